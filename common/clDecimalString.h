@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Exact arithmetic on amounts held as decimal texts ("12.50", "-0.00"; ","
+// is accepted as the point on input). Results carry exactly the decimals of
+// the scale they were computed at; money values are rounded to the hostel's
+// money decimals with roundDefault before they are stored. Stateless; any
+// thread may call it.
+class clDecimalString
+{
+public:
+    static QString roundTo(const QString &text, int decimals);
+    static QString roundDefault(const QString &text);
+    static bool isZero(const QString &text, bool roundFirst = false);
+    static QString fromScaledInt(qint64 value, int decimals);
+    static QString add(const QString &a, const QString &b);
+    static QString addScaled(const QString &a, const QString &b);
+    static QString subtract(const QString &a, const QString &b);
+    static QString multiply(const QString &a, const QString &b);
+    static QString divide(const QString &a, const QString &b);
+};

@@ -1,0 +1,62 @@
+#include "clMsgBox.h"
+
+#include "clMessageQuestion.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace {
+
+void setButtonText(QMessageBox &box, QMessageBox::StandardButton which, const QString &text)
+{
+    if (QAbstractButton *button = box.button(which))
+        button->setText(text);
+}
+
+} // namespace
+
+void wrapMessageBoxLabel(QMessageBox &box)
+{
+    if (QLabel *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+}
+
+clMsgBox::clMsgBox(const QString &text, int icon, QMessageBox::StandardButtons buttons,
+                   const QString &title, int defaultButton)
+{
+    m_box.setText(text);
+    wrapMessageBoxLabel(m_box);
+    m_box.setWindowTitle(title);
+    m_box.setStandardButtons(buttons);
+    m_box.setIcon(static_cast<QMessageBox::Icon>(icon));
+    m_box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
+    setButtonText(m_box, QMessageBox::Ok, tr("Ok"));
+    setButtonText(m_box, QMessageBox::Cancel, tr("Cancel"));
+    setButtonText(m_box, QMessageBox::Yes, tr("Yes"));
+    setButtonText(m_box, QMessageBox::No, tr("No"));
+}
+
+QString clMsgBox::defaultTitle()
+{
+    return tr("Veyo.Larch-Duvuvud Message");
+}
+
+int showMessage(const QString &text, int icon, QMessageBox::StandardButtons buttons,
+                const QString &title, int defaultButton)
+{
+    clMessageQuestion question;
+    question.text = text;
+    question.icon = icon;
+    question.buttons = buttons;
+    question.title = title.isEmpty() ? clMsgBox::defaultTitle() : title;
+    question.defaultButton = defaultButton;
+    return answerInGuiThread(question, -1, [&question] {
+        clMsgBox message(question.text, question.icon, question.buttons, question.title,
+                         question.defaultButton);
+        QMessageBox &box = message.box();
+        box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
+        return box.exec();
+    });
+}

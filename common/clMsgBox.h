@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+
+// The message box of one showMessage call: word-wrapped, with translated
+// button texts. Lives on the GUI thread's stack for exactly one question.
+class clMsgBox : public QObject
+{
+    Q_OBJECT
+
+public:
+    clMsgBox(const QString &text, int icon, QMessageBox::StandardButtons buttons,
+             const QString &title, int defaultButton);
+
+    QMessageBox &box() { return m_box; }
+    static QString defaultTitle();
+
+private:
+    QMessageBox m_box;
+};
+
+// Shows a message or asks a question and returns the standard-button code of
+// the button that closed the box. Any thread may call it: from a worker the
+// box runs in the GUI thread and the worker blocks until it is answered
+// (-1 when the call could not be delivered). An empty title means the
+// program's default title.
+int showMessage(const QString &text, int icon = QMessageBox::Warning,
+                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                const QString &title = QString(), int defaultButton = 0);
+
+// Makes a message box's text label wrap long lines instead of growing beyond
+// the screen.
+void wrapMessageBoxLabel(QMessageBox &box);

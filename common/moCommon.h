@@ -1,0 +1,250 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QColor>
+#include <QDate>
+#include <QFont>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <atomic>
+
+class DlgDebug;
+class QComboBox;
+class QFile;
+class QWidget;
+
+// The application-wide service object: version texts, hostel identity and
+// language, fonts, money format, local switches, server hosts, the run's
+// log file and the cached lookup lists. Written in the GUI thread, read from
+// any thread without a lock; only the log writer has a mutex of its own.
+class moCommon : public QObject
+{
+    Q_OBJECT
+
+public:
+    static moCommon *instance();
+
+    // Version record and texts
+    void buildVersionStrings();
+    void applyVersionRule(const QString &buildNumberText, int major = 7, int minor = 26,
+                          int patch = 2);
+    bool isCleanBuild() const { return m_preReleaseSuffix == 0; }
+    int versionMajor() const { return m_versionMajor; }
+    int versionMinor() const { return m_versionMinor; }
+    int versionPatch() const { return m_versionPatch; }
+    int buildNumber() const { return m_buildNumber; }
+    int preReleaseSuffix() const { return m_preReleaseSuffix; }
+    QString displayVersion() const { return m_displayVersion; }
+    QString shortVersion() const { return m_shortVersion; }
+    QString versionInfo() const { return m_versionInfo; }
+    static QString versionInfoText(const QString &buildDate, const QString &buildTime,
+                                   const QString &repositoryPath);
+
+    // Hostel state
+    void resetState();
+    int hostelId() const { return m_hostelId; }
+    void setHostelId(int id) { m_hostelId = id; }
+    QString hostelName() const { return m_hostelName; }
+    void setHostelName(const QString &name) { m_hostelName = name; }
+    QString language() const { return m_language; }
+    void setLanguage(const QString &language) { m_language = language; }
+    bool isEnglish() const { return m_language == QLatin1String("en"); }
+    QString testSystemMarker() const { return m_testSystemMarker; }
+    void setTestSystemMarker(const QString &marker) { m_testSystemMarker = marker; }
+    bool quitting() const { return m_quitting; }
+    void setQuitting(bool on) { m_quitting = on; }
+    void Quit();
+    bool printLocal() const { return m_printLocal; }
+    void setPrintLocal(bool on) { m_printLocal = on; }
+    bool passReaderEnabled() const { return m_passReaderEnabled; }
+    void setPassReaderEnabled(bool on) { m_passReaderEnabled = on; }
+    int debugValue() const { return m_debugValue; }
+    void setDebugValue(int value) { m_debugValue = value; }
+    int configField124() const { return m_configField124; }
+
+    // Money format of the hostel; amounts read the number of decimals.
+    int moneyConversion() const { return m_moneyConversion; }
+    int moneyDecimals() const { return m_moneyDecimals; }
+    QString moneyFill() const { return m_moneyFill; }
+    int moneyMinWidth() const { return m_moneyMinWidth; }
+    void setMoneyFormat(int conversion, int decimals, const QString &fill, int minWidth);
+
+    // Fonts chosen for the first screen's resolution
+    static int fontPointSize(qreal dotsPerInch);
+    QFont baseFont() const { return m_baseFont; }
+    QFont gridFont() const { return m_gridFont; }
+    QFont gridLargeFont() const { return m_gridLargeFont; }
+    QFont dialogFont() const { return m_dialogFont; }
+    QFont gridSmallFont() const { return m_gridSmallFont; }
+
+    // Server hosts: built-in lists, replaceable from the settings file
+    QString productionHost() const { return m_productionHost; }
+    QString testHost() const { return m_testHost; }
+    QStringList productionHosts() const { return m_productionHosts; }
+    QStringList testHosts() const { return m_testHosts; }
+    void setServerHostLists(const QStringList &productionHosts, const QStringList &testHosts);
+
+    QString systemInfo();
+
+    // Log file and debug switch
+    void writeLog(const QString &text);
+    void writeLogTimed(const QString &text);
+    void ResetLogTimer(const QString &text);
+    void SetDebug(bool on);
+    bool isDebug() const { return m_debug; }
+    DlgDebug *debugWindow() const { return m_debugWindow; }
+    void setLogDirectory(const QString &folder);
+    QString logDirectory() const;
+    QString logFilePath() const;
+    static int pruneLogFiles(const QString &folder);
+
+    // Codes and names
+    static QString statusName(int status, bool shortForm, bool letterFallback);
+    static QColor colorFromInt(int value);
+    static QString genderName(int gender);
+    static QColor genderColor(int gender);
+    static QString dayName(int dayOfWeek);
+    static QString cardBrandName(int brand);
+    static QString cardBrand(const QString &cardNumber);
+    static QString updateChannelName(int channel, bool key);
+
+    // Local flags, paths and window geometry (kept in local values)
+    int tableViewMode() const { return m_tableViewMode; }
+    int gridRowHeight() const { return m_gridRowHeight; }
+    int dialogTableRowHeight() const { return m_dialogTableRowHeight; }
+    bool notSelectedResGray() const { return m_notSelectedResGray; }
+    bool showEditResGroupingLandscape() const { return m_showEditResGroupingLandscape; }
+    bool allowDragFixRes() const { return m_allowDragFixRes; }
+    void loadTableViewCompact();
+    void SetTableViewCompact(int mode);
+    void loadNotSelectedResGray();
+    void loadShowEditResGroupingLandscape();
+    void loadAllowDragFixRes();
+    void SetNotSelectedResGray(bool on);
+    void SetShowEditResGroupingLandscape(bool on);
+    void SetAllowDragFixRes(bool on);
+    void SetAcrobatPath(const QString &path);
+    QString acrobatPath();
+    bool isBrowserPathEnabled();
+    void SetBrowserPathEnabled(bool on);
+    QString browserPath();
+    void SetBrowserPath(const QString &path);
+
+    // Lookup lists and hostel helpers (read from the local replica)
+    const QVector<QColor> &colorPalette() const { return m_colorPalette; }
+    const QVector<QColor> &contractColors() const { return m_contractColors; }
+    const clDict &agentPositions() const { return m_agentPositions; }
+    const clDict &contractCodes() const { return m_contractCodes; }
+    const clDict &conditionNames() const { return m_conditionNames; }
+    const clDict &codeLabels() const { return m_codeLabels; }
+    const clDict &bookingChannels() const { return m_bookingChannels; }
+    void setBookingChannels(const clDict &channels) { m_bookingChannels = channels; }
+    const clDict &ageCategoryNames() const { return m_ageCategoryNames; }
+    const clDict &ageCategoryAbbreviations() const { return m_ageCategoryAbbreviations; }
+    void rebuildColorPalette();
+    void loadLookupLists();
+    int GetHostelId();
+    QDate businessDate();
+    bool ShowMinDateMessage(const QDate &date);
+    bool ShowMaxDateMessage(const QDate &date);
+    QString guestFieldColumn(const QString &settingName);
+    QString guestFieldKey(const QString &settingName);
+    QString guestFieldLabel(const QString &settingName);
+    QString matchSettingRule(const QString &settingName, const QString &value);
+    void MailReservation(int reservationNumber, int guestId);
+
+    // Server services
+    QString checkForUpdate(int detail, QString &message);
+    int FillTokenCombo(QComboBox *box, const QString &reservationNumber);
+    int FillCardCombo(QComboBox *box, const QString &reservationNumber);
+    static void CompactOnlineActions(clDict &reply);
+
+    bool openUrlInBrowser(const QString &url);
+
+signals:
+    void signalEditResFinished();
+    void signalForMainEditResFinished();
+    void signalForMainSwitchGroupRes(int oldNumber, int newNumber);
+    void signalEditResOpenedClosed(int reservationNumber, bool opened);
+    void signalEditGuestOpenedClosed(int guestId, bool opened);
+
+private:
+    moCommon();
+    void initFonts();
+    void openLogFile();
+
+    int m_versionMajor = 7;
+    int m_versionMinor = 26;
+    int m_versionPatch = 2;
+    int m_buildNumber = 0;
+    int m_preReleaseSuffix = 0;
+    QVector<QColor> m_colorPalette;
+    QVector<QColor> m_contractColors;
+    clDict m_agentPositions;
+    clDict m_contractCodes;
+    clDict m_conditionNames;
+    clDict m_codeLabels;
+    clDict m_bookingChannels;
+    clDict m_ageCategoryNames;
+    clDict m_ageCategoryAbbreviations;
+    QString m_language;
+    QString m_displayVersion;
+    QString m_shortVersion;
+    QString m_versionInfo;
+    int m_hostelId = 0;
+    bool m_quitting = false;
+    bool m_printLocal = false;
+    bool m_passReaderEnabled = false;
+    QString m_hostelName;
+    QString m_testSystemMarker;
+    int m_moneyConversion = 'f';
+    int m_moneyDecimals = 2;
+    QString m_moneyFill = QStringLiteral("0");
+    int m_moneyMinWidth = 1;
+    int m_debugValue = 0;
+    QFont m_baseFont;
+    QFont m_gridFont;
+    QFont m_gridLargeFont;
+    QFont m_dialogFont;
+    QFont m_gridSmallFont;
+    int m_configField124 = 0;
+    QString m_productionHost;
+    QString m_testHost;
+    QStringList m_productionHosts;
+    QStringList m_testHosts;
+    int m_tableViewMode = 0;
+    int m_gridRowHeight = 22;
+    int m_dialogTableRowHeight = 22;
+    bool m_notSelectedResGray = false;
+    bool m_showEditResGroupingLandscape = false;
+    bool m_allowDragFixRes = false;
+    DlgDebug *m_debugWindow = nullptr;
+    std::atomic<bool> m_debug{false};
+    std::atomic<qint64> m_logReferenceMsecs{0};
+    QFile *m_logFile = nullptr;
+    QString m_logDirectory;
+    QMutex m_logMutex;
+    QString m_acrobatPath;
+    bool m_browserPathEnabled = false;
+    QString m_browserPath;
+    QString m_systemInfo;
+};
+
+// Stateless services that any thread may call.
+int osId();
+QString osName(bool shortName);
+bool dbOptionDefault();
+QString md5Hex(const QString &text);
+QString filterNameChars(const QString &text);
+void waitWithEvents(int milliseconds);
+
+// Window geometry under the local values "<name>.IsMaximized", ".Top",
+// ".Left", ".Height" and ".Width"; an empty name means the class name.
+void saveWindowGeometry(QWidget *window, const QString &name = QString());
+void restoreWindowGeometry(QWidget *window, const QString &name = QString());
