@@ -1,0 +1,242 @@
+#pragma once
+
+#include "clDict.h"
+#include "clKeyIndex.h"
+#include "sqlQueryReaders.h"
+#include "sqlText.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QSqlQuery>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+class QSettings;
+class clLocalDB;
+class clRemoteDB;
+class QComboBox;
+class clBed;
+class clDay;
+class clViewInfo;
+class moCommon;
+class thUpdate;
+
+// The one data-layer object of a run: settings file and command line, the
+// local database and its query calls, local values and hostel settings, the
+// field cipher, and (in further files named by concern) reservations, guests,
+// prices, logins, locks and the server link's share.
+//
+// Query calls run on the calling thread's own connection and take values as
+// bound parameters ("?" in the statement, the values in order). They return
+// empty results when no local database is open and report a failed statement
+// once, through LogError with the key "SQL".
+class clDB : public QObject
+{
+    Q_OBJECT
+
+public:
+    clDB(int &argc, char **argv);
+    ~clDB() override;
+
+    // The object of the run, or null before it was created.
+    static clDB *instance();
+
+    static QString demoDBName();
+    static QString passwordHashPrefix();
+    static QString passwordHashText();
+
+    // Settings file and command line (GUI thread)
+    static QString settingsFileName();
+    static QString defaultLocalFolder();
+    void ReadSettings();
+    void ParseCommandLine();
+    void WriteSettings();
+    void SetProxy(const QString &server, const QString &port, bool save);
+    void SetLocalDB(const QString &name, bool remember);
+    QSettings *settings() const { return m_pSettings; }
+
+    QString GetAdmLogin() const { return m_AdmLogin; }
+    QString GetProxyServer() const { return m_ProxyServer; }
+    QString GetProxyPort() const { return m_ProxyPort; }
+    bool GetIgnoreSslErrors() const { return m_bIgnoreSslErrors; }
+    void SetIgnoreSslErrors(bool on) { m_bIgnoreSslErrors = on; }
+
+    // A database name is a plain file name: no folder separators, no "..",
+    // not empty.
+    static bool isPlainDatabaseName(const QString &name);
+
+    // Local database
+    bool OpenLocalDB(const QString &name, bool fresh, const QString &loginName,
+                     const QString &password);
+    bool isLocalDBOpen() const;
+    clLocalDB *localDB() const { return m_pLocalDB; }
+
+    // Query calls (any thread)
+    QVariant QueryValue(const QString &statement, const QVariantList &values = QVariantList());
+    clDict QueryRecord(const QString &statement, const QVariantList &values = QVariantList());
+    void QueryKeyValueMap(const QString &statement, clDict &map,
+                          const QVariantList &values = QVariantList());
+    void QueryRowsMap(const QString &statement, clDict &map,
+                      const QVariantList &values = QVariantList());
+    QSqlQuery OpenQuery(const QString &statement, const QVariantList &values = QVariantList());
+    bool ExecSQL(const QString &statement, const QVariantList &values = QVariantList());
+    bool LokalSQLMultiQuery(const QString &script);
+    bool TableExists(const QString &table);
+    void CloseThreadConnection();
+    void ReportSqlError(const QString &label);
+    // Clears the stored structure hashes, so the next synchronisation
+    // downloads the whole database.
+    void ResetStructureHash();
+
+    // Error reports to the server (key "SQL" for failed local statements).
+    void LogError(const QString &key, int code, const QString &text);
+
+    // Local values (ltlokal) and hostel settings (thostelsetting)
+    QString get_Value(const QString &name);
+    QString GetValue(QString name);
+    int get_LokalValue_Int(const QString &name);
+    void set_Value(const QString &name, const QString &value, bool encrypt);
+    void SetValue(const QString &name, const QString &value);
+    QString get_GlobalValue(const QString &key);
+    clViewInfo GetViewInfo(int number);
+
+    // Field cipher
+    QString Encrypt(const QString &text);
+    QString Decrypt(const QString &text);
+
+    // Settings text of views and list settings
+    static QString SerializeSetting(const QVariant &value);
+    static QVariant UnserializeSetting(QString &text);
+
+    // Local queries for lists and counts (db_localqueries.cpp)
+    bool IsBedFree(int bedId, const QDate &first, const QDate &end);
+    bool CountConflicts();
+    QDate GetArrival(int reservationNumber);
+    void ReadDateRange();
+    void LoadBookingChannels();
+    void DeleteReservationLocal(int reservationNumber);
+    void CleanOccupancy();
+    void FillComboBox(QComboBox *box, const QString &sql, int keep, bool toolTips,
+                      const QVariantList &values = QVariantList());
+    // The same bed object stands in both lists; they share it.
+    void GetBedList(QList<std::shared_ptr<clBed>> &rows, QList<std::shared_ptr<clBed>> &all,
+                    const QDate &first, const QDate &end, const QString &filter, bool byRooms,
+                    bool oneRowPerRoom, bool withMattresses);
+    QString PaymentTypesSQL(bool allTypes);
+    static QString ListToText(const QStringList &items);
+    // Figures of one grid day: persons staying, note, price group, free beds.
+    void GetDayInfo(clDay &day);
+
+    // Reservation record (db_reservation.cpp)
+    clReservationDict GetReservation(int resNr);
+    static void RemovePerson(clReservationDict &record, int index);
+
+    // Saving a reservation, check-in and check-out (db_reservationsave.cpp)
+    int UpdateReservation(clReservationDict &record, int mode);
+    bool CheckInReservation(int resNr);
+    bool CheckOutReservation(int resNr);
+
+    // Guest record (db_guest.cpp, db_guestsave.cpp)
+    clGuestDict GetGast(int gastId);
+    QString GetGastShortInfo(int gastId, bool shortForm);
+    int UpdateGast(clGuestDict &record);
+    bool DeleteGast(int gastId);
+
+    // Prices (db_prices.cpp, db_pricelists.cpp)
+    QString GetBedNightPrice(int bedId, const QDate &date, int ageCategory, int occupancy);
+    QString GetStayPrice(int bedId, const QDate &arrival, int nights, int ageCategory,
+                         int occupancy);
+    QString GetPersonNightPrice(const clReservationDict &record, int index, int bedId,
+                                const QDate &arrival, int nights, int ageCategory, int occupancy,
+                                int pricedNights, int night, bool useList);
+    QString CalcPersonPrices(clReservationDict &record, int index, int bedId,
+                             const QDate &arrival, int nights, int ageCategory, int occupancy,
+                             int pricedNights);
+    void CalcReservationPrices(clReservationDict &record, int pricedNights);
+    void RecalcPersonPrices(clReservationDict &record);
+    QString CalcGrossPrice(clReservationDict &record);
+    static QString SumPersonPrices(const clReservationDict &record);
+    static QStringList ParsePriceList(const QString &text);
+    static QString SlicePriceList(const QString &text, int start, int count);
+    static void SplitReservationPrices(clReservationDict &record, int start, int count);
+
+    // Bed and occupancy tests (db_bedtests.cpp); the maps go from room id text
+    // to a count.
+    void SetPersonBed(clReservationDict &record, int index, int bedId, int guestId, int gender,
+                      int ageCategory, int conflict);
+    void CountRoomOccupancy(const clReservationDict &record, QMap<QString, int> &regularBeds,
+                            QMap<QString, int> &persons, QMap<QString, int> &allEntries);
+    static int PersonRoomOccupancy(const clReservationDict &record, const QString &index,
+                                   const QMap<QString, int> &regularBeds,
+                                   const QMap<QString, int> &persons,
+                                   const QMap<QString, int> &allEntries);
+
+    // Guest-data and check-in tests (db_guesttests.cpp)
+    bool TestAlwaysMsg(const clReservationDict &record);
+    bool TestCheckInMsg(const clReservationDict &record);
+    bool TestGuestData(const clGuestDict &guest, QString &message, QStringList &missing);
+    bool TestMainGuestFields(const clGuestDict &guest, QString &message, QStringList &missing);
+    bool TestMainGuestFieldsCheckin(const clGuestDict &guest, QString &message,
+                                    QStringList &missing);
+    bool TestAssignedGuestField(const QString &key, const QString &prefix, QString &message,
+                                QStringList &missing, QString &separator,
+                                const clGuestDict &guest);
+    static bool TestPaidMsg(const clReservationDict &record, bool answer);
+    static bool ReplyOk(const clDict &reply);
+
+    // Cancelling reservations (db_storno.cpp)
+    bool StornoReservation(int resNr, const QString &comment, const QString &lastUpdate);
+    bool StornoReservationDefault(int resNr, const QString &lastUpdate);
+    bool StornoGroupReservation(int resNr, const QString &comment);
+
+    // Record locks (db_locks.cpp)
+    bool ManageLock(bool get, const QString &table, int element);
+    bool AskLockOverride(const QString &holder, const QString &question);
+
+    // Members, open to the start sequence and the server link
+    QString m_DBName;
+    bool m_bDBNameGiven = false;
+    QString m_LocalDB;
+    bool m_bLocalDBRemember = false;
+    int m_LocalDBSelectTimeout = 8;
+    QString m_LocalFolder;
+    QString m_PreviousFolder;
+    QDateTime m_LastOfflineWarning;
+    clRemoteDB *m_pRemoteDB = nullptr;
+    thUpdate *m_pUpdateThread = nullptr;
+    bool m_bTestDB = false;
+    QDate m_FirstDay;
+    QDate m_LastDay;
+    int m_stationLoginState = 0;
+    int m_UpdateInterval = 15000;
+    int m_DownloadProgressStart = 5;
+    QTimer m_UpdateTimer;
+    bool m_bConflicts = false;
+    bool m_bInLogError = false;
+    moCommon *m_pCommon;
+    int m_argc;
+    char **m_argv;
+    bool m_bStationLoginBusy = false;
+    bool m_bDebug = false;
+    bool m_bIgnoreSslErrors = false;
+    QString m_AdmLogin;
+    QString m_ProxyServer;
+    QString m_ProxyPort;
+    QSettings *m_pSettings = nullptr;
+    clLocalDB *m_pLocalDB = nullptr;
+
+private:
+    void stopServerLink();
+    void pointServerLink();
+    void applyArgument(const QString &argument, int &index);
+    void resetCommandLineDefaults();
+    void printVersionAndQuit();
+    void openLocalDatabase(const QString &loginName, const QString &password);
+    void applyTestSystemFlag();
+    void reopenFresh(const QString &loginName);
+};

@@ -1,0 +1,212 @@
+#include "clLocalDB.h"
+
+#include "clMutexGuard.h"
+#include "moCommon.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QThread>
+
+namespace {
+
+QString threadIdText()
+{
+    return QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+}
+
+const char *const guestFieldSettings[] = {
+    "SearchableGuestField", "ForceMainGuestField1", "ForceMainGuestField2",
+    "ForceMainGuestFieldCheckin1", "ForceMainGuestFieldCheckin2",
+};
+
+// The placeholder has as many characters as the "_" + hash ending that the
+// station login cuts off a stored station name before offering it.
+const char stationNameFiller[] = "123456789 123456879 123456789 123";
+
+} // namespace
+
+clLocalDB::clLocalDB(const QString &dbName, const QString &folder, const QString &previousFolder,
+                     const QString &loginName, const QString &password)
+    : m_ConnectionBase(QStringLiteral("SelvarinSQLDataBase"))
+    , m_pCommon(moCommon::instance())
+{
+    QSqlDatabase construction = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_ConnectionBase);
+    const QString fileName = dbName + QLatin1String(".db");
+    if (osId() == 3)
+        copyFromPreviousFolder(fileName, folder, previousFolder);
+
+    const QString path = QFileInfo(QDir(folder), fileName).absoluteFilePath();
+    construction.setDatabaseName(path);
+    if (!construction.open()) {
+        m_pCommon->Quit();
+        return;
+    }
+    m_DBFile = path;
+    createOwnTables(loginName, password);
+    for (const char *setting : guestFieldSettings)
+        registerGuestFieldSQL(QLatin1String(setting));
+}
+
+clLocalDB::~clLocalDB()
+{
+    if (!m_OpenConnections.isEmpty()) {
+        qDebug() << "~clLocalDB: number of open connections: " << m_OpenConnections.size();
+        for (const QString &name : qAsConst(m_OpenConnections)) {
+            qDebug() << "close connection" << name;
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+        m_OpenConnections.clear();
+    }
+    QSqlDatabase::database(m_ConnectionBase, false).close();
+    QSqlDatabase::removeDatabase(m_ConnectionBase);
+}
+
+// Only on Windows did an earlier installation keep its files elsewhere; an
+// existing file is never overwritten.
+void clLocalDB::copyFromPreviousFolder(const QString &fileName, const QString &folder,
+                                       const QString &previousFolder)
+{
+    if (previousFolder.isEmpty())
+        return;
+    const QString target = QDir(folder).filePath(fileName);
+    const QFileInfo source(QDir(previousFolder).filePath(fileName));
+    if (!QFileInfo::exists(target) && source.exists() && source.isFile())
+        QFile::copy(source.filePath(), target);
+}
+
+void clLocalDB::createOwnTables(const QString &loginName, const QString &password)
+{
+    if (!TableExists(QStringLiteral("ltlokal"))) {
+        execStatement(QStringLiteral("CREATE TABLE ltlokal(name text PRIMARY KEY, val text);"));
+        writeInitialValues(loginName, password);
+    }
+    if (loginName.contains(QLatin1Char('.')) && !password.isEmpty())
+        setValue(QStringLiteral("passwort"), password, true);
+    if (!TableExists(QStringLiteral("ltqueue")))
+        execStatement(QStringLiteral("CREATE TABLE ltqueue(queue_id INTEGER PRIMARY KEY AUTOINCREMENT, id_element INTEGER, action text);"));
+    if (!TableExists(QStringLiteral("tlanguage")))
+        SQLQuery(QStringLiteral("CREATE TABLE tlanguage(schluessel text PRIMARY KEY, text_de text, text_en text);"));
+}
+
+// The password is always stored enciphered, also in a new file.
+void clLocalDB::writeInitialValues(const QString &loginName, const QString &password)
+{
+    QString station = QHostInfo::localHostName() + QLatin1Char('.') + loginName
+        + QLatin1String(stationNameFiller);
+    if (loginName.contains(QLatin1Char('.')))
+        station.prepend(QLatin1String("Support "));
+    setValue(QStringLiteral("station_name"), station, false);
+    if (getValue(QStringLiteral("login_name")).isEmpty() && !loginName.isEmpty()) {
+        setValue(QStringLiteral("login_name"), loginName, false);
+        setValue(QStringLiteral("passwort"), password, true);
+    }
+}
+
+QString clLocalDB::connectionName() const
+{
+    return m_ConnectionBase + QLatin1Char('_') + threadIdText();
+}
+
+QSqlDatabase clLocalDB::getDatabaseObj()
+{
+    clMutexGuard guard(&m_ConnMutex);
+    const QString name = connectionName();
+    if (m_pCommon->debugValue() == 0)
+        return connectionStandard(name);
+    return connectionReopening(name);
+}
+
+QSqlDatabase clLocalDB::connectionStandard(const QString &name)
+{
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, true);
+        if (!db.isOpen()) {
+            db.open();
+            qDebug() << "db connection dead:" << name;
+        }
+        return db;
+    }
+    return openNewConnection(name, QString());
+}
+
+// The older way of the debug switch: a dead connection is dropped and made
+// anew instead of reopened.
+QSqlDatabase clLocalDB::connectionReopening(const QString &name)
+{
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            return db;
+        if (m_OpenConnections.contains(name)) {
+            m_OpenConnections.removeAll(name);
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            qDebug() << "oldversion: db connection dead:" << name;
+        }
+    }
+    if (!m_OpenConnections.contains(name))
+        return openNewConnection(name, QStringLiteral("oldversion:"));
+    return QSqlDatabase::database(name, false);
+}
+
+QSqlDatabase clLocalDB::openNewConnection(const QString &name, const QString &logPrefix)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(m_DBFile);
+    if (db.open()) {
+        qDebug() << logPrefix + QLatin1String("localDB:getDatabaseObj: new connection") << name
+                 << threadIdText();
+        m_OpenConnections.append(name);
+    } else {
+        qWarning() << logPrefix + QLatin1String("Could not open DB:") << db.lastError().text();
+    }
+    return db;
+}
+
+void clLocalDB::closeThreadConnection()
+{
+    clMutexGuard guard(&m_ConnMutex);
+    const QString name = connectionName();
+    if (!QSqlDatabase::contains(name)) {
+        qDebug() << "localDB: connection not found: " << name << threadIdText();
+        return;
+    }
+    QSqlDatabase::database(name, false).close();
+    m_OpenConnections.removeAll(name);
+    QSqlDatabase::removeDatabase(name);
+    qDebug() << "localDB: connection closed: " << name << threadIdText();
+    QMutexLocker locker(&m_ErrorMutex);
+    m_LastError.remove(QThread::currentThreadId());
+}
+
+QStringList clLocalDB::openConnections() const
+{
+    clMutexGuard guard(const_cast<QMutex *>(&m_ConnMutex));
+    return m_OpenConnections;
+}
+
+QString clLocalDB::lastError() const
+{
+    QMutexLocker locker(&m_ErrorMutex);
+    return m_LastError.value(QThread::currentThreadId());
+}
+
+QString clLocalDB::takeLastError()
+{
+    QMutexLocker locker(&m_ErrorMutex);
+    return m_LastError.take(QThread::currentThreadId());
+}
+
+void clLocalDB::setLastError(const QString &text)
+{
+    QMutexLocker locker(&m_ErrorMutex);
+    if (text.isEmpty())
+        m_LastError.remove(QThread::currentThreadId());
+    else
+        m_LastError.insert(QThread::currentThreadId(), text);
+}

@@ -1,0 +1,46 @@
+#include "clDB.h"
+
+#include "clLocalDB.h"
+#include "moCommon.h"
+
+namespace {
+clDB *s_instance = nullptr;
+}
+
+clDB::clDB(int &argc, char **argv)
+    : m_DBName(QStringLiteral("velmarquist"))
+    , m_pCommon(moCommon::instance())
+    , m_argc(argc)
+    , m_argv(argv)
+{
+    s_instance = this;
+}
+
+clDB::~clDB()
+{
+    stopServerLink();
+    delete m_pLocalDB;
+    m_pLocalDB = nullptr;
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+clDB *clDB::instance()
+{
+    return s_instance;
+}
+
+QString clDB::demoDBName()
+{
+    return QStringLiteral("velmarquist_DEMO");
+}
+
+QString clDB::passwordHashPrefix()
+{
+    return QStringLiteral("G");
+}
+
+QString clDB::passwordHashText()
+{
+    return QStringLiteral("kq4vmzt.r8wxnpe.h3jd");
+}

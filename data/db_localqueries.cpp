@@ -1,0 +1,221 @@
+#include "clDB.h"
+
+#include "clBed.h"
+#include "clDay.h"
+#include "moCommon.h"
+
+#include <QComboBox>
+#include <QSqlError>
+#include <QVector>
+
+namespace {
+
+// Ids listed in a stored text ("3,7,12") go into SQL only as integers read
+// from it and written again; anything else in the text is dropped.
+QString idListText(const QString &stored)
+{
+    QStringList ids;
+    for (const QString &part : stored.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int id = part.trimmed().toInt(&ok);
+        if (ok)
+            ids.append(QString::number(id));
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+QDate dateFromKey(const QVariant &value)
+{
+    return QDate::fromString(value.toString(), QStringLiteral("yyyyMMdd"));
+}
+
+// The column suffix of a language's names; only known languages reach SQL.
+QString languageColumnSuffix(const QString &language)
+{
+    return language == QLatin1String("de") ? QStringLiteral("de") : QStringLiteral("en");
+}
+
+} // namespace
+
+bool clDB::IsBedFree(int bedId, const QDate &first, const QDate &end)
+{
+    const QVariant count = QueryValue(
+        QStringLiteral("SELECT Count(*) FROM tbelegung LEFT JOIN tdatum ON id_datum=datum_id"
+                       " WHERE id_bett=? and datum >= ? and datum < ?"),
+        {bedId, dateKeyText(first).toInt(), dateKeyText(end).toInt()});
+    return count.toInt() == 0;
+}
+
+bool clDB::CountConflicts()
+{
+    const QVariant count =
+        QueryValue(QStringLiteral("SELECT count(*) FROM tperson WHERE konflikt>0"));
+    m_bConflicts = count.toInt() > 0;
+    return m_bConflicts;
+}
+
+QDate clDB::GetArrival(int reservationNumber)
+{
+    if (reservationNumber < 1)
+        return QDate();
+    return dateFromKey(QueryValue(
+        QStringLiteral("SELECT ankunft FROM treservation WHERE res_nr=?"), {reservationNumber}));
+}
+
+void clDB::ReadDateRange()
+{
+    m_FirstDay = dateFromKey(QueryValue(QStringLiteral("SELECT MIN(datum) FROM tdatum")));
+    m_LastDay = dateFromKey(QueryValue(QStringLiteral("SELECT MAX(datum) FROM tdatum")));
+}
+
+void clDB::LoadBookingChannels()
+{
+    if (!TableExists(QStringLiteral("tbuchungskanal")))
+        return;
+    clDict channels;
+    QueryKeyValueMap(QStringLiteral("SELECT buchungskanal_id, bezeichnung_")
+                         + languageColumnSuffix(m_pCommon->language())
+                         + QStringLiteral(" FROM tbuchungskanal WHERE id_hostel=0 OR id_hostel=?"
+                                          " ORDER BY buchungskanal_id"),
+                     channels, {m_pCommon->hostelId()});
+    m_pCommon->setBookingChannels(channels);
+}
+
+void clDB::DeleteReservationLocal(int reservationNumber)
+{
+    const QVariant reservationId = QueryValue(
+        QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"),
+        {reservationNumber});
+    if (!reservationId.isValid())
+        return;
+    ExecSQL(QStringLiteral("DELETE FROM treservation WHERE reservation_id=?"), {reservationId});
+    ExecSQL(QStringLiteral("DELETE FROM tperson WHERE id_reservation=?"), {reservationId});
+    ExecSQL(QStringLiteral("DELETE FROM tzusatz_x_reservation WHERE id_reservation=?"),
+            {reservationId});
+    ExecSQL(QStringLiteral("DELETE FROM tzahlung WHERE id_reservation=?"), {reservationId});
+    // Field values would otherwise outlive the reservation and attach to the
+    // next one that receives the same local id.
+    ExecSQL(QStringLiteral("DELETE FROM tresfeldwert WHERE id_reservation=?"), {reservationId});
+}
+
+void clDB::CleanOccupancy()
+{
+    // Collected first, so the deletions never run under the open SELECT.
+    QVector<QVariantList> nights;
+    QSqlQuery query = OpenQuery(QStringLiteral(
+        "SELECT id_datum, id_bett FROM tbelegung LEFT JOIN tperson ON id_person=person_id"
+        " WHERE person_id IS NULL OR konflikt > 0"));
+    while (query.next())
+        nights.append({query.value(0), query.value(1)});
+    for (const QVariantList &night : qAsConst(nights))
+        ExecSQL(QStringLiteral("DELETE FROM tbelegung WHERE id_datum=? AND id_bett=?"), night);
+}
+
+void clDB::FillComboBox(QComboBox *box, const QString &sql, int keep, bool toolTips,
+                        const QVariantList &values)
+{
+    if (keep <= 0)
+        box->clear();
+    while (box->count() > qMax(0, keep))
+        box->removeItem(box->count() - 1);
+
+    QSqlQuery query = OpenQuery(sql, values);
+    if (!query.isActive()) {
+        m_pCommon->writeLog(QStringLiteral("clDB::FillComboBox(%1): Query not active: %2 sql: %3")
+                                .arg(box->objectName(), query.lastError().text(), sql));
+        return;
+    }
+    int added = 0;
+    while (query.next()) {
+        QString text = query.value(1).toString().trimmed();
+        if (text.isEmpty())
+            text = QStringLiteral("......... (id=") + query.value(0).toString() + QLatin1Char(')');
+        box->addItem(text, query.value(0));
+        if (toolTips && osId() == 3)
+            box->setItemData(box->count() - 1, text, Qt::ToolTipRole);
+        ++added;
+    }
+    if (added == 0)
+        m_pCommon->writeLog(
+            QStringLiteral("clDB::FillComboBox(%1): Query returned no rows!").arg(box->objectName()));
+    m_pCommon->writeLog(QStringLiteral("clDB::FillComboBox(%1): %2 items added")
+                            .arg(box->objectName())
+                            .arg(added));
+}
+
+void clDB::GetBedList(QList<std::shared_ptr<clBed>> &rows, QList<std::shared_ptr<clBed>> &all,
+                      const QDate &first, const QDate &end, const QString &filter, bool byRooms,
+                      bool oneRowPerRoom, bool withMattresses)
+{
+    rows.clear();
+    all.clear();
+    QString sql = QStringLiteral("SELECT bett_id, matratze, id_zimmer"
+                                 " FROM tbett "
+                                 " LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
+                                 " LEFT JOIN tdatum ON tzimmer.id_zimmer_gr=tdatum.id_zimmer_gr"
+                                 " WHERE datum>=? and datum<?");
+    const QString ids = idListText(filter);
+    if (!ids.isEmpty()) {
+        sql += byRooms ? QStringLiteral("    AND id_zimmer in (") : QStringLiteral("    AND id_preiskat in (");
+        sql += ids + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" GROUP BY bett_id ORDER BY tzimmer.pos, buchstabe");
+
+    QSqlQuery query = OpenQuery(sql, {dateKeyText(first).toInt(), dateKeyText(end).toInt()});
+    while (query.next()) {
+        auto bed = std::make_shared<clBed>(query.value(0).toInt());
+        all.append(bed);
+        if (bed->isMattress() && !withMattresses)
+            continue;
+        if (oneRowPerRoom && !rows.isEmpty() && rows.last()->roomId() == bed->roomId())
+            continue;
+        rows.append(bed);
+    }
+}
+
+QString clDB::PaymentTypesSQL(bool allTypes)
+{
+    const QString chosen = allTypes ? QString() : idListText(get_Value(QStringLiteral("paymenttypes")));
+    QString sql;
+    if (!chosen.isEmpty())
+        sql = QStringLiteral("SELECT zahlungsart_id, bezeichnung FROM tzahlungsart ")
+              + QStringLiteral("WHERE zahlungsart_id IN (") + chosen + QStringLiteral(") ");
+    else
+        sql = QStringLiteral("SELECT zahlungsart_id, bezeichnung FROM tzahlungsart WHERE 1 ");
+    return sql + QStringLiteral("  AND bezeichnung NOT LIKE '(%' ORDER BY pos");
+}
+
+QString clDB::ListToText(const QStringList &items)
+{
+    return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+void clDB::GetDayInfo(clDay &day)
+{
+    const int dateKey = dateKeyText(day.date).toInt();
+    const clDict staying = QueryRecord(
+        QStringLiteral("SELECT count(*) as ln, bemerkung as info FROM tbelegung"
+                       " JOIN tperson ON id_person=person_id"
+                       " JOIN tdatum ON id_datum=datum_id and datum=?"
+                       " WHERE geschlecht < 3 GROUP BY datum"),
+        {dateKey});
+    // A night nobody stays gives no row; it still has to read 0 after a
+    // refresh, not the count from before.
+    day.persons = staying.value(QStringLiteral("ln")).toInt();
+    day.note = QueryValue(QStringLiteral("SELECT bemerkung FROM tdatum WHERE datum=?"), {dateKey})
+                   .toString();
+    day.priceGroup =
+        QueryValue(QStringLiteral("SELECT id_preis_gr FROM tdatum WHERE datum=?"), {dateKey}).toInt();
+    const clDict free = QueryRecord(
+        QStringLiteral("SELECT sum(matratze=0) as frei, sum(matratze=1) as addfrei FROM tbett"
+                       " LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
+                       " LEFT JOIN tzimmer_gr ON id_zimmer_gr=zimmer_gr_id"
+                       " LEFT JOIN tbelegung ON bett_id=id_bett"
+                       " and id_datum=(SELECT datum_id FROM tdatum WHERE datum=?)"
+                       " WHERE id_bett is null"),
+        {dateKey});
+    if (free.contains(QStringLiteral("frei"))) {
+        day.freeBeds = free.value(QStringLiteral("frei")).toInt();
+        day.freeExtraBeds = free.value(QStringLiteral("addfrei")).toInt();
+    }
+}

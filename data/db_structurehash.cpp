@@ -1,0 +1,7 @@
+#include "clDB.h"
+
+void clDB::ResetStructureHash()
+{
+    SetValue(QStringLiteral("HashStructureTable"), QString());
+    SetValue(QStringLiteral("HashStructure"), QString());
+}

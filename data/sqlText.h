@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QDate;
+
+// Small text builders for SQL texts and record keys. Values that come from
+// input or stored texts are bound as parameters instead; these helpers are
+// for numbers, dates and the few places where a literal is unavoidable.
+
+// n in decimal, no padding.
+QString intToText(int n);
+
+// The date as "yyyyMMdd", the form dates take in SQL and in record keys.
+QString dateKeyText(const QDate &date);
+
+// The text with every single quote doubled, for use inside '...'.
+QString sqlQuote(const QString &text);
+
+// n + 1 in decimal: the key suffix of the following indexed entry.
+QString nextIndexText(int n);
