@@ -1,0 +1,7 @@
+#include "thStartup.h"
+
+void thStartup::run()
+{
+    msleep(100);
+    emit signalInitSplash();
+}
