@@ -13,6 +13,8 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 class DlgDebug;
 class QComboBox;
@@ -66,7 +68,7 @@ public:
     void setPassReaderEnabled(bool on) { m_passReaderEnabled = on; }
     int debugValue() const { return m_debugValue; }
     void setDebugValue(int value) { m_debugValue = value; }
-    int configField124() const { return m_configField124; }
+    int configField124() const;
 
     // Money format of the hostel; amounts read the number of decimals.
     int moneyConversion() const { return m_moneyConversion; }
@@ -114,6 +116,15 @@ public:
     static QString cardBrand(const QString &cardNumber);
     static QString updateChannelName(int channel, bool key);
 
+    // Local values of the station. The data layer installs the access when
+    // it opens the local database; before that reads are empty and writes
+    // are dropped.
+    using LocalValueReader = std::function<QString(const QString &name)>;
+    using LocalValueWriter = std::function<void(const QString &name, const QString &value)>;
+    void setLocalValueAccess(const LocalValueReader &reader, const LocalValueWriter &writer);
+    QString localValue(const QString &name) const;
+    void setLocalValue(const QString &name, const QString &value);
+
     // Local flags, paths and window geometry (kept in local values)
     int tableViewMode() const { return m_tableViewMode; }
     int gridRowHeight() const { return m_gridRowHeight; }
@@ -136,17 +147,19 @@ public:
     QString browserPath();
     void SetBrowserPath(const QString &path);
 
-    // Lookup lists and hostel helpers (read from the local replica)
+    // Lookup lists and hostel helpers (read from the local replica; implemented
+    // in the data layer). The update thread reloads the lists while the GUI
+    // reads them: a load swaps in a whole new snapshot and readers get copies.
     const QVector<QColor> &colorPalette() const { return m_colorPalette; }
-    const QVector<QColor> &contractColors() const { return m_contractColors; }
-    const clDict &agentPositions() const { return m_agentPositions; }
-    const clDict &contractCodes() const { return m_contractCodes; }
-    const clDict &conditionNames() const { return m_conditionNames; }
-    const clDict &codeLabels() const { return m_codeLabels; }
-    const clDict &bookingChannels() const { return m_bookingChannels; }
-    void setBookingChannels(const clDict &channels) { m_bookingChannels = channels; }
-    const clDict &ageCategoryNames() const { return m_ageCategoryNames; }
-    const clDict &ageCategoryAbbreviations() const { return m_ageCategoryAbbreviations; }
+    QVector<QColor> contractColors() const;
+    clDict agentPositions() const;
+    clDict contractCodes() const;
+    clDict conditionNames() const;
+    clDict codeLabels() const;
+    clDict bookingChannels() const;
+    void setBookingChannels(const clDict &channels);
+    clDict ageCategoryNames() const;
+    clDict ageCategoryAbbreviations() const;
     void rebuildColorPalette();
     void loadLookupLists();
     int GetHostelId();
@@ -185,14 +198,10 @@ private:
     int m_buildNumber = 0;
     int m_preReleaseSuffix = 0;
     QVector<QColor> m_colorPalette;
-    QVector<QColor> m_contractColors;
-    clDict m_agentPositions;
-    clDict m_contractCodes;
-    clDict m_conditionNames;
-    clDict m_codeLabels;
-    clDict m_bookingChannels;
-    clDict m_ageCategoryNames;
-    clDict m_ageCategoryAbbreviations;
+    struct LookupLists;
+    std::shared_ptr<const LookupLists> lookupLists() const;
+    mutable QMutex m_lookupMutex;
+    std::shared_ptr<const LookupLists> m_lookupLists;
     QString m_language;
     QString m_displayVersion;
     QString m_shortVersion;
@@ -213,7 +222,6 @@ private:
     QFont m_gridLargeFont;
     QFont m_dialogFont;
     QFont m_gridSmallFont;
-    int m_configField124 = 0;
     QString m_productionHost;
     QString m_testHost;
     QStringList m_productionHosts;
@@ -234,6 +242,8 @@ private:
     bool m_browserPathEnabled = false;
     QString m_browserPath;
     QString m_systemInfo;
+    LocalValueReader m_localValueReader;
+    LocalValueWriter m_localValueWriter;
 };
 
 // Stateless services that any thread may call.
@@ -246,5 +256,7 @@ void waitWithEvents(int milliseconds);
 
 // Window geometry under the local values "<name>.IsMaximized", ".Top",
 // ".Left", ".Height" and ".Width"; an empty name means the class name.
+// Implemented here on moCommon's local-value access, so that the common
+// library needs no data layer to link.
 void saveWindowGeometry(QWidget *window, const QString &name = QString());
 void restoreWindowGeometry(QWidget *window, const QString &name = QString());

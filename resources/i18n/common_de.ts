@@ -1,0 +1,148 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>moCommon</name>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Provisorisch</source>
+        <translation>Provisorisch</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>Fix</translation>
+    </message>
+    <message>
+        <source>CheckIn</source>
+        <translation>Eingecheckt</translation>
+    </message>
+    <message>
+        <source>NoShow</source>
+        <translation>Nicht erschienen</translation>
+    </message>
+    <message>
+        <source>Storno</source>
+        <translation>Storniert</translation>
+    </message>
+    <message>
+        <source>CheckedOut</source>
+        <translation>Ausgecheckt</translation>
+    </message>
+    <message>
+        <source>feminin</source>
+        <translation>weiblich</translation>
+    </message>
+    <message>
+        <source>maskulin</source>
+        <translation>männlich</translation>
+    </message>
+    <message>
+        <source>mixed</source>
+        <translation>gemischt</translation>
+    </message>
+    <message>
+        <source>emptySex</source>
+        <translation>leer</translation>
+    </message>
+    <message>
+        <source>Mo</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Tu</source>
+        <translation>Di</translation>
+    </message>
+    <message>
+        <source>We</source>
+        <translation>Mi</translation>
+    </message>
+    <message>
+        <source>Th</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>Fr</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>Sa</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>Su</source>
+        <translation>So</translation>
+    </message>
+    <message>
+        <source>progressiv</source>
+        <translation>progressiv</translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>konservativ</source>
+        <translation>konservativ</translation>
+    </message>
+</context>
+<context>
+    <name>clMsgBox</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud Message</source>
+        <translation>Veyo.Larch-Duvuvud Meldung</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+</context>
+<context>
+    <name>clGroupSplitMsgBox</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud Message</source>
+        <translation>Veyo.Larch-Duvuvud Meldung</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppieren</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Aufteilen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>DlgDebug</name>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Stoppen und schließen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+</context>
+</TS>

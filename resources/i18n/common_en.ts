@@ -1,0 +1,148 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB">
+<context>
+    <name>moCommon</name>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Provisorisch</source>
+        <translation>Provisional</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>CheckIn</source>
+        <translation>Checked in</translation>
+    </message>
+    <message>
+        <source>NoShow</source>
+        <translation>No-show</translation>
+    </message>
+    <message>
+        <source>Storno</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>CheckedOut</source>
+        <translation>Checked out</translation>
+    </message>
+    <message>
+        <source>feminin</source>
+        <translation>female</translation>
+    </message>
+    <message>
+        <source>maskulin</source>
+        <translation>male</translation>
+    </message>
+    <message>
+        <source>mixed</source>
+        <translation>mixed</translation>
+    </message>
+    <message>
+        <source>emptySex</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>Mo</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Tu</source>
+        <translation>Tu</translation>
+    </message>
+    <message>
+        <source>We</source>
+        <translation>We</translation>
+    </message>
+    <message>
+        <source>Th</source>
+        <translation>Th</translation>
+    </message>
+    <message>
+        <source>Fr</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>Sa</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>Su</source>
+        <translation>Su</translation>
+    </message>
+    <message>
+        <source>progressiv</source>
+        <translation>progressive</translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation>standard</translation>
+    </message>
+    <message>
+        <source>konservativ</source>
+        <translation>conservative</translation>
+    </message>
+</context>
+<context>
+    <name>clMsgBox</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud Message</source>
+        <translation>Veyo.Larch-Duvuvud Message</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>clGroupSplitMsgBox</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud Message</source>
+        <translation>Veyo.Larch-Duvuvud Message</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Split</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>DlgDebug</name>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Stop and Close</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+</TS>
