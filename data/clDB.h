@@ -109,6 +109,18 @@ public:
     QString Encrypt(const QString &text);
     QString Decrypt(const QString &text);
 
+    // User login, passwords and rights (db_userlogin.cpp)
+    static QString HashText(const QString &text);
+    static QString PasswordHash(const QString &userId, const QString &loginName,
+                                const QString &password);
+    int CheckUserLogin(const QString &user, const QString &password);
+    bool UserHasRight(int userId, const QString &right);
+    bool UpdateUserPwd(int userId, const QString &newPassword);
+    QString calcLineTdbBenutzerHash(const QString &column, const QVariant &value);
+    bool lineTdbBenutzerOk(const QString &userId);
+    void setLineTdbBenutzerHash(const QString &loginName);
+    bool lineTdbLoginlevelOk(const QString &userId);
+
     // Settings text of views and list settings
     static QString SerializeSetting(const QVariant &value);
     static QVariant UnserializeSetting(QString &text);
@@ -239,4 +251,7 @@ private:
     void openLocalDatabase(const QString &loginName, const QString &password);
     void applyTestSystemFlag();
     void reopenFresh(const QString &loginName);
+    int checkUserLoginRemote(const QString &user, const QString &password);
+    int checkUserLoginLocal(const QString &user, const QString &password);
+    void storeServerUserRow(const clDict &reply);
 };

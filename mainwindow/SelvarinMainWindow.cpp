@@ -1,0 +1,189 @@
+#include "SelvarinMainWindow.h"
+
+#include "clDB.h"
+#include "clRemoteDB.h"
+#include "moCommon.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QTranslator>
+
+// The window so far: title, the File menu and an empty central area. The
+// grid, the other menus, the toolbars, the legend and the side docks join
+// it later.
+
+SelvarinMainWindow::SelvarinMainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_englishTranslator(new QTranslator(this))
+    , m_germanTranslator(new QTranslator(this))
+{
+}
+
+void SelvarinMainWindow::setStatusTextSource(std::function<QString()> source)
+{
+    m_statusText = std::move(source);
+}
+
+void SelvarinMainWindow::StartSelvarin()
+{
+    show();
+}
+
+void SelvarinMainWindow::InitSelvarin()
+{
+    clDB *db = clDB::instance();
+    if (db && db->m_pRemoteDB)
+        connect(db->m_pRemoteDB, &clRemoteDB::signalSetConnection, this, &SelvarinMainWindow::SetConnection);
+    setCentralWidget(new QWidget(this));
+    createActions();
+    InitLanguage(false);
+    updateTitle();
+    restoreWindowGeometry(this, QStringLiteral("fmMain"));
+}
+
+void SelvarinMainWindow::InitLanguage(bool noRetranslate)
+{
+    loadLanguage(moCommon::instance()->language() == QLatin1String("de") ? 2 : 1, noRetranslate);
+}
+
+void SelvarinMainWindow::loadLanguage(int language, bool noRetranslate)
+{
+    moCommon *common = moCommon::instance();
+    const QString oldCode = common->language();
+    const QString folder = QCoreApplication::applicationDirPath();
+    bool loaded = false;
+    if (language == 1 || language == 2) {
+        const bool english = language == 1;
+        QTranslator *translator = english ? m_englishTranslator : m_germanTranslator;
+        common->setLanguage(english ? QStringLiteral("en") : QStringLiteral("de"));
+        loaded = translator->load(english ? QStringLiteral("selvarin6_en") : QStringLiteral("selvarin6_de"), folder);
+        QCoreApplication::installTranslator(translator);
+    }
+    common->writeLog(QStringLiteral("Translation load result: ") + QString::number(loaded ? 1 : 0));
+    if (language != 1 && language != 2)
+        return;
+    clDB *db = clDB::instance();
+    if (db && oldCode != common->language())
+        db->WriteSettings();
+    if (!noRetranslate && m_fileMenu)
+        retranslateUi();
+}
+
+QAction *SelvarinMainWindow::addFileAction(int command)
+{
+    auto *action = new QAction(this);
+    action->setData(command);
+    m_fileMenu->addAction(action);
+    return action;
+}
+
+void SelvarinMainWindow::createActions()
+{
+    m_fileMenu = menuBar()->addMenu(QString());
+    m_loginAction = addFileAction(CommandLogin);
+    m_loginAction->setCheckable(true);
+    m_logoutAction = addFileAction(CommandLogout);
+    m_logoutAction->setEnabled(false);
+    m_disconnectAction = addFileAction(CommandDisconnect);
+    m_disconnectAction->setCheckable(true);
+    m_connectAction = addFileAction(CommandConnect);
+    m_connectAction->setCheckable(true);
+    m_quitAction = addFileAction(CommandQuit);
+    m_quitAction->setShortcut(QKeySequence::Quit);
+    connect(m_fileMenu, &QMenu::triggered, this, &SelvarinMainWindow::fileMenuAction);
+}
+
+void SelvarinMainWindow::retranslateUi()
+{
+    m_fileMenu->setTitle(tr("File"));
+    m_loginAction->setText(tr("Login"));
+    m_logoutAction->setText(tr("Logout"));
+    m_disconnectAction->setText(tr("Disconnect from server"));
+    m_connectAction->setText(tr("Connect to server"));
+    m_quitAction->setText(tr("Quit"));
+}
+
+void SelvarinMainWindow::fileMenuAction(QAction *action)
+{
+    clRemoteDB *remote = clDB::instance() ? clDB::instance()->m_pRemoteDB : nullptr;
+    switch (action->data().toInt()) {
+    case CommandLogin:
+        emit signalLoginRequested();
+        break;
+    case CommandLogout:
+        emit signalLogoutRequested();
+        break;
+    case CommandDisconnect:
+        if (remote)
+            remote->SetOffline(QStringLiteral("fileMenuAction"), QStringLiteral("manuell"), QString());
+        updateTitle();
+        break;
+    case CommandConnect:
+        if (remote)
+            remote->SetOnline();
+        updateTitle();
+        break;
+    case CommandQuit:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void SelvarinMainWindow::setLoginActions(bool loggedIn)
+{
+    m_logoutAction->setEnabled(loggedIn);
+    m_loginAction->setEnabled(!loggedIn);
+    m_loginAction->setChecked(loggedIn);
+}
+
+void SelvarinMainWindow::UpdateFromUserLogin(bool loggedIn)
+{
+    if (!m_logoutAction)
+        return;
+    setLoginActions(loggedIn);
+    updateTitle();
+}
+
+void SelvarinMainWindow::SetConnection(bool online)
+{
+    Q_UNUSED(online)
+    updateTitle();
+}
+
+void SelvarinMainWindow::updateTitle()
+{
+    moCommon *common = moCommon::instance();
+    clDB *db = clDB::instance();
+    QString title = common->hostelName() + common->testSystemMarker();
+    if (db && db->m_bTestDB)
+        title = tr("DEVELOPMENT") + QStringLiteral(" - ") + title;
+    const QString status = m_statusText ? m_statusText() : QString();
+    if (!status.isEmpty())
+        title += QStringLiteral(" - ") + status;
+    const bool online = db && db->m_pRemoteDB && db->m_pRemoteDB->IsOnline(0);
+    if (online)
+        title += QStringLiteral(" (") + db->m_pRemoteDB->host() + QStringLiteral(")") + QStringLiteral(" - Online");
+    else
+        title += QStringLiteral(" - Offline");
+    if (m_connectAction) {
+        m_disconnectAction->setChecked(!online);
+        m_disconnectAction->setEnabled(online);
+        m_connectAction->setChecked(online);
+        m_connectAction->setEnabled(!online);
+    }
+    setWindowTitle(title);
+}
+
+void SelvarinMainWindow::closeEvent(QCloseEvent *event)
+{
+    moCommon *common = moCommon::instance();
+    saveWindowGeometry(this, QStringLiteral("fmMain"));
+    if (clDB *db = clDB::instance())
+        db->Logout();
+    common->writeLog(QStringLiteral("Stop: SelvarinMainWindow::closeEvent()"));
+    QMainWindow::closeEvent(event);
+}

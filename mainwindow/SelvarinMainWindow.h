@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QTranslator;
+
+// The program's main window. The start sequence builds it (InitSelvarin)
+// once the local database and the update thread exist, and shows it at the
+// very end (StartSelvarin).
+class SelvarinMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit SelvarinMainWindow(QWidget *parent = nullptr);
+
+    // The user shown in the title, with the seconds before the automatic
+    // logout; empty while nobody is logged in.
+    void setStatusTextSource(std::function<QString()> source);
+    void updateTitle();
+    void loadLanguage(int language, bool noRetranslate);
+
+    enum FileCommand { CommandLogin = 0, CommandLogout, CommandDisconnect, CommandConnect, CommandQuit };
+
+public slots:
+    void StartSelvarin();
+    void InitSelvarin();
+    void InitLanguage(bool noRetranslate);
+    void UpdateFromUserLogin(bool loggedIn);
+    void SetConnection(bool online);
+
+signals:
+    void signalLoginRequested();
+    void signalLogoutRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void fileMenuAction(QAction *action);
+
+private:
+    void createActions();
+    void retranslateUi();
+    QAction *addFileAction(int command);
+    void setLoginActions(bool loggedIn);
+
+    QTranslator *m_englishTranslator;
+    QTranslator *m_germanTranslator;
+    QAction *m_connectAction = nullptr;
+    QAction *m_disconnectAction = nullptr;
+    QAction *m_loginAction = nullptr;
+    QAction *m_logoutAction = nullptr;
+    QAction *m_quitAction = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    std::function<QString()> m_statusText;
+};

@@ -1,0 +1,207 @@
+#include "UserLoginEndpoints.h"
+
+#include "DbConnection.h"
+#include "EndpointRegistry.h"
+#include "ServerContext.h"
+#include "SqlHelper.h"
+#include "UserHashes.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace server {
+
+namespace {
+
+const int keyIdLength = 12;
+const int lockedAfterFailures = 6;
+const int historyLength = 10;
+
+const char *const userRowFields[] = {"db_benutzer_id", "id_hostel", "id_db_loginlevel", "id_fw_gruppe",
+                                     "inactive", "loginname", "pwd", "yubico", "name", "email",
+                                     "sprache", "last_change", "last_connect", "pwdhistory", "hash"};
+
+QString now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool isNewerForm(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^G[0-9a-f]{32}$"));
+    return pattern.match(text).hasMatch();
+}
+
+bool isPlainForm(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{32}$"));
+    return pattern.match(text).hasMatch();
+}
+
+RecordReply refused(int loginResult)
+{
+    return RecordReply::ok().set(QStringLiteral("login_result"), QString::number(loginResult));
+}
+
+} // namespace
+
+UserLoginEndpoints::UserLoginEndpoints(const ServerContext &context)
+    : m_context(context)
+{
+}
+
+void UserLoginEndpoints::registerEndpoints(EndpointRegistry &registry)
+{
+    registry.add(QStringLiteral("userlogin.php"), EndpointRegistry::SessionRule::Required,
+                 [this](const EndpointCall &call) { return userLogin(call); });
+    registry.add(QStringLiteral("updateuserpwd.php"), EndpointRegistry::SessionRule::Required,
+                 [this](const EndpointCall &call) { return updateUserPwd(call); });
+}
+
+bool UserLoginEndpoints::looksLikeOneTimePassword(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[cbdefghijklnrtuv]{44}$"));
+    return pattern.match(text).hasMatch();
+}
+
+// A user logs in with name and password, or with the key's one-time password
+// in place of the name and the user's password; both factors are checked.
+RecordReply UserLoginEndpoints::userLogin(const EndpointCall &call) const
+{
+    const FormBody &form = call.form;
+    const QString typed = form.value(QStringLiteral("benutzer"));
+    const bool oneTime = looksLikeOneTimePassword(typed);
+    DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
+    QSqlDatabase &db = connection.db();
+    const QSqlRecord user = findUser(db, typed, oneTime);
+    if (user.isEmpty())
+        return oneTime ? RecordReply::ok().set(QStringLiteral("otp_result"), QStringLiteral("UNKNOWN_KEY"))
+                       : refused(0);
+    const int userId = user.value(QStringLiteral("db_benutzer_id")).toInt();
+    if (user.value(QStringLiteral("inactive")).toInt() >= lockedAfterFailures)
+        return refused(-1);
+    if (oneTime && !takeOneTimePassword(typed))
+        return RecordReply::ok().set(QStringLiteral("otp_result"), QStringLiteral("REPLAYED_OTP"));
+    if (!passwordMatches(user, form)) {
+        setFailures(db, userId, QStringLiteral("inactive+1"));
+        return refused(0);
+    }
+    migratePassword(db, user, form);
+    setFailures(db, userId, QStringLiteral("0"));
+    SqlHelper::run(db, QStringLiteral("UPDATE tdb_benutzer SET last_connect=? WHERE db_benutzer_id=?"),
+                   {now(), userId});
+    stampUserRow(db, userId);
+    return userRowReply(readUser(db, userId))
+        .set(QStringLiteral("login_result"), QString::number(userId))
+        .set(QStringLiteral("otp_result"), oneTime ? QStringLiteral("OK") : QString());
+}
+
+QSqlRecord UserLoginEndpoints::findUser(QSqlDatabase &db, const QString &typed, bool oneTime) const
+{
+    QSqlQuery query = oneTime
+        ? SqlHelper::run(db, QStringLiteral("SELECT * FROM tdb_benutzer WHERE yubico<>'' AND yubico=?"),
+                         {typed.left(keyIdLength)})
+        : SqlHelper::run(db, QStringLiteral("SELECT * FROM tdb_benutzer WHERE loginname=? COLLATE NOCASE"),
+                         {typed});
+    return query.next() ? query.record() : QSqlRecord();
+}
+
+bool UserLoginEndpoints::passwordMatches(const QSqlRecord &user, const FormBody &form)
+{
+    const QString stored = user.value(QStringLiteral("pwd")).toString();
+    if (stored.isEmpty())
+        return false;
+    if (isNewerForm(stored))
+        return form.value(QStringLiteral("pwd")) == stored;
+    return form.value(QStringLiteral("pwd5")) == stored;
+}
+
+// A station that still holds the plain form sends the newer form computed
+// from the same password; the server keeps that one from now on.
+void UserLoginEndpoints::migratePassword(QSqlDatabase &db, const QSqlRecord &user, const FormBody &form)
+{
+    const QString stored = user.value(QStringLiteral("pwd")).toString();
+    const QString newer = form.value(QStringLiteral("pwd"));
+    const QString userId = user.value(QStringLiteral("db_benutzer_id")).toString();
+    if (isNewerForm(stored) || form.value(QStringLiteral("pwd6_migrate")) != QLatin1String("1")
+        || form.value(QStringLiteral("pwd6_id")) != userId
+        || form.value(QStringLiteral("pwd6_loginname")).compare(user.value(QStringLiteral("loginname")).toString(),
+                                                                Qt::CaseInsensitive) != 0
+        || !isNewerForm(newer))
+        return;
+    SqlHelper::run(db, QStringLiteral("UPDATE tdb_benutzer SET pwd=? WHERE db_benutzer_id=?"), {newer, userId});
+}
+
+// The expression is one of the server's own ("0", "inactive+1").
+void UserLoginEndpoints::setFailures(QSqlDatabase &db, int userId, const QString &expression)
+{
+    SqlHelper::run(db,
+                   QStringLiteral("UPDATE tdb_benutzer SET inactive=") + expression
+                       + QStringLiteral(" WHERE db_benutzer_id=? AND inactive<6"),
+                   {userId});
+    stampUserRow(db, userId);
+}
+
+void UserLoginEndpoints::stampUserRow(QSqlDatabase &db, int userId)
+{
+    const QString hash = UserHashes::userRowHash(readUser(db, userId));
+    SqlHelper::run(db, QStringLiteral("UPDATE tdb_benutzer SET hash=? WHERE db_benutzer_id=?"), {hash, userId});
+}
+
+QSqlRecord UserLoginEndpoints::readUser(QSqlDatabase &db, int userId)
+{
+    QSqlQuery query = SqlHelper::run(db, QStringLiteral("SELECT * FROM tdb_benutzer WHERE db_benutzer_id=?"), {userId});
+    return query.next() ? query.record() : QSqlRecord();
+}
+
+RecordReply UserLoginEndpoints::userRowReply(const QSqlRecord &user)
+{
+    RecordReply reply = RecordReply::ok();
+    for (const char *field : userRowFields)
+        reply.set(QLatin1String(field), user.value(QLatin1String(field)).toString());
+    return reply;
+}
+
+bool UserLoginEndpoints::takeOneTimePassword(const QString &otp) const
+{
+    QMutexLocker lock(&m_usedMutex);
+    if (m_usedOneTimePasswords.contains(otp))
+        return false;
+    m_usedOneTimePasswords.insert(otp);
+    return true;
+}
+
+// Only the logged-in user changes the own password: the request's session
+// fields name that user and carry the stored form of the current password.
+bool UserLoginEndpoints::callerIsUser(const QSqlRecord &user, const FormBody &form)
+{
+    return form.value(QStringLiteral("id_db_benutzer")) == user.value(QStringLiteral("db_benutzer_id")).toString()
+        && form.value(QStringLiteral("id_pwd_crypt")) == user.value(QStringLiteral("pwd")).toString();
+}
+
+RecordReply UserLoginEndpoints::updateUserPwd(const EndpointCall &call) const
+{
+    const FormBody &form = call.form;
+    const int userId = form.value(QStringLiteral("db_benutzer_id")).toInt();
+    const QString newer = form.value(QStringLiteral("pwd"));
+    if (!isNewerForm(newer) || !isPlainForm(form.value(QStringLiteral("pwd5"))))
+        return RecordReply::failure(QStringLiteral("password form invalid"));
+    DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
+    QSqlDatabase &db = connection.db();
+    const QSqlRecord user = readUser(db, userId);
+    if (user.isEmpty() || !callerIsUser(user, form))
+        return RecordReply::failure(QStringLiteral("not allowed"));
+
+    QStringList history = user.value(QStringLiteral("pwdhistory")).toString().split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    history.append(user.value(QStringLiteral("pwd")).toString());
+    while (history.size() > historyLength)
+        history.removeFirst();
+    SqlHelper::run(db,
+                   QStringLiteral("UPDATE tdb_benutzer SET pwd=?, pwdhistory=?, last_change=? WHERE db_benutzer_id=?"),
+                   {newer, history.join(QLatin1Char('-')), now(), userId});
+    stampUserRow(db, userId);
+    return RecordReply::ok();
+}
+
+} // namespace server

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "EndpointCall.h"
+#include "EndpointGroup.h"
+#include "RecordReply.h"
+
+#include <QMutex>
+#include <QSet>
+#include <QSqlRecord>
+#include <QString>
+
+class QSqlDatabase;
+
+namespace server {
+
+class ServerContext;
+
+// "userlogin.php" and "updateuserpwd.php": the hostel's users log in at a
+// station that is already logged in, and change their passwords.
+class UserLoginEndpoints : public EndpointGroup
+{
+public:
+    explicit UserLoginEndpoints(const ServerContext &context);
+    void registerEndpoints(EndpointRegistry &registry) override;
+
+    // A one-time password: the 12-character key id and 32 modhex characters.
+    static bool looksLikeOneTimePassword(const QString &text);
+
+private:
+    RecordReply userLogin(const EndpointCall &call) const;
+    RecordReply updateUserPwd(const EndpointCall &call) const;
+
+    QSqlRecord findUser(QSqlDatabase &db, const QString &typed, bool oneTime) const;
+    static bool passwordMatches(const QSqlRecord &user, const FormBody &form);
+    static void migratePassword(QSqlDatabase &db, const QSqlRecord &user, const FormBody &form);
+    static void setFailures(QSqlDatabase &db, int userId, const QString &expression);
+    static void stampUserRow(QSqlDatabase &db, int userId);
+    static QSqlRecord readUser(QSqlDatabase &db, int userId);
+    static RecordReply userRowReply(const QSqlRecord &user);
+    bool takeOneTimePassword(const QString &otp) const;
+    static bool callerIsUser(const QSqlRecord &user, const FormBody &form);
+
+    const ServerContext &m_context;
+    mutable QMutex m_usedMutex;
+    mutable QSet<QString> m_usedOneTimePasswords;
+};
+
+} // namespace server
