@@ -1,0 +1,105 @@
+#include "clDateEditWithPopup.h"
+
+#include "clPopupCalendar.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QPushButton>
+
+clDateEditWithPopup::clDateEditWithPopup(QWidget *parent)
+    : QWidget(parent)
+    , m_popup(new clPopupCalendar)
+{
+    buildForm();
+    connect(m_popup.get(), &clPopupCalendar::signalCalendarDateSelected, this,
+            &clDateEditWithPopup::calendarDateSelected);
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_form.dateEdit);
+    m_form.popupButton->setFocusPolicy(Qt::NoFocus);
+    m_form.dateEdit->installEventFilter(this);
+}
+
+clDateEditWithPopup::~clDateEditWithPopup()
+{
+    // Closing announces the selection once more; this widget is going away
+    // and must not follow it any longer.
+    m_popup->disconnect(this);
+    if (m_popup->isVisible())
+        m_popup->close();
+}
+
+void clDateEditWithPopup::buildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("clDateEditWithPopup"));
+    resize(90, 22);
+    setWindowTitle(tr("Form"));
+
+    m_form.dateEdit = new QDateEdit(this);
+    m_form.dateEdit->setObjectName(QStringLiteral("dateEdit"));
+    m_form.dateEdit->setGeometry(0, 0, 90, 22);
+    m_form.dateEdit->setFrame(true);
+    m_form.dateEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+
+    m_form.popupButton = new QPushButton(this);
+    m_form.popupButton->setObjectName(QStringLiteral("popupButton"));
+    m_form.popupButton->setGeometry(70, 0, 20, 22);
+    m_form.popupButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_form.popupButton->setMinimumSize(18, 22);
+    m_form.popupButton->setMaximumSize(20, 22);
+    m_form.popupButton->setFlat(true);
+    m_form.popupButton->setIcon(QIcon(QStringLiteral(":/images/bullet_triangle_grey_up.png")));
+
+    QMetaObject::connectSlotsByName(this);
+}
+
+QDate clDateEditWithPopup::date() const
+{
+    return m_form.dateEdit->date();
+}
+
+void clDateEditWithPopup::setDate(const QDate &date)
+{
+    m_form.dateEdit->setDate(date);
+}
+
+void clDateEditWithPopup::setMinimumDate(const QDate &date)
+{
+    m_form.dateEdit->setMinimumDate(date);
+    m_popup->setMinimumDate(date);
+}
+
+void clDateEditWithPopup::setMaximumDate(const QDate &date)
+{
+    m_form.dateEdit->setMaximumDate(date);
+    m_popup->setMaximumDate(date);
+}
+
+void clDateEditWithPopup::calendarDateSelected(const QDate &date)
+{
+    m_form.dateEdit->setDate(date);
+}
+
+void clDateEditWithPopup::on_popupButton_clicked()
+{
+    const QPoint below = mapToGlobal(QPoint(0, 0)) + QPoint(0, height());
+    m_popup->setDate(date());
+    m_popup->move(below);
+    m_popup->show();
+}
+
+void clDateEditWithPopup::on_dateEdit_dateChanged(const QDate &date)
+{
+    emit dateChanged(date);
+}
+
+bool clDateEditWithPopup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_form.dateEdit && event->type() == QEvent::Wheel) {
+        // Ignored but consumed: the date stays, the event travels on to the
+        // parent so the surrounding view scrolls.
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

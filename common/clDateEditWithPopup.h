@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+#include <memory>
+
+class QDateEdit;
+class QPushButton;
+class clPopupCalendar;
+
+// The date field of every dialog: a compact date edit without spin buttons
+// and a small button that opens a pop-up calendar below the field. The mouse
+// wheel never changes the date; it scrolls the surrounding view instead.
+class clDateEditWithPopup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit clDateEditWithPopup(QWidget *parent = nullptr);
+    ~clDateEditWithPopup() override;
+
+    QDate date() const;
+    void setDate(const QDate &date);
+    void setMinimumDate(const QDate &date);
+    void setMaximumDate(const QDate &date);
+    clPopupCalendar *popupCalendar() const { return m_popup.get(); }
+
+signals:
+    void dateChanged(const QDate &date);
+
+public slots:
+    void calendarDateSelected(const QDate &date);
+
+private slots:
+    void on_popupButton_clicked();
+    void on_dateEdit_dateChanged(const QDate &date);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Form
+    {
+        QDateEdit *dateEdit = nullptr;
+        QPushButton *popupButton = nullptr;
+    };
+
+    void buildForm();
+
+    Form m_form;
+    std::unique_ptr<clPopupCalendar> m_popup;
+};

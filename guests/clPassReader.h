@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The passport reader's path: it types the machine-readable zone of a
+// document like a keyboard. These functions keep no state; the learned key
+// mapping lives in the station's local value "passreaderMapping".
+namespace clPassReader {
+
+// The zone repaired into one of the supported layouts (2 × 44, 3 × 30,
+// 2 × 36 characters, each line followed by "\n"), or an empty text when none
+// fits. The log names the repairs ("drop<n>", "pad"), joined by ",".
+QString cleanMrzText(const QString &text, QString &log);
+
+// True when a typed text is a complete, clean zone: it ends with a line
+// break, cleans up without filling any line, and starts with P, I, A or C.
+bool isScanText(const QString &text);
+
+// Learns the mapping from a scan of the built-in test card and stores it:
+// 0 when stored, 10 when the scan was refused (nothing is stored then).
+int calibrate(const QString &scanText);
+int buildMapping(const QString &scanText);
+
+// The text translated from received to expected characters (and back).
+QString applyMapping(const QString &text);
+QString applyInverseMapping(const QString &text);
+
+// The mapping logic without the local value, for callers that hold the
+// mapping text themselves.
+QString testCardText();
+bool mappingFromScan(const QString &scanText, QString &mapping);
+QString mapText(const QString &text, const QString &mapping);
+QString inverseMapText(const QString &text, const QString &mapping);
+
+} // namespace clPassReader

@@ -1,0 +1,348 @@
+#include "ColorLabel.h"
+#include "ColorLegend.h"
+#include "StatusBarRectangle.h"
+#include "clComboBox.h"
+#include "clComboBoxAlphabetical.h"
+#include "clComboBoxFindText.h"
+#include "clContextAction.h"
+#include "clLegendEntry.h"
+#include "clLineEdit.h"
+#include "clMessageQuestion.h"
+#include "clViewAction.h"
+#include "dlgDragTooltip.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QtTest>
+
+namespace {
+
+struct RecordingProvider
+{
+    QList<clMessageQuestion> questions;
+
+    RecordingProvider()
+    {
+        setMessageAnswerProvider([this](const clMessageQuestion &question) {
+            questions.append(question);
+            return int(QMessageBox::Ok);
+        });
+    }
+    ~RecordingProvider() { setMessageAnswerProvider({}); }
+};
+
+QColor background(const QWidget &widget)
+{
+    return widget.palette().color(QPalette::Window);
+}
+
+void loseFocus(QWidget *widget)
+{
+    QFocusEvent event(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(widget, &event);
+}
+
+void gainFocus(QWidget *widget)
+{
+    QFocusEvent event(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The widget painted onto its own window colour.
+QImage rendered(QWidget &widget)
+{
+    widget.resize(400, 20);
+    QImage image(widget.size(), QImage::Format_RGB32);
+    image.fill(background(widget));
+    widget.render(&image);
+    return image;
+}
+
+} // namespace
+
+class tst_SmallWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineEditFocusOut_data();
+    void lineEditFocusOut();
+    void lineEditFocusInFillsEmptyField();
+    void lineEditSetValueText_data();
+    void lineEditSetValueText();
+    void lineEditIgnoresUnknownMode();
+    void colorLabelSwatches_data();
+    void colorLabelSwatches();
+    void colorLabelPaintsSwatches();
+    void colorLabelWithoutEntry();
+    void colorLegendCells_data();
+    void colorLegendCells();
+    void statusBarRectangle();
+    void findTextComboSelectsOnFocusOut_data();
+    void findTextComboSelectsOnFocusOut();
+    void alphabeticalComboSorts();
+    void comboBoxReportsFocusOut();
+    void actionsCarryNumbers();
+    void dragTooltip();
+};
+
+void tst_SmallWidgets::lineEditFocusOut_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("decimal comma passes") << 2 << "12,50" << "12,50" << "";
+    QTest::newRow("decimal point passes") << 2 << "12.5" << "12.5" << "";
+    QTest::newRow("decimal with letter") << 2 << "12.5x" << "7.25" << "Please edit a number.";
+    QTest::newRow("integer passes") << 3 << "-42" << "-42" << "";
+    QTest::newRow("integer with point") << 3 << "3.0" << "7.25" << "Please edit an integer number.";
+    QTest::newRow("integer with comma") << 3 << "3,0" << "7.25" << "Please edit an integer number.";
+    QTest::newRow("any text") << 1 << "abc" << "abc" << "";
+    QTest::newRow("empty field left alone") << 2 << "" << "" << "";
+}
+
+void tst_SmallWidgets::lineEditFocusOut()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+
+    RecordingProvider provider;
+    clLineEdit edit;
+    edit.setMode(mode);
+    edit.setValueText(mode == 3 ? QString("7") : QString("7.25"));
+    // Mode 3 refuses "7.25" as the remembered value; keep one that fits.
+    const QString remembered = edit.validText();
+    edit.setText(input);
+    loseFocus(&edit);
+
+    if (message.isEmpty()) {
+        QVERIFY(provider.questions.isEmpty());
+        QCOMPARE(edit.text(), shown);
+    } else {
+        QCOMPARE(provider.questions.size(), 1);
+        QCOMPARE(provider.questions.first().text, message);
+        QCOMPARE(provider.questions.first().icon, int(QMessageBox::Information));
+        QCOMPARE(provider.questions.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(edit.text(), remembered);
+    }
+    QCOMPARE(edit.validText(), remembered);
+}
+
+void tst_SmallWidgets::lineEditFocusInFillsEmptyField()
+{
+    clLineEdit edit;
+    edit.setMode(2);
+    edit.setValueText("3.50");
+    gainFocus(&edit);
+    QCOMPARE(edit.text(), QString("3.50"));
+    edit.setText("9");
+    gainFocus(&edit);
+    QCOMPARE(edit.text(), QString("9"));
+}
+
+void tst_SmallWidgets::lineEditSetValueText_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("decimal") << 2 << "1.5" << true;
+    QTest::newRow("decimal comma refused") << 2 << "1,5" << false;
+    QTest::newRow("integer") << 3 << "15" << true;
+    QTest::newRow("integer refuses decimal") << 3 << "1.5" << false;
+    QTest::newRow("any text") << 1 << "x" << true;
+}
+
+void tst_SmallWidgets::lineEditSetValueText()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    clLineEdit edit;
+    edit.setMode(mode);
+    edit.setText("shown");
+    edit.setValueText(text);
+    QCOMPARE(edit.validText(), accepted ? text : QString());
+    QCOMPARE(edit.text(), QString("shown"));
+}
+
+void tst_SmallWidgets::lineEditIgnoresUnknownMode()
+{
+    clLineEdit edit;
+    edit.setMode(3);
+    edit.setMode(0);
+    QCOMPARE(edit.mode(), 3);
+    edit.setMode(4);
+    QCOMPARE(edit.mode(), 3);
+}
+
+void tst_SmallWidgets::colorLabelSwatches_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("light");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("textX");
+    QTest::newRow("main colour only") << false << false << 12 << 18;
+    QTest::newRow("with darker") << true << false << 23 << 29;
+    QTest::newRow("all three") << true << true << 34 << 40;
+}
+
+void tst_SmallWidgets::colorLabelSwatches()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, light);
+    QFETCH(int, width);
+    QFETCH(int, textX);
+    const clLegendEntry entry(QColor(40, 120, 200), dark, light, "Fix");
+    ColorLabel label(&entry, nullptr);
+    QCOMPARE(label.text(), entry.text);
+    QCOMPARE(label.boxWidth(), width);
+    QCOMPARE(label.textX(), textX);
+    QCOMPARE(label.mainColor(), QColor(40, 120, 200));
+    QCOMPARE(label.darkerColor(), dark ? entry.darkColor : QColor(Qt::black));
+    QCOMPARE(label.lighterColor(), light ? entry.lightColor : QColor(Qt::black));
+}
+
+void tst_SmallWidgets::colorLabelPaintsSwatches()
+{
+    const clLegendEntry entry(QColor(40, 120, 200), true, true, QString());
+    ColorLabel label(&entry, nullptr);
+    const QImage image = rendered(label);
+    QCOMPARE(QColor(image.pixel(1, 1)), QColor(Qt::black));
+    QCOMPARE(image.pixel(6, 6), entry.darkColor.rgb());
+    QCOMPARE(image.pixel(17, 6), entry.color.rgb());
+    QCOMPARE(image.pixel(28, 6), entry.lightColor.rgb());
+    QCOMPARE(QColor(image.pixel(34, 6)), QColor(Qt::black));
+    QCOMPARE(QColor(image.pixel(36, 6)), background(label));
+}
+
+void tst_SmallWidgets::colorLabelWithoutEntry()
+{
+    ColorLabel label;
+    QVERIFY(label.text().isEmpty());
+    QCOMPARE(label.boxWidth(), 12);
+    QCOMPARE(label.mainColor(), QColor(Qt::black));
+    QCOMPARE(label.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+}
+
+void tst_SmallWidgets::colorLegendCells_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("third");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("middle only") << "" << "" << 102 << QStringList{"Normal"};
+    QTest::newRow("first and middle") << "Fix" << "" << 203 << QStringList{"Fix", "Normal"};
+    QTest::newRow("all three") << "Fix" << "Prov" << 304 << QStringList{"Fix", "Normal", "Prov"};
+}
+
+void tst_SmallWidgets::colorLegendCells()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, third);
+    QFETCH(int, width);
+    QFETCH(QStringList, cells);
+    ColorLegend legend(first, "Normal", third);
+    QCOMPARE(legend.frameWidth(), width);
+    QCOMPARE(legend.cellTexts(), cells);
+    const QImage image = rendered(legend);
+    QCOMPARE(QColor(image.pixel(50, 3)), QColor(Qt::gray));
+    QCOMPARE(QColor(image.pixel(width, 3)), QColor(Qt::black));
+    QCOMPARE(QColor(image.pixel(width + 2, 3)), background(legend));
+}
+
+void tst_SmallWidgets::statusBarRectangle()
+{
+    StatusBarRectangle rectangle("OFFLINE", 50, Qt::red);
+    QImage image = rendered(rectangle);
+    QCOMPARE(QColor(image.pixel(49, 5)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(60, 5)), background(rectangle));
+    rectangle.setValue(150);
+    QCOMPARE(rectangle.value(), 150);
+    image = rendered(rectangle);
+    QCOMPARE(QColor(image.pixel(60, 5)), QColor(Qt::red));
+}
+
+void tst_SmallWidgets::findTextComboSelectsOnFocusOut_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("part in any case") << "ber" << 1;
+    QTest::newRow("upper case part") << "BER" << 1;
+    QTest::newRow("no entry contains it") << "xyz" << 2;
+}
+
+void tst_SmallWidgets::findTextComboSelectsOnFocusOut()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, expected);
+    clComboBoxFindText box;
+    box.setEditable(true);
+    box.addItems({"Amsterdam", "Berlin Hostel", "Nuremberg", "Oslo"});
+    box.setCurrentIndex(2);
+    box.setEditText(typed);
+    loseFocus(&box);
+    QCOMPARE(box.currentIndex(), expected);
+}
+
+void tst_SmallWidgets::alphabeticalComboSorts()
+{
+    clComboBoxAlphabetical box;
+    box.addItem("beta");
+    box.addItem("Alpha");
+    box.addItem("gamma");
+    QCOMPARE(box.itemModel()->rowCount(), 3);
+    box.model()->sort(0, Qt::AscendingOrder);
+    QCOMPARE(box.itemText(0), QString("Alpha"));
+    QCOMPARE(box.itemText(1), QString("beta"));
+    QCOMPARE(box.itemText(2), QString("gamma"));
+    QVERIFY(qobject_cast<QSortFilterProxyModel *>(box.model()));
+}
+
+void tst_SmallWidgets::comboBoxReportsFocusOut()
+{
+    clComboBox box;
+    QCOMPARE(box.focusPolicy(), Qt::StrongFocus);
+    QSignalSpy spy(&box, &clComboBox::signalComboBoxFocusOut);
+    loseFocus(&box);
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_SmallWidgets::actionsCarryNumbers()
+{
+    clViewAction view("View 3", 3);
+    QCOMPARE(view.text(), QString("View 3"));
+    QCOMPARE(view.viewNumber(), 3);
+    clContextAction context("Template");
+    QCOMPARE(context.identifier(), 0);
+    context.setIdentifier(17);
+    QCOMPARE(context.identifier(), 17);
+}
+
+void tst_SmallWidgets::dragTooltip()
+{
+    dlgDragTooltip tip;
+    QCOMPARE(tip.objectName(), QString("dlgDragTooltip"));
+    QVERIFY(tip.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(tip.size(), QSize(72, 31));
+    QCOMPARE(tip.text(), QString("TextLabel"));
+    QCOMPARE(tip.palette().color(QPalette::Active, QPalette::Window), QColor(255, 255, 127));
+    QCOMPARE(tip.palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+    QCOMPARE(tip.palette().color(QPalette::Disabled, QPalette::Base), QColor(255, 255, 127));
+    tip.setText("Room 4, bed B");
+    QCOMPARE(tip.text(), QString("Room 4, bed B"));
+    auto *label = tip.findChild<QLabel *>("labelTooltip");
+    QVERIFY(label);
+    QVERIFY(label->font().italic());
+    QCOMPARE(label->font().pointSize(), 8);
+}
+
+QTEST_MAIN(tst_SmallWidgets)
+#include "tst_smallwidgets.moc"
