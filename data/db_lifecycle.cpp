@@ -14,6 +14,9 @@ clDB::clDB(int &argc, char **argv)
     , m_argv(argv)
 {
     s_instance = this;
+    m_pCommon->setLocalValueAccess(
+        [this](const QString &name) { return get_Value(name); },
+        [this](const QString &name, const QString &value) { SetValue(name, value); });
 }
 
 clDB::~clDB()
@@ -21,8 +24,10 @@ clDB::~clDB()
     stopServerLink();
     delete m_pLocalDB;
     m_pLocalDB = nullptr;
-    if (s_instance == this)
+    if (s_instance == this) {
         s_instance = nullptr;
+        m_pCommon->setLocalValueAccess(moCommon::LocalValueReader(), moCommon::LocalValueWriter());
+    }
 }
 
 clDB *clDB::instance()

@@ -1,15 +1,15 @@
 #include "clDB.h"
 
 #include "clLocalDB.h"
+#include "clMsgBox.h"
 #include "moCommon.h"
-
-#include <QCoreApplication>
 
 bool clDB::OpenLocalDB(const QString &name, bool fresh, const QString &loginName,
                        const QString &password)
 {
     if (!isPlainDatabaseName(name)) {
         m_pCommon->writeLog(QLatin1String("OpenLocalDB: not a plain database name: ") + name);
+        showMessage(tr("DBNameNotPlain") + QLatin1Char('\n') + name);
         return false;
     }
     m_DBName = name;

@@ -1,0 +1,405 @@
+#include "clDB.h"
+#include "clLocalDB.h"
+#include "clTestDB.h"
+#include "clTestReplica.h"
+#include "moCommon.h"
+
+#include <QHostInfo>
+#include <QSqlRecord>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+int reportCount(const QStringList &lines)
+{
+    return lines.filter(QStringLiteral("LogError: threadId=")).size();
+}
+
+// Runs the work in a thread that, like every worker, closes its own
+// connection as its last step.
+std::unique_ptr<QThread> startWorker(clDB *db, std::function<void()> work)
+{
+    std::unique_ptr<QThread> thread(QThread::create([db, work] {
+        work();
+        db->CloseThreadConnection();
+    }));
+    thread->start();
+    return thread;
+}
+
+} // namespace
+
+class tst_localdb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newFileHasOwnTablesAndLoginValues();
+    void supportLoginStationName();
+    void reopeningKeepsValues_data();
+    void reopeningKeepsValues();
+    void previousFolderCopyOnlyOnWindows();
+    void freshReopenKeepsLoginAndClearsHashes();
+    void testSystemFlagSticks();
+    void threadsUseOwnConnections();
+    void failedStatementReportedOnce();
+    void reportEscapesStatement();
+    void errorOfOneThreadIsNotReportedByAnother();
+    void noRowsIsNoError();
+    void splitScript_data();
+    void splitScript();
+    void multiQueryRunsEveryStatement();
+    void multiQueryReportsFailedLastStatement();
+    void beginCommitsOpenTransaction();
+    void readers();
+    void boundValuesKeepQuotes();
+    void withoutLocalDatabaseNothingRuns();
+    void textHelpers();
+};
+
+void tst_localdb::newFileHasOwnTablesAndLoginValues()
+{
+    clTestDB test(clTestDB::EmptyDatabase, QStringLiteral("hostel1"), QStringLiteral("pw"));
+    QVERIFY(test.isOpen());
+    clDB *db = test.db();
+    for (const char *table : {"ltlokal", "ltqueue", "tlanguage"})
+        QVERIFY2(db->TableExists(QLatin1String(table)), table);
+    QVERIFY(!db->TableExists(QStringLiteral("tnothing")));
+
+    const QString station = db->get_Value(QStringLiteral("station_name"));
+    QCOMPARE(station, QHostInfo::localHostName() + QLatin1String(".hostel1")
+                          + QLatin1String("123456789 123456879 123456789 123"));
+    QCOMPARE(db->get_Value(QStringLiteral("login_name")), QStringLiteral("hostel1"));
+    QCOMPARE(db->get_Value(QStringLiteral("passwort")), QStringLiteral("pw"));
+    const QString stored = db->QueryValue(QStringLiteral("SELECT val FROM ltlokal WHERE name='passwort'")).toString();
+    QVERIFY(stored.startsWith(QLatin1String("$@2$")));
+}
+
+void tst_localdb::supportLoginStationName()
+{
+    clTestDB test(clTestDB::EmptyDatabase, QStringLiteral("admin.hostel1"), QStringLiteral("pw"));
+    QCOMPARE(test.db()->get_Value(QStringLiteral("station_name")),
+             QLatin1String("Support ") + QHostInfo::localHostName() + QLatin1String(".admin.hostel1")
+                 + QLatin1String("123456789 123456879 123456789 123"));
+}
+
+void tst_localdb::reopeningKeepsValues_data()
+{
+    QTest::addColumn<QString>("loginName");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("expectedPassword");
+
+    QTest::newRow("station login") << "hostel2" << "other" << "first";
+    QTest::newRow("support login stores password again") << "admin.hostel1" << "second" << "second";
+    QTest::newRow("support login without password") << "admin.hostel1" << "" << "first";
+}
+
+void tst_localdb::reopeningKeepsValues()
+{
+    QFETCH(QString, loginName);
+    QFETCH(QString, password);
+    QFETCH(QString, expectedPassword);
+
+    clTestDB test(clTestDB::EmptyDatabase, QStringLiteral("hostel1"), QStringLiteral("first"));
+    clDB *db = test.db();
+    db->SetValue(QStringLiteral("lastsync"), QStringLiteral("42"));
+    QVERIFY(db->OpenLocalDB(QStringLiteral("velmarquist"), false, loginName, password));
+
+    QCOMPARE(db->get_Value(QStringLiteral("login_name")), QStringLiteral("hostel1"));
+    QCOMPARE(db->get_Value(QStringLiteral("lastsync")), QStringLiteral("42"));
+    QCOMPARE(db->get_Value(QStringLiteral("passwort")), expectedPassword);
+    QVERIFY(db->QueryValue(QStringLiteral("SELECT val FROM ltlokal WHERE name='passwort'"))
+                .toString().startsWith(QLatin1String("$@2$")));
+}
+
+void tst_localdb::previousFolderCopyOnlyOnWindows()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    QTemporaryDir previous;
+    const QString older = previous.filePath(QStringLiteral("older.db"));
+    QVERIFY(clTestReplica::create(older));
+    QVERIFY(clTestReplica::insert(older, QStringLiteral("ltlokal"),
+                                  clDict{{"name", "marker"}, {"val", "from before"}}));
+    db->m_PreviousFolder = previous.path();
+
+    QVERIFY(db->OpenLocalDB(QStringLiteral("older"), false, QString(), QString()));
+    const bool copied = db->get_Value(QStringLiteral("marker")) == QLatin1String("from before");
+    QCOMPARE(copied, osId() == 3);
+    QVERIFY(QFile::exists(older));
+    QVERIFY(QFile::exists(QDir(test.folder()).filePath(QStringLiteral("older.db"))));
+}
+
+void tst_localdb::freshReopenKeepsLoginAndClearsHashes()
+{
+    clTestDB test(clTestDB::EmptyDatabase, QStringLiteral("admin.h1"), QStringLiteral("pw"));
+    clDB *db = test.db();
+    db->SetValue(QStringLiteral("station_name"), QStringLiteral("desk_0123"));
+    db->SetValue(QStringLiteral("HashStructure"), QStringLiteral("abc"));
+    db->SetValue(QStringLiteral("HashStructureTable"), QStringLiteral("def"));
+
+    QVERIFY(db->OpenLocalDB(QStringLiteral("velmarquist"), true, QStringLiteral("admin.h1"), QString()));
+    QCOMPARE(db->get_Value(QStringLiteral("station_name")), QStringLiteral("desk_0123"));
+    QCOMPARE(db->get_Value(QStringLiteral("passwort")), QStringLiteral("pw"));
+    QVERIFY(db->QueryValue(QStringLiteral("SELECT val FROM ltlokal WHERE name='passwort'"))
+                .toString().startsWith(QLatin1String("$@2$")));
+    QCOMPARE(db->get_Value(QStringLiteral("HashStructure")), QString());
+    QCOMPARE(db->get_Value(QStringLiteral("HashStructureTable")), QString());
+}
+
+void tst_localdb::testSystemFlagSticks()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    db->m_bTestDB = true;
+    QVERIFY(db->OpenLocalDB(QStringLiteral("velmarquist"), false, QString(), QString()));
+    QCOMPARE(db->get_Value(QStringLiteral("UseTestDB")), QStringLiteral("1"));
+
+    db->m_bTestDB = false;
+    QVERIFY(db->OpenLocalDB(QStringLiteral("velmarquist"), false, QString(), QString()));
+    QVERIFY(db->m_bTestDB);
+}
+
+void tst_localdb::threadsUseOwnConnections()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    QVERIFY(db->ExecSQL(QStringLiteral("CREATE TABLE tcount(thread INTEGER, n INTEGER)")));
+
+    const int threads = 6;
+    const int rows = 40;
+    QStringList names;
+    QMutex namesMutex;
+    QSemaphore allStarted;
+    QSemaphore goOn;
+    std::vector<std::unique_ptr<QThread>> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.push_back(startWorker(db, [=, &names, &namesMutex, &allStarted, &goOn] {
+            db->QueryValue(QStringLiteral("SELECT 1"));
+            {
+                QMutexLocker locker(&namesMutex);
+                names.append(db->localDB()->connectionName());
+            }
+            allStarted.release();
+            goOn.acquire();
+            for (int i = 0; i < rows; ++i)
+                db->ExecSQL(QStringLiteral("INSERT INTO tcount VALUES(?, ?)"), {t, i});
+        }));
+    }
+    allStarted.acquire(threads);
+    const QStringList open = db->localDB()->openConnections();
+    goOn.release(threads);
+    for (auto &worker : workers)
+        QVERIFY(worker->wait(60000));
+
+    QCOMPARE(names.size(), threads);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), threads);
+    for (const QString &name : qAsConst(names)) {
+        QVERIFY(name.startsWith(QLatin1String("SelvarinSQLDataBase_")));
+        QVERIFY(open.contains(name));
+        QVERIFY(!db->localDB()->openConnections().contains(name));
+    }
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tcount")).toInt(), threads * rows);
+    QCOMPARE(reportCount(test.logLines()), 0);
+}
+
+void tst_localdb::failedStatementReportedOnce()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    const QString statement = QStringLiteral("INSERT INTO tmissing VALUES(1)");
+    QVERIFY(!db->ExecSQL(statement));
+    QVERIFY(db->QueryValue(QStringLiteral("SELECT 1")).isValid());
+    db->ReportSqlError(QStringLiteral("again"));
+
+    const QStringList lines = test.logLines();
+    QCOMPARE(reportCount(lines), 1);
+    const QString report = lines.filter(QStringLiteral("LogError: threadId=")).first();
+    QVERIFY(report.endsWith(QLatin1String("Query: ") + statement));
+    const int at = lines.indexOf(report);
+    QVERIFY(lines.value(at + 1).startsWith(QLatin1String("Error: ")));
+    QVERIFY(lines.value(at + 1).contains(QLatin1String("no such table: tmissing")));
+    QVERIFY(!lines.filter(QStringLiteral("clLocalDB::SQLQuery: ")).filter(statement).isEmpty());
+}
+
+void tst_localdb::reportEscapesStatement()
+{
+    clTestDB test;
+    test.db()->QueryValue(QStringLiteral("SELECT '<b>' || \"x\" & 1 FROM tmissing"));
+    const QString log = test.logLines().join(QLatin1Char('\n'));
+    QVERIFY(log.contains(QLatin1String("Query: SELECT \\'&lt;b&gt;\\' || &quot;x&quot; &amp; 1 FROM tmissing")));
+}
+
+void tst_localdb::errorOfOneThreadIsNotReportedByAnother()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    auto worker = startWorker(db, [db] { db->localDB()->SQLQuery(QStringLiteral("SELECT * FROM tmissing")); });
+    QVERIFY(worker->wait(10000));
+    db->ReportSqlError(QStringLiteral("GUI thread"));
+    QCOMPARE(reportCount(test.logLines()), 0);
+}
+
+void tst_localdb::noRowsIsNoError()
+{
+    clTestDB test;
+    const QVariant value = test.db()->QueryValue(QStringLiteral("SELECT val FROM ltlokal WHERE name='none'"));
+    QVERIFY(!value.isValid());
+    QVERIFY(test.db()->QueryRecord(QStringLiteral("SELECT * FROM ltlokal WHERE name='none'")).isEmpty());
+    QCOMPARE(reportCount(test.logLines()), 0);
+}
+
+void tst_localdb::splitScript_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("parts");
+
+    QTest::newRow("plain") << "A;B;" << QStringList{"A", "B", ""};
+    QTest::newRow("empty parts kept") << ";;A" << QStringList{"", "", "A"};
+    QTest::newRow("no separator") << "SELECT 1" << QStringList{"SELECT 1"};
+    QTest::newRow("literal") << "INSERT INTO t VALUES('a;b');X"
+                             << QStringList{"INSERT INTO t VALUES('a;b')", "X"};
+    QTest::newRow("doubled quote") << "V('it''s;ok');Y" << QStringList{"V('it''s;ok')", "Y"};
+    QTest::newRow("quoted name") << "SELECT \"a;b\" FROM t;Z" << QStringList{"SELECT \"a;b\" FROM t", "Z"};
+    QTest::newRow("backticks and brackets") << "S `a;b`, [c;d];W"
+                                            << QStringList{"S `a;b`, [c;d]", "W"};
+    QTest::newRow("line comment") << "A -- x;y\n;B" << QStringList{"A -- x;y\n", "B"};
+    QTest::newRow("block comment") << "A /* x;y */;B" << QStringList{"A /* x;y */", "B"};
+    QTest::newRow("unclosed literal") << "A;'b;c" << QStringList{"A", "'b;c"};
+}
+
+void tst_localdb::splitScript()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, parts);
+    QCOMPARE(clLocalDB::splitScript(script), parts);
+}
+
+void tst_localdb::multiQueryRunsEveryStatement()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    QVERIFY(db->LokalSQLMultiQuery(QStringLiteral(
+        "CREATE TABLE tnote(id INTEGER, txt TEXT);"
+        "INSERT INTO tnote VALUES(1, 'a;b');"
+        "INSERT INTO tnote VALUES(2, 'it''s');")));
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT txt FROM tnote WHERE id=1")).toString(), QStringLiteral("a;b"));
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT txt FROM tnote WHERE id=2")).toString(), QStringLiteral("it's"));
+
+    // A failure in the middle is logged; the rest still runs.
+    QVERIFY(!db->LokalSQLMultiQuery(QStringLiteral(
+        "INSERT INTO tmissing VALUES(1);INSERT INTO tnote VALUES(3, 'c');")));
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tnote")).toInt(), 3);
+    QCOMPARE(test.logLines().filter(QStringLiteral("clLocalDB::SQLQuery: ")).size(), 1);
+}
+
+void tst_localdb::multiQueryReportsFailedLastStatement()
+{
+    clTestDB test;
+    const QString script = QStringLiteral("SELECT 1;INSERT INTO tmissing VALUES(1)");
+    QVERIFY(!test.db()->LokalSQLMultiQuery(script));
+    const QStringList lines = test.logLines();
+    QCOMPARE(reportCount(lines), 1);
+    QVERIFY(lines.filter(QStringLiteral("LogError: threadId=")).first().endsWith(
+        QLatin1String("Query: LokalSQLMultiQuery: ") + script));
+}
+
+void tst_localdb::beginCommitsOpenTransaction()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    QVERIFY(db->ExecSQL(QStringLiteral("CREATE TABLE tstep(n INTEGER)")));
+    QVERIFY(db->ExecSQL(QStringLiteral("BEGIN")));
+    QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tstep VALUES(1)")));
+    QVERIFY(db->ExecSQL(QStringLiteral("  BEGIN \n")));
+
+    int seen = -1;
+    auto worker = startWorker(db, [db, &seen] {
+        seen = db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tstep")).toInt();
+    });
+    QVERIFY(worker->wait(10000));
+    QCOMPARE(seen, 1);
+    QVERIFY(db->ExecSQL(QStringLiteral("COMMIT")));
+}
+
+void tst_localdb::readers()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    QVERIFY(db->ExecSQL(QStringLiteral("CREATE TABLE tpair(k TEXT, v INTEGER)")));
+    for (const auto &row : {qMakePair(QStringLiteral("a"), 1), qMakePair(QStringLiteral("b"), 2),
+                            qMakePair(QStringLiteral("a"), 3)})
+        QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tpair VALUES(?, ?)"), {row.first, row.second}));
+
+    clDict pairs{{QStringLiteral("kept"), 9}};
+    db->QueryKeyValueMap(QStringLiteral("SELECT k, v FROM tpair ORDER BY rowid"), pairs);
+    QCOMPARE(pairs, (clDict{{"a", 3}, {"b", 2}, {"kept", 9}}));
+
+    clDict rows;
+    db->QueryRowsMap(QStringLiteral("SELECT k, v FROM tpair ORDER BY rowid"), rows);
+    QCOMPARE(rows, (clDict{{"k0", "a"}, {"v0", 1}, {"k1", "b"}, {"v1", 2}, {"k2", "a"}, {"v2", 3}}));
+
+    QCOMPARE(db->QueryRecord(QStringLiteral("SELECT k, v FROM tpair WHERE v=?"), {2}),
+             (clDict{{"k", "b"}, {"v", 2}}));
+
+    QSqlQuery query = db->OpenQuery(QStringLiteral("SELECT k, v FROM tpair ORDER BY v"));
+    QVERIFY(!sqlValue(query, QStringLiteral("k")).isValid());
+    QVERIFY(query.next());
+    QCOMPARE(sqlValue(query, QStringLiteral("v")).toInt(), 1);
+    QVERIFY(!sqlValue(query, QStringLiteral("missing")).isValid());
+}
+
+void tst_localdb::boundValuesKeepQuotes()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    const QString text = QStringLiteral("O'Brien; DROP TABLE ltlokal; --");
+    QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO ltlokal VALUES(?, ?)"), {QStringLiteral("q"), text}));
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT val FROM ltlokal WHERE name=?"), {QStringLiteral("q")}).toString(), text);
+    QVERIFY(db->TableExists(QStringLiteral("ltlokal")));
+}
+
+void tst_localdb::withoutLocalDatabaseNothingRuns()
+{
+    int argc = 1;
+    char program[] = "x";
+    char *argv[] = {program, nullptr};
+    clDB db(argc, argv);
+    QVERIFY(!db.isLocalDBOpen());
+    QVERIFY(!db.QueryValue(QStringLiteral("SELECT 1")).isValid());
+    QVERIFY(db.QueryRecord(QStringLiteral("SELECT 1 AS a")).isEmpty());
+    QVERIFY(!db.ExecSQL(QStringLiteral("SELECT 1")));
+    QVERIFY(!db.OpenQuery(QStringLiteral("SELECT 1")).next());
+    QVERIFY(!db.TableExists(QStringLiteral("ltlokal")));
+    QCOMPARE(db.get_Value(QStringLiteral("login_name")), QString());
+    QCOMPARE(db.get_LokalValue_Int(QStringLiteral("lastsync")), 0);
+    QCOMPARE(db.Encrypt(QStringLiteral("x")), QString());
+    db.SetValue(QStringLiteral("a"), QStringLiteral("b"));
+    db.CloseThreadConnection();
+}
+
+void tst_localdb::textHelpers()
+{
+    QCOMPARE(intToText(-12), QStringLiteral("-12"));
+    QCOMPARE(nextIndexText(9), QStringLiteral("10"));
+    QCOMPARE(dateKeyText(QDate(2025, 1, 7)), QStringLiteral("20250107"));
+    QCOMPARE(sqlQuote(QStringLiteral("it's ''x''")), QStringLiteral("it''s ''''x''''"));
+
+    clKeyIndex index;
+    QStringList keys;
+    for (int i = 0; i < 11; ++i) {
+        const clKeyIndex before = index++;
+        QCOMPARE(before.number(), i);
+        keys.append(QLatin1String("preis") + before.text());
+    }
+    QCOMPARE(keys.first(), QStringLiteral("preis0"));
+    QCOMPARE(keys.last(), QStringLiteral("preis10"));
+    QCOMPARE(index.text(), QStringLiteral("11"));
+}
+
+QTEST_MAIN(tst_localdb)
+#include "tst_localdb.moc"
