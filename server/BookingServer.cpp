@@ -1,0 +1,139 @@
+#include "BookingServer.h"
+
+#include "AdminEndpoints.h"
+#include "DemoInstaller.h"
+#include "ErrorReportEndpoints.h"
+#include "RequestDispatcher.h"
+#include "StationEndpoints.h"
+#include "UserLoginEndpoints.h"
+#include "TlsCertificate.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace server {
+
+namespace {
+const char *const endpointPattern = R"(/v2019/([A-Za-z0-9_]+\.php))";
+const size_t keepAliveRequests = 1000;
+const time_t keepAliveSeconds = 30;
+} // namespace
+
+BookingServer::BookingServer(const ServerConfig &config)
+    : m_context(config)
+    , m_log(config.logRequests)
+{
+    installEndpointGroups();
+    m_dispatcher = std::make_unique<RequestDispatcher>(m_context, m_registry, m_faults, m_journal, m_log);
+}
+
+BookingServer::~BookingServer()
+{
+    stop();
+}
+
+void BookingServer::installEndpointGroups()
+{
+    m_groups.push_back(std::make_unique<StationEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<AdminEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<ErrorReportEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<UserLoginEndpoints>(m_context));
+    for (const auto &group : m_groups)
+        group->registerEndpoints(m_registry);
+}
+
+bool BookingServer::prepare()
+{
+    if (m_prepared)
+        return true;
+    const ServerConfig &config = m_context.config();
+    if (config.dataDir.isEmpty() || !m_context.database().initialise()) {
+        m_error = QStringLiteral("cannot use the data folder \"%1\"").arg(config.dataDir);
+        return false;
+    }
+    if (config.initDemo || !m_context.database().hasHostels()) {
+        m_log.line(QStringLiteral("creating the demo hostels"));
+        DemoInstaller installer(m_context);
+        if (!installer.install()) {
+            m_error = QStringLiteral("cannot create the demo hostels");
+            return false;
+        }
+    }
+    TlsCertificate certificate = config.certificateFile.isEmpty()
+                                     ? TlsCertificate::inDataFolder(config.dataDir)
+                                     : TlsCertificate(config.certificateFile, config.keyFile);
+    if (!certificate.ensure(config.address)) {
+        m_error = certificate.errorString();
+        return false;
+    }
+    m_certificateFile = certificate.certificateFile();
+    m_http = std::make_unique<httplib::SSLServer>(certificate.certificateFile().toLocal8Bit().constData(),
+                                                  certificate.keyFile().toLocal8Bit().constData());
+    if (!m_http->is_valid()) {
+        m_error = QStringLiteral("the certificate or key cannot be loaded");
+        return false;
+    }
+    m_http->set_keep_alive_max_count(keepAliveRequests);
+    m_http->set_keep_alive_timeout(keepAliveSeconds);
+    m_http->Post(endpointPattern, [this](const httplib::Request &request, httplib::Response &response) {
+        m_dispatcher->handlePost(request, response);
+    });
+    m_http->Get(endpointPattern, [this](const httplib::Request &request, httplib::Response &response) {
+        m_dispatcher->handleGet(request, response);
+    });
+    m_prepared = true;
+    return true;
+}
+
+bool BookingServer::bind()
+{
+    const std::string host = m_context.config().address.toStdString();
+    if (m_context.config().port == 0) {
+        m_port = m_http->bind_to_any_port(host);
+    } else if (m_http->bind_to_port(host, m_context.config().port)) {
+        m_port = m_context.config().port;
+    }
+    if (m_port <= 0) {
+        m_error = QStringLiteral("cannot listen on %1:%2").arg(address()).arg(m_context.config().port);
+        return false;
+    }
+    m_log.always(QStringLiteral("listening on %1, CA file %2").arg(baseUrl(), m_certificateFile));
+    return true;
+}
+
+bool BookingServer::start()
+{
+    if (!prepare() || !bind())
+        return false;
+    m_listenEnded = false;
+    m_thread = std::thread([this] {
+        m_http->listen_after_bind();
+        m_listenEnded = true;
+    });
+    return true;
+}
+
+bool BookingServer::serve()
+{
+    return prepare() && bind() && m_http->listen_after_bind();
+}
+
+void BookingServer::stop()
+{
+    m_faults.wakeSleepers();
+    // httplib ignores a stop() that comes before its accept loop runs.
+    while (m_thread.joinable() && !m_http->is_running() && !m_listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (m_http)
+        m_http->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QString BookingServer::baseUrl() const
+{
+    return QStringLiteral("https://%1:%2/v2019/").arg(address()).arg(m_port);
+}
+
+} // namespace server

@@ -1,0 +1,596 @@
+#include "DemoBookingGenerator.h"
+
+#include "SqlHelper.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace server {
+
+namespace {
+
+const QStringList firstNames = {
+    QStringLiteral("Anna"),   QStringLiteral("Jürgen"), QStringLiteral("Sophie"), QStringLiteral("Liam"),
+    QStringLiteral("Chloé"),  QStringLiteral("Mateo"),  QStringLiteral("Åsa"),    QStringLiteral("Noah"),
+    QStringLiteral("Zoë"),    QStringLiteral("Lukas"),  QStringLiteral("Emma"),   QStringLiteral("Sean"),
+    QStringLiteral("Marta"),  QStringLiteral("Yuki"),   QStringLiteral("Olivia"), QStringLiteral("Björn"),
+    QStringLiteral("Lucía"),  QStringLiteral("Tomás"),  QStringLiteral("Hannah"), QStringLiteral("Pierre"),
+};
+const QStringList lastNames = {
+    QStringLiteral("Müller"),   QStringLiteral("Berger"),  QStringLiteral("O'Brien"), QStringLiteral("García"),
+    QStringLiteral("Dubois"),   QStringLiteral("Rossi"),   QStringLiteral("Nowak"),   QStringLiteral("Svensson"),
+    QStringLiteral("Smith"),    QStringLiteral("Janssen"), QStringLiteral("Tanaka"),  QStringLiteral("Hoffmann"),
+    QStringLiteral("Fernández"), QStringLiteral("Novák"),  QStringLiteral("Jensen"),  QStringLiteral("Schröder"),
+    QStringLiteral("Costa"),    QStringLiteral("Walsh"),   QStringLiteral("Peeters"), QStringLiteral("Weiß"),
+};
+const QStringList arrivalTimes = {QStringLiteral("14:00:00"), QStringLiteral("16:30:00"),
+                                  QStringLiteral("21:45:00"), QStringLiteral("00:00:00")};
+const QStringList remarks = {
+    QString(), QString(), QString(), QStringLiteral("Late arrival, key box code sent"),
+    QStringLiteral("Vegetarian breakfast\nNeeds a locker"), QStringLiteral("Birthday on the second night"),
+    QStringLiteral("Asked for a lower bunk"),
+};
+const int documentType = 3;
+const int addressType = 4;
+const int emailType = 1;
+const int cardType = 2;
+
+// Channels of stays without an agent; 9 (direct) most often.
+const int ownChannels[] = {1, 2, 3, 4, 9, 9, 9};
+
+QString cents(int value)
+{
+    return QStringLiteral("%1.%2").arg(value / 100).arg(value % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString stamp(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString priceKey(int group, int category, int occupancy, int age)
+{
+    return QStringLiteral("%1/%2/%3/%4").arg(group).arg(category).arg(occupancy).arg(age);
+}
+
+} // namespace
+
+DemoBookingGenerator::DemoBookingGenerator(const QSqlDatabase &db, const DemoHostelProfile &profile,
+                                           const QDate &today)
+    : m_db(db)
+    , m_profile(profile)
+    , m_today(today)
+    , m_random(profile.seed)
+    , m_nextPerson(profile.idBase + 20000)
+    , m_nextPayment(profile.idBase + 30000)
+{
+}
+
+bool DemoBookingGenerator::generate()
+{
+    loadHouse();
+    if (!writeGuests())
+        return false;
+    planStays();
+    for (int i = 0; i < m_stays.size(); ++i) {
+        if (!writeStay(i, m_stays[i]))
+            return false;
+    }
+    return true;
+}
+
+bool DemoBookingGenerator::insert(const QString &table, const QList<QPair<QString, QVariant>> &columns)
+{
+    return SqlHelper::insert(m_db, table, columns);
+}
+
+void DemoBookingGenerator::loadHouse()
+{
+    QSqlQuery beds = SqlHelper::run(m_db, QStringLiteral(
+        "SELECT bett_id, id_zimmer, id_preiskat, geschlecht, matratze FROM tbett "
+        "LEFT JOIN tzimmer ON zimmer_id=id_zimmer ORDER BY id_zimmer, buchstabe"));
+    while (beds.next()) {
+        const Bed bed{beds.value(0).toInt(), beds.value(1).toInt(), beds.value(2).toInt(),
+                      beds.value(3).toInt(), beds.value(4).toInt() == 1};
+        m_beds.append(bed);
+        m_bedsOfRoom[bed.room].append(bed.id);
+        if (!bed.mattress)
+            ++m_regularBedsOfRoom[bed.room];
+    }
+    QSqlQuery days = SqlHelper::run(m_db, QStringLiteral("SELECT datum, datum_id, id_preis_gr, id_zusatz_gr FROM tdatum"));
+    while (days.next())
+        m_days.insert(days.value(0).toInt(), Day{days.value(1).toInt(), days.value(2).toInt(), days.value(3).toInt()});
+    QSqlQuery prices = SqlHelper::run(m_db, QStringLiteral(
+        "SELECT id_preis_gr, id_preiskat, belegung, id_alterskat, preis FROM tpreis"));
+    while (prices.next()) {
+        const QString key = priceKey(prices.value(0).toInt(), prices.value(1).toInt(),
+                                     prices.value(2).toInt(), prices.value(3).toInt());
+        m_prices.insert(key, qRound(prices.value(4).toString().toDouble() * 100));
+    }
+    QSqlQuery extraPrices = SqlHelper::run(m_db, QStringLiteral(
+        "SELECT id_zusatz_gr, id_zusatzleistung, preis FROM tzusatz_preis"));
+    while (extraPrices.next()) {
+        m_extraPrices.insert(QStringLiteral("%1/%2").arg(extraPrices.value(0).toInt()).arg(extraPrices.value(1).toInt()),
+                             qRound(extraPrices.value(2).toString().toDouble() * 100));
+    }
+    auto ids = [this](const char *sql) {
+        QVector<int> result;
+        QSqlQuery query = SqlHelper::run(m_db, QLatin1String(sql));
+        while (query.next())
+            result.append(query.value(0).toInt());
+        return result;
+    };
+    m_ageCategories = ids("SELECT alterskat_id FROM talterskat ORDER BY pos");
+    m_extras = ids("SELECT zusatzleistung_id FROM tzusatzleistung ORDER BY pos");
+    m_agents = ids("SELECT agent_id FROM tagent ORDER BY agent_id");
+    m_paymentTypes = ids("SELECT zahlungsart_id FROM tzahlungsart WHERE bezeichnung NOT LIKE '(%' ORDER BY pos");
+    m_users = ids("SELECT db_benutzer_id FROM tdb_benutzer ORDER BY db_benutzer_id");
+}
+
+bool DemoBookingGenerator::writeGuests()
+{
+    const QVector<int> countries = {1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 20, 22};
+    for (int g = 0; g < m_profile.guests; ++g) {
+        const int guestId = id(9000 + g);
+        const int country = countries[pick(countries.size())];
+        const QDate birthday = chance(15) ? QDate() : m_today.addYears(-(18 + pick(50))).addDays(-pick(365));
+        QString passport;
+        if (chance(60))
+            passport = QStringLiteral("C%1").arg(10000000 + pick(89999999));
+        if (!insert(QStringLiteral("tgast"),
+                    {{QStringLiteral("gast_id"), guestId},
+                     {QStringLiteral("id_hostel"), m_profile.hostelId},
+                     {QStringLiteral("name"), lastNames[(g * 7 + g / 20) % lastNames.size()]},
+                     {QStringLiteral("vorname"), firstNames[g % firstNames.size()]},
+                     {QStringLiteral("geburtsdatum"), birthday.isValid() ? dateKey(birthday) : 0},
+                     {QStringLiteral("id_land"), country},
+                     {QStringLiteral("id_passland"), chance(85) ? country : 0},
+                     {QStringLiteral("pass_nummer"), passport},
+                     {QStringLiteral("bemerkungen"), g % 9 == 0 ? QStringLiteral("Prefers quiet rooms") : QString()},
+                     {QStringLiteral("last_change"), stamp(QDateTime(m_today.addDays(-pick(200)), QTime(10, 0)))}})
+            || !writeGuestDetails(guestId, g))
+            return false;
+        m_guests.append(guestId);
+        m_guestCountries.append(country);
+    }
+    return true;
+}
+
+bool DemoBookingGenerator::writeGuestDetails(int guestId, int index)
+{
+    auto detail = [this, guestId](int type, const QStringList &fields) {
+        QList<QPair<QString, QVariant>> columns = {{QStringLiteral("id_gast"), guestId},
+                                                   {QStringLiteral("id_detailtyp"), type}};
+        for (int k = 0; k < 6; ++k)
+            columns.append({QStringLiteral("feld%1").arg(k + 1), fields.value(k)});
+        return insert(QStringLiteral("tgastdetail"), columns);
+    };
+    const QString first = firstNames[index % firstNames.size()];
+    if (chance(85)) {
+        const QString mail = QStringLiteral("%1.%2@mail.example").arg(first.toLower()).arg(index);
+        if (!detail(emailType, {QStringLiteral("+49 30 555 %1").arg(1000 + index), {}, {}, {}, {}, mail}))
+            return false;
+    }
+    if (chance(40)
+        && !detail(documentType, {index % 2 ? QStringLiteral("M") : QStringLiteral("F"),
+                                  chance(50) ? QStringLiteral("Passport") : QStringLiteral("ID card"),
+                                  m_today.addYears(3).addDays(-pick(900)).toString(QStringLiteral("dd.MM.yyyy")),
+                                  QStringLiteral("X%1").arg(700000 + index)}))
+        return false;
+    if (chance(30)
+        && !detail(addressType, {QStringLiteral("Hafenstraße %1").arg(1 + index % 90),
+                                 QStringLiteral("%1").arg(10115 + index * 7), QStringLiteral("Berlin")}))
+        return false;
+    // One stored card, plain: an enciphered number would need the stations' key.
+    if (index == 4
+        && !detail(cardType, {QStringLiteral("Visa"), first + QStringLiteral(" Berger"),
+                              QStringLiteral("4111 1111 1111 1111"), QStringLiteral("12/29")}))
+        return false;
+    const int category = index < 10 ? 0 : (index < 12 ? 1 : (index == 12 ? 2 : -1));
+    return category < 0
+        || insert(QStringLiteral("tgast_x_kat"), {{QStringLiteral("gastkat_id"), id(45000 + index)},
+                                                  {QStringLiteral("id_gast"), guestId},
+                                                  {QStringLiteral("id_kategorie"), id(501 + category)}});
+}
+
+void DemoBookingGenerator::planStays()
+{
+    // Arrivals and departures on the day itself, and guests in the house.
+    for (int i = 0; i < 4; ++i)
+        planStay(m_today, 1 + pick(4), 1 + pick(2), false);
+    for (int i = 0; i < 4; ++i) {
+        const int nights = 1 + pick(4);
+        planStay(m_today.addDays(-nights), nights, 1 + pick(2), false);
+    }
+    for (int i = 0; i < 6; ++i)
+        planStay(m_today.addDays(-1 - pick(3)), 4 + pick(3), 1 + pick(3), false);
+    planStay(m_today.addDays(12), 3, 8, true);
+    int attempts = 0;
+    while (m_stays.size() < m_profile.reservations - 1 && attempts++ < m_profile.reservations * 20) {
+        const int persons = 1 + std::min(pick(6), pick(6)) % 4;
+        planStay(m_today.addDays(-45 + pick(136)), 1 + std::min(pick(7), pick(7)), persons, false);
+    }
+    addBedChange();
+    addGroups();
+    addConflict();
+    for (Stay &stay : m_stays) {
+        stay.status = statusFor(stay);
+        priceStay(stay);
+    }
+}
+
+bool DemoBookingGenerator::planStay(const QDate &arrival, int nights, int persons, bool severalRooms)
+{
+    bool wholeRoom = false;
+    const QVector<int> beds = findBeds(arrival, nights, persons, severalRooms, wholeRoom);
+    if (beds.isEmpty())
+        return false;
+    Stay stay;
+    stay.arrival = arrival;
+    stay.nights = nights;
+    stay.guest = pick(m_guests.size());
+    if (chance(35)) {
+        stay.agent = m_agents[pick(m_agents.size())];
+        stay.channel = stay.agent == m_agents.last() ? 8 : 7;
+    } else {
+        stay.channel = ownChannels[pick(static_cast<int>(sizeof(ownChannels) / sizeof(int)))];
+    }
+    for (int p = 0; p < beds.size(); ++p) {
+        occupy(beds[p], arrival, nights);
+        const Bed &bed = *std::find_if(m_beds.cbegin(), m_beds.cend(), [&](const Bed &b) { return b.id == beds[p]; });
+        Person person;
+        person.guest = p == 0 ? m_guests[stay.guest] : (chance(50) ? m_guests[pick(m_guests.size())] : 0);
+        // Rooms sold without persons hold their beds with placeholders.
+        person.gender = bed.roomGender == 3 ? 3 : (bed.roomGender < 2 ? bed.roomGender : pick(2));
+        person.ageCategory = m_ageCategories[chance(80) ? 0 : 1 + pick(m_ageCategories.size() - 1)];
+        person.beds = QVector<int>(nights, beds[p]);
+        person.agreedPrices = chance(8);
+        stay.persons.append(person);
+    }
+    m_stays.append(stay);
+    return true;
+}
+
+QVector<int> DemoBookingGenerator::findBeds(const QDate &arrival, int nights, int persons,
+                                            bool severalRooms, bool &wholeRoom)
+{
+    QVector<int> rooms = m_bedsOfRoom.keys().toVector();
+    std::shuffle(rooms.begin(), rooms.end(), m_random);
+    QVector<int> chosen;
+    for (int room : rooms) {
+        QVector<int> free;
+        for (int bedId : m_bedsOfRoom[room]) {
+            const Bed &bed = *std::find_if(m_beds.cbegin(), m_beds.cend(), [&](const Bed &b) { return b.id == bedId; });
+            const bool mattressWanted = bed.mattress && persons == 1 && chance(20);
+            if ((!bed.mattress || mattressWanted) && bedFree(bedId, arrival, nights))
+                free.append(bedId);
+        }
+        const Bed &first = *std::find_if(m_beds.cbegin(), m_beds.cend(), [&](const Bed &b) { return b.room == room; });
+        const bool privateRoom = m_profile.categories[std::max(0, first.category - m_profile.idBase - 21)].privateRoom;
+        if (privateRoom) {
+            // Private rooms go whole and only to guests who fill them.
+            if (severalRooms || free.size() < m_regularBedsOfRoom[room] || persons != m_regularBedsOfRoom[room])
+                continue;
+            wholeRoom = true;
+            return free.mid(0, persons);
+        }
+        if (!severalRooms && free.size() >= persons)
+            return free.mid(0, persons);
+        if (severalRooms) {
+            chosen += free.mid(0, persons - chosen.size());
+            if (chosen.size() == persons)
+                return chosen;
+        }
+    }
+    return QVector<int>();
+}
+
+bool DemoBookingGenerator::bedFree(int bed, const QDate &arrival, int nights) const
+{
+    const QSet<int> &nightsTaken = m_occupied[bed];
+    for (int n = 0; n < nights; ++n) {
+        const int key = dateKey(arrival.addDays(n));
+        if (nightsTaken.contains(key) || !m_days.contains(key))
+            return false;
+    }
+    return true;
+}
+
+void DemoBookingGenerator::occupy(int bed, const QDate &arrival, int nights)
+{
+    for (int n = 0; n < nights; ++n)
+        m_occupied[bed].insert(dateKey(arrival.addDays(n)));
+}
+
+void DemoBookingGenerator::addBedChange()
+{
+    for (Stay &stay : m_stays) {
+        if (stay.nights < 3 || stay.arrival <= m_today)
+            continue;
+        Person &person = stay.persons.first();
+        const int from = person.beds.first();
+        for (int other : m_bedsOfRoom[std::find_if(m_beds.cbegin(), m_beds.cend(), [&](const Bed &b) { return b.id == from; })->room]) {
+            const QDate secondNight = stay.arrival.addDays(1);
+            if (other == from || !bedFree(other, secondNight, stay.nights - 1))
+                continue;
+            for (int n = 1; n < stay.nights; ++n) {
+                m_occupied[from].remove(dateKey(stay.arrival.addDays(n)));
+                person.beds[n] = other;
+            }
+            occupy(other, secondNight, stay.nights - 1);
+            return;
+        }
+    }
+}
+
+void DemoBookingGenerator::addGroups()
+{
+    QVector<int> future;
+    QVector<int> inHouse;
+    for (int i = 0; i < m_stays.size(); ++i) {
+        const Stay &stay = m_stays[i];
+        if (stay.arrival > m_today.addDays(5) && stay.arrival < m_today.addDays(30))
+            future.append(i);
+        else if (stay.arrival < m_today && stay.arrival.addDays(stay.nights) > m_today.addDays(1))
+            inHouse.append(i);
+    }
+    auto group = [this](const QVector<int> &members, int size) {
+        for (int m = 0; m < std::min(size, static_cast<int>(members.size())); ++m)
+            m_stays[members[m]].parentIndex = members.first();
+    };
+    group(future, 4);
+    group(inHouse, 3);
+}
+
+void DemoBookingGenerator::addConflict()
+{
+    for (const Stay &stay : m_stays) {
+        if (stay.arrival <= m_today.addDays(7) || stay.parentIndex >= 0)
+            continue;
+        Stay conflict;
+        conflict.arrival = stay.arrival;
+        conflict.nights = stay.nights;
+        conflict.guest = pick(m_guests.size());
+        Person person;
+        person.guest = m_guests[conflict.guest];
+        person.ageCategory = m_ageCategories.first();
+        person.gender = 1;
+        person.conflictBed = stay.persons.first().beds.first();
+        conflict.persons.append(person);
+        m_stays.append(conflict);
+        return;
+    }
+}
+
+int DemoBookingGenerator::statusFor(const Stay &stay)
+{
+    // Past and future stays take their states in turn, so that every state
+    // shows up however few stays there are.
+    static const int pastStates[] = {6, 6, 4, 6, 6, 5, 6, 6, 6, 6};
+    static const int futureStates[] = {0, 1, 0, 2, 0, 5, 0, 2, 1, 0, 2, 0};
+    const QDate departure = stay.arrival.addDays(stay.nights);
+    if (stay.persons.first().conflictBed)
+        return 0;
+    if (departure < m_today)
+        return pastStates[m_pastStays++ % 10];
+    if (departure == m_today)
+        return m_departuresToday++ % 3 == 2 ? 6 : 3;
+    if (stay.arrival < m_today)
+        return stay.arrival == m_today.addDays(-1) && m_inHouse++ % 3 == 0 ? 0 : 3;
+    if (stay.arrival == m_today)
+        return m_arrivalsToday++ % 2 == 0 ? 3 : 2;
+    return futureStates[m_futureStays++ % 12];
+}
+
+int DemoBookingGenerator::nightPrice(int priceGroup, int category, int occupancy, int ageCategory) const
+{
+    const QString key = priceKey(priceGroup, category, occupancy, ageCategory);
+    if (m_prices.contains(key))
+        return m_prices.value(key);
+    // The hostel prices a night without an own price with the default age category.
+    return m_prices.value(priceKey(priceGroup, category, occupancy, m_ageCategories.first()));
+}
+
+void DemoBookingGenerator::priceStay(Stay &stay)
+{
+    for (Person &person : stay.persons) {
+        const int bedId = person.beds.isEmpty() ? person.conflictBed : person.beds.first();
+        const Bed &bed = *std::find_if(m_beds.cbegin(), m_beds.cend(), [&](const Bed &b) { return b.id == bedId; });
+        const bool wholeRoom = m_profile.categories[bed.category - m_profile.idBase - 21].privateRoom;
+        const int occupancy = wholeRoom ? static_cast<int>(stay.persons.size()) : 0;
+        person.nightCents.clear();
+        for (int n = 0; n < stay.nights; ++n) {
+            const Day day = m_days.value(dateKey(stay.arrival.addDays(n)));
+            int price = nightPrice(day.priceGroup, bed.category, occupancy, person.ageCategory);
+            if (person.agreedPrices)
+                price = std::max(0, price - 200);
+            person.nightCents.append(price);
+        }
+    }
+}
+
+bool DemoBookingGenerator::writeStay(int index, Stay &stay)
+{
+    const int reservationId = id(5000 + index);
+    const QDate departure = stay.arrival.addDays(stay.nights);
+    int netto = 0;
+    for (const Person &person : stay.persons) {
+        int sum = 0;
+        for (int price : person.nightCents)
+            sum += price;
+        netto += (sum + stay.nights / 2) / stay.nights * stay.nights;
+    }
+    const QDateTime booked(std::min(stay.arrival.addDays(-1 - pick(90)), m_today), QTime(8 + pick(12), pick(60)));
+    const QDateTime changed = std::min(booked.addSecs(3600 * pick(400)), QDateTime(m_today, QTime(7, 30)));
+    QVariant reminder;
+    if (index % 37 == 5)
+        reminder = dateKey(m_today.addDays(index % 2 ? -1 : 0));
+    else if (index % 41 == 7)
+        reminder = dateKey(m_today.addDays(10));
+    const int parentId = stay.parentIndex >= 0 ? id(5000 + stay.parentIndex) : 0;
+    if (!insert(QStringLiteral("treservation"),
+                {{QStringLiteral("reservation_id"), reservationId},
+                 {QStringLiteral("res_nr"), m_profile.hostelId * 1000 + index + 1},
+                 {QStringLiteral("id_parent"), parentId},
+                 {QStringLiteral("id_hostel"), m_profile.hostelId},
+                 {QStringLiteral("id_gast"), m_guests[stay.guest]},
+                 {QStringLiteral("ankunft"), dateKey(stay.arrival)},
+                 {QStringLiteral("ankunftszeit"), arrivalTimes[index % arrivalTimes.size()]},
+                 {QStringLiteral("dauer"), stay.nights},
+                 {QStringLiteral("abreise"), dateKey(departure)},
+                 {QStringLiteral("status"), stay.status},
+                 {QStringLiteral("id_buchungskanal"), stay.channel},
+                 {QStringLiteral("id_agent"), stay.agent},
+                 {QStringLiteral("bezahlt"), 0},
+                 {QStringLiteral("id_land"), m_guestCountries[stay.guest]},
+                 {QStringLiteral("netto"), cents(netto)},
+                 {QStringLiteral("wichtig"), index % 19 == 3 ? 1 : (index % 31 == 11 ? 2 : 0)},
+                 {QStringLiteral("bemerkung"), remarks[index % remarks.size()]},
+                 {QStringLiteral("erinnerung"), reminder},
+                 {QStringLiteral("resdatum"), booked.toSecsSinceEpoch()},
+                 {QStringLiteral("last_update"), stamp(changed)}}))
+        return false;
+    // A cancellation removes the persons and with them the beds.
+    if (stay.status != 5 && !writePersons(reservationId, stay))
+        return false;
+    const int extras = writeExtras(reservationId, stay);
+    return extras >= 0 && writePayments(reservationId, stay, netto + extras)
+        && writeFieldValues(index, reservationId, stay);
+}
+
+bool DemoBookingGenerator::writePersons(int reservationId, const Stay &stay)
+{
+    for (const Person &person : stay.persons) {
+        const int personId = m_nextPerson++;
+        int sum = 0;
+        for (int price : person.nightCents)
+            sum += price;
+        if (!insert(QStringLiteral("tperson"), {{QStringLiteral("person_id"), personId},
+                                                {QStringLiteral("id_reservation"), reservationId},
+                                                {QStringLiteral("id_gast"), person.guest},
+                                                {QStringLiteral("id_alterskat"), person.ageCategory},
+                                                {QStringLiteral("geschlecht"), person.gender},
+                                                {QStringLiteral("preis"), cents((sum + stay.nights / 2) / stay.nights)},
+                                                {QStringLiteral("konflikt"), person.conflictBed}}))
+            return false;
+        for (int n = 0; n < person.beds.size(); ++n) {
+            if (!insert(QStringLiteral("tbelegung"),
+                        {{QStringLiteral("id_datum"), m_days.value(dateKey(stay.arrival.addDays(n))).id},
+                         {QStringLiteral("id_bett"), person.beds[n]},
+                         {QStringLiteral("id_person"), personId}}))
+                return false;
+        }
+    }
+    return true;
+}
+
+int DemoBookingGenerator::writeExtras(int reservationId, const Stay &stay)
+{
+    const int extrasGroup = m_days.value(dateKey(stay.arrival)).extrasGroup;
+    const int persons = stay.persons.size();
+    QVector<QPair<int, double>> booked;
+    if (chance(40))
+        booked.append({m_extras[0], double(persons * stay.nights)});
+    if (chance(20))
+        booked.append({m_extras[4], double(persons)});
+    if (chance(8))
+        booked.append({m_extras[3], double(std::min(stay.nights, 3))});
+    if (chance(5))
+        booked.append({m_extras[2], persons * stay.nights * 0.5});
+    int totalCents = 0;
+    for (const auto &extra : booked) {
+        if (!insert(QStringLiteral("tzusatz_x_reservation"), {{QStringLiteral("id_reservation"), reservationId},
+                                                         {QStringLiteral("id_zusatzleistung"), extra.first},
+                                                         {QStringLiteral("anzahl"), extra.second}}))
+            return -1;
+        totalCents += qRound(extra.second * m_extraPrices.value(QStringLiteral("%1/%2").arg(extrasGroup).arg(extra.first)));
+    }
+    return totalCents;
+}
+
+bool DemoBookingGenerator::writePayments(int reservationId, const Stay &stay, int totalCents)
+{
+    QVector<QPair<int, QString>> payments;
+    if (stay.status == 6) {
+        const int roll = pick(100);
+        if (roll < 85)
+            payments.append({totalCents, QStringLiteral("Balance")});
+        else if (roll < 93)
+            payments.append({totalCents + 1000, QStringLiteral("Paid too much, credit")});
+    } else if (stay.status == 3) {
+        payments.append(chance(50) ? qMakePair(totalCents, QStringLiteral("Paid at check-in"))
+                                   : qMakePair(totalCents * 3 / 10, QStringLiteral("Deposit")));
+    } else if (stay.status != 5 && chance(30)) {
+        payments.append({totalCents / 5, QStringLiteral("Deposit")});
+    }
+    int paid = 0;
+    for (const auto &payment : payments) {
+        if (payment.first <= 0)
+            continue;
+        const QDateTime when(std::min(stay.arrival, m_today), QTime(15, pick(60)));
+        if (!insert(QStringLiteral("tzahlung"), {{QStringLiteral("zahlung_id"), m_nextPayment++},
+                                                 {QStringLiteral("id_reservation"), reservationId},
+                                                 {QStringLiteral("id_zahlungsart"), m_paymentTypes[pick(m_paymentTypes.size())]},
+                                                 {QStringLiteral("datum"), when.toSecsSinceEpoch()},
+                                                 {QStringLiteral("betrag"), cents(payment.first)},
+                                                 {QStringLiteral("text"), payment.second}}))
+            return false;
+        paid += payment.first;
+    }
+    const bool settled = totalCents > 0 && paid >= totalCents;
+    return !settled
+        || SqlHelper::run(m_db, QStringLiteral("UPDATE treservation SET bezahlt=1 WHERE reservation_id=?"),
+                          {reservationId})
+               .isActive();
+}
+
+bool DemoBookingGenerator::writeFieldValues(int index, int reservationId, const Stay &stay)
+{
+    QVector<std::tuple<int, int, QString>> values;
+    if (chance(80))
+        values.append({5, 0, QString::number(m_users[index % m_users.size()])});
+    if (stay.agent) {
+        values.append({16, 0, QString::number(id(301 + index % 3))});
+        if (stay.channel == 7)
+            values.append({1, 0, QStringLiteral("7:%1:%2:1:").arg(dateKey(stay.arrival)).arg(id(401))});
+        if (stay.agent == m_agents.first()) {
+            values.append({4, 0, QStringLiteral("{\"zahlungsart\":%1,\"dauer\":%2,\"netto\":\"%3\",\"kommProzent\":15,\"kommBetrag\":\"%4\"}")
+                                     .arg(m_paymentTypes[1]).arg(stay.nights)
+                                     .arg(cents(stay.nights * 3000)).arg(cents(stay.nights * 450))});
+        }
+    }
+    if (index == 20)
+        values.append({13, 0, QStringLiteral("SPRING10")});
+    if (index == 21)
+        values.append({10, 0, QStringLiteral("0.00 (voucher)")});
+    if (index == 22 || index == 23)
+        values.append({3, 0, QStringLiteral("Visa **** 1111")});
+    if (index == 24) {
+        values.append({7, 0, QStringLiteral("tok_4f2a91")});
+        values.append({7, 1, QStringLiteral("tok_88c1e0")});
+        values.append({9, 0, QStringLiteral("{\"Cardholder\":\"Anna Berger\",\"ExpireDate\":\"12/28\",\"Type\":\"Visa\",\"maskedCC\":\"411111xxxxxx1111\"}")});
+        values.append({9, 1, QStringLiteral("{\"Cardholder\":\"Anna Berger\",\"ExpireDate\":\"03/27\",\"Type\":\"MasterCard\",\"maskedCC\":\"555555xxxxxx4444\"}")});
+    }
+    if (stay.status != 5) {
+        for (const Person &person : stay.persons) {
+            if (!person.agreedPrices || person.beds.isEmpty())
+                continue;
+            QStringList prices;
+            for (int price : person.nightCents)
+                prices << cents(price);
+            values.append({11, person.beds.first(), QLatin1Char('[') + prices.join(QLatin1Char(',')) + QLatin1Char(']')});
+        }
+    }
+    for (const auto &value : values) {
+        if (!SqlHelper::run(m_db, QStringLiteral("REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert) "
+                                                 "VALUES (?, ?, ?, ?)"),
+                            {reservationId, std::get<0>(value), std::get<1>(value), std::get<2>(value)})
+                 .isActive())
+            return false;
+    }
+    return true;
+}
+
+} // namespace server

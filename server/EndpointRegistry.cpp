@@ -1,0 +1,16 @@
+#include "EndpointRegistry.h"
+
+namespace server {
+
+void EndpointRegistry::add(const QString &endpoint, SessionRule rule, Handler handler)
+{
+    m_entries.insert(endpoint, Entry{rule, std::move(handler)});
+}
+
+const EndpointRegistry::Entry *EndpointRegistry::find(const QString &endpoint) const
+{
+    const auto it = m_entries.constFind(endpoint);
+    return it == m_entries.constEnd() ? nullptr : &it.value();
+}
+
+} // namespace server

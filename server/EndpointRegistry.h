@@ -1,0 +1,41 @@
+#pragma once
+
+#include "EndpointCall.h"
+#include "RecordReply.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+namespace server {
+
+// The endpoints the server answers, by name ("login.php"). Each group of
+// endpoints is a class of its own that adds its handlers here (see
+// EndpointGroup); the dispatcher checks the checksum and the session before
+// a handler runs.
+class EndpointRegistry
+{
+public:
+    enum class SessionRule {
+        // "invalid session" unless the request carries a live session.
+        Required,
+        // The session is looked up when there is one, but not demanded.
+        Optional,
+    };
+    using Handler = std::function<RecordReply(const EndpointCall &)>;
+
+    struct Entry
+    {
+        SessionRule sessionRule = SessionRule::Required;
+        Handler handler;
+    };
+
+    void add(const QString &endpoint, SessionRule rule, Handler handler);
+    const Entry *find(const QString &endpoint) const;
+
+private:
+    QHash<QString, Entry> m_entries;
+};
+
+} // namespace server

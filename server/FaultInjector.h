@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+namespace server {
+
+// Scripted misbehaviour for tests: the next requests (of one endpoint, or of
+// any when the endpoint is empty) are answered badly. Faults are used up in
+// the order they were added.
+class FaultInjector
+{
+public:
+    enum class Kind {
+        // The status line and headers go out, then the connection is closed
+        // before the announced body: the client sees the remote host close
+        // the connection. (A close before any byte would make Qt resend the
+        // request on its own, so a client would not see every close.)
+        CloseConnection,
+        // The answer comes after delayMs.
+        Delay,
+        // HTTP status `status` with a short text body instead of the answer.
+        HttpStatus,
+        // "invalid session" instead of the answer of an endpoint that needs
+        // a session, even for a live one.
+        InvalidSession,
+    };
+
+    struct Fault
+    {
+        Kind kind = Kind::CloseConnection;
+        int times = 1;
+        int delayMs = 0;
+        int status = 0;
+        QString endpoint;
+    };
+
+    void add(const Fault &fault);
+    void closeConnection(int times, const QString &endpoint = QString());
+    void delayAnswer(int delayMs, int times = 1, const QString &endpoint = QString());
+    void answerStatus(int status, int times = 1, const QString &endpoint = QString());
+    void invalidSessionOnce(const QString &endpoint = QString());
+    void clear();
+
+    // Parses "close:3@getupdate.php", "delay:25000", "status:500x2@login.php",
+    // "invalid-session@getupdate.php": kind, value, "x" + times, "@" + endpoint.
+    static std::optional<Fault> parse(const QString &spec);
+
+    // The next close, delay or status fault for this endpoint, used up once.
+    std::optional<Fault> takeTransportFault(const QString &endpoint);
+    bool takeInvalidSession(const QString &endpoint);
+
+    // Waits out a delay; returns early once the server stops.
+    void sleep(int delayMs);
+    void wakeSleepers();
+
+private:
+    std::optional<Fault> take(const QString &endpoint, bool invalidSession);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    QVector<Fault> m_faults;
+};
+
+} // namespace server

@@ -1,0 +1,62 @@
+#include "RecordReply.h"
+
+namespace server {
+
+namespace {
+const QChar recordSeparator(0x0002);
+const QChar valueSeparator(0x0003);
+} // namespace
+
+RecordReply RecordReply::ok()
+{
+    return verdict(QStringLiteral("ok"));
+}
+
+RecordReply RecordReply::verdict(const QString &res)
+{
+    RecordReply reply;
+    reply.set(QStringLiteral("res"), res);
+    return reply;
+}
+
+RecordReply RecordReply::failure(const QString &error)
+{
+    return verdict(QStringLiteral("error")).set(QStringLiteral("error"), error);
+}
+
+RecordReply &RecordReply::set(const QString &key, const QString &value)
+{
+    const QString cleanKey = clean(key);
+    for (auto &record : m_records) {
+        if (record.first == cleanKey) {
+            record.second = clean(value);
+            return *this;
+        }
+    }
+    m_records.append({cleanKey, clean(value)});
+    return *this;
+}
+
+QString RecordReply::value(const QString &key) const
+{
+    for (const auto &record : m_records) {
+        if (record.first == key)
+            return record.second;
+    }
+    return QString();
+}
+
+QByteArray RecordReply::toUtf8() const
+{
+    QString text;
+    for (const auto &record : m_records)
+        text += recordSeparator + record.first + valueSeparator + record.second;
+    return text.toUtf8();
+}
+
+QString RecordReply::clean(QString text)
+{
+    return text.remove(recordSeparator).remove(valueSeparator);
+}
+
+} // namespace server

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+namespace server {
+
+// A reply in the stations' record format: every record is U+0002, the key,
+// U+0003 and the value, so the text starts with U+0002. The separators cannot
+// be escaped, so they are removed from keys and values.
+class RecordReply
+{
+public:
+    // "res" = "ok".
+    static RecordReply ok();
+    // "res" = verdict, e.g. "invalid session", "invalid checksum", "Invalid".
+    static RecordReply verdict(const QString &res);
+    // "res" = "error" with the reason under "error".
+    static RecordReply failure(const QString &error);
+
+    // Replaces the value of an existing key in place, else appends a record.
+    RecordReply &set(const QString &key, const QString &value);
+    QString value(const QString &key) const;
+    QString res() const { return value(QStringLiteral("res")); }
+
+    QByteArray toUtf8() const;
+
+private:
+    static QString clean(QString text);
+
+    QVector<QPair<QString, QString>> m_records;
+};
+
+} // namespace server

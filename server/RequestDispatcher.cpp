@@ -1,0 +1,144 @@
+#include "RequestDispatcher.h"
+
+#include "EndpointRegistry.h"
+#include "FaultInjector.h"
+#include "ServerContext.h"
+#include "ServerLog.h"
+
+#include <httplib.h>
+
+#include <exception>
+
+namespace server {
+
+namespace {
+
+const char *const replyContentType = "text/plain; charset=utf-8";
+// Length announced by a cut-off answer; none of it is sent.
+const size_t cutOffLength = 64;
+
+QString endpointOf(const httplib::Request &request)
+{
+    return QString::fromStdString(request.matches[1]);
+}
+
+RequestJournal::Entry newEntry(const char *method, const QString &endpoint)
+{
+    RequestJournal::Entry entry;
+    entry.received = QDateTime::currentDateTime();
+    entry.method = QString::fromLatin1(method);
+    entry.endpoint = endpoint;
+    return entry;
+}
+
+} // namespace
+
+RequestDispatcher::RequestDispatcher(const ServerContext &context, const EndpointRegistry &registry,
+                                     FaultInjector &faults, RequestJournal &journal, ServerLog &log)
+    : m_context(context)
+    , m_registry(registry)
+    , m_faults(faults)
+    , m_journal(journal)
+    , m_log(log)
+{
+}
+
+void RequestDispatcher::handlePost(const httplib::Request &request, httplib::Response &response)
+{
+    const QString endpoint = endpointOf(request);
+    RequestJournal::Entry entry = newEntry("POST", endpoint);
+    entry.body = QByteArray::fromStdString(request.body);
+    const FormBody form = FormBody::parse(entry.body);
+    entry.fields = form.fields();
+    entry.checksumValid = form.hasValidChecksum();
+    const QString stationName = form.value(QStringLiteral("db_station_name"));
+
+    if (applyTransportFault(endpoint, response, entry)) {
+        finish(entry, stationName);
+        return;
+    }
+    if (!m_registry.find(endpoint)) {
+        response.status = 404;
+        entry.outcome = QStringLiteral("status 404");
+        finish(entry, stationName);
+        return;
+    }
+    send(answer(endpoint, form, QString::fromStdString(request.remote_addr)), response, entry);
+    finish(entry, stationName);
+}
+
+void RequestDispatcher::handleGet(const httplib::Request &request, httplib::Response &response)
+{
+    const QString endpoint = endpointOf(request);
+    RequestJournal::Entry entry = newEntry("GET", endpoint);
+    if (!applyTransportFault(endpoint, response, entry)) {
+        if (m_registry.find(endpoint)) {
+            send(RecordReply::ok().set(QStringLiteral("server"), QStringLiteral("selvarin-server")),
+                 response, entry);
+        } else {
+            response.status = 404;
+            entry.outcome = QStringLiteral("status 404");
+        }
+    }
+    finish(entry, QString());
+}
+
+bool RequestDispatcher::applyTransportFault(const QString &endpoint, httplib::Response &response,
+                                            RequestJournal::Entry &entry)
+{
+    const auto fault = m_faults.takeTransportFault(endpoint);
+    if (!fault)
+        return false;
+    if (fault->kind == FaultInjector::Kind::Delay) {
+        m_faults.sleep(fault->delayMs);
+        return false;
+    }
+    if (fault->kind == FaultInjector::Kind::HttpStatus) {
+        response.status = fault->status;
+        response.set_content("scripted failure", replyContentType);
+        entry.outcome = QStringLiteral("status %1").arg(fault->status);
+        return true;
+    }
+    response.set_content_provider(
+        cutOffLength, replyContentType,
+        [](size_t, size_t, httplib::DataSink &) { return false; });
+    entry.outcome = QStringLiteral("closed");
+    return true;
+}
+
+RecordReply RequestDispatcher::answer(const QString &endpoint, const FormBody &form, const QString &peer)
+{
+    if (!form.hasValidChecksum())
+        return RecordReply::verdict(QStringLiteral("invalid checksum"));
+    const EndpointRegistry::Entry *target = m_registry.find(endpoint);
+    EndpointCall call{endpoint, form, std::nullopt, peer};
+    call.session = m_context.sessions().find(form.value(QStringLiteral("session")));
+    if (target->sessionRule == EndpointRegistry::SessionRule::Required
+        && (!call.session || m_faults.takeInvalidSession(endpoint))) {
+        return RecordReply::verdict(QStringLiteral("invalid session"));
+    }
+    try {
+        return target->handler(call);
+    } catch (const std::exception &error) {
+        m_log.line(QStringLiteral("handler of %1 failed: %2").arg(endpoint, QString::fromUtf8(error.what())));
+        return RecordReply::failure(QStringLiteral("internal error"));
+    }
+}
+
+void RequestDispatcher::send(const RecordReply &reply, httplib::Response &response,
+                             RequestJournal::Entry &entry)
+{
+    const QByteArray text = reply.toUtf8();
+    response.status = 200;
+    response.set_content(text.constData(), static_cast<size_t>(text.size()), replyContentType);
+    entry.outcome = reply.res();
+}
+
+void RequestDispatcher::finish(const RequestJournal::Entry &entry, const QString &stationName)
+{
+    m_journal.record(entry);
+    m_log.line(QStringLiteral("%1 %2 station=%3 -> %4")
+                   .arg(entry.method, entry.endpoint, stationName, entry.outcome));
+}
+
+} // namespace server

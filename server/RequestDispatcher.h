@@ -1,0 +1,45 @@
+#pragma once
+
+#include "FormBody.h"
+#include "RecordReply.h"
+#include "RequestJournal.h"
+
+namespace httplib {
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace server {
+
+class EndpointRegistry;
+class FaultInjector;
+class ServerContext;
+class ServerLog;
+
+// Runs one HTTP request through the server's steps: scripted faults, body
+// decoding, checksum, session, the endpoint's handler, the reply.
+class RequestDispatcher
+{
+public:
+    RequestDispatcher(const ServerContext &context, const EndpointRegistry &registry,
+                      FaultInjector &faults, RequestJournal &journal, ServerLog &log);
+
+    void handlePost(const httplib::Request &request, httplib::Response &response);
+    // The stations' connection test: a GET of an endpoint, no body.
+    void handleGet(const httplib::Request &request, httplib::Response &response);
+
+private:
+    bool applyTransportFault(const QString &endpoint, httplib::Response &response,
+                             RequestJournal::Entry &entry);
+    RecordReply answer(const QString &endpoint, const FormBody &form, const QString &peer);
+    void send(const RecordReply &reply, httplib::Response &response, RequestJournal::Entry &entry);
+    void finish(const RequestJournal::Entry &entry, const QString &stationName);
+
+    const ServerContext &m_context;
+    const EndpointRegistry &m_registry;
+    FaultInjector &m_faults;
+    RequestJournal &m_journal;
+    ServerLog &m_log;
+};
+
+} // namespace server

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+#include <mutex>
+
+namespace server {
+
+// What the server received, for tests to assert on. Kept in memory only.
+class RequestJournal
+{
+public:
+    struct Entry
+    {
+        QDateTime received;
+        QString method;
+        QString endpoint;
+        QByteArray body;
+        QMap<QString, QString> fields;
+        bool checksumValid = false;
+        // The reply's "res", or what a fault did: "closed", "status 500".
+        QString outcome;
+    };
+
+    void record(const Entry &entry);
+    QVector<Entry> entries() const;
+    QVector<Entry> entries(const QString &endpoint) const;
+    int count(const QString &endpoint) const;
+    void clear();
+
+private:
+    mutable std::mutex m_mutex;
+    QVector<Entry> m_entries;
+};
+
+} // namespace server

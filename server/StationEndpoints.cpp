@@ -1,0 +1,52 @@
+#include "StationEndpoints.h"
+
+#include "EndpointRegistry.h"
+#include "ServerContext.h"
+
+#include <QDateTime>
+
+namespace server {
+
+StationEndpoints::StationEndpoints(const ServerContext &context)
+    : m_context(context)
+{
+}
+
+void StationEndpoints::registerEndpoints(EndpointRegistry &registry)
+{
+    registry.add(QStringLiteral("login.php"), EndpointRegistry::SessionRule::Optional,
+                 [this](const EndpointCall &call) { return login(call); });
+    // A logout never answers "invalid session": the station would log in
+    // again only to log out.
+    registry.add(QStringLiteral("logout.php"), EndpointRegistry::SessionRule::Optional,
+                 [this](const EndpointCall &call) { return logout(call); });
+}
+
+RecordReply StationEndpoints::login(const EndpointCall &call) const
+{
+    const FormBody &form = call.form;
+    const QString loginName = form.value(QStringLiteral("login_name"));
+    const auto account =
+        m_context.hostels().stationLogin(loginName, form.value(QStringLiteral("passwort")));
+    if (!account) {
+        return RecordReply::verdict(QStringLiteral("Invalid"))
+            .set(QStringLiteral("error"), QStringLiteral("Login name or password wrong"));
+    }
+    const StationSession session = m_context.sessions().open(
+        account->hostelId, account->admin, loginName, form.value(QStringLiteral("station_name")),
+        form.value(QStringLiteral("version")));
+    return RecordReply::ok()
+        .set(QStringLiteral("session_id"), session.sessionId)
+        .set(QStringLiteral("hostel_id"), QString::number(session.hostelId))
+        .set(QStringLiteral("updatetime"),
+             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+RecordReply StationEndpoints::logout(const EndpointCall &call) const
+{
+    if (call.session)
+        m_context.sessions().end(call.session->sessionId);
+    return RecordReply::ok();
+}
+
+} // namespace server
