@@ -237,7 +237,7 @@ private:
     std::atomic<qint64> m_logReferenceMsecs{0};
     QFile *m_logFile = nullptr;
     QString m_logDirectory;
-    QMutex m_logMutex;
+    mutable QMutex m_logMutex;
     QString m_acrobatPath;
     bool m_browserPathEnabled = false;
     QString m_browserPath;

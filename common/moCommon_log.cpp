@@ -43,7 +43,7 @@ QString moCommon::logDirectory() const
 
 QString moCommon::logFilePath() const
 {
-    clMutexGuard guard(const_cast<QMutex *>(&m_logMutex));
+    clMutexGuard guard(&m_logMutex);
     return m_logFile ? m_logFile->fileName() : QString();
 }
 
