@@ -113,8 +113,9 @@ double fractionPart(const QString &text, int point)
 
 } // namespace
 
-QString clDecimalString::roundTo(const QString &input, int decimals)
+QString clDecimalString::roundTo(const QString &input, int wantedDecimals)
 {
+    const int decimals = qMax(0, wantedDecimals);
     QString text = normalized(input);
     if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".000000");
