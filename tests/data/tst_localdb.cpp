@@ -58,6 +58,7 @@ private slots:
     void readers();
     void boundValuesKeepQuotes();
     void withoutLocalDatabaseNothingRuns();
+    void unopenableFileAsksToQuit();
     void textHelpers();
 };
 
@@ -380,6 +381,19 @@ void tst_localdb::withoutLocalDatabaseNothingRuns()
     QCOMPARE(db.Encrypt(QStringLiteral("x")), QString());
     db.SetValue(QStringLiteral("a"), QStringLiteral("b"));
     db.CloseThreadConnection();
+}
+
+void tst_localdb::unopenableFileAsksToQuit()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    db->m_LocalFolder = QDir(test.folder()).filePath(QStringLiteral("missing/folder"));
+    moCommon::instance()->setQuitting(false);
+    QVERIFY(!db->OpenLocalDB(QStringLiteral("velmarquist"), false, QString(), QString()));
+    QVERIFY(moCommon::instance()->quitting());
+    QVERIFY(!db->isLocalDBOpen());
+    QVERIFY(!db->QueryValue(QStringLiteral("SELECT 1")).isValid());
+    moCommon::instance()->setQuitting(false);
 }
 
 void tst_localdb::textHelpers()
