@@ -78,7 +78,7 @@ std::optional<StationSession> SessionStore::find(const QString &sessionId) const
     DbConnection connection(m_database.mainPath());
     QSqlQuery query = SqlHelper::run(
         connection.db(),
-        QStringLiteral("SELECT id_hostel, id_station, login_name, admin, station_name FROM ssession "
+        QStringLiteral("SELECT ssession.id_hostel, id_station, login_name, admin, station_name FROM ssession "
                        "JOIN sstation ON station_id=id_station "
                        "WHERE session_id=? AND ended=0 AND last_used>=?"),
         {sessionId, oldest});

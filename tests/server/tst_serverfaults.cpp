@@ -1,0 +1,163 @@
+#include "BookingServer.h"
+#include "ServerTestClient.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using server::BookingServer;
+
+class TestServerFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void closedConnections_data();
+    void closedConnections();
+    void closeOnlyForItsEndpoint();
+    void delayedAnswer();
+    void delayedAnswerStillAnswers();
+    void httpStatus_data();
+    void httpStatus();
+    void invalidSessionOnce();
+    void faultsUsedInOrder();
+
+private:
+    ServerTestClient::Result report(const QString &session, int timeoutMs = 10000);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<BookingServer> m_server;
+    std::unique_ptr<ServerTestClient> m_client;
+    QString m_session;
+};
+
+void TestServerFaults::initTestCase()
+{
+    server::ServerConfig config;
+    config.dataDir = m_dir.path();
+    config.port = 0;
+    config.logRequests = false;
+    m_server = std::make_unique<BookingServer>(config);
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    m_client = std::make_unique<ServerTestClient>(m_server->baseUrl(), m_server->caFile());
+    m_session = m_client->loginDemo();
+    QCOMPARE(m_session.size(), 32);
+}
+
+void TestServerFaults::cleanupTestCase()
+{
+    m_client.reset();
+    m_server->stop();
+}
+
+void TestServerFaults::init()
+{
+    m_server->faults().clear();
+    m_server->journal().clear();
+}
+
+ServerTestClient::Result TestServerFaults::report(const QString &session, int timeoutMs)
+{
+    return m_client->post("logerror.php", {{"key", "retry"}, {"code", "1"}, {"meldung", "x"}, {"session", session}},
+                          timeoutMs);
+}
+
+void TestServerFaults::closedConnections_data()
+{
+    QTest::addColumn<int>("closes");
+    QTest::newRow("once") << 1;
+    QTest::newRow("three times") << 3;
+    QTest::newRow("four times") << 4;
+}
+
+void TestServerFaults::closedConnections()
+{
+    QFETCH(int, closes);
+    m_server->faults().closeConnection(closes, "logerror.php");
+    // Every close reaches the client as its own failed request.
+    for (int i = 0; i < closes; ++i) {
+        const auto result = report(m_session);
+        QCOMPARE(result.error, QNetworkReply::RemoteHostClosedError);
+    }
+    const auto answered = report(m_session);
+    QCOMPARE(answered.error, QNetworkReply::NoError);
+    QCOMPARE(answered.records.value("res"), QString("ok"));
+    const auto entries = m_server->journal().entries("logerror.php");
+    QCOMPARE(entries.size(), closes + 1);
+    QCOMPARE(entries.first().outcome, QString("closed"));
+    QCOMPARE(entries.last().outcome, QString("ok"));
+}
+
+void TestServerFaults::closeOnlyForItsEndpoint()
+{
+    m_server->faults().closeConnection(1, "getupdate.php");
+    QCOMPARE(report(m_session).records.value("res"), QString("ok"));
+    QCOMPARE(m_client->post("getupdate.php", {{"session", m_session}}).error,
+             QNetworkReply::RemoteHostClosedError);
+}
+
+void TestServerFaults::delayedAnswer()
+{
+    m_server->faults().delayAnswer(3000, 1, "logerror.php");
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(report(m_session, 400).error, QNetworkReply::TimeoutError);
+    QVERIFY(clock.elapsed() < 2500);
+}
+
+void TestServerFaults::delayedAnswerStillAnswers()
+{
+    m_server->faults().delayAnswer(700);
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = report(m_session);
+    QVERIFY(clock.elapsed() >= 650);
+    QCOMPARE(result.records.value("res"), QString("ok"));
+    clock.restart();
+    QCOMPARE(report(m_session).records.value("res"), QString("ok"));
+    QVERIFY(clock.elapsed() < 650);
+}
+
+void TestServerFaults::httpStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("500") << 500;
+    QTest::newRow("503") << 503;
+    QTest::newRow("404") << 404;
+}
+
+void TestServerFaults::httpStatus()
+{
+    QFETCH(int, status);
+    m_server->faults().answerStatus(status, 1, "logerror.php");
+    const auto failed = report(m_session);
+    QCOMPARE(failed.status, status);
+    QVERIFY(!failed.records.contains("res"));
+    QCOMPARE(m_server->journal().entries().last().outcome, QString("status %1").arg(status));
+    QCOMPARE(report(m_session).status, 200);
+}
+
+void TestServerFaults::invalidSessionOnce()
+{
+    m_server->faults().invalidSessionOnce("logerror.php");
+    // Endpoints without a session are not touched.
+    QCOMPARE(m_client->post("logout.php", {{"session", "none"}}).records.value("res"), QString("ok"));
+    QCOMPARE(report(m_session).records.value("res"), QString("invalid session"));
+    QCOMPARE(report(m_session).records.value("res"), QString("ok"));
+}
+
+void TestServerFaults::faultsUsedInOrder()
+{
+    m_server->faults().answerStatus(500);
+    m_server->faults().closeConnection(1);
+    QCOMPARE(report(m_session).status, 500);
+    QCOMPARE(report(m_session).error, QNetworkReply::RemoteHostClosedError);
+    QCOMPARE(report(m_session).records.value("res"), QString("ok"));
+}
+
+QTEST_GUILESS_MAIN(TestServerFaults)
+#include "tst_serverfaults.moc"

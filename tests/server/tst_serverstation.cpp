@@ -1,0 +1,301 @@
+#include "BookingServer.h"
+#include "DbConnection.h"
+#include "DemoAccounts.h"
+#include "ServerTestClient.h"
+#include "SqlHelper.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using server::BookingServer;
+using server::DemoAccounts;
+using Fields = ServerTestClient::Fields;
+
+class TestServerStation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void connectionTest();
+    void login_data();
+    void login();
+    void loginAnswersInSessionFormat();
+    void newLoginEndsStationsEarlierSession();
+    void sessionRequired_data();
+    void sessionRequired();
+    void logoutEndsSession();
+    void logoutWithoutSessionIsOk();
+    void invalidChecksum();
+    void unknownEndpoint();
+    void errorReportStored();
+    void hostelList_data();
+    void hostelList();
+    void hostelListEntries();
+    void administratorStationLogin_data();
+    void administratorStationLogin();
+    void journalRecordsRequests();
+
+private:
+    ServerTestClient::Result login(const QString &name, const QString &password,
+                                   const QString &station = QStringLiteral("desk1_0123456789abcdef0123456789abcdef"));
+    ServerTestClient::Result logError(const QString &session, const QString &text);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<BookingServer> m_server;
+    std::unique_ptr<ServerTestClient> m_client;
+};
+
+void TestServerStation::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    server::ServerConfig config;
+    config.dataDir = m_dir.path();
+    config.port = 0;
+    config.logRequests = false;
+    m_server = std::make_unique<BookingServer>(config);
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    QVERIFY(m_server->port() > 0);
+    m_client = std::make_unique<ServerTestClient>(m_server->baseUrl(), m_server->caFile());
+}
+
+void TestServerStation::cleanupTestCase()
+{
+    m_client.reset();
+    m_server->stop();
+}
+
+void TestServerStation::init()
+{
+    m_server->journal().clear();
+    m_server->faults().clear();
+}
+
+ServerTestClient::Result TestServerStation::login(const QString &name, const QString &password,
+                                                  const QString &station)
+{
+    return m_client->post(QStringLiteral("login.php"), {{"login_name", name},
+                                                        {"passwort", password},
+                                                        {"station_name", station},
+                                                        {"version", "7.26.02.r11187-W"},
+                                                        {"session", ""},
+                                                        {"id_db_benutzer", "0"},
+                                                        {"id_pwd_crypt", ""},
+                                                        {"db_station_name", station},
+                                                        {"db_version", "7.26.02.r11187-W"},
+                                                        {"osver", "Linux"}});
+}
+
+ServerTestClient::Result TestServerStation::logError(const QString &session, const QString &text)
+{
+    return m_client->post(QStringLiteral("logerror.php"), {{"key", "retry"},
+                                                           {"code", "2"},
+                                                           {"meldung", "7.26.02|" + text},
+                                                           {"session", session},
+                                                           {"id_db_benutzer", "4412"},
+                                                           {"db_station_name", "desk1_x"}});
+}
+
+void TestServerStation::connectionTest()
+{
+    const auto result = m_client->get(QStringLiteral("hostellist.php"));
+    QCOMPARE(result.error, QNetworkReply::NoError);
+    QCOMPARE(result.status, 200);
+    QVERIFY(result.body.startsWith('\x02'));
+    QCOMPARE(result.records.value("res"), QString("ok"));
+}
+
+void TestServerStation::login_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("res");
+
+    QTest::newRow("demo account") << "demo" << "QZRV" << "ok";
+    QTest::newRow("second hostel") << DemoAccounts::secondHostelLogin() << DemoAccounts::secondHostelPassword() << "ok";
+    QTest::newRow("wrong password") << "demo" << "qzrv" << "Invalid";
+    QTest::newRow("login name compared exactly") << "Demo" << "QZRV" << "Invalid";
+    QTest::newRow("empty password") << "demo" << "" << "Invalid";
+    QTest::newRow("unknown hostel") << "nowhere" << "QZRV" << "Invalid";
+    QTest::newRow("admin with a hostel's password") << "qor.demo" << "QZRV" << "Invalid";
+}
+
+void TestServerStation::login()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, res);
+    const auto result = login(name, password);
+    QCOMPARE(result.status, 200);
+    QCOMPARE(result.records.value("res"), res);
+    QCOMPARE(result.records.value("session_id").size(), res == "ok" ? 32 : 0);
+}
+
+void TestServerStation::loginAnswersInSessionFormat()
+{
+    const auto result = login("demo", "QZRV");
+    QCOMPARE(result.records.value("hostel_id"), QString::number(DemoAccounts::demoHostelId()));
+    QVERIFY(QDateTime::fromString(result.records.value("updatetime"), "yyyy-MM-dd HH:mm:ss").isValid());
+    QCOMPARE(logError(result.records.value("session_id"), "after login").records.value("res"), QString("ok"));
+}
+
+void TestServerStation::newLoginEndsStationsEarlierSession()
+{
+    const QString first = login("demo", "QZRV", "deskA_1").records.value("session_id");
+    const QString other = login("demo", "QZRV", "deskB_1").records.value("session_id");
+    const QString second = login("demo", "QZRV", "deskA_1").records.value("session_id");
+    QVERIFY(first != second);
+    QCOMPARE(logError(first, "old").records.value("res"), QString("invalid session"));
+    QCOMPARE(logError(second, "new").records.value("res"), QString("ok"));
+    QCOMPARE(logError(other, "other station").records.value("res"), QString("ok"));
+}
+
+void TestServerStation::sessionRequired_data()
+{
+    QTest::addColumn<QString>("session");
+    QTest::newRow("empty") << "";
+    QTest::newRow("unknown") << "0123456789abcdef0123456789abcdef";
+    QTest::newRow("quote") << "x' OR '1'='1";
+}
+
+void TestServerStation::sessionRequired()
+{
+    QFETCH(QString, session);
+    QCOMPARE(logError(session, "no session").records.value("res"), QString("invalid session"));
+}
+
+void TestServerStation::logoutEndsSession()
+{
+    const QString session = m_client->loginDemo();
+    QCOMPARE(m_client->post("logout.php", {{"session", session}}).records.value("res"), QString("ok"));
+    QCOMPARE(logError(session, "after logout").records.value("res"), QString("invalid session"));
+}
+
+void TestServerStation::logoutWithoutSessionIsOk()
+{
+    // Answering "invalid session" would make a closing station log in again.
+    QCOMPARE(m_client->post("logout.php", {{"session", "ended-long-ago"}}).records.value("res"), QString("ok"));
+}
+
+void TestServerStation::invalidChecksum()
+{
+    const QString session = m_client->loginDemo();
+    QByteArray body = ServerTestClient::formBody({{"key", "x"}, {"session", session}});
+    body.replace("key=x", "key=y");
+    const auto result = m_client->postRaw("logerror.php", body);
+    QCOMPARE(result.status, 200);
+    QCOMPARE(result.records.value("res"), QString("invalid checksum"));
+    QCOMPARE(m_server->journal().entries("logerror.php").last().checksumValid, false);
+}
+
+void TestServerStation::unknownEndpoint()
+{
+    const auto result = m_client->post("nosuchthing.php", {{"a", "1"}});
+    QCOMPARE(result.status, 404);
+    QCOMPARE(m_client->get("nosuchthing.php").status, 404);
+}
+
+void TestServerStation::errorReportStored()
+{
+    const QString session = m_client->loginDemo("desk9_ffff");
+    const QString text = QString::fromUtf8("Query: it's a \"test\" + Zürich & more");
+    QCOMPARE(logError(session, text).records.value("res"), QString("ok"));
+    server::DbConnection connection(m_server->context().database().mainPath());
+    QSqlQuery row = server::SqlHelper::run(connection.db(),
+        "SELECT id_hostel, station_name, key, code, meldung, id_db_benutzer FROM serror ORDER BY error_id DESC LIMIT 1");
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toInt(), DemoAccounts::demoHostelId());
+    QCOMPARE(row.value(1).toString(), QString("desk9_ffff"));
+    QCOMPARE(row.value(2).toString(), QString("retry"));
+    QCOMPARE(row.value(3).toString(), QString("2"));
+    QCOMPARE(row.value(4).toString(), "7.26.02|" + text);
+    QCOMPARE(row.value(5).toString(), QString("4412"));
+}
+
+void TestServerStation::hostelList_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("otp");
+    QTest::addColumn<QString>("loginResult");
+
+    const QString otp = DemoAccounts::testOneTimePassword();
+    QTest::newRow("administrator with the test password") << "qor" << otp << "OK";
+    QTest::newRow("another one-time password") << "qor" << QString(otp).replace(20, 4, "vvvv") << "Invalid";
+    QTest::newRow("key id only") << "qor" << DemoAccounts::administratorKeyId() << "Invalid";
+    QTest::newRow("unknown administrator") << "zed" << otp << "Invalid";
+    QTest::newRow("empty") << "" << "" << "Invalid";
+}
+
+void TestServerStation::hostelList()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, otp);
+    QFETCH(QString, loginResult);
+    const auto result = m_client->post("hostellist.php", {{"user", user}, {"yubico", otp}, {"session", ""}});
+    QCOMPARE(result.records.value("res"), QString("ok"));
+    QCOMPARE(result.records.value("LoginResult"), loginResult);
+    QCOMPARE(result.records.contains("password"), loginResult == "OK");
+    QCOMPARE(result.records.contains("h_1"), loginResult == "OK");
+}
+
+void TestServerStation::hostelListEntries()
+{
+    const auto result = m_client->post("hostellist.php", {{"user", "qor"}, {"yubico", DemoAccounts::testOneTimePassword()}});
+    const auto &r = result.records;
+    QCOMPARE(r.value("level"), QString("1"));
+    QCOMPARE(r.value("password"), DemoAccounts::administratorStationPassword());
+    QCOMPARE(r.value("i_1"), QString::number(DemoAccounts::secondHostelId()));
+    QCOMPARE(r.value("u_1"), DemoAccounts::secondHostelLogin());
+    QCOMPARE(r.value("i_2"), QString::number(DemoAccounts::demoHostelId()));
+    QCOMPARE(r.value("u_2"), DemoAccounts::demoHostelLogin());
+    QVERIFY(!r.value("h_2").isEmpty());
+    QVERIFY(r.contains("lc_2"));
+    QVERIFY(!r.contains("h_3"));
+}
+
+void TestServerStation::administratorStationLogin_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("res");
+    QTest::addColumn<int>("hostel");
+
+    const QString station = DemoAccounts::administratorStationPassword();
+    QTest::newRow("demo hostel") << "qor.demo" << station << "ok" << DemoAccounts::demoHostelId();
+    QTest::newRow("second hostel") << "qor.riverside" << station << "ok" << DemoAccounts::secondHostelId();
+    QTest::newRow("hostel not granted") << "qor.elsewhere" << station << "Invalid" << 0;
+    QTest::newRow("wrong password") << "qor.demo" << "wrong" << "Invalid" << 0;
+    QTest::newRow("unknown administrator") << "zed.demo" << station << "Invalid" << 0;
+}
+
+void TestServerStation::administratorStationLogin()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, res);
+    QFETCH(int, hostel);
+    const auto result = login(name, password);
+    QCOMPARE(result.records.value("res"), res);
+    if (res == "ok")
+        QCOMPARE(result.records.value("hostel_id").toInt(), hostel);
+}
+
+void TestServerStation::journalRecordsRequests()
+{
+    const QString session = m_client->loginDemo("deskJ_1");
+    logError(session, "one");
+    const auto entries = m_server->journal().entries();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].endpoint, QString("login.php"));
+    QCOMPARE(entries[0].outcome, QString("ok"));
+    QCOMPARE(entries[1].method, QString("POST"));
+    QCOMPARE(entries[1].fields.value("meldung"), QString("7.26.02|one"));
+    QVERIFY(entries[1].checksumValid);
+    QCOMPARE(m_server->journal().count("logerror.php"), 1);
+}
+
+QTEST_GUILESS_MAIN(TestServerStation)
+#include "tst_serverstation.moc"
