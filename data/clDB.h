@@ -96,6 +96,22 @@ public:
     // Error reports to the server (key "SQL" for failed local statements).
     void LogError(const QString &key, int code, const QString &text);
 
+    // Station login and offline prompts (db_stationlogin.cpp)
+    QString CalcStationNameHash();
+    bool StationLogin();
+    int StationLoginOrOffline();
+    void StartupLogin(bool loggedIn, bool showDialog, bool offline);
+    bool AskStartOffline();
+    bool AskOfflineOrQuit();
+    void WarnOfflineStored();
+    void Logout();
+    static QString stationBaseName(const QString &storedStationName);
+    void storeErrorReport(const QString &key, int code, const QString &meldung);
+
+    // Sends what was changed offline (db_offlinereplay.cpp).
+    bool ReplayOfflineQueue();
+    bool replayErrorReport(int errorId);
+
     // Local values (ltlokal) and hostel settings (thostelsetting)
     QString get_Value(const QString &name);
     QString GetValue(QString name);

@@ -1,0 +1,395 @@
+#include "NetworkClient.h"
+
+#include "clDB.h"
+#include "clServerFormat.h"
+#include "moCommon.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QUrl>
+
+#include <mutex>
+
+namespace {
+// Numbered names tried for a locked download target before giving up.
+const int maxNumberedTargets = 1000;
+
+bool inGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+QString currentThreadText()
+{
+    return QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+}
+
+// Runs the calling thread's events for a moment instead of sleeping, so that
+// the GUI stays alive while it waits for another thread.
+void runEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Runs the loop until the reply has finished or, with a time-out, the
+// timer has run out (the timer is then no longer active).
+void runUntilFinished(QNetworkReply *reply, QEventLoop &loop, QTimer &timer, int timeoutMs)
+{
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (timeoutMs > 0) {
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(timeoutMs);
+    }
+    loop.exec();
+}
+
+// Takes the mutex by trying every 10 ms; the GUI thread keeps its events
+// running between the tries.
+void lockPolling(QMutex &mutex)
+{
+    const bool gui = inGuiThread();
+    while (!mutex.try_lock()) {
+        if (gui)
+            runEventsFor(10);
+        else
+            QThread::msleep(10);
+    }
+}
+}
+
+NetworkClient::NetworkClient(const QString &version, const QString &systemInfo)
+    : m_Version(version)
+    , m_SystemInfo(systemInfo)
+    , m_pCommon(moCommon::instance())
+{
+    start(QThread::InheritPriority);
+}
+
+NetworkClient::~NetworkClient()
+{
+    Stop();
+    wait();
+}
+
+QNetworkProxy NetworkClient::proxyFor(const QString &host, quint16 port)
+{
+    if (host.isEmpty())
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    return QNetworkProxy(QNetworkProxy::HttpProxy, host, port, QString(), QString());
+}
+
+void NetworkClient::SetProxy(const QString &host, quint16 port, bool ignoreSslErrors)
+{
+    std::lock_guard<QMutex> lock(m_SettingsMutex);
+    m_Proxy = proxyFor(host, port);
+    m_bIgnoreSslErrors = ignoreSslErrors;
+}
+
+void NetworkClient::SetCaCertificates(const QList<QSslCertificate> &certificates)
+{
+    std::lock_guard<QMutex> lock(m_SettingsMutex);
+    m_CaCertificates = certificates;
+}
+
+clDict NetworkClient::Send(const QString &url, const clDict &params,
+                           const moreNetworkParameter &more)
+{
+    const QString thread = currentThreadText();
+    m_pCommon->writeLog(QStringLiteral("w NetworkClient::Send Thread: ") + thread
+                        + QLatin1Char(' ') + url);
+    clDict result;
+    try {
+        lockPolling(m_Mutex);
+        std::unique_lock<QMutex> hold(m_Mutex, std::adopt_lock);
+        m_pCommon->writeLog(QStringLiteral("r NetworkClient::Send Thread: ") + thread);
+        // After Stop nobody serves the request; waiting would never end.
+        if (m_bStop)
+            return result;
+        m_Url = url;
+        m_Params = params;
+        m_More = more;
+        {
+            std::lock_guard<QMutex> lock(m_SettingsMutex);
+            m_RequestProxy = m_Proxy;
+            m_RequestCaCertificates = m_CaCertificates;
+        }
+        waitForReply();
+        result = m_Reply;
+        if (result.value(QStringLiteral("RetryCount")).toInt() > 0)
+            m_pCommon->writeLog(QStringLiteral("retry result=")
+                                + result.value(QStringLiteral("RetryInformation")).toString());
+        hold.unlock();
+        m_pCommon->writeLog(QStringLiteral("- NetworkClient::Send Thread: ") + thread);
+    } catch (...) {
+        m_pCommon->writeLog(QStringLiteral("Exception: NetworkClient::Send Thread: ") + thread);
+    }
+    return result;
+}
+
+// Hands the request over and waits for the worker's reply. The GUI thread
+// waits in a local event loop that the worker's signal ends.
+void NetworkClient::waitForReply()
+{
+    if (!inGuiThread()) {
+        m_RequestReady.release();
+        m_ReplyReady.acquire();
+        return;
+    }
+    QEventLoop loop;
+    connect(this, &NetworkClient::signalReplyReady, &loop, &QEventLoop::quit,
+            Qt::QueuedConnection);
+    m_RequestReady.release();
+    while (!m_ReplyReady.tryAcquire())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void NetworkClient::Stop()
+{
+    m_bStop = true;
+    lockPolling(m_Mutex);
+    m_Url.clear();
+    m_RequestReady.release();
+    QCoreApplication::processEvents();
+    m_Mutex.unlock();
+}
+
+void NetworkClient::run()
+{
+    m_pManager = new QNetworkAccessManager;
+    connect(m_pManager, &QNetworkAccessManager::sslErrors, this,
+            &NetworkClient::sslErrorHandler, Qt::DirectConnection);
+    while (!m_bStop) {
+        m_RequestReady.acquire();
+        if (!m_Url.isEmpty())
+            performRequest();
+        // Cleared before the hand-back: the next caller may write it at once.
+        m_Url.clear();
+        m_pCommon->writeLog(QStringLiteral("m_ReplyReady+1"));
+        if (m_ReplyReady.available() == 0)
+            m_ReplyReady.release();
+        emit signalReplyReady();
+    }
+    m_bStop = true;
+    delete m_pManager;
+    m_pManager = nullptr;
+    m_pNetReply = nullptr;
+}
+
+QByteArray NetworkClient::buildPostData(clDict &params, const moreNetworkParameter &more) const
+{
+    return clServerFormat::buildPostData(params, more, m_Version, m_SystemInfo);
+}
+
+QNetworkRequest NetworkClient::makeRequest(const QString &url,
+                                           const QList<QSslCertificate> &caCertificates) const
+{
+    QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
+    if (!caCertificates.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setCaCertificates(ssl.caCertificates() + caCertificates);
+        request.setSslConfiguration(ssl);
+    }
+    return request;
+}
+
+void NetworkClient::performRequest()
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    clDict reply;
+    clDict outcomes;
+    QNetworkRequest request = makeRequest(m_Url, m_RequestCaCertificates);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    m_pManager->setProxy(m_RequestProxy);
+    const QByteArray body = buildPostData(m_Params, m_More);
+    const int timeoutMs = m_More.timeoutMs;
+
+    int attempts = 0;
+    bool done = false;
+    while (attempts <= 3 && !done && !reply.contains(QStringLiteral("res"))) {
+        m_pCommon->writeLogTimed(QStringLiteral("Send1: ") + m_Url);
+        QEventLoop loop;
+        if (m_More.toFile)
+            m_pFile = openTargetFile();
+        if (m_pNetReply)
+            m_pNetReply->deleteLater();
+        m_pNetReply = m_pManager->post(request, body);
+        if (m_bSslTestError && m_bIgnoreSslErrors)
+            m_pNetReply->ignoreSslErrors();
+        if (m_More.progressReceiver)
+            connect(m_pNetReply, SIGNAL(downloadProgress(qint64,qint64)),
+                    m_More.progressReceiver, SLOT(downloadProgress(qint64,qint64)));
+        connect(m_pNetReply, &QNetworkReply::readyRead, this, &NetworkClient::downloadReadyRead,
+                Qt::DirectConnection);
+        runUntilFinished(m_pNetReply, loop, timer, timeoutMs);
+        done = true;
+
+        QByteArray bytes;
+        QString outcome;
+        if (timeoutMs != 0 && !timer.isActive()) {
+            disconnect(m_pNetReply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            m_pNetReply->abort();
+            outcome = QStringLiteral("Error: TimeOut=") + QString::number(timeoutMs);
+            attempts += 3;
+        } else {
+            timer.stop();
+            bool networkFailure = false;
+            bool closedByServer = false;
+            outcome = attemptOutcome(bytes, networkFailure, closedByServer);
+            if (closedByServer)
+                done = false;
+            else if (networkFailure)
+                attempts += 3;
+        }
+        outcomes.insert(QString::number(attempts), outcome);
+        if (m_pFile) {
+            m_pFile->write(bytes);
+            m_pFile->close();
+        }
+        m_pCommon->writeLogTimed(QStringLiteral("Send2"));
+        fillReply(reply, outcome);
+        m_pCommon->writeLogTimed(QStringLiteral("Send3"));
+        attempts += 1;
+    }
+
+    m_RetryCount = attempts - 1;
+    outcomes.remove(QString::number(m_RetryCount));
+    if (!outcomes.isEmpty()) {
+        QString information = m_Url;
+        for (const QVariant &outcome : qAsConst(outcomes))
+            information += QLatin1Char('|') + outcome.toString();
+        reply.insert(QStringLiteral("RetryInformation"), information);
+    }
+    reply.insert(QStringLiteral("RetryCount"), QString::number(m_RetryCount));
+    m_Reply = reply;
+}
+
+// The text of one finished attempt. An HTTP status is read first: Qt reports
+// an error status as a network error, but the server did answer.
+QString NetworkClient::attemptOutcome(QByteArray &bytes, bool &networkFailure,
+                                      bool &closedByServer)
+{
+    const QVariant status = m_pNetReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+        return QStringLiteral("Error: unexpected return code=") + QString::number(status.toInt());
+    const QNetworkReply::NetworkError code = m_pNetReply->error();
+    if (code != QNetworkReply::NoError) {
+        closedByServer = code == QNetworkReply::RemoteHostClosedError;
+        networkFailure = !closedByServer;
+        return QStringLiteral("Error: NetworkReply=") + m_pNetReply->errorString()
+               + QLatin1Char(':') + QString::number(int(code));
+    }
+    bytes = m_pNetReply->readAll();
+    return clServerFormat::decodeBody(bytes);
+}
+
+void NetworkClient::fillReply(clDict &reply, const QString &outcome)
+{
+    if (!m_More.download) {
+        reply = clServerFormat::parseRecordReply(outcome);
+        const bool plainOk = outcome.startsWith(clServerFormat::recordSeparator)
+                             && reply.value(QStringLiteral("res")).toString()
+                                    == QLatin1String("ok");
+        if (m_pCommon->isDebug() && !plainOk)
+            m_pCommon->writeLog(QStringLiteral("Remote DB\n") + outcome);
+        return;
+    }
+    if (m_pFile) {
+        reply.clear();
+        reply.insert(QStringLiteral("res"), QStringLiteral("ok"));
+        reply.insert(QStringLiteral("filename"), QFileInfo(m_pFile->fileName()).absoluteFilePath());
+        delete m_pFile;
+        m_pFile = nullptr;
+        return;
+    }
+    reply = clServerFormat::parseDocumentReply(outcome);
+}
+
+QFile *NetworkClient::openTargetFile() const
+{
+    QString name = m_More.fileName;
+    if (name.isEmpty())
+        name = QFileInfo(QUrl(m_Url, QUrl::TolerantMode).path()).fileName();
+    const clDB *db = clDB::instance();
+    const QString folder = db ? db->m_LocalFolder : QString();
+    const QString path = (folder.isEmpty() ? QStringLiteral(".") : folder) + QLatin1Char('/') + name;
+    const QString suffix = QFileInfo(path).completeSuffix();
+    const QString stem = path.left(path.size() - suffix.size());
+
+    auto *file = new QFile(path);
+    for (int n = 0; !file->open(QIODevice::WriteOnly); ++n) {
+        if (n == maxNumberedTargets) {
+            m_pCommon->writeLog(QStringLiteral("download target not writable: ") + path);
+            delete file;
+            return nullptr;
+        }
+        file->setFileName(stem + QString::number(n) + QLatin1Char('.') + suffix);
+    }
+    return file;
+}
+
+QString NetworkClient::SendTest(const QString &url, int timeoutMs, const QString &proxyHost,
+                                quint16 proxyPort, bool ignoreSslErrors)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    QList<QSslCertificate> caCertificates;
+    {
+        std::lock_guard<QMutex> lock(m_SettingsMutex);
+        caCertificates = m_CaCertificates;
+    }
+    const QNetworkRequest request = makeRequest(url, caCertificates);
+    QEventLoop loop;
+    QNetworkAccessManager manager;
+    manager.setProxy(proxyFor(proxyHost, proxyPort));
+
+    QNetworkReply *reply = manager.get(request);
+    m_bSslTestError = false;
+    m_bIgnoreSslErrors = ignoreSslErrors;
+    connect(reply, &QNetworkReply::sslErrors, this, &NetworkClient::sslErrorHandlerTest,
+            Qt::DirectConnection);
+    runUntilFinished(reply, loop, timer, timeoutMs);
+
+    QString result;
+    if (timer.isActive() || timeoutMs == 0) {
+        timer.stop();
+        result = QStringLiteral("noError");
+        if (reply->error() > 0)
+            result = QStringLiteral("Error: NetworkReply=") + reply->errorString()
+                     + QLatin1Char(':') + QString::number(int(reply->error()));
+    }
+    m_pCommon->writeLogTimed(QStringLiteral("SendTest: ") + result);
+    return result;
+}
+
+void NetworkClient::sslErrorHandler(QNetworkReply *reply, const QList<QSslError> &errList)
+{
+    Q_UNUSED(reply)
+    Q_UNUSED(errList)
+}
+
+void NetworkClient::downloadReadyRead()
+{
+}
+
+void NetworkClient::sslErrorHandlerTest(const QList<QSslError> &errList)
+{
+    QString text = QStringLiteral("SslErrorHandler:");
+    for (const QSslError &error : errList)
+        text += QStringLiteral("sslError: ") + error.errorString() + QLatin1Char(':');
+    text += QStringLiteral(" -> activate IgnoreSslErrors");
+    if (clDB *db = clDB::instance())
+        db->LogError(QStringLiteral("SSLTestError"), 1, text);
+    m_bSslTestError = true;
+}

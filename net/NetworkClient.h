@@ -1,0 +1,106 @@
+#pragma once
+
+#include "clDict.h"
+#include "moreNetworkParameter.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QNetworkProxy>
+#include <QSemaphore>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+class QFile;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class moCommon;
+
+// The one place where the client talks HTTP to the booking server: a thread
+// of its own that owns the network access manager. Any thread hands it one
+// request at a time through Send and gets the reply map back.
+class NetworkClient : public QThread
+{
+    Q_OBJECT
+
+public:
+    NetworkClient(const QString &version, const QString &systemInfo);
+    ~NetworkClient() override;
+
+    // Performs one request; blocks its caller (the GUI thread in a local
+    // event loop) until the reply map is there.
+    clDict Send(const QString &url, const clDict &params, const moreNetworkParameter &more);
+
+    // The proxy and the SSL flag go out with the next request; the worker
+    // applies them to its own manager.
+    void SetProxy(const QString &host, quint16 port, bool ignoreSslErrors);
+
+    // Extra certificate authorities trusted beside the system's, for a server
+    // with a certificate of its own. They go out with the next request.
+    void SetCaCertificates(const QList<QSslCertificate> &certificates);
+
+    // Connection test past the worker: "noError", an error text, or the empty
+    // text when the time-out ran out.
+    QString SendTest(const QString &url, int timeoutMs, const QString &proxyHost,
+                     quint16 proxyPort, bool ignoreSslErrors);
+
+    void Stop();
+
+    int retryCount() const { return m_RetryCount; }
+    bool sslTestError() const { return m_bSslTestError; }
+
+    static QNetworkProxy proxyFor(const QString &host, quint16 port);
+
+signals:
+    // Emitted by the worker after it released a reply; wakes a caller that
+    // waits in an event loop.
+    void signalReplyReady();
+
+protected:
+    void run() override;
+
+private slots:
+    void sslErrorHandler(QNetworkReply *reply, const QList<QSslError> &errList);
+    void downloadReadyRead();
+    void sslErrorHandlerTest(const QList<QSslError> &errList);
+
+private:
+    void performRequest();
+    QByteArray buildPostData(clDict &params, const moreNetworkParameter &more) const;
+    QFile *openTargetFile() const;
+    QNetworkRequest makeRequest(const QString &url, const QList<QSslCertificate> &caCertificates) const;
+    QString attemptOutcome(QByteArray &bytes, bool &networkFailure, bool &closedByServer);
+    void fillReply(clDict &reply, const QString &outcome);
+    void waitForReply();
+
+    std::atomic<int> m_RetryCount{0};
+    const QString m_Version;
+    const QString m_SystemInfo;
+    std::atomic<bool> m_bIgnoreSslErrors{false};
+    std::atomic<bool> m_bSslTestError{false};
+    std::atomic<bool> m_bStop{false};
+    QMutex m_Mutex;
+    QSemaphore m_ReplyReady;
+    QSemaphore m_RequestReady;
+    moCommon *m_pCommon;
+    clDict m_Reply;
+    QString m_Url;
+    clDict m_Params;
+    QNetworkReply *m_pNetReply = nullptr;
+    QFile *m_pFile = nullptr;
+    moreNetworkParameter m_More;
+    QNetworkAccessManager *m_pManager = nullptr;
+
+    // Connection settings: written by any thread under m_SettingsMutex,
+    // copied into the request under m_Mutex, used by the worker only.
+    QMutex m_SettingsMutex;
+    QNetworkProxy m_Proxy{QNetworkProxy::NoProxy};
+    QList<QSslCertificate> m_CaCertificates;
+    QNetworkProxy m_RequestProxy{QNetworkProxy::NoProxy};
+    QList<QSslCertificate> m_RequestCaCertificates;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class NetworkClient;
+class moCommon;
+
+// The client's connection to the booking server: host, session of the
+// station login, online flag and offline-reason log. Every request to a
+// server endpoint goes through SendRequest. Session, online flag and
+// offline-reason counter are read and written by several threads and are
+// guarded.
+class clRemoteDB : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit clRemoteDB(bool testSystem);
+    ~clRemoteDB() override;
+
+    void SetServer(bool testSystem);
+
+    // Sends one request and returns the reply map; success is "res" = "ok".
+    // Never shows a message and never changes the online state.
+    clDict SendRequest(const QString &endpoint, const clDict &params, bool withoutUser = false,
+                       bool download = false, const QString &fileName = QString(),
+                       bool shortTimeout = false);
+
+    // Online and offline state
+    bool IsOnline(int ask);
+    void SetOffline(const QString &reason, const QString &data, const QString &result);
+    void SetOnline();
+    void FlushOfflineLog();
+
+    // Station login (1 logged in, 0 refused, 2 server not reachable,
+    // -2 anything else), logout, connection test, administrator's hostels.
+    int Login(const QString &loginName, const QString &stationName, const QString &version,
+              const QString &passwort);
+    void Logout();
+    QString TestConnection();
+    clDict GetHostelList(const QString &user, const QString &yubico);
+
+    QString host() const { return m_Host; }
+    QString basePath() const { return m_BasePath; }
+    QString session() const;
+    bool firstLogin() const { return m_bFirstLogin; }
+    void setFirstLogin(bool on) { m_bFirstLogin = on; }
+    QString dbVersion() const { return m_DbVersion; }
+    NetworkClient *networkClient() const { return m_pNetworkClient.get(); }
+
+    static const int maxSends = 4;
+
+signals:
+    void signalSetConnection(bool online);
+
+private:
+    void setSession(const QString &session);
+    void applyConnectionSettings();
+    void reportRetries(const QString &endpoint, const clDict &reply);
+    void reconnect();
+    bool inOwnThread() const;
+
+    QString m_Host;
+    QString m_BasePath;
+    std::atomic<bool> m_bFirstLogin{true};
+    QString m_Session;
+    std::atomic<bool> m_bOnline{false};
+    const QString m_DbVersion;
+    moCommon *m_pCommon;
+    std::unique_ptr<NetworkClient> m_pNetworkClient;
+    int m_OfflineLogId = -1000;
+    mutable QMutex m_StateMutex;
+    QString m_CaFile;
+};

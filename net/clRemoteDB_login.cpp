@@ -1,0 +1,74 @@
+#include "clRemoteDB.h"
+
+#include "NetworkClient.h"
+#include "clDB.h"
+#include "moCommon.h"
+
+#include <QUrl>
+
+int clRemoteDB::Login(const QString &loginName, const QString &stationName,
+                      const QString &version, const QString &passwort)
+{
+    if (loginName.isEmpty() || passwort.isEmpty())
+        return 0;
+    setSession(QString());
+    const clDict params{{QStringLiteral("login_name"), loginName},
+                        {QStringLiteral("station_name"), stationName},
+                        {QStringLiteral("version"), version},
+                        {QStringLiteral("passwort"), passwort}};
+    const clDict reply =
+        SendRequest(QStringLiteral("login.php"), params, false, false, QString(), true);
+    const QString res = reply.contains(QStringLiteral("res"))
+                            ? reply.value(QStringLiteral("res")).toString()
+                            : QStringLiteral("[not set]");
+    m_pCommon->writeLog(QStringLiteral("login.php: res=") + res + QLatin1Char('\n'));
+
+    if (res == QLatin1String("ok")) {
+        setSession(reply.value(QStringLiteral("session_id")).toString());
+        return 1;
+    }
+    if (res == QLatin1String("Invalid"))
+        return 0;
+    // The network layer names the host without the port in its message.
+    const QString unknownHost = QStringLiteral("Error: NetworkReply=Host ")
+                                + QUrl(QStringLiteral("https://") + m_Host).host()
+                                + QStringLiteral(" not found:3");
+    if (reply.contains(QStringLiteral("rawData"))
+        && reply.value(QStringLiteral("rawData")).toString() == unknownHost)
+        return 2;
+    if (m_bOnline || m_bFirstLogin)
+        return 2;
+    if (reply.isEmpty())
+        return 0;
+    if (reply.size() == 1 && reply.contains(QStringLiteral("rawData")))
+        return 0;
+    return -2;
+}
+
+void clRemoteDB::Logout()
+{
+    if (!m_bOnline)
+        return;
+    SendRequest(QStringLiteral("logout.php"), clDict());
+}
+
+QString clRemoteDB::TestConnection()
+{
+    applyConnectionSettings();
+    clDB *db = clDB::instance();
+    const QString proxy = db ? db->GetProxyServer() : QString();
+    const quint16 port = proxy.isEmpty() ? 0 : quint16(db->GetProxyPort().toInt());
+    return m_pNetworkClient->SendTest(QStringLiteral("https://") + m_BasePath
+                                          + QStringLiteral("hostellist.php"),
+                                      30000, proxy, port, db && db->GetIgnoreSslErrors());
+}
+
+clDict clRemoteDB::GetHostelList(const QString &user, const QString &yubico)
+{
+    const clDict reply = SendRequest(QStringLiteral("hostellist.php"),
+                                     {{QStringLiteral("user"), user},
+                                      {QStringLiteral("yubico"), yubico}});
+    if (reply.value(QStringLiteral("res")).toString() == QLatin1String("ok"))
+        return reply;
+    return clDict();
+}

@@ -1,0 +1,128 @@
+#include "clRemoteDB.h"
+
+#include "clDB.h"
+#include "clMsgBox.h"
+#include "moCommon.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <QSqlQuery>
+#include <QTime>
+#include <QVariant>
+
+#include <mutex>
+
+namespace {
+QString nowText()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+}
+
+bool clRemoteDB::IsOnline(int ask)
+{
+    if (m_bOnline || ask != 1)
+        return m_bOnline;
+    showMessage(tr("OfflineFuncNotAvail."), QMessageBox::Information, QMessageBox::Ok);
+    return m_bOnline;
+}
+
+void clRemoteDB::SetOffline(const QString &reason, const QString &data, const QString &result)
+{
+    const QString text = QStringLiteral("Reason:") + reason + QStringLiteral("|Data:") + data
+                         + QStringLiteral("|Result:") + result + QStringLiteral("|TS1:")
+                         + nowText();
+    int logId = 0;
+    {
+        // Each row gets its own number, whichever thread goes offline.
+        std::lock_guard<QMutex> lock(m_StateMutex);
+        logId = m_OfflineLogId--;
+    }
+    if (clDB *db = clDB::instance())
+        db->ExecSQL(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, ?)"),
+                    {logId, text});
+    m_bOnline = false;
+    emit signalSetConnection(false);
+}
+
+// Only the rows read here are deleted: a row that another thread writes in
+// the meantime waits for the next reconnection instead of vanishing.
+void clRemoteDB::FlushOfflineLog()
+{
+    clDB *db = clDB::instance();
+    if (!db)
+        return;
+    QSqlQuery rows = db->OpenQuery(QStringLiteral(
+        "SELECT queue_id, action FROM ltqueue WHERE id_element < -999 ORDER BY queue_id"));
+    QStringList actions;
+    qlonglong lastQueueId = 0;
+    while (rows.next()) {
+        lastQueueId = rows.value(0).toLongLong();
+        actions << rows.value(1).toString();
+    }
+    rows.finish();
+    for (const QString &action : qAsConst(actions)) {
+        const QString key = action.contains(QLatin1String("manuell"))
+                                ? QStringLiteral("OfflineManuell")
+                                : QStringLiteral("Offline");
+        db->LogError(key, 0, action + QStringLiteral("|TS2:") + nowText());
+    }
+    if (!actions.isEmpty())
+        db->ExecSQL(
+            QStringLiteral("DELETE FROM ltqueue WHERE id_element < -999 AND queue_id <= ?"),
+            {lastQueueId});
+    std::lock_guard<QMutex> lock(m_StateMutex);
+    m_OfflineLogId = -1000;
+}
+
+// Shows a progress dialog, so it runs in the GUI thread; a worker thread
+// has it run there and waits until it has finished.
+void clRemoteDB::SetOnline()
+{
+    if (!inOwnThread()) {
+        QMetaObject::invokeMethod(this, [this] { SetOnline(); }, Qt::BlockingQueuedConnection);
+        return;
+    }
+    reconnect();
+}
+
+void clRemoteDB::reconnect()
+{
+    clDB *db = clDB::instance();
+    if (!db)
+        return;
+    QProgressDialog progress(QStringLiteral("Connecting to server ") + m_Host,
+                             QStringLiteral("Cancel Connecting"), 0, 5);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(0);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setWindowFlags((progress.windowFlags() & ~Qt::WindowCloseButtonHint)
+                            | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    progress.setValue(1);
+    QCoreApplication::processEvents();
+
+    const bool loggedIn = db->StationLogin();
+    if (db->m_stationLoginState == 3) {
+        progress.setValue(5);
+        SetOffline(QStringLiteral("clRemoteDB::SetOnline"), QString(),
+                   QStringLiteral("ConnectionProblem"));
+    } else if (loggedIn) {
+        progress.setValue(2);
+        if (!progress.wasCanceled()) {
+            FlushOfflineLog();
+            progress.setValue(3);
+        }
+        if (!progress.wasCanceled() && db->ReplayOfflineQueue()) {
+            progress.setValue(4);
+            m_bOnline = true;
+            emit signalSetConnection(true);
+        }
+        progress.setValue(5);
+        progress.close();
+        return;
+    }
+    progress.setValue(5);
+    showMessage(tr("Connection error. Please try again later."), QMessageBox::Critical,
+                QMessageBox::Ok);
+    progress.close();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "clDict.h"
+#include "moreNetworkParameter.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The byte-exact shape of a request body and of the two reply forms of the
+// booking server. Pure functions, so that the format can be checked without
+// a network.
+class clServerFormat
+{
+public:
+    // Puts the six session fields into params (replacing the caller's values),
+    // builds the query text, stores its MD5 under "checksum" and returns the
+    // body: the query text, "&checksum=" and the 32 digits, as UTF-8.
+    static QByteArray buildPostData(clDict &params, const moreNetworkParameter &more,
+                                    const QString &version, const QString &systemInfo);
+
+    // The query text the checksum covers ("checksum" itself left out).
+    static QString checksumText(const clDict &params);
+
+    // Reply bytes as text: UTF-8 up to the first NUL byte.
+    static QString decodeBody(const QByteArray &bytes);
+
+    // A record list: U+0002 between records, U+0003 between key and value.
+    static clDict parseRecordReply(const QString &text);
+
+    // A document without a target file.
+    static clDict parseDocumentReply(const QString &text);
+
+    static const QChar recordSeparator;
+    static const QChar valueSeparator;
+};

@@ -1,0 +1,301 @@
+#include "NetworkClient.h"
+#include "clTestServer.h"
+#include "moCommon.h"
+
+#include <QSslCertificate>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The network worker against the real local booking server over TLS.
+class tst_NetworkClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void loginOverTls();
+    void closedConnectionsAreRetried_data();
+    void closedConnectionsAreRetried();
+    void timeoutIsNotRetried();
+    void errorStatusIsNotRetried();
+    void unknownCertificateFailsWithoutRetry();
+    void connectionTest();
+    void ignoreSslErrorsAfterFailedTest();
+    void guiThreadKeepsItsEventsWhileWaiting();
+    void callersAreServedOneAfterTheOther();
+    void proxyTravelsWithTheRequest();
+
+private:
+    clDict loginParams() const;
+    moreNetworkParameter options(int timeoutMs = 20000) const;
+    QString closedText() const;
+
+    std::unique_ptr<clTestServer> m_server;
+    std::unique_ptr<NetworkClient> m_client;
+    QTemporaryDir m_logFolder;
+};
+
+void tst_NetworkClient::initTestCase()
+{
+    moCommon::instance()->setLogDirectory(m_logFolder.path());
+    m_server.reset(new clTestServer);
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+}
+
+void tst_NetworkClient::init()
+{
+    m_server->faults().clear();
+    m_server->journal().clear();
+    m_client.reset(new NetworkClient(QStringLiteral("7.26.02.r11187-W"), QStringLiteral("test")));
+    m_client->SetCaCertificates(QSslCertificate::fromPath(m_server->caFile()));
+}
+
+clDict tst_NetworkClient::loginParams() const
+{
+    return {{QStringLiteral("login_name"), QStringLiteral("demo")},
+            {QStringLiteral("passwort"), QStringLiteral("QZRV")},
+            {QStringLiteral("station_name"), QStringLiteral("Empfang_x")},
+            {QStringLiteral("version"), QStringLiteral("7.26.02.r11187-W")}};
+}
+
+moreNetworkParameter tst_NetworkClient::options(int timeoutMs) const
+{
+    moreNetworkParameter more;
+    more.timeoutMs = timeoutMs;
+    return more;
+}
+
+void tst_NetworkClient::loginOverTls()
+{
+    const clDict reply =
+        m_client->Send(m_server->url(QStringLiteral("login.php")), loginParams(), options());
+    QCOMPARE(reply.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    QVERIFY(!reply.value(QStringLiteral("session_id")).toString().isEmpty());
+    QCOMPARE(reply.value(QStringLiteral("RetryCount")).toString(), QStringLiteral("0"));
+    QVERIFY(!reply.contains(QStringLiteral("RetryInformation")));
+
+    const auto entries = m_server->journal().entries(QStringLiteral("login.php"));
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(entries.first().checksumValid);
+    QCOMPARE(entries.first().fields.value(QStringLiteral("id_db_benutzer")), QStringLiteral("0"));
+    QCOMPARE(entries.first().fields.value(QStringLiteral("osver")), QStringLiteral("test"));
+}
+
+QString tst_NetworkClient::closedText() const
+{
+    return QStringLiteral("Error: NetworkReply=");
+}
+
+void tst_NetworkClient::closedConnectionsAreRetried_data()
+{
+    QTest::addColumn<int>("closes");
+    QTest::addColumn<int>("sends");
+    QTest::addColumn<QString>("retryCount");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<int>("earlierOutcomes");
+    QTest::newRow("one close") << 1 << 2 << "1" << true << 1;
+    QTest::newRow("three closes, answered the fourth time") << 3 << 4 << "3" << true << 3;
+    QTest::newRow("four closes") << 4 << 4 << "3" << false << 3;
+}
+
+void tst_NetworkClient::closedConnectionsAreRetried()
+{
+    QFETCH(int, closes);
+    QFETCH(int, sends);
+    QFETCH(QString, retryCount);
+    QFETCH(bool, answered);
+    QFETCH(int, earlierOutcomes);
+    m_server->faults().closeConnection(closes, QStringLiteral("login.php"));
+    const QString url = m_server->url(QStringLiteral("login.php"));
+
+    const clDict reply = m_client->Send(url, loginParams(), options());
+
+    QCOMPARE(m_server->journal().count(QStringLiteral("login.php")), sends);
+    QCOMPARE(reply.value(QStringLiteral("RetryCount")).toString(), retryCount);
+    QCOMPARE(reply.value(QStringLiteral("res")).toString() == QLatin1String("ok"), answered);
+    const QStringList information =
+        reply.value(QStringLiteral("RetryInformation")).toString().split(QLatin1Char('|'));
+    QCOMPARE(information.size(), earlierOutcomes + 1);
+    QCOMPARE(information.first(), url);
+    for (int i = 1; i < information.size(); ++i) {
+        QVERIFY2(information.at(i).startsWith(closedText()), qPrintable(information.at(i)));
+        QVERIFY2(information.at(i).endsWith(QLatin1String(":2")), qPrintable(information.at(i)));
+    }
+    if (!answered)
+        QCOMPARE(reply.value(QStringLiteral("rawData")).toString(), information.last());
+}
+
+void tst_NetworkClient::timeoutIsNotRetried()
+{
+    m_server->faults().delayAnswer(3000, 1, QStringLiteral("login.php"));
+    const clDict reply = m_client->Send(m_server->url(QStringLiteral("login.php")), loginParams(),
+                                        options(400));
+    QCOMPARE(reply.value(QStringLiteral("rawData")).toString(),
+             QStringLiteral("Error: TimeOut=400"));
+    QVERIFY(!reply.contains(QStringLiteral("res")));
+    QCOMPARE(reply.value(QStringLiteral("RetryCount")).toString(), QStringLiteral("3"));
+    QVERIFY(!reply.contains(QStringLiteral("RetryInformation")));
+    // The server notes the request once its delay is over.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->journal().count(QStringLiteral("login.php")), 1, 5000);
+}
+
+void tst_NetworkClient::errorStatusIsNotRetried()
+{
+    m_server->faults().answerStatus(500, 1, QStringLiteral("login.php"));
+    const clDict reply =
+        m_client->Send(m_server->url(QStringLiteral("login.php")), loginParams(), options());
+    QCOMPARE(reply.value(QStringLiteral("rawData")).toString(),
+             QStringLiteral("Error: unexpected return code=500"));
+    QVERIFY(!reply.contains(QStringLiteral("res")));
+    QCOMPARE(reply.value(QStringLiteral("RetryCount")).toString(), QStringLiteral("0"));
+    QCOMPARE(m_server->journal().count(QStringLiteral("login.php")), 1);
+}
+
+// Without the server's certificate authority the handshake fails; the
+// checks are never switched off by themselves.
+void tst_NetworkClient::unknownCertificateFailsWithoutRetry()
+{
+    m_client->SetCaCertificates({});
+    const clDict reply =
+        m_client->Send(m_server->url(QStringLiteral("login.php")), loginParams(), options());
+    const QString raw = reply.value(QStringLiteral("rawData")).toString();
+    QVERIFY2(raw.startsWith(closedText()) && raw.endsWith(QLatin1String(":6")), qPrintable(raw));
+    QCOMPARE(reply.value(QStringLiteral("RetryCount")).toString(), QStringLiteral("3"));
+    QCOMPARE(m_server->journal().count(QStringLiteral("login.php")), 0);
+}
+
+void tst_NetworkClient::connectionTest()
+{
+    const QString url = m_server->url(QStringLiteral("hostellist.php"));
+    QCOMPARE(m_client->SendTest(url, 30000, QString(), 0, false), QStringLiteral("noError"));
+    QVERIFY(!m_client->sslTestError());
+
+    m_client->SetCaCertificates({});
+    const QString failed = m_client->SendTest(url, 30000, QString(), 0, false);
+    QVERIFY2(failed.startsWith(closedText()) && failed.endsWith(QLatin1String(":6")),
+             qPrintable(failed));
+    QVERIFY(m_client->sslTestError());
+
+    const QString refused = m_client->SendTest(QStringLiteral("https://127.0.0.1:1/v2019/hostellist.php"),
+                                               30000, QString(), 0, false);
+    QVERIFY2(refused.startsWith(closedText()), qPrintable(refused));
+}
+
+// The user's "-ignoreSslError": only after a connection test met SSL errors.
+void tst_NetworkClient::ignoreSslErrorsAfterFailedTest()
+{
+    m_client->SetCaCertificates({});
+    const QString url = m_server->url(QStringLiteral("login.php"));
+    m_client->SetProxy(QString(), 0, true);
+    QVERIFY(!m_client->Send(url, loginParams(), options()).contains(QStringLiteral("res")));
+
+    m_client->SendTest(m_server->url(QStringLiteral("hostellist.php")), 30000, QString(), 0, true);
+    QVERIFY(m_client->sslTestError());
+    const clDict reply = m_client->Send(url, loginParams(), options());
+    QCOMPARE(reply.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+}
+
+void tst_NetworkClient::guiThreadKeepsItsEventsWhileWaiting()
+{
+    m_server->faults().delayAnswer(600, 1, QStringLiteral("login.php"));
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(50);
+    const clDict reply =
+        m_client->Send(m_server->url(QStringLiteral("login.php")), loginParams(), options());
+    QCOMPARE(reply.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+}
+
+namespace {
+class SendingThread : public QThread
+{
+public:
+    SendingThread(NetworkClient *client, const QString &url, const clDict &params)
+        : m_client(client), m_url(url), m_params(params)
+    {
+    }
+    QString threadText;
+    clDict reply;
+
+protected:
+    void run() override
+    {
+        threadText = QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+        moreNetworkParameter more;
+        more.timeoutMs = 20000;
+        reply = m_client->Send(m_url, m_params, more);
+    }
+
+private:
+    NetworkClient *m_client;
+    QString m_url;
+    clDict m_params;
+};
+
+int lineIndex(const QStringList &lines, const QString &text, int from = 0)
+{
+    for (int i = from; i < lines.size(); ++i)
+        if (lines.at(i).contains(text))
+            return i;
+    return -1;
+}
+
+QStringList logLines()
+{
+    QFile file(moCommon::instance()->logFilePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+}
+
+// The second caller announces itself at once but is served only after the
+// first one has its reply.
+void tst_NetworkClient::callersAreServedOneAfterTheOther()
+{
+    m_server->faults().delayAnswer(800, 1, QStringLiteral("login.php"));
+    const QString url = m_server->url(QStringLiteral("login.php"));
+    SendingThread first(m_client.get(), url, loginParams());
+    SendingThread second(m_client.get(), url, loginParams());
+    first.start();
+    QTRY_VERIFY(!first.threadText.isEmpty()
+                && lineIndex(logLines(), QStringLiteral("r NetworkClient::Send Thread: ")
+                                             + first.threadText) >= 0);
+    second.start();
+    QVERIFY(first.wait(10000));
+    QVERIFY(second.wait(10000));
+
+    const QStringList lines = logLines();
+    const int firstServed = lineIndex(lines, QStringLiteral("r NetworkClient::Send Thread: ") + first.threadText);
+    const int firstReply = lineIndex(lines, QStringLiteral("m_ReplyReady+1"), firstServed);
+    const int secondWaits = lineIndex(lines, QStringLiteral("w NetworkClient::Send Thread: ") + second.threadText);
+    const int secondServed = lineIndex(lines, QStringLiteral("r NetworkClient::Send Thread: ") + second.threadText);
+    QVERIFY(firstServed >= 0 && firstReply > firstServed);
+    QVERIFY2(secondWaits >= 0 && secondWaits < firstReply, "second caller logged late");
+    QVERIFY2(secondServed > firstReply, "second caller served before the first had its reply");
+    QCOMPARE(first.reply.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    QCOMPARE(second.reply.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+}
+
+// A proxy set from the GUI thread reaches the worker with the next request:
+// a proxy that does not exist makes that request fail, an empty one lets the
+// next go straight to the server.
+void tst_NetworkClient::proxyTravelsWithTheRequest()
+{
+    const QString url = m_server->url(QStringLiteral("login.php"));
+    m_client->SetProxy(QStringLiteral("127.0.0.1"), 1, false);
+    const clDict viaProxy = m_client->Send(url, loginParams(), options());
+    QVERIFY(!viaProxy.contains(QStringLiteral("res")));
+    QVERIFY(viaProxy.value(QStringLiteral("rawData")).toString().startsWith(closedText()));
+    QCOMPARE(m_server->journal().count(QStringLiteral("login.php")), 0);
+
+    m_client->SetProxy(QString(), 0, false);
+    QCOMPARE(m_client->Send(url, loginParams(), options()).value(QStringLiteral("res")).toString(),
+             QStringLiteral("ok"));
+}
+
+QTEST_GUILESS_MAIN(tst_NetworkClient)
+#include "tst_networkclient.moc"
