@@ -8,6 +8,22 @@
 #include <QThread>
 #include <cstdio>
 
+namespace {
+
+// A comma-separated list in the INI file arrives as a list already; a single
+// host as a text.
+QStringList hostList(const QVariant &value)
+{
+    QStringList hosts;
+    for (const QString &host : value.toStringList()) {
+        if (!host.trimmed().isEmpty())
+            hosts.append(host.trimmed());
+    }
+    return hosts;
+}
+
+} // namespace
+
 QString clDB::settingsFileName()
 {
     return QStringLiteral("velmarquist.ini");
@@ -48,6 +64,8 @@ void clDB::ReadSettings()
     m_ProxyServer = m_pSettings->value(QStringLiteral("ProxyServer")).toString();
     m_ProxyPort = m_pSettings->value(QStringLiteral("ProxyPort")).toString();
     m_bIgnoreSslErrors = m_pSettings->value(QStringLiteral("ignoreSslErrors"), false).toBool();
+    m_pCommon->setServerHostLists(hostList(m_pSettings->value(QStringLiteral("ServerHosts"))),
+                                  hostList(m_pSettings->value(QStringLiteral("TestServerHosts"))));
     m_pSettings->endGroup();
 
     m_bTestDB = false;

@@ -196,6 +196,9 @@ void tst_dbsettings::settingsFileIsRead()
         file.setValue(QStringLiteral("Network/ProxyServer"), QStringLiteral("proxy.local"));
         file.setValue(QStringLiteral("Network/ProxyPort"), QStringLiteral("3128"));
         file.setValue(QStringLiteral("Network/ignoreSslErrors"), true);
+        file.setValue(QStringLiteral("Network/ServerHosts"),
+                      QStringList{QStringLiteral("a.example:8443"), QStringLiteral(" b.example ")});
+        file.setValue(QStringLiteral("Network/TestServerHosts"), QStringLiteral("test.example"));
     }
     ArgumentVector argv({});
     clDB db(argv.count(), argv.vector());
@@ -213,6 +216,9 @@ void tst_dbsettings::settingsFileIsRead()
     QVERIFY(db.GetIgnoreSslErrors());
     QVERIFY(!db.m_bTestDB);
     QCOMPARE(clFieldCipher::keyMaterial(), material);
+    QCOMPARE(moCommon::instance()->productionHosts(),
+             (QStringList{"a.example:8443", "b.example"}));
+    QCOMPARE(moCommon::instance()->testHost(), QStringLiteral("test.example"));
 }
 
 void tst_dbsettings::localDirectoryMovesDatabaseNotSettings()
