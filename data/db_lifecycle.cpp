@@ -1,5 +1,6 @@
 #include "clDB.h"
 
+#include "DlgInput.h"
 #include "clLocalDB.h"
 #include "moCommon.h"
 
@@ -17,6 +18,8 @@ clDB::clDB(int &argc, char **argv)
     m_pCommon->setLocalValueAccess(
         [this](const QString &name) { return get_Value(name); },
         [this](const QString &name, const QString &value) { SetValue(name, value); });
+    DlgInput::setQueryListFiller(
+        [this](QComboBox *box, const QString &sql) { FillComboBox(box, sql, 0, false); });
 }
 
 clDB::~clDB()
@@ -27,6 +30,7 @@ clDB::~clDB()
     if (s_instance == this) {
         s_instance = nullptr;
         m_pCommon->setLocalValueAccess(moCommon::LocalValueReader(), moCommon::LocalValueWriter());
+        DlgInput::setQueryListFiller(DlgInput::QueryListFiller());
     }
 }
 
