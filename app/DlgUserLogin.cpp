@@ -8,20 +8,31 @@
 #include "ui_DlgUserLogin.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 #include <mutex>
+
+namespace {
+
+const int keyIdLength = 12;
+
+} // namespace
 
 DlgUserLogin::DlgUserLogin(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::DlgUserLogin)
     , lastActivity(QDateTime::currentDateTime())
     , loginTime(lastActivity)
+    , rules([this] { return rulesSubjectHoldsShowCc(); })
+    , logoutTimer(new QTimer(this))
 {
     ui->setupUi(this);
     new clPasswordEye(ui->lineEditPassword);
     new clPasswordEye(ui->lineEditNewPassword);
     new clPasswordEye(ui->lineEditRetypePassword);
     setLoginError(QString());
+    connect(logoutTimer, &QTimer::timeout, this, &DlgUserLogin::slotCheckAutomaticLogout);
+    logoutTimer->start(logoutCheckMs);
     // The one login object of the run stands for the user of every request
     // and brings the hostel login dialog to the data layer's start-up loop.
     clUserIdentity::setCurrent(this);
@@ -31,6 +42,8 @@ DlgUserLogin::DlgUserLogin(QWidget *parent)
 DlgUserLogin::~DlgUserLogin()
 {
     clHostelLoginPrompt::setRunner(clHostelLoginPrompt::Runner());
+    if (clUserIdentity::current() == this)
+        clUserIdentity::setCurrent(nullptr);
 }
 
 int DlgUserLogin::GetUserId() const
@@ -49,6 +62,12 @@ QString DlgUserLogin::GetPwdCrypt() const
     return pwdHash;
 }
 
+void DlgUserLogin::setPwdHash(const QString &hash)
+{
+    std::lock_guard<QMutex> lock(pwdHashMutex);
+    pwdHash = hash;
+}
+
 bool DlgUserLogin::HasRight(const QString &right, bool touchActivity)
 {
     clDB *db = clDB::instance();
@@ -58,8 +77,16 @@ bool DlgUserLogin::HasRight(const QString &right, bool touchActivity)
     return granted;
 }
 
+bool DlgUserLogin::rulesSubjectHoldsShowCc() const
+{
+    clDB *db = clDB::instance();
+    const int subject = rulesSubject > 0 ? rulesSubject : int(userId);
+    return db && db->UserHasRight(subject, QStringLiteral("ShowCC"));
+}
+
 bool DlgUserLogin::CheckPrivilege(const QString &right)
 {
+    slotCheckAutomaticLogout();
     cancelled = false;
     for (;;) {
         if (HasRight(right, true)) {
@@ -92,13 +119,50 @@ void DlgUserLogin::ShowLogin(bool someoneLoggedIn)
     emit signalUpdateMain(userId > 0);
 }
 
+// Logging out also forgets the password form, so that no later request
+// goes out in the name of the user who left.
+void DlgUserLogin::clearLogin()
+{
+    userId = 0;
+    loginName.clear();
+    setPwdHash(QString());
+}
+
 void DlgUserLogin::Logout()
 {
     if (userId == 0)
         return;
-    userId = 0;
-    loginName.clear();
+    clearLogin();
     emit signalUpdateMain(false);
+}
+
+void DlgUserLogin::slotCheckAutomaticLogout()
+{
+    if (userId == 0)
+        return;
+    if (!rules.isSessionValid(lastActivity, loginTime)) {
+        clearLogin();
+        emit signalUpdateMain(false);
+    }
+    emit signalUpdateMain(userId > 0);
+}
+
+QString DlgUserLogin::GetStatusText() const
+{
+    const int minutes = rules.autoLogoutMinutes();
+    QString seconds;
+    if (minutes >= 0) {
+        const QDateTime deadline = QDateTime::currentDateTime().addSecs(-qint64(minutes) * 60);
+        seconds = QString::number(deadline.secsTo(lastActivity));
+    }
+    if (userId == 0)
+        return QString();
+    clDB *db = clDB::instance();
+    const QString name =
+        db ? db->QueryValue(QStringLiteral("SELECT name FROM tdb_benutzer WHERE db_benutzer_id=?"), {int(userId)})
+                 .toString()
+           : QString();
+    return name + QStringLiteral(" (") + seconds + QStringLiteral("s)");
 }
 
 void DlgUserLogin::on_pushButtonOk_clicked()
@@ -114,29 +178,117 @@ void DlgUserLogin::on_pushButtonOk_clicked()
         showRefusal(result);
         return;
     }
-    takeLogin(result);
+    rulesSubject = result;
+    const int daysLeft = rules.passwordDaysLeft(result);
+    if (ui->checkBoxChangePassword->isChecked())
+        changePassword(result, daysLeft < 0);
+    else if (daysLeft < 0)
+        demandNewPassword();
+    else {
+        if (daysLeft <= warnDaysBeforeExpiry)
+            showMessage(tr("PasswordSoonExpire").replace(QStringLiteral("%1"), QString::number(daysLeft)),
+                        QMessageBox::Information, QMessageBox::Ok);
+        finishLogin(result);
+    }
+    rulesSubject = 0;
+}
+
+// An expired password keeps the user out until a new one is stored.
+void DlgUserLogin::demandNewPassword()
+{
+    showMessage(tr("PasswordExpired"), QMessageBox::Information, QMessageBox::Ok);
+    ui->checkBoxChangePassword->setChecked(true);
+    ui->lineEditNewPassword->setFocus();
+}
+
+void DlgUserLogin::finishLogin(int newUserId)
+{
+    takeLogin(newUserId);
     closedByButton = true;
     close();
 }
 
+void DlgUserLogin::changePassword(int newUserId, bool expired)
+{
+    const LoginState before = currentState();
+    if (!expired)
+        takeLogin(newUserId);
+    const QString newPassword = ui->lineEditNewPassword->text();
+    if (!newPasswordAcceptable(newUserId, newPassword))
+        return;
+    // The change goes out in the name of the user it is for.
+    takeLogin(newUserId);
+    if (!clDB::instance()->UpdateUserPwd(newUserId, newPassword)) {
+        if (expired)
+            restoreState(before);
+        showMessage(tr("ChangeError2"), QMessageBox::Critical, QMessageBox::Ok);
+        return;
+    }
+    setPwdHash(storedPwd(newUserId));
+    closedByButton = true;
+    close();
+    showMessage(tr("ConfirmChange").replace(QStringLiteral("%1"), storedLoginName(newUserId)),
+                QMessageBox::Information, QMessageBox::Ok);
+}
+
+bool DlgUserLogin::newPasswordAcceptable(int newUserId, const QString &password)
+{
+    if (password != ui->lineEditRetypePassword->text()) {
+        ui->labelErrorChange->setText(tr("ChangeError"));
+        return false;
+    }
+    if (password.isEmpty()) {
+        ui->labelErrorChange->setText(tr("ChangeErrorEmpty"));
+        return false;
+    }
+    if (!rulesSubjectHoldsShowCc())
+        return true;
+    if (userId == newUserId)
+        lastActivity = QDateTime::currentDateTime();
+    if (!clPasswordRules::isStrongPassword(password)) {
+        ui->labelErrorChange->setText(tr("ChangeErrorRegular"));
+        return false;
+    }
+    if (rules.isPasswordReused(newUserId, password)) {
+        ui->labelErrorChange->setText(tr("ChangeErrorHistory"));
+        return false;
+    }
+    return true;
+}
+
+QString DlgUserLogin::storedPwd(int id) const
+{
+    return clDB::instance()->QueryValue(QStringLiteral("SELECT pwd FROM tdb_benutzer WHERE db_benutzer_id=?"), {id}).toString();
+}
+
+QString DlgUserLogin::storedLoginName(int id) const
+{
+    return clDB::instance()
+        ->QueryValue(QStringLiteral("SELECT loginname FROM tdb_benutzer WHERE db_benutzer_id=?"), {id})
+        .toString();
+}
+
 void DlgUserLogin::takeLogin(int newUserId)
 {
-    clDB *db = clDB::instance();
     userId = newUserId;
-    const QString hash =
-        db->QueryValue(QStringLiteral("SELECT pwd FROM tdb_benutzer WHERE db_benutzer_id=?"),
-                       {newUserId})
-            .toString();
-    {
-        std::lock_guard<QMutex> lock(pwdHashMutex);
-        pwdHash = hash;
-    }
-    loginName =
-        db->QueryValue(QStringLiteral("SELECT loginname FROM tdb_benutzer WHERE db_benutzer_id=?"),
-                       {newUserId})
-            .toString();
+    setPwdHash(storedPwd(newUserId));
+    loginName = storedLoginName(newUserId);
     lastActivity = QDateTime::currentDateTime();
     loginTime = lastActivity;
+}
+
+DlgUserLogin::LoginState DlgUserLogin::currentState() const
+{
+    return LoginState{userId, loginName, GetPwdCrypt(), lastActivity, loginTime};
+}
+
+void DlgUserLogin::restoreState(const LoginState &state)
+{
+    userId = state.userId;
+    loginName = state.loginName;
+    setPwdHash(state.pwdHash);
+    lastActivity = state.lastActivity;
+    loginTime = state.loginTime;
 }
 
 void DlgUserLogin::showRefusal(int result)
@@ -144,10 +296,10 @@ void DlgUserLogin::showRefusal(int result)
     ui->lineEditPassword->clear();
     ui->lineEditUserName->setFocus();
     if (result == -2) {
-        const QString keyId = ui->lineEditUserName->text().remove(QLatin1Char(' ')).left(12);
+        const QString keyId = ui->lineEditUserName->text().remove(QLatin1Char(' ')).left(keyIdLength);
         ui->lineEditUserName->setText(
             clDB::instance()
-                ->QueryValue(QStringLiteral("SELECT loginname FROM tdb_benutzer WHERE yubico=?"),
+                ->QueryValue(QStringLiteral("SELECT loginname FROM tdb_benutzer WHERE yubico<>'' AND yubico=?"),
                              {keyId})
                 .toString());
         ui->lineEditPassword->setFocus();
@@ -191,6 +343,16 @@ void DlgUserLogin::on_lineEditUserName_textChanged(const QString &)
 void DlgUserLogin::on_lineEditPassword_textChanged(const QString &)
 {
     setLoginError(QString());
+}
+
+void DlgUserLogin::on_lineEditNewPassword_textChanged(const QString &)
+{
+    ui->labelErrorChange->clear();
+}
+
+void DlgUserLogin::on_lineEditRetypePassword_textChanged(const QString &)
+{
+    ui->labelErrorChange->clear();
 }
 
 void DlgUserLogin::setLoginError(const QString &text)

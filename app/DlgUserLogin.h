@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clPasswordRules.h"
 #include "clUserIdentity.h"
 
 #include <QDateTime>
@@ -10,14 +11,16 @@
 #include <atomic>
 #include <memory>
 
+class QTimer;
+
 namespace Ui {
 class DlgUserLogin;
 }
 
-// The user login of the run: holds the logged-in user and decides rights.
-// It is also the dialog in which a user logs in. Any thread may ask who is
-// logged in (every server request carries the user); the rest runs in the
-// GUI thread.
+// The user login of the run: holds the logged-in user, decides rights and
+// logs the user out after inactivity. It is also the dialog in which a user
+// logs in or changes the password. Any thread may ask who is logged in
+// (every server request carries the user); the rest runs in the GUI thread.
 class DlgUserLogin : public QDialog, public clUserIdentity
 {
     Q_OBJECT
@@ -26,14 +29,18 @@ public:
     explicit DlgUserLogin(QWidget *parent = nullptr);
     ~DlgUserLogin() override;
 
+    static const int logoutCheckMs = 5000;
+    static const int warnDaysBeforeExpiry = 9;
+
     int GetUserId() const override;
-    QString GetUserName() const;
+    QString GetUserName() const override;
     QString GetPwdCrypt() const override;
+    QString GetStatusText() const;
 
     bool HasRight(const QString &right, bool touchActivity);
     // Tests the right; while the user lacks it, offers the login so that
     // another user can log in. False when the user gave up.
-    bool CheckPrivilege(const QString &right);
+    bool CheckPrivilege(const QString &right) override;
     void ShowLogin(bool someoneLoggedIn);
     void Logout();
 
@@ -51,13 +58,36 @@ private slots:
     void on_pushButtonCancel_clicked();
     void on_pushButtonOk_clicked();
     void on_checkBoxChangePassword_toggled(bool checked);
+    void slotCheckAutomaticLogout();
     void on_lineEditUserName_textChanged(const QString &text);
     void on_lineEditPassword_textChanged(const QString &text);
+    void on_lineEditNewPassword_textChanged(const QString &text);
+    void on_lineEditRetypePassword_textChanged(const QString &text);
 
 private:
+    struct LoginState
+    {
+        int userId = 0;
+        QString loginName;
+        QString pwdHash;
+        QDateTime lastActivity;
+        QDateTime loginTime;
+    };
+
     void setLoginError(const QString &text);
     void showRefusal(int result);
     void takeLogin(int newUserId);
+    void clearLogin();
+    LoginState currentState() const;
+    void restoreState(const LoginState &state);
+    void setPwdHash(const QString &hash);
+    QString storedPwd(int id) const;
+    QString storedLoginName(int id) const;
+    bool rulesSubjectHoldsShowCc() const;
+    void finishLogin(int newUserId);
+    void demandNewPassword();
+    void changePassword(int newUserId, bool expired);
+    bool newPasswordAcceptable(int newUserId, const QString &password);
 
     std::unique_ptr<Ui::DlgUserLogin> ui;
     std::atomic<int> userId{0};
@@ -67,4 +97,9 @@ private:
     // Read by the threads that send requests while the GUI thread logs in.
     mutable QMutex pwdHashMutex;
     QString pwdHash;
+    clPasswordRules rules;
+    QTimer *logoutTimer;
+    // The user whose password the rules judge during one OK press; the
+    // logged-in user otherwise.
+    int rulesSubject = 0;
 };

@@ -1,13 +1,9 @@
-#include "moCommon.h"
+#include "SelvarinApplication.h"
 
-#include <QApplication>
-
+// The start itself runs inside the event loop, driven by the splash window.
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    moCommon *common = moCommon::instance();
-    common->buildVersionStrings();
-    common->writeLog(QStringLiteral("Start ") + common->displayVersion());
-    common->writeLog(QStringLiteral("versioninfo  ") + common->versionInfo());
-    return 0;
+    SelvarinApplication app(argc, argv);
+    app.prepareStart(argc, argv);
+    return app.exec();
 }

@@ -125,6 +125,9 @@ public:
     QString Encrypt(const QString &text);
     QString Decrypt(const QString &text);
 
+    // The demonstration account's password, a setting (db_demoaccount.cpp).
+    QString demoPassword() const;
+
     // User login, passwords and rights (db_userlogin.cpp)
     static QString HashText(const QString &text);
     static QString PasswordHash(const QString &userId, const QString &loginName,
