@@ -21,8 +21,8 @@ public:
     bool generate();
 
     // First and last calendar day the generator writes.
-    static QDate firstDay(const QDate &today) { return today.addDays(-365); }
-    static QDate lastDay(const QDate &today) { return today.addDays(730); }
+    static QDate firstDay(const QDate &today) { return today.addYears(-1); }
+    static QDate lastDay(const QDate &today) { return today.addYears(2); }
 
 private:
     bool writeHostel();

@@ -1,0 +1,404 @@
+#include "DbConnection.h"
+#include "DemoAccounts.h"
+#include "DemoInstaller.h"
+#include "ServerConfig.h"
+#include "ServerContext.h"
+#include "SqlHelper.h"
+#include "UserHashes.h"
+
+#include <QProcess>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using server::DemoAccounts;
+using server::SqlHelper;
+using server::UserHashes;
+
+namespace {
+
+const QStringList replicaTables = {
+    "tagent", "talterskat", "tbelegung", "tbett", "tbuchungskanal", "tcode", "tcondition", "tdatum",
+    "tdb_benutzer", "tdb_loginlevel", "tdetailtyp", "terror", "tgast", "tgast_x_kat", "tgastdetail",
+    "thostel", "thostelsetting", "tkat_gast", "tkonfig", "tkonfig_feld", "tkontingent", "tland",
+    "tlandpos", "tonline_block", "tonline_gr", "tperson", "tpreis", "tpreis_gr", "tpreiskat",
+    "treservation", "tresfeldwert", "tsprache", "ttexte", "tvertrag", "tzahlung", "tzahlungsart",
+    "tzimmer", "tzimmer_gr", "tzusatz_gr", "tzusatz_preis", "tzusatz_x_reservation", "tzusatzleistung",
+};
+
+const QStringList rightNames = {"StartUp", "ChangeView", "SaveFKey", "CreateReports",
+                                "ShowResGuest", "SaveResGuest", "ShowCC", "ChangePaymentTime"};
+
+int cents(const QString &amount)
+{
+    const QStringList parts = amount.split(QLatin1Char('.'));
+    return parts[0].toInt() * 100 + parts.value(1).leftJustified(2, QLatin1Char('0')).toInt();
+}
+
+QDate fromKey(const QVariant &key)
+{
+    return QDate::fromString(key.toString(), "yyyyMMdd");
+}
+
+} // namespace
+
+class TestServerDemoData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void schemaHasEveryReplicaTable();
+    void schemaLoadsWithTheSqliteShell();
+    void clientTablesLoadNextToTheSchema();
+    void calendarWithoutGaps_data();
+    void calendarWithoutGaps();
+    void bedNightsPointAtRows_data();
+    void bedNightsPointAtRows();
+    void personsHoldTheirBedsEveryNight();
+    void oneConflict();
+    void reservationsAddUp();
+    void groupsPointAtTheirHead();
+    void everyStateAroundToday();
+    void house();
+    void userRowsVerify();
+    void rights_data();
+    void rights();
+    void noSemicolonInAnyText();
+    void sameDayGivesSameData();
+    void secondHostelAndAdministrator();
+
+private:
+    static QString install(const QString &folder, const QDate &today);
+    static QString dump(const QString &path);
+    QSqlDatabase &demo() { return m_demo->db(); }
+    int requiredPos(const QString &right);
+    int userPos(const QString &login);
+
+    QTemporaryDir m_dir;
+    QDate m_today = QDate(2026, 7, 15);
+    QString m_dataDir;
+    std::unique_ptr<server::DbConnection> m_demo;
+};
+
+QString TestServerDemoData::install(const QString &folder, const QDate &today)
+{
+    server::ServerConfig config;
+    config.dataDir = folder;
+    config.demoToday = today;
+    server::ServerContext context(config);
+    if (!context.database().initialise() || !server::DemoInstaller(context).install())
+        return QString();
+    return context.database().hostelPath(DemoAccounts::demoHostelId());
+}
+
+void TestServerDemoData::initTestCase()
+{
+    m_dataDir = m_dir.path() + "/a";
+    const QString path = install(m_dataDir, m_today);
+    QVERIFY(!path.isEmpty());
+    m_demo = std::make_unique<server::DbConnection>(path);
+    QVERIFY(m_demo->isOpen());
+}
+
+void TestServerDemoData::schemaHasEveryReplicaTable()
+{
+    QSqlQuery tables = SqlHelper::run(demo(), "SELECT name FROM sqlite_master WHERE type='table' "
+                                              "AND name LIKE 't%' ORDER BY name");
+    QStringList names;
+    while (tables.next())
+        names << tables.value(0).toString();
+    QCOMPARE(names, replicaTables);
+    QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM terror").toInt(), 0);
+}
+
+void TestServerDemoData::schemaLoadsWithTheSqliteShell()
+{
+    const QString shell = QStandardPaths::findExecutable("sqlite3");
+    if (shell.isEmpty())
+        QSKIP("no sqlite3 shell");
+    QProcess sqlite;
+    sqlite.setStandardInputFile(qEnvironmentVariable("SELVARIN_SOURCE_DIR") + "/server/replica-schema.sql");
+    sqlite.start(shell, {m_dir.path() + "/shell.db"});
+    QVERIFY(sqlite.waitForFinished(20000));
+    QCOMPARE(sqlite.exitCode(), 0);
+    QCOMPARE(sqlite.readAllStandardError(), QByteArray());
+    server::DbConnection loaded(m_dir.path() + "/shell.db");
+    QCOMPARE(SqlHelper::value(loaded.db(), "SELECT COUNT(*) FROM sqlite_master WHERE type='table'").toInt(),
+             replicaTables.size());
+}
+
+void TestServerDemoData::clientTablesLoadNextToTheSchema()
+{
+    QFile local(qEnvironmentVariable("SELVARIN_SOURCE_DIR") + "/server/client-local-tables.sql");
+    QVERIFY(local.open(QIODevice::ReadOnly));
+    server::DbConnection station(m_dir.path() + "/station.db");
+    QVERIFY(SqlHelper::runScript(station.db(), server::ServerDatabase::replicaSchema()));
+    QVERIFY(SqlHelper::runScript(station.db(), QString::fromUtf8(local.readAll())));
+    // The station writes local values as VALUES(name, val).
+    QVERIFY(SqlHelper::run(station.db(), "REPLACE INTO ltlokal VALUES(?, ?)", {"lastsync", "7"}).isActive());
+    QCOMPARE(SqlHelper::value(station.db(), "SELECT COUNT(*) FROM sqlite_master WHERE type='table' "
+                                            "AND name IN ('ltlokal','ltqueue','tlanguage')").toInt(), 3);
+}
+
+void TestServerDemoData::calendarWithoutGaps_data()
+{
+    QTest::addColumn<QString>("hostelFile");
+    QTest::newRow("demo hostel") << QString("hostel-%1.db").arg(DemoAccounts::demoHostelId());
+    QTest::newRow("second hostel") << QString("hostel-%1.db").arg(DemoAccounts::secondHostelId());
+}
+
+void TestServerDemoData::calendarWithoutGaps()
+{
+    QFETCH(QString, hostelFile);
+    server::DbConnection hostel(m_dataDir + "/" + hostelFile);
+    QSqlQuery days = SqlHelper::run(hostel.db(), "SELECT datum, id_preis_gr, id_zusatz_gr, id_online_gr, id_zimmer_gr "
+                                                 "FROM tdatum ORDER BY datum");
+    QDate expected = m_today.addYears(-1);
+    int count = 0;
+    while (days.next()) {
+        QCOMPARE(fromKey(days.value(0)), expected);
+        for (int column = 1; column <= 4; ++column)
+            QVERIFY(days.value(column).toInt() > 0);
+        expected = expected.addDays(1);
+        ++count;
+    }
+    QCOMPARE(expected.addDays(-1), m_today.addYears(2));
+    QVERIFY(count > 365 * 3);
+}
+
+void TestServerDemoData::bedNightsPointAtRows_data()
+{
+    QTest::addColumn<QString>("orphans");
+    QTest::newRow("bed") << "SELECT COUNT(*) FROM tbelegung LEFT JOIN tbett ON bett_id=id_bett WHERE bett_id IS NULL";
+    QTest::newRow("day") << "SELECT COUNT(*) FROM tbelegung LEFT JOIN tdatum ON datum_id=id_datum WHERE datum_id IS NULL";
+    QTest::newRow("person") << "SELECT COUNT(*) FROM tbelegung LEFT JOIN tperson ON person_id=id_person WHERE person_id IS NULL";
+    QTest::newRow("reservation of person") << "SELECT COUNT(*) FROM tperson LEFT JOIN treservation ON reservation_id=id_reservation WHERE reservation_id IS NULL";
+    QTest::newRow("room of bed") << "SELECT COUNT(*) FROM tbett LEFT JOIN tzimmer ON zimmer_id=id_zimmer WHERE zimmer_id IS NULL";
+    QTest::newRow("category of room") << "SELECT COUNT(*) FROM tzimmer LEFT JOIN tpreiskat ON preiskat_id=id_preiskat WHERE preiskat_id IS NULL";
+    QTest::newRow("guest of reservation") << "SELECT COUNT(*) FROM treservation LEFT JOIN tgast ON gast_id=id_gast WHERE gast_id IS NULL";
+    QTest::newRow("payment type") << "SELECT COUNT(*) FROM tzahlung LEFT JOIN tzahlungsart ON zahlungsart_id=id_zahlungsart WHERE zahlungsart_id IS NULL";
+    QTest::newRow("extra") << "SELECT COUNT(*) FROM tzusatz_x_reservation LEFT JOIN tzusatzleistung ON zusatzleistung_id=id_zusatzleistung WHERE zusatzleistung_id IS NULL";
+    QTest::newRow("agent") << "SELECT COUNT(*) FROM treservation LEFT JOIN tagent ON agent_id=id_agent WHERE id_agent<>0 AND agent_id IS NULL";
+}
+
+void TestServerDemoData::bedNightsPointAtRows()
+{
+    QFETCH(QString, orphans);
+    QCOMPARE(SqlHelper::value(demo(), orphans).toInt(), 0);
+}
+
+void TestServerDemoData::personsHoldTheirBedsEveryNight()
+{
+    QSqlQuery persons = SqlHelper::run(demo(),
+        "SELECT person_id, ankunft, abreise, dauer, COUNT(id_bett), MIN(datum), MAX(datum) FROM tperson "
+        "JOIN treservation ON reservation_id=id_reservation LEFT JOIN tbelegung ON id_person=person_id "
+        "LEFT JOIN tdatum ON datum_id=id_datum WHERE konflikt=0 GROUP BY person_id");
+    int checked = 0;
+    while (persons.next()) {
+        const QDate arrival = fromKey(persons.value(1));
+        QCOMPARE(persons.value(4).toInt(), persons.value(3).toInt());
+        QCOMPARE(fromKey(persons.value(5)), arrival);
+        QCOMPARE(fromKey(persons.value(6)), fromKey(persons.value(2)).addDays(-1));
+        ++checked;
+    }
+    QVERIFY(checked > 150);
+}
+
+void TestServerDemoData::oneConflict()
+{
+    QSqlQuery conflicts = SqlHelper::run(demo(),
+        "SELECT konflikt, (SELECT COUNT(*) FROM tbelegung WHERE id_person=person_id), "
+        "(SELECT COUNT(*) FROM tbett WHERE bett_id=konflikt) FROM tperson WHERE konflikt<>0");
+    QVERIFY(conflicts.next());
+    QCOMPARE(conflicts.value(1).toInt(), 0);
+    QCOMPARE(conflicts.value(2).toInt(), 1);
+}
+
+void TestServerDemoData::reservationsAddUp()
+{
+    QSqlQuery heads = SqlHelper::run(demo(), "SELECT reservation_id, ankunft, dauer, abreise, netto, status FROM treservation");
+    int count = 0;
+    while (heads.next()) {
+        ++count;
+        QCOMPARE(fromKey(heads.value(1)).addDays(heads.value(2).toInt()), fromKey(heads.value(3)));
+        QSqlQuery persons = SqlHelper::run(demo(), "SELECT preis FROM tperson WHERE id_reservation=?", {heads.value(0)});
+        int sum = 0;
+        int personCount = 0;
+        while (persons.next()) {
+            sum += cents(persons.value(0).toString()) * heads.value(2).toInt();
+            ++personCount;
+        }
+        if (heads.value(5).toInt() == 5) {
+            QCOMPARE(personCount, 0);
+            continue;
+        }
+        QVERIFY(personCount > 0);
+        QCOMPARE(cents(heads.value(4).toString()), sum);
+    }
+    QVERIFY(count >= 140 && count <= 160);
+}
+
+void TestServerDemoData::groupsPointAtTheirHead()
+{
+    QSqlQuery members = SqlHelper::run(demo(),
+        "SELECT id_parent, COUNT(*), (SELECT id_parent FROM treservation h WHERE h.reservation_id=r.id_parent) "
+        "FROM treservation r WHERE id_parent<>0 GROUP BY id_parent");
+    int groups = 0;
+    while (members.next()) {
+        ++groups;
+        QVERIFY(members.value(1).toInt() >= 3);
+        QCOMPARE(members.value(2).toInt(), members.value(0).toInt());
+    }
+    QCOMPARE(groups, 2);
+}
+
+void TestServerDemoData::everyStateAroundToday()
+{
+    for (int status = 0; status <= 6; ++status) {
+        QVERIFY2(SqlHelper::value(demo(), "SELECT COUNT(*) FROM treservation WHERE status=?", {status}).toInt() > 0,
+                 qPrintable(QString("state %1").arg(status)));
+    }
+    const int today = m_today.toString("yyyyMMdd").toInt();
+    QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM treservation WHERE ankunft=? AND status<3", {today}).toInt() > 0);
+    QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM treservation WHERE ankunft=? AND status=3", {today}).toInt() > 0);
+    QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM treservation WHERE abreise=? AND status=3", {today}).toInt() > 0);
+    QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM treservation WHERE abreise=? AND status=6", {today}).toInt() > 0);
+    QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM treservation WHERE erinnerung IS NOT NULL").toInt() > 0);
+    QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM treservation WHERE erinnerung=0").toInt(), 0);
+}
+
+void TestServerDemoData::house()
+{
+    QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tzimmer").toInt(), 12);
+    QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tbett WHERE matratze=0").toInt(), 40);
+    QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tbett WHERE matratze=1").toInt() >= 3);
+    QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tbett WHERE matratze NOT IN (0, 1)").toInt(), 0);
+    QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tpreiskat WHERE farbe>0").toInt() >= 4);
+    QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM talterskat WHERE pos=1").toInt(), 1);
+    QCOMPARE(SqlHelper::value(demo(), "SELECT login_name FROM thostel").toString(), DemoAccounts::demoHostelLogin());
+}
+
+void TestServerDemoData::userRowsVerify()
+{
+    const QVector<QPair<QString, QString>> users = {{DemoAccounts::managerLogin(), DemoAccounts::managerPassword()},
+                                                    {DemoAccounts::frontDeskLogin(), DemoAccounts::frontDeskPassword()}};
+    for (const auto &user : users) {
+        QSqlQuery row = SqlHelper::run(demo(), "SELECT * FROM tdb_benutzer WHERE loginname=?", {user.first});
+        QVERIFY(row.next());
+        const QSqlRecord record = row.record();
+        QCOMPARE(record.value("hash").toString(), UserHashes::userRowHash(record));
+        QCOMPARE(record.value("pwd").toString(),
+                 UserHashes::passwordForm(record.value("db_benutzer_id").toInt(), user.first, user.second));
+        const QString levelId = record.value("id_db_loginlevel").toString();
+        QSqlQuery level = SqlHelper::run(demo(), "SELECT * FROM tdb_loginlevel WHERE db_loginlevel_id=?", {levelId});
+        QVERIFY(level.next());
+        QCOMPARE(level.record().value("levelhash").toString(), UserHashes::levelRowHash(levelId, level.record()));
+    }
+    // A known vector: the newer password form of user 7 "anna" with "secret".
+    QCOMPARE(UserHashes::passwordForm(7, "anna", "secret"),
+             "G" + UserHashes::md5Hex(UserHashes::md5Hex("annakq4vmzt.r8wxnpe.h3jd") + "secret7"));
+}
+
+int TestServerDemoData::requiredPos(const QString &right)
+{
+    // The stations' rule: the first level by descending position whose
+    // MD5(id + "DbLLevel" + right + id) equals the setting; else the highest.
+    const QString setting = SqlHelper::value(demo(), "SELECT value FROM thostelsetting WHERE key=?",
+                                             {"DbLLevel" + right}).toString();
+    int required = SqlHelper::value(demo(), "SELECT max(pos) FROM tdb_loginlevel").toInt();
+    QSqlQuery levels = SqlHelper::run(demo(), "SELECT db_loginlevel_id, pos FROM tdb_loginlevel ORDER BY pos DESC");
+    while (levels.next()) {
+        const QString id = levels.value(0).toString();
+        if (UserHashes::md5Hex(id + "DbLLevel" + right + id).toUpper() == setting.toUpper())
+            return levels.value(1).toInt();
+    }
+    return required;
+}
+
+int TestServerDemoData::userPos(const QString &login)
+{
+    return SqlHelper::value(demo(), "SELECT pos FROM tdb_benutzer LEFT JOIN tdb_loginlevel "
+                                    "ON id_db_loginlevel=db_loginlevel_id WHERE loginname=?", {login}).toInt();
+}
+
+void TestServerDemoData::rights_data()
+{
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<bool>("frontDesk");
+    for (const QString &right : rightNames) {
+        const bool managerOnly = right == "SaveFKey" || right == "ShowCC" || right == "ChangePaymentTime";
+        QTest::newRow(qPrintable(right)) << right << !managerOnly;
+    }
+}
+
+void TestServerDemoData::rights()
+{
+    QFETCH(QString, right);
+    QFETCH(bool, frontDesk);
+    const int required = requiredPos(right);
+    QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tdb_loginlevel WHERE pos=?", {required}).toInt() == 1);
+    QVERIFY(required <= userPos(DemoAccounts::managerLogin()));
+    QCOMPARE(required <= userPos(DemoAccounts::frontDeskLogin()), frontDesk);
+    // The setting names a level below the highest for shared rights, so
+    // a match was found rather than the fallback.
+    if (frontDesk)
+        QVERIFY(required < 3);
+}
+
+void TestServerDemoData::noSemicolonInAnyText()
+{
+    // Stations split every server script at every ";".
+    for (const QString &table : replicaTables) {
+        QSqlQuery columns = SqlHelper::run(demo(), "SELECT name FROM pragma_table_info(?)", {table});
+        while (columns.next()) {
+            const QString column = columns.value(0).toString();
+            const QString sql = QString("SELECT COUNT(*) FROM %1 WHERE %2 LIKE '%;%'").arg(table, column);
+            QVERIFY2(SqlHelper::value(demo(), sql).toInt() == 0, qPrintable(table + "." + column));
+        }
+    }
+}
+
+QString TestServerDemoData::dump(const QString &path)
+{
+    server::DbConnection connection(path);
+    QString text;
+    for (const char *table : {"treservation", "tperson", "tbelegung", "tzahlung", "tresfeldwert", "tgast"}) {
+        QSqlQuery rows = SqlHelper::run(connection.db(), QString("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table)));
+        while (rows.next()) {
+            for (int c = 0; c < rows.record().count(); ++c)
+                text += rows.value(c).toString() + '|';
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+void TestServerDemoData::sameDayGivesSameData()
+{
+    const QString again = install(m_dir.path() + "/b", m_today);
+    QVERIFY(!again.isEmpty());
+    const QString first = dump(m_demo->db().databaseName());
+    QVERIFY(first.size() > 10000);
+    QCOMPARE(dump(again), first);
+    const QString winter = install(m_dir.path() + "/c", QDate(2027, 1, 3));
+    QVERIFY(dump(winter) != first);
+}
+
+void TestServerDemoData::secondHostelAndAdministrator()
+{
+    server::DbConnection main(m_dataDir + "/server.db");
+    QCOMPARE(SqlHelper::value(main.db(), "SELECT COUNT(*) FROM shostel").toInt(), 2);
+    QCOMPARE(SqlHelper::value(main.db(), "SELECT COUNT(*) FROM sadmin_hostel WHERE id_admin="
+                                         "(SELECT admin_id FROM sadmin WHERE loginname=?)",
+                              {DemoAccounts::administratorLogin()}).toInt(), 2);
+    server::DbConnection second(m_dataDir + QString("/hostel-%1.db").arg(DemoAccounts::secondHostelId()));
+    QCOMPARE(SqlHelper::value(second.db(), "SELECT login_name FROM thostel").toString(), DemoAccounts::secondHostelLogin());
+    QVERIFY(SqlHelper::value(second.db(), "SELECT COUNT(*) FROM treservation").toInt() > 0);
+    QCOMPARE(SqlHelper::value(second.db(), "SELECT COUNT(*) FROM tbett WHERE matratze=0").toInt(), 6);
+}
+
+QTEST_GUILESS_MAIN(TestServerDemoData)
+#include "tst_serverdemodata.moc"
