@@ -1,0 +1,270 @@
+#include "clOfflineReservationSave.h"
+
+#include "clDB.h"
+#include "clKeyIndex.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyyMMdd");
+
+int dateValue(const QDate &date)
+{
+    return dateKeyText(date).toInt();
+}
+
+} // namespace
+
+clOfflineReservationSave::clOfflineReservationSave(clDB &db, clReservationDict &record)
+    : m_db(db)
+    , m_record(record)
+    , m_tx(db)
+{
+    m_resNr = record.value(QStringLiteral("res_nr")).toInt();
+    m_arrival = QDate::fromString(entry(QStringLiteral("ankunft")), kDateFormat);
+    m_nights = record.value(QStringLiteral("dauer")).toInt();
+}
+
+int clOfflineReservationSave::save()
+{
+    findOrCreateReservation();
+    if (m_tx.failed() || !testBeds()) {
+        m_tx.rollback();
+        return 0;
+    }
+    writeHead();
+    writePersons();
+    writeFieldValues();
+    m_db.CleanOccupancy();
+    writeExtras();
+    writePayments();
+    m_tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'RU')"),
+              {m_resNr});
+    if (m_tx.commit())
+        return m_resNr;
+    for (const QString &key : qAsConst(m_newPaymentKeys))
+        m_record.remove(key);
+    return 0;
+}
+
+QString clOfflineReservationSave::entry(const QString &key) const
+{
+    return m_record.value(key).toString();
+}
+
+bool clOfflineReservationSave::flagSet(const QString &key) const
+{
+    return m_record.value(key).toBool();
+}
+
+// A new reservation takes the smaller of -2 and one below the smallest number
+// in the replica (-2 when the table is empty).
+void clOfflineReservationSave::findOrCreateReservation()
+{
+    m_reservationId = m_tx.value(QStringLiteral("SELECT reservation_id FROM treservation"
+                                                " WHERE res_nr=?"),
+                                 {m_resNr})
+                          .toInt();
+    if (m_reservationId != 0)
+        return;
+    m_resNr = m_tx.value(QStringLiteral("SELECT MIN(-2, COALESCE((SELECT MIN(res_nr) - 1"
+                                        " FROM treservation), -2))"))
+                  .toInt();
+    m_tx.exec(QStringLiteral(
+                  "INSERT INTO treservation (id_parent, id_hostel, id_gast, res_nr, ankunft,"
+                  " ankunftszeit, dauer, abreise, status, id_buchungskanal, bezahlt, id_land,"
+                  " netto, resdatum, wichtig, bemerkung, id_agent, erinnerung, last_update)"
+                  " VALUES (0, ?, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, NULL, 1)"),
+              {moCommon::instance()->hostelId(), m_resNr});
+    m_reservationId = m_tx.lastInsertId();
+}
+
+// A person whose bed another reservation holds during the stay loses the bed
+// (allowPart) or goes into conflict on it (allowKonflikt); without either the
+// reservation is not saved.
+bool clOfflineReservationSave::testBeds()
+{
+    for (clKeyIndex i; m_record.contains(QLatin1String("id_bett") + i.text()); i++) {
+        const int bed = m_record.value(QLatin1String("id_bett") + i.text()).toInt();
+        if (bed < 1)
+            continue;
+        const int taken = m_tx.value(QStringLiteral(
+                                         "SELECT count(*) FROM tbelegung"
+                                         " LEFT JOIN tperson ON id_person=person_id"
+                                         " LEFT JOIN tdatum ON id_datum=datum_id"
+                                         " WHERE id_bett=? AND datum>=? AND datum<?"
+                                         " AND id_reservation <> ?"),
+                                     {bed, m_record.value(QStringLiteral("ankunft")).toInt(),
+                                      m_record.value(QStringLiteral("abreise")).toInt(),
+                                      m_reservationId})
+                              .toInt();
+        if (taken == 0)
+            continue;
+        if (flagSet(QStringLiteral("allowPart")))
+            m_record.insert(QLatin1String("id_bett") + i.text(), -1);
+        else if (flagSet(QStringLiteral("allowKonflikt")))
+            m_record.insert(QLatin1String("konflikt") + i.text(), bed);
+        else
+            return false;
+    }
+    return !m_tx.failed();
+}
+
+void clOfflineReservationSave::writeHead()
+{
+    const QString reminder = entry(QStringLiteral("erinnerung"));
+    m_tx.exec(QStringLiteral("UPDATE treservation SET id_parent=?, id_hostel=?, id_gast=?,"
+                             " res_nr=?, ankunft=?, dauer=?, abreise=?, status=?,"
+                             " id_buchungskanal=?, bezahlt=?, id_land=?, netto=?, wichtig=?,"
+                             " bemerkung=?, id_agent=?, erinnerung=?"
+                             " WHERE reservation_id=?"),
+              {entry(QStringLiteral("id_parent")), moCommon::instance()->hostelId(),
+               entry(QStringLiteral("id_gast")), m_resNr, entry(QStringLiteral("ankunft")),
+               entry(QStringLiteral("dauer")), entry(QStringLiteral("abreise")),
+               entry(QStringLiteral("status")), entry(QStringLiteral("id_buchungskanal")),
+               flagSet(QStringLiteral("bezahlt")) ? 1 : 0, entry(QStringLiteral("id_land")),
+               entry(QStringLiteral("netto")),
+               m_record.value(QStringLiteral("wichtig")).toInt(),
+               entry(QStringLiteral("bemerkung")), entry(QStringLiteral("id_agent")),
+               reminder.isEmpty() ? QStringLiteral("0") : reminder, m_reservationId});
+}
+
+// Person -> day -> bed of the nights the replica holds now; a person listed
+// on several beds keeps each night on the bed it had.
+QMap<int, QMap<int, int>> clOfflineReservationSave::oldNights()
+{
+    QMap<int, QMap<int, int>> nights;
+    QSqlQuery query = m_db.OpenQuery(QStringLiteral("SELECT id_person, datum, id_bett"
+                                                    " FROM tbelegung"
+                                                    " JOIN tdatum ON id_datum=datum_id"
+                                                    " JOIN tperson ON id_person=person_id"
+                                                    " WHERE id_reservation=?"),
+                                     {m_reservationId});
+    while (query.next())
+        nights[query.value(0).toInt()].insert(query.value(1).toInt(), query.value(2).toInt());
+    return nights;
+}
+
+QList<clOfflineReservationSave::Person> clOfflineReservationSave::personsOfRecord() const
+{
+    QList<Person> persons;
+    QMap<int, int> indexOfPersonId;
+    for (clKeyIndex i; m_record.contains(QLatin1String("id_bett") + i.text()); i++) {
+        const int personId = m_record.value(QLatin1String("person_id") + i.text()).toInt();
+        int at = personId != 0 ? indexOfPersonId.value(personId, -1) : -1;
+        if (at < 0) {
+            Person person;
+            person.firstIndex = i.text();
+            person.oldPersonId = personId;
+            persons.append(person);
+            at = persons.size() - 1;
+            if (personId != 0)
+                indexOfPersonId.insert(personId, at);
+        }
+        Person &person = persons[at];
+        const int bed = m_record.value(QLatin1String("id_bett") + i.text()).toInt();
+        if (bed > 0 && !person.beds.contains(bed))
+            person.beds.append(bed);
+        if (person.conflict == 0)
+            person.conflict = m_record.value(QLatin1String("konflikt") + i.text()).toInt();
+    }
+    return persons;
+}
+
+// Persons without a bed stay persons of the reservation, without nights.
+void clOfflineReservationSave::writePersons()
+{
+    const QMap<int, QMap<int, int>> nights = oldNights();
+    m_tx.exec(QStringLiteral("DELETE FROM tperson WHERE id_reservation=?"), {m_reservationId});
+    for (const Person &person : personsOfRecord()) {
+        const QString &i = person.firstIndex;
+        m_tx.exec(QStringLiteral("INSERT INTO tperson (id_reservation, id_gast, id_alterskat,"
+                                 " geschlecht, preis, konflikt) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {m_reservationId, m_record.value(QLatin1String("id_gast") + i).toInt(),
+                   m_record.value(QLatin1String("id_alterskat") + i).toInt(),
+                   m_record.value(QLatin1String("geschlecht") + i).toInt(),
+                   entry(QLatin1String("preis") + i), person.conflict});
+        const int personRow = m_tx.lastInsertId();
+        if (person.conflict == 0 && !person.beds.isEmpty())
+            writeNights(person, personRow, nights.value(person.oldPersonId));
+    }
+}
+
+void clOfflineReservationSave::writeNights(const Person &person, int personRow,
+                                           const QMap<int, int> &oldBedOfDay)
+{
+    for (int night = 0; night < m_nights; ++night) {
+        const int day = dateValue(m_arrival.addDays(night));
+        int bed = oldBedOfDay.value(day);
+        if (!person.beds.contains(bed))
+            bed = person.beds.first();
+        m_tx.exec(QStringLiteral("REPLACE INTO tbelegung (id_datum, id_bett, id_person)"
+                                 " SELECT datum_id, ?, ? FROM tdatum WHERE datum=?"),
+                  {bed, personRow, day});
+    }
+}
+
+// Agreed per-night prices (type 11, by the bed a person holds or asks for),
+// the discount code (13) and the online rate (16); "NULL" means none.
+void clOfflineReservationSave::writeFieldValues()
+{
+    m_tx.exec(QStringLiteral("DELETE FROM tresfeldwert WHERE id_reservation=?"
+                             " AND id_resfeldtyp IN (11, 13, 16)"),
+              {m_reservationId});
+    const QString insert = QStringLiteral("INSERT OR REPLACE INTO tresfeldwert"
+                                          " (id_resfeldtyp, id_reservation, wert, resfeldindex)"
+                                          " VALUES (?, ?, ?, ?)");
+    for (clKeyIndex i; m_record.contains(QLatin1String("id_bett") + i.text()); i++) {
+        int bed = m_record.value(QLatin1String("konflikt") + i.text()).toInt();
+        if (bed == 0)
+            bed = m_record.value(QLatin1String("id_bett") + i.text()).toInt();
+        const QString prices = entry(QLatin1String("pricePerNight") + i.text());
+        if (bed > 0 && !clDB::ParsePriceList(prices).isEmpty())
+            m_tx.exec(insert, {11, m_reservationId, prices, bed});
+    }
+    for (const auto &field : {qMakePair(13, QStringLiteral("qexDiscount")),
+                              qMakePair(16, QStringLiteral("rate_id"))}) {
+        const QString value = entry(field.second);
+        if (m_record.contains(field.second) && value != QLatin1String("NULL"))
+            m_tx.exec(insert, {field.first, m_reservationId, value, 0});
+    }
+}
+
+void clOfflineReservationSave::writeExtras()
+{
+    m_tx.exec(QStringLiteral("DELETE FROM tzusatz_x_reservation WHERE id_reservation=?"),
+              {m_reservationId});
+    for (clKeyIndex j; m_record.contains(QLatin1String("z_anzahl") + j.text()); j++) {
+        const QVariant quantity = m_record.value(QLatin1String("z_anzahl") + j.text());
+        if (quantity.toDouble() > 0)
+            m_tx.exec(QStringLiteral("INSERT INTO tzusatz_x_reservation"
+                                     " (id_zusatzleistung, id_reservation, anzahl)"
+                                     " VALUES (?, ?, ?)"),
+                      {m_record.value(QLatin1String("zusatzleistung_id") + j.text()).toInt(),
+                       m_reservationId, quantity.toDouble()});
+    }
+}
+
+// Stored payments stay as they are; a new one takes the smaller of -1 and one
+// below the smallest payment number, and the record keeps that number so a
+// second save of the same record does not book it twice.
+void clOfflineReservationSave::writePayments()
+{
+    for (clKeyIndex k; m_record.contains(QLatin1String("p_art") + k.text()); k++) {
+        const QString idKey = QLatin1String("zahlung_id") + k.text();
+        if (m_record.value(idKey).toInt() != 0)
+            continue;
+        const int number = m_tx.value(QStringLiteral("SELECT MIN(-1, COALESCE(MIN(zahlung_id) - 1,"
+                                                     " -1)) FROM tzahlung"))
+                               .toInt();
+        m_tx.exec(QStringLiteral("INSERT INTO tzahlung (zahlung_id, id_reservation,"
+                                 " id_zahlungsart, datum, betrag, text) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {number, m_reservationId, entry(QLatin1String("p_art") + k.text()),
+                   entry(QLatin1String("p_datum") + k.text()),
+                   entry(QLatin1String("p_betrag") + k.text()),
+                   entry(QLatin1String("p_text") + k.text())});
+        m_record.insert(idKey, number);
+        m_newPaymentKeys.append(idKey);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "clDict.h"
+#include "clLocalTransaction.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class clDB;
+
+// Stores a reservation record in the local replica while the server cannot
+// take it: head, persons with their bed nights, agreed prices, discount code,
+// rate, extras and new payments, and an "RU" row for the offline queue. A
+// reservation the replica does not hold gets the next temporary negative
+// number. Everything is written in one transaction: a failing statement, or a
+// bed taken by another reservation without permission to save anyway, leaves
+// the replica and the queue as they were.
+class clOfflineReservationSave
+{
+public:
+    clOfflineReservationSave(clDB &db, clReservationDict &record);
+
+    // The reservation's number; 0 when nothing was saved.
+    int save();
+
+private:
+    // One person of the record; the reader lists a person once per bed.
+    struct Person
+    {
+        QString firstIndex;
+        int oldPersonId = 0;
+        QList<int> beds;
+        int conflict = 0;
+    };
+
+    void findOrCreateReservation();
+    bool testBeds();
+    void writeHead();
+    QMap<int, QMap<int, int>> oldNights();
+    QList<Person> personsOfRecord() const;
+    void writePersons();
+    void writeNights(const Person &person, int personRow, const QMap<int, int> &oldBedOfDay);
+    void writeFieldValues();
+    void writeExtras();
+    void writePayments();
+
+    QString entry(const QString &key) const;
+    bool flagSet(const QString &key) const;
+
+    clDB &m_db;
+    clReservationDict &m_record;
+    clLocalTransaction m_tx;
+    int m_resNr = 0;
+    int m_reservationId = 0;
+    QDate m_arrival;
+    int m_nights = 0;
+    QStringList m_newPaymentKeys;
+};

@@ -1,0 +1,59 @@
+#include "clDB.h"
+
+#include "clMsgBox.h"
+#include "clRemoteDB.h"
+
+// The server decides who may edit a reservation or guest; the hostel setting
+// LockResGuests says what a lock held by another station means here:
+// -1 no locking, 0 override after a question, 1 refusal with a message,
+// anything else a silent refusal.
+
+bool clDB::ManageLock(bool get, const QString &table, int element)
+{
+    if (get_GlobalValue(QStringLiteral("LockResGuests")).toInt() == -1)
+        return true;
+    if (!m_pRemoteDB || !m_pRemoteDB->IsOnline(0)) {
+        if (!get)
+            return false;
+        return showMessage(tr("GetLockOffline."), QMessageBox::Question,
+                           QMessageBox::Ok | QMessageBox::Cancel,
+                           QStringLiteral("User Confirmation"), QMessageBox::Cancel)
+            == QMessageBox::Ok;
+    }
+
+    const clDict params = {{QStringLiteral("get"), get},
+                           {QStringLiteral("tabelle"), table},
+                           {QStringLiteral("element"), element}};
+    const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("managelock.php"), params);
+    if (!ReplyOk(reply)) {
+        m_pRemoteDB->SetOffline(QStringLiteral("managelock.php"),
+                                QLatin1String("tabelle:") + table + QLatin1String("  element:")
+                                    + QString::number(element),
+                                reply.value(QStringLiteral("rawData")).toString());
+        return false;
+    }
+    const QString holder = reply.value(QStringLiteral("error")).toString();
+    if (reply.contains(QStringLiteral("error")) && holder.isEmpty())
+        return true;
+    if (!get)
+        return false;
+    return AskLockOverride(holder, tr("GetLockOverride?"));
+}
+
+bool clDB::AskLockOverride(const QString &holder, const QString &question)
+{
+    QString message = tr("GetLockLocked %1.");
+    message.replace(QLatin1String("%1"), holder);
+    const QString title = tr("GetLockTitle");
+    switch (get_GlobalValue(QStringLiteral("LockResGuests")).toInt()) {
+    case 0:
+        return showMessage(message + question, QMessageBox::Question,
+                           QMessageBox::Ok | QMessageBox::Cancel, title, QMessageBox::Cancel)
+            == QMessageBox::Ok;
+    case 1:
+        showMessage(message, QMessageBox::Critical, QMessageBox::Ok, title, QMessageBox::Ok);
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,222 @@
+#include "clDB.h"
+
+#include "clDecimalString.h"
+
+// List prices come from the replica's price table: price group of the day,
+// price category of the bed's room, occupancy and age category. A price the
+// table does not hold for the asked occupancy falls back to the bed price,
+// then to the highest occupancy priced that day, then (when the hostel wants
+// it) to the default age category.
+
+namespace {
+
+const QString kPriceJoin = QStringLiteral(
+    " FROM tdatum, tbett LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
+    " LEFT JOIN tpreis ON tdatum.id_preis_gr=tpreis.id_preis_gr"
+    " and tzimmer.id_preiskat=tpreis.id_preiskat ");
+
+QVariant dateValue(const QDate &date)
+{
+    return dateKeyText(date).toInt();
+}
+
+QString zeroAmount()
+{
+    return clDecimalString::roundDefault(QStringLiteral("0"));
+}
+
+int defaultAgeCategory(clDB &db)
+{
+    return db.QueryValue(QStringLiteral("SELECT alterskat_id FROM talterskat WHERE pos=1")).toInt();
+}
+
+const QString kGenderOfBedRoom = QStringLiteral(
+    "SELECT geschlecht FROM tzimmer LEFT JOIN tbett ON id_zimmer=zimmer_id WHERE bett_id=?");
+const QString kGenderOfRoom = QStringLiteral("SELECT geschlecht FROM tzimmer WHERE zimmer_id=?");
+
+// Age category 0 marks an entry that holds a bed without a person. It is
+// priced only in a room kept for such entries (gender code 3), and then with
+// the default age category. 0 comes back when the entry is not priced.
+int pricedAgeCategory(clDB &db, int category, const QString &roomGenderSql, const QVariant &id)
+{
+    if (category != 0)
+        return category;
+    if (db.QueryValue(roomGenderSql, {id}).toInt() != 3)
+        return 0;
+    return defaultAgeCategory(db);
+}
+
+QVariant personRoom(const clReservationDict &record, int index)
+{
+    return record.value(QLatin1String("id_zimmer") + QString::number(index)).toInt();
+}
+
+} // namespace
+
+QString clDB::GetBedNightPrice(int bedId, const QDate &date, int ageCategory, int occupancy)
+{
+    const int defaultCategory = defaultAgeCategory(*this);
+    const int category = ageCategory < 1 ? defaultCategory : ageCategory;
+
+    const auto exactPrice = [&](int persons) {
+        return QueryValue(QLatin1String("SELECT IFNULL(preis, 0)") + kPriceJoin
+                              + QLatin1String(" AND belegung=? and id_alterskat=? "
+                                              " WHERE datum=? and bett_id=?"),
+                          {persons, category, dateValue(date), bedId})
+            .toString();
+    };
+
+    QString price = exactPrice(occupancy);
+    if (clDecimalString::isZero(price))
+        price = exactPrice(0);
+    if (clDecimalString::isZero(price)) {
+        const int highest = QueryValue(QLatin1String("SELECT MAX(belegung)") + kPriceJoin
+                                           + QLatin1String(" WHERE datum=? and id_alterskat=?"
+                                                           " and bett_id=?"),
+                                       {dateValue(date), category, bedId})
+                                .toInt();
+        price = exactPrice(highest);
+    }
+    if (clDecimalString::isZero(price)
+        && get_GlobalValue(QStringLiteral("UseDefaultAgeCatPrice")) == QLatin1String("1")
+        && category != defaultCategory) {
+        const int pricesOfCategory =
+            QueryValue(QStringLiteral("SELECT COUNT(tpreis.id_preis_gr) FROM tdatum"
+                                      " LEFT JOIN tpreis ON tdatum.id_preis_gr=tpreis.id_preis_gr"
+                                      " AND id_alterskat=? WHERE datum=?"),
+                       {category, dateValue(date)})
+                .toInt();
+        if (pricesOfCategory == 0)
+            return GetBedNightPrice(bedId, date, defaultCategory, 0);
+    }
+    return price;
+}
+
+QString clDB::GetStayPrice(int bedId, const QDate &arrival, int nights, int ageCategory,
+                           int occupancy)
+{
+    const int category = pricedAgeCategory(*this, ageCategory, kGenderOfBedRoom, bedId);
+    if (category == 0 || nights <= 0)
+        return zeroAmount();
+
+    QString total = zeroAmount();
+    for (int night = 0; night < nights; ++night)
+        total = clDecimalString::add(
+            total, GetBedNightPrice(bedId, arrival.addDays(night), category, occupancy));
+    return clDecimalString::roundDefault(clDecimalString::divide(total, QString::number(nights)));
+}
+
+QString clDB::GetPersonNightPrice(const clReservationDict &record, int index, int bedId,
+                                  const QDate &arrival, int nights, int ageCategory,
+                                  int occupancy, int pricedNights, int night, bool useList)
+{
+    const QString i = QString::number(index);
+    const QStringList list = ParsePriceList(record.value(QLatin1String("pricePerNight") + i).toString());
+    const int category =
+        pricedAgeCategory(*this, ageCategory, kGenderOfRoom, personRoom(record, index));
+    if (nights == 0 || category == 0 || night < 0 || night >= nights)
+        return zeroAmount();
+
+    const QString storedPrice = record.value(QLatin1String("preis") + i).toString();
+    if (useList && !list.isEmpty()) {
+        if (night < list.size() && !list.at(night).isEmpty())
+            return list.at(night);
+        const bool meanOnExtension =
+            !get_GlobalValue(QStringLiteral("UseMeanPricesOnDurationExtension")).isEmpty();
+        if (night >= pricedNights && meanOnExtension)
+            return storedPrice;
+        return GetBedNightPrice(bedId, arrival.addDays(night), category, occupancy);
+    }
+    if (night < pricedNights)
+        return storedPrice;
+    return GetBedNightPrice(bedId, arrival.addDays(night), category, occupancy);
+}
+
+QString clDB::CalcPersonPrices(clReservationDict &record, int index, int bedId,
+                               const QDate &arrival, int nights, int ageCategory, int occupancy,
+                               int pricedNights)
+{
+    const QString listKey = QLatin1String("pricePerNight") + QString::number(index);
+    const QStringList oldList = ParsePriceList(record.value(listKey).toString());
+    const int category =
+        pricedAgeCategory(*this, ageCategory, kGenderOfRoom, personRoom(record, index));
+    if (nights <= 0 || category == 0)
+        return zeroAmount();
+
+    QStringList prices;
+    QString total = zeroAmount();
+    for (int night = 0; night < nights; ++night) {
+        const QString price = GetPersonNightPrice(record, index, bedId, arrival, nights, category,
+                                                  occupancy, pricedNights, night, true);
+        prices.append(price);
+        total = clDecimalString::add(total, price);
+    }
+    // Nights cut off by a shorter stay keep their agreed price at the end of
+    // the list, so that lengthening the stay again finds them.
+    for (int night = nights; night < oldList.size(); ++night)
+        prices.append(oldList.at(night).isEmpty() ? zeroAmount() : oldList.at(night));
+    record.insert(listKey, ListToText(prices));
+    return clDecimalString::roundDefault(clDecimalString::divide(total, QString::number(nights)));
+}
+
+namespace {
+
+// Walks the priced persons of a record with the stay and the occupancy that
+// selects each person's price (0: per bed, n: the whole room with n persons).
+template<typename PersonPrice>
+void forEachPricedPerson(clDB &db, const clReservationDict &record, PersonPrice personPrice)
+{
+    QMap<QString, int> regularBeds, persons, allEntries;
+    db.CountRoomOccupancy(record, regularBeds, persons, allEntries);
+    const QDate arrival = QDate::fromString(record.value(QStringLiteral("ankunft")).toString(),
+                                            QStringLiteral("yyyyMMdd"));
+    const int nights = record.value(QStringLiteral("dauer")).toInt();
+    for (clKeyIndex i; record.contains(QLatin1String("preis") + i.text()); i++) {
+        const int occupancy = qMax(
+            0, clDB::PersonRoomOccupancy(record, i.text(), regularBeds, persons, allEntries));
+        personPrice(i, record.value(QLatin1String("id_bett") + i.text()).toInt(), arrival, nights,
+                    record.value(QLatin1String("id_alterskat") + i.text()).toInt(), occupancy);
+    }
+}
+
+} // namespace
+
+void clDB::CalcReservationPrices(clReservationDict &record, int pricedNights)
+{
+    forEachPricedPerson(*this, record,
+                        [&](const clKeyIndex &i, int bed, const QDate &arrival, int nights,
+                            int ageCategory, int occupancy) {
+                            record.insert(QLatin1String("preis") + i.text(),
+                                          CalcPersonPrices(record, i.number(), bed, arrival, nights,
+                                                           ageCategory, occupancy, pricedNights));
+                        });
+}
+
+void clDB::RecalcPersonPrices(clReservationDict &record)
+{
+    forEachPricedPerson(*this, record,
+                        [&](const clKeyIndex &i, int bed, const QDate &arrival, int nights,
+                            int ageCategory, int occupancy) {
+                            record.insert(QLatin1String("preisBrutto") + i.text(),
+                                          GetStayPrice(bed, arrival, nights, ageCategory, occupancy));
+                        });
+}
+
+QString clDB::CalcGrossPrice(clReservationDict &record)
+{
+    RecalcPersonPrices(record);
+    QString sum = zeroAmount();
+    for (clKeyIndex i; record.contains(QLatin1String("preisBrutto") + i.text()); i++)
+        sum = clDecimalString::add(sum, record.value(QLatin1String("preisBrutto") + i.text()).toString());
+    return clDecimalString::roundDefault(
+        clDecimalString::multiply(sum, record.value(QStringLiteral("dauer")).toString()));
+}
+
+QString clDB::SumPersonPrices(const clReservationDict &record)
+{
+    QString sum = zeroAmount();
+    for (clKeyIndex i; record.contains(QLatin1String("person_id") + i.text()); i++)
+        sum = clDecimalString::add(sum, record.value(QLatin1String("preis") + i.text()).toString());
+    return clDecimalString::roundDefault(
+        clDecimalString::multiply(sum, record.value(QStringLiteral("dauer")).toString()));
+}

@@ -1,0 +1,174 @@
+#include "clDB.h"
+
+#include "clBed.h"
+#include "clDecimalString.h"
+#include "moCommon.h"
+
+#include <QColor>
+#include <QHash>
+
+namespace {
+
+// The names of the interface language's columns; only these two exist.
+QString languageSuffix()
+{
+    return moCommon::instance()->language() == QLatin1String("de") ? QStringLiteral("de")
+                                                                     : QStringLiteral("en");
+}
+
+// The keys of one person entry, moved together when a person is removed.
+const QStringList kPersonKeys = {
+    QStringLiteral("person_id"),     QStringLiteral("id_bett"),
+    QStringLiteral("bett-N"),        QStringLiteral("id_zimmer"),
+    QStringLiteral("geschlecht"),    QStringLiteral("id_alterskat"),
+    QStringLiteral("Preiskat-N"),    QStringLiteral("Preiskat-Farbe"),
+    QStringLiteral("preis"),         QStringLiteral("id_gast"),
+    QStringLiteral("konflikt"),      QStringLiteral("preisBrutto"),
+    QStringLiteral("pricePerNight"), QStringLiteral("bett"),
+    QStringLiteral("gast"),          QStringLiteral("alterskat"),
+    QStringLiteral("preiskat")};
+
+void readPersons(clDB &db, clReservationDict &record, const QVariant &reservationId)
+{
+    db.QueryRowsMap(
+        QStringLiteral(
+            "SELECT DISTINCT person_id, id_gast, id_alterskat, tperson.geschlecht as geschlecht,"
+            " tperson.preis, konflikt, id_bett, id_zimmer, name||', '||vorname AS gast,"
+            " tzimmer.bezeichnung||' '||buchstabe AS bett,"
+            " talterskat.bezeichnung as alterskat, tpreiskat.bezeichnung as preiskat"
+            " FROM tperson LEFT JOIN tbelegung ON person_id=id_person"
+            " LEFT JOIN tgast ON id_gast=gast_id"
+            " LEFT JOIN talterskat ON id_alterskat=talterskat.alterskat_id"
+            " LEFT JOIN tbett ON id_bett=bett_id"
+            " LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
+            " LEFT JOIN tpreiskat ON id_preiskat=preiskat_id"
+            " WHERE id_reservation=? ORDER BY tzimmer.pos, tbett.buchstabe"),
+        record, {reservationId});
+}
+
+void readExtras(clDB &db, clReservationDict &record, const QVariant &reservationId)
+{
+    clDict extras;
+    db.QueryRowsMap(
+        QStringLiteral(
+            "SELECT zusatzleistung_id, bezeichnung as z_bezeichnung,"
+            " AVG(tzusatz_preis.preis) as z_preis, ifnull(anzahl, 0) as z_anzahl,"
+            " def_type as z_def_type, def_anz as z_def_anz"
+            " FROM tzusatzleistung, tdatum"
+            " LEFT JOIN tzusatz_preis ON tzusatz_preis.id_zusatz_gr=tdatum.id_zusatz_gr"
+            " AND tzusatz_preis.id_zusatzleistung=zusatzleistung_id"
+            " LEFT JOIN tzusatz_x_reservation"
+            " ON tzusatz_x_reservation.id_zusatzleistung=zusatzleistung_id AND id_reservation=?"
+            " WHERE datum>=? and datum<?"
+            " AND (tzusatz_preis.preis IS NOT NULL OR anzahl IS NOT NULL)"
+            " GROUP BY zusatzleistung_id ORDER BY pos"),
+        extras,
+        {reservationId, record.value(QStringLiteral("ankunft")).toInt(),
+         record.value(QStringLiteral("abreise")).toInt()});
+    // SQLite averages into a floating-point number; the record carries the
+    // amount as money text like every other price.
+    for (clKeyIndex j; extras.contains(QLatin1String("z_anzahl") + j.text()); j++) {
+        const QString key = QLatin1String("z_preis") + j.text();
+        const QVariant mean = extras.value(key);
+        if (!mean.isNull())
+            extras.insert(key, clDecimalString::roundDefault(QString::number(mean.toDouble(), 'f', 6)));
+    }
+    for (auto it = extras.cbegin(); it != extras.cend(); ++it)
+        record.insert(it.key(), it.value());
+}
+
+void readPayments(clDB &db, clReservationDict &record, const QVariant &reservationId)
+{
+    db.QueryRowsMap(
+        QStringLiteral("SELECT zahlung_id, id_zahlungsart as p_art, bezeichnung as p_artbez,"
+                       " datum as p_datum, betrag as p_betrag, text as p_text FROM tzahlung"
+                       " LEFT JOIN tzahlungsart ON id_zahlungsart=zahlungsart_id"
+                       " WHERE id_reservation=? ORDER BY datum, zahlung_id"),
+        record, {reservationId});
+}
+
+// A reservation field of type 13 or 16 (index 0) as text, "NULL" without one.
+QString fieldValueOrNull(clDB &db, const QVariant &reservationId, int fieldType)
+{
+    QSqlQuery query = db.OpenQuery(QStringLiteral("SELECT wert FROM tresfeldwert"
+                                                  " WHERE id_reservation=?"
+                                                  " AND id_resfeldtyp=? AND resfeldindex=0"),
+                                   {reservationId, fieldType});
+    if (!query.next())
+        return QStringLiteral("NULL");
+    return query.value(0).toString();
+}
+
+// Bed label and price category come from the bed record; a person in
+// conflict shows the bed it asked for. Returns bed number text -> person.
+QHash<QString, QString> addBedEntries(clReservationDict &record)
+{
+    QHash<QString, QString> personOfBed;
+    for (clKeyIndex i; record.contains(QLatin1String("person_id") + i.text()); i++) {
+        int bedNumber = record.value(QLatin1String("konflikt") + i.text()).toInt();
+        if (bedNumber == 0)
+            bedNumber = record.value(QLatin1String("id_bett") + i.text()).toInt();
+        const clBed bed(bedNumber);
+        personOfBed.insert(QString::number(bedNumber), i.text());
+        record.insert(QLatin1String("bett-N") + i.text(), bed.displayName(false, false));
+        record.insert(QLatin1String("Preiskat-N") + i.text(), bed.priceCategoryName());
+        record.insert(QLatin1String("Preiskat-Farbe") + i.text(), bed.rowColor(false));
+    }
+    return personOfBed;
+}
+
+void addAgreedPrices(clDB &db, clReservationDict &record, const QVariant &reservationId,
+                     const QHash<QString, QString> &personOfBed)
+{
+    clDict pricesOfBed;
+    db.QueryKeyValueMap(QStringLiteral("SELECT resfeldindex, wert FROM tresfeldwert"
+                                       " WHERE id_reservation=? AND id_resfeldtyp=11"),
+                        pricesOfBed, {reservationId});
+    for (auto it = pricesOfBed.cbegin(); it != pricesOfBed.cend(); ++it) {
+        if (personOfBed.contains(it.key()))
+            record.insert(QLatin1String("pricePerNight") + personOfBed.value(it.key()), it.value());
+    }
+}
+
+} // namespace
+
+clReservationDict clDB::GetReservation(int resNr)
+{
+    if (!isLocalDBOpen())
+        return clReservationDict();
+    clReservationDict record = QueryRecord(
+        QLatin1String("SELECT treservation.*, tbuchungskanal.bezeichnung_") + languageSuffix()
+            + QLatin1String(" AS buchungskanal FROM treservation"
+                            " LEFT JOIN tbuchungskanal ON id_buchungskanal=buchungskanal_id"
+                            " WHERE res_nr=?"),
+        {resNr});
+    const QVariant reservationId = record.value(QStringLiteral("reservation_id"));
+    if (reservationId.isNull())
+        return record;
+
+    readPersons(*this, record, reservationId);
+    readExtras(*this, record, reservationId);
+    readPayments(*this, record, reservationId);
+    record.insert(QStringLiteral("rate_id"), fieldValueOrNull(*this, reservationId, 16));
+    record.insert(QStringLiteral("qexDiscount"), fieldValueOrNull(*this, reservationId, 13));
+    addAgreedPrices(*this, record, reservationId, addBedEntries(record));
+    ReportSqlError(QLatin1String("GetReservation: ") + QString::number(resNr));
+    return record;
+}
+
+// Every entry of the person moves with it, prices included: a save before
+// the next reload must not store one person's prices under another's bed.
+void clDB::RemovePerson(clReservationDict &record, int index)
+{
+    for (clKeyIndex i; record.contains(QLatin1String("person_id") + i.text()); i++) {
+        if (i.number() < index)
+            continue;
+        const QString next = nextIndexText(i.number());
+        for (const QString &key : kPersonKeys) {
+            if (record.contains(key + next))
+                record.insert(key + i.text(), record.value(key + next));
+            else
+                record.remove(key + i.text());
+        }
+    }
+}

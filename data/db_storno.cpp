@@ -1,0 +1,132 @@
+#include "clDB.h"
+
+#include "clCurrentUser.h"
+#include "clLocalTransaction.h"
+#include "clMsgBox.h"
+#include "clRemoteDB.h"
+#include "clUpdateWaiter.h"
+
+#include <QDateTime>
+
+// Cancelling sets a reservation to state 5 and frees its beds. Online the
+// server does it and the update pass brings the result; offline the replica
+// is changed here and the cancellation queued. The note of an offline
+// cancellation goes in front of the earlier remark: the queue replay sends
+// the text before the first "|" as the cancellation comment.
+
+namespace {
+
+QString localNote(const QString &comment)
+{
+    return comment + QLatin1String("\ncancelled local: ")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+        + QLatin1String(" |");
+}
+
+void cancelLocally(clLocalTransaction &tx, int reservationId, const QString &note)
+{
+    tx.exec(QStringLiteral("DELETE FROM tperson WHERE id_reservation=?"), {reservationId});
+    tx.exec(QStringLiteral("UPDATE treservation SET status=5,"
+                           " bemerkung=? || IFNULL(bemerkung, '') WHERE reservation_id=?"),
+            {note, reservationId});
+}
+
+QList<int> groupMembers(clLocalTransaction &tx, clDB &db, int resNr)
+{
+    const int parent =
+        tx.value(QStringLiteral("SELECT id_parent FROM treservation WHERE res_nr=?"), {resNr}).toInt();
+    QList<int> members;
+    if (parent <= 0) {
+        members.append(
+            tx.value(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"),
+                     {resNr})
+                .toInt());
+        return members;
+    }
+    QSqlQuery query = db.OpenQuery(
+        QStringLiteral("SELECT reservation_id FROM treservation WHERE id_parent=?"), {parent});
+    while (query.next())
+        members.append(query.value(0).toInt());
+    return members;
+}
+
+// Runs the cancellation on the server; false when the station is offline
+// afterwards and has to cancel locally.
+bool cancelOnServer(clDB &db, const QString &endpoint, const clDict &params)
+{
+    clRemoteDB *remote = db.m_pRemoteDB;
+    if (!remote || !remote->IsOnline(0))
+        return false;
+    const clDict reply = remote->SendRequest(endpoint, params);
+    if (clDB::ReplyOk(reply))
+        clUpdateWaiter::waitForPass();
+    else
+        remote->SetOffline(endpoint, params.value(QStringLiteral("res_nr")).toString(),
+                           reply.value(QStringLiteral("rawData")).toString());
+    if (reply.value(QStringLiteral("crosschange")).toBool())
+        showMessage(clDB::tr("StornoReservationCrosschange!"), QMessageBox::Information,
+                    QMessageBox::Ok);
+    return remote->IsOnline(0);
+}
+
+} // namespace
+
+bool clDB::StornoReservation(int resNr, const QString &comment, const QString &lastUpdate)
+{
+    if (!clCurrentUser::mayChange())
+        return false;
+    const int userId = clCurrentUser::id();
+    QString fullComment = comment;
+    if (userId > 0)
+        fullComment += QLatin1String("\ncancelled by: ") + clCurrentUser::name() + QLatin1String(" |");
+    const clDict params = {{QStringLiteral("id_db_benutzer"), userId},
+                           {QStringLiteral("res_nr"), resNr},
+                           {QStringLiteral("last_update"), lastUpdate},
+                           {QStringLiteral("comment"), fullComment}};
+    if (cancelOnServer(*this, QStringLiteral("stornoreservation.php"), params)) {
+        CleanOccupancy();
+        return true;
+    }
+
+    clLocalTransaction tx(*this);
+    const int reservationId =
+        tx.value(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr})
+            .toInt();
+    cancelLocally(tx, reservationId, localNote(fullComment));
+    tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'RS')"), {resNr});
+    CleanOccupancy();
+    if (!tx.commit())
+        return false;
+    WarnOfflineStored();
+    return true;
+}
+
+bool clDB::StornoReservationDefault(int resNr, const QString &lastUpdate)
+{
+    return StornoReservation(resNr, QStringLiteral("Cancelled by Veyo.Larch-Duvuvud (not used)"),
+                             lastUpdate);
+}
+
+bool clDB::StornoGroupReservation(int resNr, const QString &comment)
+{
+    if (!clCurrentUser::mayChange())
+        return false;
+    const clDict params = {{QStringLiteral("id_db_benutzer"), clCurrentUser::id()},
+                           {QStringLiteral("res_nr"), resNr},
+                           {QStringLiteral("comment"), comment}};
+    if (cancelOnServer(*this, QStringLiteral("stornogroupreservation.php"), params)) {
+        CleanOccupancy();
+        return true;
+    }
+
+    clLocalTransaction tx(*this);
+    const QString note = localNote(comment);
+    for (int reservationId : groupMembers(tx, *this, resNr))
+        cancelLocally(tx, reservationId, note);
+    tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'MS')"), {resNr});
+    CleanOccupancy();
+    if (!tx.commit())
+        return false;
+    WarnOfflineStored();
+    return true;
+}

@@ -1,0 +1,20 @@
+#include "clTestUser.h"
+
+clTestUser::clTestUser(int id, const QString &name, bool mayChange)
+    : mayChange(mayChange)
+    , m_id(id)
+    , m_name(name)
+{
+    setCurrent(this);
+}
+
+clTestUser::~clTestUser()
+{
+    setCurrent(nullptr);
+}
+
+bool clTestUser::CheckPrivilege(const QString &right)
+{
+    rightsAsked.append(right);
+    return mayChange;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "clUserIdentity.h"
+
+#include <QString>
+#include <QStringList>
+
+// A logged-in user for tests: registers itself as the station's user while
+// it lives, holds the rights it is given and records every right asked for.
+class clTestUser : public clUserIdentity
+{
+public:
+    explicit clTestUser(int id = 7, const QString &name = QStringLiteral("anna"),
+                        bool mayChange = true);
+    ~clTestUser() override;
+
+    int GetUserId() const override { return m_id; }
+    QString GetPwdCrypt() const override { return QStringLiteral("G0123456789abcdef0123456789abcdef"); }
+    QString GetUserName() const override { return m_name; }
+    bool CheckPrivilege(const QString &right) override;
+
+    QStringList rightsAsked;
+    bool mayChange;
+
+private:
+    int m_id;
+    QString m_name;
+};

@@ -1,0 +1,287 @@
+#include "clDB.h"
+#include "clResFixture.h"
+#include "clTestDB.h"
+#include "moCommon.h"
+
+#include <QtTest>
+
+// The price chain of one bed-night, means over a stay, per-night lists and
+// the room occupancy that selects a whole-room price.
+class tst_prices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void bedNightPrice_data();
+    void bedNightPrice();
+    void defaultAgeCategoryOnlyWithoutAnyPrice();
+    void stayPrice_data();
+    void stayPrice();
+    void personPricesOnChangedStay_data();
+    void personPricesOnChangedStay();
+    void personPricesWithoutNightsLeaveTheList();
+    void parsePriceList_data();
+    void parsePriceList();
+    void slicePriceList_data();
+    void slicePriceList();
+    void splitReservationPrices();
+    void totals();
+    void roomOccupancy_data();
+    void roomOccupancy();
+    void setPersonBed();
+
+private:
+    clDB *db() const { return m_test->db(); }
+    std::unique_ptr<clTestDB> m_test;
+};
+
+void tst_prices::init()
+{
+    moCommon::instance()->setHostelId(1);
+    m_test.reset(new clTestDB(clTestDB::WithReplica));
+    QVERIFY(m_test->isOpen());
+    clResFixture(*m_test).house();
+}
+
+void tst_prices::cleanup()
+{
+    m_test.reset();
+}
+
+void tst_prices::bedNightPrice_data()
+{
+    QTest::addColumn<int>("bed");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("ageCategory");
+    QTest::addColumn<int>("occupancy");
+    QTest::addColumn<QString>("price");
+
+    const QDate jan5(2025, 1, 5);
+    QTest::newRow("exact bed price") << 101 << jan5 << 1 << 0 << "30.00";
+    QTest::newRow("second price group") << 101 << QDate(2025, 1, 20) << 1 << 0 << "31.00";
+    QTest::newRow("no default below 1") << 101 << jan5 << 0 << 0 << "30.00";
+    QTest::newRow("child") << 101 << jan5 << 2 << 0 << "15.00";
+    QTest::newRow("occupancy falls back to bed price") << 101 << jan5 << 1 << 3 << "30.00";
+    QTest::newRow("whole room with two") << 201 << jan5 << 1 << 2 << "40.00";
+    QTest::newRow("highest occupancy of the day") << 201 << jan5 << 1 << 3 << "25.00";
+    QTest::newRow("no price at all") << 201 << jan5 << 2 << 0 << "0";
+    QTest::newRow("day missing") << 101 << QDate(2025, 3, 1) << 1 << 0 << "";
+    QTest::newRow("bed missing") << 999 << jan5 << 1 << 0 << "";
+}
+
+void tst_prices::bedNightPrice()
+{
+    QFETCH(int, bed);
+    QFETCH(QDate, date);
+    QFETCH(int, ageCategory);
+    QFETCH(int, occupancy);
+    QFETCH(QString, price);
+    QCOMPARE(db()->GetBedNightPrice(bed, date, ageCategory, occupancy), price);
+}
+
+void tst_prices::defaultAgeCategoryOnlyWithoutAnyPrice()
+{
+    const QDate jan5(2025, 1, 5);
+    QCOMPARE(db()->GetBedNightPrice(101, jan5, 3, 0), QString("0"));
+    m_test->insert("thostelsetting", {{"key", "UseDefaultAgeCatPrice"}, {"value", "1"}});
+    // Category 3 has no price that day: the default category's bed price.
+    QCOMPARE(db()->GetBedNightPrice(101, jan5, 3, 0), QString("30.00"));
+    // Category 2 has a price that day (in the dorm), so the private room
+    // does not fall back.
+    QCOMPARE(db()->GetBedNightPrice(201, jan5, 2, 0), QString("0"));
+}
+
+void tst_prices::stayPrice_data()
+{
+    QTest::addColumn<int>("bed");
+    QTest::addColumn<QDate>("arrival");
+    QTest::addColumn<int>("nights");
+    QTest::addColumn<int>("ageCategory");
+    QTest::addColumn<QString>("price");
+
+    QTest::newRow("mean rounded") << 101 << QDate(2025, 1, 14) << 3 << 1 << "30.33";
+    QTest::newRow("no nights") << 101 << QDate(2025, 1, 14) << 0 << 1 << "0.00";
+    QTest::newRow("no person in a shared room") << 101 << QDate(2025, 1, 14) << 2 << 0 << "0.00";
+    QTest::newRow("no person in a room for empty beds") << 301 << QDate(2025, 1, 5) << 2 << 0 << "30.00";
+}
+
+void tst_prices::stayPrice()
+{
+    QFETCH(int, bed);
+    QFETCH(QDate, arrival);
+    QFETCH(int, nights);
+    QFETCH(int, ageCategory);
+    QFETCH(QString, price);
+    QCOMPARE(db()->GetStayPrice(bed, arrival, nights, ageCategory, 0), price);
+}
+
+void tst_prices::personPricesOnChangedStay_data()
+{
+    QTest::addColumn<QString>("meanSetting");
+    QTest::addColumn<QString>("oldList");
+    QTest::addColumn<int>("nights");
+    QTest::addColumn<QString>("newList");
+    QTest::addColumn<QString>("mean");
+
+    QTest::newRow("lengthened without list")
+        << "" << "" << 5 << "[28.00,28.00,28.00,30.00,30.00]" << "28.80";
+    QTest::newRow("lengthened, list, mean prices")
+        << "1" << "[27.00,27.00,27.00]" << 5 << "[27.00,27.00,27.00,28.00,28.00]" << "27.40";
+    QTest::newRow("lengthened, list, list prices")
+        << "" << "[27.00,27.00,27.00]" << 5 << "[27.00,27.00,27.00,30.00,30.00]" << "28.20";
+    QTest::newRow("shortened keeps the cut nights")
+        << "" << "[27.00,27.00,27.00,26.00,]" << 3 << "[27.00,27.00,27.00,26.00,0.00]" << "27.00";
+    QTest::newRow("empty entry takes the list price")
+        << "" << "[27.00,,27.00]" << 3 << "[27.00,30.00,27.00]" << "28.00";
+}
+
+void tst_prices::personPricesOnChangedStay()
+{
+    QFETCH(QString, meanSetting);
+    QFETCH(QString, oldList);
+    QFETCH(int, nights);
+    QFETCH(QString, newList);
+    QFETCH(QString, mean);
+
+    m_test->insert("thostelsetting", {{"key", "UseMeanPricesOnDurationExtension"}, {"value", meanSetting}});
+    clDict record = clResFixture::newRecord(0, 1, 3);
+    clResFixture::addPerson(record, 0, 101, 10);
+    record.insert("preis0", "28.00");
+    if (!oldList.isEmpty())
+        record.insert("pricePerNight0", oldList);
+    QCOMPARE(db()->CalcPersonPrices(record, 0, 101, QDate(2025, 1, 1), nights, 1, 0, 3), mean);
+    QCOMPARE(record.value("pricePerNight0").toString(), newList);
+}
+
+void tst_prices::personPricesWithoutNightsLeaveTheList()
+{
+    clDict record = clResFixture::newRecord(0, 1, 3);
+    clResFixture::addPerson(record, 0, 101, 10);
+    record.insert("pricePerNight0", "[1.00]");
+    QCOMPARE(db()->CalcPersonPrices(record, 0, 101, QDate(2025, 1, 1), 0, 1, 0, 0), QString("0.00"));
+    QCOMPARE(db()->CalcPersonPrices(record, 0, 101, QDate(2025, 1, 1), 2, 0, 0, 0), QString("0.00"));
+    QCOMPARE(record.value("pricePerNight0").toString(), QString("[1.00]"));
+}
+
+void tst_prices::parsePriceList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("empty") << "" << QStringList();
+    QTest::newRow("blank") << "  " << QStringList();
+    QTest::newRow("brackets only") << "[]" << QStringList();
+    QTest::newRow("empty entry kept") << "[20.00, ,22.00]" << QStringList{"20.00", "", "22.00"};
+    QTest::newRow("json quotes") << "{\"20.00\",\"21.00\"}" << QStringList{"20.00", "21.00"};
+}
+
+void tst_prices::parsePriceList()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, entries);
+    QCOMPARE(clDB::ParsePriceList(text), entries);
+}
+
+void tst_prices::slicePriceList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("slice");
+
+    QTest::newRow("skips empty entries") << "[20.00,,22.00,23.00]" << 1 << 2 << "[22.00,23.00]";
+    QTest::newRow("negative start") << "[20.00,21.00]" << -3 << 1 << "[20.00]";
+    QTest::newRow("beyond the end") << "[20.00,21.00]" << 5 << 2 << "[]";
+    QTest::newRow("fewer than asked") << "[20.00,21.00]" << 1 << 4 << "[21.00]";
+}
+
+void tst_prices::slicePriceList()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, count);
+    QFETCH(QString, slice);
+    QCOMPARE(clDB::SlicePriceList(text, start, count), slice);
+}
+
+void tst_prices::splitReservationPrices()
+{
+    clDict record = clResFixture::newRecord(0, 1, 4);
+    clResFixture::addPerson(record, 0, 101, 10);
+    clResFixture::addPerson(record, 1, 102, 10);
+    record.insert("pricePerNight0", "[1.00,2.00,3.00,4.00]");
+    clDB::SplitReservationPrices(record, 2, 2);
+    QCOMPARE(record.value("pricePerNight0").toString(), QString("[3.00,4.00]"));
+    QCOMPARE(record.value("pricePerNight1").toString(), QString("[]"));
+}
+
+void tst_prices::totals()
+{
+    // Two persons in the dorm for three nights around the change of price
+    // group: 30.00, 30.00, 31.00 each.
+    clDict record = clResFixture::newRecord(0, 14, 3);
+    clResFixture::addPerson(record, 0, 101, 10);
+    clResFixture::addPerson(record, 1, 102, 10);
+    record.insert("person_id0", 1);
+    record.insert("person_id1", 2);
+    db()->CalcReservationPrices(record, 0);
+    QCOMPARE(record.value("pricePerNight0").toString(), QString("[30.00,30.00,31.00]"));
+    QCOMPARE(record.value("preis1").toString(), QString("30.33"));
+    QCOMPARE(db()->CalcGrossPrice(record), QString("181.98"));
+    QCOMPARE(record.value("preisBrutto0").toString(), QString("30.33"));
+    QCOMPARE(clDB::SumPersonPrices(record), QString("181.98"));
+}
+
+void tst_prices::roomOccupancy_data()
+{
+    QTest::addColumn<QList<int>>("beds");
+    QTest::addColumn<QList<int>>("genders");
+    QTest::addColumn<int>("occupancy");
+
+    QTest::newRow("three of four beds") << QList<int>{201, 202, 203} << QList<int>{1, 1, 1} << 0;
+    QTest::newRow("four with an empty bed") << QList<int>{201, 202, 203, 204} << QList<int>{1, 1, 1, 3} << 3;
+    QTest::newRow("mattress does not count") << QList<int>{201, 202, 203, 204} << QList<int>{0, 1, 1, 0} << 4;
+    QTest::newRow("conflict counts its bed's room") << QList<int>{201, 202, 203, -204} << QList<int>{1, 1, 1, 1} << 4;
+}
+
+void tst_prices::roomOccupancy()
+{
+    QFETCH(QList<int>, beds);
+    QFETCH(QList<int>, genders);
+    QFETCH(int, occupancy);
+
+    clDict record = clResFixture::newRecord(0, 1, 2);
+    for (int i = 0; i < beds.size(); ++i) {
+        clResFixture::addPerson(record, i, qMax(0, beds[i]), 20);
+        record.insert("geschlecht" + QString::number(i), genders[i]);
+        if (beds[i] < 0)
+            record.insert("konflikt" + QString::number(i), -beds[i]);
+    }
+    QMap<QString, int> regularBeds, persons, allEntries;
+    db()->CountRoomOccupancy(record, regularBeds, persons, allEntries);
+    QCOMPARE(regularBeds.value("20"), 4);
+    QCOMPARE(allEntries.value("20"), beds.size());
+    QCOMPARE(clDB::PersonRoomOccupancy(record, "0", regularBeds, persons, allEntries), occupancy);
+    QCOMPARE(clDB::PersonRoomOccupancy(record, "9", regularBeds, persons, allEntries), 0);
+}
+
+void tst_prices::setPersonBed()
+{
+    clDict record;
+    db()->SetPersonBed(record, 0, 202, 500, -1, 1, 0);
+    QCOMPARE(record.value("geschlecht0").toInt(), 2);
+    QCOMPARE(record.value("id_zimmer0").toInt(), 20);
+    QCOMPARE(record.value("id_alterskat0").toInt(), 1);
+    db()->SetPersonBed(record, 1, 301, 0, 3, 1, 0);
+    QCOMPARE(record.value("id_alterskat1").toInt(), -1);
+    QCOMPARE(record.value("preis1"), QVariant(0));
+    db()->SetPersonBed(record, 2, 999, 0, -1, 1, 0);
+    QCOMPARE(record.value("geschlecht2").toInt(), 0);
+    QCOMPARE(record.value("id_zimmer2").toInt(), 0);
+}
+
+QTEST_MAIN(tst_prices)
+#include "tst_prices.moc"
