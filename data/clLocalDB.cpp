@@ -49,6 +49,9 @@ clLocalDB::clLocalDB(const QString &dbName, const QString &folder, const QString
     createOwnTables(loginName, password);
     for (const char *setting : guestFieldSettings)
         registerGuestFieldSQL(QLatin1String(setting));
+    // A file without replica tables yet has no hostel settings; that is no
+    // error of the caller's next statement.
+    takeLastError();
 }
 
 clLocalDB::~clLocalDB()
@@ -186,7 +189,7 @@ void clLocalDB::closeThreadConnection()
 
 QStringList clLocalDB::openConnections() const
 {
-    clMutexGuard guard(const_cast<QMutex *>(&m_ConnMutex));
+    clMutexGuard guard(&m_ConnMutex);
     return m_OpenConnections;
 }
 

@@ -92,7 +92,7 @@ private:
                                        const QString &previousFolder);
 
     QString m_ConnectionBase;
-    QMutex m_ConnMutex;
+    mutable QMutex m_ConnMutex;
     moCommon *m_pCommon;
     clFieldCipher m_Cipher;
     mutable QMutex m_ErrorMutex;
