@@ -45,6 +45,7 @@ private slots:
     void previousFolderCopyOnlyOnWindows();
     void freshReopenKeepsLoginAndClearsHashes();
     void testSystemFlagSticks();
+    void threadsUseOwnConnections_data();
     void threadsUseOwnConnections();
     void failedStatementReportedOnce();
     void reportEscapesStatement();
@@ -165,8 +166,19 @@ void tst_localdb::testSystemFlagSticks()
     QVERIFY(db->m_bTestDB);
 }
 
+void tst_localdb::threadsUseOwnConnections_data()
+{
+    QTest::addColumn<int>("debugValue");
+
+    QTest::newRow("standard connections") << 0;
+    QTest::newRow("debug: dead connections made anew") << 2;
+}
+
 void tst_localdb::threadsUseOwnConnections()
 {
+    QFETCH(int, debugValue);
+    moCommon::instance()->setDebugValue(debugValue);
+    auto restore = qScopeGuard([] { moCommon::instance()->setDebugValue(0); });
     clTestDB test;
     clDB *db = test.db();
     QVERIFY(db->ExecSQL(QStringLiteral("CREATE TABLE tcount(thread INTEGER, n INTEGER)")));
