@@ -1,0 +1,332 @@
+// The service object's lookup lists and hostel helpers. They read the local
+// replica, so they live with the data layer.
+
+#include "moCommon.h"
+
+#include "clDB.h"
+#include "clMsgBox.h"
+
+#include <QDesktopServices>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QUrl>
+
+struct moCommon::LookupLists
+{
+    clDict agentPositions;
+    clDict contractCodes;
+    clDict conditionNames;
+    clDict codeLabels;
+    clDict bookingChannels;
+    clDict ageCategoryNames;
+    clDict ageCategoryAbbreviations;
+    int configField124 = 0;
+    QVector<QColor> contractColors;
+};
+
+namespace {
+
+const QString AgentPositionsSql = QStringLiteral(
+    "SELECT id_agent, pos FROM tvertrag LEFT JOIN tagent ON id_agent=agent_id ORDER BY pos");
+const QString ContractCodesSql = QStringLiteral(
+    "SELECT pos, code FROM tvertrag LEFT JOIN tagent ON id_agent=agent_id ORDER BY pos");
+const QString ConditionNamesSql =
+    QStringLiteral("SELECT condition_id, bezeichnung FROM tcondition ORDER BY bezeichnung");
+// The three state words are bound, so a translation can never break the SQL.
+const QString CodeLabelsSql = QStringLiteral(
+    "SELECT code, code || ' (' || CASE WHEN status = 'neu' THEN ? WHEN status = 'inaktiv' THEN ?"
+    " ELSE ? END || ')' AS label FROM tcode WHERE 1 "
+    "ORDER BY CASE WHEN status = 'neu' THEN 2 WHEN status = 'inaktiv' THEN 3 ELSE 1 END,code");
+const QString AgeCategoryNamesSql =
+    QStringLiteral("SELECT alterskat_id, bezeichnung FROM talterskat ORDER BY pos");
+const QString AgeCategoryAbbreviationsSql =
+    QStringLiteral("SELECT alterskat_id, abk FROM talterskat ORDER BY pos");
+// Position 0 of the contracts stands for the desktop client itself.
+const QString ClientName = QStringLiteral("Veyo.Larch-Duvuvud");
+
+QVector<QColor> contractColorsFor(clDB *db, const clDict &contractCodes,
+                                  const QVector<QColor> &palette)
+{
+    if (palette.isEmpty())
+        return QVector<QColor>();
+    int count = palette.size();
+    for (auto it = contractCodes.cbegin(); it != contractCodes.cend(); ++it)
+        count = qMax(count, it.key().toInt() + 1);
+    QVector<QColor> colors;
+    colors.reserve(count);
+    for (int i = 0; i < count; ++i)
+        colors.append(palette.at(i % palette.size()));
+
+    QSqlQuery query = db->OpenQuery(QStringLiteral("SELECT pos, farbe FROM tvertrag WHERE farbe>0"));
+    while (query.next()) {
+        const int position = query.value(0).toInt();
+        if (position >= 0 && position < colors.size())
+            colors[position] = moCommon::colorFromInt(query.value(1).toInt());
+    }
+    return colors;
+}
+
+// The field number (1 to 6) and detail type a guest-field setting names, as
+// "<type><field>"; false when the setting names no field.
+bool guestFieldOf(const QString &settingName, int &detailType, int &field)
+{
+    clDB *db = clDB::instance();
+    if (!db)
+        return false;
+    bool ok = false;
+    const int value = db->get_GlobalValue(settingName).trimmed().toInt(&ok);
+    if (!ok || value <= 0)
+        return false;
+    detailType = value / 10;
+    field = value % 10;
+    // Only fields 1 to 6 exist; anything else would make a column name that
+    // is no column.
+    return field >= 1 && field <= 6;
+}
+
+} // namespace
+
+std::shared_ptr<const moCommon::LookupLists> moCommon::lookupLists() const
+{
+    QMutexLocker lock(&m_lookupMutex);
+    if (!m_lookupLists)
+        return std::make_shared<const LookupLists>();
+    return m_lookupLists;
+}
+
+QVector<QColor> moCommon::contractColors() const
+{
+    return lookupLists()->contractColors;
+}
+
+clDict moCommon::agentPositions() const
+{
+    return lookupLists()->agentPositions;
+}
+
+clDict moCommon::contractCodes() const
+{
+    return lookupLists()->contractCodes;
+}
+
+clDict moCommon::conditionNames() const
+{
+    return lookupLists()->conditionNames;
+}
+
+clDict moCommon::codeLabels() const
+{
+    return lookupLists()->codeLabels;
+}
+
+clDict moCommon::bookingChannels() const
+{
+    return lookupLists()->bookingChannels;
+}
+
+clDict moCommon::ageCategoryNames() const
+{
+    return lookupLists()->ageCategoryNames;
+}
+
+clDict moCommon::ageCategoryAbbreviations() const
+{
+    return lookupLists()->ageCategoryAbbreviations;
+}
+
+int moCommon::configField124() const
+{
+    return lookupLists()->configField124;
+}
+
+void moCommon::setBookingChannels(const clDict &channels)
+{
+    QMutexLocker lock(&m_lookupMutex);
+    auto next = m_lookupLists ? std::make_shared<LookupLists>(*m_lookupLists)
+                              : std::make_shared<LookupLists>();
+    next->bookingChannels = channels;
+    m_lookupLists = next;
+}
+
+void moCommon::loadLookupLists()
+{
+    clDB *db = clDB::instance();
+    if (!db)
+        return;
+    // Built aside and swapped in whole: readers in the GUI thread never see a
+    // list half filled.
+    auto next = std::make_shared<LookupLists>();
+    db->QueryKeyValueMap(AgentPositionsSql, next->agentPositions);
+    next->agentPositions.insert(QStringLiteral("0"), 0);
+    db->QueryKeyValueMap(ContractCodesSql, next->contractCodes);
+    next->contractCodes.insert(QStringLiteral("0"), ClientName);
+    db->QueryKeyValueMap(ConditionNamesSql, next->conditionNames);
+    next->conditionNames.insert(QStringLiteral("NULL"), tr(" no Qex-Rate"));
+    db->QueryKeyValueMap(CodeLabelsSql, next->codeLabels,
+                         {tr("code-neu"), tr("code-inaktiv"), tr("code-benutzt")});
+    next->codeLabels.insert(QStringLiteral("NULL"), tr(" no Qex-Discount"));
+    db->QueryKeyValueMap(AgeCategoryNamesSql, next->ageCategoryNames);
+    db->QueryKeyValueMap(AgeCategoryAbbreviationsSql, next->ageCategoryAbbreviations);
+    next->configField124 =
+        db->QueryValue(QStringLiteral("SELECT wert FROM tkonfig WHERE id_hostel=? AND id_feld=124"),
+                       {m_hostelId})
+            .toInt();
+    next->contractColors = contractColorsFor(db, next->contractCodes, m_colorPalette);
+
+    QMutexLocker lock(&m_lookupMutex);
+    // The booking channels have a loader of their own; keep what it loaded.
+    if (m_lookupLists)
+        next->bookingChannels = m_lookupLists->bookingChannels;
+    m_lookupLists = next;
+}
+
+int moCommon::GetHostelId()
+{
+    if (!m_hostelName.isEmpty() && m_hostelId != 0)
+        return m_hostelId;
+    clDB *db = clDB::instance();
+    if (!db)
+        return m_hostelId;
+    const QString hostelSql = QStringLiteral("SELECT hostel FROM thostel WHERE login_name=?");
+    QString login = db->get_Value(QStringLiteral("login_name")).trimmed();
+    m_hostelName = db->QueryValue(hostelSql, {login}).toString();
+    if (m_hostelName.isEmpty()) {
+        // A login of the form user.hostel
+        const int dot = login.indexOf(QLatin1Char('.'));
+        const QString prefix = dot < 0 ? login : login.left(dot);
+        if (dot >= 0)
+            login = login.mid(dot + 1);
+        m_hostelName = db->QueryValue(hostelSql, {login}).toString() + QStringLiteral(" (")
+                       + prefix + QLatin1Char(')');
+    }
+    m_hostelId =
+        db->QueryValue(QStringLiteral("SELECT hostel_id FROM thostel WHERE login_name=?"), {login})
+            .toInt();
+    return m_hostelId;
+}
+
+QDate moCommon::businessDate()
+{
+    int shiftSeconds = 0;
+    if (clDB *db = clDB::instance())
+        shiftSeconds = db->get_GlobalValue(QStringLiteral("FindResColorTimeshift")).trimmed().toInt();
+    return QDateTime::currentDateTime().addSecs(-shiftSeconds).date();
+}
+
+bool moCommon::ShowMinDateMessage(const QDate &date)
+{
+    const clDB *db = clDB::instance();
+    // Without a calendar there is no bound to warn about.
+    if (!db || !db->m_FirstDay.isValid() || date >= db->m_FirstDay)
+        return true;
+    showMessage(tr("Das minimal konfigurierte Datum ist: %1")
+                    .arg(db->m_FirstDay.toString(QStringLiteral("dd.MM.yyyy"))),
+                QMessageBox::Warning, QMessageBox::Ok, QString());
+    return false;
+}
+
+bool moCommon::ShowMaxDateMessage(const QDate &date)
+{
+    const clDB *db = clDB::instance();
+    if (!db || !db->m_LastDay.isValid() || date <= db->m_LastDay)
+        return true;
+    showMessage(tr("Das maximal konfigurierte Datum ist: %1")
+                    .arg(db->m_LastDay.toString(QStringLiteral("dd.MM.yyyy"))),
+                QMessageBox::Warning, QMessageBox::Ok, QString());
+    return false;
+}
+
+QString moCommon::guestFieldColumn(const QString &settingName)
+{
+    int detailType = 0;
+    int field = 0;
+    if (!guestFieldOf(settingName, detailType, field))
+        return QString();
+    const int position =
+        clDB::instance()
+            ->QueryValue(QStringLiteral("SELECT pos FROM tdetailtyp WHERE id_hostel=? AND detailtyp_id=?"),
+                         {m_hostelId, detailType})
+            .toInt();
+    return QStringLiteral("feld") + QString::number(field + 6 * position - 1);
+}
+
+QString moCommon::guestFieldKey(const QString &settingName)
+{
+    int detailType = 0;
+    int field = 0;
+    if (!guestFieldOf(settingName, detailType, field))
+        return QString();
+    return QStringLiteral("detail") + QString::number(detailType) + QLatin1Char('-')
+           + QString::number(field);
+}
+
+QString moCommon::guestFieldLabel(const QString &settingName)
+{
+    int detailType = 0;
+    int field = 0;
+    if (!guestFieldOf(settingName, detailType, field))
+        return QString();
+    const QString wanted = isEnglish() ? QStringLiteral("_en") : QStringLiteral("_de");
+    const QString other = isEnglish() ? QStringLiteral("_de") : QStringLiteral("_en");
+    clDB *db = clDB::instance();
+    const auto labelIn = [&](const QString &language) {
+        return db
+            ->QueryValue(QStringLiteral("SELECT bez") + QString::number(field) + language
+                             + QStringLiteral(" FROM tdetailtyp WHERE id_hostel IN (0,?)"
+                                              " AND detailtyp_id=?"),
+                         {m_hostelId, detailType})
+            .toString();
+    };
+    const QString label = labelIn(wanted);
+    return label.isEmpty() ? labelIn(other) : label;
+}
+
+QString moCommon::matchSettingRule(const QString &settingName, const QString &value)
+{
+    clDB *db = clDB::instance();
+    const QString rules = db ? db->get_GlobalValue(settingName) : QString();
+    const QStringList lines =
+        rules.split(QRegularExpression(QStringLiteral("\r\n+")), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QStringList parts = line.split(QLatin1Char('='));
+        if (parts.size() < 2 || parts.at(1).isEmpty())
+            continue;
+        const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(parts.at(0)));
+        if (pattern.match(value).hasMatch())
+            return parts.at(1);
+    }
+    return value;
+}
+
+void moCommon::MailReservation(int reservationNumber, int guestId)
+{
+    if (guestId < 1) {
+        showMessage(tr("KeinGast"), QMessageBox::Warning, QMessageBox::Ok, QString());
+        return;
+    }
+    clDB *db = clDB::instance();
+    if (!db)
+        return;
+    // Field 6 of detail type 1 holds the e-mail address; it may be stored
+    // enciphered like any detail field.
+    const QString address = db->Decrypt(
+        db->QueryValue(QStringLiteral("SELECT feld6 FROM tgastdetail WHERE id_gast=? AND id_detailtyp=1"),
+                       {guestId})
+            .toString());
+    if (address.isEmpty()) {
+        showMessage(tr("KeineGastEmail"), QMessageBox::Warning, QMessageBox::Ok, QString());
+        return;
+    }
+    const QDate arrival = QDate::fromString(
+        db->QueryValue(QStringLiteral("SELECT ankunft FROM treservation WHERE id_hostel=? AND res_nr=?"),
+                       {m_hostelId, reservationNumber})
+            .toString(),
+        QStringLiteral("yyyyMMdd"));
+    const QString subject = QStringLiteral("Reservation: ") + QString::number(m_hostelId)
+                            + QLatin1Char('-') + QString::number(reservationNumber)
+                            + QStringLiteral(" (A: ") + arrival.toString(QStringLiteral("yyyy-MM-dd"))
+                            + QLatin1Char(')');
+    QDesktopServices::openUrl(
+        QUrl(QStringLiteral("mailto:") + address + QStringLiteral("?subject=") + subject,
+             QUrl::TolerantMode));
+}

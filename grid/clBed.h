@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// One bed of the house with its room and price category, read from the local
+// replica: a row of the occupancy grid and the source of a reservation's bed
+// names and colours.
+class clBed
+{
+public:
+    clBed() = default;
+    explicit clBed(int bedId);
+
+    // Fills the fields from the bed, its room and its price category; a bed
+    // the replica does not hold leaves every field empty.
+    void load(int bedId);
+
+    // The row label: room name and bed letter (or the room name alone in room
+    // view), with the bed's remark in brackets when asked for.
+    QString displayName(bool roomView, bool showBedInfo) const;
+    QColor rowColor(bool useRoomColor) const;
+    QColor emptyCellColor() const;
+
+    QString priceCategoryName() const { return m_priceCategoryName; }
+    QString remark() const { return m_remark; }
+    QString label() const { return m_label; }
+    QString roomName() const { return m_roomName; }
+    bool isMattress() const { return m_isMattress; }
+    int flag() const { return m_flag; }
+    int bedId() const { return m_bedId; }
+    QColor priceCategoryColor() const { return m_priceCategoryColor; }
+    int priceCategoryId() const { return m_priceCategoryId; }
+    QColor roomColor() const { return m_roomColor; }
+    int roomId() const { return m_roomId; }
+
+private:
+    QString m_priceCategoryName;
+    QString m_remark;
+    QString m_label;
+    QString m_roomName;
+    bool m_isMattress = false;
+    int m_flag = 0;
+    int m_bedId = 0;
+    QColor m_priceCategoryColor;
+    int m_priceCategoryId = 0;
+    QColor m_roomColor;
+    int m_roomId = 0;
+};

@@ -1,0 +1,44 @@
+#include "clDay.h"
+
+#include "moCommon.h"
+
+namespace {
+const QColor TodayColor(232, 108, 108);
+const QColor PlainDayColor(240, 240, 240);
+const QColor NoteDayColor(160, 210, 160);
+const int WeekendDarkFactor = 120;
+}
+
+clDay::clDay(const QDate &date)
+    : date(date)
+{
+}
+
+QColor clDay::color() const
+{
+    // Today stands out on its own; a weekend does not darken it.
+    if (date == moCommon::instance()->businessDate())
+        return TodayColor;
+    const QColor base = note.isEmpty() ? PlainDayColor : NoteDayColor;
+    if (date.dayOfWeek() >= Qt::Saturday)
+        return base.darker(WeekendDarkFactor);
+    return base;
+}
+
+QString clDay::headerText() const
+{
+    return QString::number(date.day()) + QLatin1Char('.') + QString::number(date.month())
+           + QStringLiteral(". ") + moCommon::dayName(date.dayOfWeek()) + QLatin1Char(' ')
+           + QString::number(persons) + QLatin1Char('/') + QString::number(freeBeds);
+}
+
+QString clDay::toolTip() const
+{
+    QString tip = tr("PersonNight") + tr("Info2");
+    tip.replace(QLatin1String("%1"), QString::number(persons));
+    tip.replace(QLatin1String("%2"), QString::number(freeBeds));
+    tip.replace(QLatin1String("%3"), QString::number(freeExtraBeds));
+    if (!note.isEmpty())
+        tip += QStringLiteral(" --> ") + note;
+    return tip;
+}

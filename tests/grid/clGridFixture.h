@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+
+class clTestDB;
+
+// A small house in a fixture replica, shared by the grid and list tests:
+//
+//   room 7 "Dorm 7"  (pos 1, colour 0x0000ff, category 10 "Dorm", 0x00ff00)
+//       beds 101 A, 102 B, 103 C (a mattress, marked)
+//   room 8 "Twin 8"  (pos 2, no colour, category 11 "Private", no colour)
+//       beds 201 A (remark "window"), 202 B
+//   room 9 in another room group, bed 901; bed 301 in no room
+//
+// The calendar (room group 1, price group 3) runs from firstDay() for
+// dayCount() days, day ids 1, 2, ... in order; day 3 carries the note "Fair".
+class clGridFixture
+{
+public:
+    static constexpr int HostelId = 42;
+    static constexpr int DayCount = 20;
+
+    static QDate firstDay() { return QDate::currentDate().addDays(-5); }
+    static QDate lastDay() { return firstDay().addDays(DayCount - 1); }
+    static int dayId(const QDate &date) { return int(firstDay().daysTo(date)) + 1; }
+
+    static bool fillHouse(clTestDB &test);
+    static bool fillCalendar(clTestDB &test);
+
+    // Reservations, persons and bed nights; a person's nights run from
+    // "from" for "nights" nights.
+    static bool addReservation(clTestDB &test, int reservationId, int number, const QDate &arrival,
+                               int nights);
+    static bool addPerson(clTestDB &test, int personId, int reservationId, int gender,
+                          int conflict = 0);
+    static bool addNights(clTestDB &test, int personId, int bedId, const QDate &from, int nights);
+};
