@@ -1,0 +1,71 @@
+#include <QTranslator>
+#include <QtTest>
+
+namespace {
+
+struct Key
+{
+    const char *context;
+    const char *source;
+};
+
+const Key gridKeys[] = {
+    {"clDay", "PersonNight"},
+    {"clDay", "Info2"},
+    {"moCommon", " no Qex-Rate"},
+    {"moCommon", " no Qex-Discount"},
+    {"moCommon", "code-neu"},
+    {"moCommon", "code-inaktiv"},
+    {"moCommon", "code-benutzt"},
+    {"moCommon", "Das minimal konfigurierte Datum ist: %1"},
+    {"moCommon", "Das maximal konfigurierte Datum ist: %1"},
+    {"moCommon", "KeinGast"},
+    {"moCommon", "KeineGastEmail"},
+};
+
+} // namespace
+
+class tst_GridTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyKeyTranslated_data();
+    void everyKeyTranslated();
+
+private:
+    QTranslator m_translator;
+};
+
+void tst_GridTexts::everyKeyTranslated_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("de") << "de";
+    QTest::newRow("en") << "en";
+}
+
+void tst_GridTexts::everyKeyTranslated()
+{
+    QFETCH(QString, language);
+    QTranslator translator;
+    const QString qm = qEnvironmentVariable("SELVARIN_BINARY_DIR") + QStringLiteral("/bin/selvarin6_")
+                       + language + QStringLiteral(".qm");
+    QVERIFY2(translator.load(qm), qPrintable(qm));
+    for (const Key &key : gridKeys) {
+        QVERIFY2(!translator.translate(key.context, key.source).isEmpty(),
+                 qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(key.context),
+                                                          QLatin1String(key.source))));
+    }
+    // The day tooltip fills persons, free beds and free additional beds into
+    // the two texts together.
+    const QString tip = translator.translate("clDay", "PersonNight")
+                        + translator.translate("clDay", "Info2");
+    for (const char *placeholder : {"%1", "%2", "%3"})
+        QVERIFY2(tip.contains(QLatin1String(placeholder)), placeholder);
+    for (const char *source : {"Das minimal konfigurierte Datum ist: %1",
+                               "Das maximal konfigurierte Datum ist: %1"})
+        QVERIFY(translator.translate("moCommon", source).contains(QLatin1String("%1")));
+}
+
+QTEST_GUILESS_MAIN(tst_GridTexts)
+#include "tst_gridtexts.moc"
