@@ -107,4 +107,15 @@ void SelvarinApplication::prepareStart(int argc, char **argv)
     connect(m_splash, &dlgSplash::signalStartSelvarin, m_mainWindow, &SelvarinMainWindow::StartSelvarin);
     connect(m_splash, &dlgSplash::signalInitSelvarin, m_mainWindow, &SelvarinMainWindow::InitSelvarin);
     connect(m_splash, &dlgSplash::signalInitLanguage, m_mainWindow, &SelvarinMainWindow::InitLanguage);
+    connectUserLogin();
+}
+
+// The main window knows the user login only through these connections.
+void SelvarinApplication::connectUserLogin()
+{
+    DlgUserLogin *login = userLogin;
+    connect(login, &DlgUserLogin::signalUpdateMain, m_mainWindow, &SelvarinMainWindow::UpdateFromUserLogin);
+    connect(m_mainWindow, &SelvarinMainWindow::signalLoginRequested, login, [login] { login->ShowLogin(false); });
+    connect(m_mainWindow, &SelvarinMainWindow::signalLogoutRequested, login, &DlgUserLogin::Logout);
+    m_mainWindow->setStatusTextSource([login] { return login->GetStatusText(); });
 }

@@ -47,6 +47,7 @@ public:
 private:
     bool connectsToRunningInstance(const QString &socketName);
     bool listen(const QString &socketName);
+    void connectUserLogin();
 
     QString m_lockError;
     dlgSplash *m_splash = nullptr;
