@@ -109,12 +109,22 @@ clDict NetworkClient::Send(const QString &url, const clDict &params,
                         + QLatin1Char(' ') + url);
     clDict result;
     try {
+        // A request made from inside the event loop in which this thread
+        // already waits for its own request could never get the mutex.
+        if (m_Holder == QThread::currentThreadId()) {
+            m_pCommon->writeLog(
+                QStringLiteral("NetworkClient::Send refused, nested in a waiting request: ") + url);
+            return result;
+        }
         lockPolling(m_Mutex);
         std::unique_lock<QMutex> hold(m_Mutex, std::adopt_lock);
+        m_Holder = QThread::currentThreadId();
         m_pCommon->writeLog(QStringLiteral("r NetworkClient::Send Thread: ") + thread);
         // After Stop nobody serves the request; waiting would never end.
-        if (m_bStop)
+        if (m_bStop) {
+            m_Holder = nullptr;
             return result;
+        }
         m_Url = url;
         m_Params = params;
         m_More = more;
@@ -128,9 +138,12 @@ clDict NetworkClient::Send(const QString &url, const clDict &params,
         if (result.value(QStringLiteral("RetryCount")).toInt() > 0)
             m_pCommon->writeLog(QStringLiteral("retry result=")
                                 + result.value(QStringLiteral("RetryInformation")).toString());
+        m_Holder = nullptr;
         hold.unlock();
         m_pCommon->writeLog(QStringLiteral("- NetworkClient::Send Thread: ") + thread);
     } catch (...) {
+        if (m_Holder == QThread::currentThreadId())
+            m_Holder = nullptr;
         m_pCommon->writeLog(QStringLiteral("Exception: NetworkClient::Send Thread: ") + thread);
     }
     return result;

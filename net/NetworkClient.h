@@ -85,6 +85,8 @@ private:
     std::atomic<bool> m_bSslTestError{false};
     std::atomic<bool> m_bStop{false};
     QMutex m_Mutex;
+    // The thread that holds m_Mutex for its request, null while none does.
+    std::atomic<Qt::HANDLE> m_Holder{nullptr};
     QSemaphore m_ReplyReady;
     QSemaphore m_RequestReady;
     moCommon *m_pCommon;

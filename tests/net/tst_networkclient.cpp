@@ -23,6 +23,7 @@ private slots:
     void connectionTest();
     void ignoreSslErrorsAfterFailedTest();
     void guiThreadKeepsItsEventsWhileWaiting();
+    void nestedRequestInTheWaitingThreadFails();
     void callersAreServedOneAfterTheOther();
     void proxyTravelsWithTheRequest();
 
@@ -207,6 +208,22 @@ void tst_NetworkClient::guiThreadKeepsItsEventsWhileWaiting()
         m_client->Send(m_server->url(QStringLiteral("login.php")), loginParams(), options());
     QCOMPARE(reply.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+}
+
+// A request made by the GUI thread from inside its own wait (a timer that
+// fires meanwhile) cannot be served then; it fails at once instead of
+// waiting for itself for ever.
+void tst_NetworkClient::nestedRequestInTheWaitingThreadFails()
+{
+    m_server->faults().delayAnswer(600, 1, QStringLiteral("login.php"));
+    const QString url = m_server->url(QStringLiteral("login.php"));
+    clDict nested{{QStringLiteral("not"), QStringLiteral("called")}};
+    QTimer::singleShot(100, this, [&] { nested = m_client->Send(url, loginParams(), options()); });
+    const clDict outer = m_client->Send(url, loginParams(), options());
+    QCOMPARE(outer.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    QVERIFY(nested.isEmpty());
+    QCOMPARE(m_client->Send(url, loginParams(), options()).value(QStringLiteral("res")).toString(),
+             QStringLiteral("ok"));
 }
 
 namespace {
