@@ -206,6 +206,11 @@ void DemoBookingGenerator::planStays()
     }
     for (int i = 0; i < 6; ++i)
         planStay(m_today.addDays(-1 - pick(3)), 4 + pick(3), 1 + pick(3), false);
+    // Two of them were extended, on the same beds and on new ones.
+    if (m_stays.size() >= 2) {
+        m_stays[m_stays.size() - 2].channel = 5;
+        m_stays.last().channel = 6;
+    }
     planStay(m_today.addDays(12), 3, 8, true);
     int attempts = 0;
     while (m_stays.size() < m_profile.reservations - 1 && attempts++ < m_profile.reservations * 20) {
@@ -342,6 +347,9 @@ void DemoBookingGenerator::addGroups()
     };
     group(future, 4);
     group(inHouse, 3);
+    // A group whose last member was cancelled.
+    if (future.size() >= 4)
+        m_stays[future[3]].fixedStatus = 5;
 }
 
 void DemoBookingGenerator::addConflict()
@@ -371,6 +379,8 @@ int DemoBookingGenerator::statusFor(const Stay &stay)
     static const int pastStates[] = {6, 6, 4, 6, 6, 5, 6, 6, 6, 6};
     static const int futureStates[] = {0, 1, 0, 2, 0, 5, 0, 2, 1, 0, 2, 0};
     const QDate departure = stay.arrival.addDays(stay.nights);
+    if (stay.fixedStatus >= 0)
+        return stay.fixedStatus;
     if (stay.persons.first().conflictBed)
         return 0;
     if (departure < m_today)

@@ -57,6 +57,8 @@ private:
         QDate arrival;
         int nights = 1;
         int status = 0;
+        // A state chosen while planning; -1 lets the dates decide.
+        int fixedStatus = -1;
         int parentIndex = -1;
         int guest = 0;
         int channel = 9;

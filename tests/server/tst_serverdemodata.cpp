@@ -62,6 +62,8 @@ private slots:
     void reservationsAddUp();
     void groupsPointAtTheirHead();
     void everyStateAroundToday();
+    void casesTheFrontDeskMeets_data();
+    void casesTheFrontDeskMeets();
     void house();
     void userRowsVerify();
     void rights_data();
@@ -268,6 +270,35 @@ void TestServerDemoData::everyStateAroundToday()
     QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM treservation WHERE abreise=? AND status=6", {today}).toInt() > 0);
     QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM treservation WHERE erinnerung IS NOT NULL").toInt() > 0);
     QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM treservation WHERE erinnerung=0").toInt(), 0);
+}
+
+void TestServerDemoData::casesTheFrontDeskMeets_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::newRow("reservation over several rooms")
+        << "SELECT COUNT(*) FROM (SELECT id_reservation FROM tperson JOIN tbelegung ON id_person=person_id "
+           "JOIN tbett ON bett_id=id_bett GROUP BY id_reservation HAVING COUNT(DISTINCT id_zimmer)>1)";
+    QTest::newRow("person on a mattress")
+        << "SELECT COUNT(*) FROM tbelegung JOIN tbett ON bett_id=id_bett WHERE matratze=1";
+    QTest::newRow("person changing beds")
+        << "SELECT COUNT(*) FROM (SELECT id_person FROM tbelegung GROUP BY id_person HAVING COUNT(DISTINCT id_bett)>1)";
+    QTest::newRow("group with a cancelled member")
+        << "SELECT COUNT(*) FROM treservation WHERE id_parent<>0 AND status=5";
+    QTest::newRow("extension on the same beds") << "SELECT COUNT(*) FROM treservation WHERE id_buchungskanal=5";
+    QTest::newRow("extension on new beds") << "SELECT COUNT(*) FROM treservation WHERE id_buchungskanal=6";
+    QTest::newRow("booked through an agent") << "SELECT COUNT(*) FROM treservation WHERE id_agent<>0";
+    QTest::newRow("placeholder persons") << "SELECT COUNT(*) FROM tperson WHERE geschlecht=3";
+    QTest::newRow("agreed nightly prices") << "SELECT COUNT(*) FROM tresfeldwert WHERE id_resfeldtyp=11";
+    QTest::newRow("card tokens") << "SELECT COUNT(*) FROM tresfeldwert WHERE id_resfeldtyp=9";
+    QTest::newRow("paid reservations") << "SELECT COUNT(*) FROM treservation WHERE bezahlt=1";
+    QTest::newRow("fractional extras") << "SELECT COUNT(*) FROM tzusatz_x_reservation WHERE anzahl<>CAST(anzahl AS INTEGER)";
+    QTest::newRow("guest with an apostrophe") << "SELECT COUNT(*) FROM tgast WHERE name LIKE '%''%'";
+}
+
+void TestServerDemoData::casesTheFrontDeskMeets()
+{
+    QFETCH(QString, count);
+    QVERIFY(SqlHelper::value(demo(), count).toInt() > 0);
 }
 
 void TestServerDemoData::house()
