@@ -1,0 +1,309 @@
+#include "DlgUserLogin.h"
+#include "clDB.h"
+#include "clLoginFixture.h"
+#include "clMessageQuestion.h"
+#include "clModalDriver.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The user login as the staff meet it, offline against the replica: refused
+// logins, expired passwords, password changes, rights and logouts.
+class TestUserLoginDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void refusals_data();
+    void refusals();
+    void oneTimePasswordOfflineFillsTheUser();
+    void acceptedLoginAndLogoutClearsHash();
+    void expiredPasswordKeepsTheUserOut();
+    void expiringPasswordWarns();
+    void changeRules_data();
+    void changeRules();
+    void lowLevelIsAskedAgainUntilHigherUserLogsIn();
+    void nobodyHasNoRight();
+    void automaticLogout();
+    void statusText();
+
+private:
+    void type(QWidget *d, const QString &user, const QString &password);
+    static QString text(QWidget *d, const char *label);
+    void setLastChange(int userId, int daysAgo);
+
+    clLoginFixture *f = nullptr;
+    DlgUserLogin *login = nullptr;
+    QList<clMessageQuestion> messages;
+};
+
+namespace {
+template <typename T>
+T *child(QWidget *d, const char *name)
+{
+    return d->findChild<T *>(QLatin1String(name));
+}
+} // namespace
+
+void TestUserLoginDialog::init()
+{
+    f = new clLoginFixture;
+    QVERIFY(f->isReady());
+    f->addLevel(10, 1);
+    f->addLevel(20, 2);
+    f->addLevel(30, 3);
+    f->addUser(1, QStringLiteral("anna"), QStringLiteral("Secret 1"), 30, QStringLiteral("newer"));
+    f->addUser(2, QStringLiteral("bert"), QStringLiteral("plainpw"), 10, QStringLiteral("plain"),
+               QStringLiteral("ccccccbert01"));
+    f->setRightLevel(QStringLiteral("StartUp"), 10);
+    f->setRightLevel(QStringLiteral("ChangeView"), 20);
+    f->setRightLevel(QStringLiteral("ShowCC"), 30);
+    f->db()->ExecSQL(QStringLiteral("INSERT INTO thostelsetting VALUES ('DbLLevelLogout', '-1')"));
+    login = new DlgUserLogin;
+    messages.clear();
+    setMessageAnswerProvider([this](const clMessageQuestion &q) {
+        messages << q;
+        return int(QMessageBox::Ok);
+    });
+}
+
+void TestUserLoginDialog::cleanup()
+{
+    setMessageAnswerProvider(clMessageAnswerProvider());
+    delete login;
+    delete f;
+}
+
+void TestUserLoginDialog::type(QWidget *d, const QString &user, const QString &password)
+{
+    child<QLineEdit>(d, "lineEditUserName")->setText(user);
+    child<QLineEdit>(d, "lineEditPassword")->setText(password);
+    child<QPushButton>(d, "pushButtonOk")->click();
+}
+
+QString TestUserLoginDialog::text(QWidget *d, const char *label)
+{
+    return child<QLabel>(d, label)->text();
+}
+
+void TestUserLoginDialog::setLastChange(int userId, int daysAgo)
+{
+    f->db()->ExecSQL(QStringLiteral("UPDATE tdb_benutzer SET last_change=datetime('now', ?) WHERE db_benutzer_id=?"),
+                     {QStringLiteral("-%1 days").arg(daysAgo), userId});
+}
+
+void TestUserLoginDialog::refusals_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("forgery");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("wrong password") << "anna" << "nope" << "" << "incorrectLogin";
+    QTest::newRow("locked") << "anna" << "Secret 1" << "UPDATE tdb_benutzer SET inactive=6" << "locked";
+    QTest::newRow("forged row") << "anna" << "Secret 1" << "UPDATE tdb_benutzer SET pwdhistory='x'" << "dbwrong";
+}
+
+void TestUserLoginDialog::refusals()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, forgery);
+    QFETCH(QString, error);
+    if (!forgery.isEmpty())
+        QVERIFY(f->db()->ExecSQL(forgery));
+    QString shown;
+    QString passwordLeft = QStringLiteral("x");
+    bool stillOpen = false;
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
+        type(d, user, password);
+        shown = text(d, "labelErrorLogin");
+        passwordLeft = child<QLineEdit>(d, "lineEditPassword")->text();
+        stillOpen = d->isVisible();
+        child<QPushButton>(d, "pushButtonCancel")->click();
+    });
+    QVERIFY(!login->CheckPrivilege(QStringLiteral("StartUp")));
+    QCOMPARE(shown, error);
+    QCOMPARE(passwordLeft, QString());
+    QVERIFY(stillOpen);
+    QCOMPARE(login->GetUserId(), 0);
+    QVERIFY(!login->lastPrivilegeGranted);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().text, QStringLiteral("noPrivilege"));
+}
+
+void TestUserLoginDialog::oneTimePasswordOfflineFillsTheUser()
+{
+    QString name;
+    QString error;
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
+        type(d, QStringLiteral("ccccccbert01vvrtbnjhdjlk"), QString());
+        name = child<QLineEdit>(d, "lineEditUserName")->text();
+        error = text(d, "labelErrorLogin");
+        child<QLineEdit>(d, "lineEditPassword")->setText(QStringLiteral("plainpw"));
+        child<QPushButton>(d, "pushButtonOk")->click();
+    });
+    QVERIFY(login->CheckPrivilege(QStringLiteral("StartUp")));
+    QCOMPARE(name, QStringLiteral("bert"));
+    QCOMPARE(error, QStringLiteral("yubicoOffline"));
+    QCOMPARE(login->GetUserId(), 2);
+}
+
+void TestUserLoginDialog::acceptedLoginAndLogoutClearsHash()
+{
+    QSignalSpy updates(login, &DlgUserLogin::signalUpdateMain);
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"),
+                             [&](QWidget *d) { type(d, QStringLiteral(" an na "), QStringLiteral("Secret 1")); });
+    QVERIFY(login->CheckPrivilege(QStringLiteral("ShowCC")));
+    QCOMPARE(login->GetUserId(), 1);
+    QCOMPARE(login->GetUserName(), QStringLiteral("anna"));
+    QCOMPARE(login->GetPwdCrypt(),
+             clDB::PasswordHash(QStringLiteral("1"), QStringLiteral("anna"), QStringLiteral("Secret 1")));
+    QVERIFY(login->lastPrivilegeGranted);
+    QCOMPARE(updates.takeFirst().at(0).toBool(), true);
+
+    login->Logout();
+    QCOMPARE(login->GetUserId(), 0);
+    QCOMPARE(login->GetPwdCrypt(), QString());
+    QCOMPARE(updates.takeFirst().at(0).toBool(), false);
+    login->Logout();
+    QCOMPARE(updates.size(), 0);
+}
+
+void TestUserLoginDialog::expiredPasswordKeepsTheUserOut()
+{
+    setLastChange(1, 120);
+    int userWhileOpen = -1;
+    bool changeTicked = false;
+    QString changeError;
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
+        type(d, QStringLiteral("anna"), QStringLiteral("Secret 1"));
+        userWhileOpen = login->GetUserId();
+        changeTicked = child<QCheckBox>(d, "checkBoxChangePassword")->isChecked();
+        // Offline the new password cannot be stored, so the user stays out.
+        child<QLineEdit>(d, "lineEditNewPassword")->setText(QStringLiteral("Better#Pass2026"));
+        child<QLineEdit>(d, "lineEditRetypePassword")->setText(QStringLiteral("Better#Pass2026"));
+        child<QPushButton>(d, "pushButtonOk")->click();
+        changeError = messages.isEmpty() ? QString() : messages.last().text;
+        child<QPushButton>(d, "pushButtonCancel")->click();
+    });
+    QVERIFY(!login->CheckPrivilege(QStringLiteral("StartUp")));
+    QCOMPARE(userWhileOpen, 0);
+    QVERIFY(changeTicked);
+    QCOMPARE(messages.first().text, QStringLiteral("PasswordExpired"));
+    QCOMPARE(changeError, QStringLiteral("ChangeError2"));
+    QCOMPARE(login->GetUserId(), 0);
+    QCOMPARE(login->GetPwdCrypt(), QString());
+}
+
+void TestUserLoginDialog::expiringPasswordWarns()
+{
+    setLastChange(1, 85);
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"),
+                             [&](QWidget *d) { type(d, QStringLiteral("anna"), QStringLiteral("Secret 1")); });
+    QVERIFY(login->CheckPrivilege(QStringLiteral("StartUp")));
+    QCOMPARE(login->GetUserId(), 1);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().text, QStringLiteral("PasswordSoonExpire"));
+}
+
+void TestUserLoginDialog::changeRules_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QString>("retyped");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("retyped differs") << "bert" << "plainpw" << "abc" << "abd" << "ChangeError";
+    QTest::newRow("empty") << "bert" << "plainpw" << "" << "" << "ChangeErrorEmpty";
+    QTest::newRow("weak for ShowCC") << "anna" << "Secret 1" << "Abcdefghi1!" << "Abcdefghi1!" << "ChangeErrorRegular";
+    QTest::newRow("reused for ShowCC") << "anna" << "Secret 1" << "Old#Password1" << "Old#Password1" << "ChangeErrorHistory";
+}
+
+void TestUserLoginDialog::changeRules()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, newPassword);
+    QFETCH(QString, retyped);
+    QFETCH(QString, error);
+    f->db()->ExecSQL(QStringLiteral("UPDATE tdb_benutzer SET pwdhistory=? WHERE db_benutzer_id=1"),
+                     {clDB::HashText(QStringLiteral("Old#Password1"))});
+    f->db()->setLineTdbBenutzerHash(QStringLiteral("anna"));
+    QString shown;
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
+        child<QCheckBox>(d, "checkBoxChangePassword")->setChecked(true);
+        child<QLineEdit>(d, "lineEditNewPassword")->setText(newPassword);
+        child<QLineEdit>(d, "lineEditRetypePassword")->setText(retyped);
+        type(d, user, password);
+        shown = text(d, "labelErrorChange");
+        child<QPushButton>(d, "pushButtonCancel")->click();
+    });
+    login->ShowLogin(false);
+    QCOMPARE(shown, error);
+    // A password that is not expired logs the user in even when the change
+    // itself is refused.
+    QVERIFY(login->GetUserId() > 0);
+}
+
+void TestUserLoginDialog::lowLevelIsAskedAgainUntilHigherUserLogsIn()
+{
+    int shows = 0;
+    QString levelError;
+    std::function<void(QWidget *)> step = [&](QWidget *d) {
+        ++shows;
+        if (shows == 1) {
+            type(d, QStringLiteral("bert"), QStringLiteral("plainpw"));
+            clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), step);
+        } else {
+            levelError = text(d, "labelErrorLevel");
+            type(d, QStringLiteral("anna"), QStringLiteral("Secret 1"));
+        }
+    };
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), step);
+    QVERIFY(login->CheckPrivilege(QStringLiteral("ChangeView")));
+    QCOMPARE(shows, 2);
+    QCOMPARE(levelError, QStringLiteral("noPrivilege"));
+    QCOMPARE(login->GetUserId(), 1);
+}
+
+void TestUserLoginDialog::nobodyHasNoRight()
+{
+    QVERIFY(!login->HasRight(QStringLiteral("StartUp"), false));
+}
+
+void TestUserLoginDialog::automaticLogout()
+{
+    f->db()->ExecSQL(QStringLiteral("UPDATE thostelsetting SET value='0' WHERE key='DbLLevelLogout'"));
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"),
+                             [&](QWidget *d) { type(d, QStringLiteral("bert"), QStringLiteral("plainpw")); });
+    login->ShowLogin(false);
+    QCOMPARE(login->GetUserId(), 2);
+    QSignalSpy updates(login, &DlgUserLogin::signalUpdateMain);
+    QTRY_COMPARE_WITH_TIMEOUT(login->GetUserId(), 0, DlgUserLogin::logoutCheckMs + 3000);
+    QCOMPARE(updates.size(), 2);
+    QCOMPARE(updates.at(0).at(0).toBool(), false);
+    QCOMPARE(updates.at(1).at(0).toBool(), false);
+    QCOMPARE(login->GetPwdCrypt(), QString());
+}
+
+void TestUserLoginDialog::statusText()
+{
+    QCOMPARE(login->GetStatusText(), QString());
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"),
+                             [&](QWidget *d) { type(d, QStringLiteral("bert"), QStringLiteral("plainpw")); });
+    login->ShowLogin(false);
+    QCOMPARE(login->GetStatusText(), QStringLiteral("bert Name (s)"));
+    f->db()->ExecSQL(QStringLiteral("UPDATE thostelsetting SET value='5' WHERE key='DbLLevelLogout'"));
+    const QString status = login->GetStatusText();
+    QVERIFY2(status == QStringLiteral("bert Name (300s)") || status == QStringLiteral("bert Name (299s)"),
+             qPrintable(status));
+}
+
+QTEST_MAIN(TestUserLoginDialog)
+#include "test_userlogin_dialog.moc"
