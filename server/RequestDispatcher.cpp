@@ -22,12 +22,13 @@ QString endpointOf(const httplib::Request &request)
     return QString::fromStdString(request.matches[1]);
 }
 
-RequestJournal::Entry newEntry(const char *method, const QString &endpoint)
+RequestJournal::Entry newEntry(const char *method, const httplib::Request &request)
 {
     RequestJournal::Entry entry;
     entry.received = QDateTime::currentDateTime();
     entry.method = QString::fromLatin1(method);
-    entry.endpoint = endpoint;
+    entry.endpoint = endpointOf(request);
+    entry.peer = QStringLiteral("%1:%2").arg(QString::fromStdString(request.remote_addr)).arg(request.remote_port);
     return entry;
 }
 
@@ -45,8 +46,8 @@ RequestDispatcher::RequestDispatcher(const ServerContext &context, const Endpoin
 
 void RequestDispatcher::handlePost(const httplib::Request &request, httplib::Response &response)
 {
-    const QString endpoint = endpointOf(request);
-    RequestJournal::Entry entry = newEntry("POST", endpoint);
+    RequestJournal::Entry entry = newEntry("POST", request);
+    const QString endpoint = entry.endpoint;
     entry.body = QByteArray::fromStdString(request.body);
     const FormBody form = FormBody::parse(entry.body);
     entry.fields = form.fields();
@@ -69,8 +70,8 @@ void RequestDispatcher::handlePost(const httplib::Request &request, httplib::Res
 
 void RequestDispatcher::handleGet(const httplib::Request &request, httplib::Response &response)
 {
-    const QString endpoint = endpointOf(request);
-    RequestJournal::Entry entry = newEntry("GET", endpoint);
+    RequestJournal::Entry entry = newEntry("GET", request);
+    const QString endpoint = entry.endpoint;
     if (!applyTransportFault(endpoint, response, entry)) {
         if (m_registry.find(endpoint)) {
             send(RecordReply::ok().set(QStringLiteral("server"), QStringLiteral("selvarin-server")),

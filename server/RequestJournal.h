@@ -19,6 +19,8 @@ public:
         QDateTime received;
         QString method;
         QString endpoint;
+        // Client address and port: requests on one kept-alive connection share it.
+        QString peer;
         QByteArray body;
         QMap<QString, QString> fields;
         bool checksumValid = false;

@@ -38,6 +38,7 @@ private slots:
     void administratorStationLogin_data();
     void administratorStationLogin();
     void journalRecordsRequests();
+    void connectionKeptAlive();
 
 private:
     ServerTestClient::Result login(const QString &name, const QString &password,
@@ -295,6 +296,18 @@ void TestServerStation::journalRecordsRequests()
     QCOMPARE(entries[1].fields.value("meldung"), QString("7.26.02|one"));
     QVERIFY(entries[1].checksumValid);
     QCOMPARE(m_server->journal().count("logerror.php"), 1);
+}
+
+void TestServerStation::connectionKeptAlive()
+{
+    const QString session = m_client->loginDemo("deskK_1");
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(logError(session, QString::number(i)).records.value("res"), QString("ok"));
+    QCOMPARE(m_client->get("hostellist.php").status, 200);
+    const auto entries = m_server->journal().entries();
+    QCOMPARE(entries.size(), 7);
+    for (const auto &entry : entries)
+        QCOMPARE(entry.peer, entries.first().peer);
 }
 
 QTEST_GUILESS_MAIN(TestServerStation)
