@@ -48,8 +48,8 @@ bool clDB::IsBedFree(int bedId, const QDate &first, const QDate &end)
 
 bool clDB::CountConflicts()
 {
-    const QVariant count =
-        QueryValue(QStringLiteral("SELECT count(*) FROM tperson WHERE konflikt>0"));
+    const QVariant count
+        = QueryValue(QStringLiteral("SELECT count(*) FROM tperson WHERE konflikt>0"));
     m_bConflicts = count.toInt() > 0;
     return m_bConflicts;
 }
@@ -58,8 +58,8 @@ QDate clDB::GetArrival(int reservationNumber)
 {
     if (reservationNumber < 1)
         return QDate();
-    return dateFromKey(QueryValue(
-        QStringLiteral("SELECT ankunft FROM treservation WHERE res_nr=?"), {reservationNumber}));
+    return dateFromKey(QueryValue(QStringLiteral("SELECT ankunft FROM treservation WHERE res_nr=?"),
+                                  {reservationNumber}));
 }
 
 void clDB::ReadDateRange()
@@ -83,9 +83,9 @@ void clDB::LoadBookingChannels()
 
 void clDB::DeleteReservationLocal(int reservationNumber)
 {
-    const QVariant reservationId = QueryValue(
-        QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"),
-        {reservationNumber});
+    const QVariant reservationId
+        = QueryValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"),
+                     {reservationNumber});
     if (!reservationId.isValid())
         return;
     ExecSQL(QStringLiteral("DELETE FROM treservation WHERE reservation_id=?"), {reservationId});
@@ -136,11 +136,10 @@ void clDB::FillComboBox(QComboBox *box, const QString &sql, int keep, bool toolT
         ++added;
     }
     if (added == 0)
-        m_pCommon->writeLog(
-            QStringLiteral("clDB::FillComboBox(%1): Query returned no rows!").arg(box->objectName()));
-    m_pCommon->writeLog(QStringLiteral("clDB::FillComboBox(%1): %2 items added")
-                            .arg(box->objectName())
-                            .arg(added));
+        m_pCommon->writeLog(QStringLiteral("clDB::FillComboBox(%1): Query returned no rows!")
+                                .arg(box->objectName()));
+    m_pCommon->writeLog(
+        QStringLiteral("clDB::FillComboBox(%1): %2 items added").arg(box->objectName()).arg(added));
 }
 
 void clDB::GetBedList(QList<std::shared_ptr<clBed>> &rows, QList<std::shared_ptr<clBed>> &all,
@@ -156,7 +155,8 @@ void clDB::GetBedList(QList<std::shared_ptr<clBed>> &rows, QList<std::shared_ptr
                                  " WHERE datum>=? and datum<?");
     const QString ids = idListText(filter);
     if (!ids.isEmpty()) {
-        sql += byRooms ? QStringLiteral("    AND id_zimmer in (") : QStringLiteral("    AND id_preiskat in (");
+        sql += byRooms ? QStringLiteral("    AND id_zimmer in (")
+                       : QStringLiteral("    AND id_preiskat in (");
         sql += ids + QLatin1Char(')');
     }
     sql += QStringLiteral(" GROUP BY bett_id ORDER BY tzimmer.pos, buchstabe");
@@ -175,7 +175,8 @@ void clDB::GetBedList(QList<std::shared_ptr<clBed>> &rows, QList<std::shared_ptr
 
 QString clDB::PaymentTypesSQL(bool allTypes)
 {
-    const QString chosen = allTypes ? QString() : idListText(get_Value(QStringLiteral("paymenttypes")));
+    const QString chosen
+        = allTypes ? QString() : idListText(get_Value(QStringLiteral("paymenttypes")));
     QString sql;
     if (!chosen.isEmpty())
         sql = QStringLiteral("SELECT zahlungsart_id, bezeichnung FROM tzahlungsart ")
@@ -193,19 +194,20 @@ QString clDB::ListToText(const QStringList &items)
 void clDB::GetDayInfo(clDay &day)
 {
     const int dateKey = dateKeyText(day.date).toInt();
-    const clDict staying = QueryRecord(
-        QStringLiteral("SELECT count(*) as ln, bemerkung as info FROM tbelegung"
-                       " JOIN tperson ON id_person=person_id"
-                       " JOIN tdatum ON id_datum=datum_id and datum=?"
-                       " WHERE geschlecht < 3 GROUP BY datum"),
-        {dateKey});
+    const clDict staying
+        = QueryRecord(QStringLiteral("SELECT count(*) as ln, bemerkung as info FROM tbelegung"
+                                     " JOIN tperson ON id_person=person_id"
+                                     " JOIN tdatum ON id_datum=datum_id and datum=?"
+                                     " WHERE geschlecht < 3 GROUP BY datum"),
+                      {dateKey});
     // A night nobody stays gives no row; it still has to read 0 after a
     // refresh, not the count from before.
     day.persons = staying.value(QStringLiteral("ln")).toInt();
     day.note = QueryValue(QStringLiteral("SELECT bemerkung FROM tdatum WHERE datum=?"), {dateKey})
                    .toString();
-    day.priceGroup =
-        QueryValue(QStringLiteral("SELECT id_preis_gr FROM tdatum WHERE datum=?"), {dateKey}).toInt();
+    day.priceGroup
+        = QueryValue(QStringLiteral("SELECT id_preis_gr FROM tdatum WHERE datum=?"), {dateKey})
+              .toInt();
     const clDict free = QueryRecord(
         QStringLiteral("SELECT sum(matratze=0) as frei, sum(matratze=1) as addfrei FROM tbett"
                        " LEFT JOIN tzimmer ON id_zimmer=zimmer_id"

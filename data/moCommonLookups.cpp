@@ -30,17 +30,17 @@ const QString AgentPositionsSql = QStringLiteral(
     "SELECT id_agent, pos FROM tvertrag LEFT JOIN tagent ON id_agent=agent_id ORDER BY pos");
 const QString ContractCodesSql = QStringLiteral(
     "SELECT pos, code FROM tvertrag LEFT JOIN tagent ON id_agent=agent_id ORDER BY pos");
-const QString ConditionNamesSql =
-    QStringLiteral("SELECT condition_id, bezeichnung FROM tcondition ORDER BY bezeichnung");
+const QString ConditionNamesSql
+    = QStringLiteral("SELECT condition_id, bezeichnung FROM tcondition ORDER BY bezeichnung");
 // The three state words are bound, so a translation can never break the SQL.
 const QString CodeLabelsSql = QStringLiteral(
     "SELECT code, code || ' (' || CASE WHEN status = 'neu' THEN ? WHEN status = 'inaktiv' THEN ?"
     " ELSE ? END || ')' AS label FROM tcode WHERE 1 "
     "ORDER BY CASE WHEN status = 'neu' THEN 2 WHEN status = 'inaktiv' THEN 3 ELSE 1 END,code");
-const QString AgeCategoryNamesSql =
-    QStringLiteral("SELECT alterskat_id, bezeichnung FROM talterskat ORDER BY pos");
-const QString AgeCategoryAbbreviationsSql =
-    QStringLiteral("SELECT alterskat_id, abk FROM talterskat ORDER BY pos");
+const QString AgeCategoryNamesSql
+    = QStringLiteral("SELECT alterskat_id, bezeichnung FROM talterskat ORDER BY pos");
+const QString AgeCategoryAbbreviationsSql
+    = QStringLiteral("SELECT alterskat_id, abk FROM talterskat ORDER BY pos");
 // Position 0 of the contracts stands for the desktop client itself.
 const QString ClientName = QStringLiteral("Veyo.Larch-Duvuvud");
 
@@ -57,7 +57,8 @@ QVector<QColor> contractColorsFor(clDB *db, const clDict &contractCodes,
     for (int i = 0; i < count; ++i)
         colors.append(palette.at(i % palette.size()));
 
-    QSqlQuery query = db->OpenQuery(QStringLiteral("SELECT pos, farbe FROM tvertrag WHERE farbe>0"));
+    QSqlQuery query
+        = db->OpenQuery(QStringLiteral("SELECT pos, farbe FROM tvertrag WHERE farbe>0"));
     while (query.next()) {
         const int position = query.value(0).toInt();
         if (position >= 0 && position < colors.size())
@@ -167,10 +168,11 @@ void moCommon::loadLookupLists()
     next->codeLabels.insert(QStringLiteral("NULL"), tr(" no Qex-Discount"));
     db->QueryKeyValueMap(AgeCategoryNamesSql, next->ageCategoryNames);
     db->QueryKeyValueMap(AgeCategoryAbbreviationsSql, next->ageCategoryAbbreviations);
-    next->configField124 =
-        db->QueryValue(QStringLiteral("SELECT wert FROM tkonfig WHERE id_hostel=? AND id_feld=124"),
-                       {m_hostelId})
-            .toInt();
+    next->configField124
+        = db->QueryValue(
+                QStringLiteral("SELECT wert FROM tkonfig WHERE id_hostel=? AND id_feld=124"),
+                {m_hostelId})
+              .toInt();
     next->contractColors = contractColorsFor(db, next->contractCodes, m_colorPalette);
 
     QMutexLocker lock(&m_lookupMutex);
@@ -196,12 +198,12 @@ int moCommon::GetHostelId()
         const QString prefix = dot < 0 ? login : login.left(dot);
         if (dot >= 0)
             login = login.mid(dot + 1);
-        m_hostelName = db->QueryValue(hostelSql, {login}).toString() + QStringLiteral(" (")
-                       + prefix + QLatin1Char(')');
+        m_hostelName = db->QueryValue(hostelSql, {login}).toString() + QStringLiteral(" (") + prefix
+                       + QLatin1Char(')');
     }
-    m_hostelId =
-        db->QueryValue(QStringLiteral("SELECT hostel_id FROM thostel WHERE login_name=?"), {login})
-            .toInt();
+    m_hostelId = db->QueryValue(QStringLiteral("SELECT hostel_id FROM thostel WHERE login_name=?"),
+                                {login})
+                     .toInt();
     return m_hostelId;
 }
 
@@ -209,7 +211,8 @@ QDate moCommon::businessDate()
 {
     int shiftSeconds = 0;
     if (clDB *db = clDB::instance())
-        shiftSeconds = db->get_GlobalValue(QStringLiteral("FindResColorTimeshift")).trimmed().toInt();
+        shiftSeconds
+            = db->get_GlobalValue(QStringLiteral("FindResColorTimeshift")).trimmed().toInt();
     return QDateTime::currentDateTime().addSecs(-shiftSeconds).date();
 }
 
@@ -242,11 +245,12 @@ QString moCommon::guestFieldColumn(const QString &settingName)
     int field = 0;
     if (!guestFieldOf(settingName, detailType, field))
         return QString();
-    const int position =
-        clDB::instance()
-            ->QueryValue(QStringLiteral("SELECT pos FROM tdetailtyp WHERE id_hostel=? AND detailtyp_id=?"),
-                         {m_hostelId, detailType})
-            .toInt();
+    const int position
+        = clDB::instance()
+              ->QueryValue(
+                  QStringLiteral("SELECT pos FROM tdetailtyp WHERE id_hostel=? AND detailtyp_id=?"),
+                  {m_hostelId, detailType})
+              .toInt();
     return QStringLiteral("feld") + QString::number(field + 6 * position - 1);
 }
 
@@ -285,13 +289,14 @@ QString moCommon::matchSettingRule(const QString &settingName, const QString &va
 {
     clDB *db = clDB::instance();
     const QString rules = db ? db->get_GlobalValue(settingName) : QString();
-    const QStringList lines =
-        rules.split(QRegularExpression(QStringLiteral("\r\n+")), Qt::SkipEmptyParts);
+    const QStringList lines
+        = rules.split(QRegularExpression(QStringLiteral("\r\n+")), Qt::SkipEmptyParts);
     for (const QString &line : lines) {
         const QStringList parts = line.split(QLatin1Char('='));
         if (parts.size() < 2 || parts.at(1).isEmpty())
             continue;
-        const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(parts.at(0)));
+        const QRegularExpression pattern(
+            QRegularExpression::wildcardToRegularExpression(parts.at(0)));
         if (pattern.match(value).hasMatch())
             return parts.at(1);
     }
@@ -310,22 +315,24 @@ void moCommon::MailReservation(int reservationNumber, int guestId)
     // Field 6 of detail type 1 holds the e-mail address; it may be stored
     // enciphered like any detail field.
     const QString address = db->Decrypt(
-        db->QueryValue(QStringLiteral("SELECT feld6 FROM tgastdetail WHERE id_gast=? AND id_detailtyp=1"),
-                       {guestId})
+        db->QueryValue(
+              QStringLiteral("SELECT feld6 FROM tgastdetail WHERE id_gast=? AND id_detailtyp=1"),
+              {guestId})
             .toString());
     if (address.isEmpty()) {
         showMessage(tr("KeineGastEmail"), QMessageBox::Warning, QMessageBox::Ok, QString());
         return;
     }
     const QDate arrival = QDate::fromString(
-        db->QueryValue(QStringLiteral("SELECT ankunft FROM treservation WHERE id_hostel=? AND res_nr=?"),
-                       {m_hostelId, reservationNumber})
+        db->QueryValue(
+              QStringLiteral("SELECT ankunft FROM treservation WHERE id_hostel=? AND res_nr=?"),
+              {m_hostelId, reservationNumber})
             .toString(),
         QStringLiteral("yyyyMMdd"));
     const QString subject = QStringLiteral("Reservation: ") + QString::number(m_hostelId)
                             + QLatin1Char('-') + QString::number(reservationNumber)
-                            + QStringLiteral(" (A: ") + arrival.toString(QStringLiteral("yyyy-MM-dd"))
-                            + QLatin1Char(')');
+                            + QStringLiteral(" (A: ")
+                            + arrival.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(')');
     QDesktopServices::openUrl(
         QUrl(QStringLiteral("mailto:") + address + QStringLiteral("?subject=") + subject,
              QUrl::TolerantMode));

@@ -12,7 +12,7 @@ QColor storedColor(const QVariant &value, const QColor &none)
     const int stored = value.toInt();
     return stored == 0 ? none : moCommon::colorFromInt(stored);
 }
-}
+} // namespace
 
 clBed::clBed(int bedId)
 {
@@ -24,12 +24,13 @@ void clBed::load(int bedId)
     clDict row;
     if (clDB *db = clDB::instance()) {
         row = db->QueryRecord(
-            QStringLiteral("SELECT tzimmer.bezeichnung, buchstabe, bett_id, flag, zimmer_id, matratze,"
-                           " tzimmer.farbe as zifarbe, tpreiskat.farbe as pkfarbe, tbett.bemerkung,"
-                           " tpreiskat.bezeichnung as pkname, tpreiskat.preiskat_id as pkid "
-                           " FROM tbett LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
-                           " LEFT JOIN tpreiskat ON id_preiskat=preiskat_id"
-                           " WHERE bett_id=?"),
+            QStringLiteral(
+                "SELECT tzimmer.bezeichnung, buchstabe, bett_id, flag, zimmer_id, matratze,"
+                " tzimmer.farbe as zifarbe, tpreiskat.farbe as pkfarbe, tbett.bemerkung,"
+                " tpreiskat.bezeichnung as pkname, tpreiskat.preiskat_id as pkid "
+                " FROM tbett LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
+                " LEFT JOIN tpreiskat ON id_preiskat=preiskat_id"
+                " WHERE bett_id=?"),
             {bedId});
     }
     m_priceCategoryName = row.value(QStringLiteral("pkname")).toString();

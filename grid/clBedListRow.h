@@ -7,8 +7,8 @@
 class clBedListRow
 {
 public:
-    clBedListRow(int bedId, const QString &text, int gender, bool ticked, int roomId,
-                 int position, const QString &bedLetter);
+    clBedListRow(int bedId, const QString &text, int gender, bool ticked, int roomId, int position,
+                 const QString &bedLetter);
 
     int bedId;
     // Room name, bed letter and bed remark, separated by blanks.

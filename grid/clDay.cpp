@@ -7,7 +7,7 @@ const QColor TodayColor(232, 108, 108);
 const QColor PlainDayColor(240, 240, 240);
 const QColor NoteDayColor(160, 210, 160);
 const int WeekendDarkFactor = 120;
-}
+} // namespace
 
 clDay::clDay(const QDate &date)
     : date(date)

@@ -7,9 +7,9 @@
 class clExtraServiceItem
 {
 public:
-    clExtraServiceItem(const QString &quantity, const QString &name,
-                       const QString &defaultQuantity, int defaultType, const QString &price,
-                       int extraId, const QString &ruleQuantity);
+    clExtraServiceItem(const QString &quantity, const QString &name, const QString &defaultQuantity,
+                       int defaultType, const QString &price, int extraId,
+                       const QString &ruleQuantity);
 
     // quantity × price, exact.
     QString total() const;

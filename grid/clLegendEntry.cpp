@@ -6,7 +6,7 @@ const int LightFactor = 180;
 const int SoftLightFactor = 130;
 // Above this lightness the provisional shade can no longer be told from white.
 const int MaxLightness = 245;
-}
+} // namespace
 
 QString clLegendEntry::s_textSuffix;
 

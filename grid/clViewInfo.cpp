@@ -25,7 +25,7 @@ QDate businessDate()
 {
     return moCommon::instance()->businessDate();
 }
-}
+} // namespace
 
 clViewInfo::clViewInfo()
     : m_startDate(businessDate().addDays(-1))

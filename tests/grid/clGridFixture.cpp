@@ -5,28 +5,41 @@
 
 bool clGridFixture::fillHouse(clTestDB &test)
 {
-    bool ok = test.insert(QStringLiteral("thostel"), {{"hostel_id", HostelId},
-                                                      {"hostel", "Demo Hostel"},
-                                                      {"login_name", "demohostel"}});
+    bool ok = test.insert(
+        QStringLiteral("thostel"),
+        {{"hostel_id", HostelId}, {"hostel", "Demo Hostel"}, {"login_name", "demohostel"}});
     ok = ok && test.insert(QStringLiteral("tzimmer_gr"), {{"zimmer_gr_id", 1}});
     ok = ok && test.insert(QStringLiteral("tzimmer_gr"), {{"zimmer_gr_id", 2}});
-    ok = ok && test.insert(QStringLiteral("tpreiskat"), {{"preiskat_id", 10},
-                                                         {"id_hostel", HostelId},
-                                                         {"bezeichnung", "Dorm"},
-                                                         {"farbe", 0x00ff00}});
-    ok = ok && test.insert(QStringLiteral("tpreiskat"), {{"preiskat_id", 11},
-                                                         {"id_hostel", HostelId},
-                                                         {"bezeichnung", "Private"},
-                                                         {"farbe", 0}});
-    ok = ok && test.insert(QStringLiteral("tzimmer"), {{"zimmer_id", 7}, {"id_zimmer_gr", 1},
-                                                       {"id_preiskat", 10}, {"bezeichnung", "Dorm 7"},
-                                                       {"pos", 1}, {"farbe", 0x0000ff}});
-    ok = ok && test.insert(QStringLiteral("tzimmer"), {{"zimmer_id", 8}, {"id_zimmer_gr", 1},
-                                                       {"id_preiskat", 11}, {"bezeichnung", "Twin 8"},
-                                                       {"pos", 2}, {"farbe", 0}});
-    ok = ok && test.insert(QStringLiteral("tzimmer"), {{"zimmer_id", 9}, {"id_zimmer_gr", 2},
-                                                       {"id_preiskat", 11}, {"bezeichnung", "Annex 9"},
-                                                       {"pos", 0}});
+    ok = ok
+         && test.insert(QStringLiteral("tpreiskat"), {{"preiskat_id", 10},
+                                                      {"id_hostel", HostelId},
+                                                      {"bezeichnung", "Dorm"},
+                                                      {"farbe", 0x00ff00}});
+    ok = ok
+         && test.insert(QStringLiteral("tpreiskat"), {{"preiskat_id", 11},
+                                                      {"id_hostel", HostelId},
+                                                      {"bezeichnung", "Private"},
+                                                      {"farbe", 0}});
+    ok = ok
+         && test.insert(QStringLiteral("tzimmer"), {{"zimmer_id", 7},
+                                                    {"id_zimmer_gr", 1},
+                                                    {"id_preiskat", 10},
+                                                    {"bezeichnung", "Dorm 7"},
+                                                    {"pos", 1},
+                                                    {"farbe", 0x0000ff}});
+    ok = ok
+         && test.insert(QStringLiteral("tzimmer"), {{"zimmer_id", 8},
+                                                    {"id_zimmer_gr", 1},
+                                                    {"id_preiskat", 11},
+                                                    {"bezeichnung", "Twin 8"},
+                                                    {"pos", 2},
+                                                    {"farbe", 0}});
+    ok = ok
+         && test.insert(QStringLiteral("tzimmer"), {{"zimmer_id", 9},
+                                                    {"id_zimmer_gr", 2},
+                                                    {"id_preiskat", 11},
+                                                    {"bezeichnung", "Annex 9"},
+                                                    {"pos", 0}});
     const QList<clDict> beds = {
         {{"bett_id", 101}, {"id_zimmer", 7}, {"buchstabe", "A"}},
         {{"bett_id", 102}, {"id_zimmer", 7}, {"buchstabe", "B"}},
@@ -46,12 +59,13 @@ bool clGridFixture::fillCalendar(clTestDB &test)
     bool ok = true;
     for (int i = 0; i < DayCount; ++i) {
         const QDate day = firstDay().addDays(i);
-        ok = ok && test.insert(QStringLiteral("tdatum"),
-                               {{"datum_id", i + 1},
-                                {"datum", dateKeyText(day).toInt()},
-                                {"id_zimmer_gr", 1},
-                                {"id_preis_gr", 3},
-                                {"bemerkung", i == 2 ? QStringLiteral("Fair") : QString()}});
+        ok = ok
+             && test.insert(QStringLiteral("tdatum"),
+                            {{"datum_id", i + 1},
+                             {"datum", dateKeyText(day).toInt()},
+                             {"id_zimmer_gr", 1},
+                             {"id_preis_gr", 3},
+                             {"bemerkung", i == 2 ? QStringLiteral("Fair") : QString()}});
     }
     return ok;
 }
@@ -82,8 +96,9 @@ bool clGridFixture::addNights(clTestDB &test, int personId, int bedId, const QDa
 {
     bool ok = true;
     for (int i = 0; i < nights; ++i)
-        ok = ok && test.insert(QStringLiteral("tbelegung"), {{"id_datum", dayId(from.addDays(i))},
-                                                             {"id_bett", bedId},
-                                                             {"id_person", personId}});
+        ok = ok
+             && test.insert(QStringLiteral("tbelegung"), {{"id_datum", dayId(from.addDays(i))},
+                                                          {"id_bett", bedId},
+                                                          {"id_person", personId}});
     return ok;
 }

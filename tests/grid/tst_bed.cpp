@@ -53,17 +53,31 @@ void tst_Bed::load_data()
     QTest::addColumn<QColor>("roomColor");
     QTest::addColumn<QColor>("categoryColor");
 
-    QTest::newRow("dorm bed") << 101 << "Dorm 7 A" << "Dorm 7" << "" << "Dorm" << 10 << 7 << 101
-                              << false << 0 << QColor(0, 0, 255) << QColor(0, 255, 0);
-    QTest::newRow("marked mattress") << 103 << "Dorm 7 C" << "Dorm 7" << "" << "Dorm" << 10 << 7
-                                     << 103 << true << 1 << QColor(0, 0, 255) << QColor(0, 255, 0);
-    QTest::newRow("colours of 0") << 201 << "Twin 8 A" << "Twin 8" << "window" << "Private" << 11
-                                  << 8 << 201 << false << 0 << QColor(Qt::black)
+    QTest::newRow("dorm bed") << 101 << "Dorm 7 A"
+                              << "Dorm 7"
+                              << ""
+                              << "Dorm" << 10 << 7 << 101 << false << 0 << QColor(0, 0, 255)
+                              << QColor(0, 255, 0);
+    QTest::newRow("marked mattress")
+        << 103 << "Dorm 7 C"
+        << "Dorm 7"
+        << ""
+        << "Dorm" << 10 << 7 << 103 << true << 1 << QColor(0, 0, 255) << QColor(0, 255, 0);
+    QTest::newRow("colours of 0") << 201 << "Twin 8 A"
+                                  << "Twin 8"
+                                  << "window"
+                                  << "Private" << 11 << 8 << 201 << false << 0 << QColor(Qt::black)
                                   << QColor(Qt::white);
-    QTest::newRow("bed without room") << 301 << " Z" << "" << "" << "" << 0 << 0 << 301 << false
-                                      << 0 << QColor(Qt::black) << QColor(Qt::white);
-    QTest::newRow("unknown bed") << 4711 << " " << "" << "" << "" << 0 << 0 << 0 << false << 0
-                                 << QColor(Qt::black) << QColor(Qt::white);
+    QTest::newRow("bed without room")
+        << 301 << " Z"
+        << ""
+        << ""
+        << "" << 0 << 0 << 301 << false << 0 << QColor(Qt::black) << QColor(Qt::white);
+    QTest::newRow("unknown bed") << 4711 << " "
+                                 << ""
+                                 << ""
+                                 << "" << 0 << 0 << 0 << false << 0 << QColor(Qt::black)
+                                 << QColor(Qt::white);
 }
 
 void tst_Bed::load()
@@ -145,9 +159,11 @@ void tst_Bed::emptyCellColor()
     QFETCH(int, bedId);
     QFETCH(int, flag);
     QFETCH(int, mattress);
-    QVERIFY(m_test->insert(QStringLiteral("tbett"), {{"bett_id", bedId}, {"id_zimmer", 7},
-                                                    {"buchstabe", "X"}, {"flag", flag},
-                                                    {"matratze", mattress}}));
+    QVERIFY(m_test->insert(QStringLiteral("tbett"), {{"bett_id", bedId},
+                                                     {"id_zimmer", 7},
+                                                     {"buchstabe", "X"},
+                                                     {"flag", flag},
+                                                     {"matratze", mattress}}));
     QTEST(clBed(bedId).emptyCellColor(), "color");
 }
 

@@ -103,7 +103,8 @@ void tst_Day::color_data()
     QTest::newRow("today with a note") << QDate::currentDate() << "Fair" << QColor(232, 108, 108);
     QTest::newRow("workday") << nextWorkday() << "" << plain;
     QTest::newRow("workday with a note") << nextWorkday() << "Fair" << noted;
-    QTest::newRow("Saturday with a note") << nextWeekday(Qt::Saturday) << "Fair" << noted.darker(120);
+    QTest::newRow("Saturday with a note")
+        << nextWeekday(Qt::Saturday) << "Fair" << noted.darker(120);
     QTest::newRow("Sunday") << nextWeekday(Qt::Sunday) << "" << plain.darker(120);
 }
 
@@ -120,12 +121,14 @@ void tst_Day::headerText()
 {
     clDay day(QDate(2027, 1, 1));
     day.freeBeds = 30;
-    QCOMPARE(day.headerText(), QStringLiteral("1.1. ") + moCommon::dayName(5) + QStringLiteral(" 0/30"));
+    QCOMPARE(day.headerText(),
+             QStringLiteral("1.1. ") + moCommon::dayName(5) + QStringLiteral(" 0/30"));
 
     clDay monday(QDate(2025, 3, 3));
     monday.persons = 12;
     monday.freeBeds = 4;
-    QCOMPARE(monday.headerText(), QStringLiteral("3.3. ") + moCommon::dayName(1) + QStringLiteral(" 12/4"));
+    QCOMPARE(monday.headerText(),
+             QStringLiteral("3.3. ") + moCommon::dayName(1) + QStringLiteral(" 12/4"));
 }
 
 void tst_Day::toolTip_data()
@@ -133,9 +136,12 @@ void tst_Day::toolTip_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("tip");
 
-    QTest::newRow("without note") << "" << "Persons this night: 12, free beds: 4, free additional beds: 2";
+    QTest::newRow("without note")
+        << ""
+        << "Persons this night: 12, free beds: 4, free additional beds: 2";
     QTest::newRow("with note")
-        << "Fair" << "Persons this night: 12, free beds: 4, free additional beds: 2 --> Fair";
+        << "Fair"
+        << "Persons this night: 12, free beds: 4, free additional beds: 2 --> Fair";
 }
 
 void tst_Day::toolTip()

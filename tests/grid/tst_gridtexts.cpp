@@ -48,8 +48,8 @@ void tst_GridTexts::everyKeyTranslated()
 {
     QFETCH(QString, language);
     QTranslator translator;
-    const QString qm = qEnvironmentVariable("SELVARIN_BINARY_DIR") + QStringLiteral("/bin/selvarin6_")
-                       + language + QStringLiteral(".qm");
+    const QString qm = qEnvironmentVariable("SELVARIN_BINARY_DIR")
+                       + QStringLiteral("/bin/selvarin6_") + language + QStringLiteral(".qm");
     QVERIFY2(translator.load(qm), qPrintable(qm));
     for (const Key &key : gridKeys) {
         QVERIFY2(!translator.translate(key.context, key.source).isEmpty(),
@@ -58,12 +58,12 @@ void tst_GridTexts::everyKeyTranslated()
     }
     // The day tooltip fills persons, free beds and free additional beds into
     // the two texts together.
-    const QString tip = translator.translate("clDay", "PersonNight")
-                        + translator.translate("clDay", "Info2");
+    const QString tip
+        = translator.translate("clDay", "PersonNight") + translator.translate("clDay", "Info2");
     for (const char *placeholder : {"%1", "%2", "%3"})
         QVERIFY2(tip.contains(QLatin1String(placeholder)), placeholder);
-    for (const char *source : {"Das minimal konfigurierte Datum ist: %1",
-                               "Das maximal konfigurierte Datum ist: %1"})
+    for (const char *source :
+         {"Das minimal konfigurierte Datum ist: %1", "Das maximal konfigurierte Datum ist: %1"})
         QVERIFY(translator.translate("moCommon", source).contains(QLatin1String("%1")));
 }
 

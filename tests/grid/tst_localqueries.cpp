@@ -169,21 +169,30 @@ void tst_LocalQueries::bookingChannels_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("channelNine");
 
-    QTest::newRow("German") << "de" << "Direkt";
-    QTest::newRow("English") << "en" << "Direct";
+    QTest::newRow("German") << "de"
+                            << "Direkt";
+    QTest::newRow("English") << "en"
+                             << "Direct";
     // Only known languages form a column name.
-    QTest::newRow("unknown language") << "x; DROP TABLE tbett" << "Direct";
+    QTest::newRow("unknown language") << "x; DROP TABLE tbett"
+                                      << "Direct";
 }
 
 void tst_LocalQueries::bookingChannels()
 {
     QFETCH(QString, language);
     const QList<clDict> channels = {
-        {{"buchungskanal_id", 9}, {"id_hostel", 0}, {"bezeichnung_de", "Direkt"},
+        {{"buchungskanal_id", 9},
+         {"id_hostel", 0},
+         {"bezeichnung_de", "Direkt"},
          {"bezeichnung_en", "Direct"}},
-        {{"buchungskanal_id", 3}, {"id_hostel", clGridFixture::HostelId},
-         {"bezeichnung_de", "Telefon"}, {"bezeichnung_en", "Phone"}},
-        {{"buchungskanal_id", 4}, {"id_hostel", 77}, {"bezeichnung_de", "Fremd"},
+        {{"buchungskanal_id", 3},
+         {"id_hostel", clGridFixture::HostelId},
+         {"bezeichnung_de", "Telefon"},
+         {"bezeichnung_en", "Phone"}},
+        {{"buchungskanal_id", 4},
+         {"id_hostel", 77},
+         {"bezeichnung_de", "Fremd"},
          {"bezeichnung_en", "Other hostel"}},
     };
     for (const clDict &channel : channels)
@@ -211,17 +220,18 @@ void tst_LocalQueries::bookingChannelsWithoutTable()
 void tst_LocalQueries::deleteReservationLocal()
 {
     for (int reservation : {5001, 5002}) {
-        QVERIFY(clGridFixture::addReservation(*m_test, reservation, reservation + 19000, day(4), 1));
+        QVERIFY(
+            clGridFixture::addReservation(*m_test, reservation, reservation + 19000, day(4), 1));
         QVERIFY(clGridFixture::addPerson(*m_test, reservation + 1000, reservation, 1));
-        QVERIFY(m_test->insert(QStringLiteral("tzusatz_x_reservation"),
-                               {{"id_reservation", reservation}, {"id_zusatzleistung", 1},
-                                {"anzahl", 2}}));
-        QVERIFY(m_test->insert(QStringLiteral("tzahlung"), {{"zahlung_id", reservation},
-                                                            {"id_reservation", reservation},
-                                                            {"betrag", "10.00"}}));
-        QVERIFY(m_test->insert(QStringLiteral("tresfeldwert"), {{"id_reservation", reservation},
-                                                                {"id_resfeldtyp", 10},
-                                                                {"wert", "5.00"}}));
+        QVERIFY(m_test->insert(
+            QStringLiteral("tzusatz_x_reservation"),
+            {{"id_reservation", reservation}, {"id_zusatzleistung", 1}, {"anzahl", 2}}));
+        QVERIFY(m_test->insert(
+            QStringLiteral("tzahlung"),
+            {{"zahlung_id", reservation}, {"id_reservation", reservation}, {"betrag", "10.00"}}));
+        QVERIFY(m_test->insert(
+            QStringLiteral("tresfeldwert"),
+            {{"id_reservation", reservation}, {"id_resfeldtyp", 10}, {"wert", "5.00"}}));
     }
     db()->DeleteReservationLocal(24001);
 
@@ -261,7 +271,8 @@ void tst_LocalQueries::fillComboBox_data()
     QTest::newRow("replacing") << 0 << QStringList({"Card", "Cash", "......... (id=4)"}) << 3;
     QTest::newRow("keeping the empty first entry")
         << 1 << QStringList({"", "Card", "Cash", "......... (id=4)"}) << 3;
-    QTest::newRow("keeping two") << 2 << QStringList({"", "old", "Card", "Cash", "......... (id=4)"})
+    QTest::newRow("keeping two") << 2
+                                 << QStringList({"", "old", "Card", "Cash", "......... (id=4)"})
                                  << 3;
 }
 
@@ -282,8 +293,9 @@ void tst_LocalQueries::fillComboBox()
     box.addItem(QStringLiteral("old"));
     box.addItem(QStringLiteral("dropped"));
 
-    db()->FillComboBox(&box, QStringLiteral("SELECT zahlungsart_id, bezeichnung FROM tzahlungsart"
-                                            " WHERE pos > ? ORDER BY pos"),
+    db()->FillComboBox(&box,
+                       QStringLiteral("SELECT zahlungsart_id, bezeichnung FROM tzahlungsart"
+                                      " WHERE pos > ? ORDER BY pos"),
                        keep, true, {1});
     QStringList shown;
     for (int i = 0; i < box.count(); ++i)
@@ -302,14 +314,17 @@ void tst_LocalQueries::fillComboBoxFailingQuery()
     box.addItem(QStringLiteral("stale"));
     db()->FillComboBox(&box, QStringLiteral("SELECT nothing FROM nowhere"), 0, false);
     QCOMPARE(box.count(), 0);
-    QVERIFY(m_test->logLines().join(QLatin1Char('\n')).contains(
-        QStringLiteral("clDB::FillComboBox(comboBoxAgent): Query not active:")));
+    QVERIFY(m_test->logLines()
+                .join(QLatin1Char('\n'))
+                .contains(QStringLiteral("clDB::FillComboBox(comboBoxAgent): Query not active:")));
 
-    db()->FillComboBox(&box, QStringLiteral("SELECT zahlungsart_id, bezeichnung FROM tzahlungsart"), 0,
-                       false);
+    db()->FillComboBox(&box, QStringLiteral("SELECT zahlungsart_id, bezeichnung FROM tzahlungsart"),
+                       0, false);
     QCOMPARE(box.count(), 0);
-    QVERIFY(m_test->logLines().join(QLatin1Char('\n')).contains(
-        QStringLiteral("clDB::FillComboBox(comboBoxAgent): Query returned no rows!")));
+    QVERIFY(m_test->logLines()
+                .join(QLatin1Char('\n'))
+                .contains(
+                    QStringLiteral("clDB::FillComboBox(comboBoxAgent): Query returned no rows!")));
 }
 
 void tst_LocalQueries::bedList_data()
@@ -323,19 +338,19 @@ void tst_LocalQueries::bedList_data()
 
     const QList<int> house = {101, 102, 103, 201, 202};
     QTest::newRow("beds") << "" << false << false << true << house << house;
-    QTest::newRow("without mattresses") << "" << false << false << false
-                                        << QList<int>({101, 102, 201, 202}) << house;
-    QTest::newRow("one row per room") << "" << false << true << true << QList<int>({101, 201})
-                                      << house;
-    QTest::newRow("price category 11") << "11" << false << false << true
-                                       << QList<int>({201, 202}) << QList<int>({201, 202});
+    QTest::newRow("without mattresses")
+        << "" << false << false << false << QList<int>({101, 102, 201, 202}) << house;
+    QTest::newRow("one row per room")
+        << "" << false << true << true << QList<int>({101, 201}) << house;
+    QTest::newRow("price category 11")
+        << "11" << false << false << true << QList<int>({201, 202}) << QList<int>({201, 202});
     QTest::newRow("rooms 7 and 9") << "7, 9" << true << false << true << QList<int>({101, 102, 103})
                                    << QList<int>({101, 102, 103});
     QTest::newRow("stored garbage is dropped")
         << "10,x) OR (1=1" << false << false << true << QList<int>({101, 102, 103})
         << QList<int>({101, 102, 103});
-    QTest::newRow("nothing readable: no filter") << "abc" << false << false << true << house
-                                                  << house;
+    QTest::newRow("nothing readable: no filter")
+        << "abc" << false << false << true << house << house;
 }
 
 void tst_LocalQueries::bedList()

@@ -132,8 +132,7 @@ void tst_Lookups::lists()
     moCommon *common = moCommon::instance();
     common->loadLookupLists();
 
-    QCOMPARE(common->agentPositions(),
-             clDict({{"0", 0}, {"11", 1}, {"12", 2}, {"13", 0}}));
+    QCOMPARE(common->agentPositions(), clDict({{"0", 0}, {"11", 1}, {"12", 2}, {"13", 0}}));
     // Position 0 belongs to the client itself, even with a contract there.
     QCOMPARE(common->contractCodes(),
              clDict({{"0", "Veyo.Larch-Duvuvud"}, {"1", "HRS"}, {"2", "BKG"}}));
@@ -153,19 +152,20 @@ void tst_Lookups::codeLabelsAreOrderedAndTranslated()
     fillLookups();
     QVERIFY(m_test->insert(QStringLiteral("tcode"), {{"code", "O'Neil"}, {"status", "neu"}}));
     moCommon::instance()->loadLookupLists();
-    QCOMPARE(moCommon::instance()->codeLabels(),
-             clDict({{"A1", "A1 (new)"},
-                     {"B2", "B2 (inactive)"},
-                     {"C3", "C3 (used)"},
-                     {"O'Neil", "O'Neil (new)"},
-                     {"NULL", " no Qex discount"}}));
+    QCOMPARE(moCommon::instance()->codeLabels(), clDict({{"A1", "A1 (new)"},
+                                                         {"B2", "B2 (inactive)"},
+                                                         {"C3", "C3 (used)"},
+                                                         {"O'Neil", "O'Neil (new)"},
+                                                         {"NULL", " no Qex discount"}}));
 }
 
 void tst_Lookups::configField124()
 {
+    QVERIFY(
+        m_test->insert(QStringLiteral("tkonfig"),
+                       {{"id_hostel", clGridFixture::HostelId}, {"id_feld", 124}, {"wert", "1"}}));
     QVERIFY(m_test->insert(QStringLiteral("tkonfig"),
-                           {{"id_hostel", clGridFixture::HostelId}, {"id_feld", 124}, {"wert", "1"}}));
-    QVERIFY(m_test->insert(QStringLiteral("tkonfig"), {{"id_hostel", 77}, {"id_feld", 124}, {"wert", "5"}}));
+                           {{"id_hostel", 77}, {"id_feld", 124}, {"wert", "5"}}));
     moCommon::instance()->loadLookupLists();
     QCOMPARE(moCommon::instance()->configField124(), 1);
 
@@ -177,11 +177,11 @@ void tst_Lookups::configField124()
 void tst_Lookups::contractColors()
 {
     for (int position = 0; position <= 60; ++position) {
-        QVERIFY(m_test->insert(QStringLiteral("tvertrag"),
-                               {{"vertrag_id", position + 1},
-                                {"id_agent", 11},
-                                {"pos", position},
-                                {"farbe", position == 60 ? 0xff0000 : 0}}));
+        QVERIFY(
+            m_test->insert(QStringLiteral("tvertrag"), {{"vertrag_id", position + 1},
+                                                        {"id_agent", 11},
+                                                        {"pos", position},
+                                                        {"farbe", position == 60 ? 0xff0000 : 0}}));
     }
     moCommon *common = moCommon::instance();
     common->loadLookupLists();
@@ -316,30 +316,71 @@ void tst_Lookups::guestFields_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("hostel type") << "53" << "de" << "feld8" << "detail5-3" << "Ausweisart";
-    QTest::newRow("English label missing: German") << "53" << "en" << "feld8" << "detail5-3"
+    QTest::newRow("hostel type") << "53"
+                                 << "de"
+                                 << "feld8"
+                                 << "detail5-3"
+                                 << "Ausweisart";
+    QTest::newRow("English label missing: German") << "53"
+                                                   << "en"
+                                                   << "feld8"
+                                                   << "detail5-3"
                                                    << "Ausweisart";
-    QTest::newRow("global e-mail, German") << "16" << "de" << "feld5" << "detail1-6" << "E-Mail";
-    QTest::newRow("global e-mail, English") << "16" << "en" << "feld5" << "detail1-6"
+    QTest::newRow("global e-mail, German") << "16"
+                                           << "de"
+                                           << "feld5"
+                                           << "detail1-6"
+                                           << "E-Mail";
+    QTest::newRow("global e-mail, English") << "16"
+                                            << "en"
+                                            << "feld5"
+                                            << "detail1-6"
                                             << "E-mail address";
-    QTest::newRow("not a number") << "abc" << "de" << "" << "" << "";
-    QTest::newRow("zero") << "0" << "de" << "" << "" << "";
-    QTest::newRow("negative") << "-53" << "de" << "" << "" << "";
-    QTest::newRow("no field 7") << "57" << "de" << "" << "" << "";
-    QTest::newRow("no field 0") << "50" << "de" << "" << "" << "";
-    QTest::newRow("missing setting") << QString() << "de" << "" << "" << "";
+    QTest::newRow("not a number") << "abc"
+                                  << "de"
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("zero") << "0"
+                          << "de"
+                          << ""
+                          << ""
+                          << "";
+    QTest::newRow("negative") << "-53"
+                              << "de"
+                              << ""
+                              << ""
+                              << "";
+    QTest::newRow("no field 7") << "57"
+                                << "de"
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("no field 0") << "50"
+                                << "de"
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("missing setting") << QString() << "de"
+                                     << ""
+                                     << ""
+                                     << "";
 }
 
 void tst_Lookups::guestFields()
 {
     QFETCH(QString, setting);
     QFETCH(QString, language);
-    QVERIFY(m_test->insert(QStringLiteral("tdetailtyp"), {{"detailtyp_id", 1}, {"id_hostel", 0},
-                                                          {"pos", 0}, {"bez6_de", "E-Mail"},
+    QVERIFY(m_test->insert(QStringLiteral("tdetailtyp"), {{"detailtyp_id", 1},
+                                                          {"id_hostel", 0},
+                                                          {"pos", 0},
+                                                          {"bez6_de", "E-Mail"},
                                                           {"bez6_en", "E-mail address"}}));
-    QVERIFY(m_test->insert(QStringLiteral("tdetailtyp"),
-                           {{"detailtyp_id", 5}, {"id_hostel", clGridFixture::HostelId},
-                            {"pos", 1}, {"bez3_de", "Ausweisart"}, {"bez3_en", ""}}));
+    QVERIFY(m_test->insert(QStringLiteral("tdetailtyp"), {{"detailtyp_id", 5},
+                                                          {"id_hostel", clGridFixture::HostelId},
+                                                          {"pos", 1},
+                                                          {"bez3_de", "Ausweisart"},
+                                                          {"bez3_en", ""}}));
     if (!setting.isNull())
         setSetting(QStringLiteral("ScannerFieldDocumentType"), setting);
     moCommon *common = moCommon::instance();
@@ -358,15 +399,28 @@ void tst_Lookups::matchSettingRule_data()
     QTest::addColumn<QString>("result");
 
     const QString gender = QStringLiteral("X\r\nM*=1\r\n\r\nF*=0\r\nQ*=\r\n*=2");
-    QTest::newRow("Male") << gender << "Male" << "1";
-    QTest::newRow("patterns are case-sensitive") << gender << "female" << "2";
-    QTest::newRow("F") << gender << "F" << "0";
-    QTest::newRow("empty target never matches") << gender << "Queen" << "2";
-    QTest::newRow("line without =") << "X\r\nM=9" << "X" << "X";
-    QTest::newRow("whole value only") << "ID=ID-DEU" << "IDX" << "IDX";
-    QTest::newRow("character set") << "[TP]D?=TD" << "TD3" << "TD";
-    QTest::newRow("text between the first two =") << "P*=TD3=x" << "P<D" << "TD3";
-    QTest::newRow("no setting") << QString() << "Male" << "Male";
+    QTest::newRow("Male") << gender << "Male"
+                          << "1";
+    QTest::newRow("patterns are case-sensitive") << gender << "female"
+                                                 << "2";
+    QTest::newRow("F") << gender << "F"
+                       << "0";
+    QTest::newRow("empty target never matches") << gender << "Queen"
+                                                << "2";
+    QTest::newRow("line without =") << "X\r\nM=9"
+                                    << "X"
+                                    << "X";
+    QTest::newRow("whole value only") << "ID=ID-DEU"
+                                      << "IDX"
+                                      << "IDX";
+    QTest::newRow("character set") << "[TP]D?=TD"
+                                   << "TD3"
+                                   << "TD";
+    QTest::newRow("text between the first two =") << "P*=TD3=x"
+                                                  << "P<D"
+                                                  << "TD3";
+    QTest::newRow("no setting") << QString() << "Male"
+                                << "Male";
 }
 
 void tst_Lookups::matchSettingRule()
@@ -394,7 +448,8 @@ void tst_Lookups::mailWithoutAddress()
                            {{"id_gast", 77}, {"id_detailtyp", 3}, {"feld6", "not@mail"}}));
     moCommon::instance()->MailReservation(24001, 77);
     QCOMPARE(m_questions.size(), 1);
-    QCOMPARE(m_questions.first().text, QStringLiteral("No e-mail address is stored for this guest."));
+    QCOMPARE(m_questions.first().text,
+             QStringLiteral("No e-mail address is stored for this guest."));
     QVERIFY(m_urls.urls.isEmpty());
 }
 

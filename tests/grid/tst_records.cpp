@@ -50,12 +50,15 @@ void tst_Records::legendShades_data()
 
     const QColor magenta(255, 0, 255);
     const QColor teal(0, 128, 128);
-    QTest::newRow("no shades") << magenta << false << false << QColor(Qt::black) << QColor(Qt::black);
-    QTest::newRow("dark only") << magenta << true << false << magenta.darker(150) << QColor(Qt::black);
+    QTest::newRow("no shades") << magenta << false << false << QColor(Qt::black)
+                               << QColor(Qt::black);
+    QTest::newRow("dark only") << magenta << true << false << magenta.darker(150)
+                               << QColor(Qt::black);
     QTest::newRow("both") << teal << true << true << teal.darker(150) << teal.lighter(180);
     // lighter(180) of white is white again, too light to tell apart.
     QTest::newRow("white falls back to the soft shade")
-        << QColor(Qt::white) << false << true << QColor(Qt::black) << QColor(Qt::white).lighter(130);
+        << QColor(Qt::white) << false << true << QColor(Qt::black)
+        << QColor(Qt::white).lighter(130);
     // lighter(180) of this pale blue exceeds lightness 245.
     QTest::newRow("pale colour falls back")
         << QColor(200, 200, 255) << false << true << QColor(Qt::black)
@@ -121,10 +124,18 @@ void tst_Records::extraTotal_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("total");
 
-    QTest::newRow("whole quantity") << "3" << "7.50" << "22.50";
-    QTest::newRow("half quantity") << "0.5" << "12.00" << "6.00";
-    QTest::newRow("comma price") << "2" << "1,25" << "2.50";
-    QTest::newRow("nothing booked") << "0" << "7.50" << "0.00";
+    QTest::newRow("whole quantity") << "3"
+                                    << "7.50"
+                                    << "22.50";
+    QTest::newRow("half quantity") << "0.5"
+                                   << "12.00"
+                                   << "6.00";
+    QTest::newRow("comma price") << "2"
+                                 << "1,25"
+                                 << "2.50";
+    QTest::newRow("nothing booked") << "0"
+                                    << "7.50"
+                                    << "0.00";
 }
 
 void tst_Records::extraTotal()
@@ -154,11 +165,10 @@ void tst_Records::bedListRowKeepsItsValues()
 
 void tst_Records::personRowKeepsItsValues()
 {
-    const clPersonRow row(QStringLiteral("2"), 77, QStringLiteral("Dorm 7 B"), 102,
-                          QStringLiteral("maskulin"), QStringLiteral("Adult"),
-                          QStringLiteral("Dorm"), QStringLiteral("28.50"),
-                          QStringLiteral("Meier, Anna"), QColor(0, 255, 255), QColor(0, 255, 0),
-                          QColor(255, 128, 0));
+    const clPersonRow row(
+        QStringLiteral("2"), 77, QStringLiteral("Dorm 7 B"), 102, QStringLiteral("maskulin"),
+        QStringLiteral("Adult"), QStringLiteral("Dorm"), QStringLiteral("28.50"),
+        QStringLiteral("Meier, Anna"), QColor(0, 255, 255), QColor(0, 255, 0), QColor(255, 128, 0));
     QCOMPARE(row.index, QStringLiteral("2"));
     QCOMPARE(row.guestId, 77);
     QCOMPARE(row.bedName, QStringLiteral("Dorm 7 B"));
