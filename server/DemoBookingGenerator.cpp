@@ -94,6 +94,7 @@ void DemoBookingGenerator::loadHouse()
     while (beds.next()) {
         const Bed bed{beds.value(0).toInt(), beds.value(1).toInt(), beds.value(2).toInt(),
                       beds.value(3).toInt(), beds.value(4).toInt() == 1};
+        m_bedIndex.insert(bed.id, m_beds.size());
         m_beds.append(bed);
         m_bedsOfRoom[bed.room].append(bed.id);
         if (!bed.mattress)
@@ -228,8 +229,7 @@ void DemoBookingGenerator::planStays()
 
 bool DemoBookingGenerator::planStay(const QDate &arrival, int nights, int persons, bool severalRooms)
 {
-    bool wholeRoom = false;
-    const QVector<int> beds = findBeds(arrival, nights, persons, severalRooms, wholeRoom);
+    const QVector<int> beds = findBeds(arrival, nights, persons, severalRooms);
     if (beds.isEmpty())
         return false;
     Stay stay;
@@ -244,11 +244,11 @@ bool DemoBookingGenerator::planStay(const QDate &arrival, int nights, int person
     }
     for (int p = 0; p < beds.size(); ++p) {
         occupy(beds[p], arrival, nights);
-        const Bed &bed = *std::find_if(m_beds.cbegin(), m_beds.cend(), [&](const Bed &b) { return b.id == beds[p]; });
+        const Bed &taken = bed(beds[p]);
         Person person;
         person.guest = p == 0 ? m_guests[stay.guest] : (chance(50) ? m_guests[pick(m_guests.size())] : 0);
         // Rooms sold without persons hold their beds with placeholders.
-        person.gender = bed.roomGender == 3 ? 3 : (bed.roomGender < 2 ? bed.roomGender : pick(2));
+        person.gender = taken.roomGender == 3 ? 3 : (taken.roomGender < 2 ? taken.roomGender : pick(2));
         person.ageCategory = m_ageCategories[chance(80) ? 0 : 1 + pick(m_ageCategories.size() - 1)];
         person.beds = QVector<int>(nights, beds[p]);
         person.agreedPrices = chance(8);
@@ -259,7 +259,7 @@ bool DemoBookingGenerator::planStay(const QDate &arrival, int nights, int person
 }
 
 QVector<int> DemoBookingGenerator::findBeds(const QDate &arrival, int nights, int persons,
-                                            bool severalRooms, bool &wholeRoom)
+                                            bool severalRooms)
 {
     QVector<int> rooms = m_bedsOfRoom.keys().toVector();
     std::shuffle(rooms.begin(), rooms.end(), m_random);
@@ -267,18 +267,15 @@ QVector<int> DemoBookingGenerator::findBeds(const QDate &arrival, int nights, in
     for (int room : rooms) {
         QVector<int> free;
         for (int bedId : m_bedsOfRoom[room]) {
-            const Bed &bed = *std::find_if(m_beds.cbegin(), m_beds.cend(), [&](const Bed &b) { return b.id == bedId; });
-            const bool mattressWanted = bed.mattress && persons == 1 && chance(20);
-            if ((!bed.mattress || mattressWanted) && bedFree(bedId, arrival, nights))
+            const bool mattress = bed(bedId).mattress;
+            const bool mattressWanted = mattress && persons == 1 && chance(20);
+            if ((!mattress || mattressWanted) && bedFree(bedId, arrival, nights))
                 free.append(bedId);
         }
-        const Bed &first = *std::find_if(m_beds.cbegin(), m_beds.cend(), [&](const Bed &b) { return b.room == room; });
-        const bool privateRoom = m_profile.categories[std::max(0, first.category - m_profile.idBase - 21)].privateRoom;
-        if (privateRoom) {
+        if (privateRoom(bed(m_bedsOfRoom[room].first()))) {
             // Private rooms go whole and only to guests who fill them.
             if (severalRooms || free.size() < m_regularBedsOfRoom[room] || persons != m_regularBedsOfRoom[room])
                 continue;
-            wholeRoom = true;
             return free.mid(0, persons);
         }
         if (!severalRooms && free.size() >= persons)
@@ -290,6 +287,12 @@ QVector<int> DemoBookingGenerator::findBeds(const QDate &arrival, int nights, in
         }
     }
     return QVector<int>();
+}
+
+bool DemoBookingGenerator::privateRoom(const Bed &bed) const
+{
+    // Category ids are the profile's categories in order, from idBase + 21.
+    return m_profile.categories.value(bed.category - id(21)).privateRoom;
 }
 
 bool DemoBookingGenerator::bedFree(int bed, const QDate &arrival, int nights) const
@@ -316,7 +319,7 @@ void DemoBookingGenerator::addBedChange()
             continue;
         Person &person = stay.persons.first();
         const int from = person.beds.first();
-        for (int other : m_bedsOfRoom[std::find_if(m_beds.cbegin(), m_beds.cend(), [&](const Bed &b) { return b.id == from; })->room]) {
+        for (int other : m_bedsOfRoom[bed(from).room]) {
             const QDate secondNight = stay.arrival.addDays(1);
             if (other == from || !bedFree(other, secondNight, stay.nights - 1))
                 continue;
@@ -406,14 +409,12 @@ int DemoBookingGenerator::nightPrice(int priceGroup, int category, int occupancy
 void DemoBookingGenerator::priceStay(Stay &stay)
 {
     for (Person &person : stay.persons) {
-        const int bedId = person.beds.isEmpty() ? person.conflictBed : person.beds.first();
-        const Bed &bed = *std::find_if(m_beds.cbegin(), m_beds.cend(), [&](const Bed &b) { return b.id == bedId; });
-        const bool wholeRoom = m_profile.categories[bed.category - m_profile.idBase - 21].privateRoom;
-        const int occupancy = wholeRoom ? static_cast<int>(stay.persons.size()) : 0;
+        const Bed &held = bed(person.beds.isEmpty() ? person.conflictBed : person.beds.first());
+        const int occupancy = privateRoom(held) ? static_cast<int>(stay.persons.size()) : 0;
         person.nightCents.clear();
         for (int n = 0; n < stay.nights; ++n) {
             const Day day = m_days.value(dateKey(stay.arrival.addDays(n)));
-            int price = nightPrice(day.priceGroup, bed.category, occupancy, person.ageCategory);
+            int price = nightPrice(day.priceGroup, held.category, occupancy, person.ageCategory);
             if (person.agreedPrices)
                 price = std::max(0, price - 200);
             person.nightCents.append(price);

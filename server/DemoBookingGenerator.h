@@ -71,8 +71,7 @@ private:
     bool writeGuestDetails(int guestId, int index);
     void planStays();
     bool planStay(const QDate &arrival, int nights, int persons, bool severalRooms);
-    QVector<int> findBeds(const QDate &arrival, int nights, int persons, bool severalRooms,
-                          bool &wholeRoom);
+    QVector<int> findBeds(const QDate &arrival, int nights, int persons, bool severalRooms);
     bool bedFree(int bed, const QDate &arrival, int nights) const;
     void occupy(int bed, const QDate &arrival, int nights);
     void addConflict();
@@ -98,7 +97,11 @@ private:
     QDate m_today;
     QRandomGenerator m_random;
 
+    const Bed &bed(int bedId) const { return m_beds[m_bedIndex.value(bedId)]; }
+    bool privateRoom(const Bed &bed) const;
+
     QVector<Bed> m_beds;
+    QHash<int, int> m_bedIndex; // bed id -> index in m_beds
     QMap<int, QVector<int>> m_bedsOfRoom;
     QMap<int, int> m_regularBedsOfRoom;
     QHash<int, Day> m_days; // by yyyyMMdd

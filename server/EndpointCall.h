@@ -17,7 +17,6 @@ struct EndpointCall
     // Set for endpoints that need a session, and for those that take one
     // when the station sent a live one.
     std::optional<StationSession> session;
-    QString peerAddress;
 };
 
 } // namespace server

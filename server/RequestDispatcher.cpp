@@ -64,7 +64,7 @@ void RequestDispatcher::handlePost(const httplib::Request &request, httplib::Res
         finish(entry, stationName);
         return;
     }
-    send(answer(endpoint, form, QString::fromStdString(request.remote_addr)), response, entry);
+    send(answer(endpoint, form), response, entry);
     finish(entry, stationName);
 }
 
@@ -107,12 +107,12 @@ bool RequestDispatcher::applyTransportFault(const QString &endpoint, httplib::Re
     return true;
 }
 
-RecordReply RequestDispatcher::answer(const QString &endpoint, const FormBody &form, const QString &peer)
+RecordReply RequestDispatcher::answer(const QString &endpoint, const FormBody &form)
 {
     if (!form.hasValidChecksum())
         return RecordReply::verdict(QStringLiteral("invalid checksum"));
     const EndpointRegistry::Entry *target = m_registry.find(endpoint);
-    EndpointCall call{endpoint, form, std::nullopt, peer};
+    EndpointCall call{endpoint, form, std::nullopt};
     call.session = m_context.sessions().find(form.value(QStringLiteral("session")));
     if (target->sessionRule == EndpointRegistry::SessionRule::Required
         && (!call.session || m_faults.takeInvalidSession(endpoint))) {

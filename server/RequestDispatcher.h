@@ -31,7 +31,7 @@ public:
 private:
     bool applyTransportFault(const QString &endpoint, httplib::Response &response,
                              RequestJournal::Entry &entry);
-    RecordReply answer(const QString &endpoint, const FormBody &form, const QString &peer);
+    RecordReply answer(const QString &endpoint, const FormBody &form);
     void send(const RecordReply &reply, httplib::Response &response, RequestJournal::Entry &entry);
     void finish(const RequestJournal::Entry &entry, const QString &stationName);
 
