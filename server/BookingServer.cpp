@@ -3,7 +3,10 @@
 #include "AdminEndpoints.h"
 #include "DemoInstaller.h"
 #include "ErrorReportEndpoints.h"
+#include "GuestEndpoints.h"
+#include "LockEndpoints.h"
 #include "RequestDispatcher.h"
+#include "ReservationEndpoints.h"
 #include "StationEndpoints.h"
 #include "UserLoginEndpoints.h"
 #include "TlsCertificate.h"
@@ -39,6 +42,9 @@ void BookingServer::installEndpointGroups()
     m_groups.push_back(std::make_unique<AdminEndpoints>(m_context));
     m_groups.push_back(std::make_unique<ErrorReportEndpoints>(m_context));
     m_groups.push_back(std::make_unique<UserLoginEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<ReservationEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<GuestEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<LockEndpoints>(m_context));
     for (const auto &group : m_groups)
         group->registerEndpoints(m_registry);
 }
@@ -74,6 +80,12 @@ bool BookingServer::prepare()
         m_error = QStringLiteral("the certificate or key cannot be loaded");
         return false;
     }
+    // httplib's default also sets SO_REUSEPORT, which would let a second
+    // server share the port silently instead of failing to bind.
+    m_http->set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     m_http->set_keep_alive_max_count(keepAliveRequests);
     m_http->set_keep_alive_timeout(keepAliveSeconds);
     m_http->Post(endpointPattern, [this](const httplib::Request &request, httplib::Response &response) {
