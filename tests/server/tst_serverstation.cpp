@@ -4,6 +4,8 @@
 #include "ServerTestClient.h"
 #include "SqlHelper.h"
 
+#include <QNetworkAccessManager>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +41,7 @@ private slots:
     void administratorStationLogin();
     void journalRecordsRequests();
     void connectionKeptAlive();
+    void parallelRequestsAllServed();
 
 private:
     ServerTestClient::Result login(const QString &name, const QString &password,
@@ -308,6 +311,41 @@ void TestServerStation::connectionKeptAlive()
     QCOMPARE(entries.size(), 7);
     for (const auto &entry : entries)
         QCOMPARE(entry.peer, entries.first().peer);
+}
+
+void TestServerStation::parallelRequestsAllServed()
+{
+    // Several connections at once reach the pool's threads, each with its
+    // own database connections.
+    const QString session = m_client->loginDemo("deskP_1");
+    const int requests = 24;
+    QNetworkAccessManager manager;
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setCaCertificates(QSslCertificate::fromPath(m_server->caFile()));
+    QEventLoop loop;
+    int finished = 0;
+    QStringList results;
+    for (int i = 0; i < requests; ++i) {
+        QNetworkRequest request(QUrl(m_server->baseUrl() + "logerror.php"));
+        request.setSslConfiguration(ssl);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        const QByteArray body = ServerTestClient::formBody(
+            {{"key", "parallel"}, {"code", QString::number(i)}, {"meldung", "m"}, {"session", session}});
+        QNetworkReply *reply = manager.post(request, body);
+        connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
+            results << ServerTestClient::parseRecords(reply->readAll()).value("res");
+            reply->deleteLater();
+            if (++finished == requests)
+                loop.quit();
+        });
+    }
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCOMPARE(finished, requests);
+    QCOMPARE(results.count("ok"), requests);
+    server::DbConnection connection(m_server->context().database().mainPath());
+    QCOMPARE(server::SqlHelper::value(connection.db(), "SELECT COUNT(DISTINCT code) FROM serror WHERE key='parallel'").toInt(),
+             requests);
 }
 
 QTEST_GUILESS_MAIN(TestServerStation)
