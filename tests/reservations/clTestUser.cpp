@@ -8,11 +8,6 @@ clTestUser::clTestUser(int id, const QString &name, bool mayChange)
     setCurrent(this);
 }
 
-clTestUser::~clTestUser()
-{
-    setCurrent(nullptr);
-}
-
 bool clTestUser::CheckPrivilege(const QString &right)
 {
     rightsAsked.append(right);

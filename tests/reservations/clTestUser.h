@@ -6,13 +6,12 @@
 #include <QStringList>
 
 // A logged-in user for tests: registers itself as the station's user while
-// it lives, holds the rights it is given and records every right asked for.
+// it lives (the base class forgets it when it ends), holds the rights it is given and records every right asked for.
 class clTestUser : public clUserIdentity
 {
 public:
     explicit clTestUser(int id = 7, const QString &name = QStringLiteral("anna"),
                         bool mayChange = true);
-    ~clTestUser() override;
 
     int GetUserId() const override { return m_id; }
     QString GetPwdCrypt() const override { return QStringLiteral("G0123456789abcdef0123456789abcdef"); }

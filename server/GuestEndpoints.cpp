@@ -1,0 +1,156 @@
+#include "GuestEndpoints.h"
+
+#include "CheckedSql.h"
+#include "DbConnection.h"
+#include "EndpointRegistry.h"
+#include "ReplicaChange.h"
+#include "ServerContext.h"
+#include "SqlHelper.h"
+
+#include <QDateTime>
+
+namespace server {
+
+namespace {
+
+const QString kUnusedFieldMarker = QStringLiteral("%%%---%%%");
+
+// The guest columns a station may set; only these names go into the SQL.
+const QStringList kGuestColumns = {QStringLiteral("name"),        QStringLiteral("vorname"),
+                                   QStringLiteral("geburtsdatum"), QStringLiteral("id_land"),
+                                   QStringLiteral("id_passland"), QStringLiteral("pass_nummer"),
+                                   QStringLiteral("bemerkungen")};
+
+void writeGuestRow(CheckedSql &sql, const FormBody &form, qint64 gastId, int hostelId,
+                   const QString &stamp)
+{
+    QString assignments = QStringLiteral("id_hostel=?, last_change=?");
+    QVariantList values = {hostelId, stamp};
+    for (const QString &column : kGuestColumns) {
+        if (!form.contains(column))
+            continue;
+        assignments += QLatin1String(", ") + column + QLatin1String("=?");
+        values.append(form.value(column));
+    }
+    values.append(gastId);
+    sql.exec(QLatin1String("UPDATE tgast SET ") + assignments + QLatin1String(" WHERE gast_id=?"),
+             values);
+}
+
+void writeDetails(CheckedSql &sql, const FormBody &form, qint64 gastId, int hostelId)
+{
+    QSqlQuery types = sql.query(QStringLiteral("SELECT detailtyp_id FROM tdetailtyp"
+                                               " WHERE id_hostel=0 OR id_hostel=?"),
+                                {hostelId});
+    QList<int> typeIds;
+    while (types.next())
+        typeIds.append(types.value(0).toInt());
+    for (int type : qAsConst(typeIds)) {
+        for (int field = 1; field <= 6; ++field) {
+            const QString key = QStringLiteral("detail%1-%2").arg(type).arg(field);
+            if (!form.contains(key) || form.value(key) == kUnusedFieldMarker)
+                continue;
+            sql.exec(QStringLiteral("INSERT OR IGNORE INTO tgastdetail (id_gast, id_detailtyp)"
+                                    " VALUES (?, ?)"),
+                     {gastId, type});
+            sql.exec(QStringLiteral("UPDATE tgastdetail SET feld%1=? WHERE id_gast=? AND id_detailtyp=?")
+                         .arg(field),
+                     {form.value(key), gastId, type});
+        }
+    }
+    sql.exec(QStringLiteral("DELETE FROM tgastdetail WHERE id_gast=? AND feld1='' AND feld2=''"
+                            " AND feld3='' AND feld4='' AND feld5='' AND feld6=''"),
+             {gastId});
+}
+
+void writeCategories(CheckedSql &sql, const FormBody &form, qint64 gastId)
+{
+    if (!form.contains(QStringLiteral("gastkat0")))
+        return;
+    sql.exec(QStringLiteral("DELETE FROM tgast_x_kat WHERE id_gast=?"), {gastId});
+    for (int k = 0; form.contains(QStringLiteral("gastkat%1").arg(k)); ++k)
+        sql.exec(QStringLiteral("INSERT OR IGNORE INTO tgast_x_kat (id_gast, id_kategorie)"
+                                " VALUES (?, ?)"),
+                 {gastId, form.value(QStringLiteral("gastkat%1").arg(k)).toInt()});
+}
+
+void describeGuest(ReplicaChange &change, qint64 gastId)
+{
+    change.deleteRows(QStringLiteral("tgastdetail"), QStringLiteral("id_gast"), gastId);
+    change.deleteRows(QStringLiteral("tgast_x_kat"), QStringLiteral("id_gast"), gastId);
+    change.deleteRows(QStringLiteral("tgast"), QStringLiteral("gast_id"), gastId);
+    change.copyRows(QStringLiteral("tgast"), QStringLiteral("gast_id=?"), {gastId});
+    change.copyRows(QStringLiteral("tgastdetail"), QStringLiteral("id_gast=?"), {gastId});
+    change.copyRows(QStringLiteral("tgast_x_kat"), QStringLiteral("id_gast=?"), {gastId});
+}
+
+} // namespace
+
+GuestEndpoints::GuestEndpoints(const ServerContext &context)
+    : m_context(context)
+{
+}
+
+void GuestEndpoints::registerEndpoints(EndpointRegistry &registry)
+{
+    const auto required = EndpointRegistry::SessionRule::Required;
+    registry.add(QStringLiteral("updategast.php"), required,
+                 [this](const EndpointCall &call) { return updateGuest(call); });
+    registry.add(QStringLiteral("deletegast.php"), required,
+                 [this](const EndpointCall &call) { return deleteGuest(call); });
+}
+
+RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
+{
+    const int hostelId = call.session->hostelId;
+    DbConnection connection(m_context.database().hostelPath(hostelId));
+    CheckedSql sql(connection.db());
+    qint64 gastId = call.form.value(QStringLiteral("gast_id")).toLongLong();
+    bool crossChange = false;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const bool stored = SqlHelper::inTransaction(connection.db(), [&] {
+        QSqlQuery row = sql.query(QStringLiteral("SELECT last_change FROM tgast WHERE gast_id=?"),
+                                  {gastId});
+        if (gastId > 0 && row.next()) {
+            const QString sent = call.form.value(QStringLiteral("last_change"));
+            crossChange = !sent.isEmpty() && sent < row.value(0).toString();
+        } else {
+            gastId = sql.value(QStringLiteral("SELECT COALESCE(MAX(gast_id), 0) + 1 FROM tgast"))
+                         .toLongLong();
+            sql.exec(QStringLiteral("INSERT INTO tgast (gast_id) VALUES (?)"), {gastId});
+        }
+        writeGuestRow(sql, call.form, gastId, hostelId, stamp);
+        writeDetails(sql, call.form, gastId, hostelId);
+        writeCategories(sql, call.form, gastId);
+        ReplicaChange change(sql);
+        describeGuest(change, gastId);
+        change.append();
+        return !sql.failed();
+    });
+    if (!stored)
+        return RecordReply::failure(QStringLiteral("not stored"));
+    return RecordReply::ok()
+        .set(QStringLiteral("gast_id"), QString::number(gastId))
+        .set(QStringLiteral("crosschange"), crossChange ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+RecordReply GuestEndpoints::deleteGuest(const EndpointCall &call) const
+{
+    DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
+    CheckedSql sql(connection.db());
+    const qint64 gastId = call.form.value(QStringLiteral("gast_id")).toLongLong();
+    const bool stored = SqlHelper::inTransaction(connection.db(), [&] {
+        for (const char *table : {"tgastdetail", "tgast_x_kat"})
+            sql.exec(QStringLiteral("DELETE FROM %1 WHERE id_gast=?").arg(QLatin1String(table)), {gastId});
+        sql.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {gastId});
+        ReplicaChange change(sql);
+        change.deleteRows(QStringLiteral("tgastdetail"), QStringLiteral("id_gast"), gastId);
+        change.deleteRows(QStringLiteral("tgast_x_kat"), QStringLiteral("id_gast"), gastId);
+        change.deleteRows(QStringLiteral("tgast"), QStringLiteral("gast_id"), gastId);
+        change.append();
+        return !sql.failed();
+    });
+    return stored ? RecordReply::ok() : RecordReply::failure(QStringLiteral("not deleted"));
+}
+
+} // namespace server

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "EndpointCall.h"
+#include "EndpointGroup.h"
+#include "RecordReply.h"
+
+namespace server {
+
+class CheckedSql;
+class ServerContext;
+
+// "updategast.php" and "deletegast.php": the hostel's guest register. A
+// guest without a positive number is new and gets the next one. Columns the
+// station does not send keep their values; detail fields are taken from the
+// "detail<type>-<n>" keys, and a field sent as unused ("%%%---%%%") keeps its
+// value. Guest categories ("gastkat<k>") replace the stored ones when sent.
+class GuestEndpoints : public EndpointGroup
+{
+public:
+    explicit GuestEndpoints(const ServerContext &context);
+    void registerEndpoints(EndpointRegistry &registry) override;
+
+private:
+    RecordReply updateGuest(const EndpointCall &call) const;
+    RecordReply deleteGuest(const EndpointCall &call) const;
+
+    const ServerContext &m_context;
+};
+
+} // namespace server

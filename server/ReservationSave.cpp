@@ -1,0 +1,320 @@
+#include "ReservationSave.h"
+
+#include "CheckedSql.h"
+
+#include <QDateTime>
+#include <QRegExp>
+#include <QSet>
+
+namespace server {
+
+namespace {
+
+int dayNumber(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd")).toInt();
+}
+
+// The head columns a station may set; only these names go into the SQL.
+const QStringList kHeadColumns = {
+    QStringLiteral("id_parent"), QStringLiteral("id_gast"),    QStringLiteral("ankunftszeit"),
+    QStringLiteral("status"),    QStringLiteral("id_buchungskanal"), QStringLiteral("id_agent"),
+    QStringLiteral("id_land"),   QStringLiteral("netto"),      QStringLiteral("wichtig"),
+    QStringLiteral("bemerkung")};
+
+} // namespace
+
+ReservationSave::ReservationSave(CheckedSql &sql, const FormBody &form, int hostelId)
+    : m_sql(sql)
+    , m_form(form)
+    , m_hostelId(hostelId)
+{
+}
+
+bool ReservationSave::flag(const QString &key) const
+{
+    const QString text = field(key).trimmed().toLower();
+    return text == QLatin1String("1") || text == QLatin1String("true");
+}
+
+ReservationSave::Result ReservationSave::run()
+{
+    if (!readStay() || !findOrCreate())
+        return m_result;
+    m_result.updateTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    readPersons();
+    if (!testBeds())
+        return m_result;
+    writeHead();
+    writePersons();
+    writeExtras();
+    writePayments();
+    writeFieldValues();
+    for (const Person &person : qAsConst(m_persons))
+        m_result.conflict |= person.conflict != 0;
+    return m_result;
+}
+
+bool ReservationSave::readStay()
+{
+    m_arrival = QDate::fromString(field(QStringLiteral("ankunft")), QStringLiteral("yyyyMMdd"));
+    m_nights = field(QStringLiteral("dauer")).toInt();
+    if (m_arrival.isValid() && m_nights >= 0)
+        return true;
+    m_result.refusal = QStringLiteral("invalid arrival or nights");
+    return false;
+}
+
+// Negative numbers are a station's temporary ones: such a reservation is new.
+bool ReservationSave::findOrCreate()
+{
+    m_result.resNr = field(QStringLiteral("res_nr")).toInt();
+    m_new = m_result.resNr <= 0;
+    if (!m_new) {
+        QSqlQuery stored = m_sql.query(QStringLiteral("SELECT reservation_id, last_update"
+                                                      " FROM treservation WHERE res_nr=?"),
+                                       {m_result.resNr});
+        if (!stored.next()) {
+            m_result.refusal = QStringLiteral("unknown reservation");
+            return false;
+        }
+        m_result.reservationId = stored.value(0).toLongLong();
+        const QString sent = field(QStringLiteral("last_update"));
+        m_result.crossChange = flag(QStringLiteral("check_crosschange")) && !sent.isEmpty()
+            && sent < stored.value(1).toString();
+        return true;
+    }
+    m_result.resNr = m_sql.value(QStringLiteral("SELECT COALESCE(MAX(res_nr), 0) + 1"
+                                                " FROM treservation"))
+                         .toInt();
+    m_sql.exec(QStringLiteral("INSERT INTO treservation (res_nr, id_hostel, resdatum)"
+                              " VALUES (?, ?, ?)"),
+               {m_result.resNr, m_hostelId, QDateTime::currentSecsSinceEpoch()});
+    m_result.reservationId = m_sql.lastInsertId();
+    return !m_sql.failed();
+}
+
+// The reader lists a person once per bed it holds: entries with the same
+// person number are one person.
+void ReservationSave::readPersons()
+{
+    QMap<qint64, int> byPersonId;
+    for (int i = 0; m_form.contains(QStringLiteral("id_bett%1").arg(i)); ++i) {
+        const QString index = QString::number(i);
+        const qint64 personId = field(QLatin1String("person_id") + index).toLongLong();
+        int at = personId > 0 ? byPersonId.value(personId, -1) : -1;
+        if (at < 0) {
+            Person person;
+            person.firstIndex = index;
+            person.personId = personId;
+            m_persons.append(person);
+            at = m_persons.size() - 1;
+            if (personId > 0)
+                byPersonId.insert(personId, at);
+        }
+        Person &person = m_persons[at];
+        const int bed = field(QLatin1String("id_bett") + index).toInt();
+        if (bed > 0 && !person.beds.contains(bed))
+            person.beds.append(bed);
+        if (person.conflict == 0)
+            person.conflict = field(QLatin1String("konflikt") + index).toInt();
+        m_personOfEntry.insert(i, at);
+    }
+}
+
+bool ReservationSave::bedTaken(int bed)
+{
+    return m_sql.value(QStringLiteral("SELECT COUNT(*) FROM tbelegung"
+                                      " JOIN tperson ON id_person=person_id"
+                                      " JOIN tdatum ON id_datum=datum_id"
+                                      " WHERE id_bett=? AND datum>=? AND datum<?"
+                                      " AND id_reservation<>?"),
+                       {bed, dayNumber(m_arrival), dayNumber(m_arrival.addDays(m_nights)),
+                        m_result.reservationId})
+               .toInt()
+        > 0;
+}
+
+bool ReservationSave::testBeds()
+{
+    for (Person &person : m_persons) {
+        if (person.conflict != 0)
+            continue;
+        for (int bed : QList<int>(person.beds)) {
+            if (!bedTaken(bed))
+                continue;
+            if (flag(QStringLiteral("allowPart"))) {
+                person.beds.removeAll(bed);
+            } else if (flag(QStringLiteral("allowKonflikt"))) {
+                person.conflict = bed;
+                break;
+            } else {
+                m_result.refusal = QStringLiteral("bed %1 is taken").arg(bed);
+                return false;
+            }
+        }
+    }
+    return !m_sql.failed();
+}
+
+void ReservationSave::writeHead()
+{
+    QString assignments = QStringLiteral("id_hostel=?, last_update=?, ankunft=?, dauer=?, abreise=?");
+    QVariantList values = {m_hostelId, m_result.updateTime, dayNumber(m_arrival), m_nights,
+                           dayNumber(m_arrival.addDays(m_nights))};
+    for (const QString &column : kHeadColumns) {
+        if (!m_form.contains(column))
+            continue;
+        assignments += QLatin1String(", ") + column + QLatin1String("=?");
+        values.append(field(column));
+    }
+    if (m_form.contains(QStringLiteral("bezahlt"))) {
+        assignments += QLatin1String(", bezahlt=?");
+        values.append(flag(QStringLiteral("bezahlt")) ? 1 : 0);
+    }
+    if (m_form.contains(QStringLiteral("erinnerung"))) {
+        // No reminder is NULL here, whatever form the station gave it.
+        const int reminder = field(QStringLiteral("erinnerung")).toInt();
+        assignments += QLatin1String(", erinnerung=?");
+        values.append(reminder > 0 ? QVariant(reminder) : QVariant());
+    }
+    values.append(m_result.reservationId);
+    m_sql.exec(QLatin1String("UPDATE treservation SET ") + assignments
+                   + QLatin1String(" WHERE reservation_id=?"),
+               values);
+}
+
+// Persons keep their numbers; persons not sent any more are deleted.
+void ReservationSave::writePersons()
+{
+    QMap<qint64, QMap<int, int>> oldNights;
+    QSqlQuery nights = m_sql.query(QStringLiteral("SELECT id_person, datum, id_bett FROM tbelegung"
+                                                  " JOIN tdatum ON id_datum=datum_id"
+                                                  " JOIN tperson ON id_person=person_id"
+                                                  " WHERE id_reservation=?"),
+                                   {m_result.reservationId});
+    while (nights.next())
+        oldNights[nights.value(0).toLongLong()].insert(nights.value(1).toInt(), nights.value(2).toInt());
+    m_sql.exec(QStringLiteral("DELETE FROM tbelegung WHERE id_person IN"
+                              " (SELECT person_id FROM tperson WHERE id_reservation=?)"),
+               {m_result.reservationId});
+
+    QSet<qint64> kept;
+    for (Person &person : m_persons) {
+        const QString &i = person.firstIndex;
+        const QVariantList values = {field(QLatin1String("id_gast") + i).toInt(),
+                                     field(QLatin1String("id_alterskat") + i).toInt(),
+                                     field(QLatin1String("geschlecht") + i).toInt(),
+                                     field(QLatin1String("preis") + i), person.conflict};
+        const bool exists = person.personId > 0
+            && m_sql.value(QStringLiteral("SELECT COUNT(*) FROM tperson"
+                                          " WHERE person_id=? AND id_reservation=?"),
+                           {person.personId, m_result.reservationId})
+                       .toInt()
+                > 0;
+        if (exists) {
+            m_sql.exec(QStringLiteral("UPDATE tperson SET id_gast=?, id_alterskat=?, geschlecht=?,"
+                                      " preis=?, konflikt=? WHERE person_id=?"),
+                       values + QVariantList{person.personId});
+        } else {
+            m_sql.exec(QStringLiteral("INSERT INTO tperson (id_gast, id_alterskat, geschlecht,"
+                                      " preis, konflikt, id_reservation) VALUES (?, ?, ?, ?, ?, ?)"),
+                       values + QVariantList{m_result.reservationId});
+            person.personId = m_sql.lastInsertId();
+        }
+        kept.insert(person.personId);
+        if (person.conflict == 0 && !person.beds.isEmpty())
+            writeNights(person, oldNights.value(person.personId));
+    }
+    QSqlQuery stored = m_sql.query(QStringLiteral("SELECT person_id FROM tperson WHERE id_reservation=?"),
+                                   {m_result.reservationId});
+    QList<qint64> gone;
+    while (stored.next()) {
+        if (!kept.contains(stored.value(0).toLongLong()))
+            gone.append(stored.value(0).toLongLong());
+    }
+    for (qint64 personId : gone)
+        m_sql.exec(QStringLiteral("DELETE FROM tperson WHERE person_id=?"), {personId});
+}
+
+void ReservationSave::writeNights(const Person &person, const QMap<int, int> &oldBedOfDay)
+{
+    for (int night = 0; night < m_nights; ++night) {
+        const int day = dayNumber(m_arrival.addDays(night));
+        int bed = oldBedOfDay.value(day);
+        if (!person.beds.contains(bed))
+            bed = person.beds.first();
+        m_sql.exec(QStringLiteral("INSERT OR REPLACE INTO tbelegung (id_datum, id_bett, id_person)"
+                                  " SELECT datum_id, ?, ? FROM tdatum WHERE datum=?"),
+                   {bed, person.personId, day});
+    }
+}
+
+void ReservationSave::writeExtras()
+{
+    m_sql.exec(QStringLiteral("DELETE FROM tzusatz_x_reservation WHERE id_reservation=?"),
+               {m_result.reservationId});
+    for (int j = 0; m_form.contains(QStringLiteral("z_anzahl%1").arg(j)); ++j) {
+        const double quantity = field(QStringLiteral("z_anzahl%1").arg(j)).toDouble();
+        if (quantity > 0)
+            m_sql.exec(QStringLiteral("INSERT OR REPLACE INTO tzusatz_x_reservation"
+                                      " (id_reservation, id_zusatzleistung, anzahl)"
+                                      " VALUES (?, ?, ?)"),
+                       {m_result.reservationId,
+                        field(QStringLiteral("zusatzleistung_id%1").arg(j)).toInt(), quantity});
+    }
+}
+
+// Stored payments are never changed here; the others are new.
+void ReservationSave::writePayments()
+{
+    for (int k = 0; m_form.contains(QStringLiteral("p_art%1").arg(k)); ++k) {
+        const QString index = QString::number(k);
+        const qint64 paymentId = field(QLatin1String("zahlung_id") + index).toLongLong();
+        if (paymentId > 0
+            && m_sql.value(QStringLiteral("SELECT COUNT(*) FROM tzahlung"
+                                          " WHERE zahlung_id=? AND id_reservation=?"),
+                           {paymentId, m_result.reservationId})
+                       .toInt()
+                > 0)
+            continue;
+        const QString time = field(QLatin1String("p_datum") + index);
+        m_sql.exec(QStringLiteral("INSERT INTO tzahlung (id_reservation, id_zahlungsart, datum,"
+                                  " betrag, text) VALUES (?, ?, ?, ?, ?)"),
+                   {m_result.reservationId, field(QLatin1String("p_art") + index).toInt(),
+                    time.isEmpty() ? QDateTime::currentSecsSinceEpoch() : time.toLongLong(),
+                    field(QLatin1String("p_betrag") + index), field(QLatin1String("p_text") + index)});
+    }
+}
+
+// "NULL" is a station's word for no value.
+void ReservationSave::writeFieldValues()
+{
+    m_sql.exec(QStringLiteral("DELETE FROM tresfeldwert WHERE id_reservation=?"
+                              " AND id_resfeldtyp IN (11, 13, 16)"),
+               {m_result.reservationId});
+    const QString insert = QStringLiteral("INSERT OR REPLACE INTO tresfeldwert"
+                                          " (id_reservation, id_resfeldtyp, resfeldindex, wert)"
+                                          " VALUES (?, ?, ?, ?)");
+    for (auto it = m_personOfEntry.cbegin(); it != m_personOfEntry.cend(); ++it) {
+        const QString index = QString::number(it.key());
+        const QString prices = field(QLatin1String("pricePerNight") + index);
+        const Person &person = m_persons.at(it.value());
+        const int entryBed = field(QLatin1String("id_bett") + index).toInt();
+        int bed = person.conflict;
+        if (bed == 0 && person.beds.contains(entryBed))
+            bed = entryBed;
+        QString bare = prices;
+        bare.remove(QRegExp(QStringLiteral("[\\[\\]{}\" ,]")));
+        if (bed > 0 && !bare.isEmpty())
+            m_sql.exec(insert, {m_result.reservationId, 11, bed, prices});
+    }
+    for (const auto &value : {qMakePair(13, QStringLiteral("qexDiscount")),
+                              qMakePair(16, QStringLiteral("rate_id"))}) {
+        const QString text = field(value.second);
+        if (m_form.contains(value.second) && !text.isEmpty() && text != QLatin1String("NULL"))
+            m_sql.exec(insert, {m_result.reservationId, value.first, 0, text});
+    }
+}
+
+} // namespace server
