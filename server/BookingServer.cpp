@@ -13,6 +13,8 @@
 
 #include <httplib.h>
 
+#include <QFileInfo>
+
 #include <chrono>
 
 namespace server {
@@ -73,7 +75,7 @@ bool BookingServer::prepare()
         m_error = certificate.errorString();
         return false;
     }
-    m_certificateFile = certificate.certificateFile();
+    m_certificateFile = QFileInfo(certificate.certificateFile()).absoluteFilePath();
     m_http = std::make_unique<httplib::SSLServer>(certificate.certificateFile().toLocal8Bit().constData(),
                                                   certificate.keyFile().toLocal8Bit().constData());
     if (!m_http->is_valid()) {
@@ -145,7 +147,9 @@ void BookingServer::stop()
 
 QString BookingServer::baseUrl() const
 {
-    return QStringLiteral("https://%1:%2/v2019/").arg(address()).arg(m_port);
+    const QString host = address().contains(QLatin1Char(':')) ? QLatin1Char('[') + address() + QLatin1Char(']')
+                                                               : address();
+    return QStringLiteral("https://%1:%2/v2019/").arg(host).arg(m_port);
 }
 
 } // namespace server

@@ -23,6 +23,7 @@ private slots:
     void certificateNamesLocalhost();
     void stopBeforeAnyRequest();
     void busyPortReported();
+    void ipv6Loopback();
 
 private:
     static std::unique_ptr<BookingServer> started(const QString &folder, bool initDemo = false, int port = 0);
@@ -155,6 +156,22 @@ void TestServerLifecycle::busyPortReported()
     auto second = started(otherDir.path(), false, first->port());
     QCOMPARE(second->port(), 0);
     QVERIFY(second->errorString().contains(QString::number(first->port())));
+}
+
+void TestServerLifecycle::ipv6Loopback()
+{
+    QTemporaryDir dir;
+    server::ServerConfig config;
+    config.dataDir = dir.path();
+    config.address = "::1";
+    config.port = 0;
+    config.logRequests = false;
+    BookingServer bookingServer(config);
+    if (!bookingServer.start())
+        QSKIP("no IPv6 loopback on this machine");
+    QVERIFY(bookingServer.baseUrl().startsWith("https://[::1]:"));
+    ServerTestClient client(bookingServer.baseUrl(), bookingServer.caFile());
+    QCOMPARE(client.get("hostellist.php").error, QNetworkReply::NoError);
 }
 
 QTEST_GUILESS_MAIN(TestServerLifecycle)
