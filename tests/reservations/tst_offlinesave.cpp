@@ -262,11 +262,15 @@ void tst_offlinesave::checkInAndOut_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("mayChange");
 
-    QTest::newRow("check-in, paid test off") << true << "" << int(QMessageBox::Cancel) << true << 3;
-    QTest::newRow("check-in, unpaid, OK") << true << "1" << int(QMessageBox::Ok) << true << 3;
-    QTest::newRow("check-in, unpaid, Cancel") << true << "1" << int(QMessageBox::Cancel) << false << 2;
-    QTest::newRow("check-out unpaid") << false << "" << int(QMessageBox::Ok) << false << 2;
+    QTest::newRow("check-in, paid test off") << true << "" << int(QMessageBox::Cancel) << true << 3 << true;
+    QTest::newRow("check-in, unpaid, OK") << true << "1" << int(QMessageBox::Ok) << true << 3 << true;
+    QTest::newRow("check-in, unpaid, Cancel") << true << "1" << int(QMessageBox::Cancel) << false << 2 << true;
+    QTest::newRow("check-in, save refused") << true << "" << int(QMessageBox::Ok) << false << 2 << false;
+    QTest::newRow("check-out unpaid") << false << "" << int(QMessageBox::Ok) << false << 2 << true;
+    QTest::newRow("check-out paid") << false << "paid" << int(QMessageBox::Ok) << true << 6 << true;
+    QTest::newRow("check-out, save refused") << false << "paid" << int(QMessageBox::Ok) << false << 2 << false;
 }
 
 void tst_offlinesave::checkInAndOut()
@@ -276,9 +280,14 @@ void tst_offlinesave::checkInAndOut()
     QFETCH(int, answer);
     QFETCH(bool, result);
     QFETCH(int, status);
+    QFETCH(bool, mayChange);
 
     clResFixture(*m_test).guests();
-    m_test->insert("thostelsetting", {{"key", "TestPaid"}, {"value", testPaid}});
+    if (testPaid == "paid")
+        db()->ExecSQL("UPDATE treservation SET bezahlt=1 WHERE res_nr=100");
+    else
+        m_test->insert("thostelsetting", {{"key", "TestPaid"}, {"value", testPaid}});
+    m_user->mayChange = mayChange;
     m_answers->defaultAnswer = answer;
     QCOMPARE(checkIn ? db()->CheckInReservation(100) : db()->CheckOutReservation(100), result);
     QCOMPARE(value("SELECT status FROM treservation WHERE res_nr=100").toInt(), status);

@@ -35,6 +35,7 @@ private slots:
     void failedSaveGoesOffline();
     void guestSaveAndDelete();
     void cancellations();
+    void failedCancellationCancelsLocally();
     void locks_data();
     void locks();
     void failedLockGoesOffline();
@@ -366,6 +367,22 @@ void tst_reservationserver::cancellations()
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM treservation WHERE res_nr IN (?, ?) AND status=5",
                               {headNr, memberNr}).toInt(), 2);
     QVERIFY(m_answers->shown().isEmpty());
+}
+
+void tst_reservationserver::failedCancellationCancelsLocally()
+{
+    clDict record = newRecord(3, 1, 80, 1);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    m_server->faults().answerStatus(500, 1, "stornoreservation.php");
+    QVERIFY(db()->StornoReservation(resNr, "weg", record.value("last_update").toString()));
+    QVERIFY(!m_link->remote()->IsOnline(0));
+    QCOMPARE(serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);
+    QCOMPARE(db()->QueryValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+    const QStringList rows = clResFixture::queueRows(db());
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows[0].startsWith("Reason:stornoreservation.php|Data:" + QString::number(resNr) + "|"));
+    QCOMPARE(rows[1], "RS" + QString::number(resNr));
 }
 
 void tst_reservationserver::locks_data()
