@@ -1,6 +1,7 @@
 #include "DlgInput.h"
 #include "clPassReader.h"
 #include "clTestDB.h"
+#include "modalDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,20 +24,6 @@ const QString passLine2 = QStringLiteral("L898902C36UTO7408122F1204159ZE184226B<
 QString passport()
 {
     return passLine1 + '\n' + passLine2 + '\n';
-}
-
-// Acts on the modal dialog as soon as it runs.
-void whenShown(const std::function<void(QDialog *)> &act)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start(10);
 }
 
 template <class T>
@@ -78,7 +65,7 @@ ScanOutcome runScan(int mode, const QString &typed)
 {
     ScanOutcome outcome;
     QElapsedTimer clock;
-    whenShown([&](QDialog *dialog) {
+    whenShown<QDialog>([&](QDialog *dialog) {
         typeScan(dialog, typed);
         outcome.closedWhileTyping = !dialog->isVisible();
         clock.start();
@@ -219,7 +206,7 @@ void tst_DlgInput::textModesReturnInput()
     QFETCH(int, mode);
     QFETCH(QString, widget);
     QFETCH(QString, expected);
-    whenShown([&](QDialog *dialog) {
+    whenShown<QDialog>([&](QDialog *dialog) {
         QCOMPARE(dialog->windowTitle(), QString("Title"));
         QCOMPARE(child<QLabel>(dialog, "labelMessage")->text(), QString("Message"));
         if (widget == "textEdit") {
@@ -251,7 +238,7 @@ void tst_DlgInput::cancelReturnsTypedScanOnly()
 {
     QFETCH(int, mode);
     QFETCH(QString, expected);
-    whenShown([](QDialog *dialog) {
+    whenShown<QDialog>([](QDialog *dialog) {
         typeScan(dialog, "P<UTO");
         click(dialog, "pushButtonCancel");
     });
@@ -262,7 +249,7 @@ void tst_DlgInput::cancelReturnsTypedScanOnly()
 
 void tst_DlgInput::escapeLeavesEverythingEmpty()
 {
-    whenShown([](QDialog *dialog) {
+    whenShown<QDialog>([](QDialog *dialog) {
         child<QLineEdit>(dialog, "lineEdit")->setText("typed");
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
@@ -276,7 +263,7 @@ void tst_DlgInput::escapeLeavesEverythingEmpty()
 void tst_DlgInput::checkBoxFollowsUser()
 {
     for (const bool initial : {true, false}) {
-        whenShown([initial](QDialog *dialog) {
+        whenShown<QDialog>([initial](QDialog *dialog) {
             auto *box = child<QCheckBox>(dialog, "checkBox");
             QCOMPARE(box->text(), QString("changeEmpty"));
             QCOMPARE(box->isChecked(), initial);
@@ -335,7 +322,7 @@ void tst_DlgInput::calibrationClosesAtNinetyCharacters()
 void tst_DlgInput::untouchedScanWaits()
 {
     bool stillOpen = false;
-    whenShown([&](QDialog *dialog) {
+    whenShown<QDialog>([&](QDialog *dialog) {
         QTimer::singleShot(DlgInput::noInputInterval + 300, dialog, [&, dialog] {
             stillOpen = dialog->isVisible();
             click(dialog, "pushButtonOk");
@@ -350,7 +337,7 @@ void tst_DlgInput::untouchedScanWaits()
 void tst_DlgInput::mapListReturnsPositionAndKey()
 {
     const clDict cards{{"7", "Visa"}, {"12", "Master"}};
-    whenShown([](QDialog *dialog) {
+    whenShown<QDialog>([](QDialog *dialog) {
         auto *box = child<QComboBox>(dialog, "comboBox");
         QCOMPARE(box->count(), 2);
         QCOMPARE(box->itemText(0), QString("Master"));
@@ -368,7 +355,7 @@ void tst_DlgInput::mapListReturnsPositionAndKey()
 
 void tst_DlgInput::mapListDefaultAndEmptyMap()
 {
-    whenShown([](QDialog *dialog) {
+    whenShown<QDialog>([](QDialog *dialog) {
         QCOMPARE(child<QComboBox>(dialog, "comboBox")->currentIndex(), -1);
         click(dialog, "pushButtonOk");
     });
@@ -379,7 +366,7 @@ void tst_DlgInput::mapListDefaultAndEmptyMap()
     QCOMPARE(key, QString());
 
     // A default that matches no key (nor a text) selects nothing.
-    whenShown([](QDialog *dialog) {
+    whenShown<QDialog>([](QDialog *dialog) {
         QCOMPARE(child<QComboBox>(dialog, "comboBox")->currentIndex(), -1);
         click(dialog, "pushButtonOk");
     });
@@ -397,7 +384,7 @@ void tst_DlgInput::queryListUsesInstalledFiller()
         box->addItem("Bed 1B", 12);
         box->addItem("Bed 2A", 21);
     });
-    whenShown([](QDialog *dialog) {
+    whenShown<QDialog>([](QDialog *dialog) {
         auto *box = child<QComboBox>(dialog, "comboBox");
         QCOMPARE(box->currentText(), QString("Bed 1B"));
         box->setCurrentIndex(2);
@@ -412,7 +399,7 @@ void tst_DlgInput::queryListUsesInstalledFiller()
 
 void tst_DlgInput::queryListWithoutRows()
 {
-    whenShown([](QDialog *dialog) { click(dialog, "pushButtonOk"); });
+    whenShown<QDialog>([](QDialog *dialog) { click(dialog, "pushButtonOk"); });
     QString result = "stale";
     QCOMPARE(DlgInput::ask(5, result, "Bed", "Choose a bed", "12", "SELECT 1 WHERE 0"), 1);
     QCOMPARE(result, QString());
@@ -424,7 +411,7 @@ void tst_DlgInput::queryListFromLocalDatabase()
     QVERIFY(test.isOpen());
     QVERIFY(test.insert("tzahlungsart", {{"zahlungsart_id", 3}, {"bezeichnung", "Cash"}, {"pos", 2}}));
     QVERIFY(test.insert("tzahlungsart", {{"zahlungsart_id", 9}, {"bezeichnung", "Card"}, {"pos", 1}}));
-    whenShown([](QDialog *dialog) {
+    whenShown<QDialog>([](QDialog *dialog) {
         auto *box = child<QComboBox>(dialog, "comboBox");
         QCOMPARE(box->count(), 2);
         QCOMPARE(box->itemText(0), QString("Card"));
@@ -441,7 +428,7 @@ void tst_DlgInput::queryListFromLocalDatabase()
 
 void tst_DlgInput::dailyPriceReturnAccepts()
 {
-    whenShown([](QDialog *dialog) {
+    whenShown<QDialog>([](QDialog *dialog) {
         QCOMPARE(dialog->windowTitle(), QString("Edit daily price"));
         auto *edit = child<QLineEdit>(dialog, "lineEditPrice");
         QCOMPARE(edit->text(), QString("25.00"));
@@ -456,7 +443,7 @@ void tst_DlgInput::dailyPriceReturnAccepts()
 
 void tst_DlgInput::dailyPriceUseDailyThenOk()
 {
-    whenShown([](QDialog *dialog) {
+    whenShown<QDialog>([](QDialog *dialog) {
         auto *useDaily = child<QPushButton>(dialog, "pushButtonUseDailyPrice");
         QVERIFY(!useDaily->isDefault());
         QVERIFY(!useDaily->autoDefault());
@@ -472,7 +459,7 @@ void tst_DlgInput::dailyPriceUseDailyThenOk()
 
 void tst_DlgInput::dailyPriceCancelLeavesResult()
 {
-    whenShown([](QDialog *dialog) {
+    whenShown<QDialog>([](QDialog *dialog) {
         child<QLineEdit>(dialog, "lineEditPrice")->setText("1.00");
         click(dialog, "pushButtonCancel");
     });
