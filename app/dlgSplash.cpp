@@ -310,12 +310,15 @@ bool dlgSplash::relockAfterDatabaseSwitch()
     return lockInstance();
 }
 
-// Offline-queue replay, structure check and download (clDB::UpSync) join
-// here once the database download exists; until then the start goes on
-// with the local database as it is.
+// Structure check and download (clDB::UpSync) join here once the database
+// download exists; until then a logged-in station only goes online, which
+// replays the offline queue, and the start goes on with the local database
+// as it is.
 bool dlgSplash::synchronise()
 {
     setProgress(tr("Load Database...(remote)"), 5);
+    if (db->m_stationLoginState == 1)
+        db->m_pRemoteDB->SetOnline();
     setProgress(tr("Initialize Database"), 5);
     setProgress(tr("Initialize Application"), 5);
     common->setPrintLocal(db->get_Value(QStringLiteral("print_lokal")) == QLatin1String("1"));
