@@ -37,11 +37,6 @@ public:
     void applyVersionRule(const QString &buildNumberText, int major = 7, int minor = 26,
                           int patch = 2);
     bool isCleanBuild() const { return m_preReleaseSuffix == 0; }
-    int versionMajor() const { return m_versionMajor; }
-    int versionMinor() const { return m_versionMinor; }
-    int versionPatch() const { return m_versionPatch; }
-    int buildNumber() const { return m_buildNumber; }
-    int preReleaseSuffix() const { return m_preReleaseSuffix; }
     QString displayVersion() const { return m_displayVersion; }
     QString shortVersion() const { return m_shortVersion; }
     QString versionInfo() const { return m_versionInfo; }
