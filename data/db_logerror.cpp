@@ -7,6 +7,14 @@
 #include <QThread>
 
 namespace {
+// A passport scan arrives enciphered; the log file keeps no enciphered value.
+QString loggableText(const QString &key, const QString &text)
+{
+    if (key == QLatin1String("PassReader"))
+        return QStringLiteral("[enciphered scan, %1 characters]").arg(text.size());
+    return text;
+}
+
 // Kept per thread: a report that causes a report in its own thread is cut
 // short, while two threads may report at the same moment.
 thread_local bool reportRunning = false;
@@ -16,7 +24,7 @@ void clDB::LogError(const QString &key, int code, const QString &text)
 {
     if (reportRunning) {
         m_pCommon->writeLog(QStringLiteral("LogError() call with m_bInLogError=%1:").arg(1)
-                            + text);
+                            + loggableText(key, text));
         return;
     }
     reportRunning = true;
@@ -32,7 +40,7 @@ void clDB::LogError(const QString &key, int code, const QString &text)
     m_pCommon->writeLog(
         QStringLiteral("LogError: threadId=%1:")
             .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()))
-        + text);
+        + loggableText(key, text));
     reportRunning = false;
 }
 

@@ -36,6 +36,7 @@ private slots:
     void reconnectToAnUnreachableServer();
     void reconnectWithARefusedLogin();
     void errorReportOnline();
+    void scanReportStaysOutOfTheLog();
     void errorReportOffline();
     void failedStoreOfAReportQueuesNothing();
     void downloadIntoAFile();
@@ -349,6 +350,20 @@ void tst_RemoteDB::errorReportOnline()
     QCOMPARE(reports.first().fields.value(QStringLiteral("meldung")),
              moCommon::instance()->displayVersion() + QLatin1Char('|') + text);
     QVERIFY(m_link->errorRows().isEmpty());
+}
+
+// A scan report carries an enciphered text: it goes to the server and into
+// terror, never into the log file.
+void tst_RemoteDB::scanReportStaysOutOfTheLog()
+{
+    startLink();
+    const QString enciphered = QStringLiteral("$@2$c2VjcmV0IHNjYW4gdGV4dA==");
+    m_link->db()->LogError(QStringLiteral("PassReader"), 2, enciphered);
+    QCOMPARE(m_link->errorRows().size(), 1);
+    QVERIFY(m_link->errorRows().first().value(QStringLiteral("meldung")).toString().endsWith(enciphered));
+    QFile log(moCommon::instance()->logFilePath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(!QString::fromUtf8(log.readAll()).contains(enciphered));
 }
 
 void tst_RemoteDB::errorReportOffline()
