@@ -18,6 +18,8 @@ private slots:
     void closedConnectionsAreRetried_data();
     void closedConnectionsAreRetried();
     void timeoutIsNotRetried();
+    void withoutTimeoutTheRequestWaits();
+    void documentDownloadIsNotRetried();
     void errorStatusIsNotRetried();
     void unknownCertificateFailsWithoutRetry();
     void connectionTest();
@@ -139,6 +141,29 @@ void tst_NetworkClient::timeoutIsNotRetried()
     QVERIFY(!reply.contains(QStringLiteral("RetryInformation")));
     // The server notes the request once its delay is over.
     QTRY_COMPARE_WITH_TIMEOUT(m_server->journal().count(QStringLiteral("login.php")), 1, 5000);
+}
+
+void tst_NetworkClient::withoutTimeoutTheRequestWaits()
+{
+    m_server->faults().delayAnswer(700, 1, QStringLiteral("login.php"));
+    const clDict reply =
+        m_client->Send(m_server->url(QStringLiteral("login.php")), loginParams(), options(0));
+    QCOMPARE(reply.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    QCOMPARE(reply.value(QStringLiteral("RetryCount")).toString(), QStringLiteral("0"));
+}
+
+// A document download always holds "res" = "ok", so a closed connection
+// ends it after one attempt, with the error text as the document.
+void tst_NetworkClient::documentDownloadIsNotRetried()
+{
+    m_server->faults().closeConnection(2, QStringLiteral("login.php"));
+    moreNetworkParameter more = options();
+    more.download = true;
+    const clDict reply = m_client->Send(m_server->url(QStringLiteral("login.php")), loginParams(), more);
+    QCOMPARE(reply.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    QVERIFY(reply.value(QStringLiteral("rawData")).toString().startsWith(closedText()));
+    QCOMPARE(reply.value(QStringLiteral("RetryCount")).toString(), QStringLiteral("0"));
+    QCOMPARE(m_server->journal().count(QStringLiteral("login.php")), 1);
 }
 
 void tst_NetworkClient::errorStatusIsNotRetried()
