@@ -1,0 +1,127 @@
+#include "clStartScenario.h"
+
+#include "DlgUserLogin.h"
+#include "SelvarinApplication.h"
+#include "SelvarinMainWindow.h"
+#include "clDB.h"
+#include "clMessageQuestion.h"
+
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QPushButton>
+#include <QTextStream>
+
+#include <cstdlib>
+
+namespace {
+
+const int pollMs = 50;
+const int watchdogMs = 120000;
+const int maxUserAttempts = 2;
+
+} // namespace
+
+clStartScenario::clStartScenario(SelvarinApplication *app, const QString &hostelLogin,
+                                 const QString &hostelPassword, const QString &userName,
+                                 const QString &userPassword)
+    : m_app(app)
+    , m_hostelLogin(hostelLogin)
+    , m_hostelPassword(hostelPassword)
+    , m_userName(userName)
+    , m_userPassword(userPassword)
+{
+    connect(&m_poll, &QTimer::timeout, this, &clStartScenario::poll);
+    m_poll.start(pollMs);
+}
+
+void clStartScenario::report(const QString &line)
+{
+    QTextStream out(stdout);
+    out << line << '\n';
+    out.flush();
+}
+
+void clStartScenario::poll()
+{
+    if (m_app->mainWindow() && m_app->mainWindow()->isVisible()) {
+        reportMainWindow();
+        return;
+    }
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible())
+        handle(modal);
+}
+
+void clStartScenario::handle(QWidget *modal)
+{
+    const bool fresh = modal != m_lastModal;
+    m_lastModal = modal;
+    if (modal->inherits("dlgLogin") && fresh) {
+        report(QStringLiteral("DIALOG dlgLogin"));
+        answerHostelLogin(modal);
+    } else if (modal->inherits("DlgUserLogin")) {
+        // A refused login leaves the dialog open with an empty password.
+        if (fresh || modal->findChild<QLineEdit *>(QStringLiteral("lineEditPassword"))->text().isEmpty())
+            answerUserLogin(modal);
+    } else if (modal->inherits("DlgSelectLocalDB") && fresh) {
+        report(QStringLiteral("DIALOG DlgSelectLocalDB"));
+        modal->findChild<QPushButton *>(QStringLiteral("startButton"))->click();
+    }
+}
+
+void clStartScenario::answerHostelLogin(QWidget *dialog)
+{
+    dialog->findChild<QLineEdit *>(QStringLiteral("lineEditStationName"))->setText(QStringLiteral("Desk"));
+    if (m_hostelLogin == QLatin1String("demo")) {
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButtonStartDemo"))->click();
+        return;
+    }
+    dialog->findChild<QLineEdit *>(QStringLiteral("lineEditHostelLogin"))->setText(m_hostelLogin);
+    dialog->findChild<QLineEdit *>(QStringLiteral("lineEditHostelPassword"))->setText(m_hostelPassword);
+    dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
+}
+
+void clStartScenario::answerUserLogin(QWidget *dialog)
+{
+    ++m_userAttempts;
+    report(QStringLiteral("DIALOG DlgUserLogin"));
+    report(QStringLiteral("REPLICA-USERS %1")
+               .arg(m_app->db->QueryValue(QStringLiteral("SELECT count(*) FROM tdb_benutzer")).toInt()));
+    if (m_userAttempts > maxUserAttempts) {
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButtonCancel"))->click();
+        return;
+    }
+    dialog->findChild<QLineEdit *>(QStringLiteral("lineEditUserName"))->setText(m_userName);
+    dialog->findChild<QLineEdit *>(QStringLiteral("lineEditPassword"))->setText(m_userPassword);
+    dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
+}
+
+void clStartScenario::reportMainWindow()
+{
+    m_poll.stop();
+    report(QStringLiteral("MAINWINDOW ") + m_app->mainWindow()->windowTitle());
+    report(QStringLiteral("USER %1").arg(m_app->userLogin->GetUserId()));
+    report(QStringLiteral("DB ") + m_app->db->m_DBName);
+    report(QStringLiteral("LOCKED %1").arg(m_app->instanceServer && m_app->instanceServer->isListening()));
+    m_app->mainWindow()->close();
+}
+
+int clStartScenario::run(int argc, char **argv)
+{
+    SelvarinApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int at = args.indexOf(QStringLiteral("--start-scenario"));
+    setMessageAnswerProvider([](const clMessageQuestion &question) {
+        report(QStringLiteral("MESSAGE ") + QString(question.text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return int(question.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    });
+    clStartScenario scenario(&app, args.value(at + 1), args.value(at + 2), args.value(at + 3), args.value(at + 4));
+    QTimer::singleShot(watchdogMs, &app, [] {
+        report(QStringLiteral("TIMEOUT"));
+        std::_Exit(3);
+    });
+    app.prepareStart(argc, argv);
+    const int code = app.exec();
+    report(QStringLiteral("END"));
+    return code;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class SelvarinApplication;
+class QWidget;
+
+// One run of the real program inside a child process of the start test:
+// answers the start's dialogs as a person would and reports on standard
+// output what it saw ("DIALOG dlgLogin", "MESSAGE ...", "MAINWINDOW ...").
+class clStartScenario : public QObject
+{
+    Q_OBJECT
+
+public:
+    // hostelLogin: "demo" presses the demonstration button, anything else
+    // is typed with the password.
+    clStartScenario(SelvarinApplication *app, const QString &hostelLogin, const QString &hostelPassword,
+                    const QString &userName, const QString &userPassword);
+
+    static int run(int argc, char **argv);
+
+private slots:
+    void poll();
+
+private:
+    void handle(QWidget *modal);
+    void answerHostelLogin(QWidget *dialog);
+    void answerUserLogin(QWidget *dialog);
+    void reportMainWindow();
+    static void report(const QString &line);
+
+    SelvarinApplication *m_app;
+    QString m_hostelLogin;
+    QString m_hostelPassword;
+    QString m_userName;
+    QString m_userPassword;
+    QTimer m_poll;
+    QWidget *m_lastModal = nullptr;
+    int m_userAttempts = 0;
+};

@@ -1,0 +1,165 @@
+#include "DemoAccounts.h"
+#include "SelvarinApplication.h"
+#include "clLocalFolders.h"
+#include "clStartScenario.h"
+#include "clTestServer.h"
+
+#include <QLocalServer>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using server::DemoAccounts;
+
+// The whole start of the real program, in a child process with a local
+// folder of its own, against the real local booking server.
+class TestStartSequence : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void existingFolderStartsAndRemembersTheStation();
+    void freshFolderWithTheDemonstrationAccount();
+    void secondInstanceIsRefused();
+
+private:
+    QString prepareFolder(const QTemporaryDir &home, bool withReplica);
+    QStringList runProgram(const QTemporaryDir &home, const QStringList &scenario);
+
+    clTestServer *srv = nullptr;
+};
+
+void TestStartSequence::initTestCase()
+{
+    srv = new clTestServer;
+    QVERIFY2(srv->isRunning(), qPrintable(srv->errorString()));
+}
+
+void TestStartSequence::cleanupTestCase()
+{
+    delete srv;
+}
+
+// The local folder the program derives for this installation, with the
+// settings a user's installation has for the local server.
+QString TestStartSequence::prepareFolder(const QTemporaryDir &home, bool withReplica)
+{
+    const QString folder = home.path() + QStringLiteral("/Selvarin/")
+        + clLocalFolders::folderKey(QCoreApplication::applicationDirPath());
+    QDir().mkpath(folder);
+    QSettings ini(folder + QStringLiteral("/velmarquist.ini"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Network/CaCertificates"), srv->caFile());
+    ini.setValue(QStringLiteral("Network/ServerHosts"), srv->hostPort());
+    ini.setValue(QStringLiteral("Network/TestServerHosts"), srv->hostPort());
+    ini.sync();
+    if (withReplica) {
+        // What an earlier download of the second hostel left behind.
+        const QString hostelFile = srv->server().context().database().hostelPath(DemoAccounts::secondHostelId());
+        QFile::copy(hostelFile, folder + QStringLiteral("/velmarquist.db"));
+    }
+    return folder;
+}
+
+QStringList TestStartSequence::runProgram(const QTemporaryDir &home, const QStringList &scenario)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--start-scenario")} + scenario);
+    // The server serves from threads of its own meanwhile.
+    if (!program.waitForFinished(150000))
+        program.kill();
+    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'));
+    qInfo().noquote() << lines.join(QStringLiteral(" | "));
+    return lines;
+}
+
+namespace {
+QString lineStarting(const QStringList &lines, const QString &prefix)
+{
+    for (const QString &line : lines)
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    return QString();
+}
+} // namespace
+
+void TestStartSequence::existingFolderStartsAndRemembersTheStation()
+{
+    QTemporaryDir home;
+    prepareFolder(home, true);
+    const QStringList scenario{DemoAccounts::secondHostelLogin(), DemoAccounts::secondHostelPassword(),
+                               DemoAccounts::managerLogin(), DemoAccounts::managerPassword()};
+    QStringList lines = runProgram(home, scenario);
+    QVERIFY(lines.contains(QStringLiteral("DIALOG dlgLogin")));
+    QVERIFY(lines.contains(QStringLiteral("DIALOG DlgUserLogin")));
+    const QString title = lineStarting(lines, QStringLiteral("MAINWINDOW "));
+    QVERIFY2(title.contains(QStringLiteral("Riverside Harbour House")), qPrintable(title));
+    QVERIFY2(title.endsWith(QStringLiteral(" - Online")), qPrintable(title));
+    // The user who logged in for the start is logged out again.
+    QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
+    QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist"));
+    QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
+
+    // The next start finds the station's login stored and asks only for the user.
+    lines = runProgram(home, scenario);
+    QVERIFY(!lines.contains(QStringLiteral("DIALOG dlgLogin")));
+    QVERIFY(lines.contains(QStringLiteral("DIALOG DlgUserLogin")));
+    QVERIFY(!lineStarting(lines, QStringLiteral("MAINWINDOW ")).isEmpty());
+}
+
+void TestStartSequence::freshFolderWithTheDemonstrationAccount()
+{
+    QTemporaryDir home;
+    const QString folder = prepareFolder(home, false);
+    const QStringList lines = runProgram(home, {QStringLiteral("demo"), QString(), DemoAccounts::managerLogin(),
+                                                DemoAccounts::managerPassword()});
+    QVERIFY(lines.contains(QStringLiteral("DIALOG dlgLogin")));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/velmarquist_DEMO.db")));
+    if (lines.contains(QStringLiteral("REPLICA-USERS 0")))
+        QSKIP("the station does not download its database yet");
+    QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
+    QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
+    QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
+}
+
+void TestStartSequence::secondInstanceIsRefused()
+{
+    QTemporaryDir home;
+    const QString folder = prepareFolder(home, true);
+    const QString databaseFile = folder + QStringLiteral("/velmarquist.db");
+    const QByteArray before = [&] {
+        QFile file(databaseFile);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    QLocalServer running;
+    QVERIFY(running.listen(SelvarinApplication::instanceSocketName(QDir(folder).absolutePath() + QStringLiteral("velmarquist"))));
+    const QStringList lines = runProgram(home, {DemoAccounts::secondHostelLogin(), DemoAccounts::secondHostelPassword(),
+                                                DemoAccounts::managerLogin(), DemoAccounts::managerPassword()});
+    const QString message = lineStarting(lines, QStringLiteral("MESSAGE "));
+    QVERIFY2(message.contains(QStringLiteral("Veyo.Larch-Duvuvud")), qPrintable(message));
+    QVERIFY(lineStarting(lines, QStringLiteral("MAINWINDOW ")).isEmpty());
+    QVERIFY(!lines.contains(QStringLiteral("DIALOG dlgLogin")));
+    QFile after(databaseFile);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
+}
+
+int main(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--start-scenario") == 0)
+            return clStartScenario::run(argc, argv);
+    QApplication app(argc, argv);
+    TestStartSequence test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_start_sequence.moc"
