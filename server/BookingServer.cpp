@@ -1,6 +1,8 @@
 #include "BookingServer.h"
 
 #include "AdminEndpoints.h"
+#include "CardEndpoints.h"
+#include "DocumentEndpoints.h"
 #include "DemoInstaller.h"
 #include "ErrorReportEndpoints.h"
 #include "GuestEndpoints.h"
@@ -8,6 +10,7 @@
 #include "RequestDispatcher.h"
 #include "ReservationEndpoints.h"
 #include "StationEndpoints.h"
+#include "SyncEndpoints.h"
 #include "UserLoginEndpoints.h"
 #include "TlsCertificate.h"
 
@@ -22,7 +25,10 @@ namespace server {
 namespace {
 const char *const endpointPattern = R"(/v2019/([A-Za-z0-9_]+\.php))";
 const size_t keepAliveRequests = 1000;
-const time_t keepAliveSeconds = 30;
+// An idle kept-alive connection holds a pool thread, and stop() waits for
+// every pool thread: keep the idle time short so that stopping is quick.
+// Stations reconnect transparently after it.
+const time_t keepAliveSeconds = 2;
 } // namespace
 
 BookingServer::BookingServer(const ServerConfig &config)
@@ -47,6 +53,9 @@ void BookingServer::installEndpointGroups()
     m_groups.push_back(std::make_unique<ReservationEndpoints>(m_context));
     m_groups.push_back(std::make_unique<GuestEndpoints>(m_context));
     m_groups.push_back(std::make_unique<LockEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<SyncEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<DocumentEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<CardEndpoints>(m_context));
     for (const auto &group : m_groups)
         group->registerEndpoints(m_registry);
 }
