@@ -4,6 +4,7 @@
 #include "ServerTestClient.h"
 #include "SqlHelper.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +23,7 @@ private slots:
     void givenCertificateIsUsed();
     void certificateNamesLocalhost();
     void stopBeforeAnyRequest();
+    void stopWithAnOpenConnectionIsQuick();
     void busyPortReported();
     void ipv6Loopback();
 
@@ -146,6 +148,19 @@ void TestServerLifecycle::stopBeforeAnyRequest()
         QVERIFY(bookingServer->port() > 0);
         bookingServer->stop();
     }
+}
+
+void TestServerLifecycle::stopWithAnOpenConnectionIsQuick()
+{
+    QTemporaryDir dir;
+    auto bookingServer = started(dir.path());
+    ServerTestClient client(bookingServer->baseUrl(), bookingServer->caFile());
+    QCOMPARE(client.get("hostellist.php").status, 200);
+    QElapsedTimer clock;
+    clock.start();
+    bookingServer->stop();
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(client.get("hostellist.php").error, QNetworkReply::ConnectionRefusedError);
 }
 
 void TestServerLifecycle::busyPortReported()
