@@ -137,11 +137,6 @@ bool BookingServer::start()
     return true;
 }
 
-bool BookingServer::serve()
-{
-    return prepare() && bind() && m_http->listen_after_bind();
-}
-
 void BookingServer::stop()
 {
     m_faults.wakeSleepers();

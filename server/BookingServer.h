@@ -40,13 +40,10 @@ public:
     BookingServer(const BookingServer &) = delete;
     BookingServer &operator=(const BookingServer &) = delete;
 
-    // Data folder, database, demo data (first start or initDemo),
-    // certificate. start() and serve() call it.
-    bool prepare();
-    // Listens and serves in a thread of its own; returns once the port is bound.
+    // Listens and serves in a thread of its own; returns once the port is
+    // bound. Prepares the data folder, database, demo data (first start or
+    // initDemo) and certificate first.
     bool start();
-    // Listens and serves in the calling thread until stop().
-    bool serve();
     void stop();
 
     int port() const { return m_port; }
@@ -61,6 +58,7 @@ public:
 
 private:
     void installEndpointGroups();
+    bool prepare();
     bool bind();
 
     ServerContext m_context;
