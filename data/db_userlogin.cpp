@@ -95,12 +95,18 @@ int clDB::CheckUserLogin(const QString &user, const QString &password)
     return checkUserLoginLocal(user, password);
 }
 
+// A one-time password typed as the user names the user by its key id; the
+// newer password form needs that user's id and login name.
 int clDB::checkUserLoginRemote(const QString &user, const QString &password)
 {
-    const clDict row = QueryRecord(
+    clDict row = QueryRecord(
         QStringLiteral("SELECT db_benutzer_id, inactive, loginname, pwd FROM tdb_benutzer "
                        "WHERE loginname=? COLLATE NOCASE"),
         {user});
+    if (row.isEmpty())
+        row = QueryRecord(QStringLiteral("SELECT db_benutzer_id, inactive, loginname, pwd FROM tdb_benutzer "
+                                         "WHERE yubico<>'' AND yubico=?"),
+                          {user.left(keyIdLength)});
     const QString userId = row.value(QStringLiteral("db_benutzer_id")).toString();
     const QString loginName = row.isEmpty() ? user : row.value(QStringLiteral("loginname")).toString();
     clDict request;

@@ -28,6 +28,7 @@ private slots:
     void wrongPasswordIsRefused();
     void plainLocalRowAsksForMigration();
     void unreachableServerFallsBackToTheReplica();
+    void oneTimePasswordOnceOnly();
     void passwordChangeRoundTrip();
     void passwordOfAnotherUserCannotBeChanged();
 
@@ -151,6 +152,19 @@ void TestUserLoginOnline::unreachableServerFallsBackToTheReplica()
     QCOMPARE(db()->CheckUserLogin(DemoAccounts::managerLogin(), QStringLiteral("wrong")), 0);
     QVERIFY(!link->remote()->IsOnline(0));
     QCOMPARE(db()->CheckUserLogin(DemoAccounts::managerLogin(), DemoAccounts::managerPassword()), id);
+}
+
+void TestUserLoginOnline::oneTimePasswordOnceOnly()
+{
+    db()->ExecSQL(QStringLiteral("UPDATE tdb_benutzer SET yubico=? WHERE db_benutzer_id=1011"),
+                  {DemoAccounts::administratorKeyId()});
+    const QString otp = DemoAccounts::testOneTimePassword();
+    QCOMPARE(db()->CheckUserLogin(otp, DemoAccounts::managerPassword()), 1011);
+    QVERIFY(messages.isEmpty());
+    // The same one-time password a second time is refused by the server.
+    QCOMPARE(db()->CheckUserLogin(otp, DemoAccounts::managerPassword()), 0);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().text.contains(QStringLiteral("REPLAYED_OTP")));
 }
 
 void TestUserLoginOnline::passwordChangeRoundTrip()
