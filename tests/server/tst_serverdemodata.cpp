@@ -6,6 +6,7 @@
 #include "SqlHelper.h"
 #include "UserHashes.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QSqlRecord>
 #include <QStandardPaths>
@@ -314,23 +315,30 @@ void TestServerDemoData::house()
 
 void TestServerDemoData::userRowsVerify()
 {
+    // Recomputed here the way a station does, from the row texts, not
+    // through the server's own hash code.
+    const QString pepper = "kq4vmzt.r8wxnpe.h3jd";
+    auto md5 = [](const QString &text) {
+        return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+    };
     const QVector<QPair<QString, QString>> users = {{DemoAccounts::managerLogin(), DemoAccounts::managerPassword()},
                                                     {DemoAccounts::frontDeskLogin(), DemoAccounts::frontDeskPassword()}};
     for (const auto &user : users) {
         QSqlQuery row = SqlHelper::run(demo(), "SELECT * FROM tdb_benutzer WHERE loginname=?", {user.first});
         QVERIFY(row.next());
-        const QSqlRecord record = row.record();
-        QCOMPARE(record.value("hash").toString(), UserHashes::userRowHash(record));
-        QCOMPARE(record.value("pwd").toString(),
-                 UserHashes::passwordForm(record.value("db_benutzer_id").toInt(), user.first, user.second));
-        const QString levelId = record.value("id_db_loginlevel").toString();
+        auto field = [&row](const char *name) { return row.record().value(QLatin1String(name)).toString(); };
+        QCOMPARE(field("hash"), md5(field("db_benutzer_id") + field("id_hostel") + field("id_db_loginlevel") + pepper
+                                    + field("loginname") + field("inactive") + field("pwd") + field("yubico")
+                                    + field("pwdhistory")));
+        QCOMPARE(field("pwd"), "G" + md5(md5(user.first + pepper) + user.second + field("db_benutzer_id")));
+        const QString levelId = field("id_db_loginlevel");
         QSqlQuery level = SqlHelper::run(demo(), "SELECT * FROM tdb_loginlevel WHERE db_loginlevel_id=?", {levelId});
         QVERIFY(level.next());
-        QCOMPARE(level.record().value("levelhash").toString(), UserHashes::levelRowHash(levelId, level.record()));
+        auto levelField = [&level](const char *name) { return level.record().value(QLatin1String(name)).toString(); };
+        QCOMPARE(levelField("levelhash"), md5(levelId + levelField("id_hostel") + levelField("pos") + pepper
+                                              + levelField("bezeichnung_de") + levelField("bezeichnung_en")
+                                              + levelField("bezeichnung_fr")));
     }
-    // A known vector: the newer password form of user 7 "anna" with "secret".
-    QCOMPARE(UserHashes::passwordForm(7, "anna", "secret"),
-             "G" + UserHashes::md5Hex(UserHashes::md5Hex("annakq4vmzt.r8wxnpe.h3jd") + "secret7"));
 }
 
 int TestServerDemoData::requiredPos(const QString &right)
