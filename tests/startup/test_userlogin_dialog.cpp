@@ -24,6 +24,7 @@ private slots:
     void refusals();
     void oneTimePasswordOfflineFillsTheUser();
     void acceptedLoginAndLogoutClearsHash();
+    void failedLoginKeepsTheEarlierUser();
     void expiredPasswordKeepsTheUserOut();
     void expiringPasswordWarns();
     void changeRules_data();
@@ -173,6 +174,21 @@ void TestUserLoginDialog::acceptedLoginAndLogoutClearsHash()
     QCOMPARE(updates.takeFirst().at(0).toBool(), false);
     login->Logout();
     QCOMPARE(updates.size(), 0);
+}
+
+void TestUserLoginDialog::failedLoginKeepsTheEarlierUser()
+{
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"),
+                             [&](QWidget *d) { type(d, QStringLiteral("bert"), QStringLiteral("plainpw")); });
+    login->ShowLogin(false);
+    const QString hash = login->GetPwdCrypt();
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
+        type(d, QStringLiteral("anna"), QStringLiteral("nope"));
+        child<QPushButton>(d, "pushButtonCancel")->click();
+    });
+    login->ShowLogin(false);
+    QCOMPARE(login->GetUserId(), 2);
+    QCOMPARE(login->GetPwdCrypt(), hash);
 }
 
 void TestUserLoginDialog::expiredPasswordKeepsTheUserOut()

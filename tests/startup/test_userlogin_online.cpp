@@ -26,6 +26,7 @@ private slots:
     void cleanup();
     void acceptedLoginStoresTheServersRow();
     void wrongPasswordIsRefused();
+    void serverLocksAfterSixFailures();
     void plainLocalRowAsksForMigration();
     void unreachableServerFallsBackToTheReplica();
     void oneTimePasswordOnceOnly();
@@ -104,6 +105,15 @@ void TestUserLoginOnline::wrongPasswordIsRefused()
     QCOMPARE(db()->CheckUserLogin(DemoAccounts::frontDeskLogin(), QStringLiteral("wrong")), 0);
     QVERIFY(db()->CheckUserLogin(DemoAccounts::frontDeskLogin(), DemoAccounts::frontDeskPassword()) > 0);
     QCOMPARE(db()->QueryValue(QStringLiteral("SELECT inactive FROM tdb_benutzer WHERE db_benutzer_id=1012")).toInt(), 0);
+}
+
+void TestUserLoginOnline::serverLocksAfterSixFailures()
+{
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(db()->CheckUserLogin(DemoAccounts::frontDeskLogin(), QStringLiteral("wrong")), 0);
+    QCOMPARE(db()->CheckUserLogin(DemoAccounts::frontDeskLogin(), DemoAccounts::frontDeskPassword()), -1);
+    // Another user of the hostel is not affected.
+    QVERIFY(db()->CheckUserLogin(DemoAccounts::managerLogin(), DemoAccounts::managerPassword()) > 0);
 }
 
 void TestUserLoginOnline::plainLocalRowAsksForMigration()
