@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMetaType>
 #include <QString>
 
 class QObject;
@@ -24,5 +23,3 @@ struct moreNetworkParameter
     // Not owned; gets downloadProgress(qint64,qint64) while the transfer runs.
     QObject *progressReceiver = nullptr;
 };
-
-Q_DECLARE_METATYPE(moreNetworkParameter)
