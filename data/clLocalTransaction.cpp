@@ -1,19 +1,19 @@
 #include "clLocalTransaction.h"
 
 #include "clDB.h"
-#include "clLocalDB.h"
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
+
+namespace {
+// A savepoint works alone and inside a transaction the caller holds open.
+const QString kSavepoint = QStringLiteral("selvarin_local_write");
+}
 
 clLocalTransaction::clLocalTransaction(clDB &db)
     : m_db(db)
 {
-    m_failed = !db.isLocalDBOpen();
-    if (!m_failed) {
-        m_open = db.localDB()->getDatabaseObj().transaction();
-        m_failed = !m_open;
-    }
+    m_open = db.ExecSQL(QLatin1String("SAVEPOINT ") + kSavepoint);
+    m_failed = !m_open;
 }
 
 clLocalTransaction::~clLocalTransaction()
@@ -54,11 +54,11 @@ bool clLocalTransaction::commit()
         rollback();
         return false;
     }
-    m_open = false;
-    if (m_db.localDB()->getDatabaseObj().commit())
+    if (m_db.ExecSQL(QLatin1String("RELEASE ") + kSavepoint)) {
+        m_open = false;
         return true;
-    m_failed = true;
-    m_db.localDB()->getDatabaseObj().rollback();
+    }
+    rollback();
     return false;
 }
 
@@ -68,5 +68,6 @@ void clLocalTransaction::rollback()
         return;
     m_open = false;
     m_failed = true;
-    m_db.localDB()->getDatabaseObj().rollback();
+    m_db.ExecSQL(QLatin1String("ROLLBACK TO ") + kSavepoint);
+    m_db.ExecSQL(QLatin1String("RELEASE ") + kSavepoint);
 }

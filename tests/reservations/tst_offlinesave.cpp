@@ -24,6 +24,7 @@ private slots:
     void takenBed_data();
     void takenBed();
     void failingStatementRollsBack();
+    void failureInsideTheCallersTransaction();
     void paymentsNumberedOnceEach();
     void quotesStoredIntact();
     void withoutRightNothingHappens();
@@ -207,6 +208,22 @@ void tst_offlinesave::failingStatementRollsBack()
     QCOMPARE(value("SELECT COUNT(*) FROM tbelegung").toInt(), 6);
     QVERIFY(clResFixture::queueRows(db()).isEmpty());
     QVERIFY(!record.contains("zahlung_id0"));
+}
+
+void tst_offlinesave::failureInsideTheCallersTransaction()
+{
+    db()->ExecSQL("BEGIN");
+    db()->ExecSQL("INSERT INTO ltlokal (name, val) VALUES ('caller', 'kept')");
+    db()->ExecSQL("CREATE TRIGGER no_nights BEFORE INSERT ON tbelegung"
+                  " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    clDict record = clResFixture::newRecord(0, 20, 2);
+    clResFixture::addPerson(record, 0, 201, 20);
+    QCOMPARE(db()->UpdateReservation(record, 0), 0);
+    db()->ExecSQL("DROP TRIGGER no_nights");
+    QCOMPARE(db()->UpdateReservation(record, 0), -2);
+    QVERIFY(db()->ExecSQL("COMMIT"));
+    QCOMPARE(db()->get_Value("caller"), QString("kept"));
+    QCOMPARE(clResFixture::queueRows(db()), QStringList{"RU-2"});
 }
 
 void tst_offlinesave::paymentsNumberedOnceEach()
