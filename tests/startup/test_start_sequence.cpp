@@ -24,6 +24,7 @@ private slots:
     void existingFolderStartsAndRemembersTheStation();
     void freshFolderWithTheDemonstrationAccount();
     void secondInstanceIsRefused();
+    void unopenableDatabaseIsReported();
 
 private:
     QString prepareFolder(const QTemporaryDir &home, bool withReplica);
@@ -150,6 +151,21 @@ void TestStartSequence::secondInstanceIsRefused()
     QFile after(databaseFile);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), before);
+}
+
+void TestStartSequence::unopenableDatabaseIsReported()
+{
+    QTemporaryDir home;
+    const QString folder = prepareFolder(home, false);
+    // A folder where the database file belongs cannot be opened as one.
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/velmarquist.db/x")));
+    const QStringList lines = runProgram(home, {DemoAccounts::secondHostelLogin(), DemoAccounts::secondHostelPassword(),
+                                                DemoAccounts::managerLogin(), DemoAccounts::managerPassword()});
+    const QString message = lineStarting(lines, QStringLiteral("MESSAGE "));
+    QVERIFY2(message.contains(QStringLiteral("velmarquist")), qPrintable(message));
+    QVERIFY(lineStarting(lines, QStringLiteral("MAINWINDOW ")).isEmpty());
+    QVERIFY(!lines.contains(QStringLiteral("DIALOG dlgLogin")));
+    QVERIFY(lines.contains(QStringLiteral("END")));
 }
 
 int main(int argc, char *argv[])
