@@ -27,6 +27,7 @@ private slots:
     void guiThreadKeepsItsEventsWhileWaiting();
     void nestedRequestInTheWaitingThreadFails();
     void callersAreServedOneAfterTheOther();
+    void guiThreadWaitsForItsTurnWithEvents();
     void proxyTravelsWithTheRequest();
 
 private:
@@ -292,6 +293,27 @@ QStringList logLines()
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 }
+}
+
+// While another thread's request holds the worker, the GUI thread waits for
+// its turn with its events running.
+void tst_NetworkClient::guiThreadWaitsForItsTurnWithEvents()
+{
+    m_server->faults().delayAnswer(800, 1, QStringLiteral("login.php"));
+    const QString url = m_server->url(QStringLiteral("login.php"));
+    SendingThread first(m_client.get(), url, loginParams());
+    first.start();
+    QTRY_COMPARE(first.isRunning(), true);
+    QTest::qWait(100);
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(50);
+    const clDict reply = m_client->Send(url, loginParams(), options());
+    QVERIFY(first.wait(10000));
+    QCOMPARE(reply.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    QCOMPARE(first.reply.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
 }
 
 // The second caller announces itself at once but is served only after the
