@@ -1,5 +1,6 @@
 #include "clBrowserLauncher.h"
 #include "clMessageQuestion.h"
+#include "fakePrograms.h"
 #include "dlgSelectAppPath.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
@@ -80,24 +81,6 @@ struct MemoryValues
 };
 
 const QString pageUrl = QStringLiteral("https://127.0.0.1:8443/v2019/admin.php?sid=secret&x=1");
-
-QString makeProgram(const QString &folder, const QString &name, const QString &body = QString())
-{
-    const QString path = folder + '/' + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return path;
-}
-
-QString textOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 QPushButton *button(QDialog *dialog, const char *name)
 {
@@ -352,7 +335,7 @@ void tst_BrowserLauncher::realStartPassesAddressAsOneArgument()
     MemoryValues values;
     QTemporaryDir dir;
     const QString record = dir.filePath("arguments.txt");
-    makeProgram(dir.path(), "chromium", "printf '%s\\n' \"$@\" > \"" + record + "\"");
+    makeProgram(dir.path(), "chromium", recordArguments(record));
     const QString awkward = "https://host/p.php?a=1&b=two words;$(touch " + dir.filePath("x") + ")";
 
     clBrowserLauncher launcher;

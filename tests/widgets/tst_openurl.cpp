@@ -1,33 +1,10 @@
 #include "clDB.h"
 #include "clTestDB.h"
+#include "fakePrograms.h"
 #include "moCommon.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QString textOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// A stand-in browser that writes the arguments it was given, one a line.
-QString recordingBrowser(const QString &folder, const QString &name, const QString &record)
-{
-    const QString path = folder + '/' + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record + "\"\n").toUtf8());
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    return path;
-}
-
-} // namespace
 
 class tst_OpenUrl : public QObject
 {
@@ -44,7 +21,7 @@ void tst_OpenUrl::configuredBrowserFromLocalSettings()
     QVERIFY(test.isOpen());
     QTemporaryDir dir;
     const QString record = dir.filePath("arguments.txt");
-    const QString browser = recordingBrowser(dir.path(), "firefox", record);
+    const QString browser = makeProgram(dir.path(), "firefox", recordArguments(record));
     moCommon *common = moCommon::instance();
     common->SetBrowserPath(browser);
     common->SetBrowserPathEnabled(true);
