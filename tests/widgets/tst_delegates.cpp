@@ -42,6 +42,7 @@ class tst_Delegates : public QObject
 
 private slots:
     void personRowWithoutBackgroundPaintsAsDefault();
+    void personRowBackgroundIsFilled_data();
     void personRowBackgroundIsFilled();
     void oneLineText_data();
     void oneLineText();
@@ -61,11 +62,19 @@ void tst_Delegates::personRowWithoutBackgroundPaintsAsDefault()
     QCOMPARE(painted(delegate, model.index(0, 0)), painted(plain, model.index(0, 0)));
 }
 
+void tst_Delegates::personRowBackgroundIsFilled_data()
+{
+    QTest::addColumn<QVariant>("background");
+    QTest::newRow("brush") << QVariant(QBrush(QColor(200, 230, 255)));
+    QTest::newRow("colour") << QVariant(QColor(200, 230, 255));
+}
+
 void tst_Delegates::personRowBackgroundIsFilled()
 {
+    QFETCH(QVariant, background);
     QStandardItemModel model(1, 1);
     model.setData(model.index(0, 0), "Anna Eriksson");
-    model.setData(model.index(0, 0), QBrush(QColor(200, 230, 255)), Qt::BackgroundRole);
+    model.setData(model.index(0, 0), background, Qt::BackgroundRole);
     ReservationPersonenViewItemDelegate delegate;
     const QImage image = painted(delegate, model.index(0, 0));
     QCOMPARE(QColor(image.pixel(118, 18)), QColor(200, 230, 255));
