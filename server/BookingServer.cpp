@@ -1,8 +1,6 @@
 #include "BookingServer.h"
 
 #include "AdminEndpoints.h"
-#include "CardEndpoints.h"
-#include "DocumentEndpoints.h"
 #include "DemoInstaller.h"
 #include "ErrorReportEndpoints.h"
 #include "GuestEndpoints.h"
@@ -10,7 +8,6 @@
 #include "RequestDispatcher.h"
 #include "ReservationEndpoints.h"
 #include "StationEndpoints.h"
-#include "SyncEndpoints.h"
 #include "UserLoginEndpoints.h"
 #include "TlsCertificate.h"
 
@@ -53,9 +50,6 @@ void BookingServer::installEndpointGroups()
     m_groups.push_back(std::make_unique<ReservationEndpoints>(m_context));
     m_groups.push_back(std::make_unique<GuestEndpoints>(m_context));
     m_groups.push_back(std::make_unique<LockEndpoints>(m_context));
-    m_groups.push_back(std::make_unique<SyncEndpoints>(m_context));
-    m_groups.push_back(std::make_unique<DocumentEndpoints>(m_context));
-    m_groups.push_back(std::make_unique<CardEndpoints>(m_context));
     for (const auto &group : m_groups)
         group->registerEndpoints(m_registry);
 }
