@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqlHelper.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -24,6 +26,21 @@ public:
     // First column of the first row; invalid without a row or after a failure.
     QVariant value(const QString &sql, const QVariantList &values = {});
     qint64 lastInsertId();
+
+    // Runs work in one transaction that takes the write lock at once, so that
+    // parallel requests wait for each other (up to the busy time-out) instead
+    // of failing on a snapshot another request has changed meanwhile. Rolls
+    // back when work returns false or a statement failed.
+    template <typename Work>
+    bool writeTransaction(Work work)
+    {
+        if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return false;
+        if (work() && exec(QStringLiteral("COMMIT")))
+            return true;
+        SqlHelper::run(m_db, QStringLiteral("ROLLBACK"));
+        return false;
+    }
 
 private:
     QSqlDatabase &m_db;

@@ -5,7 +5,6 @@
 #include "EndpointRegistry.h"
 #include "ReplicaChange.h"
 #include "ServerContext.h"
-#include "SqlHelper.h"
 
 #include <QDateTime>
 
@@ -108,7 +107,7 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
     qint64 gastId = call.form.value(QStringLiteral("gast_id")).toLongLong();
     bool crossChange = false;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const bool stored = SqlHelper::inTransaction(connection.db(), [&] {
+    const bool stored = sql.writeTransaction([&] {
         QSqlQuery row = sql.query(QStringLiteral("SELECT last_change FROM tgast WHERE gast_id=?"),
                                   {gastId});
         if (gastId > 0 && row.next()) {
@@ -139,7 +138,7 @@ RecordReply GuestEndpoints::deleteGuest(const EndpointCall &call) const
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
     const qint64 gastId = call.form.value(QStringLiteral("gast_id")).toLongLong();
-    const bool stored = SqlHelper::inTransaction(connection.db(), [&] {
+    const bool stored = sql.writeTransaction([&] {
         for (const char *table : {"tgastdetail", "tgast_x_kat"})
             sql.exec(QStringLiteral("DELETE FROM %1 WHERE id_gast=?").arg(QLatin1String(table)), {gastId});
         sql.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {gastId});

@@ -1,9 +1,9 @@
 #include "LockEndpoints.h"
 
+#include "CheckedSql.h"
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
 #include "ServerContext.h"
-#include "SqlHelper.h"
 
 #include <QDateTime>
 
@@ -46,29 +46,25 @@ RecordReply LockEndpoints::manageLock(const EndpointCall &call) const
     const QString station = call.session->stationName;
 
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
+    CheckedSql sql(connection.db());
     QString holder;
-    const bool done = SqlHelper::inTransaction(connection.db(), [&] {
-        holder = SqlHelper::value(connection.db(),
-                                  QStringLiteral("SELECT station_name FROM slock"
-                                                 " WHERE table_name=? AND record_id=?"),
-                                  {table, element})
+    const bool done = sql.writeTransaction([&] {
+        holder = sql.value(QStringLiteral("SELECT station_name FROM slock"
+                                          " WHERE table_name=? AND record_id=?"),
+                           {table, element})
                      .toString();
         if (!holder.isEmpty() && holder != station)
             return true;
         holder.clear();
         if (!get)
-            return SqlHelper::run(connection.db(),
-                                  QStringLiteral("DELETE FROM slock WHERE table_name=? AND record_id=?"),
-                                  {table, element})
-                .isActive();
-        return SqlHelper::run(connection.db(),
-                              QStringLiteral("INSERT OR REPLACE INTO slock (table_name, record_id,"
-                                             " session_id, station_name, id_db_benutzer, since)"
-                                             " VALUES (?, ?, ?, ?, ?, ?)"),
-                              {table, element, call.session->sessionId, station,
-                               call.form.value(QStringLiteral("id_db_benutzer")).toInt(),
-                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))})
-            .isActive();
+            return sql.exec(QStringLiteral("DELETE FROM slock WHERE table_name=? AND record_id=?"),
+                            {table, element});
+        return sql.exec(QStringLiteral("INSERT OR REPLACE INTO slock (table_name, record_id,"
+                                       " session_id, station_name, id_db_benutzer, since)"
+                                       " VALUES (?, ?, ?, ?, ?, ?)"),
+                        {table, element, call.session->sessionId, station,
+                         call.form.value(QStringLiteral("id_db_benutzer")).toInt(),
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     });
     if (!done)
         return RecordReply::failure(QStringLiteral("lock not stored"));

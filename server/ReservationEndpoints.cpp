@@ -7,7 +7,6 @@
 #include "ReservationRows.h"
 #include "ReservationSave.h"
 #include "ServerContext.h"
-#include "SqlHelper.h"
 
 #include <QDateTime>
 
@@ -66,7 +65,7 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
     ReservationSave::Result result;
-    const bool stored = SqlHelper::inTransaction(connection.db(), [&] {
+    const bool stored = sql.writeTransaction([&] {
         result = ReservationSave(sql, call.form, call.session->hostelId).run();
         if (!result.refusal.isEmpty())
             return false;
@@ -93,7 +92,7 @@ RecordReply ReservationEndpoints::cancelReservation(const EndpointCall &call) co
     const int resNr = call.form.value(QStringLiteral("res_nr")).toInt();
     qint64 reservationId = 0;
     bool crossChange = false;
-    const bool stored = SqlHelper::inTransaction(connection.db(), [&] {
+    const bool stored = sql.writeTransaction([&] {
         QSqlQuery row = sql.query(QStringLiteral("SELECT reservation_id, last_update FROM treservation"
                                                  " WHERE res_nr=?"),
                                   {resNr});
@@ -124,7 +123,7 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
     CheckedSql sql(connection.db());
     const int resNr = call.form.value(QStringLiteral("res_nr")).toInt();
     QList<qint64> members;
-    const bool stored = SqlHelper::inTransaction(connection.db(), [&] {
+    const bool stored = sql.writeTransaction([&] {
         QSqlQuery row = sql.query(QStringLiteral("SELECT reservation_id, id_parent FROM treservation"
                                                  " WHERE res_nr=?"),
                                   {resNr});
@@ -159,7 +158,7 @@ RecordReply ReservationEndpoints::deleteReservation(const EndpointCall &call) co
     CheckedSql sql(connection.db());
     const int resNr = call.form.value(QStringLiteral("res_nr")).toInt();
     qint64 reservationId = 0;
-    const bool stored = SqlHelper::inTransaction(connection.db(), [&] {
+    const bool stored = sql.writeTransaction([&] {
         reservationId = sql.value(QStringLiteral("SELECT reservation_id FROM treservation"
                                                  " WHERE res_nr=?"),
                                   {resNr})

@@ -1,0 +1,131 @@
+#include "BookingServer.h"
+#include "DbConnection.h"
+#include "DemoAccounts.h"
+#include "ReplicaChange.h"
+#include "ServerTestClient.h"
+#include "SqlHelper.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using server::BookingServer;
+
+// The reservation endpoints of the local booking server as a station's
+// request reaches them: parallel saves, and the literals of the change log.
+class tst_reservationendpoints : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void literals_data();
+    void literals();
+    void parallelNewReservationsGetTheirOwnNumbers();
+
+private:
+    QVariant hostelValue(const QString &sql);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<BookingServer> m_server;
+};
+
+void tst_reservationendpoints::initTestCase()
+{
+    server::ServerConfig config;
+    config.dataDir = m_dir.path();
+    config.port = 0;
+    config.logRequests = false;
+    m_server = std::make_unique<BookingServer>(config);
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+}
+
+void tst_reservationendpoints::cleanupTestCase()
+{
+    m_server->stop();
+}
+
+QVariant tst_reservationendpoints::hostelValue(const QString &sql)
+{
+    server::DbConnection connection(
+        m_server->context().database().hostelPath(server::DemoAccounts::demoHostelId()));
+    return server::SqlHelper::value(connection.db(), sql);
+}
+
+void tst_reservationendpoints::literals_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("literal");
+
+    QTest::newRow("null") << QVariant() << "NULL";
+    QTest::newRow("integer") << QVariant(qlonglong(20250107)) << "20250107";
+    QTest::newRow("text") << QVariant("28.50") << "'28.50'";
+    QTest::newRow("quote") << QVariant("O'Brien") << "'O''Brien'";
+    QTest::newRow("semicolon") << QVariant("a;b") << "'a'||char(59)||'b'";
+}
+
+void tst_reservationendpoints::literals()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, literal);
+    QCOMPARE(server::ReplicaChange::literal(value), literal);
+}
+
+void tst_reservationendpoints::parallelNewReservationsGetTheirOwnNumbers()
+{
+    ServerTestClient client(m_server->baseUrl(), m_server->caFile());
+    const QString session = client.loginDemo();
+    QVERIFY(!session.isEmpty());
+    const int changesBefore = hostelValue("SELECT COUNT(*) FROM schange").toInt();
+    const QString arrival = QDate::currentDate().addDays(600).toString("yyyyMMdd");
+
+    QNetworkAccessManager manager;
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setCaCertificates(QSslCertificate::fromPath(m_server->caFile()));
+    QList<int> bedIds;
+    {
+        server::DbConnection connection(
+            m_server->context().database().hostelPath(server::DemoAccounts::demoHostelId()));
+        QSqlQuery query = server::SqlHelper::run(connection.db(),
+                                                 "SELECT bett_id FROM tbett ORDER BY bett_id LIMIT 12");
+        while (query.next())
+            bedIds.append(query.value(0).toInt());
+    }
+    QCOMPARE(bedIds.size(), 12);
+
+    QEventLoop loop;
+    QStringList numbers;
+    int finished = 0;
+    for (int bed : qAsConst(bedIds)) {
+        QNetworkRequest request(QUrl(m_server->baseUrl() + "updatereservation.php"));
+        request.setSslConfiguration(ssl);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        const QByteArray body = ServerTestClient::formBody(
+            {{"ankunft", arrival}, {"dauer", "2"}, {"id_bett0", QString::number(bed)},
+             {"konflikt0", "0"}, {"preis0", "20.00"}, {"res_nr", "0"}, {"session", session}});
+        QNetworkReply *reply = manager.post(request, body);
+        connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
+            const QMap<QString, QString> records = ServerTestClient::parseRecords(reply->readAll());
+            if (records.value("res") == "ok")
+                numbers << records.value("res_nr");
+            reply->deleteLater();
+            if (++finished == bedIds.size())
+                loop.quit();
+        });
+    }
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCOMPARE(finished, bedIds.size());
+    QCOMPARE(numbers.size(), bedIds.size());
+    QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), bedIds.size());
+    QCOMPARE(hostelValue("SELECT COUNT(*) FROM schange").toInt(), changesBefore + bedIds.size());
+    QCOMPARE(hostelValue(QString("SELECT COUNT(*) FROM tbelegung JOIN tdatum ON id_datum=datum_id"
+                                 " WHERE datum>=%1").arg(arrival)).toInt(), 2 * bedIds.size());
+}
+
+QTEST_MAIN(tst_reservationendpoints)
+#include "tst_reservationendpoints.moc"
