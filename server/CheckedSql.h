@@ -18,7 +18,6 @@ class CheckedSql
 public:
     explicit CheckedSql(QSqlDatabase &db) : m_db(db) {}
 
-    QSqlDatabase &db() { return m_db; }
     bool failed() const { return m_failed; }
 
     bool exec(const QString &sql, const QVariantList &values = {});
