@@ -9,6 +9,14 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyyMMdd");
 
+// The head columns the offline save writes from the record; only these names
+// go into the SQL text.
+const QStringList kHeadColumns = {
+    QStringLiteral("id_parent"), QStringLiteral("id_gast"),   QStringLiteral("ankunft"),
+    QStringLiteral("dauer"),     QStringLiteral("abreise"),   QStringLiteral("status"),
+    QStringLiteral("id_buchungskanal"), QStringLiteral("id_land"), QStringLiteral("netto"),
+    QStringLiteral("bemerkung"), QStringLiteral("id_agent")};
+
 int dateValue(const QDate &date)
 {
     return dateKeyText(date).toInt();
@@ -111,23 +119,26 @@ bool clOfflineReservationSave::testBeds()
     return !m_tx.failed();
 }
 
+// A head entry the record does not carry (or carries empty) keeps the stored
+// value, so no empty text lands in a number column.
 void clOfflineReservationSave::writeHead()
 {
+    QString assignments = QStringLiteral("id_hostel=?, res_nr=?, bezahlt=?, wichtig=?, erinnerung=?");
     const QString reminder = entry(QStringLiteral("erinnerung"));
-    m_tx.exec(QStringLiteral("UPDATE treservation SET id_parent=?, id_hostel=?, id_gast=?,"
-                             " res_nr=?, ankunft=?, dauer=?, abreise=?, status=?,"
-                             " id_buchungskanal=?, bezahlt=?, id_land=?, netto=?, wichtig=?,"
-                             " bemerkung=?, id_agent=?, erinnerung=?"
-                             " WHERE reservation_id=?"),
-              {entry(QStringLiteral("id_parent")), moCommon::instance()->hostelId(),
-               entry(QStringLiteral("id_gast")), m_resNr, entry(QStringLiteral("ankunft")),
-               entry(QStringLiteral("dauer")), entry(QStringLiteral("abreise")),
-               entry(QStringLiteral("status")), entry(QStringLiteral("id_buchungskanal")),
-               flagSet(QStringLiteral("bezahlt")) ? 1 : 0, entry(QStringLiteral("id_land")),
-               entry(QStringLiteral("netto")),
-               m_record.value(QStringLiteral("wichtig")).toInt(),
-               entry(QStringLiteral("bemerkung")), entry(QStringLiteral("id_agent")),
-               reminder.isEmpty() ? QStringLiteral("0") : reminder, m_reservationId});
+    QVariantList values = {moCommon::instance()->hostelId(), m_resNr,
+                           flagSet(QStringLiteral("bezahlt")) ? 1 : 0,
+                           m_record.value(QStringLiteral("wichtig")).toInt(),
+                           reminder.isEmpty() ? QStringLiteral("0") : reminder};
+    for (const QString &column : kHeadColumns) {
+        assignments += QLatin1String(", ") + column + QLatin1String("=COALESCE(?, ") + column
+            + QLatin1Char(')');
+        const QString value = entry(column);
+        values.append(value.isEmpty() ? QVariant() : QVariant(value));
+    }
+    values.append(m_reservationId);
+    m_tx.exec(QLatin1String("UPDATE treservation SET ") + assignments
+                  + QLatin1String(" WHERE reservation_id=?"),
+              values);
 }
 
 // Person -> day -> bed of the nights the replica holds now; a person listed

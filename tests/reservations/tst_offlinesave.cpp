@@ -21,6 +21,7 @@ private slots:
     void newNumbers();
     void roundTripThroughTheReader();
     void existingNumberKeepsItsRow();
+    void missingHeadEntriesKeepTheirValues();
     void takenBed_data();
     void takenBed();
     void failingStatementRollsBack();
@@ -160,6 +161,23 @@ void tst_offlinesave::existingNumberKeepsItsRow()
     QVERIFY(!back.contains("person_id3"));
     QCOMPARE(back.value("pricePerNight2").toString(), QString("[14.00,15.00,16.00]"));
     QCOMPARE(clResFixture::queueRows(db()), QStringList{"RU100"});
+}
+
+void tst_offlinesave::missingHeadEntriesKeepTheirValues()
+{
+    db()->ExecSQL("UPDATE treservation SET id_agent=3, netto='12.00' WHERE res_nr=100");
+    clDict record = db()->GetReservation(100);
+    record.remove("id_agent");
+    record.insert("netto", "");
+    QCOMPARE(db()->UpdateReservation(record, 0), 100);
+    QCOMPARE(value("SELECT id_agent FROM treservation WHERE res_nr=100").toInt(), 3);
+    QCOMPARE(value("SELECT netto FROM treservation WHERE res_nr=100").toString(), QString("12.00"));
+
+    clDict fresh = clResFixture::newRecord(0, 20, 1);
+    fresh.remove("id_parent");
+    QCOMPARE(db()->UpdateReservation(fresh, 0), -2);
+    QCOMPARE(value("SELECT typeof(id_parent) || id_parent FROM treservation WHERE res_nr=-2").toString(),
+             QString("integer0"));
 }
 
 void tst_offlinesave::takenBed_data()
