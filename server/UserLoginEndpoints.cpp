@@ -1,9 +1,10 @@
 #include "UserLoginEndpoints.h"
 
+#include "CheckedSql.h"
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
+#include "ReplicaChange.h"
 #include "ServerContext.h"
-#include "SqlHelper.h"
 #include "UserHashes.h"
 
 #include <QDateTime>
@@ -67,43 +68,52 @@ bool UserLoginEndpoints::looksLikeOneTimePassword(const QString &text)
 
 // A user logs in with name and password, or with the key's one-time password
 // in place of the name and the user's password; both factors are checked.
+// Every change of a user row goes to the change log, so that the other
+// stations' replicas check offline logins against the same row.
 RecordReply UserLoginEndpoints::userLogin(const EndpointCall &call) const
 {
     const FormBody &form = call.form;
     const QString typed = form.value(QStringLiteral("benutzer"));
     const bool oneTime = looksLikeOneTimePassword(typed);
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
-    QSqlDatabase &db = connection.db();
-    const QSqlRecord user = findUser(db, typed, oneTime);
-    if (user.isEmpty())
-        return oneTime ? RecordReply::ok().set(QStringLiteral("otp_result"), QStringLiteral("UNKNOWN_KEY"))
-                       : refused(0);
-    const int userId = user.value(QStringLiteral("db_benutzer_id")).toInt();
-    if (user.value(QStringLiteral("inactive")).toInt() >= lockedAfterFailures)
-        return refused(-1);
-    if (oneTime && !takeOneTimePassword(typed))
-        return RecordReply::ok().set(QStringLiteral("otp_result"), QStringLiteral("REPLAYED_OTP"));
-    if (!passwordMatches(user, form)) {
-        setFailures(db, userId, QStringLiteral("inactive+1"));
-        return refused(0);
-    }
-    migratePassword(db, user, form);
-    setFailures(db, userId, QStringLiteral("0"));
-    SqlHelper::run(db, QStringLiteral("UPDATE tdb_benutzer SET last_connect=? WHERE db_benutzer_id=?"),
-                   {now(), userId});
-    stampUserRow(db, userId);
-    return userRowReply(readUser(db, userId))
-        .set(QStringLiteral("login_result"), QString::number(userId))
-        .set(QStringLiteral("otp_result"), oneTime ? QStringLiteral("OK") : QString());
+    CheckedSql sql(connection.db());
+    RecordReply reply = refused(0);
+    const bool stored = sql.writeTransaction([&] {
+        const QSqlRecord user = findUser(sql, typed, oneTime);
+        if (user.isEmpty()) {
+            reply = oneTime ? RecordReply::ok().set(QStringLiteral("otp_result"), QStringLiteral("UNKNOWN_KEY"))
+                            : refused(0);
+            return true;
+        }
+        const int userId = user.value(QStringLiteral("db_benutzer_id")).toInt();
+        if (user.value(QStringLiteral("inactive")).toInt() >= lockedAfterFailures) {
+            reply = refused(-1);
+            return true;
+        }
+        if (oneTime && !takeOneTimePassword(typed)) {
+            reply = RecordReply::ok().set(QStringLiteral("otp_result"), QStringLiteral("REPLAYED_OTP"));
+            return true;
+        }
+        if (!passwordMatches(user, form)) {
+            setFailures(sql, userId, QStringLiteral("inactive+1"));
+            reply = refused(0);
+            return finishUserChange(sql, userId);
+        }
+        acceptLogin(sql, user, form);
+        reply = userRowReply(readUser(sql, userId))
+                    .set(QStringLiteral("login_result"), QString::number(userId))
+                    .set(QStringLiteral("otp_result"), oneTime ? QStringLiteral("OK") : QString());
+        return finishUserChange(sql, userId);
+    });
+    return stored ? reply : RecordReply::failure(QStringLiteral("login not stored"));
 }
 
-QSqlRecord UserLoginEndpoints::findUser(QSqlDatabase &db, const QString &typed, bool oneTime) const
+QSqlRecord UserLoginEndpoints::findUser(CheckedSql &sql, const QString &typed, bool oneTime)
 {
     QSqlQuery query = oneTime
-        ? SqlHelper::run(db, QStringLiteral("SELECT * FROM tdb_benutzer WHERE yubico<>'' AND yubico=?"),
-                         {typed.left(keyIdLength)})
-        : SqlHelper::run(db, QStringLiteral("SELECT * FROM tdb_benutzer WHERE loginname=? COLLATE NOCASE"),
-                         {typed});
+        ? sql.query(QStringLiteral("SELECT * FROM tdb_benutzer WHERE yubico<>'' AND yubico=?"),
+                    {typed.left(keyIdLength)})
+        : sql.query(QStringLiteral("SELECT * FROM tdb_benutzer WHERE loginname=? COLLATE NOCASE"), {typed});
     return query.next() ? query.record() : QSqlRecord();
 }
 
@@ -117,9 +127,17 @@ bool UserLoginEndpoints::passwordMatches(const QSqlRecord &user, const FormBody 
     return form.value(QStringLiteral("pwd5")) == stored;
 }
 
+void UserLoginEndpoints::acceptLogin(CheckedSql &sql, const QSqlRecord &user, const FormBody &form)
+{
+    const int userId = user.value(QStringLiteral("db_benutzer_id")).toInt();
+    migratePassword(sql, user, form);
+    setFailures(sql, userId, QStringLiteral("0"));
+    sql.exec(QStringLiteral("UPDATE tdb_benutzer SET last_connect=? WHERE db_benutzer_id=?"), {now(), userId});
+}
+
 // A station that still holds the plain form sends the newer form computed
 // from the same password; the server keeps that one from now on.
-void UserLoginEndpoints::migratePassword(QSqlDatabase &db, const QSqlRecord &user, const FormBody &form)
+void UserLoginEndpoints::migratePassword(CheckedSql &sql, const QSqlRecord &user, const FormBody &form)
 {
     const QString stored = user.value(QStringLiteral("pwd")).toString();
     const QString newer = form.value(QStringLiteral("pwd"));
@@ -130,28 +148,31 @@ void UserLoginEndpoints::migratePassword(QSqlDatabase &db, const QSqlRecord &use
                                                                 Qt::CaseInsensitive) != 0
         || !isNewerForm(newer))
         return;
-    SqlHelper::run(db, QStringLiteral("UPDATE tdb_benutzer SET pwd=? WHERE db_benutzer_id=?"), {newer, userId});
+    sql.exec(QStringLiteral("UPDATE tdb_benutzer SET pwd=? WHERE db_benutzer_id=?"), {newer, userId});
 }
 
 // The expression is one of the server's own ("0", "inactive+1").
-void UserLoginEndpoints::setFailures(QSqlDatabase &db, int userId, const QString &expression)
+void UserLoginEndpoints::setFailures(CheckedSql &sql, int userId, const QString &expression)
 {
-    SqlHelper::run(db,
-                   QStringLiteral("UPDATE tdb_benutzer SET inactive=") + expression
-                       + QStringLiteral(" WHERE db_benutzer_id=? AND inactive<6"),
-                   {userId});
-    stampUserRow(db, userId);
+    sql.exec(QStringLiteral("UPDATE tdb_benutzer SET inactive=") + expression
+                 + QStringLiteral(" WHERE db_benutzer_id=? AND inactive<6"),
+             {userId});
 }
 
-void UserLoginEndpoints::stampUserRow(QSqlDatabase &db, int userId)
+// Stamps the row's check value anew and logs the row for the stations.
+bool UserLoginEndpoints::finishUserChange(CheckedSql &sql, int userId)
 {
-    const QString hash = UserHashes::userRowHash(readUser(db, userId));
-    SqlHelper::run(db, QStringLiteral("UPDATE tdb_benutzer SET hash=? WHERE db_benutzer_id=?"), {hash, userId});
+    const QString hash = UserHashes::userRowHash(readUser(sql, userId));
+    sql.exec(QStringLiteral("UPDATE tdb_benutzer SET hash=? WHERE db_benutzer_id=?"), {hash, userId});
+    ReplicaChange change(sql);
+    change.copyRows(QStringLiteral("tdb_benutzer"), QStringLiteral("db_benutzer_id=?"), {userId});
+    change.append();
+    return !sql.failed();
 }
 
-QSqlRecord UserLoginEndpoints::readUser(QSqlDatabase &db, int userId)
+QSqlRecord UserLoginEndpoints::readUser(CheckedSql &sql, int userId)
 {
-    QSqlQuery query = SqlHelper::run(db, QStringLiteral("SELECT * FROM tdb_benutzer WHERE db_benutzer_id=?"), {userId});
+    QSqlQuery query = sql.query(QStringLiteral("SELECT * FROM tdb_benutzer WHERE db_benutzer_id=?"), {userId});
     return query.next() ? query.record() : QSqlRecord();
 }
 
@@ -188,20 +209,31 @@ RecordReply UserLoginEndpoints::updateUserPwd(const EndpointCall &call) const
     if (!isNewerForm(newer) || !isPlainForm(form.value(QStringLiteral("pwd5"))))
         return RecordReply::failure(QStringLiteral("password form invalid"));
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
-    QSqlDatabase &db = connection.db();
-    const QSqlRecord user = readUser(db, userId);
-    if (user.isEmpty() || !callerIsUser(user, form))
+    CheckedSql sql(connection.db());
+    bool allowed = false;
+    const bool stored = sql.writeTransaction([&] {
+        const QSqlRecord user = readUser(sql, userId);
+        allowed = !user.isEmpty() && callerIsUser(user, form);
+        if (!allowed)
+            return false;
+        storePassword(sql, user, newer);
+        return finishUserChange(sql, userId);
+    });
+    if (!allowed)
         return RecordReply::failure(QStringLiteral("not allowed"));
+    return stored ? RecordReply::ok() : RecordReply::failure(QStringLiteral("password not stored"));
+}
 
-    QStringList history = user.value(QStringLiteral("pwdhistory")).toString().split(QLatin1Char('-'), Qt::SkipEmptyParts);
+// The form in use goes to the history, which keeps the latest ones.
+void UserLoginEndpoints::storePassword(CheckedSql &sql, const QSqlRecord &user, const QString &newer)
+{
+    QStringList history =
+        user.value(QStringLiteral("pwdhistory")).toString().split(QLatin1Char('-'), Qt::SkipEmptyParts);
     history.append(user.value(QStringLiteral("pwd")).toString());
     while (history.size() > historyLength)
         history.removeFirst();
-    SqlHelper::run(db,
-                   QStringLiteral("UPDATE tdb_benutzer SET pwd=?, pwdhistory=?, last_change=? WHERE db_benutzer_id=?"),
-                   {newer, history.join(QLatin1Char('-')), now(), userId});
-    stampUserRow(db, userId);
-    return RecordReply::ok();
+    sql.exec(QStringLiteral("UPDATE tdb_benutzer SET pwd=?, pwdhistory=?, last_change=? WHERE db_benutzer_id=?"),
+             {newer, history.join(QLatin1Char('-')), now(), user.value(QStringLiteral("db_benutzer_id"))});
 }
 
 } // namespace server

@@ -9,10 +9,10 @@
 #include <QSqlRecord>
 #include <QString>
 
-class QSqlDatabase;
 
 namespace server {
 
+class CheckedSql;
 class ServerContext;
 
 // "userlogin.php" and "updateuserpwd.php": the hostel's users log in at a
@@ -30,12 +30,14 @@ private:
     RecordReply userLogin(const EndpointCall &call) const;
     RecordReply updateUserPwd(const EndpointCall &call) const;
 
-    QSqlRecord findUser(QSqlDatabase &db, const QString &typed, bool oneTime) const;
+    static QSqlRecord findUser(CheckedSql &sql, const QString &typed, bool oneTime);
     static bool passwordMatches(const QSqlRecord &user, const FormBody &form);
-    static void migratePassword(QSqlDatabase &db, const QSqlRecord &user, const FormBody &form);
-    static void setFailures(QSqlDatabase &db, int userId, const QString &expression);
-    static void stampUserRow(QSqlDatabase &db, int userId);
-    static QSqlRecord readUser(QSqlDatabase &db, int userId);
+    static void migratePassword(CheckedSql &sql, const QSqlRecord &user, const FormBody &form);
+    static void setFailures(CheckedSql &sql, int userId, const QString &expression);
+    static void acceptLogin(CheckedSql &sql, const QSqlRecord &user, const FormBody &form);
+    static void storePassword(CheckedSql &sql, const QSqlRecord &user, const QString &newer);
+    static bool finishUserChange(CheckedSql &sql, int userId);
+    static QSqlRecord readUser(CheckedSql &sql, int userId);
     static RecordReply userRowReply(const QSqlRecord &user);
     bool takeOneTimePassword(const QString &otp) const;
     static bool callerIsUser(const QSqlRecord &user, const FormBody &form);

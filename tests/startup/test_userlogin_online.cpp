@@ -37,6 +37,7 @@ private:
     QMap<QString, QString> lastLoginFields();
     void seedUser(int id, const QString &loginName, const QString &password);
     void copyLevelsFromServer();
+    bool serverChangeLogMentions(const QString &text);
     clDB *db() { return link->db(); }
 
     clTestServer *srv = nullptr;
@@ -199,6 +200,26 @@ void TestUserLoginOnline::passwordChangeRoundTrip()
                                                 DemoAccounts::managerPassword())));
     QCOMPARE(db()->CheckUserLogin(DemoAccounts::managerLogin(), newPassword), id);
     QCOMPARE(db()->CheckUserLogin(DemoAccounts::managerLogin(), DemoAccounts::managerPassword()), 0);
+    // The other stations get the new row through the update feed.
+    QVERIFY(serverChangeLogMentions(clDB::PasswordHash(QString::number(id), DemoAccounts::managerLogin(), newPassword)));
+}
+
+bool TestUserLoginOnline::serverChangeLogMentions(const QString &text)
+{
+    bool found = false;
+    {
+        QSqlDatabase hostel = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("changelog"));
+        hostel.setDatabaseName(srv->server().context().database().hostelPath(DemoAccounts::demoHostelId()));
+        if (hostel.open()) {
+            QSqlQuery query(hostel);
+            query.prepare(QStringLiteral("SELECT count(*) FROM schange WHERE statements LIKE ?"));
+            query.addBindValue(QStringLiteral("%") + text + QStringLiteral("%"));
+            found = query.exec() && query.next() && query.value(0).toInt() > 0;
+            hostel.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("changelog"));
+    return found;
 }
 
 void TestUserLoginOnline::passwordOfAnotherUserCannotBeChanged()
