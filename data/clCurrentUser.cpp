@@ -2,10 +2,24 @@
 
 #include "clUserIdentity.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+// The login may show its dialog to let another user log in, and dialogs live
+// in the GUI thread: a worker thread (the editor's person worker saves too)
+// asks there and waits for the answer.
 bool clCurrentUser::mayChange()
 {
     clUserIdentity *user = clUserIdentity::current();
-    return user && user->CheckPrivilege(QStringLiteral("SaveResGuest"));
+    if (!user)
+        return false;
+    const auto ask = [user] { return user->CheckPrivilege(QStringLiteral("SaveResGuest")); };
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
+        return ask();
+    bool granted = false;
+    QMetaObject::invokeMethod(application, ask, Qt::BlockingQueuedConnection, &granted);
+    return granted;
 }
 
 int clCurrentUser::id()

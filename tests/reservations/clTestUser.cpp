@@ -1,5 +1,7 @@
 #include "clTestUser.h"
 
+#include <QThread>
+
 clTestUser::clTestUser(int id, const QString &name, bool mayChange)
     : mayChange(mayChange)
     , m_id(id)
@@ -11,5 +13,6 @@ clTestUser::clTestUser(int id, const QString &name, bool mayChange)
 bool clTestUser::CheckPrivilege(const QString &right)
 {
     rightsAsked.append(right);
+    askedInThreads.append(QThread::currentThread());
     return mayChange;
 }

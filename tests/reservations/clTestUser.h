@@ -3,7 +3,10 @@
 #include "clUserIdentity.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+class QThread;
 
 // A logged-in user for tests: registers itself as the station's user while
 // it lives (the base class forgets it when it ends), holds the rights it is given and records every right asked for.
@@ -19,6 +22,7 @@ public:
     bool CheckPrivilege(const QString &right) override;
 
     QStringList rightsAsked;
+    QList<QThread *> askedInThreads;
     bool mayChange;
 
 private:

@@ -30,6 +30,7 @@ private slots:
     void quotesStoredIntact();
     void withoutRightNothingHappens();
     void withoutNumber();
+    void savedFromAWorkerThread();
     void checkInAndOut_data();
     void checkInAndOut();
 
@@ -288,6 +289,25 @@ void tst_offlinesave::withoutNumber()
     record.remove("res_nr");
     QCOMPARE(db()->UpdateReservation(record, 0), -1);
     QVERIFY(m_user->rightsAsked.isEmpty());
+}
+
+// The editor's person worker saves too: the rights are asked in the GUI
+// thread, the worker writes on a connection of its own.
+void tst_offlinesave::savedFromAWorkerThread()
+{
+    clDict record = clResFixture::newRecord(0, 20, 2);
+    clResFixture::addPerson(record, 0, 201, 20);
+    int result = 0;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        result = db()->UpdateReservation(record, 0);
+        db()->CloseThreadConnection();
+    }));
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 20000);
+    QCOMPARE(result, -2);
+    QCOMPARE(m_user->askedInThreads, QList<QThread *>{QThread::currentThread()});
+    QCOMPARE(clResFixture::queueRows(db()), QStringList{"RU-2"});
+    QCOMPARE(value("SELECT COUNT(*) FROM tbelegung WHERE id_bett=201").toInt(), 2);
 }
 
 void tst_offlinesave::checkInAndOut_data()
