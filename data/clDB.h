@@ -110,7 +110,22 @@ public:
 
     // Sends what was changed offline (db_offlinereplay.cpp).
     bool ReplayOfflineQueue();
-    bool replayErrorReport(int errorId);
+    // Puts the server's numbers (temporary number text -> server number) in
+    // place of temporary guest numbers in the head and the persons.
+    static void replaceTempGuestId(clReservationDict &record, const clDict &guestNumbers);
+
+    // Server services: mails, page addresses, hostel settings, bed flags
+    // (db_serverservices.cpp).
+    void SendBookingMail(int resNr, int languageId);
+    void SendEmail(int resNr, const QString &table, int id);
+    QString GetPciProxyUrl(const QString &resnr, const QString &typ, const QString &tokenindex);
+    QString GetAdminUrl();
+    // False when the server did not take the setting (offline or refused).
+    bool UpdateSetting(const QString &key, const QString &value);
+    // True when the server switched the flag.
+    bool ToggleBedFlag(int bedId);
+    static QString BlockTitleMailPart(const QString &title, const QString &known);
+    QString SentMailTitles(const QString &sent);
 
     // Local values (ltlokal) and hostel settings (thostelsetting)
     QString get_Value(const QString &name);

@@ -67,3 +67,9 @@ QColor clBed::emptyCellColor() const
         return Qt::red;
     return m_isMattress ? Qt::black : Qt::white;
 }
+
+bool clBed::toggleFlag()
+{
+    clDB *db = clDB::instance();
+    return db && db->ToggleBedFlag(m_bedId);
+}

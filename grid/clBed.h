@@ -22,6 +22,10 @@ public:
     QColor rowColor(bool useRoomColor) const;
     QColor emptyCellColor() const;
 
+    // Switches the bed's marker flag on the server and waits for the update
+    // pass; the field itself changes when the bed list is loaded again.
+    bool toggleFlag();
+
     QString priceCategoryName() const { return m_priceCategoryName; }
     QString remark() const { return m_remark; }
     QString label() const { return m_label; }

@@ -53,6 +53,16 @@ void runUntilFinished(QNetworkReply *reply, QEventLoop &loop, QTimer &timer, int
     loop.exec();
 }
 
+// Qt reports a cut connection, a time-out (aborted) and an HTTP error status
+// as errors of the reply; statuses it passes are checked here.
+bool transferFailed(const QNetworkReply *reply)
+{
+    if (!reply || reply->error() != QNetworkReply::NoError)
+        return true;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
+}
+
 // Takes the mutex by trying every 10 ms; the GUI thread keeps its events
 // running between the tries.
 void lockPolling(QMutex &mutex)
@@ -319,11 +329,20 @@ void NetworkClient::fillReply(clDict &reply, const QString &outcome)
         return;
     }
     if (m_pFile) {
-        reply.clear();
-        reply.insert(QStringLiteral("res"), QStringLiteral("ok"));
-        reply.insert(QStringLiteral("filename"), QFileInfo(m_pFile->fileName()).absoluteFilePath());
+        const QString path = QFileInfo(m_pFile->fileName()).absoluteFilePath();
         delete m_pFile;
         m_pFile = nullptr;
+        reply.clear();
+        // A failed or cut transfer is no file: the caller would take an empty
+        // or partial one for the document.
+        if (transferFailed(m_pNetReply)) {
+            QFile::remove(path);
+            reply.insert(QStringLiteral("res"), QStringLiteral("error"));
+            reply.insert(QStringLiteral("error"), outcome);
+            return;
+        }
+        reply.insert(QStringLiteral("res"), QStringLiteral("ok"));
+        reply.insert(QStringLiteral("filename"), path);
         return;
     }
     reply = clServerFormat::parseDocumentReply(outcome);

@@ -47,6 +47,16 @@ public:
     QString TestConnection();
     clDict GetHostelList(const QString &user, const QString &yubico);
 
+    // Signed parameters of a server page opened in the browser, the page's
+    // address with them, and a file download into the local folder
+    // (clRemoteDB_pages.cpp). DownloadFile returns the file's native path, or
+    // the empty text when the transfer failed.
+    void SignParameters(clDict &params, bool withoutUser);
+    QString SignedPageUrl(const QString &page, const clDict &params);
+    QString DownloadFile(const QString &url, QObject *progressReceiver);
+    static QByteArray signatureOf(const clDict &params);
+    static QString downloadFileName(const QString &url);
+
     QString host() const { return m_Host; }
     QString basePath() const { return m_BasePath; }
     QString session() const;

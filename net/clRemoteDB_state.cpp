@@ -46,14 +46,17 @@ void clRemoteDB::SetOffline(const QString &reason, const QString &data, const QS
 }
 
 // Only the rows read here are deleted: a row that another thread writes in
-// the meantime waits for the next reconnection instead of vanishing.
+// the meantime waits for the next reconnection instead of vanishing. Reason
+// rows are known by their text: after a long offline day queued records
+// reach the numbers of the reason rows.
 void clRemoteDB::FlushOfflineLog()
 {
     clDB *db = clDB::instance();
     if (!db)
         return;
     QSqlQuery rows = db->OpenQuery(QStringLiteral(
-        "SELECT queue_id, action FROM ltqueue WHERE id_element < -999 ORDER BY queue_id"));
+        "SELECT queue_id, action FROM ltqueue WHERE substr(action, 1, 7) = 'Reason:'"
+        " ORDER BY queue_id"));
     QStringList actions;
     qlonglong lastQueueId = 0;
     while (rows.next()) {
@@ -69,7 +72,8 @@ void clRemoteDB::FlushOfflineLog()
     }
     if (!actions.isEmpty())
         db->ExecSQL(
-            QStringLiteral("DELETE FROM ltqueue WHERE id_element < -999 AND queue_id <= ?"),
+            QStringLiteral("DELETE FROM ltqueue WHERE substr(action, 1, 7) = 'Reason:'"
+                           " AND queue_id <= ?"),
             {lastQueueId});
     std::lock_guard<QMutex> lock(m_StateMutex);
     m_OfflineLogId = -1000;

@@ -1,12 +1,15 @@
 #include "BookingServer.h"
 
 #include "AdminEndpoints.h"
+#include "CardPages.h"
 #include "DemoInstaller.h"
 #include "ErrorReportEndpoints.h"
 #include "GuestEndpoints.h"
 #include "LockEndpoints.h"
+#include "MailEndpoints.h"
 #include "RequestDispatcher.h"
 #include "ReservationEndpoints.h"
+#include "ServiceEndpoints.h"
 #include "StationEndpoints.h"
 #include "UserLoginEndpoints.h"
 #include "TlsCertificate.h"
@@ -50,6 +53,9 @@ void BookingServer::installEndpointGroups()
     m_groups.push_back(std::make_unique<ReservationEndpoints>(m_context));
     m_groups.push_back(std::make_unique<GuestEndpoints>(m_context));
     m_groups.push_back(std::make_unique<LockEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<MailEndpoints>(m_context, m_log));
+    m_groups.push_back(std::make_unique<ServiceEndpoints>(m_context, [this] { return baseUrl(); }));
+    m_groups.push_back(std::make_unique<CardPages>(m_context));
     for (const auto &group : m_groups)
         group->registerEndpoints(m_registry);
 }

@@ -13,4 +13,15 @@ const EndpointRegistry::Entry *EndpointRegistry::find(const QString &endpoint) c
     return it == m_entries.constEnd() ? nullptr : &it.value();
 }
 
+void EndpointRegistry::addPage(const QString &endpoint, PageHandler handler)
+{
+    m_pages.insert(endpoint, std::move(handler));
+}
+
+const EndpointRegistry::PageHandler *EndpointRegistry::findPage(const QString &endpoint) const
+{
+    const auto it = m_pages.constFind(endpoint);
+    return it == m_pages.constEnd() ? nullptr : &it.value();
+}
+
 } // namespace server

@@ -3,7 +3,9 @@
 #include "EndpointCall.h"
 #include "RecordReply.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -34,8 +36,16 @@ public:
     void add(const QString &endpoint, SessionRule rule, Handler handler);
     const Entry *find(const QString &endpoint) const;
 
+    // Pages opened in a browser: a GET with a query answers HTML. The page
+    // checks what the query carries itself (no form checksum, no session
+    // field rule).
+    using PageHandler = std::function<QByteArray(const QMap<QString, QString> &query)>;
+    void addPage(const QString &endpoint, PageHandler handler);
+    const PageHandler *findPage(const QString &endpoint) const;
+
 private:
     QHash<QString, Entry> m_entries;
+    QHash<QString, PageHandler> m_pages;
 };
 
 } // namespace server

@@ -72,8 +72,11 @@ void RequestDispatcher::handleGet(const httplib::Request &request, httplib::Resp
 {
     RequestJournal::Entry entry = newEntry("GET", request);
     const QString endpoint = entry.endpoint;
+    const EndpointRegistry::PageHandler *page = m_registry.findPage(endpoint);
     if (!applyTransportFault(endpoint, response, entry)) {
-        if (m_registry.find(endpoint)) {
+        if (page && !request.params.empty()) {
+            sendPage(*page, request, response, entry);
+        } else if (m_registry.find(endpoint) || page) {
             send(RecordReply::ok().set(QStringLiteral("server"), QStringLiteral("selvarin-server")),
                  response, entry);
         } else {
@@ -82,6 +85,25 @@ void RequestDispatcher::handleGet(const httplib::Request &request, httplib::Resp
         }
     }
     finish(entry, QString());
+}
+
+// The query's values are not journaled: a signed page carries the session.
+void RequestDispatcher::sendPage(const EndpointRegistry::PageHandler &page,
+                                 const httplib::Request &request, httplib::Response &response,
+                                 RequestJournal::Entry &entry)
+{
+    QMap<QString, QString> query;
+    for (const auto &param : request.params)
+        query.insert(QString::fromStdString(param.first), QString::fromStdString(param.second));
+    QByteArray html;
+    try {
+        html = page(query);
+    } catch (const std::exception &error) {
+        m_log.line(QStringLiteral("page %1 failed: %2").arg(entry.endpoint, QString::fromUtf8(error.what())));
+    }
+    response.status = html.isEmpty() ? 500 : 200;
+    response.set_content(html.constData(), static_cast<size_t>(html.size()), "text/html; charset=utf-8");
+    entry.outcome = html.isEmpty() ? QStringLiteral("status 500") : QStringLiteral("page");
 }
 
 bool RequestDispatcher::applyTransportFault(const QString &endpoint, httplib::Response &response,

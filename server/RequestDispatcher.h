@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EndpointRegistry.h"
 #include "FormBody.h"
 #include "RecordReply.h"
 #include "RequestJournal.h"
@@ -32,6 +33,8 @@ private:
     bool applyTransportFault(const QString &endpoint, httplib::Response &response,
                              RequestJournal::Entry &entry);
     RecordReply answer(const QString &endpoint, const FormBody &form);
+    void sendPage(const EndpointRegistry::PageHandler &page, const httplib::Request &request,
+                  httplib::Response &response, RequestJournal::Entry &entry);
     void send(const RecordReply &reply, httplib::Response &response, RequestJournal::Entry &entry);
     void finish(const RequestJournal::Entry &entry, const QString &stationName);
 

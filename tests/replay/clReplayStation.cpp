@@ -1,0 +1,223 @@
+#include "clReplayStation.h"
+
+#include "BookingServer.h"
+#include "DemoAccounts.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clNetLink.h"
+#include "clRemoteDB.h"
+#include "clTestUser.h"
+#include "clUpdateWaiter.h"
+#include "moCommon.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+const char *const copiedTables[] = {
+    "thostel", "thostelsetting", "tzimmer", "tbett", "tpreiskat", "tdatum", "talterskat", "tpreis",
+    "treservation", "tperson", "tbelegung", "tgast", "tdetailtyp", "tgastdetail", "tgast_x_kat",
+    "tzahlungsart", "tzahlung", "tzusatzleistung", "tzusatz_preis", "tzusatz_x_reservation",
+    "tbuchungskanal", "tland", "tonline_block", "tresfeldwert"};
+}
+
+clReplayStation::clReplayStation()
+    : m_viewName(QStringLiteral("replayview_") + QUuid::createUuid().toString(QUuid::Id128))
+{
+    if (!startOn(0))
+        return;
+    const int hostel = server::DemoAccounts::demoHostelId();
+    moCommon::instance()->setHostelId(hostel);
+    m_serverView = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_viewName);
+    m_serverView.setDatabaseName(m_server->context().database().hostelPath(hostel));
+    if (!m_serverView.open())
+        return;
+    m_link.reset(new clNetLink(hostPort(), m_server->caFile(), server::DemoAccounts::demoHostelLogin(),
+                               server::DemoAccounts::demoHostelPassword()));
+    m_user.reset(new clTestUser(1, QStringLiteral("admin")));
+    m_answers.reset(new clAnswerScript);
+    copyServerTables();
+    m_lastChange = serverValue(QStringLiteral("SELECT COALESCE(MAX(change_id), 0) FROM schange")).toInt();
+    clUpdateWaiter::setWait([this] { applyServerChanges(); });
+
+    QSqlQuery beds(m_serverView);
+    beds.exec(QStringLiteral("SELECT bett_id FROM tbett WHERE matratze=0 ORDER BY bett_id LIMIT 8"));
+    while (beds.next())
+        m_beds.append(beds.value(0).toInt());
+    m_firstDay = QDate::currentDate().addDays(500);
+    m_ready = m_beds.size() == 8 && reconnect();
+}
+
+clReplayStation::~clReplayStation()
+{
+    clUpdateWaiter::setWait(clUpdateWaiter::Wait());
+    m_answers.reset();
+    m_user.reset();
+    m_link.reset();
+    m_serverView.close();
+    m_serverView = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_viewName);
+    m_server.reset();
+}
+
+clDB *clReplayStation::db() const
+{
+    return m_link->db();
+}
+
+clRemoteDB *clReplayStation::remote() const
+{
+    return m_link->remote();
+}
+
+server::RequestJournal &clReplayStation::journal()
+{
+    return m_server->journal();
+}
+
+server::FaultInjector &clReplayStation::faults()
+{
+    return m_server->faults();
+}
+
+QString clReplayStation::hostPort() const
+{
+    return QStringLiteral("127.0.0.1:") + QString::number(m_port);
+}
+
+bool clReplayStation::startOn(int port)
+{
+    server::ServerConfig config;
+    config.dataDir = m_data.path();
+    config.port = port;
+    config.logRequests = false;
+    m_server.reset(new server::BookingServer(config));
+    if (!m_server->start())
+        return false;
+    m_port = m_server->port();
+    return true;
+}
+
+void clReplayStation::stopServer()
+{
+    m_server->stop();
+}
+
+// The same port and data: the station finds its server where it was.
+bool clReplayStation::startServer()
+{
+    m_server.reset();
+    return startOn(m_port);
+}
+
+bool clReplayStation::reconnect()
+{
+    remote()->SetOnline();
+    return remote()->IsOnline(0);
+}
+
+void clReplayStation::goOffline(const QString &reason)
+{
+    remote()->SetOffline(reason, QString(), QString());
+}
+
+void clReplayStation::applyServerChanges()
+{
+    QSqlQuery changes(m_serverView);
+    changes.prepare(QStringLiteral("SELECT change_id, statements FROM schange WHERE change_id>? ORDER BY change_id"));
+    changes.addBindValue(m_lastChange);
+    if (!changes.exec())
+        return;
+    while (changes.next()) {
+        m_lastChange = changes.value(0).toInt();
+        db()->LokalSQLMultiQuery(changes.value(1).toString());
+    }
+}
+
+QVariant clReplayStation::serverValue(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(m_serverView);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec() || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+bool clReplayStation::serverExec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(m_serverView);
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return true;
+    qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    return false;
+}
+
+QStringList clReplayStation::queueRows() const
+{
+    QStringList rows;
+    QSqlQuery query = db()->OpenQuery(QStringLiteral("SELECT action, id_element FROM ltqueue ORDER BY queue_id"));
+    while (query.next())
+        rows << query.value(0).toString() + query.value(1).toString();
+    return rows;
+}
+
+QStringList clReplayStation::sent(const QString &field) const
+{
+    QStringList lines;
+    for (const auto &entry : m_server->journal().entries()) {
+        if (entry.method != QLatin1String("POST"))
+            continue;
+        lines << (field.isEmpty() ? entry.endpoint
+                                  : entry.endpoint + QLatin1Char(' ') + field + QLatin1Char('=')
+                                        + entry.fields.value(field));
+    }
+    return lines;
+}
+
+// The station starts from a copy of the hostel's tables, as a download gives it.
+void clReplayStation::copyServerTables()
+{
+    db()->ExecSQL(QStringLiteral("ATTACH DATABASE ? AS srv"),
+                  {m_server->context().database().hostelPath(server::DemoAccounts::demoHostelId())});
+    for (const char *table : copiedTables) {
+        db()->ExecSQL(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(table)));
+        db()->ExecSQL(QStringLiteral("INSERT INTO main.%1 SELECT * FROM srv.%1").arg(QLatin1String(table)));
+    }
+    db()->ExecSQL(QStringLiteral("DETACH DATABASE srv"));
+}
+
+clDict clReplayStation::newRecord(int bedIndex, int persons, int dayOffset, int nights, int guestId)
+{
+    const QDate arrival = m_firstDay.addDays(dayOffset);
+    clDict record = {{QStringLiteral("res_nr"), 0},
+                     {QStringLiteral("id_parent"), 0},
+                     {QStringLiteral("id_gast"), guestId},
+                     {QStringLiteral("ankunft"), dateKeyText(arrival)},
+                     {QStringLiteral("dauer"), nights},
+                     {QStringLiteral("abreise"), dateKeyText(arrival.addDays(nights))},
+                     {QStringLiteral("status"), 0},
+                     {QStringLiteral("id_buchungskanal"), 0},
+                     {QStringLiteral("bezahlt"), 0},
+                     {QStringLiteral("bemerkung"), QStringLiteral("offline day")}};
+    for (int i = 0; i < persons; ++i) {
+        db()->SetPersonBed(record, i, m_beds.at(bedIndex + i), guestId, -1, 1, 0);
+        record.insert(QStringLiteral("preis") + QString::number(i), QStringLiteral("20.00"));
+    }
+    return record;
+}
+
+QList<int> clReplayStation::demoReservations(int count)
+{
+    QList<int> numbers;
+    QSqlQuery query(m_serverView);
+    query.exec(QStringLiteral("SELECT res_nr FROM treservation WHERE status<>5 ORDER BY res_nr LIMIT %1").arg(count));
+    while (query.next())
+        numbers << query.value(0).toInt();
+    return numbers;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+class clAnswerScript;
+class clDB;
+class clNetLink;
+class clRemoteDB;
+class clTestUser;
+
+namespace server {
+class BookingServer;
+class RequestJournal;
+class FaultInjector;
+} // namespace server
+
+// A station of the demo hostel against the real local booking server, for
+// the replay, service and page tests. The server can be stopped and started
+// again on the same port and data, as a server that goes away and comes back.
+// The update pass is stood in for by running the server's change log on the
+// station's replica (what the update feed sends); a save's wait for the pass
+// runs it.
+class clReplayStation
+{
+public:
+    clReplayStation();
+    ~clReplayStation();
+
+    bool isReady() const { return m_ready; }
+
+    clDB *db() const;
+    clRemoteDB *remote() const;
+    server::BookingServer &server() { return *m_server; }
+    server::RequestJournal &journal();
+    server::FaultInjector &faults();
+    clAnswerScript &answers() { return *m_answers; }
+    QString hostPort() const;
+
+    void stopServer();
+    bool startServer();
+
+    // Station login and replay through the reconnection, as after a break.
+    bool reconnect();
+    void goOffline(const QString &reason);
+    void applyServerChanges();
+
+    QVariant serverValue(const QString &sql, const QVariantList &values = {});
+    bool serverExec(const QString &sql, const QVariantList &values = {});
+
+    // "<action><id_element>" of the offline queue, in queue order.
+    QStringList queueRows() const;
+    // The endpoints of the POST requests since the journal was last cleared,
+    // each with the field named, e.g. "updatereservation.php res_nr=0".
+    QStringList sent(const QString &field = QString()) const;
+
+    // Free regular beds and a first day far enough ahead of the demo data.
+    QList<int> beds() const { return m_beds; }
+    QDate firstDay() const { return m_firstDay; }
+    clDict newRecord(int bedIndex, int persons, int dayOffset, int nights, int guestId = 0);
+    // Reservation numbers the demo data holds, ascending.
+    QList<int> demoReservations(int count);
+
+private:
+    bool startOn(int port);
+    void copyServerTables();
+
+    QTemporaryDir m_data;
+    std::unique_ptr<server::BookingServer> m_server;
+    std::unique_ptr<clNetLink> m_link;
+    std::unique_ptr<clTestUser> m_user;
+    std::unique_ptr<clAnswerScript> m_answers;
+    QSqlDatabase m_serverView;
+    QString m_viewName;
+    int m_port = 0;
+    int m_lastChange = 0;
+    bool m_ready = false;
+    QList<int> m_beds;
+    QDate m_firstDay;
+};

@@ -1,0 +1,383 @@
+#include "RequestJournal.h"
+#include "FaultInjector.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clRemoteDB.h"
+#include "clReplayStation.h"
+
+#include <QtTest>
+
+// The replay of the offline queue through the real client code against the
+// real local booking server: fold rules and order, temporary guest numbers,
+// conflicts, an interrupted replay run again, reason rows and error reports.
+class tst_offlinereplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void replaceTempGuestId_data();
+    void replaceTempGuestId();
+    void foldAndOrder_data();
+    void foldAndOrder();
+    void numbersCompareAsText();
+    void newGuestGoesFirstAndItsNumberIsUsed();
+    void interruptedReplayCreatesNothingTwice();
+    void conflictIsSentAgainUnderTheServerNumber();
+    void failedConflictSendKeepsTheQueue();
+    void reasonRowsBesideManyQueuedChanges();
+    void errorReportGoesOnlyWhenTaken();
+    void emptyQueueCleansOccupancy();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    QStringList replayed() const;
+    void queue(const QString &action, int number);
+    int saveOffline(clDict record);
+    int saveGuestOffline(const QString &name);
+    int serverGuestCount(const QString &name);
+
+    std::unique_ptr<clReplayStation> m_station;
+    QList<int> m_demo;
+    int m_demoGuest = 0;
+};
+
+void tst_offlinereplay::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+    m_demo = m_station->demoReservations(30);
+    QCOMPARE(m_demo.size(), 30);
+    m_demoGuest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    QVERIFY(m_demoGuest > 0);
+}
+
+void tst_offlinereplay::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+void tst_offlinereplay::init()
+{
+    if (!m_station->remote()->IsOnline(0))
+        QVERIFY(m_station->reconnect());
+    db()->ExecSQL("DELETE FROM ltqueue");
+    for (const QVariant &number : db()->QueryValue("SELECT group_concat(res_nr) FROM treservation WHERE res_nr<0")
+                                      .toString()
+                                      .split(',', Qt::SkipEmptyParts))
+        db()->DeleteReservationLocal(number.toInt());
+    m_station->journal().clear();
+}
+
+// The server's reservation and guest requests, each with its number.
+QStringList tst_offlinereplay::replayed() const
+{
+    QStringList lines;
+    for (const auto &entry : m_station->journal().entries()) {
+        if (entry.method != "POST" || entry.endpoint == "login.php" || entry.endpoint == "logerror.php")
+            continue;
+        const QString field = entry.fields.contains("gast_id") && !entry.fields.contains("res_nr") ? "gast_id"
+                                                                                                    : "res_nr";
+        lines << entry.endpoint + " " + entry.fields.value(field);
+    }
+    return lines;
+}
+
+void tst_offlinereplay::queue(const QString &action, int number)
+{
+    QVERIFY(db()->ExecSQL("INSERT INTO ltqueue (id_element, action) VALUES (?, ?)", {number, action}));
+}
+
+int tst_offlinereplay::saveOffline(clDict record)
+{
+    if (m_station->remote()->IsOnline(0))
+        m_station->goOffline("test");
+    return db()->UpdateReservation(record, 0);
+}
+
+int tst_offlinereplay::saveGuestOffline(const QString &name)
+{
+    if (m_station->remote()->IsOnline(0))
+        m_station->goOffline("test");
+    clDict guest = {{"gast_id", 0}, {"name", name}, {"vorname", "Olga"}, {"id_land", 0}};
+    return db()->UpdateGast(guest);
+}
+
+int tst_offlinereplay::serverGuestCount(const QString &name)
+{
+    return m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name=?", {name}).toInt();
+}
+
+void tst_offlinereplay::replaceTempGuestId_data()
+{
+    QTest::addColumn<clDict>("record");
+    QTest::addColumn<clDict>("expected");
+    const clDict numbers = {{"-2", 701}, {"-5", 705}};
+    QTest::newRow("head and persons") << clDict{{"id_gast", -2}, {"id_gast0", -5}, {"id_gast1", -2}}
+                                      << clDict{{"id_gast", 701}, {"id_gast0", 705}, {"id_gast1", 701}};
+    QTest::newRow("unknown temporary number stays") << clDict{{"id_gast", -9}} << clDict{{"id_gast", -9}};
+    QTest::newRow("-1 and server numbers stay") << clDict{{"id_gast", -1}, {"id_gast0", 12}}
+                                                << clDict{{"id_gast", -1}, {"id_gast0", 12}};
+    QTest::newRow("walk stops at the first gap") << clDict{{"id_gast0", -2}, {"id_gast2", -2}}
+                                                 << clDict{{"id_gast0", 701}, {"id_gast2", -2}};
+    QTest::newRow("text numbers") << clDict{{"id_gast", "-5"}} << clDict{{"id_gast", 705}};
+}
+
+void tst_offlinereplay::replaceTempGuestId()
+{
+    QFETCH(clDict, record);
+    QFETCH(clDict, expected);
+    clDB::replaceTempGuestId(record, {{"-2", 701}, {"-5", 705}});
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(record.value(it.key()).toInt(), it.value().toInt());
+}
+
+void tst_offlinereplay::foldAndOrder_data()
+{
+    // Rows as "action:which": A is a demo reservation (one per case), G a demo guest.
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("saves then cancellation") << 0 << QStringList{"RU:A", "RU:A", "RS:A"}
+                                             << QStringList{"stornoreservation.php A"};
+    QTest::newRow("cancellation then save") << 1 << QStringList{"RS:A", "RU:A"}
+                                            << QStringList{"stornoreservation.php A", "updatereservation.php A"};
+    QTest::newRow("deletion drops saves") << 2 << QStringList{"RU:A", "RD:A"}
+                                          << QStringList{"deletereservation.php A"};
+    QTest::newRow("group cancellation") << 3 << QStringList{"MS:A"}
+                                        << QStringList{"stornogroupreservation.php A"};
+    QTest::newRow("guest saved then deleted") << 4 << QStringList{"GU:G", "GD:G"}
+                                              << QStringList{"deletegast.php G"};
+    QTest::newRow("guest before reservation") << 5 << QStringList{"RU:A", "GU:G"}
+                                              << QStringList{"updategast.php G", "updatereservation.php A"};
+    QTest::newRow("reason rows send nothing") << 6 << QStringList{"Reason:x|Data:|Result:|TS1:1:-1000"}
+                                              << QStringList{};
+}
+
+void tst_offlinereplay::foldAndOrder()
+{
+    QFETCH(int, which);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, expected);
+    const QString a = QString::number(m_demo.at(which));
+    const QString g = QString::number(m_demoGuest + which);
+    for (const QString &row : rows) {
+        const QString action = row.section(':', 0, -2);
+        const QString what = row.section(':', -1);
+        queue(action, what == "A" ? a.toInt() : what == "G" ? g.toInt() : what.toInt());
+    }
+    QVERIFY(db()->ReplayOfflineQueue());
+    expected.replaceInStrings(QRegularExpression(" A$"), " " + a);
+    expected.replaceInStrings(QRegularExpression(" G$"), " " + g);
+    QCOMPARE(replayed(), expected);
+    QVERIFY(m_station->queueRows().isEmpty());
+}
+
+// "-10" sorts before "-2", as the pending keys are texts.
+void tst_offlinereplay::numbersCompareAsText()
+{
+    clDict first = m_station->newRecord(0, 1, 0, 1);
+    first.insert("bemerkung", "first");
+    const int two = saveOffline(first);
+    clDict second = m_station->newRecord(1, 1, 0, 1);
+    second.insert("bemerkung", "second");
+    const int other = saveOffline(second);
+    QVERIFY(two < 0 && other < 0);
+    QVERIFY(db()->ExecSQL("UPDATE treservation SET res_nr=-10 WHERE res_nr=?", {other}));
+    QVERIFY(db()->ExecSQL("UPDATE ltqueue SET id_element=-10 WHERE id_element=? AND action='RU'", {other}));
+    QVERIFY(db()->ExecSQL("UPDATE treservation SET res_nr=-2 WHERE res_nr=?", {two}));
+    QVERIFY(db()->ExecSQL("UPDATE ltqueue SET id_element=-2 WHERE id_element=? AND action='RU'", {two}));
+    m_station->journal().clear();
+    QVERIFY(m_station->reconnect());
+    QStringList remarks;
+    for (const auto &entry : m_station->journal().entries("updatereservation.php"))
+        remarks << entry.fields.value("bemerkung");
+    QCOMPARE(remarks, QStringList({"second", "first"}));
+}
+
+void tst_offlinereplay::newGuestGoesFirstAndItsNumberIsUsed()
+{
+    const int guest = saveGuestOffline("Offlinegast");
+    QVERIFY(guest <= -2);
+    const int resNr = saveOffline(m_station->newRecord(2, 2, 3, 2, guest));
+    QVERIFY(resNr <= -2);
+    QCOMPARE(db()->GetReservation(resNr).value("id_gast").toInt(), guest);
+
+    m_station->journal().clear();
+    QVERIFY(m_station->reconnect());
+    const auto guests = m_station->journal().entries("updategast.php");
+    const auto reservations = m_station->journal().entries("updatereservation.php");
+    QCOMPARE(guests.size(), 1);
+    QCOMPARE(reservations.size(), 1);
+    QCOMPARE(guests[0].fields.value("gast_id"), QString("0"));
+    QVERIFY(guests[0].received <= reservations[0].received);
+    const int serverGuest = m_station->serverValue("SELECT gast_id FROM tgast WHERE name='Offlinegast'").toInt();
+    QVERIFY(serverGuest > 0);
+    QCOMPARE(reservations[0].fields.value("res_nr"), QString("0"));
+    QCOMPARE(reservations[0].fields.value("id_gast").toInt(), serverGuest);
+    QCOMPARE(reservations[0].fields.value("id_gast0").toInt(), serverGuest);
+    QCOMPARE(reservations[0].fields.value("allowKonflikt"), QString("1"));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE id_gast=?", {serverGuest}).toInt(), 1);
+
+    QVERIFY(m_station->queueRows().isEmpty());
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id<0").toInt(), 0);
+    QVERIFY(!db()->GetReservation(resNr).contains("res_nr"));
+    m_station->applyServerChanges();
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM treservation WHERE id_gast=?", {serverGuest}).toInt(), 1);
+}
+
+// The server fails the second reservation; what it already took is known by
+// its number afterwards, so the second run updates it instead of creating it.
+void tst_offlinereplay::interruptedReplayCreatesNothingTwice()
+{
+    QVERIFY(m_station->serverExec("CREATE TRIGGER stop_insert BEFORE INSERT ON treservation"
+                                  " WHEN NEW.bemerkung='stop here' BEGIN SELECT RAISE(ABORT, 'scripted'); END"));
+    QVERIFY(m_station->serverExec("CREATE TRIGGER stop_update BEFORE UPDATE ON treservation"
+                                  " WHEN NEW.bemerkung='stop here' BEGIN SELECT RAISE(ABORT, 'scripted'); END"));
+    const int guest = saveGuestOffline("Zweimalnicht");
+    clDict taken = m_station->newRecord(3, 1, 10, 2, guest);
+    taken.insert("bemerkung", "once only");
+    const int first = saveOffline(taken);
+    clDict failing = m_station->newRecord(4, 1, 10, 2);
+    failing.insert("bemerkung", "stop here");
+    const int second = saveOffline(failing);
+    QVERIFY(first > second);
+
+    // Another station takes the first one's bed meanwhile: the first goes into conflict.
+    clDict elsewhere = m_station->newRecord(3, 1, 10, 2);
+    elsewhere.insert("bemerkung", "other station");
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", elsewhere)));
+
+    QVERIFY(!m_station->reconnect());
+    QCOMPARE(serverGuestCount("Zweimalnicht"), 1);
+    const int serverFirst =
+        m_station->serverValue("SELECT res_nr FROM treservation WHERE bemerkung='once only'").toInt();
+    QVERIFY(serverFirst > 0);
+    const int serverGuest = m_station->serverValue("SELECT gast_id FROM tgast WHERE name='Zweimalnicht'").toInt();
+    QCOMPARE(m_station->queueRows().filter(QRegularExpression("^(GU|RU)")),
+             QStringList({"GU" + QString::number(serverGuest), "RU" + QString::number(serverFirst),
+                          "RU" + QString::number(second)}));
+    QCOMPARE(db()->GetReservation(serverFirst).value("id_gast").toInt(), serverGuest);
+
+    QVERIFY(m_station->serverExec("DROP TRIGGER stop_insert"));
+    QVERIFY(m_station->serverExec("DROP TRIGGER stop_update"));
+    m_station->journal().clear();
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(serverGuestCount("Zweimalnicht"), 1);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE bemerkung='once only'").toInt(), 1);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE bemerkung='stop here'").toInt(), 1);
+    QCOMPARE(m_station->journal().entries("updategast.php").value(0).fields.value("gast_id").toInt(), serverGuest);
+    QVERIFY(m_station->queueRows().isEmpty());
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM treservation WHERE res_nr<0").toInt(), 0);
+}
+
+void tst_offlinereplay::conflictIsSentAgainUnderTheServerNumber()
+{
+    clDict mine = m_station->newRecord(5, 1, 20, 2);
+    mine.insert("bemerkung", "conflict case");
+    const int local = saveOffline(mine);
+    QVERIFY(local <= -2);
+    clDict elsewhere = m_station->newRecord(5, 1, 20, 2);
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", elsewhere)));
+
+    m_station->journal().clear();
+    QVERIFY(m_station->reconnect());
+    const auto sends = m_station->journal().entries("updatereservation.php");
+    QCOMPARE(sends.size(), 2);
+    const QString serverNumber =
+        m_station->serverValue("SELECT res_nr FROM treservation WHERE bemerkung='conflict case'").toString();
+    QCOMPARE(sends[0].fields.value("res_nr"), QString("0"));
+    QCOMPARE(sends[1].fields.value("res_nr"), serverNumber);
+    QCOMPARE(sends[1].fields.value("allowKonflikt"), QString("1"));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE bemerkung='conflict case'").toInt(), 1);
+    QVERIFY(!db()->GetReservation(local).contains("res_nr"));
+    QVERIFY(!db()->GetReservation(serverNumber.toInt()).contains("res_nr"));
+    QVERIFY(m_station->queueRows().isEmpty());
+}
+
+void tst_offlinereplay::failedConflictSendKeepsTheQueue()
+{
+    clDict mine = m_station->newRecord(6, 1, 30, 2);
+    mine.insert("bemerkung", "conflict again");
+    const int local = saveOffline(mine);
+    clDict elsewhere = m_station->newRecord(6, 1, 30, 2);
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", elsewhere)));
+    // The first send creates the reservation; its second send fails.
+    QVERIFY(m_station->serverExec("CREATE TRIGGER stop_again BEFORE UPDATE ON treservation"
+                                  " WHEN OLD.bemerkung='conflict again' BEGIN SELECT RAISE(ABORT, 'scripted'); END"));
+    QVERIFY(!m_station->reconnect());
+    QVERIFY(m_station->serverExec("DROP TRIGGER stop_again"));
+    const int serverNumber =
+        m_station->serverValue("SELECT res_nr FROM treservation WHERE bemerkung='conflict again'").toInt();
+    QCOMPARE(m_station->queueRows().filter(QRegularExpression("^RU")), QStringList("RU" + QString::number(serverNumber)));
+    QVERIFY(db()->GetReservation(serverNumber).contains("res_nr"));
+    QVERIFY(!db()->GetReservation(local).contains("res_nr"));
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE bemerkung='conflict again'").toInt(), 1);
+    QVERIFY(m_station->queueRows().isEmpty());
+}
+
+// After a long offline day temporary numbers reach those of the reason rows.
+void tst_offlinereplay::reasonRowsBesideManyQueuedChanges()
+{
+    clDict lowest = m_station->newRecord(7, 1, 40, 1);
+    const int seed = saveOffline(lowest);
+    QVERIFY(db()->ExecSQL("UPDATE treservation SET res_nr=-999 WHERE res_nr=?", {seed}));
+    QVERIFY(db()->ExecSQL("UPDATE ltqueue SET id_element=-999 WHERE action='RU' AND id_element=?", {seed}));
+    clDict late = m_station->newRecord(7, 1, 41, 1);
+    late.insert("bemerkung", "late in the day");
+    const int number = saveOffline(late);
+    QCOMPARE(number, -1000);
+    QVERIFY(m_station->queueRows().contains("RU-1000"));
+    QVERIFY(m_station->queueRows().filter(QRegularExpression("^Reason:")).size() >= 1);
+
+    m_station->journal().clear();
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE bemerkung='late in the day'").toInt(), 1);
+    QCOMPARE(m_station->journal().entries("updatereservation.php").size(), 2);
+    bool reasonReported = false;
+    for (const auto &entry : m_station->journal().entries("logerror.php"))
+        reasonReported = reasonReported || entry.fields.value("meldung").contains("Reason:test");
+    QVERIFY(reasonReported);
+    QVERIFY(m_station->queueRows().isEmpty());
+}
+
+void tst_offlinereplay::errorReportGoesOnlyWhenTaken()
+{
+    m_station->goOffline("report test");
+    db()->LogError("PassReader", 3, "unreadable scan");
+    const int errorId = db()->QueryValue("SELECT MAX(error_id) FROM terror").toInt();
+    QVERIFY(m_station->queueRows().contains("LE" + QString::number(errorId)));
+
+    m_station->faults().answerStatus(500, 10, "logerror.php");
+    QVERIFY(!m_station->reconnect());
+    QCOMPARE(db()->QueryValue("SELECT key FROM terror WHERE error_id=?", {errorId}).toString(), QString("PassReader"));
+    QVERIFY(m_station->queueRows().contains("LE" + QString::number(errorId)));
+
+    m_station->faults().clear();
+    m_station->journal().clear();
+    QVERIFY(m_station->reconnect());
+    QVERIFY(!db()->QueryValue("SELECT COUNT(*) FROM terror WHERE error_id=?", {errorId}).toBool());
+    bool sent = false;
+    for (const auto &entry : m_station->journal().entries("logerror.php"))
+        sent = sent || (entry.fields.value("key") == "PassReader" && entry.fields.value("meldung").endsWith("|unreadable scan"));
+    QVERIFY(sent);
+    QVERIFY(m_station->queueRows().isEmpty());
+}
+
+void tst_offlinereplay::emptyQueueCleansOccupancy()
+{
+    const int nights = db()->QueryValue("SELECT COUNT(*) FROM tbelegung").toInt();
+    QVERIFY(db()->ExecSQL("INSERT INTO tbelegung (id_datum, id_bett, id_person) VALUES"
+                          " ((SELECT MAX(datum_id) FROM tdatum), ?, 987654)", {m_station->beds().at(0)}));
+    QVERIFY(db()->ReplayOfflineQueue());
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tbelegung").toInt(), nights);
+    QVERIFY(replayed().isEmpty());
+}
+
+QTEST_MAIN(tst_offlinereplay)
+#include "tst_offlinereplay.moc"
