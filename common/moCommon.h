@@ -86,6 +86,8 @@ public:
     QStringList productionHosts() const { return m_productionHosts; }
     QStringList testHosts() const { return m_testHosts; }
     void setServerHostLists(const QStringList &productionHosts, const QStringList &testHosts);
+    void setProductionHost(const QString &host) { m_productionHost = host; }
+    void setTestHost(const QString &host) { m_testHost = host; }
 
     QString systemInfo();
 

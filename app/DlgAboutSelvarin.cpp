@@ -1,0 +1,94 @@
+#include "DlgAboutSelvarin.h"
+
+#include "DlgUserLogin.h"
+#include "SelvarinApplication.h"
+#include "clDB.h"
+#include "clMsgBox.h"
+#include "clUserIdentity.h"
+#include "moCommon.h"
+#include "ui_DlgAboutSelvarin.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QUrl>
+
+DlgAboutSelvarin::DlgAboutSelvarin(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::DlgAboutSelvarin)
+{
+    ui->setupUi(this);
+    fill();
+}
+
+DlgAboutSelvarin::~DlgAboutSelvarin()
+{
+    delete ui;
+}
+
+// The stored value is the name, one separator and the 32-character id.
+QString DlgAboutSelvarin::stationNamePart(const QString &storedStation)
+{
+    return storedStation.left(qMax(0, storedStation.size() - stationIdLength - 1));
+}
+
+QString DlgAboutSelvarin::stationIdPart(const QString &storedStation)
+{
+    return storedStation.right(stationIdLength);
+}
+
+void DlgAboutSelvarin::fill()
+{
+    moCommon *common = moCommon::instance();
+    clDB *db = clDB::instance();
+    ui->labelVersion->setText(QStringLiteral("Version ") + common->displayVersion());
+    ui->labelBuildTime->setText(common->shortVersion() + QStringLiteral(" built ")
+                                + common->versionInfo());
+    const QString station = db ? db->get_Value(QStringLiteral("station_name")) : QString();
+    ui->labelLogin->setText(db ? db->get_Value(QStringLiteral("login_name")) : QString());
+    stationName = stationNamePart(station);
+    ui->lineEditStation->setText(stationName);
+    ui->labelStationId->setText(stationIdPart(station));
+    ui->lineEditLocalFolder->setText(db ? db->m_LocalFolder : QString());
+    ui->lineEditStation->setEnabled(mayRenameStation());
+}
+
+// The test counts as activity of the logged-in user.
+bool DlgAboutSelvarin::mayRenameStation() const
+{
+    const QString right = QStringLiteral("ChangePaymentTime");
+    SelvarinApplication *app = SelvarinApplication::instance();
+    if (app && app->userLogin)
+        return app->userLogin->HasRight(right, true);
+    const clUserIdentity *user = clUserIdentity::current();
+    clDB *db = clDB::instance();
+    return user && db && user->GetUserId() > 0 && db->UserHasRight(user->GetUserId(), right);
+}
+
+void DlgAboutSelvarin::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QString newName = ui->lineEditStation->text();
+    clDB *db = clDB::instance();
+    if (db && newName != stationName && !newName.isEmpty()) {
+        db->set_Value(QStringLiteral("station_name"),
+                      newName + QLatin1Char(' ') + ui->labelStationId->text(), false);
+        showMessage(tr("new StationName is '%1'").arg(newName), QMessageBox::Information,
+                    QMessageBox::Ok, QString());
+    }
+    close();
+}
+
+// The field can be selected and copied, not changed.
+void DlgAboutSelvarin::on_lineEditLocalFolder_textChanged(const QString &text)
+{
+    clDB *db = clDB::instance();
+    const QString folder = db ? db->m_LocalFolder : QString();
+    if (text != folder)
+        ui->lineEditLocalFolder->setText(folder);
+}
+
+void DlgAboutSelvarin::on_pushButtonOpenLocalFolder_clicked()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ui->lineEditLocalFolder->text()));
+}

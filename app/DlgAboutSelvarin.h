@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class DlgAboutSelvarin;
+}
+
+// Version, station login, station name and id, and the local folder. Holders
+// of "ChangePaymentTime" may rename the station; a left click on the dialog
+// saves the new name and closes it.
+class DlgAboutSelvarin : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DlgAboutSelvarin(QWidget *parent = nullptr);
+    ~DlgAboutSelvarin() override;
+
+    static const int stationIdLength = 32;
+
+    static QString stationNamePart(const QString &storedStation);
+    static QString stationIdPart(const QString &storedStation);
+
+    QString stationName;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private slots:
+    void on_lineEditLocalFolder_textChanged(const QString &text);
+    void on_pushButtonOpenLocalFolder_clicked();
+
+private:
+    void fill();
+    bool mayRenameStation() const;
+
+    Ui::DlgAboutSelvarin *ui;
+};
