@@ -10,6 +10,11 @@
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
 
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -35,7 +40,7 @@ clReplayStation::clReplayStation()
         return;
     m_link.reset(new clNetLink(hostPort(), m_server->caFile(), server::DemoAccounts::demoHostelLogin(),
                                server::DemoAccounts::demoHostelPassword()));
-    m_user.reset(new clTestUser(1, QStringLiteral("admin")));
+    useStationUser();
     m_answers.reset(new clAnswerScript);
     copyServerTables();
     m_lastChange = serverValue(QStringLiteral("SELECT COALESCE(MAX(change_id), 0) FROM schange")).toInt();
@@ -97,6 +102,12 @@ bool clReplayStation::startOn(int port)
         return false;
     m_port = m_server->port();
     return true;
+}
+
+void clReplayStation::useStationUser()
+{
+    m_user.reset();
+    m_user.reset(new clTestUser(1, QStringLiteral("admin")));
 }
 
 void clReplayStation::stopServer()
@@ -220,4 +231,20 @@ QList<int> clReplayStation::demoReservations(int count)
     while (query.next())
         numbers << query.value(0).toInt();
     return numbers;
+}
+
+QByteArray clReplayStation::fetchPage(const QString &url)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(url, QUrl::StrictMode)};
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setCaCertificates(ssl.caCertificates() + QSslCertificate::fromPath(m_server->caFile()));
+    request.setSslConfiguration(ssl);
+    QNetworkReply *reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
 }

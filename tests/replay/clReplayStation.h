@@ -46,6 +46,9 @@ public:
     clAnswerScript &answers() { return *m_answers; }
     QString hostPort() const;
 
+    // The station's user (1, "admin", all rights) is the logged-in one again.
+    void useStationUser();
+
     void stopServer();
     bool startServer();
 
@@ -62,6 +65,9 @@ public:
     // The endpoints of the POST requests since the journal was last cleared,
     // each with the field named, e.g. "updatereservation.php res_nr=0".
     QStringList sent(const QString &field = QString()) const;
+
+    // A page of the server as a browser gets it (GET, the server's CA trusted).
+    QByteArray fetchPage(const QString &url);
 
     // Free regular beds and a first day far enough ahead of the demo data.
     QList<int> beds() const { return m_beds; }
