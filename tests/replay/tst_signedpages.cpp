@@ -1,0 +1,291 @@
+#include "FaultInjector.h"
+#include "clDB.h"
+#include "clRemoteDB.h"
+#include "clReplayStation.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QtTest>
+
+// Signed page addresses (the signature over Qt's binary form of the map, its
+// check in the local server, the card pages that store a test card) and
+// file downloads into the local folder.
+class tst_signedpages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void signatureCoversKeysInOrderWithTheirTypes();
+    void signingAgainGivesTheSameChecksum();
+    void userNumberIsSignedAsInteger();
+    void serverChecksTheSignature_data();
+    void serverChecksTheSignature();
+    void cardAndTokenReachTheReplica_data();
+    void cardAndTokenReachTheReplica();
+    void downloadFileName_data();
+    void downloadFileName();
+    void downloadWritesTheFile();
+    void failedDownloadLeavesNoFile_data();
+    void failedDownloadLeavesNoFile();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    QString pageUrl(const QString &page);
+    QString fieldValues(int fieldType);
+
+    std::unique_ptr<clReplayStation> m_station;
+    int m_resNr = 0;
+    QString m_stationName;
+};
+
+namespace {
+
+// Qt's documented stream form, written out by hand: big-endian 32-bit
+// lengths, UTF-16 text, a variant as type id, null flag and value.
+void putInt(QByteArray &bytes, qint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char((quint32(value) >> shift) & 0xff));
+}
+
+void putText(QByteArray &bytes, const QString &text)
+{
+    putInt(bytes, text.size() * 2);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xff));
+    }
+}
+
+void putEntry(QByteArray &bytes, const QString &key, const QVariant &value)
+{
+    putText(bytes, key);
+    if (value.type() == QVariant::Int) {
+        putInt(bytes, 2);
+        bytes.append(char(0));
+        putInt(bytes, value.toInt());
+    } else {
+        putInt(bytes, 10);
+        bytes.append(char(0));
+        putText(bytes, value.toString());
+    }
+}
+
+} // namespace
+
+void tst_signedpages::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+    m_resNr = m_station->demoReservations(1).value(0);
+    QVERIFY(m_resNr > 0);
+    m_stationName = db()->GetValue("station_name");
+}
+
+void tst_signedpages::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+void tst_signedpages::init()
+{
+    db()->SetValue("station_name", m_stationName);
+    m_station->faults().clear();
+    m_station->useStationUser();
+}
+
+QString tst_signedpages::pageUrl(const QString &page)
+{
+    return m_station->remote()->SignedPageUrl(page, {{"res_nr", QString::number(m_resNr)}});
+}
+
+QString tst_signedpages::fieldValues(int fieldType)
+{
+    return db()->QueryValue("SELECT group_concat(wert, '|') FROM tresfeldwert JOIN treservation"
+                            " ON id_reservation=reservation_id WHERE res_nr=? AND id_resfeldtyp=?",
+                            {m_resNr, fieldType}).toString();
+}
+
+void tst_signedpages::signatureCoversKeysInOrderWithTheirTypes()
+{
+    clDict params = {{"res_nr", "4711"}};
+    m_station->remote()->SignParameters(params, false);
+    QCOMPARE(params.keys(), QStringList({"checksum", "db_station_name", "db_version", "id_db_benutzer",
+                                         "id_pwd_crypt", "res_nr", "session"}));
+    QCOMPARE(params.value("id_db_benutzer").type(), QVariant::Int);
+    QCOMPARE(params.value("id_db_benutzer").toInt(), 1);
+    QCOMPARE(params.value("db_version").toString(), QString("0-1"));
+    QCOMPARE(params.value("session").toString(), m_station->remote()->session());
+    QCOMPARE(params.value("db_station_name").toString(), m_stationName);
+    QCOMPARE(params.value("checksum").type(), QVariant::ByteArray);
+
+    QByteArray bytes;
+    putInt(bytes, 6);
+    for (const char *key : {"session", "res_nr", "id_pwd_crypt", "id_db_benutzer", "db_version", "db_station_name"})
+        putEntry(bytes, key, params.value(key));
+    const QByteArray expected = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    QCOMPARE(params.value("checksum").toByteArray(), expected);
+    QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(expected).hasMatch());
+}
+
+void tst_signedpages::signingAgainGivesTheSameChecksum()
+{
+    clDict once = {{"res_nr", "12"}};
+    m_station->remote()->SignParameters(once, false);
+    clDict twice = once;
+    m_station->remote()->SignParameters(twice, false);
+    clDict stale = {{"res_nr", "12"}, {"checksum", "0123"}};
+    m_station->remote()->SignParameters(stale, false);
+    QCOMPARE(twice.value("checksum"), once.value("checksum"));
+    QCOMPARE(stale.value("checksum"), once.value("checksum"));
+}
+
+void tst_signedpages::userNumberIsSignedAsInteger()
+{
+    clDict withUser = {{"res_nr", "12"}};
+    m_station->remote()->SignParameters(withUser, false);
+    clDict asText = withUser;
+    asText.insert("id_db_benutzer", "1");
+    asText.remove("checksum");
+    QVERIFY(clRemoteDB::signatureOf(asText) != withUser.value("checksum").toByteArray());
+
+    clDict withoutUser = {{"res_nr", "12"}};
+    m_station->remote()->SignParameters(withoutUser, true);
+    QCOMPARE(withoutUser.value("id_db_benutzer").toInt(), -1);
+    QVERIFY(withoutUser.value("checksum") != withUser.value("checksum"));
+}
+
+void tst_signedpages::serverChecksTheSignature_data()
+{
+    QTest::addColumn<QString>("stationName");
+    QTest::addColumn<QString>("tamper");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("as signed") << "" << "" << "New card for reservation";
+    QTest::newRow("station name with & # + and blanks") << "Empfang & Co #2 +x_abc" << "" << "New card for reservation";
+    QTest::newRow("reservation changed") << "" << "res_nr" << "Invalid link";
+    QTest::newRow("user changed") << "" << "id_db_benutzer" << "Invalid link";
+    QTest::newRow("checksum missing") << "" << "checksum" << "Invalid link";
+}
+
+void tst_signedpages::serverChecksTheSignature()
+{
+    QFETCH(QString, stationName);
+    QFETCH(QString, tamper);
+    QFETCH(QString, expected);
+    if (!stationName.isEmpty())
+        db()->SetValue("station_name", stationName);
+    QString url = pageUrl("addstripecustomer.php");
+    QVERIFY(url.startsWith("https://" + m_station->hostPort() + "/v2019/addstripecustomer.php?checksum="));
+    if (!stationName.isEmpty())
+        QVERIFY(url.contains("db_station_name=Empfang%20%26%20Co%20%232%20%2Bx_abc&"));
+    if (tamper == "res_nr")
+        url.replace("res_nr=" + QString::number(m_resNr), "res_nr=" + QString::number(m_resNr + 1));
+    else if (tamper == "id_db_benutzer")
+        url.replace("id_db_benutzer=1", "id_db_benutzer=2");
+    else if (tamper == "checksum")
+        url.replace(QRegularExpression("checksum=[0-9a-f]+&"), "");
+    const QByteArray page = m_station->fetchPage(url);
+    QVERIFY2(page.contains(expected.toUtf8()), page.constData());
+}
+
+void tst_signedpages::cardAndTokenReachTheReplica_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("fieldType");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("card") << "addstripecustomer.php" << "4111111111111111" << "Card added" << 3 << "Visa **** 1111";
+    QTest::newRow("token") << "addtoken.php" << "5555555555554444" << "Token added" << 9 << "555555xxxxxx4444";
+    QTest::newRow("not a card number") << "addstripecustomer.php" << "4111-1111" << "Not stored" << 3 << "";
+}
+
+void tst_signedpages::cardAndTokenReachTheReplica()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, number);
+    QFETCH(QString, answer);
+    QFETCH(int, fieldType);
+    QFETCH(QString, stored);
+    const QString before = fieldValues(fieldType);
+    const QString url = pageUrl(page) + "&add=1&cardholder=Tess%20Tester&cardnumber=" + number + "&expiry=11%2F29";
+    const QByteArray reply = m_station->fetchPage(url);
+    QVERIFY2(reply.contains(answer.toUtf8()), reply.constData());
+    QVERIFY(!reply.contains(number.toUtf8()));
+    m_station->applyServerChanges();
+    const QString local = fieldValues(fieldType);
+    if (stored.isEmpty()) {
+        QCOMPARE(local, before);
+        return;
+    }
+    QVERIFY2(local.contains(stored), qPrintable(local));
+    QVERIFY(!local.contains(number));
+    if (page == "addtoken.php") {
+        QVERIFY(local.contains("\"Cardholder\":\"Tess Tester\""));
+        QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tresfeldwert JOIN treservation ON id_reservation=reservation_id"
+                                  " WHERE res_nr=? AND id_resfeldtyp=7", {m_resNr}).toInt(),
+                 db()->QueryValue("SELECT COUNT(*) FROM tresfeldwert JOIN treservation ON id_reservation=reservation_id"
+                                  " WHERE res_nr=? AND id_resfeldtyp=9", {m_resNr}).toInt());
+    }
+}
+
+void tst_signedpages::downloadFileName_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("last segment") << "https://h/v2019/a/b/Setup-7.26.exe" << "Setup-7.26.exe";
+    QTest::newRow("encoded folders") << "https://h/v2019/x%2F..%2F..%2Fevil.exe" << "evil.exe";
+    QTest::newRow("encoded backslashes") << "https://h/v2019/x%5C..%5Cevil.exe" << "evil.exe";
+    QTest::newRow("query not part of it") << "https://h/v2019/file.pdf?name=../x" << "file.pdf";
+    QTest::newRow("folder only") << "https://h/v2019/" << "";
+    QTest::newRow("dots") << "https://h/v2019/%2E%2E" << "";
+}
+
+void tst_signedpages::downloadFileName()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, expected);
+    QCOMPARE(clRemoteDB::downloadFileName(url), expected);
+}
+
+void tst_signedpages::downloadWritesTheFile()
+{
+    const QString path = m_station->remote()->DownloadFile("https://" + m_station->hostPort() + "/v2019/logout.php",
+                                                           nullptr);
+    QCOMPARE(path, QDir::toNativeSeparators(QDir(db()->m_LocalFolder).absoluteFilePath("logout.php")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("ok"));
+    file.remove();
+}
+
+void tst_signedpages::failedDownloadLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("error status") << "status";
+    QTest::newRow("cut connection") << "close";
+    QTest::newRow("unknown address") << "404";
+}
+
+void tst_signedpages::failedDownloadLeavesNoFile()
+{
+    QFETCH(QString, fault);
+    QString endpoint = "logout.php";
+    if (fault == "status")
+        m_station->faults().answerStatus(500, 1, endpoint);
+    else if (fault == "close")
+        m_station->faults().closeConnection(1, endpoint);
+    else
+        endpoint = "nosuchpage.php";
+    const QString path = m_station->remote()->DownloadFile("https://" + m_station->hostPort() + "/v2019/" + endpoint,
+                                                           nullptr);
+    QVERIFY(path.isEmpty());
+    QVERIFY(!QFile::exists(QDir(db()->m_LocalFolder).absoluteFilePath(endpoint)));
+}
+
+QTEST_MAIN(tst_signedpages)
+#include "tst_signedpages.moc"
