@@ -7,6 +7,7 @@
 #include "clReplayStation.h"
 #include "clTestUser.h"
 
+#include <QTranslator>
 #include <QtTest>
 
 // The server services of the data layer against the local booking server:
@@ -36,6 +37,8 @@ private slots:
     void settingNotTakenIsReported();
     void bedFlagToggles_data();
     void bedFlagToggles();
+    void messagesTranslated_data();
+    void messagesTranslated();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -285,6 +288,29 @@ void tst_serverservices::bedFlagToggles()
     // The save waited for the update pass: the replica holds the new flag.
     QCOMPARE(db()->QueryValue("SELECT flag FROM tbett WHERE bett_id=?", {bed}).toInt(), sent);
     QCOMPARE(clBed(bed).flag(), sent);
+}
+
+void tst_serverservices::messagesTranslated_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("de") << "de" << "Die E-Mail wurde gesendet an: " ;
+    QTest::newRow("en") << "en" << "The e-mail was sent to: ";
+}
+
+void tst_serverservices::messagesTranslated()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, shown);
+    QTranslator translator;
+    const QString file = qEnvironmentVariable("SELVARIN_BINARY_DIR") + "/bin/selvarin6_" + language + ".qm";
+    QVERIFY2(translator.load(file), qPrintable(file));
+    for (const char *key : {"sendEMailErrConnection.", "sendEMailOK %1", "sendEMailNoEMail.", "eMailAlreadySent?"})
+        QVERIFY2(!translator.translate("clDB", key).isEmpty(), key);
+    QCoreApplication::installTranslator(&translator);
+    db()->SendBookingMail(m_mailReservation, 1);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(shownTexts(), QStringList(shown + m_address));
 }
 
 QTEST_MAIN(tst_serverservices)
