@@ -1,5 +1,6 @@
 #include "dlgLogin.h"
 
+#include "DlgLocalSettings.h"
 #include "clDB.h"
 #include "clPasswordEye.h"
 #include "moCommon.h"
@@ -63,6 +64,11 @@ void dlgLogin::on_pushButtonStartDemo_clicked()
                      ui->lineEditStationName->text() + QStringLiteral("-DEMO-"));
     takeProxySettings();
     closeByButton();
+}
+
+void dlgLogin::on_pushButtonSettings_clicked()
+{
+    DlgLocalSettings::execSettings();
 }
 
 void dlgLogin::on_pushButtonCancel_clicked()

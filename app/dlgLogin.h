@@ -37,6 +37,7 @@ private slots:
     void on_lineEditHostelLogin_textChanged(const QString &text);
     void on_pushButtonOk_clicked();
     void on_pushButtonCancel_clicked();
+    void on_pushButtonSettings_clicked();
 
 private:
     void takeProxySettings();
