@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 const QString updateChannelKey = QStringLiteral("updatechannel");
@@ -49,11 +50,11 @@ bool DlgLocalSettings::execSettings()
 
 bool DlgLocalSettings::isValidProxyPort(const QString &port)
 {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
     if (port.isEmpty())
         return true;
-    bool number = false;
-    const int value = port.toInt(&number, 10);
-    return number && value >= 1 && value <= 65535;
+    const int value = port.toInt();
+    return digits.match(port).hasMatch() && value >= 1 && value <= 65535;
 }
 
 void DlgLocalSettings::selectByData(QComboBox *box, const QVariant &value,

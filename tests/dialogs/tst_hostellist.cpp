@@ -53,6 +53,22 @@ T *child(QWidget *dialog, const char *name)
     return widget;
 }
 
+// The outputs of one server login, preset with the caller's values.
+struct ServerLogin
+{
+    bool download = true;
+    bool showLogin = true;
+    QString login = QStringLiteral("kept");
+    QString password = QStringLiteral("kept");
+    QString name;
+
+    void run()
+    {
+        name = DlgChooseDB::execServerLogin(download, login, password, showLogin,
+                                            server::DemoAccounts::administratorLogin());
+    }
+};
+
 // Types the one-time password into the input dialog and confirms it; then
 // runs the next step for the dialog that follows.
 void answerPassword(const QString &password, const std::function<void()> &next = {})
@@ -252,17 +268,13 @@ void tst_HostelList::serverLoginDemoRoad()
             child<QPushButton>(special, "pushButtonDemo44")->click();
         });
     });
-    bool download = true;
-    bool showLogin = true;
-    QString login;
-    QString password;
-    const QString name =
-        DlgChooseDB::execServerLogin(download, login, password, showLogin, QStringLiteral("qor"));
-    QCOMPARE(name, QStringLiteral("t44_demo"));
-    QCOMPARE(login, QStringLiteral("qor.demo"));
-    QCOMPARE(password, server::DemoAccounts::administratorStationPassword());
-    QVERIFY(!download);
-    QVERIFY(!showLogin);
+    ServerLogin out;
+    out.run();
+    QCOMPARE(out.name, QStringLiteral("t44_demo"));
+    QCOMPARE(out.login, QStringLiteral("qor.demo"));
+    QCOMPARE(out.password, server::DemoAccounts::administratorStationPassword());
+    QVERIFY(!out.download);
+    QVERIFY(!out.showLogin);
     QVERIFY(m_link->db()->m_bTestDB);
 }
 
@@ -279,17 +291,14 @@ void tst_HostelList::serverLoginChoosesAHostel()
             child<QPushButton>(special, "pushButtonChooseDB")->click();
         });
     });
-    bool download = false;
-    bool showLogin = true;
-    QString login;
-    QString password;
-    const QString name =
-        DlgChooseDB::execServerLogin(download, login, password, showLogin, QStringLiteral("qor"));
-    QCOMPARE(name, QStringLiteral("s17_riverside"));
-    QCOMPARE(login, QStringLiteral("qor.riverside"));
-    QCOMPARE(password, server::DemoAccounts::administratorStationPassword());
-    QVERIFY(download);
-    QVERIFY(!showLogin);
+    ServerLogin out;
+    out.download = false;
+    out.run();
+    QCOMPARE(out.name, QStringLiteral("s17_riverside"));
+    QCOMPARE(out.login, QStringLiteral("qor.riverside"));
+    QCOMPARE(out.password, server::DemoAccounts::administratorStationPassword());
+    QVERIFY(out.download);
+    QVERIFY(!out.showLogin);
     QVERIFY(!m_link->db()->m_bTestDB);
 }
 
@@ -301,33 +310,25 @@ void tst_HostelList::serverLoginClosedMeansQuit()
             special->close();
         });
     });
-    bool download = true;
-    bool showLogin = true;
-    QString login = QStringLiteral("kept");
-    QString password = QStringLiteral("kept");
-    const QString name =
-        DlgChooseDB::execServerLogin(download, login, password, showLogin, QStringLiteral("qor"));
-    QCOMPARE(name, QString());
-    QCOMPARE(login, QString());
-    QCOMPARE(password, QString());
-    QVERIFY(!download);
-    QVERIFY(!showLogin);
+    ServerLogin out;
+    out.run();
+    QCOMPARE(out.name, QString());
+    QCOMPARE(out.login, QString());
+    QCOMPARE(out.password, QString());
+    QVERIFY(!out.download);
+    QVERIFY(!out.showLogin);
 }
 
 void tst_HostelList::serverLoginRefusedKeepsTheName()
 {
     answerPassword(QStringLiteral("cccjgjgkhcbbwrongwrongwrongwrongwrongwro"));
-    bool download = true;
-    bool showLogin = true;
-    QString login = QStringLiteral("kept");
-    QString password = QStringLiteral("kept");
+    ServerLogin out;
     m_link->db()->m_DBName = QStringLiteral("current");
-    const QString name =
-        DlgChooseDB::execServerLogin(download, login, password, showLogin, QStringLiteral("qor"));
-    QCOMPARE(name, QStringLiteral("current"));
-    QCOMPARE(login, QStringLiteral("kept"));
-    QVERIFY(download);
-    QVERIFY(showLogin);
+    out.run();
+    QCOMPARE(out.name, QStringLiteral("current"));
+    QCOMPARE(out.login, QStringLiteral("kept"));
+    QVERIFY(out.download);
+    QVERIFY(out.showLogin);
 }
 
 QTEST_MAIN(tst_HostelList)
