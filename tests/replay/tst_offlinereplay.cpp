@@ -31,6 +31,7 @@ private slots:
     void reasonRowsBesideManyQueuedChanges();
     void errorReportGoesOnlyWhenTaken();
     void emptyQueueCleansOccupancy();
+    void rowsQueuedDuringTheReplayStay();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -377,6 +378,18 @@ void tst_offlinereplay::emptyQueueCleansOccupancy()
     QVERIFY(db()->ReplayOfflineQueue());
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tbelegung").toInt(), nights);
     QVERIFY(replayed().isEmpty());
+}
+
+// The replay waits for the server in an event loop; a row another writer
+// queues meanwhile was never read and waits for the next replay.
+void tst_offlinereplay::rowsQueuedDuringTheReplayStay()
+{
+    queue("RU", m_demo.at(20));
+    m_station->faults().delayAnswer(400, 1, "updatereservation.php");
+    QTimer::singleShot(100, this, [this] { queue("RS", m_demo.at(21)); });
+    QVERIFY(db()->ReplayOfflineQueue());
+    QCOMPARE(m_station->queueRows(), QStringList("RS" + QString::number(m_demo.at(21))));
+    QCOMPARE(replayed(), QStringList("updatereservation.php " + QString::number(m_demo.at(20))));
 }
 
 QTEST_MAIN(tst_offlinereplay)
