@@ -9,7 +9,9 @@
 #include "ui_DlgAboutSelvarin.h"
 
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QUrl>
 
 DlgAboutSelvarin::DlgAboutSelvarin(QWidget *parent)
@@ -64,9 +66,11 @@ bool DlgAboutSelvarin::mayRenameStation() const
     return user && db && user->GetUserId() > 0 && db->UserHasRight(user->GetUserId(), right);
 }
 
+// A disabled station field hands its clicks on to the dialog; they must not
+// close it any more than clicks into an enabled field do.
 void DlgAboutSelvarin::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || !isClosingPress(event->pos()))
         return;
     const QString newName = ui->lineEditStation->text();
     clDB *db = clDB::instance();
@@ -77,6 +81,12 @@ void DlgAboutSelvarin::mousePressEvent(QMouseEvent *event)
                     QMessageBox::Ok, QString());
     }
     close();
+}
+
+bool DlgAboutSelvarin::isClosingPress(const QPoint &position) const
+{
+    const QWidget *target = childAt(position);
+    return !qobject_cast<const QLineEdit *>(target) && !qobject_cast<const QPushButton *>(target);
 }
 
 // The field can be selected and copied, not changed.

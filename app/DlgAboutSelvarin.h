@@ -35,6 +35,7 @@ private slots:
 private:
     void fill();
     bool mayRenameStation() const;
+    bool isClosingPress(const QPoint &position) const;
 
     Ui::DlgAboutSelvarin *ui;
 };

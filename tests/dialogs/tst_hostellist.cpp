@@ -7,6 +7,7 @@
 #include "clNetLink.h"
 #include "clRemoteDB.h"
 #include "clTestServer.h"
+#include "dialogChildren.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
 
@@ -44,14 +45,6 @@ QStringList texts(QComboBox *box)
     return result;
 }
 
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
 
 // The outputs of one server login, preset with the caller's values.
 struct ServerLogin

@@ -32,6 +32,8 @@ void tst_InstallerFiles::makeFile(const QDir &dir, const QString &name, int ageS
     QFile file(dir.filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+    // Written out first: a flush at close would set the time to now.
+    QVERIFY(file.flush());
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
                              QFileDevice::FileModificationTime));
     file.close();

@@ -4,6 +4,7 @@
 #include "clMessageQuestion.h"
 #include "clTestDB.h"
 #include "clTestIdentity.h"
+#include "dialogChildren.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
 
@@ -14,17 +15,6 @@
 #include <QSettings>
 #include <QTableView>
 #include <QtTest>
-
-namespace {
-template <class T>
-T *child(QWidget *dialog, const char *name)
-{
-    T *widget = dialog->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
-}
 
 // The station's own settings: what the dialog shows of the stored values,
 // what OK stores, and that nothing is stored while a value is wrong.
