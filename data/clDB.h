@@ -93,6 +93,19 @@ public:
     // downloads the whole database.
     void ResetStructureHash();
 
+    // Database download and structure check (net/db_download.cpp)
+    bool UpSync();
+    void Get_Dump(bool keepHashes);
+    void CheckDemoStart();
+
+    // Update thread and timer (net/db_updatethread.cpp)
+    void StartUpdateThread();
+    int SlowDownUpdateTimer();
+    void RestoreUpdateTimer();
+    // Stops the update thread for good and waits for it (GUI thread in an
+    // event loop).
+    void StopUpdateThread();
+
     // Error reports to the server (key "SQL" for failed local statements).
     void LogError(const QString &key, int code, const QString &text);
 

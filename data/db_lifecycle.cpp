@@ -24,6 +24,7 @@ clDB::clDB(int &argc, char **argv)
 
 clDB::~clDB()
 {
+    StopUpdateThread();
     stopServerLink();
     delete m_pLocalDB;
     m_pLocalDB = nullptr;

@@ -47,6 +47,10 @@ public:
     QString TestConnection();
     clDict GetHostelList(const QString &user, const QString &yubico);
 
+    // Structure hash of the server's database and one chunk of its dump.
+    bool GetDbHash(QString &hash);
+    clDict DownloadDump(int index, const QString &hashStructureTable);
+
     // Signed parameters of a server page opened in the browser, the page's
     // address with them, and a file download into the local folder
     // (clRemoteDB_pages.cpp). DownloadFile returns the file's native path, or

@@ -2,6 +2,8 @@
 
 #include "AdminEndpoints.h"
 #include "CardPages.h"
+#include "CardEndpoints.h"
+#include "DocumentEndpoints.h"
 #include "DemoInstaller.h"
 #include "ErrorReportEndpoints.h"
 #include "GuestEndpoints.h"
@@ -11,6 +13,7 @@
 #include "ReservationEndpoints.h"
 #include "ServiceEndpoints.h"
 #include "StationEndpoints.h"
+#include "SyncEndpoints.h"
 #include "UserLoginEndpoints.h"
 #include "TlsCertificate.h"
 
@@ -53,6 +56,9 @@ void BookingServer::installEndpointGroups()
     m_groups.push_back(std::make_unique<ReservationEndpoints>(m_context));
     m_groups.push_back(std::make_unique<GuestEndpoints>(m_context));
     m_groups.push_back(std::make_unique<LockEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<SyncEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<DocumentEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<CardEndpoints>(m_context));
     m_groups.push_back(std::make_unique<MailEndpoints>(m_context, m_log));
     m_groups.push_back(std::make_unique<ServiceEndpoints>(m_context, [this] { return baseUrl(); }));
     m_groups.push_back(std::make_unique<CardPages>(m_context));

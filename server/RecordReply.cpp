@@ -24,6 +24,14 @@ RecordReply RecordReply::failure(const QString &error)
     return verdict(QStringLiteral("error")).set(QStringLiteral("error"), error);
 }
 
+RecordReply RecordReply::document(const QByteArray &body)
+{
+    RecordReply reply = ok();
+    reply.m_isDocument = true;
+    reply.m_body = body;
+    return reply;
+}
+
 RecordReply &RecordReply::set(const QString &key, const QString &value)
 {
     const QString cleanKey = clean(key);
@@ -48,6 +56,8 @@ QString RecordReply::value(const QString &key) const
 
 QByteArray RecordReply::toUtf8() const
 {
+    if (m_isDocument)
+        return m_body;
     QString text;
     for (const auto &record : m_records)
         text += recordSeparator + record.first + valueSeparator + record.second;

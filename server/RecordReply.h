@@ -19,6 +19,9 @@ public:
     static RecordReply verdict(const QString &res);
     // "res" = "error" with the reason under "error".
     static RecordReply failure(const QString &error);
+    // A document (confirmation, installer) sent as it is instead of records;
+    // the journal sees it as "ok".
+    static RecordReply document(const QByteArray &body);
 
     // Replaces the value of an existing key in place, else appends a record.
     RecordReply &set(const QString &key, const QString &value);
@@ -31,6 +34,8 @@ private:
     static QString clean(QString text);
 
     QVector<QPair<QString, QString>> m_records;
+    bool m_isDocument = false;
+    QByteArray m_body;
 };
 
 } // namespace server

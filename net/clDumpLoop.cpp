@@ -1,0 +1,87 @@
+#include "clDumpLoop.h"
+
+namespace {
+const int progressEnd = 100;
+const QString resKey = QStringLiteral("res");
+const QString maxKey = QStringLiteral("max");
+const QString max2Key = QStringLiteral("max2");
+const QString sqlKey = QStringLiteral("sql");
+const QString doneKey = QStringLiteral("done");
+const QString serverTimeKey = QStringLiteral("serverzeit");
+}
+
+clDumpLoop::clDumpLoop(const Steps &steps, int progressStart)
+    : m_steps(steps)
+    , m_progressStart(progressStart)
+{
+}
+
+bool clDumpLoop::isOk(const clDict &reply)
+{
+    return reply.value(resKey).toString() == QLatin1String("ok");
+}
+
+double clDumpLoop::stepWidth(const clDict &firstReply, int progressStart)
+{
+    const double max = firstReply.value(maxKey).toString().toDouble();
+    const double max2 = firstReply.value(max2Key).toString().toDouble();
+    const double chunks = max2 > max ? max2 : max;
+    return chunks > 0 ? (progressEnd - progressStart) / chunks : 0.0;
+}
+
+void clDumpLoop::logServerTime(const clDict &reply)
+{
+    if (reply.contains(serverTimeKey))
+        m_steps.logPlain(QStringLiteral("Serverzeit: ") + reply.value(serverTimeKey).toString());
+}
+
+clDumpLoop::Outcome clDumpLoop::run()
+{
+    clDict reply = m_steps.fetch(0);
+    const Outcome outcome = chunks(reply);
+    m_steps.log(QStringLiteral(" DumpEnde: "));
+    logServerTime(reply);
+    return outcome;
+}
+
+clDumpLoop::Outcome clDumpLoop::chunks(clDict &reply)
+{
+    m_steps.setProgress(m_progressStart);
+    if (m_steps.cancelled())
+        return Cancelled;
+    if (!isOk(reply) || !reply.contains(maxKey))
+        return Failed;
+
+    const double max = reply.value(maxKey).toString().toDouble();
+    const double max2 = reply.value(max2Key).toString().toDouble();
+    if (max2 > max)
+        m_steps.log(QStringLiteral(" max2: ") + reply.value(max2Key).toString());
+    const double step = stepWidth(reply, m_progressStart);
+    m_steps.log(QStringLiteral(" StepWidth: ") + QString::number(step, 'g'));
+    m_steps.run(reply.value(sqlKey).toString());
+
+    Outcome outcome = Complete;
+    for (int n = 0;;) {
+        if (!isOk(reply)) {
+            outcome = Failed;
+            break;
+        }
+        if (reply.contains(doneKey))
+            break;
+        m_steps.log(QStringLiteral(" Dump") + QString::number(n) + QStringLiteral(": "));
+        logServerTime(reply);
+        ++n;
+        m_steps.setProgress(int(n * step) + m_progressStart);
+        if (m_steps.cancelled()) {
+            outcome = Cancelled;
+            break;
+        }
+        m_steps.pause();
+        reply = m_steps.fetch(n);
+        if (isOk(reply))
+            m_steps.run(reply.value(sqlKey).toString());
+    }
+    if (outcome != Cancelled)
+        m_steps.setProgress(progressEnd);
+    return outcome;
+}

@@ -1,0 +1,137 @@
+#include "clDB.h"
+
+#include "clDumpLoop.h"
+#include "clLocalDB.h"
+#include "clMsgBox.h"
+#include "clRemoteDB.h"
+#include "moCommon.h"
+#include "thUpdate.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QProgressDialog>
+
+namespace {
+// Downloads in one structure check before it gives up: a server whose dump
+// never brings the replica to its hash must not make the start loop forever.
+const int maxDownloadsPerCheck = 3;
+// Age of the demonstration data (hours of use) that makes the next start
+// download it anew.
+const quint64 demoDataMaxAgeSeconds = 96 * 3600;
+const int pauseBetweenChunksMs = 100;
+const QString hashStructureKey = QStringLiteral("HashStructure");
+}
+
+bool clDB::UpSync()
+{
+    if (m_pCommon->quitting()) {
+        m_pCommon->Quit();
+        return false;
+    }
+    if (!m_pRemoteDB)
+        return false;
+    if (m_stationLoginState == 1)
+        m_pRemoteDB->SetOnline();
+    set_Value(QStringLiteral("passwort"), get_Value(QStringLiteral("passwort")), true);
+
+    if (!m_pRemoteDB->IsOnline(0) && get_Value(hashStructureKey).isEmpty()) {
+        showMessage(tr("Veyo.Larch-Duvuvud could not connect ot the server and did not find a local database.")
+                        + QLatin1Char('\n') + tr("The Programm will be closed.") + QLatin1Char('\n'),
+                    QMessageBox::Information, QMessageBox::Ok);
+        m_pCommon->Quit();
+        return false;
+    }
+    if (m_pRemoteDB->IsOnline(0) && !ReplayOfflineQueue())
+        m_pRemoteDB->SetOffline(QStringLiteral("UpSync"), QString(), QString());
+    if (!m_pRemoteDB->IsOnline(0))
+        return true;
+
+    QString serverHash;
+    QString localHash = get_Value(hashStructureKey);
+    bool first = true;
+    for (int downloads = 0;;) {
+        if (!m_pRemoteDB->IsOnline(0))
+            return true;
+        if (!first && localHash == serverHash)
+            return true;
+        if (!m_pRemoteDB->GetDbHash(serverHash))
+            return AskOfflineOrQuit();
+        first = false;
+        if (localHash == serverHash)
+            continue;
+        if (downloads == maxDownloadsPerCheck) {
+            showMessage(tr("DownloadDoesNotMatchServer"), QMessageBox::Warning, QMessageBox::Ok);
+            return AskOfflineOrQuit();
+        }
+        Get_Dump(true);
+        ++downloads;
+        localHash = get_Value(hashStructureKey);
+    }
+}
+
+void clDB::Get_Dump(bool keepHashes)
+{
+    if (!m_pRemoteDB || !m_pRemoteDB->IsOnline(1) || !isLocalDBOpen())
+        return;
+    if (!keepHashes)
+        ResetStructureHash();
+
+    QProgressDialog progress(tr("Download Database"), tr("Abort Download"), 0, 100);
+    progress.setWindowFlags(progress.windowFlags() | Qt::CustomizeWindowHint);
+    progress.setLabelText(tr("WarnLongExec."));
+    progress.setWindowTitle(tr("Download"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+
+    if (m_pUpdateThread)
+        m_pUpdateThread->StopAndWait();
+    m_pCommon->ResetLogTimer(QStringLiteral("clDB.Get_Dump"));
+    const QString tableHash = m_pLocalDB->getValue(QStringLiteral("HashStructureTable"));
+
+    clDumpLoop::Steps steps;
+    steps.fetch = [this, &tableHash](int index) {
+        return m_pRemoteDB->DownloadDump(index, tableHash);
+    };
+    steps.run = [this](const QString &script) {
+        m_pLocalDB->SQLMultiQuery(script);
+        ReportSqlError(QStringLiteral("Get_Dump"));
+    };
+    steps.setProgress = [&progress](int value) { progress.setValue(value); };
+    steps.cancelled = [&progress] { return progress.wasCanceled(); };
+    steps.pause = [] {
+        QCoreApplication::processEvents();
+        waitWithEvents(pauseBetweenChunksMs);
+    };
+    steps.log = [this](const QString &line) { m_pCommon->writeLogTimed(line); };
+    steps.logPlain = [this](const QString &line) { m_pCommon->writeLog(line); };
+    const clDumpLoop::Outcome outcome = clDumpLoop(steps, m_DownloadProgressStart).run();
+
+    if (outcome == clDumpLoop::Failed) {
+        // Half a replica must not count as current: the next start downloads.
+        ResetStructureHash();
+        showMessage(tr("DownloadFailed"), QMessageBox::Warning, QMessageBox::Ok);
+    }
+    m_pCommon->GetHostelId();
+    m_pCommon->loadLookupLists();
+    if (m_pUpdateThread)
+        m_pUpdateThread->start(QThread::InheritPriority);
+    progress.close();
+}
+
+void clDB::CheckDemoStart()
+{
+    const QString key = QStringLiteral("DemoStart");
+    const double start = get_Value(key).toDouble();
+    const quint64 now = quint64(QDateTime::currentSecsSinceEpoch());
+    if (start <= 0) {
+        SetValue(key, QString::number(now));
+        return;
+    }
+    const quint64 started = quint64(start);
+    if (started >= now || now - started <= demoDataMaxAgeSeconds)
+        return;
+    showMessage(tr("DemoDataIsReset"), QMessageBox::Information, QMessageBox::Ok);
+    SetValue(key, QString::number(now));
+    ResetStructureHash();
+}

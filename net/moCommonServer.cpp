@@ -1,0 +1,113 @@
+#include "moCommon.h"
+
+#include "clDB.h"
+#include "clRemoteDB.h"
+
+#include <QComboBox>
+#include <QHash>
+
+namespace {
+clRemoteDB *remote()
+{
+    clDB *db = clDB::instance();
+    return db ? db->m_pRemoteDB : nullptr;
+}
+
+bool replyOk(const clDict &reply)
+{
+    return reply.value(QStringLiteral("res")).toString() == QLatin1String("ok");
+}
+
+QStringList listOf(const clDict &reply, const QString &key)
+{
+    return reply.value(key).toString().split(QLatin1Char(','));
+}
+
+int fillCombo(QComboBox *box, const QString &endpoint, const QString &reservationNumber,
+              const QString &indexKey, const QString &valueKey, const QString &resNrKey)
+{
+    box->clear();
+    box->setCurrentIndex(-1);
+    clRemoteDB *link = remote();
+    if (!link || !link->IsOnline(0))
+        return 0;
+    const clDict reply =
+        link->SendRequest(endpoint, clDict{{QStringLiteral("resnr"), reservationNumber}});
+    if (!replyOk(reply) || !reply.contains(indexKey) || !reply.contains(valueKey))
+        return 0;
+    const QStringList indexes = listOf(reply, indexKey);
+    const QStringList values = listOf(reply, valueKey);
+    const QStringList resNrs = listOf(reply, resNrKey);
+    // A value or reservation list shorter than the index list shows empty
+    // texts for the missing items.
+    for (int i = 0; i < indexes.size(); ++i) {
+        box->addItem(i < values.size() ? values.at(i) : QString());
+        box->setItemData(i, indexes.at(i), Qt::UserRole);
+        box->setItemData(i, i < resNrs.size() ? resNrs.at(i) : QString(), Qt::ToolTipRole);
+    }
+    box->setCurrentIndex(0);
+    return indexes.size();
+}
+}
+
+QString moCommon::checkForUpdate(int detail, QString &message)
+{
+    clRemoteDB *link = remote();
+    if (!link || !link->IsOnline(1))
+        return QStringLiteral("NoServer");
+    clDB *db = clDB::instance();
+    const clDict reply = link->SendRequest(
+        QStringLiteral("checkupdate.php"),
+        clDict{{QStringLiteral("shortversion"), shortVersion()},
+               {QStringLiteral("versioninfo"), versionInfo()},
+               {QStringLiteral("os_short"), osName(true)},
+               {QStringLiteral("os"), QStringLiteral("Windows")},
+               {QStringLiteral("updatechannel"), db->get_Value(QStringLiteral("updatechannel"))},
+               {QStringLiteral("detail"), detail}});
+    if (!replyOk(reply))
+        return QStringLiteral("NoServer");
+    if (reply.contains(QStringLiteral("message")))
+        message = reply.value(QStringLiteral("message")).toString();
+    if (reply.contains(QStringLiteral("link")))
+        return reply.value(QStringLiteral("link")).toString();
+    return QStringLiteral("UpToDate");
+}
+
+int moCommon::FillTokenCombo(QComboBox *box, const QString &reservationNumber)
+{
+    return fillCombo(box, QStringLiteral("gettokens.php"), reservationNumber,
+                     QStringLiteral("index"), QStringLiteral("values"), QStringLiteral("resnr"));
+}
+
+int moCommon::FillCardCombo(QComboBox *box, const QString &reservationNumber)
+{
+    return fillCombo(box, QStringLiteral("getcards.php"), reservationNumber,
+                     QStringLiteral("cardsindex"), QStringLiteral("cardsvalues"),
+                     QStringLiteral("cardsresnr"));
+}
+
+void moCommon::CompactOnlineActions(clDict &reply)
+{
+    const QStringList keys{QStringLiteral("res_ids"), QStringLiteral("res_actions"),
+                           QStringLiteral("res_portale"), QStringLiteral("res_alteankunft")};
+    QVector<QStringList> lists;
+    for (const QString &key : keys) {
+        if (!reply.contains(key))
+            return;
+        lists << listOf(reply, key);
+    }
+    const QStringList &ids = lists.at(0);
+    QHash<int, int> lastPosition;
+    for (int j = 0; j < ids.size(); ++j)
+        lastPosition.insert(ids.at(j).toInt(), j);
+    for (int i = ids.size() - 1; i >= 0; --i) {
+        if (lastPosition.value(ids.at(i).toInt()) == i)
+            continue;
+        for (QStringList &list : lists) {
+            if (i < list.size())
+                list.removeAt(i);
+        }
+    }
+    for (int k = 0; k < keys.size(); ++k)
+        reply.insert(keys.at(k), lists.at(k).join(QLatin1Char(',')));
+}

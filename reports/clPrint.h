@@ -1,0 +1,49 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+
+// Booking confirmations: fetches a reservation's confirmation from the
+// server ("getconfirmation.php") and opens it as PDF, copies it to the
+// clipboard, opens it as HTML in the browser or prints the PDF silently.
+// Holds no state; the update thread keeps one for its online bookings.
+class clPrint : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum OutputKind {
+        OutputNo = 0,
+        OutputPdf = 1,
+        OutputClipboard = 2,
+        OutputBrowser = 3,
+        OutputPrinter = 4,
+    };
+
+    clPrint() = default;
+
+    static QString OutputKindText(int kind);
+    static void fillOutputKindCombo(QComboBox *box);
+
+    void PrintConfirmation(int reservationNumber, int kind, int onlineBlockId,
+                           const QString &actionText, bool withRecord,
+                           const QString &formerArrival, bool prune);
+
+    // Deletes the oldest of this program's own documents of the extension
+    // ("*_confirmation.<ext>", "*_list.<ext>") when the folder holds more
+    // than 20 files and more than 20 of them; at most 11 per call. Returns
+    // the number deleted.
+    static int pruneOutputFiles(const QString &folder, const QString &extension);
+
+    static QString outputFileName(const QString &extension);
+
+private:
+    static bool documentText(const clDict &reply, QString &text);
+    static bool isPdfFile(const QString &path);
+    void deliverHtml(const clDict &request, const QString &folder);
+    void deliverPdf(const clDict &request, const QString &folder, int kind);
+};

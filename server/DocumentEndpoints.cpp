@@ -1,0 +1,158 @@
+#include "DocumentEndpoints.h"
+
+#include "DbConnection.h"
+#include "EndpointRegistry.h"
+#include "ServerContext.h"
+#include "SimplePdf.h"
+#include "SqlHelper.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace server {
+
+namespace {
+QString dateText(qint64 yyyymmdd)
+{
+    const QDate date = QDate::fromString(QString::number(yyyymmdd), QStringLiteral("yyyyMMdd"));
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString htmlEscaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+} // namespace
+
+DocumentEndpoints::DocumentEndpoints(const ServerContext &context)
+    : m_context(context)
+{
+}
+
+void DocumentEndpoints::registerEndpoints(EndpointRegistry &registry)
+{
+    using Rule = EndpointRegistry::SessionRule;
+    registry.add(QStringLiteral("checkupdate.php"), Rule::Required,
+                 [this](const EndpointCall &call) { return checkUpdate(call); });
+    registry.add(QStringLiteral("getinstaller.php"), Rule::Required,
+                 [this](const EndpointCall &call) { return installer(call); });
+    registry.add(QStringLiteral("getconfirmation.php"), Rule::Required,
+                 [this](const EndpointCall &call) { return confirmation(call); });
+}
+
+bool DocumentEndpoints::isNewer(const QString &offered, const QString &installed)
+{
+    const QStringList a = offered.split(QLatin1Char('.'));
+    const QStringList b = installed.split(QLatin1Char('.'));
+    for (int i = 0; i < qMax(a.size(), b.size()); ++i) {
+        const int x = i < a.size() ? a.at(i).toInt() : 0;
+        const int y = i < b.size() ? b.at(i).toInt() : 0;
+        if (x != y)
+            return x > y;
+    }
+    return false;
+}
+
+// Version and file name of the configured installer, or nothing.
+QStringList DocumentEndpoints::installerInfo() const
+{
+    QFile file(QDir(m_context.config().dataDir).filePath(QStringLiteral("installer/version.txt")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 2 || lines.at(0).trimmed().isEmpty() || lines.at(1).trimmed().isEmpty())
+        return {};
+    // A plain file name only: the installer folder is all that is served.
+    const QString name = QFileInfo(lines.at(1).trimmed()).fileName();
+    return {lines.at(0).trimmed(), name};
+}
+
+RecordReply DocumentEndpoints::checkUpdate(const EndpointCall &call) const
+{
+    RecordReply reply = RecordReply::ok();
+    const QStringList info = installerInfo();
+    if (!info.isEmpty() && isNewer(info.at(0), call.form.value(QStringLiteral("shortversion")))) {
+        reply.set(QStringLiteral("link"), QStringLiteral("getinstaller.php"))
+            .set(QStringLiteral("message"), QStringLiteral("Version ") + info.at(0));
+    }
+    return reply;
+}
+
+RecordReply DocumentEndpoints::installer(const EndpointCall &) const
+{
+    const QStringList info = installerInfo();
+    if (info.isEmpty())
+        return RecordReply::failure(QStringLiteral("no installer"));
+    QFile file(QDir(m_context.config().dataDir).filePath(QStringLiteral("installer/") + info.at(1)));
+    if (!file.open(QIODevice::ReadOnly))
+        return RecordReply::failure(QStringLiteral("no installer"));
+    return RecordReply::document(file.readAll());
+}
+
+RecordReply DocumentEndpoints::confirmation(const EndpointCall &call) const
+{
+    const int resNr = call.form.value(QStringLiteral("res_nr")).toInt();
+    DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
+    const QStringList lines = confirmationLines(connection.db(), resNr, call);
+    if (lines.isEmpty())
+        return RecordReply::failure(QStringLiteral("unknown reservation"));
+    const QString format = call.form.value(QStringLiteral("format"));
+    const QString title = lines.first();
+    const QStringList body = lines.mid(1);
+    if (format == QLatin1String("pdf"))
+        return RecordReply::document(SimplePdf::fromLines(title, body));
+    if (format == QLatin1String("html")) {
+        QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>")
+                       + htmlEscaped(title) + QStringLiteral("</title></head><body>\n<h1>")
+                       + htmlEscaped(title) + QStringLiteral("</h1>\n");
+        for (const QString &line : body)
+            html += QStringLiteral("<p>") + htmlEscaped(line) + QStringLiteral("</p>\n");
+        html += QStringLiteral("</body></html>");
+        return RecordReply::document(html.toUtf8());
+    }
+    return RecordReply::document((QStringList{title} + body).join(QLatin1Char('\n')).toUtf8());
+}
+
+// Title first, then the text lines; empty for an unknown reservation.
+QStringList DocumentEndpoints::confirmationLines(const QSqlDatabase &db, int resNr,
+                                                 const EndpointCall &call)
+{
+    QSqlQuery res = SqlHelper::run(
+        db, QStringLiteral("SELECT r.res_nr, r.ankunft, r.abreise, r.dauer, r.netto, r.status, "
+                           "g.vorname, g.name, (SELECT COUNT(*) FROM tperson p "
+                           "WHERE p.id_reservation = r.reservation_id) AS persons "
+                           "FROM treservation r LEFT JOIN tgast g ON g.gast_id = r.id_gast "
+                           "WHERE r.res_nr = ?"),
+        {resNr});
+    if (!res.next())
+        return {};
+    const QString hostel =
+        SqlHelper::value(db, QStringLiteral("SELECT name FROM thostel LIMIT 1")).toString();
+    const QString block = SqlHelper::value(db, QStringLiteral("SELECT titel FROM tonline_block "
+                                                              "WHERE online_block_id = ?"),
+                                           {call.form.value(QStringLiteral("online_block_id"))})
+                              .toString()
+                              .section(QStringLiteral("::"), 0, 0);
+    QStringList lines;
+    lines << (block.isEmpty() ? QStringLiteral("Booking confirmation") : block);
+    lines << hostel;
+    const QString action = call.form.value(QStringLiteral("aktion_bez"));
+    if (!action.isEmpty())
+        lines << action;
+    lines << QStringLiteral("Reservation %1").arg(res.value(0).toString());
+    lines << QStringLiteral("Guest: %1 %2").arg(res.value(6).toString(), res.value(7).toString()).trimmed();
+    lines << QStringLiteral("Arrival: %1").arg(dateText(res.value(1).toLongLong()));
+    lines << QStringLiteral("Departure: %1").arg(dateText(res.value(2).toLongLong()));
+    lines << QStringLiteral("Nights: %1, persons: %2").arg(res.value(3).toString(), res.value(8).toString());
+    lines << QStringLiteral("Total: %1").arg(res.value(4).toString());
+    const QString formerArrival = call.form.value(QStringLiteral("alte_ankunft"));
+    if (!formerArrival.isEmpty())
+        lines << QStringLiteral("Former arrival: %1").arg(formerArrival);
+    return lines;
+}
+
+} // namespace server

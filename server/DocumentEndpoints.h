@@ -1,0 +1,39 @@
+#pragma once
+
+#include "EndpointCall.h"
+#include "EndpointGroup.h"
+#include "RecordReply.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace server {
+
+class ServerContext;
+
+// Documents and the program update: "checkupdate.php" (a link only when the
+// data folder holds a newer installer: "installer/version.txt" with its short
+// version and the installer file named in its second line),
+// "getinstaller.php" (the installer itself) and "getconfirmation.php" (a
+// reservation's booking confirmation as HTML, PDF or plain text).
+class DocumentEndpoints : public EndpointGroup
+{
+public:
+    explicit DocumentEndpoints(const ServerContext &context);
+    void registerEndpoints(EndpointRegistry &registry) override;
+
+    // Dotted versions compared number by number ("7.26.200.11187").
+    static bool isNewer(const QString &offered, const QString &installed);
+
+private:
+    RecordReply checkUpdate(const EndpointCall &call) const;
+    RecordReply installer(const EndpointCall &call) const;
+    RecordReply confirmation(const EndpointCall &call) const;
+    QStringList installerInfo() const;
+    static QStringList confirmationLines(const QSqlDatabase &db, int resNr,
+                                         const EndpointCall &call);
+
+    const ServerContext &m_context;
+};
+
+} // namespace server

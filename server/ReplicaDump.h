@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace server {
+
+// The whole replica of a hostel as numbered SQL chunks for "dump.php".
+// Chunk 0 drops and creates every replica table, clears the station's
+// structure hashes and sets its lastsync; the data chunks insert rows; the
+// last chunk writes the structure hashes. Every chunk is one transaction, so
+// a station that stops half-way keeps empty hashes and downloads again.
+//
+// The plan (which rows go into which chunk) is made once, when chunk 0 is
+// asked for, by rowid ranges: rows that change while the station downloads
+// come to it through the update feed, which starts at the lastsync of
+// chunk 0.
+class ReplicaDump
+{
+public:
+    struct Range
+    {
+        QString table;
+        qint64 firstRowid = 0;
+        qint64 lastRowid = 0;
+    };
+    using Chunk = QVector<Range>;
+
+    // Rows per data chunk; large chunks keep the pause between two requests
+    // from dominating the download of a big hostel.
+    static const int rowsPerChunk = 60000;
+    // Rows per INSERT statement.
+    static const int rowsPerInsert = 400;
+
+    static QStringList tableNames();
+    // The structure hash of the replica schema and its per-table form.
+    static QString structureHash();
+    static QString tableHashes();
+
+    // Cuts the hostel's rows into data chunks (chunk 1 is the plan's first).
+    static QVector<Chunk> plan(const QSqlDatabase &db);
+
+    static QString schemaChunk(qint64 lastsync);
+    static QString dataChunk(const QSqlDatabase &db, const Chunk &chunk, bool last);
+    static QString hashStatements();
+
+private:
+    static QStringList schemaStatements();
+    static void appendRange(const QSqlDatabase &db, const Range &range, QString &script);
+};
+
+} // namespace server

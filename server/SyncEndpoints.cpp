@@ -1,0 +1,140 @@
+#include "SyncEndpoints.h"
+
+#include "DbConnection.h"
+#include "EndpointRegistry.h"
+#include "ServerCommandQueue.h"
+#include "ServerContext.h"
+#include "SqlHelper.h"
+#include "UpdateFeed.h"
+
+#include <QDateTime>
+
+#include <mutex>
+
+namespace server {
+
+namespace {
+QString serverTime()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+} // namespace
+
+SyncEndpoints::SyncEndpoints(const ServerContext &context)
+    : m_context(context)
+{
+}
+
+void SyncEndpoints::registerEndpoints(EndpointRegistry &registry)
+{
+    using Rule = EndpointRegistry::SessionRule;
+    registry.add(QStringLiteral("dbhash.php"), Rule::Required,
+                 [this](const EndpointCall &call) { return dbHash(call); });
+    registry.add(QStringLiteral("dump.php"), Rule::Required,
+                 [this](const EndpointCall &call) { return dump(call); });
+    registry.add(QStringLiteral("getupdate.php"), Rule::Required,
+                 [this](const EndpointCall &call) { return update(call); });
+    registry.add(QStringLiteral("queuecommand.php"), Rule::Required,
+                 [this](const EndpointCall &call) { return queueCommand(call); });
+}
+
+RecordReply SyncEndpoints::dbHash(const EndpointCall &) const
+{
+    return RecordReply::ok().set(QStringLiteral("hash"), ReplicaDump::structureHash());
+}
+
+RecordReply SyncEndpoints::dump(const EndpointCall &call)
+{
+    bool isNumber = false;
+    const int index = call.form.value(QStringLiteral("index")).toInt(&isNumber);
+    if (!isNumber || index < 0)
+        return RecordReply::failure(QStringLiteral("index missing"));
+    return dumpChunk(call, index);
+}
+
+RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
+{
+    const QString sessionId = call.session->sessionId;
+    DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
+    QVector<ReplicaDump::Chunk> plan;
+    QString sql;
+    if (index == 0) {
+        // The plan and lastsync come from one read, so that the feed picks
+        // up exactly the changes the plan may have missed.
+        SqlHelper::inTransaction(connection.db(), [&] {
+            const qint64 lastsync =
+                SqlHelper::value(connection.db(), QStringLiteral("SELECT MAX(change_id) FROM schange"))
+                    .toLongLong();
+            plan = ReplicaDump::plan(connection.db());
+            sql = ReplicaDump::schemaChunk(lastsync);
+            return true;
+        });
+        std::lock_guard<QMutex> lock(m_plansMutex);
+        m_plans.insert(sessionId, plan);
+    } else {
+        std::lock_guard<QMutex> lock(m_plansMutex);
+        plan = m_plans.value(sessionId);
+    }
+    if (index > plan.size())
+        return RecordReply::failure(QStringLiteral("no download in progress"));
+    const bool last = index == plan.size();
+    if (index > 0)
+        sql = ReplicaDump::dataChunk(connection.db(), plan.at(index - 1), last);
+    RecordReply reply = RecordReply::ok()
+                            .set(QStringLiteral("max"), QString::number(plan.size()))
+                            .set(QStringLiteral("max2"), QString::number(plan.size()))
+                            .set(QStringLiteral("serverzeit"), serverTime())
+                            .set(QStringLiteral("sql"), sql);
+    if (last) {
+        reply.set(QStringLiteral("done"), QStringLiteral("1"));
+        std::lock_guard<QMutex> lock(m_plansMutex);
+        m_plans.remove(sessionId);
+    }
+    return reply;
+}
+
+RecordReply SyncEndpoints::update(const EndpointCall &call) const
+{
+    bool isNumber = false;
+    const qint64 lastsync = call.form.value(QStringLiteral("lastsync")).toLongLong(&isNumber);
+    if (!isNumber)
+        return RecordReply::failure(QStringLiteral("lastsync missing"));
+    DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
+    const UpdateFeed feed(connection.db(), lastsync);
+    RecordReply reply = RecordReply::ok().set(QStringLiteral("sql"), feed.script());
+    if (feed.reservationsChanged()) {
+        reply.set(QStringLiteral("res_ids"), feed.resIds())
+            .set(QStringLiteral("res_actions"), feed.resActions())
+            .set(QStringLiteral("res_portale"), feed.resPortale())
+            .set(QStringLiteral("res_alteankunft"), feed.resAlteAnkunft());
+    }
+    const ServerCommandQueue::Batch commands =
+        ServerCommandQueue::take(connection.db(), call.session->stationName);
+    if (!commands.isEmpty()) {
+        reply.set(QStringLiteral("cmd_cmd"), commands.cmd)
+            .set(QStringLiteral("cmd_data"), commands.data)
+            .set(QStringLiteral("cmd_datum"), commands.datum)
+            .set(QStringLiteral("cmd_num"), commands.num);
+    }
+    return reply;
+}
+
+// Only an administrator's login queues commands, and only for stations of
+// the hostel it is logged in to.
+RecordReply SyncEndpoints::queueCommand(const EndpointCall &call) const
+{
+    if (!call.session->admin)
+        return RecordReply::failure(QStringLiteral("administrator login required"));
+    const ServerCommandQueue::Command command{call.form.value(QStringLiteral("station")),
+                                              call.form.value(QStringLiteral("cmd")),
+                                              call.form.value(QStringLiteral("data")),
+                                              call.form.value(QStringLiteral("num"))};
+    if (command.stationName.isEmpty() || command.cmd.isEmpty())
+        return RecordReply::failure(QStringLiteral("station and cmd are needed"));
+    DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
+    if (!ServerCommandQueue::queue(connection.db(), command))
+        return RecordReply::failure(QStringLiteral("cannot queue the command"));
+    return RecordReply::ok();
+}
+
+} // namespace server

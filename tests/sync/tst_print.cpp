@@ -1,0 +1,276 @@
+#include "DbConnection.h"
+#include "SqlHelper.h"
+#include "clDB.h"
+#include "clDocumentDesk.h"
+#include "clNetLink.h"
+#include "clPrint.h"
+#include "clRemoteDB.h"
+#include "clTestServer.h"
+#include "moCommon.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+// Booking confirmations fetched from the local booking server and handed to a
+// recording desk instead of the shell, the printer and the clipboard.
+class tst_Print : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pdfIsSavedAndOpened();
+    void printerGetsTheSavedPdf();
+    void htmlIsWrittenAsReceived();
+    void clipboardGetsTheTextWithoutFormatOrFile();
+    void nothingForKindZeroOrOfflineNumbers_data();
+    void nothingForKindZeroOrOfflineNumbers();
+    void fixedFieldsOverTheRecord();
+    void failedTransfersLeaveNoFile_data();
+    void failedTransfersLeaveNoFile();
+    void offlineShowsTheNoticeOnly();
+    void pruning_data();
+    void pruning();
+    void outputKinds();
+
+private:
+    struct Desk : clDocumentDesk
+    {
+        void openFile(const QString &path) override { opened << path; }
+        void printFile(const QString &path) override { printed << path; }
+        void copyText(const QString &text) override { copied << text; }
+        QStringList opened;
+        QStringList printed;
+        QStringList copied;
+    };
+
+    QStringList folderFiles() const;
+
+    std::unique_ptr<clTestServer> m_server;
+    std::unique_ptr<clNetLink> m_link;
+    Desk m_desk;
+    int m_resNr = 0;
+};
+
+void tst_Print::initTestCase()
+{
+    m_server.reset(new clTestServer);
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    m_resNr = server::SqlHelper::value(connection.db(),
+                                       QStringLiteral("SELECT res_nr FROM treservation "
+                                                      "WHERE status <> 5 ORDER BY res_nr LIMIT 1"))
+                  .toInt();
+    QVERIFY(m_resNr > 0);
+}
+
+void tst_Print::init()
+{
+    m_link.reset(new clNetLink(m_server->hostPort(), m_server->caFile(), QStringLiteral("demo"),
+                               QStringLiteral("QZRV")));
+    m_link->remote()->SetOnline();
+    QVERIFY(m_link->remote()->IsOnline(0));
+    m_server->journal().clear();
+    m_desk = Desk();
+    clDocumentDesk::install(&m_desk);
+}
+
+void tst_Print::cleanup()
+{
+    clDocumentDesk::install(nullptr);
+    m_link.reset();
+}
+
+QStringList tst_Print::folderFiles() const
+{
+    return QDir(m_link->db()->m_LocalFolder)
+        .entryList({QStringLiteral("*_confirmation.*")}, QDir::Files);
+}
+
+void tst_Print::pdfIsSavedAndOpened()
+{
+    clPrint().PrintConfirmation(m_resNr, clPrint::OutputPdf, 401, QString(), false, QString(), true);
+    QCOMPARE(m_desk.opened.size(), 1);
+    const QString path = m_desk.opened.first();
+    QVERIFY(path.endsWith(QStringLiteral("_confirmation.pdf")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF-1.4"));
+    const auto sent = m_server->journal().entries(QStringLiteral("getconfirmation.php"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().fields.value(QStringLiteral("format")), QStringLiteral("pdf"));
+    QCOMPARE(sent.first().fields.value(QStringLiteral("lang")), QStringLiteral("de"));
+}
+
+void tst_Print::printerGetsTheSavedPdf()
+{
+    clPrint().PrintConfirmation(m_resNr, clPrint::OutputPrinter, 401, QStringLiteral("Neu"), false,
+                                QString(), false);
+    QVERIFY(m_desk.opened.isEmpty());
+    QCOMPARE(m_desk.printed.size(), 1);
+    QVERIFY(QFile::exists(m_desk.printed.first()));
+}
+
+void tst_Print::htmlIsWrittenAsReceived()
+{
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    const int germanBlock = server::SqlHelper::value(connection.db(),
+                                                     QStringLiteral("SELECT online_block_id FROM tonline_block "
+                                                                    "WHERE titel LIKE 'Buchungs%'"))
+                                .toInt();
+    QVERIFY(germanBlock > 0);
+    clPrint().PrintConfirmation(m_resNr, clPrint::OutputBrowser, germanBlock, QStringLiteral("Storno ü"),
+                                false, QStringLiteral("01.05.2026"), true);
+    QCOMPARE(m_desk.opened.size(), 1);
+    QVERIFY(m_desk.opened.first().endsWith(QStringLiteral("_confirmation.html")));
+    QFile file(m_desk.opened.first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QVERIFY(html.contains(QStringLiteral("Buchungsbestätigung")));
+    QVERIFY(html.contains(QStringLiteral("Storno ü")));
+    QVERIFY(html.contains(QStringLiteral("01.05.2026")));
+}
+
+void tst_Print::clipboardGetsTheTextWithoutFormatOrFile()
+{
+    clPrint().PrintConfirmation(m_resNr, clPrint::OutputClipboard, 401, QString(), false,
+                                QString(), true);
+    QCOMPARE(m_desk.copied.size(), 1);
+    QVERIFY(m_desk.copied.first().contains(QString::number(m_resNr)));
+    QVERIFY(folderFiles().isEmpty());
+    const auto sent = m_server->journal().entries(QStringLiteral("getconfirmation.php"));
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(!sent.first().fields.contains(QStringLiteral("format")));
+}
+
+void tst_Print::nothingForKindZeroOrOfflineNumbers_data()
+{
+    QTest::addColumn<int>("resNr");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("kind 0") << 1 << 0;
+    QTest::newRow("offline number") << -3 << 1;
+    QTest::newRow("no number") << 0 << 3;
+}
+
+void tst_Print::nothingForKindZeroOrOfflineNumbers()
+{
+    QFETCH(int, resNr);
+    QFETCH(int, kind);
+    clPrint().PrintConfirmation(resNr, kind, 401, QString(), false, QString(), true);
+    QCOMPARE(m_server->journal().count(QStringLiteral("getconfirmation.php")), 0);
+    QVERIFY(m_link->questions().isEmpty());
+}
+
+void tst_Print::fixedFieldsOverTheRecord()
+{
+    QVERIFY(m_link->db()->ExecSQL(
+        QStringLiteral("INSERT INTO treservation (reservation_id, res_nr, bemerkung, ankunft) "
+                       "VALUES (?, ?, 'vom Record', 20260501)"),
+        {m_resNr, m_resNr}));
+    clPrint().PrintConfirmation(m_resNr, clPrint::OutputClipboard, 401, QStringLiteral("A"), true,
+                                QStringLiteral("x"), false);
+    const auto sent = m_server->journal().entries(QStringLiteral("getconfirmation.php"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().fields.value(QStringLiteral("bemerkung")), QStringLiteral("vom Record"));
+    QCOMPARE(sent.first().fields.value(QStringLiteral("res_nr")), QString::number(m_resNr));
+    QCOMPARE(sent.first().fields.value(QStringLiteral("aktion_bez")), QStringLiteral("A"));
+    QCOMPARE(sent.first().fields.value(QStringLiteral("alte_ankunft")), QStringLiteral("x"));
+}
+
+void tst_Print::failedTransfersLeaveNoFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("httpError");
+    QTest::newRow("pdf, HTTP error") << 1 << true;
+    QTest::newRow("printer, HTTP error") << 4 << true;
+    QTest::newRow("html, HTTP error") << 3 << true;
+    QTest::newRow("clipboard, HTTP error") << 2 << true;
+    QTest::newRow("pdf, unknown reservation") << 1 << false;
+    QTest::newRow("html, unknown reservation") << 3 << false;
+}
+
+void tst_Print::failedTransfersLeaveNoFile()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, httpError);
+    int resNr = m_resNr;
+    if (httpError)
+        m_server->faults().answerStatus(500, 1, QStringLiteral("getconfirmation.php"));
+    else
+        resNr = 987654;
+    clPrint().PrintConfirmation(resNr, kind, 401, QString(), false, QString(), true);
+    QVERIFY(m_desk.opened.isEmpty());
+    QVERIFY(m_desk.printed.isEmpty());
+    QVERIFY(m_desk.copied.isEmpty());
+    QCOMPARE(folderFiles(), QStringList());
+}
+
+void tst_Print::offlineShowsTheNoticeOnly()
+{
+    m_link->remote()->SetOffline(QStringLiteral("test"), QString(), QString());
+    m_server->journal().clear();
+    clPrint().PrintConfirmation(m_resNr, clPrint::OutputPdf, 401, QString(), false, QString(), true);
+    QCOMPARE(m_server->journal().count(QStringLiteral("getconfirmation.php")), 0);
+    QCOMPARE(m_link->questions().size(), 1);
+    QVERIFY(m_desk.opened.isEmpty());
+}
+
+void tst_Print::pruning_data()
+{
+    QTest::addColumn<int>("ownFiles");
+    QTest::addColumn<int>("deleted");
+    QTest::newRow("20 stay") << 20 << 0;
+    QTest::newRow("21 lose the two oldest") << 21 << 2;
+    QTest::newRow("25 leave 19") << 25 << 6;
+    QTest::newRow("40 lose eleven") << 40 << 11;
+}
+
+void tst_Print::pruning()
+{
+    QFETCH(int, ownFiles);
+    QTemporaryDir folder;
+    const QDateTime base = QDateTime::currentDateTime().addDays(-1);
+    auto touch = [&folder](const QString &name, const QDateTime &time) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        // Written out first: a flush at close would stamp the file anew.
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    // Someone else's PDF, older than all: never ours to delete.
+    touch(QStringLiteral("manual.pdf"), base.addSecs(-100));
+    touch(QStringLiteral("notes.txt"), base.addSecs(-90));
+    for (int i = 0; i < ownFiles; ++i) {
+        const QString kind = i % 2 ? QStringLiteral("_list.pdf") : QStringLiteral("_confirmation.pdf");
+        touch(QStringLiteral("file%1").arg(i, 3, 10, QLatin1Char('0')) + kind, base.addSecs(i));
+        touch(QStringLiteral("page%1_confirmation.html").arg(i), base.addSecs(i));
+    }
+    QTEST(clPrint::pruneOutputFiles(folder.path(), QStringLiteral("pdf")), "deleted");
+    QFETCH(int, deleted);
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("manual.pdf"))));
+    for (int i = 0; i < ownFiles; ++i) {
+        const QString kind = i % 2 ? QStringLiteral("_list.pdf") : QStringLiteral("_confirmation.pdf");
+        QCOMPARE(QFile::exists(folder.filePath(QStringLiteral("file%1").arg(i, 3, 10, QLatin1Char('0')) + kind)),
+                 i >= deleted);
+    }
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.html")}, QDir::Files).size(), ownFiles);
+}
+
+void tst_Print::outputKinds()
+{
+    QCOMPARE(clPrint::OutputKindText(9), QString());
+    QVERIFY(!clPrint::OutputKindText(clPrint::OutputPdf).isEmpty());
+    QComboBox box;
+    clPrint::fillOutputKindCombo(&box);
+    QCOMPARE(box.count(), osId() == 3 ? 5 : 4);
+    QCOMPARE(box.itemText(1), clPrint::OutputKindText(1));
+}
+
+QTEST_MAIN(tst_Print)
+#include "tst_print.moc"

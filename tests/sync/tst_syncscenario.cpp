@@ -1,0 +1,342 @@
+#include "DbConnection.h"
+#include "ReplicaChange.h"
+#include "CheckedSql.h"
+#include "ReplicaDump.h"
+#include "ServerCommandQueue.h"
+#include "SqlHelper.h"
+#include "clDB.h"
+#include "clNetLink.h"
+#include "clRemoteDB.h"
+#include "clSpecialCommand.h"
+#include "clTestServer.h"
+#include "moCommon.h"
+#include "thUpdate.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+// A station downloads the demo hostel from the local booking server and
+// keeps its replica in step through the update pass.
+class tst_SyncScenario : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void downloadsTheDemoHostel();
+    void equalHashesDownloadNothing();
+    void updatePassBringsAnotherStationsChanges();
+    void queuedCommandArrivesOnce();
+    void offlineStart_data();
+    void offlineStart();
+    void failedFirstChunkResetsTheHashes();
+    void structureCheckGivesUpAfterThreeDownloads();
+    void demoDataAge_data();
+    void demoDataAge();
+    void cardsAndTokensAreMasked();
+    void updateCheckOffersOnlyANewerInstaller();
+
+private:
+    void goOnline();
+    QVariant serverValue(const QString &sql, const QVariantList &values = {});
+    void appendServerChange(const std::function<void(server::CheckedSql &, server::ReplicaChange &)> &work);
+    QString hostelFile() const;
+
+    std::unique_ptr<clTestServer> m_server;
+    std::unique_ptr<clNetLink> m_link;
+};
+
+void tst_SyncScenario::initTestCase()
+{
+    m_server.reset(new clTestServer);
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+}
+
+void tst_SyncScenario::init()
+{
+    m_link.reset(new clNetLink(m_server->hostPort(), m_server->caFile(), QStringLiteral("demo"),
+                               QStringLiteral("QZRV")));
+    m_server->journal().clear();
+}
+
+void tst_SyncScenario::cleanup()
+{
+    m_link.reset();
+    moCommon::instance()->setQuitting(false);
+    moCommon::instance()->resetState();
+}
+
+void tst_SyncScenario::goOnline()
+{
+    m_link->remote()->SetOnline();
+    QVERIFY(m_link->remote()->IsOnline(0));
+    m_server->journal().clear();
+}
+
+QString tst_SyncScenario::hostelFile() const
+{
+    return m_server->server().context().database().hostelPath(44);
+}
+
+QVariant tst_SyncScenario::serverValue(const QString &sql, const QVariantList &values)
+{
+    server::DbConnection connection(hostelFile());
+    return server::SqlHelper::value(connection.db(), sql, values);
+}
+
+void tst_SyncScenario::appendServerChange(
+    const std::function<void(server::CheckedSql &, server::ReplicaChange &)> &work)
+{
+    server::DbConnection connection(hostelFile());
+    QVERIFY(server::SqlHelper::inTransaction(connection.db(), [&] {
+        server::CheckedSql sql(connection.db());
+        server::ReplicaChange change(sql);
+        work(sql, change);
+        return !sql.failed() && change.append();
+    }));
+}
+
+void tst_SyncScenario::downloadsTheDemoHostel()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    QVERIFY(db->UpSync());
+    QCOMPARE(db->get_Value(QStringLiteral("HashStructure")), server::ReplicaDump::structureHash());
+    QCOMPARE(db->get_Value(QStringLiteral("HashStructureTable")), server::ReplicaDump::tableHashes());
+    const QStringList tables{"treservation", "tperson", "tbelegung", "tgast", "tdatum", "tbett",
+                             "tzahlung", "tresfeldwert", "thostelsetting", "tdb_benutzer"};
+    for (const QString &table : tables) {
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + table;
+        QCOMPARE(db->QueryValue(count).toInt(), serverValue(count).toInt());
+    }
+    const QString sample = QStringLiteral("SELECT bemerkung || '|' || netto || '|' || ankunft "
+                                          "FROM treservation ORDER BY reservation_id LIMIT 1 OFFSET 7");
+    QCOMPARE(db->QueryValue(sample).toString(), serverValue(sample).toString());
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM terror")).toInt(), 0);
+    QCOMPARE(db->get_LokalValue_Int(QStringLiteral("lastsync")),
+             serverValue(QStringLiteral("SELECT COALESCE(MAX(change_id), 0) FROM schange")).toInt());
+    QCOMPARE(moCommon::instance()->GetHostelId(), 44);
+
+    const auto chunks = m_server->journal().entries(QStringLiteral("dump.php"));
+    QVERIFY(chunks.size() >= 2);
+    for (int i = 0; i < chunks.size(); ++i)
+        QCOMPARE(chunks.at(i).fields.value(QStringLiteral("index")), QString::number(i));
+    QVERIFY(m_link->questions().isEmpty());
+}
+
+void tst_SyncScenario::equalHashesDownloadNothing()
+{
+    goOnline();
+    QVERIFY(m_link->db()->UpSync());
+    m_server->journal().clear();
+    QVERIFY(m_link->db()->UpSync());
+    QCOMPARE(m_server->journal().count(QStringLiteral("dbhash.php")), 1);
+    QCOMPARE(m_server->journal().count(QStringLiteral("dump.php")), 0);
+}
+
+void tst_SyncScenario::updatePassBringsAnotherStationsChanges()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    QVERIFY(db->UpSync());
+    db->StartUpdateThread();
+    thUpdate *thread = db->m_pUpdateThread;
+    QSignalSpy beds(thread, &thUpdate::signalRefreshBedlist);
+    QSignalSpy data(thread, &thUpdate::signalRefreshData);
+    thread->start();
+    thread->UpdateAndWait();
+    QCOMPARE(beds.count(), 0);
+
+    const int resNr = serverValue(QStringLiteral("SELECT MIN(res_nr) FROM treservation")).toInt();
+    const int bedId = serverValue(QStringLiteral("SELECT MIN(bett_id) FROM tbett")).toInt();
+    appendServerChange([&](server::CheckedSql &sql, server::ReplicaChange &change) {
+        sql.exec(QStringLiteral("UPDATE treservation SET bemerkung = ? WHERE res_nr = ?"),
+                 {QStringLiteral("late arrival; call first"), resNr});
+        change.copyRows(QStringLiteral("treservation"), QStringLiteral("res_nr = ?"), {resNr});
+        sql.exec(QStringLiteral("UPDATE tbett SET bemerkung = 'wobbly' WHERE bett_id = ?"), {bedId});
+        change.copyRows(QStringLiteral("tbett"), QStringLiteral("bett_id = ?"), {bedId});
+    });
+    const int dataBefore = data.count();
+    thread->UpdateAndWait();
+    // The bed list redraw covers the grid's data as well.
+    QCOMPARE(data.count(), dataBefore);
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr = ?"),
+                            {resNr})
+                 .toString(),
+             QStringLiteral("late arrival; call first"));
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT bemerkung FROM tbett WHERE bett_id = ?"), {bedId})
+                 .toString(),
+             QStringLiteral("wobbly"));
+    QCOMPARE(beds.count(), 1);
+    QCOMPARE(db->get_LokalValue_Int(QStringLiteral("lastsync")),
+             serverValue(QStringLiteral("SELECT MAX(change_id) FROM schange")).toInt());
+
+    // Nothing new: the next pass only confirms lastsync and redraws no beds.
+    thread->UpdateAndWait();
+    QCOMPARE(beds.count(), 1);
+    const auto updates = m_server->journal().entries(QStringLiteral("getupdate.php"));
+    QCOMPARE(updates.last().fields.value(QStringLiteral("lastsync")),
+             QString::number(db->get_LokalValue_Int(QStringLiteral("lastsync"))));
+    db->StopUpdateThread();
+}
+
+void tst_SyncScenario::queuedCommandArrivesOnce()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    QVERIFY(db->UpSync());
+    {
+        server::DbConnection connection(hostelFile());
+        QVERIFY(server::ServerCommandQueue::queue(
+            connection.db(), {db->get_Value(QStringLiteral("station_name")),
+                              QStringLiteral("command_message"), QStringLiteral("Hello desk"),
+                              QStringLiteral("0")}));
+    }
+    db->StartUpdateThread();
+    thUpdate *thread = db->m_pUpdateThread;
+    QSignalSpy commands(thread, &thUpdate::signalSpecialCommandRecieved);
+    thread->start();
+    thread->UpdateAndWait();
+    thread->UpdateAndWait();
+    QCOMPARE(commands.count(), 1);
+    std::unique_ptr<clSpecialCommand> command(commands.first().first().value<clSpecialCommand *>());
+    QCOMPARE(command->command(0), QStringLiteral("command_message"));
+    QCOMPARE(command->data(0), QStringLiteral("Hello desk"));
+    QVERIFY(!command->datum(0).isEmpty());
+    db->StopUpdateThread();
+}
+
+void tst_SyncScenario::offlineStart_data()
+{
+    QTest::addColumn<QString>("localHash");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("with a replica") << "abc" << true;
+    QTest::newRow("without a replica") << "" << false;
+}
+
+void tst_SyncScenario::offlineStart()
+{
+    QFETCH(QString, localHash);
+    m_link->db()->SetValue(QStringLiteral("HashStructure"), localHash);
+    QTEST(m_link->db()->UpSync(), "result");
+    QVERIFY(m_server->journal().entries().isEmpty());
+    QCOMPARE(m_link->questions().size(), localHash.isEmpty() ? 1 : 0);
+    QCOMPARE(moCommon::instance()->quitting(), localHash.isEmpty());
+}
+
+void tst_SyncScenario::failedFirstChunkResetsTheHashes()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    db->SetValue(QStringLiteral("HashStructure"), QStringLiteral("old"));
+    db->SetValue(QStringLiteral("HashStructureTable"), QStringLiteral("old"));
+    m_server->faults().answerStatus(500, 1, QStringLiteral("dump.php"));
+    db->Get_Dump(true);
+    QCOMPARE(db->get_Value(QStringLiteral("HashStructure")), QString());
+    QCOMPARE(db->get_Value(QStringLiteral("HashStructureTable")), QString());
+    QCOMPARE(m_link->questions().size(), 1);
+    QCOMPARE(m_server->journal().count(QStringLiteral("dump.php")), 1);
+}
+
+void tst_SyncScenario::structureCheckGivesUpAfterThreeDownloads()
+{
+    goOnline();
+    m_server->faults().answerStatus(500, 10, QStringLiteral("dump.php"));
+    // Every question is answered "No": no offline work, the program ends.
+    QVERIFY(!m_link->db()->UpSync());
+    QCOMPARE(m_server->journal().count(QStringLiteral("dump.php")), 3);
+    QVERIFY(moCommon::instance()->quitting());
+    m_server->faults().clear();
+}
+
+void tst_SyncScenario::demoDataAge_data()
+{
+    QTest::addColumn<qint64>("ageHours");
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("50 hours") << qint64(50) << false;
+    QTest::newRow("97 hours") << qint64(97) << true;
+    QTest::newRow("missing") << qint64(-1) << false;
+}
+
+void tst_SyncScenario::demoDataAge()
+{
+    QFETCH(qint64, ageHours);
+    QFETCH(bool, reset);
+    clDB *db = m_link->db();
+    db->SetValue(QStringLiteral("HashStructure"), QStringLiteral("h"));
+    db->SetValue(QStringLiteral("HashStructureTable"), QStringLiteral("t"));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    db->SetValue(QStringLiteral("DemoStart"),
+                 ageHours < 0 ? QString() : QString::number(now - ageHours * 3600));
+    db->CheckDemoStart();
+    QCOMPARE(db->get_Value(QStringLiteral("HashStructure")).isEmpty(), reset);
+    QCOMPARE(db->get_Value(QStringLiteral("HashStructureTable")).isEmpty(), reset);
+    QCOMPARE(m_link->questions().size(), reset ? 1 : 0);
+    const qint64 stored = db->get_Value(QStringLiteral("DemoStart")).toLongLong();
+    if (reset || ageHours < 0)
+        QVERIFY(qAbs(stored - now) < 5);
+    else
+        QCOMPARE(stored, now - ageHours * 3600);
+}
+
+void tst_SyncScenario::cardsAndTokensAreMasked()
+{
+    goOnline();
+    const int resNr = serverValue(QStringLiteral(
+                                      "SELECT r.res_nr FROM tresfeldwert f JOIN treservation r "
+                                      "ON r.reservation_id = f.id_reservation "
+                                      "WHERE f.id_resfeldtyp = 7 LIMIT 1"))
+                          .toInt();
+    QVERIFY(resNr > 0);
+    QComboBox cards;
+    QCOMPARE(moCommon::instance()->FillCardCombo(&cards, QString::number(resNr)), 2);
+    QCOMPARE(cards.itemText(0), QStringLiteral("Visa xxxx 1111 12/28"));
+    QCOMPARE(cards.itemData(1, Qt::UserRole).toString(), QStringLiteral("1"));
+    QCOMPARE(cards.itemData(1, Qt::ToolTipRole).toString(), QString::number(resNr));
+    QCOMPARE(cards.currentIndex(), 0);
+    QComboBox tokens;
+    QCOMPARE(moCommon::instance()->FillTokenCombo(&tokens, QString::number(resNr)), 2);
+    QCOMPARE(tokens.itemText(1), QStringLiteral("MasterCard xxxx 4444 03/27"));
+    QCOMPARE(moCommon::instance()->FillCardCombo(&cards, QStringLiteral("1")), 1);
+    QCOMPARE(cards.itemText(0), QString());
+
+    m_link->remote()->SetOffline(QStringLiteral("test"), QString(), QString());
+    QCOMPARE(moCommon::instance()->FillTokenCombo(&tokens, QString::number(resNr)), 0);
+    QCOMPARE(tokens.count(), 0);
+    QVERIFY(m_link->questions().isEmpty());
+}
+
+void tst_SyncScenario::updateCheckOffersOnlyANewerInstaller()
+{
+    goOnline();
+    QString message = QStringLiteral("unchanged");
+    QCOMPARE(moCommon::instance()->checkForUpdate(3, message), QStringLiteral("UpToDate"));
+    QCOMPARE(message, QStringLiteral("unchanged"));
+
+    const QString folder = m_server->server().context().config().dataDir + QStringLiteral("/installer");
+    QVERIFY(QDir().mkpath(folder));
+    QFile version(folder + QStringLiteral("/version.txt"));
+    QVERIFY(version.open(QIODevice::WriteOnly));
+    version.write("99.0.0.1\nSelvarin6-Setup.exe\n");
+    version.close();
+    QCOMPARE(moCommon::instance()->checkForUpdate(3, message), QStringLiteral("getinstaller.php"));
+    QCOMPARE(message, QStringLiteral("Version 99.0.0.1"));
+    const auto sent = m_server->journal().entries(QStringLiteral("checkupdate.php"));
+    QCOMPARE(sent.last().fields.value(QStringLiteral("shortversion")),
+             moCommon::instance()->shortVersion());
+    QCOMPARE(sent.last().fields.value(QStringLiteral("detail")), QStringLiteral("3"));
+    QVERIFY(QFile::remove(folder + QStringLiteral("/version.txt")));
+
+    m_link->remote()->SetOffline(QStringLiteral("test"), QString(), QString());
+    QCOMPARE(moCommon::instance()->checkForUpdate(3, message), QStringLiteral("NoServer"));
+    QCOMPARE(m_link->questions().size(), 1);
+}
+
+QTEST_MAIN(tst_SyncScenario)
+#include "tst_syncscenario.moc"

@@ -1,0 +1,122 @@
+#include "CardEndpoints.h"
+#include "DocumentEndpoints.h"
+#include "ReplicaDump.h"
+#include "SimplePdf.h"
+#include "UpdateFeed.h"
+
+#include <QtTest>
+
+// The server's pieces of the replica download and the update feed.
+class tst_SyncServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void feedStatementsForStations_data();
+    void feedStatementsForStations();
+    void valueListIsQuoteAware();
+    void versionsCompareByNumber_data();
+    void versionsCompareByNumber();
+    void cardTextsAreMasked();
+    void pdfIsWellFormed();
+    void schemaChunkStartsOver();
+};
+
+void tst_SyncServer::feedStatementsForStations_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("forStation");
+    QTest::newRow("bed row becomes delete and insert")
+        << "INSERT OR REPLACE INTO tbett (bett_id,id_zimmer,buchstabe) VALUES (12,3,'A')"
+        << "DELETE FROM tbett WHERE bett_id=12;\nINSERT INTO tbett (bett_id,id_zimmer,buchstabe) VALUES (12,3,'A')";
+    QTest::newRow("day row")
+        << "INSERT OR REPLACE INTO tdatum (datum_id,datum) VALUES (7,20260101)"
+        << "DELETE FROM tdatum WHERE datum_id=7;\nINSERT INTO tdatum (datum_id,datum) VALUES (7,20260101)";
+    QTest::newRow("age category")
+        << "INSERT OR REPLACE INTO talterskat (alterskat_id,abk) VALUES (2,'K')"
+        << "DELETE FROM talterskat WHERE alterskat_id=2;\nINSERT INTO talterskat (alterskat_id,abk) VALUES (2,'K')";
+    QTest::newRow("reservation stays as it is")
+        << "INSERT OR REPLACE INTO treservation (reservation_id,res_nr) VALUES (1,2)"
+        << "INSERT OR REPLACE INTO treservation (reservation_id,res_nr) VALUES (1,2)";
+    QTest::newRow("bed row without its key first stays")
+        << "INSERT OR REPLACE INTO tbett (id_zimmer,bett_id) VALUES (3,12)"
+        << "INSERT OR REPLACE INTO tbett (id_zimmer,bett_id) VALUES (3,12)";
+    QTest::newRow("delete stays") << "DELETE FROM tbett WHERE bett_id=4" << "DELETE FROM tbett WHERE bett_id=4";
+}
+
+void tst_SyncServer::feedStatementsForStations()
+{
+    QFETCH(QString, statement);
+    QTEST(server::UpdateFeed::forStation(statement), "forStation");
+}
+
+void tst_SyncServer::valueListIsQuoteAware()
+{
+    QCOMPARE(server::UpdateFeed::valueList(QStringLiteral("1, 'a,b', 'it''s'||char(59)||'x',NULL")),
+             (QStringList{"1", "'a,b'", "'it''s'||char(59)||'x'", "NULL"}));
+}
+
+void tst_SyncServer::versionsCompareByNumber_data()
+{
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("build number") << "7.26.200.11188" << "7.26.200.11187" << true;
+    QTest::newRow("numbers, not texts") << "7.26.1000.1" << "7.26.200.11187" << true;
+    QTest::newRow("same") << "7.26.200.11187" << "7.26.200.11187" << false;
+    QTest::newRow("older") << "7.25.900.99999" << "7.26.200.11187" << false;
+    QTest::newRow("no installed version") << "1.0" << "" << true;
+}
+
+void tst_SyncServer::versionsCompareByNumber()
+{
+    QFETCH(QString, offered);
+    QFETCH(QString, installed);
+    QTEST(server::DocumentEndpoints::isNewer(offered, installed), "newer");
+}
+
+void tst_SyncServer::cardTextsAreMasked()
+{
+    QCOMPARE(server::CardEndpoints::maskedCardText(QStringLiteral(
+                 "{\"Cardholder\":\"A, B\",\"ExpireDate\":\"12/28\",\"Type\":\"Visa\",\"maskedCC\":\"4111111111111111\"}")),
+             QStringLiteral("Visa xxxx 1111 12/28"));
+    QCOMPARE(server::CardEndpoints::maskedCardText(QStringLiteral("tok_4f2a91")), QString());
+}
+
+void tst_SyncServer::pdfIsWellFormed()
+{
+    const QByteArray pdf = server::SimplePdf::fromLines(QStringLiteral("Bestätigung (1)"),
+                                                        {QStringLiteral("Gast: Müller \\ 2")});
+    QVERIFY(pdf.startsWith("%PDF-1.4\n"));
+    QVERIFY(pdf.endsWith("%%EOF\n"));
+    QVERIFY(pdf.contains("(Best\xe4tigung \\(1\\)) Tj"));
+    QVERIFY(pdf.contains("(Gast: M\xfcller \\\\ 2) Tj"));
+    const int xref = pdf.lastIndexOf("\nxref\n") + 1;
+    QCOMPARE(pdf.mid(pdf.lastIndexOf("startxref\n") + 10).split('\n').first().toInt(), xref);
+    // Every offset of the table points at its object.
+    const QList<QByteArray> lines = pdf.mid(xref).split('\n');
+    for (int object = 1; object <= 6; ++object) {
+        const int offset = lines.at(2 + object).left(10).toInt();
+        QVERIFY(pdf.mid(offset).startsWith(QByteArray::number(object) + " 0 obj"));
+    }
+}
+
+void tst_SyncServer::schemaChunkStartsOver()
+{
+    const QString chunk = server::ReplicaDump::schemaChunk(42);
+    QVERIFY(chunk.startsWith(QStringLiteral("BEGIN TRANSACTION;")));
+    QVERIFY(chunk.endsWith(QStringLiteral("COMMIT;\n")));
+    QVERIFY(chunk.contains(QStringLiteral("INSERT OR REPLACE INTO ltlokal VALUES('HashStructure','');")));
+    QVERIFY(chunk.contains(QStringLiteral("INSERT OR REPLACE INTO ltlokal VALUES('lastsync','42');")));
+    const QStringList tables = server::ReplicaDump::tableNames();
+    QVERIFY(tables.contains(QStringLiteral("terror")));
+    QVERIFY(!tables.contains(QStringLiteral("ltlokal")));
+    for (const QString &table : tables) {
+        QVERIFY(chunk.contains(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(table)));
+        QVERIFY(chunk.contains(QStringLiteral("CREATE TABLE %1 ").arg(table)));
+    }
+    QVERIFY(!chunk.contains(QStringLiteral("--")));
+}
+
+QTEST_GUILESS_MAIN(tst_SyncServer)
+#include "tst_syncserver.moc"
