@@ -24,6 +24,8 @@ private slots:
     void userNumberIsSignedAsInteger();
     void serverChecksTheSignature_data();
     void serverChecksTheSignature();
+    void userSignedAsTextIsRefused();
+    void addressStaysOutOfTheLog();
     void cardAndTokenReachTheReplica_data();
     void cardAndTokenReachTheReplica();
     void downloadFileName_data();
@@ -190,6 +192,41 @@ void tst_signedpages::serverChecksTheSignature()
         url.replace(QRegularExpression("checksum=[0-9a-f]+&"), "");
     const QByteArray page = m_station->fetchPage(url);
     QVERIFY2(page.contains(expected.toUtf8()), page.constData());
+}
+
+// A page checks the types too: the same fields with the user number signed
+// as text are not the station's signature.
+void tst_signedpages::userSignedAsTextIsRefused()
+{
+    clDict params = {{"res_nr", QString::number(m_resNr)}};
+    m_station->remote()->SignParameters(params, false);
+    params.remove("checksum");
+    params.insert("id_db_benutzer", "1");
+    params.insert("checksum", clRemoteDB::signatureOf(params));
+    QStringList pairs;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        pairs << it.key() + "=" + QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString()));
+    const QByteArray page = m_station->fetchPage("https://" + m_station->hostPort() + "/v2019/addtoken.php?"
+                                                 + pairs.join('&'));
+    QVERIFY2(page.contains("Invalid link"), page.constData());
+}
+
+void tst_signedpages::addressStaysOutOfTheLog()
+{
+    const QString url = pageUrl("addtoken.php");
+    const QString checksum = url.section("checksum=", 1).section('&', 0, 0);
+    QVERIFY(!checksum.isEmpty());
+    m_station->fetchPage(url);
+    QDir folder(db()->m_LocalFolder);
+    QString log;
+    for (const QString &name : folder.entryList({"*.log"})) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        log += QString::fromUtf8(file.readAll());
+    }
+    QVERIFY(!log.isEmpty());
+    QVERIFY(!log.contains(checksum));
+    QVERIFY(!log.contains("addtoken.php?"));
 }
 
 void tst_signedpages::cardAndTokenReachTheReplica_data()
