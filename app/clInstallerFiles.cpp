@@ -40,8 +40,14 @@ QStringList clInstallerFiles::pruneOldInstallers(const QString &folder, const QS
 
 bool clInstallerFiles::isCompleteDownload(const QString &path, qint64 announcedSize)
 {
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.isFile() || file.size() == 0)
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() == 0)
         return false;
-    return announcedSize <= 0 || file.size() == announcedSize;
+    if (announcedSize > 0 && info.size() != announcedSize)
+        return false;
+    // A refusal of the server ("invalid session", "no installer") arrives as
+    // a record reply, which begins with the record separator.
+    QFile file(path);
+    char first = 0;
+    return file.open(QIODevice::ReadOnly) && file.getChar(&first) && first != '\x02';
 }

@@ -26,7 +26,8 @@ public:
     // maxDeletePerRun of them; returns the names it deleted.
     static QStringList pruneOldInstallers(const QString &folder, const QString &suffix);
 
-    // A download is whole when the file exists, is not empty and, when the
-    // server announced a size, has exactly that size.
+    // A download is whole when the file exists, is not empty, is no record
+    // reply of the server and, when the server announced a size, has
+    // exactly that size.
     static bool isCompleteDownload(const QString &path, qint64 announcedSize);
 };

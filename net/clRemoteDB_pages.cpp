@@ -84,6 +84,10 @@ QString clRemoteDB::DownloadFile(const QString &url, QObject *progressReceiver)
     more.timeoutMs = 0;
     more.fileName = name;
     more.progressReceiver = progressReceiver;
+    // Installers and documents are served to logged-in stations only.
+    more.session = session();
+    if (clDB *db = clDB::instance())
+        more.stationName = db->GetValue(QStringLiteral("station_name"));
     const clDict reply = m_pNetworkClient->Send(url, clDict(), more);
     if (!reply.contains(QStringLiteral("filename"))) {
         m_pCommon->writeLog(QStringLiteral("DownloadFile: failed: ") + name);

@@ -146,6 +146,8 @@ void tst_InstallerFiles::completeDownload_data()
     QTest::newRow("no size announced") << QByteArray("12345") << qint64(-1) << true;
     QTest::newRow("cut short") << QByteArray("123") << qint64(5) << false;
     QTest::newRow("empty file") << QByteArray() << qint64(-1) << false;
+    QTest::newRow("refusal of the server")
+        << QByteArray("\x02res\x03invalid session") << qint64(-1) << false;
 }
 
 void tst_InstallerFiles::completeDownload()
