@@ -1,5 +1,7 @@
 #include "dlgSplash.h"
 
+#include "DlgCheckUpdate.h"
+#include "DlgChooseDB.h"
 #include "DlgSelectLocalDB.h"
 #include "DlgUserLogin.h"
 #include "SelvarinApplication.h"
@@ -10,6 +12,7 @@
 #include "clRemoteDB.h"
 #include "clStartWait.h"
 #include "moCommon.h"
+#include "thUpdate.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -106,14 +109,14 @@ void dlgSplash::InitSelvarinApp()
     selectDbButton->hide();
 
     bool demo = false;
+    bool showLogin = false;
     QString loginName;
     QString password;
-    if (!prepareLocalDatabase(loginName, password, demo))
+    if (!prepareLocalDatabase(loginName, password, demo, showLogin))
         return;
-    setProgress(tr("Load Database...(local)"), 5);
     if (!lockInstance() || !openLocalDatabase(loginName, password, demo))
         return;
-    if (!loginStation() || !relockAfterDatabaseSwitch() || !synchronise())
+    if (!loginStation(showLogin) || !relockAfterDatabaseSwitch() || !synchronise())
         return;
     if (!checkStartRight())
         return;
@@ -122,14 +125,20 @@ void dlgSplash::InitSelvarinApp()
     finishStart();
 }
 
-// Administrator logins choose server, hostel and test system in the server
-// login dialog, which this build does not have yet; such a start takes the
-// local database choice like any other.
-bool dlgSplash::prepareLocalDatabase(QString &loginName, QString &password, bool &demo)
+// An administrator chooses server, hostel and test system in the server
+// login instead of a local database. An empty name from either choice ends
+// the program.
+bool dlgSplash::prepareLocalDatabase(QString &loginName, QString &password, bool &demo, bool &showLogin)
 {
-    if (!db->GetAdmLogin().isEmpty())
-        common->writeLog(QStringLiteral("Administrator login configured; server login not available, local choice used"));
-    if (!chooseLocalDatabase(loginName, password, demo) || db->m_DBName.isEmpty()) {
+    const QString adminLogin = db->GetAdmLogin();
+    if (adminLogin.isEmpty() && !chooseLocalDatabase(loginName, password, demo)) {
+        quit();
+        return false;
+    }
+    setProgress(tr("Load Database...(local)"), 5);
+    if (!adminLogin.isEmpty())
+        db->m_DBName = DlgChooseDB::execServerLogin(newDb, loginName, password, showLogin, adminLogin);
+    if (db->m_DBName.isEmpty()) {
         quit();
         return false;
     }
@@ -280,20 +289,19 @@ bool dlgSplash::openLocalDatabase(const QString &loginName, const QString &passw
     if (demo) {
         db->set_Value(QStringLiteral("login_name"), loginName, false);
         db->set_Value(QStringLiteral("passwort"), password, true);
-        // Download-age check of the demonstration data (clDB::CheckDemoStart)
-        // joins here once the database download exists.
+        db->CheckDemoStart();
     }
     return true;
 }
 
-bool dlgSplash::loginStation()
+bool dlgSplash::loginStation(bool showLogin)
 {
     setProgress(tr("Try Login"), 5);
     const int result = db->StationLoginOrOffline();
     if (result == 3)
         return false;
     setProgress(tr("Login Loop"), 5);
-    db->StartupLogin(result == 0, false, result == 2);
+    db->StartupLogin(result == 0, showLogin, result == 2);
     if (common->quitting()) {
         quit();
         return false;
@@ -310,16 +318,17 @@ bool dlgSplash::relockAfterDatabaseSwitch()
     return lockInstance();
 }
 
-// Structure check and download (clDB::UpSync) join here once the database
-// download exists; until then a logged-in station only goes online, which
-// replays the offline queue, and the start goes on with the local database
-// as it is.
+// Going online (which replays the offline queue), the structure check and
+// the download when the hashes differ; a failure has already asked the
+// program to end. The update timer runs slowly for the rest of the start.
 bool dlgSplash::synchronise()
 {
     setProgress(tr("Load Database...(remote)"), 5);
-    if (db->m_stationLoginState == 1)
-        db->m_pRemoteDB->SetOnline();
+    if (!db->UpSync())
+        return false;
     setProgress(tr("Initialize Database"), 5);
+    db->StartUpdateThread();
+    db->SlowDownUpdateTimer();
     setProgress(tr("Initialize Application"), 5);
     common->setPrintLocal(db->get_Value(QStringLiteral("print_lokal")) == QLatin1String("1"));
     common->setPassReaderEnabled(db->get_Value(QStringLiteral("passreader")) == QLatin1String("1"));
@@ -335,23 +344,28 @@ bool dlgSplash::checkStartRight()
     return false;
 }
 
-// The update thread (clDB::StartUpdateThread, thUpdate::UpdateAndWait)
-// joins here once it exists; the main window is built in any case.
+// The update thread runs before the main window is built, so that the
+// window can connect to its signals; the first pass is waited for.
 void dlgSplash::startUpdates()
 {
     setProgress(tr("Load Application"), 10);
+    db->RestoreUpdateTimer();
+    db->m_pUpdateThread->start(QThread::InheritPriority);
     setProgress(tr("Load Application"), 10);
     emit signalInitSelvarin();
     setProgress(tr("Synchronize local Database"), 10);
+    db->m_pUpdateThread->UpdateAndWait();
 }
 
-// The update check (moCommon::checkForUpdate with its dialog) joins here
-// once it exists; until then only its progress step is shown.
 void dlgSplash::checkForProgramUpdate()
 {
     if (!db->m_pRemoteDB || !db->m_pRemoteDB->IsOnline(0))
         return;
     setProgress(tr("Check for Update"), 10);
+    QString message;
+    const QString result = common->checkForUpdate(common->isCleanBuild() ? 4 : 3, message);
+    if (result != QLatin1String("UpToDate") && result != QLatin1String("NoServer"))
+        DlgCheckUpdate::execCheckUpdate(2);
 }
 
 void dlgSplash::finishStart()

@@ -44,10 +44,10 @@ private:
     void runStartWait();
     void waitOneStep();
     void releaseWait();
-    bool prepareLocalDatabase(QString &loginName, QString &password, bool &demo);
+    bool prepareLocalDatabase(QString &loginName, QString &password, bool &demo, bool &showLogin);
     bool lockInstance();
     bool openLocalDatabase(const QString &loginName, const QString &password, bool demo);
-    bool loginStation();
+    bool loginStation(bool showLogin);
     bool relockAfterDatabaseSwitch();
     bool synchronise();
     bool checkStartRight();

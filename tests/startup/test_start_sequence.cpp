@@ -123,8 +123,9 @@ void TestStartSequence::freshFolderWithTheDemonstrationAccount()
                                                 DemoAccounts::managerPassword()});
     QVERIFY(lines.contains(QStringLiteral("DIALOG dlgLogin")));
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/velmarquist_DEMO.db")));
-    if (lines.contains(QStringLiteral("REPLICA-USERS 0")))
-        QSKIP("the station does not download its database yet");
+    // The demonstration database was downloaded before the user logged in.
+    QVERIFY(!lines.contains(QStringLiteral("REPLICA-USERS 0")));
+    QVERIFY(lines.contains(QStringLiteral("DIALOG DlgUserLogin")));
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
     QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
