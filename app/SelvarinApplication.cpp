@@ -4,6 +4,7 @@
 #include "DlgUserLogin.h"
 #include "SelvarinMainWindow.h"
 #include "clDB.h"
+#include "clMainWindowDialogs.h"
 #include "clPassReader.h"
 #include "dlgSplash.h"
 #include "moCommon.h"
@@ -108,6 +109,7 @@ void SelvarinApplication::prepareStart(int argc, char **argv)
     connect(m_splash, &dlgSplash::signalInitSelvarin, m_mainWindow, &SelvarinMainWindow::InitSelvarin);
     connect(m_splash, &dlgSplash::signalInitLanguage, m_mainWindow, &SelvarinMainWindow::InitLanguage);
     connectUserLogin();
+    clMainWindowDialogs::connectTo(m_mainWindow);
 }
 
 // The main window knows the user login only through these connections.

@@ -5,6 +5,7 @@
 #include "moCommon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -93,6 +94,30 @@ void SelvarinMainWindow::createActions()
     m_quitAction = addFileAction(CommandQuit);
     m_quitAction->setShortcut(QKeySequence::Quit);
     connect(m_fileMenu, &QMenu::triggered, this, &SelvarinMainWindow::fileMenuAction);
+    createToolsAndHelpMenus();
+}
+
+QAction *SelvarinMainWindow::addMenuAction(QMenu *menu, int command)
+{
+    QAction *action = menu->addAction(QString());
+    action->setData(command);
+    return action;
+}
+
+void SelvarinMainWindow::createToolsAndHelpMenus()
+{
+    m_toolsMenu = menuBar()->addMenu(QString());
+    m_checkUpdateAction = addMenuAction(m_toolsMenu, ToolsCheckUpdate);
+    m_toolsMenu->addSeparator();
+    m_localSettingsAction = addMenuAction(m_toolsMenu, ToolsLocalSettings);
+    m_toolsMenu->addSeparator();
+    m_languagesAction = addMenuAction(m_toolsMenu, ToolsLanguages);
+    connect(m_toolsMenu, &QMenu::triggered, this, &SelvarinMainWindow::toolsMenuAction);
+
+    m_helpMenu = menuBar()->addMenu(QString());
+    m_aboutAction = addMenuAction(m_helpMenu, HelpAbout);
+    m_aboutQtAction = addMenuAction(m_helpMenu, HelpAboutQt);
+    connect(m_helpMenu, &QMenu::triggered, this, &SelvarinMainWindow::helpMenuAction);
 }
 
 void SelvarinMainWindow::retranslateUi()
@@ -103,6 +128,13 @@ void SelvarinMainWindow::retranslateUi()
     m_disconnectAction->setText(tr("Disconnect from server"));
     m_connectAction->setText(tr("Connect to server"));
     m_quitAction->setText(tr("Quit"));
+    m_toolsMenu->setTitle(tr("Tools"));
+    m_checkUpdateAction->setText(tr("Check for updates"));
+    m_localSettingsAction->setText(tr("Local settings"));
+    m_languagesAction->setText(tr("Languages"));
+    m_helpMenu->setTitle(tr("Help"));
+    m_aboutAction->setText(tr("About Veyo.Larch-Duvuvud"));
+    m_aboutQtAction->setText(tr("About Qt"));
 }
 
 void SelvarinMainWindow::fileMenuAction(QAction *action)
@@ -127,6 +159,37 @@ void SelvarinMainWindow::fileMenuAction(QAction *action)
         break;
     case CommandQuit:
         close();
+        break;
+    default:
+        break;
+    }
+}
+
+void SelvarinMainWindow::toolsMenuAction(QAction *action)
+{
+    switch (action->data().toInt()) {
+    case ToolsCheckUpdate:
+        emit signalCheckUpdateRequested();
+        break;
+    case ToolsLocalSettings:
+        emit signalLocalSettingsRequested();
+        break;
+    case ToolsLanguages:
+        emit signalLanguageRequested();
+        break;
+    default:
+        break;
+    }
+}
+
+void SelvarinMainWindow::helpMenuAction(QAction *action)
+{
+    switch (action->data().toInt()) {
+    case HelpAbout:
+        emit signalAboutRequested();
+        break;
+    case HelpAboutQt:
+        QApplication::aboutQt();
         break;
     default:
         break;

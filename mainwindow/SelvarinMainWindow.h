@@ -24,6 +24,8 @@ public:
     void loadLanguage(int language, bool noRetranslate);
 
     enum FileCommand { CommandLogin = 0, CommandLogout, CommandDisconnect, CommandConnect, CommandQuit };
+    enum ToolsCommand { ToolsLanguages = 0, ToolsCheckUpdate = 2, ToolsLocalSettings = 3 };
+    enum HelpCommand { HelpAbout = 2, HelpAboutQt = 3 };
 
 public slots:
     void StartSelvarin();
@@ -35,17 +37,27 @@ public slots:
 signals:
     void signalLoginRequested();
     void signalLogoutRequested();
+    // The dialogs of the Tools and Help menus belong to the start-up code,
+    // which answers these.
+    void signalCheckUpdateRequested();
+    void signalLocalSettingsRequested();
+    void signalLanguageRequested();
+    void signalAboutRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void fileMenuAction(QAction *action);
+    void toolsMenuAction(QAction *action);
+    void helpMenuAction(QAction *action);
 
 private:
     void createActions();
     void retranslateUi();
     QAction *addFileAction(int command);
+    static QAction *addMenuAction(QMenu *menu, int command);
+    void createToolsAndHelpMenus();
     void setLoginActions(bool loggedIn);
 
     QTranslator *m_englishTranslator;
@@ -56,5 +68,12 @@ private:
     QAction *m_logoutAction = nullptr;
     QAction *m_quitAction = nullptr;
     QMenu *m_fileMenu = nullptr;
+    QMenu *m_toolsMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QAction *m_checkUpdateAction = nullptr;
+    QAction *m_localSettingsAction = nullptr;
+    QAction *m_languagesAction = nullptr;
+    QAction *m_aboutAction = nullptr;
+    QAction *m_aboutQtAction = nullptr;
     std::function<QString()> m_statusText;
 };

@@ -341,4 +341,35 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
         <translation>Bitte die Testkarte durch den Passleser ziehen.</translation>
     </message>
 </context>
+<context>
+    <name>SelvarinMainWindow</name>
+    <message>
+        <source>Tools</source>
+        <translation>Extras</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>Lokale Einstellungen</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>About Veyo.Larch-Duvuvud</source>
+        <translation>Über Veyo.Larch-Duvuvud</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>Über Qt</translation>
+    </message>
+</context>
 </TS>

@@ -341,4 +341,35 @@ On this system it is not started automatically.</translation>
         <translation>Please swipe the test card through the passport reader.</translation>
     </message>
 </context>
+<context>
+    <name>SelvarinMainWindow</name>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>Local settings</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Languages</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>About Veyo.Larch-Duvuvud</source>
+        <translation>About Veyo.Larch-Duvuvud</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>About Qt</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,26 @@
+#include "clMainWindowDialogs.h"
+
+#include "DlgAboutSelvarin.h"
+#include "DlgCheckUpdate.h"
+#include "DlgLanguage.h"
+#include "DlgLocalSettings.h"
+#include "SelvarinMainWindow.h"
+
+void clMainWindowDialogs::connectTo(SelvarinMainWindow *window)
+{
+    QObject::connect(window, &SelvarinMainWindow::signalCheckUpdateRequested, window,
+                     [] { DlgCheckUpdate::execCheckUpdate(2); });
+    // The grid's look follows the display settings once the grid is part of
+    // the window; until then the result is not needed.
+    QObject::connect(window, &SelvarinMainWindow::signalLocalSettingsRequested, window,
+                     [] { DlgLocalSettings::execSettings(); });
+    QObject::connect(window, &SelvarinMainWindow::signalLanguageRequested, window,
+                     [window] { window->loadLanguage(DlgLanguage::execSelectLanguage(), false); });
+    QObject::connect(window, &SelvarinMainWindow::signalAboutRequested, window, &showAbout);
+}
+
+void clMainWindowDialogs::showAbout()
+{
+    DlgAboutSelvarin dialog;
+    dialog.exec();
+}

@@ -1,0 +1,108 @@
+#include "DlgAboutSelvarin.h"
+#include "DlgCheckUpdate.h"
+#include "DlgLanguage.h"
+#include "DlgLocalSettings.h"
+#include "SelvarinMainWindow.h"
+#include "clMainWindowDialogs.h"
+#include "clMessageQuestion.h"
+#include "clTestDB.h"
+#include "dialogChildren.h"
+#include "modalDialogs.h"
+#include "moCommon.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+// The main window's Tools and Help entries open the start-up dialogs.
+class tst_MainWindowMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void entries_data();
+    void entries();
+    void languageEntrySwitchesTheLanguage();
+
+private:
+    QAction *action(const QString &text) const;
+
+    std::unique_ptr<clTestDB> m_test;
+    std::unique_ptr<SelvarinMainWindow> m_window;
+};
+
+void tst_MainWindowMenus::initTestCase()
+{
+    m_test.reset(new clTestDB(clTestDB::WithReplica));
+    QVERIFY(m_test->isOpen());
+    moCommon::instance()->setLanguage(QStringLiteral("en"));
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::Ok); });
+    m_window.reset(new SelvarinMainWindow);
+    clMainWindowDialogs::connectTo(m_window.get());
+    m_window->InitSelvarin();
+}
+
+void tst_MainWindowMenus::cleanupTestCase()
+{
+    m_window.reset();
+    setMessageAnswerProvider(clMessageAnswerProvider());
+    m_test.reset();
+}
+
+QAction *tst_MainWindowMenus::action(const QString &text) const
+{
+    for (QAction *menuAction : m_window->menuBar()->actions()) {
+        if (!menuAction->menu())
+            continue;
+        for (QAction *entry : menuAction->menu()->actions()) {
+            if (entry->text() == text)
+                return entry;
+        }
+    }
+    return nullptr;
+}
+
+void tst_MainWindowMenus::entries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("dialogClass");
+    QTest::newRow("update check") << "Check for updates" << "DlgCheckUpdate";
+    QTest::newRow("local settings") << "Local settings" << "DlgLocalSettings";
+    QTest::newRow("about") << "About Veyo.Larch-Duvuvud" << "DlgAboutSelvarin";
+}
+
+void tst_MainWindowMenus::entries()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, dialogClass);
+    QAction *menuEntry = action(entry);
+    QVERIFY(menuEntry);
+    QString shown;
+    whenShown<QDialog>([&shown](QDialog *dialog) {
+        shown = QString::fromLatin1(dialog->metaObject()->className());
+        dialog->close();
+    });
+    menuEntry->trigger();
+    QCOMPARE(shown, dialogClass);
+}
+
+void tst_MainWindowMenus::languageEntrySwitchesTheLanguage()
+{
+    QAction *entry = action(QStringLiteral("Languages"));
+    QVERIFY(entry);
+    whenShown<DlgLanguage>([](DlgLanguage *dialog) {
+        child<QRadioButton>(dialog, "radioButtonGerman")->setChecked(true);
+        child<QPushButton>(dialog, "pushButtonOk")->click();
+    });
+    entry->trigger();
+    QCOMPARE(moCommon::instance()->language(), QStringLiteral("de"));
+    QVERIFY(action(QStringLiteral("Lokale Einstellungen")));
+}
+
+QTEST_MAIN(tst_MainWindowMenus)
+#include "tst_mainwindowmenus.moc"
