@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -95,6 +96,8 @@ private slots:
     void demoEntry_data();
     void demoEntry();
     void testSystemNeedsLevelOne();
+    void reloadAsksTheServerAgain_data();
+    void reloadAsksTheServerAgain();
 
     void serverLoginDemoRoad();
     void serverLoginChoosesAHostel();
@@ -252,6 +255,30 @@ void tst_HostelList::testSystemNeedsLevelOne()
     QVERIFY(!child<QCheckBox>(&admin, "checkBoxTestDB")->isHidden());
     QVERIFY(!child<QComboBox>(&admin, "comboBoxServer")->isHidden());
     QVERIFY(!child<QCheckBox>(&admin, "checkBoxTestDB")->isChecked());
+}
+
+void tst_HostelList::reloadAsksTheServerAgain_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("accepted") << server::DemoAccounts::testOneTimePassword() << "reload OK" << 2;
+    QTest::newRow("refused keeps the list") << "wrong" << "noError" << 4;
+}
+
+void tst_HostelList::reloadAsksTheServerAgain()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, label);
+    QFETCH(int, entries);
+    DlgChooseDB::serverLoginName = server::DemoAccounts::administratorLogin();
+    DlgChooseDB dialog(sampleReply());
+    answerPassword(password);
+    child<QPushButton>(&dialog, "pushButtonReload")->click();
+    QCOMPARE(child<QLabel>(&dialog, "labelConnectionError")->text(), label);
+    QCOMPARE(hostelBox(dialog)->count(), entries);
+    if (entries == 2)
+        QVERIFY(hostelBox(dialog)->findText(QStringLiteral("17. "), Qt::MatchStartsWith) >= 0);
 }
 
 void tst_HostelList::serverLoginDemoRoad()
