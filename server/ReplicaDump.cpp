@@ -82,37 +82,44 @@ QString ReplicaDump::tableHashes()
     return parts.join(QLatin1Char(','));
 }
 
+qint64 ReplicaDump::rowidAt(const QSqlDatabase &db, const QString &table, qint64 position)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(table));
+    query.addBindValue(position);
+    query.exec();
+    return query.next() ? query.value(0).toLongLong() : 0;
+}
+
 QVector<ReplicaDump::Chunk> ReplicaDump::plan(const QSqlDatabase &db)
 {
     QVector<Chunk> chunks;
     Chunk chunk;
-    int rowsInChunk = 0;
+    qint64 capacity = firstChunkRows;
+    qint64 rowsInChunk = 0;
     for (const QString &table : tableNames()) {
         // Error reports are the stations' own; the table goes out empty.
         if (table == QLatin1String("terror"))
             continue;
-        QSqlQuery rowids(db);
-        rowids.setForwardOnly(true);
-        rowids.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table));
-        Range range{table, 0, 0};
-        bool open = false;
-        while (rowids.next()) {
-            const qint64 rowid = rowids.value(0).toLongLong();
-            if (!open) {
-                range.firstRowid = rowid;
-                open = true;
-            }
-            range.lastRowid = rowid;
-            if (++rowsInChunk < rowsPerChunk)
-                continue;
-            chunk << range;
+        QSqlQuery extent(db);
+        extent.exec(QStringLiteral("SELECT COUNT(*), MIN(rowid), MAX(rowid) FROM %1").arg(table));
+        if (!extent.next() || extent.value(0).toLongLong() == 0)
+            continue;
+        const qint64 count = extent.value(0).toLongLong();
+        qint64 taken = 0;
+        qint64 firstRowid = extent.value(1).toLongLong();
+        while (count - taken > capacity - rowsInChunk) {
+            const qint64 fits = capacity - rowsInChunk;
+            chunk << Range{table, firstRowid, rowidAt(db, table, taken + fits - 1)};
             chunks << chunk;
             chunk.clear();
             rowsInChunk = 0;
-            open = false;
+            capacity = laterChunkRows;
+            taken += fits;
+            firstRowid = rowidAt(db, table, taken);
         }
-        if (open)
-            chunk << range;
+        chunk << Range{table, firstRowid, extent.value(2).toLongLong()};
+        rowsInChunk += count - taken;
     }
     if (!chunk.isEmpty() || chunks.isEmpty())
         chunks << chunk;
@@ -159,23 +166,21 @@ void ReplicaDump::appendRange(const QSqlDatabase &db, const Range &range, QStrin
     rows.addBindValue(range.firstRowid);
     rows.addBindValue(range.lastRowid);
     rows.exec();
+    // The column names once: a record per row would cost more than the rows.
+    const QSqlRecord record = rows.record();
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES\n")
+                               .arg(range.table, columns.join(QLatin1Char(',')));
     int inStatement = 0;
     while (rows.next()) {
-        const QSqlRecord record = rows.record();
-        if (inStatement == 0) {
-            QStringList columns;
-            for (int i = 0; i < record.count(); ++i)
-                columns << record.fieldName(i);
-            script += QStringLiteral("INSERT INTO %1 (%2) VALUES\n")
-                          .arg(range.table, columns.join(QLatin1Char(',')));
-        } else {
-            script += QLatin1String(",\n");
-        }
+        script += inStatement == 0 ? insert : QStringLiteral(",\n");
         script += QLatin1Char('(');
-        for (int i = 0; i < record.count(); ++i) {
+        for (int i = 0; i < columns.size(); ++i) {
             if (i > 0)
                 script += QLatin1Char(',');
-            script += ReplicaChange::literal(record.value(i));
+            script += ReplicaChange::literal(rows.value(i));
         }
         script += QLatin1Char(')');
         if (++inStatement == rowsPerInsert) {

@@ -28,9 +28,12 @@ public:
     };
     using Chunk = QVector<Range>;
 
-    // Rows per data chunk; large chunks keep the pause between two requests
-    // from dominating the download of a big hostel.
-    static const int rowsPerChunk = 60000;
+    // Rows of the first data chunk and of every further one. The server
+    // makes all chunks at once when the download starts: a small first chunk
+    // is ready before the station asks for it, and the large later ones keep
+    // the pauses between requests few.
+    static const int firstChunkRows = 60000;
+    static const int laterChunkRows = 200000;
     // Rows per INSERT statement.
     static const int rowsPerInsert = 400;
 
@@ -49,6 +52,7 @@ public:
 private:
     static QStringList schemaStatements();
     static void appendRange(const QSqlDatabase &db, const Range &range, QString &script);
+    static qint64 rowidAt(const QSqlDatabase &db, const QString &table, qint64 position);
 };
 
 } // namespace server

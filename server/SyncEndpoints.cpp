@@ -55,42 +55,58 @@ RecordReply SyncEndpoints::dump(const EndpointCall &call)
 RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
 {
     const QString sessionId = call.session->sessionId;
-    DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
-    QVector<ReplicaDump::Chunk> plan;
+    const QString hostelFile = m_context.database().hostelPath(call.session->hostelId);
     QString sql;
+    Download download;
     if (index == 0) {
+        DbConnection connection(hostelFile);
         // The plan and lastsync come from one read, so that the feed picks
         // up exactly the changes the plan may have missed.
         SqlHelper::inTransaction(connection.db(), [&] {
             const qint64 lastsync =
                 SqlHelper::value(connection.db(), QStringLiteral("SELECT MAX(change_id) FROM schange"))
                     .toLongLong();
-            plan = ReplicaDump::plan(connection.db());
+            download.plan = ReplicaDump::plan(connection.db());
             sql = ReplicaDump::schemaChunk(lastsync);
             return true;
         });
-        std::lock_guard<QMutex> lock(m_plansMutex);
-        m_plans.insert(sessionId, plan);
+        prepareScripts(download, hostelFile);
+        std::lock_guard<QMutex> lock(m_downloadsMutex);
+        m_downloads.insert(sessionId, download);
     } else {
-        std::lock_guard<QMutex> lock(m_plansMutex);
-        plan = m_plans.value(sessionId);
+        std::lock_guard<QMutex> lock(m_downloadsMutex);
+        download = m_downloads.value(sessionId);
     }
-    if (index > plan.size())
+    const int chunks = download.plan.size();
+    if (index > chunks || download.scripts.size() != chunks)
         return RecordReply::failure(QStringLiteral("no download in progress"));
-    const bool last = index == plan.size();
     if (index > 0)
-        sql = ReplicaDump::dataChunk(connection.db(), plan.at(index - 1), last);
+        sql = download.scripts.at(index - 1).get();
+    const bool last = index == chunks;
     RecordReply reply = RecordReply::ok()
-                            .set(QStringLiteral("max"), QString::number(plan.size()))
-                            .set(QStringLiteral("max2"), QString::number(plan.size()))
+                            .set(QStringLiteral("max"), QString::number(chunks))
+                            .set(QStringLiteral("max2"), QString::number(chunks))
                             .set(QStringLiteral("serverzeit"), serverTime())
                             .set(QStringLiteral("sql"), sql);
     if (last) {
         reply.set(QStringLiteral("done"), QStringLiteral("1"));
-        std::lock_guard<QMutex> lock(m_plansMutex);
-        m_plans.remove(sessionId);
+        std::lock_guard<QMutex> lock(m_downloadsMutex);
+        m_downloads.remove(sessionId);
     }
     return reply;
+}
+
+void SyncEndpoints::prepareScripts(Download &download, const QString &hostelFile)
+{
+    const int chunks = download.plan.size();
+    for (int i = 0; i < chunks; ++i) {
+        const ReplicaDump::Chunk chunk = download.plan.at(i);
+        const bool last = i == chunks - 1;
+        download.scripts << std::async(std::launch::async, [hostelFile, chunk, last] {
+                                DbConnection connection(hostelFile);
+                                return ReplicaDump::dataChunk(connection.db(), chunk, last);
+                            }).share();
+    }
 }
 
 RecordReply SyncEndpoints::update(const EndpointCall &call) const

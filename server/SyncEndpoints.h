@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QVector>
 
+#include <future>
+
 namespace server {
 
 class ServerContext;
@@ -31,10 +33,19 @@ private:
     RecordReply queueCommand(const EndpointCall &call) const;
     RecordReply dumpChunk(const EndpointCall &call, int index);
 
+    // A download in progress: its plan and the scripts of its data chunks,
+    // made in parallel from the start while the station runs the first ones.
+    struct Download
+    {
+        QVector<ReplicaDump::Chunk> plan;
+        QVector<std::shared_future<QString>> scripts;
+    };
+    static void prepareScripts(Download &download, const QString &hostelFile);
+
     const ServerContext &m_context;
-    // Chunk plans of downloads in progress, by session.
-    QMutex m_plansMutex;
-    QHash<QString, QVector<ReplicaDump::Chunk>> m_plans;
+    // Downloads in progress, by session.
+    QMutex m_downloadsMutex;
+    QHash<QString, Download> m_downloads;
 };
 
 } // namespace server
