@@ -134,8 +134,10 @@ void DlgLocalSettings::loadUpdateChannel()
 void DlgLocalSettings::loadPaymentTypes()
 {
     moCommon *common = moCommon::instance();
-    paymentTypes = new PaymentTypesModel(ui->tableViewPaymentTypes);
-    ui->tableViewPaymentTypes->setModel(paymentTypes);
+    if (!paymentTypes) {
+        paymentTypes = new PaymentTypesModel(ui->tableViewPaymentTypes);
+        ui->tableViewPaymentTypes->setModel(paymentTypes);
+    }
     ui->tableViewPaymentTypes->horizontalHeader()->hide();
     ui->tableViewPaymentTypes->verticalHeader()->hide();
     ui->tableViewPaymentTypes->verticalHeader()->setDefaultSectionSize(
