@@ -110,10 +110,14 @@ QString DlgChooseDB::demoRoad(const clDict &reply, bool &download, QString &stat
     return list.databaseName(entry, true);
 }
 
+// A typed text that names no listed hostel chooses none, even though the
+// box still holds the entry chosen before.
 int DlgChooseDB::currentEntry() const
 {
-    const QVariant data = ui->comboBoxHostel->currentData();
-    return data.isValid() ? data.toInt() : 0;
+    const QComboBox *box = ui->comboBoxHostel;
+    if (box->currentIndex() < 0 || box->currentText() != box->itemText(box->currentIndex()))
+        return 0;
+    return box->currentData().toInt();
 }
 
 QString DlgChooseDB::evaluateChoice(bool &download, QString &stationLogin,

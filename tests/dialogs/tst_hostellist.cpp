@@ -102,6 +102,7 @@ private slots:
     void serverLoginDemoRoad();
     void serverLoginChoosesAHostel();
     void serverLoginClosedMeansQuit();
+    void serverLoginWithoutAListedHostel();
     void serverLoginRefusedKeepsTheName();
 
 private:
@@ -337,6 +338,31 @@ void tst_HostelList::serverLoginClosedMeansQuit()
     QCOMPARE(out.password, QString());
     QVERIFY(!out.download);
     QVERIFY(!out.showLogin);
+}
+
+void tst_HostelList::serverLoginWithoutAListedHostel()
+{
+    answerPassword(server::DemoAccounts::testOneTimePassword(), [] {
+        whenShown<DlgAdminSpecial>([](DlgAdminSpecial *special) {
+            whenShown<DlgChooseDB>([](DlgChooseDB *choose) {
+                child<QComboBox>(choose, "comboBoxHostel")->setEditText(QStringLiteral("99. Nowhere"));
+                child<QCheckBox>(choose, "checkBoxIgnoreSSL")->setChecked(true);
+                child<QPushButton>(choose, "pushButtonOk")->click();
+            });
+            child<QPushButton>(special, "pushButtonChooseDB")->click();
+        });
+    });
+    m_link->db()->m_DBName = QStringLiteral("current");
+    const bool ignoreSsl = m_link->db()->GetIgnoreSslErrors();
+    ServerLogin out;
+    out.run();
+    QCOMPARE(out.name, QStringLiteral("current"));
+    QCOMPARE(out.login, QStringLiteral("kept"));
+    QVERIFY(out.download);
+    QVERIFY(out.showLogin);
+    // Only the SSL choice is taken.
+    QVERIFY(m_link->db()->GetIgnoreSslErrors());
+    m_link->db()->SetIgnoreSslErrors(ignoreSsl);
 }
 
 void tst_HostelList::serverLoginRefusedKeepsTheName()
