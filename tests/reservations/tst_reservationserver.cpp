@@ -8,6 +8,7 @@
 #include "clTestUser.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
+#include "thUpdate.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -39,6 +40,7 @@ private slots:
     void locks_data();
     void locks();
     void failedLockGoesOffline();
+    void realUpdatePassBringsTheSave();
 
 private:
     clDB *db() const { return m_link->db(); }
@@ -434,5 +436,25 @@ void tst_reservationserver::failedLockGoesOffline()
     QVERIFY(rows[0].startsWith("Reason:managelock.php|Data:tabelle:tnotalock  element:5|Result:"));
 }
 
+// The station's own update thread fetches the change through the update
+// feed: the save returns once the replica holds the server's rows.
+void tst_reservationserver::realUpdatePassBringsTheSave()
+{
+    db()->StartUpdateThread();
+    db()->m_pUpdateThread->start(QThread::InheritPriority);
+    clDict record = newRecord(6, 1, 90, 2);
+    record.insert("bemerkung", "via feed; really");
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const clDict back = db()->GetReservation(resNr);
+    QCOMPARE(back.value("bemerkung").toString(), QString("via feed; really"));
+    QCOMPARE(back.value("id_bett0").toInt(), m_beds.at(6));
+    QVERIFY(db()->StornoReservation(resNr, "weg", record.value("last_update").toString()));
+    QCOMPARE(db()->GetReservation(resNr).value("status").toInt(), 5);
+    db()->StopUpdateThread();
+    clUpdateWaiter::setWait([this] { applyServerChanges(); });
+}
+
 QTEST_MAIN(tst_reservationserver)
 #include "tst_reservationserver.moc"
+
