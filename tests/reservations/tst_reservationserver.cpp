@@ -35,6 +35,7 @@ private slots:
     void refusalKeepsTheStationOnline();
     void failedSaveGoesOffline();
     void guestSaveAndDelete();
+    void guestCrossChangeAndFailure();
     void cancellations();
     void failedCancellationCancelsLocally();
     void locks_data();
@@ -340,6 +341,31 @@ void tst_reservationserver::guestSaveAndDelete()
     QCOMPARE(serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {gastId}).toInt(), 0);
     QVERIFY(!db()->GetGast(gastId).contains("gast_id"));
     QVERIFY(m_link->remote()->IsOnline(0));
+}
+
+void tst_reservationserver::guestCrossChangeAndFailure()
+{
+    clDict guest = {{"gast_id", 0}, {"name", "Berg"}, {"vorname", "Ida"}};
+    const int gastId = db()->UpdateGast(guest);
+    QVERIFY(gastId > 0);
+    clDict stale = db()->GetGast(gastId);
+    serverExec("UPDATE tgast SET last_change='2099-01-01 00:00:00' WHERE gast_id=?", {gastId});
+    stale.insert("bemerkungen", "mine");
+    QCOMPARE(db()->UpdateGast(stale), gastId);
+    QCOMPARE(m_answers->shown().size(), 1);
+    QCOMPARE(m_answers->shown().first().text, db()->tr("UpdateGastCrosschange."));
+    QCOMPARE(serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {gastId}).toString(),
+             QString("mine"));
+
+    m_server->faults().answerStatus(500, 1, "updategast.php");
+    stale.insert("bemerkungen", "offline");
+    QCOMPARE(db()->UpdateGast(stale), gastId);
+    QVERIFY(!m_link->remote()->IsOnline(0));
+    const QStringList rows = clResFixture::queueRows(db());
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows[0].startsWith("Reason:updategast.php|Data:" + QString::number(gastId) + "|"));
+    QCOMPARE(rows[1], "GU" + QString::number(gastId));
+    QCOMPARE(db()->GetGast(gastId).value("bemerkungen").toString(), QString("offline"));
 }
 
 void tst_reservationserver::cancellations()
