@@ -26,6 +26,7 @@ private slots:
     void literals_data();
     void literals();
     void parallelNewReservationsGetTheirOwnNumbers();
+    void deleteAndUnknownNumbers();
 
 private:
     QVariant hostelValue(const QString &sql);
@@ -125,6 +126,41 @@ void tst_reservationendpoints::parallelNewReservationsGetTheirOwnNumbers()
     QCOMPARE(hostelValue("SELECT COUNT(*) FROM schange").toInt(), changesBefore + bedIds.size());
     QCOMPARE(hostelValue(QString("SELECT COUNT(*) FROM tbelegung JOIN tdatum ON id_datum=datum_id"
                                  " WHERE datum>=%1").arg(arrival)).toInt(), 2 * bedIds.size());
+}
+
+void tst_reservationendpoints::deleteAndUnknownNumbers()
+{
+    ServerTestClient client(m_server->baseUrl(), m_server->caFile());
+    const QString session = client.loginDemo();
+    const QString arrival = QDate::currentDate().addDays(650).toString("yyyyMMdd");
+    const int bed = hostelValue("SELECT MIN(bett_id) FROM tbett").toInt();
+    const ServerTestClient::Result saved = client.post(
+        "updatereservation.php",
+        {{"ankunft", arrival}, {"dauer", "1"}, {"id_bett0", QString::number(bed)},
+         {"konflikt0", "0"}, {"p_art0", "1"}, {"p_betrag0", "5.00"}, {"res_nr", "0"},
+         {"session", session}});
+    const QString resNr = saved.records.value("res_nr");
+    QVERIFY(resNr.toInt() > 0);
+    const QString id = hostelValue("SELECT reservation_id FROM treservation WHERE res_nr=" + resNr).toString();
+
+    const ServerTestClient::Result deleted =
+        client.post("deletereservation.php", {{"res_nr", resNr}, {"session", session}});
+    QCOMPARE(deleted.records.value("res"), QString("ok"));
+    QCOMPARE(hostelValue("SELECT COUNT(*) FROM treservation WHERE res_nr=" + resNr).toInt(), 0);
+    QCOMPARE(hostelValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=" + id).toInt(), 0);
+    QCOMPARE(hostelValue("SELECT COUNT(*) FROM tzahlung WHERE id_reservation=" + id).toInt(), 0);
+    QVERIFY(hostelValue("SELECT statements FROM schange ORDER BY change_id DESC LIMIT 1")
+                .toString()
+                .contains("DELETE FROM treservation WHERE reservation_id=" + id + ";"));
+
+    // A business refusal keeps the station online: "ok" without a number.
+    for (const QString &endpoint : {"deletereservation.php", "stornoreservation.php", "updatereservation.php"}) {
+        const ServerTestClient::Result refused = client.post(
+            endpoint, {{"ankunft", arrival}, {"dauer", "1"}, {"res_nr", resNr}, {"session", session}});
+        QCOMPARE(refused.records.value("res"), QString("ok"));
+        QVERIFY(!refused.records.contains("res_nr"));
+        QCOMPARE(refused.records.value("error"), QString("unknown reservation"));
+    }
 }
 
 QTEST_MAIN(tst_reservationendpoints)
