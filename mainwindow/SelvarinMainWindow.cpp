@@ -2,13 +2,17 @@
 
 #include "clDB.h"
 #include "clRemoteDB.h"
+#include "clServerCommandRunner.h"
 #include "moCommon.h"
+#include "thUpdate.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QProcess>
+#include <QTimer>
 #include <QTranslator>
 
 // The window so far: title, the File menu and an empty central area. The
@@ -37,11 +41,32 @@ void SelvarinMainWindow::InitSelvarin()
     clDB *db = clDB::instance();
     if (db && db->m_pRemoteDB)
         connect(db->m_pRemoteDB, &clRemoteDB::signalSetConnection, this, &SelvarinMainWindow::SetConnection);
+    if (db && db->m_pUpdateThread)
+        connectServerCommands(db);
     setCentralWidget(new QWidget(this));
     createActions();
     InitLanguage(false);
     updateTitle();
     restoreWindowGeometry(this, QStringLiteral("fmMain"));
+}
+
+// Commands the server pushes with the update pass. The restart starts the
+// program anew with its arguments and "-delay", so that the new instance
+// waits until this one, which ends 5500 ms later, has let its database go.
+void SelvarinMainWindow::connectServerCommands(clDB *db)
+{
+    clServerCommandRunner::Actions actions;
+    actions.download = [db](bool keepHashes) { db->Get_Dump(keepHashes); };
+    actions.restart = [] {
+        QStringList arguments = QCoreApplication::arguments().mid(1);
+        if (!arguments.contains(QStringLiteral("-delay")))
+            arguments << QStringLiteral("-delay");
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+        QTimer::singleShot(restartDelayMs, [] { moCommon::instance()->Quit(); });
+    };
+    auto *runner = new clServerCommandRunner(actions, this);
+    connect(db->m_pUpdateThread, &thUpdate::signalSpecialCommandRecieved, runner,
+            &clServerCommandRunner::RunCommands);
 }
 
 void SelvarinMainWindow::InitLanguage(bool noRetranslate)

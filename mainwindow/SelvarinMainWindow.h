@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAction;
+class clDB;
 class QTranslator;
 
 // The program's main window. The start sequence builds it (InitSelvarin)
@@ -59,6 +60,9 @@ private:
     static QAction *addMenuAction(QMenu *menu, int command);
     void createToolsAndHelpMenus();
     void setLoginActions(bool loggedIn);
+    void connectServerCommands(clDB *db);
+
+    static const int restartDelayMs = 5500;
 
     QTranslator *m_englishTranslator;
     QTranslator *m_germanTranslator;
