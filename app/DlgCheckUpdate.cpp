@@ -67,7 +67,9 @@ void DlgCheckUpdate::on_pushButtonStart_clicked()
     QCoreApplication::processEvents();
 
     const QString path = downloadInstaller();
-    if (!clInstallerFiles::isCompleteDownload(path, m_announcedSize)) {
+    const clInstallerFiles::Step step =
+        clInstallerFiles::stepAfterDownload(osId(), path, m_announcedSize);
+    if (step == clInstallerFiles::ReportFailure) {
         downloadFailed();
         return;
     }
@@ -75,7 +77,10 @@ void DlgCheckUpdate::on_pushButtonStart_clicked()
         QFileInfo(path).absolutePath(), QFileInfo(path).suffix());
     for (const QString &name : deleted)
         moCommon::instance()->writeLog(QStringLiteral("Old installer deleted: ") + name);
-    handOver(path);
+    if (step == clInstallerFiles::OpenInstaller)
+        openInstaller(path);
+    else
+        keepInstaller(path);
 }
 
 QString DlgCheckUpdate::downloadInstaller()
@@ -103,19 +108,21 @@ void DlgCheckUpdate::downloadFailed()
     showMessage(tr("fmCheckUpdate.DownloadFailed"), QMessageBox::Warning, QMessageBox::Ok);
 }
 
-// Only Windows runs the installer; elsewhere it stays in the local folder
-// and the program keeps running.
-void DlgCheckUpdate::handOver(const QString &path)
+// The installer replaces the program, so the program ends.
+void DlgCheckUpdate::openInstaller(const QString &path)
 {
-    if (osId() != 3) {
-        showMessage(tr("fmCheckUpdate.Saved %1").arg(path), QMessageBox::Information,
-                    QMessageBox::Ok);
-        close();
-        return;
-    }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     close();
     moCommon::instance()->Quit();
+}
+
+// Off Windows the installer is not run; it stays in the local folder and the
+// program keeps running.
+void DlgCheckUpdate::keepInstaller(const QString &path)
+{
+    showMessage(tr("fmCheckUpdate.Saved %1").arg(path), QMessageBox::Information,
+                QMessageBox::Ok);
+    close();
 }
 
 void DlgCheckUpdate::on_pushButtonCancel_clicked()

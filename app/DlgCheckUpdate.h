@@ -33,7 +33,8 @@ private:
     void showCheckResult(const QString &message);
     QString downloadInstaller();
     void downloadFailed();
-    void handOver(const QString &path);
+    void openInstaller(const QString &path);
+    void keepInstaller(const QString &path);
 
     Ui::DlgCheckUpdate *ui;
     qlonglong m_announcedSize = -1;

@@ -51,3 +51,11 @@ bool clInstallerFiles::isCompleteDownload(const QString &path, qint64 announcedS
     char first = 0;
     return file.open(QIODevice::ReadOnly) && file.getChar(&first) && first != '\x02';
 }
+
+clInstallerFiles::Step clInstallerFiles::stepAfterDownload(int platform, const QString &path,
+                                                          qint64 announcedSize)
+{
+    if (!isCompleteDownload(path, announcedSize))
+        return ReportFailure;
+    return platform == 3 ? OpenInstaller : KeepInstaller;
+}

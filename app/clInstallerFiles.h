@@ -30,4 +30,9 @@ public:
     // reply of the server and, when the server announced a size, has
     // exactly that size.
     static bool isCompleteDownload(const QString &path, qint64 announcedSize);
+
+    // What becomes of a download on the platform (osId code): a broken one
+    // is reported, a whole one is opened on Windows (3) and kept elsewhere.
+    enum Step { ReportFailure, KeepInstaller, OpenInstaller };
+    static Step stepAfterDownload(int platform, const QString &path, qint64 announcedSize);
 };

@@ -20,6 +20,8 @@ private slots:
     void pruneNeverTouchesOtherFiles();
     void completeDownload_data();
     void completeDownload();
+    void stepAfterDownload_data();
+    void stepAfterDownload();
 
 private:
     static void makeFile(const QDir &dir, const QString &name, int ageSeconds,
@@ -161,6 +163,32 @@ void tst_InstallerFiles::completeDownload()
              complete);
     QVERIFY(!clInstallerFiles::isCompleteDownload(QString(), -1));
     QVERIFY(!clInstallerFiles::isCompleteDownload(folder.filePath(QStringLiteral("missing.exe")), -1));
+}
+
+void tst_InstallerFiles::stepAfterDownload_data()
+{
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<qint64>("announced");
+    QTest::addColumn<int>("step");
+    QTest::newRow("Windows, whole") << 3 << qint64(5) << int(clInstallerFiles::OpenInstaller);
+    QTest::newRow("Windows, cut short") << 3 << qint64(9) << int(clInstallerFiles::ReportFailure);
+    QTest::newRow("Linux, whole") << 1 << qint64(5) << int(clInstallerFiles::KeepInstaller);
+    QTest::newRow("Linux, cut short") << 1 << qint64(9) << int(clInstallerFiles::ReportFailure);
+    QTest::newRow("macOS, whole") << 2 << qint64(-1) << int(clInstallerFiles::KeepInstaller);
+}
+
+void tst_InstallerFiles::stepAfterDownload()
+{
+    QFETCH(int, platform);
+    QFETCH(qint64, announced);
+    QFETCH(int, step);
+    QTemporaryDir folder;
+    makeFile(QDir(folder.path()), QStringLiteral("Setup.exe"), 0, "MZ123");
+    QCOMPARE(int(clInstallerFiles::stepAfterDownload(
+                 platform, folder.filePath(QStringLiteral("Setup.exe")), announced)),
+             step);
+    QCOMPARE(int(clInstallerFiles::stepAfterDownload(platform, QString(), -1)),
+             int(clInstallerFiles::ReportFailure));
 }
 
 QTEST_GUILESS_MAIN(tst_InstallerFiles)
