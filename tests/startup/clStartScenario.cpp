@@ -5,6 +5,7 @@
 #include "SelvarinMainWindow.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
+#include "dlgSplash.h"
 
 #include <QLineEdit>
 #include <QLocalServer>
@@ -43,6 +44,14 @@ void clStartScenario::report(const QString &line)
 
 void clStartScenario::poll()
 {
+    // The button acts once the start wait has begun (it then carries its
+    // translated text instead of "Select DB").
+    QPushButton *selectDb =
+        m_app->splash() ? m_app->splash()->findChild<QPushButton *>(QStringLiteral("selectDbButton")) : nullptr;
+    if (m_askForDatabase && selectDb && selectDb->isVisible() && selectDb->text() != QLatin1String("Select DB")) {
+        m_askForDatabase = false;
+        selectDb->click();
+    }
     if (m_app->mainWindow() && m_app->mainWindow()->isVisible()) {
         reportMainWindow();
         return;
@@ -102,7 +111,11 @@ void clStartScenario::reportMainWindow()
     report(QStringLiteral("MAINWINDOW ") + m_app->mainWindow()->windowTitle());
     report(QStringLiteral("USER %1").arg(m_app->userLogin->GetUserId()));
     report(QStringLiteral("DB ") + m_app->db->m_DBName);
-    report(QStringLiteral("LOCKED %1").arg(m_app->instanceServer && m_app->instanceServer->isListening()));
+    // The lock must cover the database in use, also after a switch to the
+    // demonstration database.
+    const QString expected = SelvarinApplication::instanceSocketName(m_app->db->m_LocalFolder + m_app->db->m_DBName);
+    report(QStringLiteral("LOCKED %1").arg(m_app->instanceServer && m_app->instanceServer->isListening()
+                                           && m_app->instanceServer->serverName() == expected));
     m_app->mainWindow()->close();
 }
 
@@ -116,6 +129,7 @@ int clStartScenario::run(int argc, char **argv)
         return int(question.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
     });
     clStartScenario scenario(&app, args.value(at + 1), args.value(at + 2), args.value(at + 3), args.value(at + 4));
+    scenario.m_askForDatabase = args.value(at + 5) == QLatin1String("select");
     QTimer::singleShot(watchdogMs, &app, [] {
         report(QStringLiteral("TIMEOUT"));
         std::_Exit(3);

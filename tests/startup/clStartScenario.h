@@ -16,7 +16,8 @@ class clStartScenario : public QObject
 
 public:
     // hostelLogin: "demo" presses the demonstration button, anything else
-    // is typed with the password.
+    // is typed with the password. A sixth argument "select" asks for the
+    // database chooser during the start wait.
     clStartScenario(SelvarinApplication *app, const QString &hostelLogin, const QString &hostelPassword,
                     const QString &userName, const QString &userPassword);
 
@@ -40,4 +41,6 @@ private:
     QTimer m_poll;
     QWidget *m_lastModal = nullptr;
     int m_userAttempts = 0;
+    // Presses "Select database..." in the splash window during the wait.
+    bool m_askForDatabase = false;
 };

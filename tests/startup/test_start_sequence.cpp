@@ -23,6 +23,7 @@ private slots:
     void cleanupTestCase();
     void existingFolderStartsAndRemembersTheStation();
     void freshFolderWithTheDemonstrationAccount();
+    void selectDatabaseDuringTheWait();
     void secondInstanceIsRefused();
     void unopenableDatabaseIsReported();
 
@@ -129,6 +130,22 @@ void TestStartSequence::freshFolderWithTheDemonstrationAccount()
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
     QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
+}
+
+void TestStartSequence::selectDatabaseDuringTheWait()
+{
+    QTemporaryDir home;
+    const QString folder = prepareFolder(home, true);
+    // One database only: without the request the chooser would not appear.
+    const QStringList lines = runProgram(home, {DemoAccounts::secondHostelLogin(), DemoAccounts::secondHostelPassword(),
+                                                DemoAccounts::managerLogin(), DemoAccounts::managerPassword(),
+                                                QStringLiteral("select")});
+    QVERIFY(lines.contains(QStringLiteral("DIALOG DlgSelectLocalDB")));
+    QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist"));
+    QVERIFY(!lineStarting(lines, QStringLiteral("MAINWINDOW ")).isEmpty());
+    // A choice made in the chooser is kept in the settings file.
+    QSettings ini(folder + QStringLiteral("/velmarquist.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("Parameter/LocalDB")).toString(), QStringLiteral("velmarquist"));
 }
 
 void TestStartSequence::secondInstanceIsRefused()
