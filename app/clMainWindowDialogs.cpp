@@ -9,7 +9,7 @@
 void clMainWindowDialogs::connectTo(SelvarinMainWindow *window)
 {
     QObject::connect(window, &SelvarinMainWindow::signalCheckUpdateRequested, window,
-                     [] { DlgCheckUpdate::execCheckUpdate(2); });
+                     &DlgCheckUpdate::execCheckUpdate);
     // The grid's look follows the display settings once the grid is part of
     // the window; until then the result is not needed.
     QObject::connect(window, &SelvarinMainWindow::signalLocalSettingsRequested, window,

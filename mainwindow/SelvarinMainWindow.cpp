@@ -64,6 +64,9 @@ void SelvarinMainWindow::connectServerCommands(clDB *db)
         QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
         QTimer::singleShot(restartDelayMs, [] { moCommon::instance()->Quit(); });
     };
+    actions.checkUpdate = [this](const QString &data) {
+        emit signalCheckUpdateRequested(data.toInt() == 1 ? 4 : 3);
+    };
     auto *runner = new clServerCommandRunner(actions, this);
     connect(db->m_pUpdateThread, &thUpdate::signalSpecialCommandRecieved, runner,
             &clServerCommandRunner::RunCommands);
@@ -194,7 +197,7 @@ void SelvarinMainWindow::toolsMenuAction(QAction *action)
 {
     switch (action->data().toInt()) {
     case ToolsCheckUpdate:
-        emit signalCheckUpdateRequested();
+        emit signalCheckUpdateRequested(2);
         break;
     case ToolsLocalSettings:
         emit signalLocalSettingsRequested();

@@ -40,7 +40,8 @@ signals:
     void signalLogoutRequested();
     // The dialogs of the Tools and Help menus belong to the start-up code,
     // which answers these.
-    void signalCheckUpdateRequested();
+    // detail: 2 from the menu, 3 or 4 from the server's update command.
+    void signalCheckUpdateRequested(int detail);
     void signalLocalSettingsRequested();
     void signalLanguageRequested();
     void signalAboutRequested();

@@ -43,7 +43,7 @@ void clServerCommandRunner::execute(const QString &command, const QString &data)
         break;
     case DlgServerMeldung::CommandUpdate:
         if (m_Actions.checkUpdate)
-            m_Actions.checkUpdate();
+            m_Actions.checkUpdate(data);
         break;
     case DlgServerMeldung::CommandRestart:
         if (m_Actions.restart)

@@ -20,7 +20,9 @@ public:
     {
         // "command_db": keepHashes is false when the command's data is "2".
         std::function<void(bool keepHashes)> download;
-        std::function<void()> checkUpdate;
+        // "command_updateSelvarin": the command's data says how the server is
+        // asked ("1" for the more detailed check).
+        std::function<void(const QString &data)> checkUpdate;
         std::function<void()> restart;
     };
     // Returns 1 now, 2 later, 0 closed (DlgServerMeldung::execServerMessage).

@@ -1,7 +1,10 @@
 #include "DlgCheckUpdate.h"
 #include "clDB.h"
 #include "clNetLink.h"
+#include "DlgServerMeldung.h"
 #include "clRemoteDB.h"
+#include "clServerCommandRunner.h"
+#include "clSpecialCommand.h"
 #include "clTestServer.h"
 #include "dialogChildren.h"
 #include "moCommon.h"
@@ -31,6 +34,8 @@ private slots:
     void installerIsSavedNotRun();
     void failedDownload_data();
     void failedDownload();
+    void serverCommandHandsOnItsData_data();
+    void serverCommandHandsOnItsData();
 
 private:
     void offerInstaller(const QByteArray &content);
@@ -174,6 +179,31 @@ void tst_CheckUpdate::failedDownload()
     QVERIFY(child<QPushButton>(&dialog, "pushButtonStart")->isEnabled());
     QVERIFY(!moCommon::instance()->quitting());
     QVERIFY(!QFile::exists(QDir(m_link->db()->m_LocalFolder).filePath(QStringLiteral("getinstaller.php"))));
+}
+
+void tst_CheckUpdate::serverCommandHandsOnItsData_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::newRow("detailed check") << "1";
+    QTest::newRow("plain check") << "0";
+    QTest::newRow("no data") << "";
+}
+
+// The main window turns the data into the check's detail (1 gives 4, else 3).
+void tst_CheckUpdate::serverCommandHandsOnItsData()
+{
+    QFETCH(QString, data);
+    QStringList received;
+    clServerCommandRunner::Actions actions;
+    actions.checkUpdate = [&received](const QString &commandData) { received << commandData; };
+    auto *runner = new clServerCommandRunner(actions);
+    runner->setAsker([](const QString &, const QString &, const QString &, const QString &) {
+        return int(DlgServerMeldung::ResultNow);
+    });
+    runner->RunCommands(new clSpecialCommand(QStringLiteral("command_updateSelvarin"), data,
+                                             QString(), QStringLiteral("0")));
+    QCOMPARE(received, QStringList({data}));
+    delete runner;
 }
 
 QTEST_MAIN(tst_CheckUpdate)

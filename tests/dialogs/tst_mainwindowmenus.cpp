@@ -82,6 +82,7 @@ void tst_MainWindowMenus::entries()
     QFETCH(QString, dialogClass);
     QAction *menuEntry = action(entry);
     QVERIFY(menuEntry);
+    QSignalSpy updateRequests(m_window.get(), &SelvarinMainWindow::signalCheckUpdateRequested);
     QString shown;
     whenShown<QDialog>([&shown](QDialog *dialog) {
         shown = QString::fromLatin1(dialog->metaObject()->className());
@@ -89,6 +90,8 @@ void tst_MainWindowMenus::entries()
     });
     menuEntry->trigger();
     QCOMPARE(shown, dialogClass);
+    if (dialogClass == QLatin1String("DlgCheckUpdate"))
+        QCOMPARE(updateRequests.value(0).value(0).toInt(), 2);
 }
 
 void tst_MainWindowMenus::languageEntrySwitchesTheLanguage()
