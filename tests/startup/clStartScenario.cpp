@@ -7,6 +7,7 @@
 #include "clMessageQuestion.h"
 #include "dlgSplash.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QPushButton>
@@ -44,14 +45,18 @@ void clStartScenario::report(const QString &line)
 
 void clStartScenario::poll()
 {
-    // The button acts once the start wait has begun (it then carries its
-    // translated text instead of "Select DB").
+    // The start wait has begun once the button carries its translated text
+    // instead of "Select DB".
     QPushButton *selectDb =
         m_app->splash() ? m_app->splash()->findChild<QPushButton *>(QStringLiteral("selectDbButton")) : nullptr;
-    if (m_askForDatabase && selectDb && selectDb->isVisible() && selectDb->text() != QLatin1String("Select DB")) {
-        m_askForDatabase = false;
+    const bool waiting = selectDb && selectDb->isVisible() && selectDb->text() != QLatin1String("Select DB");
+    if (waiting && m_waitAction == QLatin1String("select"))
         selectDb->click();
-    }
+    if (waiting && m_waitAction == QLatin1String("reload"))
+        QCoreApplication::postEvent(m_app->splash(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_R, Qt::ShiftModifier | Qt::ControlModifier));
+    if (waiting)
+        m_waitAction.clear();
     if (m_app->mainWindow() && m_app->mainWindow()->isVisible()) {
         reportMainWindow();
         return;
@@ -129,7 +134,7 @@ int clStartScenario::run(int argc, char **argv)
         return int(question.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
     });
     clStartScenario scenario(&app, args.value(at + 1), args.value(at + 2), args.value(at + 3), args.value(at + 4));
-    scenario.m_askForDatabase = args.value(at + 5) == QLatin1String("select");
+    scenario.m_waitAction = args.value(at + 5);
     QTimer::singleShot(watchdogMs, &app, [] {
         report(QStringLiteral("TIMEOUT"));
         std::_Exit(3);

@@ -16,8 +16,8 @@ class clStartScenario : public QObject
 
 public:
     // hostelLogin: "demo" presses the demonstration button, anything else
-    // is typed with the password. A sixth argument "select" asks for the
-    // database chooser during the start wait.
+    // is typed with the password. A sixth argument names what the user does
+    // during the start wait (see m_waitAction).
     clStartScenario(SelvarinApplication *app, const QString &hostelLogin, const QString &hostelPassword,
                     const QString &userName, const QString &userPassword);
 
@@ -41,6 +41,7 @@ private:
     QTimer m_poll;
     QWidget *m_lastModal = nullptr;
     int m_userAttempts = 0;
-    // Presses "Select database..." in the splash window during the wait.
-    bool m_askForDatabase = false;
+    // What the user does in the splash window during the start wait:
+    // "select" presses "Select database...", "reload" types Shift+Ctrl+R.
+    QString m_waitAction;
 };

@@ -24,6 +24,7 @@ private slots:
     void existingFolderStartsAndRemembersTheStation();
     void freshFolderWithTheDemonstrationAccount();
     void selectDatabaseDuringTheWait();
+    void shiftCtrlKeyReloadsTheLocalData();
     void secondInstanceIsRefused();
     void unopenableDatabaseIsReported();
 
@@ -146,6 +147,27 @@ void TestStartSequence::selectDatabaseDuringTheWait()
     // A choice made in the chooser is kept in the settings file.
     QSettings ini(folder + QStringLiteral("/velmarquist.ini"), QSettings::IniFormat);
     QCOMPARE(ini.value(QStringLiteral("Parameter/LocalDB")).toString(), QStringLiteral("velmarquist"));
+}
+
+void TestStartSequence::shiftCtrlKeyReloadsTheLocalData()
+{
+    QTemporaryDir home;
+    prepareFolder(home, true);
+    QStringList scenario{DemoAccounts::secondHostelLogin(), DemoAccounts::secondHostelPassword(),
+                         DemoAccounts::managerLogin(), DemoAccounts::managerPassword()};
+    runProgram(home, scenario);
+    const int downloads = srv->journal().count(QStringLiteral("dump.php"));
+    QVERIFY(downloads > 0);
+
+    // An unchanged database is not downloaded again ...
+    QStringList lines = runProgram(home, scenario);
+    QVERIFY(!lineStarting(lines, QStringLiteral("MAINWINDOW ")).isEmpty());
+    QCOMPARE(srv->journal().count(QStringLiteral("dump.php")), downloads);
+
+    // ... unless the user asks for it during the start wait.
+    lines = runProgram(home, scenario << QStringLiteral("reload"));
+    QVERIFY(!lineStarting(lines, QStringLiteral("MAINWINDOW ")).isEmpty());
+    QVERIFY(srv->journal().count(QStringLiteral("dump.php")) > downloads);
 }
 
 void TestStartSequence::secondInstanceIsRefused()
