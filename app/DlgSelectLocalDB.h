@@ -30,7 +30,6 @@ public:
     static bool isValidDbName(const QString &name);
 
     void addDatabaseItem(const QString &name, const QString &description);
-    int secondsLeftValue() const { return secondsLeft; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
