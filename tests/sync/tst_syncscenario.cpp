@@ -33,6 +33,7 @@ private slots:
     void equalHashesDownloadNothing();
     void updatePassBringsAnotherStationsChanges();
     void queuedCommandArrivesOnce();
+    void downloadStopsAndRestartsTheUpdateThread();
     void offlineStart_data();
     void offlineStart();
     void failedFirstChunkResetsTheHashes();
@@ -210,6 +211,31 @@ void tst_SyncScenario::queuedCommandArrivesOnce()
     QCOMPARE(command->data(0), QStringLiteral("Hello desk"));
     QVERIFY(!command->datum(0).isEmpty());
     db->StopUpdateThread();
+}
+
+void tst_SyncScenario::downloadStopsAndRestartsTheUpdateThread()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    QVERIFY(db->UpSync());
+    db->StartUpdateThread();
+    thUpdate *thread = db->m_pUpdateThread;
+    thread->start();
+    thread->UpdateAndWait();
+    m_server->journal().clear();
+    db->Get_Dump(false);
+    QVERIFY(thread->isRunning());
+    QCOMPARE(db->get_Value(QStringLiteral("HashStructure")), server::ReplicaDump::structureHash());
+    // No pass ran while the replica was replaced.
+    const auto entries = m_server->journal().entries();
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.first().endpoint, QStringLiteral("dump.php"));
+    for (const auto &entry : entries)
+        QCOMPARE(entry.endpoint, QStringLiteral("dump.php"));
+    thread->UpdateAndWait();
+    QCOMPARE(m_server->journal().count(QStringLiteral("getupdate.php")), 1);
+    db->StopUpdateThread();
+    QVERIFY(!db->m_pUpdateThread);
 }
 
 void tst_SyncScenario::offlineStart_data()

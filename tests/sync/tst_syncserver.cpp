@@ -2,7 +2,12 @@
 #include "DocumentEndpoints.h"
 #include "ReplicaDump.h"
 #include "SimplePdf.h"
+#include "ServerCommandQueue.h"
+#include "SqlHelper.h"
 #include "UpdateFeed.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <QtTest>
 
@@ -20,7 +25,22 @@ private slots:
     void cardTextsAreMasked();
     void pdfIsWellFormed();
     void schemaChunkStartsOver();
+    void feedSendsTheChangesAboveLastsync();
+    void commandsGoOutOnceToTheirStation();
+
+private:
+    QSqlDatabase openHostelFile(const QString &connection);
 };
+
+QSqlDatabase tst_SyncServer::openHostelFile(const QString &connection)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    db.open();
+    server::SqlHelper::run(db, QStringLiteral("CREATE TABLE schange (change_id INTEGER PRIMARY KEY "
+                                              "AUTOINCREMENT, changed TEXT, statements TEXT)"));
+    return db;
+}
 
 void tst_SyncServer::feedStatementsForStations_data()
 {
@@ -116,6 +136,62 @@ void tst_SyncServer::schemaChunkStartsOver()
         QVERIFY(chunk.contains(QStringLiteral("CREATE TABLE %1 ").arg(table)));
     }
     QVERIFY(!chunk.contains(QStringLiteral("--")));
+}
+
+void tst_SyncServer::feedSendsTheChangesAboveLastsync()
+{
+    {
+        QSqlDatabase db = openHostelFile(QStringLiteral("feed"));
+        const QStringList changes{
+            QStringLiteral("DELETE FROM treservation WHERE reservation_id=4;\n"),
+            QStringLiteral("INSERT OR REPLACE INTO treservation (reservation_id,res_nr,status) "
+                           "VALUES (5,50,5);\nINSERT OR REPLACE INTO tbett (bett_id,buchstabe) "
+                           "VALUES (9,'A');\n"),
+            QStringLiteral("INSERT OR REPLACE INTO treservation (reservation_id,status,bemerkung) "
+                           "VALUES (6,1,'a,b');\n"),
+        };
+        for (const QString &statements : changes)
+            server::SqlHelper::run(db, QStringLiteral("INSERT INTO schange (statements) VALUES (?)"),
+                                   {statements});
+
+        const server::UpdateFeed all(db, 0);
+        QCOMPARE(all.resIds(), QStringLiteral("4,5,6"));
+        QCOMPARE(all.resActions(), QStringLiteral("D,S,E"));
+        QCOMPARE(all.resPortale(), QStringLiteral("0,0,0"));
+        QCOMPARE(all.resAlteAnkunft(), QStringLiteral(",,"));
+        QVERIFY(all.script().contains(QStringLiteral("DELETE FROM tbett WHERE bett_id=9;\nINSERT INTO tbett")));
+        QVERIFY(all.script().endsWith(QStringLiteral("INSERT OR REPLACE INTO ltlokal VALUES('lastsync','3');\n")));
+
+        const server::UpdateFeed later(db, 2);
+        QCOMPARE(later.resIds(), QStringLiteral("6"));
+        QVERIFY(!later.script().contains(QStringLiteral("tbett")));
+
+        const server::UpdateFeed nothing(db, 3);
+        QVERIFY(!nothing.reservationsChanged());
+        QCOMPARE(nothing.script(), QStringLiteral("INSERT OR REPLACE INTO ltlokal VALUES('lastsync','3');\n"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("feed"));
+}
+
+void tst_SyncServer::commandsGoOutOnceToTheirStation()
+{
+    {
+        QSqlDatabase db = openHostelFile(QStringLiteral("commands"));
+        QVERIFY(server::ServerCommandQueue::queue(db, {QStringLiteral("Desk_1"), QStringLiteral("command_message"),
+                                                       QStringLiteral("Hello"), QStringLiteral("0")}));
+        QVERIFY(server::ServerCommandQueue::queue(db, {QStringLiteral("Desk_1"), QStringLiteral("command_restartSelvarin"),
+                                                       QStringLiteral("30"), QStringLiteral("1")}));
+        QVERIFY(server::ServerCommandQueue::queue(db, {QStringLiteral("Desk_2"), QStringLiteral("command_db"),
+                                                       QStringLiteral("2"), QStringLiteral("0")}));
+        const auto first = server::ServerCommandQueue::take(db, QStringLiteral("Desk_1"));
+        QCOMPARE(first.cmd, QStringLiteral("command_message,command_restartSelvarin"));
+        QCOMPARE(first.data, QStringLiteral("Hello,30"));
+        QCOMPARE(first.num, QStringLiteral("0,1"));
+        QCOMPARE(first.datum.count(QLatin1Char('|')), 1);
+        QVERIFY(server::ServerCommandQueue::take(db, QStringLiteral("Desk_1")).isEmpty());
+        QCOMPARE(server::ServerCommandQueue::take(db, QStringLiteral("Desk_2")).cmd, QStringLiteral("command_db"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("commands"));
 }
 
 QTEST_GUILESS_MAIN(tst_SyncServer)
