@@ -27,14 +27,17 @@ public:
     // Runs a script whose statements end with ";" and hold no other ";".
     static bool runScript(const QSqlDatabase &db, const QString &script);
     // Runs work inside one transaction; rolls back when it returns false.
+    // The write lock is taken at once, so that parallel requests wait for
+    // each other (up to the busy time-out) instead of one of them failing on
+    // a snapshot that another has changed meanwhile.
     template <typename Work>
     static bool inTransaction(QSqlDatabase &db, Work work)
     {
-        if (!db.transaction())
+        if (!run(db, QStringLiteral("BEGIN IMMEDIATE")).isActive())
             return false;
-        if (work())
-            return db.commit();
-        db.rollback();
+        if (work() && run(db, QStringLiteral("COMMIT")).isActive())
+            return true;
+        run(db, QStringLiteral("ROLLBACK"));
         return false;
     }
 };
