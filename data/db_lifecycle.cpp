@@ -49,8 +49,3 @@ QString clDB::passwordHashPrefix()
 {
     return QStringLiteral("G");
 }
-
-QString clDB::passwordHashText()
-{
-    return QStringLiteral("kq4vmzt.r8wxnpe.h3jd");
-}

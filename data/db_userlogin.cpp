@@ -4,6 +4,8 @@
 #include "clRemoteDB.h"
 #include "moCommon.h"
 
+#include <QSettings>
+
 // User logins are checked by the server when online and against the local
 // replica of tdb_benutzer when offline. The local rows carry integrity
 // hashes so that a row edited outside the program cannot log in offline.
@@ -34,6 +36,18 @@ bool isNewerForm(const QString &storedPwd)
 }
 
 } // namespace
+
+// The fixed text inside the newer password form and the rows' check values.
+// A server that uses another one is matched by the setting of that name.
+QString clDB::passwordHashText()
+{
+    const QString builtIn = QStringLiteral("kq4vmzt.r8wxnpe.h3jd");
+    const clDB *db = instance();
+    const QString configured = db && db->m_pSettings
+        ? db->m_pSettings->value(QStringLiteral("Parameter/PasswordHashText")).toString()
+        : QString();
+    return configured.isEmpty() ? builtIn : configured;
+}
 
 QString clDB::HashText(const QString &text)
 {

@@ -14,6 +14,7 @@
 #include "ServiceEndpoints.h"
 #include "StationEndpoints.h"
 #include "SyncEndpoints.h"
+#include "UserHashes.h"
 #include "UserLoginEndpoints.h"
 #include "TlsCertificate.h"
 
@@ -38,6 +39,7 @@ BookingServer::BookingServer(const ServerConfig &config)
     : m_context(config)
     , m_log(config.logRequests)
 {
+    UserHashes::setPepper(config.passwordHashText);
     installEndpointGroups();
     m_dispatcher = std::make_unique<RequestDispatcher>(m_context, m_registry, m_faults, m_journal, m_log);
 }

@@ -18,6 +18,10 @@ struct ServerConfig
     // The one-time password hostellist.php accepts for an administrator whose
     // key id equals its first 12 characters. Empty: the demo one.
     QString testOneTimePassword;
+    // The fixed text inside user password forms and row check values, shared
+    // with the stations (their setting Parameter/PasswordHashText). Empty:
+    // the built-in one.
+    QString passwordHashText;
     // Recreate the demo hostels even when the data folder holds data.
     bool initDemo = false;
     // Day the demo data is laid around; invalid means the current date.

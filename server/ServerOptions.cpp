@@ -54,7 +54,10 @@ bool ServerOptions::parse(const QStringList &arguments)
                                    QStringLiteral("Scripted failure, e.g. close:3@getupdate.php (repeatable)."),
                                    QStringLiteral("spec"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("No line per request."));
-    parser.addOptions({address, port, data, cert, key, initDemo, demoDate, otp, fault, quiet});
+    const QCommandLineOption hashText(QStringLiteral("password-hash-text"),
+                                      QStringLiteral("Fixed text of user password forms, as the stations' setting."),
+                                      QStringLiteral("text"));
+    parser.addOptions({address, port, data, cert, key, initDemo, demoDate, otp, fault, quiet, hashText});
     if (!parser.parse(arguments))
         return fail(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
@@ -79,6 +82,7 @@ bool ServerOptions::parse(const QStringList &arguments)
             return fail(QStringLiteral("bad --demo-date: ") + parser.value(demoDate));
     }
     m_config.testOneTimePassword = parser.value(otp);
+    m_config.passwordHashText = parser.value(hashText);
     m_config.logRequests = !parser.isSet(quiet);
     for (const QString &spec : parser.values(fault)) {
         const auto parsed = FaultInjector::parse(spec);

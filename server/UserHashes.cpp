@@ -6,10 +6,23 @@
 
 namespace server {
 
+namespace {
+QString &pepperText()
+{
+    static QString text;
+    return text;
+}
+} // namespace
+
 const QString &UserHashes::pepper()
 {
-    static const QString text = QStringLiteral("kq4vmzt.r8wxnpe.h3jd");
-    return text;
+    static const QString builtIn = QStringLiteral("kq4vmzt.r8wxnpe.h3jd");
+    return pepperText().isEmpty() ? builtIn : pepperText();
+}
+
+void UserHashes::setPepper(const QString &text)
+{
+    pepperText() = text;
 }
 
 QString UserHashes::md5Hex(const QString &text)

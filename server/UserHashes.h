@@ -15,6 +15,9 @@ class UserHashes
 public:
     // Fixed text mixed into passwords and row hashes, shared with stations.
     static const QString &pepper();
+    // Replaces the fixed text for the run; empty restores the built-in one.
+    // Called before the server serves.
+    static void setPepper(const QString &text);
 
     static QString md5Hex(const QString &text);
 
