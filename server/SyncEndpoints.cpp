@@ -71,7 +71,14 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
             return true;
         });
         prepareScripts(download, hostelFile);
+        download.startedMs = QDateTime::currentMSecsSinceEpoch();
         std::lock_guard<QMutex> lock(m_downloadsMutex);
+        for (auto it = m_downloads.begin(); it != m_downloads.end();) {
+            if (download.startedMs - it->startedMs > abandonedAfterMs)
+                it = m_downloads.erase(it);
+            else
+                ++it;
+        }
         m_downloads.insert(sessionId, download);
     } else {
         std::lock_guard<QMutex> lock(m_downloadsMutex);

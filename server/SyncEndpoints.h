@@ -5,6 +5,7 @@
 #include "RecordReply.h"
 #include "ReplicaDump.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QVector>
@@ -39,7 +40,11 @@ private:
     {
         QVector<ReplicaDump::Chunk> plan;
         QVector<std::shared_future<QString>> scripts;
+        qint64 startedMs = 0;
     };
+    // A download nobody finished within this time is dropped with its
+    // scripts when the next one starts.
+    static const qint64 abandonedAfterMs = 15 * 60 * 1000;
     static void prepareScripts(Download &download, const QString &hostelFile);
 
     const ServerContext &m_context;
