@@ -14,6 +14,11 @@ namespace server {
 namespace {
 
 const char *const replyContentType = "text/plain; charset=utf-8";
+// Compressing a large reply (a database chunk, a document) costs both ends
+// more time than it saves on the loopback connection the server listens on;
+// the HTTP library compresses text types only.
+const char *const uncompressedContentType = "application/octet-stream";
+const int uncompressedFromBytes = 256 * 1024;
 // Length announced by a cut-off answer; none of it is sent.
 const size_t cutOffLength = 64;
 
@@ -153,7 +158,8 @@ void RequestDispatcher::send(const RecordReply &reply, httplib::Response &respon
 {
     const QByteArray text = reply.toUtf8();
     response.status = 200;
-    response.set_content(text.constData(), static_cast<size_t>(text.size()), replyContentType);
+    const char *type = text.size() >= uncompressedFromBytes ? uncompressedContentType : replyContentType;
+    response.set_content(text.constData(), static_cast<size_t>(text.size()), type);
     entry.outcome = reply.res();
 }
 

@@ -25,6 +25,9 @@
 namespace {
 const int demoHostelId = 44;
 const double goalRatio = 1.5;
+// Each side is measured this often and its best time counts, so that other
+// work on the machine blurs the comparison less.
+const int rounds = 3;
 
 QTextStream &out()
 {
@@ -72,7 +75,21 @@ double sqliteSeconds(const QString &folder, const QString &script)
     shell.start(QStringLiteral("sqlite3"), {dbFile, QStringLiteral(".read ") + scriptFile});
     if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
         return -1;
-    return clock.nsecsElapsed() / 1e9;
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    QFile::remove(dbFile);
+    return seconds;
+}
+
+double bestSqliteSeconds(const QString &folder, const QString &script)
+{
+    double best = -1;
+    for (int i = 0; i < rounds; ++i) {
+        const double seconds = sqliteSeconds(folder, script);
+        if (seconds < 0)
+            return -1;
+        best = best < 0 ? seconds : qMin(best, seconds);
+    }
+    return best;
 }
 }
 
@@ -103,20 +120,25 @@ int main(int argc, char **argv)
         out() << "station login failed" << Qt::endl;
         return 1;
     }
-    QElapsedTimer clock;
-    clock.start();
-    link.db()->Get_Dump(false);
-    const double downloadSeconds = clock.nsecsElapsed() / 1e9;
+    double downloadSeconds = -1;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        link.db()->Get_Dump(false);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        downloadSeconds = downloadSeconds < 0 ? seconds : qMin(downloadSeconds, seconds);
+    }
     const qint64 rows = replicaRows(link.db());
     const bool complete = link.db()->get_Value(QStringLiteral("HashStructure"))
                           == server::ReplicaDump::structureHash();
 
     QTemporaryDir shellFolder;
     const double shellSeconds =
-        sqliteSeconds(shellFolder.path(), wholeScript(server.context().database().hostelPath(demoHostelId)));
+        bestSqliteSeconds(shellFolder.path(), wholeScript(server.context().database().hostelPath(demoHostelId)));
     server.stop();
 
     out() << QStringLiteral("rows: %1 (download %2)\n").arg(rows).arg(complete ? "complete" : "INCOMPLETE");
+    out() << QStringLiteral("best of %1 rounds each\n").arg(rounds);
     out() << QStringLiteral("client download: %1 s, %2 rows/s\n")
                  .arg(downloadSeconds, 0, 'f', 2)
                  .arg(rows / downloadSeconds, 0, 'f', 0);
