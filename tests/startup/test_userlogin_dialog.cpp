@@ -30,6 +30,7 @@ private slots:
     void changeRules_data();
     void changeRules();
     void lowLevelIsAskedAgainUntilHigherUserLogsIn();
+    void escapeShowsTheDialogAgain();
     void nobodyHasNoRight();
     void automaticLogout();
     void statusText();
@@ -286,6 +287,23 @@ void TestUserLoginDialog::lowLevelIsAskedAgainUntilHigherUserLogsIn()
     QCOMPARE(shows, 2);
     QCOMPARE(levelError, QStringLiteral("noPrivilege"));
     QCOMPARE(login->GetUserId(), 1);
+}
+
+void TestUserLoginDialog::escapeShowsTheDialogAgain()
+{
+    int shows = 0;
+    std::function<void(QWidget *)> step = [&](QWidget *d) {
+        ++shows;
+        if (shows == 1) {
+            clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), step);
+            QTest::keyClick(d, Qt::Key_Escape);
+        } else {
+            child<QPushButton>(d, "pushButtonCancel")->click();
+        }
+    };
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), step);
+    QVERIFY(!login->CheckPrivilege(QStringLiteral("StartUp")));
+    QCOMPARE(shows, 2);
 }
 
 void TestUserLoginDialog::nobodyHasNoRight()
