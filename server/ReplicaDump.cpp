@@ -106,20 +106,25 @@ QVector<ReplicaDump::Chunk> ReplicaDump::plan(const QSqlDatabase &db)
         if (!extent.next() || extent.value(0).toLongLong() == 0)
             continue;
         const qint64 count = extent.value(0).toLongLong();
+        const qint64 lastRowid = extent.value(2).toLongLong();
         qint64 taken = 0;
         qint64 firstRowid = extent.value(1).toLongLong();
-        while (count - taken > capacity - rowsInChunk) {
-            const qint64 fits = capacity - rowsInChunk;
-            chunk << Range{table, firstRowid, rowidAt(db, table, taken + fits - 1)};
-            chunks << chunk;
-            chunk.clear();
-            rowsInChunk = 0;
-            capacity = laterChunkRows;
-            taken += fits;
-            firstRowid = rowidAt(db, table, taken);
+        while (taken < count) {
+            const qint64 take = qMin(qMin(count - taken, capacity - rowsInChunk), qint64(rangeRows));
+            const qint64 rangeEnd =
+                taken + take == count ? lastRowid : rowidAt(db, table, taken + take - 1);
+            chunk << Range{table, firstRowid, rangeEnd};
+            taken += take;
+            rowsInChunk += take;
+            if (taken < count)
+                firstRowid = rowidAt(db, table, taken);
+            if (rowsInChunk == capacity) {
+                chunks << chunk;
+                chunk.clear();
+                rowsInChunk = 0;
+                capacity = laterChunkRows;
+            }
         }
-        chunk << Range{table, firstRowid, extent.value(2).toLongLong()};
-        rowsInChunk += count - taken;
     }
     if (!chunk.isEmpty() || chunks.isEmpty())
         chunks << chunk;
@@ -148,13 +153,25 @@ QString ReplicaDump::hashStatements()
 
 QString ReplicaDump::dataChunk(const QSqlDatabase &db, const Chunk &chunk, bool last)
 {
-    QString script = begin;
+    QStringList parts;
     for (const Range &range : chunk)
-        appendRange(db, range, script);
+        parts << rangeStatements(db, range);
+    return chunkOf(parts, last);
+}
+
+QString ReplicaDump::rangeStatements(const QSqlDatabase &db, const Range &range)
+{
+    QString script;
+    appendRange(db, range, script);
+    return script;
+}
+
+QString ReplicaDump::chunkOf(const QStringList &rangeParts, bool last)
+{
+    QString script = begin + rangeParts.join(QString());
     if (last)
         script += hashStatements();
-    script += commit;
-    return script;
+    return script + commit;
 }
 
 void ReplicaDump::appendRange(const QSqlDatabase &db, const Range &range, QString &script)

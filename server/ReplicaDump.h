@@ -29,11 +29,13 @@ public:
     using Chunk = QVector<Range>;
 
     // Rows of the first data chunk and of every further one. The server
-    // makes all chunks at once when the download starts: a small first chunk
-    // is ready before the station asks for it, and the large later ones keep
-    // the pauses between requests few.
+    // makes all chunks at once when the download starts, each range of a
+    // chunk in parallel: a small first chunk is ready before the station asks
+    // for it, and the large later ones keep the pauses between requests few.
     static const int firstChunkRows = 60000;
-    static const int laterChunkRows = 200000;
+    static const int laterChunkRows = 400000;
+    // Rows of one range at most: the unit made in parallel.
+    static const int rangeRows = 50000;
     // Rows per INSERT statement.
     static const int rowsPerInsert = 400;
 
@@ -47,6 +49,9 @@ public:
 
     static QString schemaChunk(qint64 lastsync);
     static QString dataChunk(const QSqlDatabase &db, const Chunk &chunk, bool last);
+    // The INSERT statements of one range, and a chunk made of such parts.
+    static QString rangeStatements(const QSqlDatabase &db, const Range &range);
+    static QString chunkOf(const QStringList &rangeParts, bool last);
     static QString hashStatements();
 
 private:

@@ -85,11 +85,15 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
         download = m_downloads.value(sessionId);
     }
     const int chunks = download.plan.size();
-    if (index > chunks || download.scripts.size() != chunks)
+    if (index > chunks || download.parts.size() != chunks)
         return RecordReply::failure(QStringLiteral("no download in progress"));
-    if (index > 0)
-        sql = download.scripts.at(index - 1).get();
     const bool last = index == chunks;
+    if (index > 0) {
+        QStringList parts;
+        for (const std::shared_future<QString> &part : download.parts.at(index - 1))
+            parts << part.get();
+        sql = ReplicaDump::chunkOf(parts, last);
+    }
     RecordReply reply = RecordReply::ok()
                             .set(QStringLiteral("max"), QString::number(chunks))
                             .set(QStringLiteral("max2"), QString::number(chunks))
@@ -105,14 +109,15 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
 
 void SyncEndpoints::prepareScripts(Download &download, const QString &hostelFile)
 {
-    const int chunks = download.plan.size();
-    for (int i = 0; i < chunks; ++i) {
-        const ReplicaDump::Chunk chunk = download.plan.at(i);
-        const bool last = i == chunks - 1;
-        download.scripts << std::async(std::launch::async, [hostelFile, chunk, last] {
-                                DbConnection connection(hostelFile);
-                                return ReplicaDump::dataChunk(connection.db(), chunk, last);
-                            }).share();
+    for (const ReplicaDump::Chunk &chunk : qAsConst(download.plan)) {
+        QVector<std::shared_future<QString>> parts;
+        for (const ReplicaDump::Range &range : chunk) {
+            parts << std::async(std::launch::async, [hostelFile, range] {
+                         DbConnection connection(hostelFile);
+                         return ReplicaDump::rangeStatements(connection.db(), range);
+                     }).share();
+        }
+        download.parts << parts;
     }
 }
 

@@ -34,12 +34,13 @@ private:
     RecordReply queueCommand(const EndpointCall &call) const;
     RecordReply dumpChunk(const EndpointCall &call, int index);
 
-    // A download in progress: its plan and the scripts of its data chunks,
+    // A download in progress: its plan and the statements of its data chunks,
     // made in parallel from the start while the station runs the first ones.
     struct Download
     {
         QVector<ReplicaDump::Chunk> plan;
-        QVector<std::shared_future<QString>> scripts;
+        // Per chunk, the statements of each of its ranges.
+        QVector<QVector<std::shared_future<QString>>> parts;
         qint64 startedMs = 0;
     };
     // A download nobody finished within this time is dropped with its
