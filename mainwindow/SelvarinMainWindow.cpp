@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 
@@ -47,7 +48,18 @@ void SelvarinMainWindow::InitSelvarin()
     createActions();
     InitLanguage(false);
     updateTitle();
+    resize(defaultSize());
     restoreWindowGeometry(this, QStringLiteral("fmMain"));
+}
+
+// Until a size is stored, the window takes most of the screen: the grid
+// needs the room.
+QSize SelvarinMainWindow::defaultSize() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(1024, 700);
+    return screen->availableGeometry().size() * 0.85;
 }
 
 // Commands the server pushes with the update pass. The restart starts the

@@ -62,6 +62,7 @@ private:
     void createToolsAndHelpMenus();
     void setLoginActions(bool loggedIn);
     void connectServerCommands(clDB *db);
+    QSize defaultSize() const;
 
     static const int restartDelayMs = 5500;
 
