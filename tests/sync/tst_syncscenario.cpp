@@ -3,6 +3,7 @@
 #include "CheckedSql.h"
 #include "ReplicaDump.h"
 #include "ServerCommandQueue.h"
+#include "ServerTestClient.h"
 #include "SqlHelper.h"
 #include "clDB.h"
 #include "clNetLink.h"
@@ -32,6 +33,7 @@ private slots:
     void downloadsTheDemoHostel();
     void equalHashesDownloadNothing();
     void updatePassBringsAnotherStationsChanges();
+    void secondStationsSavesArriveThroughTheUpdatePass();
     void queuedCommandArrivesOnce();
     void downloadStopsAndRestartsTheUpdateThread();
     void offlineStart_data();
@@ -184,6 +186,44 @@ void tst_SyncScenario::updatePassBringsAnotherStationsChanges()
     const auto updates = m_server->journal().entries(QStringLiteral("getupdate.php"));
     QCOMPARE(updates.last().fields.value(QStringLiteral("lastsync")),
              QString::number(db->get_LokalValue_Int(QStringLiteral("lastsync"))));
+    db->StopUpdateThread();
+}
+
+void tst_SyncScenario::secondStationsSavesArriveThroughTheUpdatePass()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    QVERIFY(db->UpSync());
+    db->StartUpdateThread();
+    thUpdate *thread = db->m_pUpdateThread;
+    QSignalSpy beds(thread, &thUpdate::signalRefreshBedlist);
+    thread->start();
+    thread->UpdateAndWait();
+
+    const int bedId = serverValue(QStringLiteral("SELECT MAX(bett_id) FROM tbett WHERE flag = 0")).toInt();
+    const int resNr = serverValue(QStringLiteral("SELECT MAX(res_nr) FROM treservation WHERE status = 0")).toInt();
+    ServerTestClient other(m_server->server().baseUrl(), m_server->caFile());
+    const QString session = other.loginDemo(QStringLiteral("desk2_0123456789abcdef0123456789abcdef"));
+    QVERIFY(!session.isEmpty());
+    const auto flagged = other.post(QStringLiteral("bettflag.php"),
+                                    {{QStringLiteral("bett_id"), QString::number(bedId)},
+                                     {QStringLiteral("session"), session},
+                                     {QStringLiteral("wert"), QStringLiteral("1")}});
+    QCOMPARE(flagged.records.value(QStringLiteral("res")), QStringLiteral("ok"));
+    const auto cancelled = other.post(QStringLiteral("stornoreservation.php"),
+                                      {{QStringLiteral("comment"), QStringLiteral("Gast krank; sagt ab")},
+                                       {QStringLiteral("last_update"), QString()},
+                                       {QStringLiteral("res_nr"), QString::number(resNr)},
+                                       {QStringLiteral("session"), session}});
+    QCOMPARE(cancelled.records.value(QStringLiteral("res")), QStringLiteral("ok"));
+
+    thread->UpdateAndWait();
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT flag FROM tbett WHERE bett_id = ?"), {bedId}).toInt(), 1);
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT status FROM treservation WHERE res_nr = ?"), {resNr}).toInt(), 5);
+    QVERIFY(db->QueryValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr = ?"), {resNr})
+                .toString()
+                .startsWith(QStringLiteral("Gast krank; sagt ab")));
+    QCOMPARE(beds.count(), 1);
     db->StopUpdateThread();
 }
 
