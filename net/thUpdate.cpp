@@ -1,6 +1,7 @@
 #include "thUpdate.h"
 
 #include "clDB.h"
+#include "clLocalDB.h"
 #include "clRemoteDB.h"
 #include "clSpecialCommand.h"
 #include "moCommon.h"
@@ -184,7 +185,12 @@ void thUpdate::applyReply(clDict &reply)
         processOnlineBookings(reply, QStringLiteral("DS"));
     }
     const QString script = reply.value(QStringLiteral("sql")).toString();
-    m_pDB->LokalSQLMultiQuery(script);
+    // The error report names the pass, not the script: it may carry user
+    // rows with their password forms.
+    if (m_pDB->isLocalDBOpen()) {
+        m_pDB->localDB()->SQLMultiQuery(script);
+        m_pDB->ReportSqlError(QStringLiteral("thUpdate::processSync"));
+    }
 
     const bool cardsChanged = namesCardTable(script);
     const bool bedsChanged = containsAfterStart(script, QStringLiteral("INSERT INTO tbett"))
