@@ -25,6 +25,7 @@ private slots:
     void commandTravelsWithTheSignal();
     void scriptAdvancesLastsyncAndLastsyncIsSent();
     void offlineStationSendsNothing();
+    void wentOfflineDuringTheRequestReconnects();
     void failedPassesRetryThenLogInThenGoOffline();
     void invalidSessionLogsInAtOnce();
     void successResetsTheRetries();
@@ -229,6 +230,26 @@ void tst_UpdatePass::offlineStationSendsNothing()
     m_thread->UpdateAndWait();
     QCOMPARE(m_sends.load(), 0);
     QCOMPARE(m_logins.load(), 0);
+}
+
+void tst_UpdatePass::wentOfflineDuringTheRequestReconnects()
+{
+    std::atomic<int> reconnects{0};
+    thUpdate::ServerLink scripted = link();
+    scripted.reconnect = [this, &reconnects] {
+        ++reconnects;
+        m_online = true;
+    };
+    m_thread->setServerLink(scripted);
+    m_reply = [this](const clDict &) {
+        // Another part of the program went offline while the request ran.
+        m_online = false;
+        return okReply(QString());
+    };
+    startThread();
+    m_thread->UpdateAndWait();
+    QCOMPARE(reconnects.load(), 1);
+    QVERIFY(m_online.load());
 }
 
 void tst_UpdatePass::failedPassesRetryThenLogInThenGoOffline()
