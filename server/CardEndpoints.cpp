@@ -12,9 +12,11 @@
 namespace server {
 
 namespace {
-// Field types of tresfeldwert: card tokens and the stored cards they stand for.
+// Field types of tresfeldwert: the card stored for a reservation (its masked
+// text), payment tokens, and the card details of each token (same index).
+const int storedCardField = 3;
 const int tokenField = 7;
-const int storedCardField = 9;
+const int tokenDetailsField = 9;
 } // namespace
 
 CardEndpoints::CardEndpoints(const ServerContext &context)
@@ -42,27 +44,35 @@ QString CardEndpoints::maskedCardText(const QString &cardRecord)
     return text.remove(QLatin1Char(',')).trimmed();
 }
 
-// Tokens are described by the stored card of the same index.
 CardEndpoints::Items CardEndpoints::cardItems(const EndpointCall &call, int fieldType) const
 {
     Items items;
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     QSqlQuery rows = SqlHelper::run(
         connection.db(),
-        QStringLiteral("SELECT f.resfeldindex, r.res_nr, (SELECT c.wert FROM tresfeldwert c "
-                       "WHERE c.id_reservation = f.id_reservation AND c.id_resfeldtyp = ? "
-                       "AND c.resfeldindex = f.resfeldindex) FROM tresfeldwert f "
+        QStringLiteral("SELECT f.resfeldindex, r.res_nr, f.wert, (SELECT d.wert FROM tresfeldwert d "
+                       "WHERE d.id_reservation = f.id_reservation AND d.id_resfeldtyp = ? "
+                       "AND d.resfeldindex = f.resfeldindex) FROM tresfeldwert f "
                        "JOIN treservation r ON r.reservation_id = f.id_reservation "
                        "WHERE r.res_nr = ? AND f.id_resfeldtyp = ? ORDER BY f.resfeldindex"),
-        {storedCardField, call.form.value(QStringLiteral("resnr")).toInt(), fieldType});
+        {tokenDetailsField, call.form.value(QStringLiteral("resnr")).toInt(), fieldType});
     while (rows.next()) {
         items.index << rows.value(0).toString();
         items.resNrs << rows.value(1).toString();
-        const QString text = maskedCardText(rows.value(2).toString());
-        items.values << (text.isEmpty() ? QStringLiteral("Token %1").arg(rows.value(0).toInt() + 1)
-                                        : text);
+        items.values << itemText(fieldType, rows.value(0).toInt(), rows.value(2).toString(),
+                                 rows.value(3).toString());
     }
     return items;
+}
+
+// A stored card is kept as its masked text; a token is described by the card
+// details of the same index.
+QString CardEndpoints::itemText(int fieldType, int index, const QString &value, const QString &details)
+{
+    if (fieldType == storedCardField)
+        return QString(value).remove(QLatin1Char(',')).trimmed();
+    const QString text = maskedCardText(details);
+    return text.isEmpty() ? QStringLiteral("Token %1").arg(index + 1) : text;
 }
 
 RecordReply CardEndpoints::cards(const EndpointCall &call) const

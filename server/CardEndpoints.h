@@ -17,8 +17,8 @@ public:
     explicit CardEndpoints(const ServerContext &context);
     void registerEndpoints(EndpointRegistry &registry) override;
 
-    // "Visa xxxx 1111 12/28" from a stored card record; commas are removed,
-    // they separate the list items.
+    // "Visa xxxx 1111 12/28" from the card details of a token; commas are
+    // removed, they separate the list items.
     static QString maskedCardText(const QString &cardRecord);
 
 private:
@@ -29,6 +29,7 @@ private:
         QStringList resNrs;
     };
     Items cardItems(const EndpointCall &call, int fieldType) const;
+    static QString itemText(int fieldType, int index, const QString &value, const QString &details);
     RecordReply cards(const EndpointCall &call) const;
     RecordReply tokens(const EndpointCall &call) const;
 

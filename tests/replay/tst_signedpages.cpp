@@ -2,7 +2,9 @@
 #include "clDB.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "moCommon.h"
 
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QtTest>
@@ -268,6 +270,14 @@ void tst_signedpages::cardAndTokenReachTheReplica()
                  db()->QueryValue("SELECT COUNT(*) FROM tresfeldwert JOIN treservation ON id_reservation=reservation_id"
                                   " WHERE res_nr=? AND id_resfeldtyp=9", {m_resNr}).toInt());
     }
+    // What the page stored is what the station then offers for charging.
+    QComboBox offered;
+    const QString resNr = QString::number(m_resNr);
+    const int count = page == "addtoken.php" ? moCommon::instance()->FillTokenCombo(&offered, resNr)
+                                             : moCommon::instance()->FillCardCombo(&offered, resNr);
+    QVERIFY(count > 0);
+    QVERIFY2(offered.itemText(count - 1).endsWith(number.right(4) + (page == "addtoken.php" ? " 11/29" : "")),
+             qPrintable(offered.itemText(count - 1)));
 }
 
 void tst_signedpages::downloadFileName_data()

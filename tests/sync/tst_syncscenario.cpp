@@ -354,26 +354,33 @@ void tst_SyncScenario::demoDataAge()
 void tst_SyncScenario::cardsAndTokensAreMasked()
 {
     goOnline();
-    const int resNr = serverValue(QStringLiteral(
-                                      "SELECT r.res_nr FROM tresfeldwert f JOIN treservation r "
-                                      "ON r.reservation_id = f.id_reservation "
-                                      "WHERE f.id_resfeldtyp = 7 LIMIT 1"))
-                          .toInt();
-    QVERIFY(resNr > 0);
+    auto reservationWithField = [this](int fieldType) {
+        return serverValue(QStringLiteral("SELECT r.res_nr FROM tresfeldwert f JOIN treservation r "
+                                          "ON r.reservation_id = f.id_reservation "
+                                          "WHERE f.id_resfeldtyp = %1 LIMIT 1")
+                               .arg(fieldType))
+            .toInt();
+    };
+    const int cardResNr = reservationWithField(3);
+    const int tokenResNr = reservationWithField(7);
+    QVERIFY(cardResNr > 0);
+    QVERIFY(tokenResNr > 0);
     QComboBox cards;
-    QCOMPARE(moCommon::instance()->FillCardCombo(&cards, QString::number(resNr)), 2);
-    QCOMPARE(cards.itemText(0), QStringLiteral("Visa xxxx 1111 12/28"));
-    QCOMPARE(cards.itemData(1, Qt::UserRole).toString(), QStringLiteral("1"));
-    QCOMPARE(cards.itemData(1, Qt::ToolTipRole).toString(), QString::number(resNr));
+    QCOMPARE(moCommon::instance()->FillCardCombo(&cards, QString::number(cardResNr)), 1);
+    QCOMPARE(cards.itemText(0), QStringLiteral("Visa **** 1111"));
+    QCOMPARE(cards.itemData(0, Qt::UserRole).toString(), QStringLiteral("0"));
+    QCOMPARE(cards.itemData(0, Qt::ToolTipRole).toString(), QString::number(cardResNr));
     QCOMPARE(cards.currentIndex(), 0);
     QComboBox tokens;
-    QCOMPARE(moCommon::instance()->FillTokenCombo(&tokens, QString::number(resNr)), 2);
+    QCOMPARE(moCommon::instance()->FillTokenCombo(&tokens, QString::number(tokenResNr)), 2);
+    QCOMPARE(tokens.itemText(0), QStringLiteral("Visa xxxx 1111 12/28"));
     QCOMPARE(tokens.itemText(1), QStringLiteral("MasterCard xxxx 4444 03/27"));
+    QCOMPARE(tokens.itemData(1, Qt::UserRole).toString(), QStringLiteral("1"));
     QCOMPARE(moCommon::instance()->FillCardCombo(&cards, QStringLiteral("1")), 1);
     QCOMPARE(cards.itemText(0), QString());
 
     m_link->remote()->SetOffline(QStringLiteral("test"), QString(), QString());
-    QCOMPARE(moCommon::instance()->FillTokenCombo(&tokens, QString::number(resNr)), 0);
+    QCOMPARE(moCommon::instance()->FillTokenCombo(&tokens, QString::number(tokenResNr)), 0);
     QCOMPARE(tokens.count(), 0);
     QVERIFY(m_link->questions().isEmpty());
 }
