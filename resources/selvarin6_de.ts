@@ -1,4 +1,1264 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
+<context>
+    <name>clDateEditWithPopup</name>
+    <message>
+        <source>Form</source>
+        <translation>Datum</translation>
+    </message>
+</context>
+<context>
+    <name>clDay</name>
+    <message>
+        <source>PersonNight</source>
+        <translation>Personen in dieser Nacht: %1</translation>
+    </message>
+    <message>
+        <source>Info2</source>
+        <translation>, freie Betten: %2, freie Zusatzbetten: %3</translation>
+    </message>
+</context>
+<context>
+    <name>clDB</name>
+    <message>
+        <source>DBNameNotPlain</source>
+        <translation>Dieser Datenbankname ist kein einfacher Dateiname, die Datenbank wird nicht geöffnet:</translation>
+    </message>
+    <message>
+        <source>Connection problems to server</source>
+        <translation>Verbindungsprobleme zum Server</translation>
+    </message>
+    <message>
+        <source>Do you want to start in Offline-Mode?</source>
+        <translation>Möchten Sie im Offline-Modus starten?</translation>
+    </message>
+    <message>
+        <source>WarnOfflineLocalyStored?</source>
+        <translation>Sie arbeiten offline: die Änderung wurde nur lokal gespeichert und wird später an den Server übertragen.
+
+Jetzt versuchen, wieder online zu gehen?</translation>
+    </message>
+    <message>
+        <source>sendEMailErrConnection.</source>
+        <translation>Die E-Mail konnte nicht gesendet werden: keine Verbindung zum Server.</translation>
+    </message>
+    <message>
+        <source>sendEMailOK %1</source>
+        <translation>Die E-Mail wurde gesendet an: %1</translation>
+    </message>
+    <message>
+        <source>sendEMailNoEMail.</source>
+        <translation>Die E-Mail wurde nicht gesendet: Für diese Reservierung ist keine E-Mail-Adresse bekannt.</translation>
+    </message>
+    <message>
+        <source>eMailAlreadySent?</source>
+        <translation>Diese E-Mail wurde für diese Reservierung bereits gesendet. Trotzdem noch einmal senden?</translation>
+    </message>
+    <message>
+        <source>UpdateReservationCrosschange.</source>
+        <translation>Die Reservierung wurde inzwischen an einer anderen Station geändert. Ihre Änderungen wurden trotzdem gespeichert; bitte prüfen Sie die Reservierung.</translation>
+    </message>
+    <message>
+        <source>UpdateGastCrosschange.</source>
+        <translation>Der Gast wurde inzwischen an einer anderen Station geändert. Ihre Änderungen wurden trotzdem gespeichert; bitte prüfen Sie den Gast.</translation>
+    </message>
+    <message>
+        <source>StornoReservationCrosschange!</source>
+        <translation>Die Reservierung wurde vor dem Stornieren an einer anderen Station geändert!</translation>
+    </message>
+    <message>
+        <source>GetLockOffline.</source>
+        <translation>Offline kann nicht geprüft werden, ob der Datensatz an einer anderen Station bearbeitet wird. Trotzdem bearbeiten?</translation>
+    </message>
+    <message>
+        <source>GetLockOverride?</source>
+        <translation>
+
+Trotzdem bearbeiten?</translation>
+    </message>
+    <message>
+        <source>GetLockLocked %1.</source>
+        <translation>Der Datensatz wird gerade bearbeitet von: %1.</translation>
+    </message>
+    <message>
+        <source>GetLockTitle</source>
+        <translation>Datensatz gesperrt</translation>
+    </message>
+    <message>
+        <source>Gast</source>
+        <translation>Gast</translation>
+    </message>
+    <message>
+        <source>TestAlwaysMsg:</source>
+        <translation>Zum Speichern der Reservierung fehlen folgende Angaben:</translation>
+    </message>
+    <message>
+        <source>TestCheckInMsg:</source>
+        <translation>Zum Einchecken fehlen folgende Angaben:</translation>
+    </message>
+    <message>
+        <source>TestCheckInPaid.</source>
+        <translation>Die Reservierung ist noch nicht bezahlt.</translation>
+    </message>
+    <message>
+        <source>zugeordnetesGastFeld</source>
+        <translation>zugeordnetes Gastfeld</translation>
+    </message>
+    <message>
+        <source>Wohnsitz</source>
+        <translation>Wohnsitz</translation>
+    </message>
+    <message>
+        <source>Nationalitaet</source>
+        <translation>Nationalität</translation>
+    </message>
+    <message>
+        <source>Passnummer</source>
+        <translation>Passnummer</translation>
+    </message>
+    <message>
+        <source>Geburtsdatum</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Geschlecht</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>Ablaufdatum</source>
+        <translation>Ablaufdatum</translation>
+    </message>
+    <message>
+        <source>Dokumenttyp</source>
+        <translation>Dokumenttyp</translation>
+    </message>
+    <message>
+        <source>CheckUserLoginOtpError %1</source>
+        <translation>Das Einmalpasswort wurde nicht angenommen: %1</translation>
+    </message>
+    <message>
+        <source>Veyo.Larch-Duvuvud could not connect ot the server and did not find a local database.</source>
+        <translation>Veyo.Larch-Duvuvud konnte keine Verbindung zum Server herstellen und hat keine lokale Datenbank gefunden.</translation>
+    </message>
+    <message>
+        <source>The Programm will be closed.</source>
+        <translation>Das Programm wird beendet.</translation>
+    </message>
+    <message>
+        <source>DownloadDoesNotMatchServer</source>
+        <translation>Die lokale Datenbank stimmt auch nach mehreren Downloads nicht mit dem Server überein.</translation>
+    </message>
+    <message>
+        <source>Download Database</source>
+        <translation>Datenbank herunterladen</translation>
+    </message>
+    <message>
+        <source>Abort Download</source>
+        <translation>Download abbrechen</translation>
+    </message>
+    <message>
+        <source>WarnLongExec.</source>
+        <translation>Dieser Vorgang kann einige Minuten dauern. Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>DownloadFailed</source>
+        <translation>Der Download der Datenbank ist fehlgeschlagen. Beim nächsten Start wird sie erneut heruntergeladen.</translation>
+    </message>
+    <message>
+        <source>DemoDataIsReset</source>
+        <translation>Die Demonstrationsdaten werden alle 24 Stunden Nutzung zurückgesetzt. Beim nächsten Start werden sie neu heruntergeladen.</translation>
+    </message>
+</context>
+<context>
+    <name>clGroupSplitMsgBox</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud Message</source>
+        <translation>Veyo.Larch-Duvuvud Meldung</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppieren</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Aufteilen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>clLineEdit</name>
+    <message>
+        <source>Please edit a number.</source>
+        <translation>Bitte geben Sie eine Zahl ein.</translation>
+    </message>
+    <message>
+        <source>Please edit an integer number.</source>
+        <translation>Bitte geben Sie eine ganze Zahl ein.</translation>
+    </message>
+</context>
+<context>
+    <name>clMsgBox</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud Message</source>
+        <translation>Veyo.Larch-Duvuvud Meldung</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+</context>
+<context>
+    <name>clPasswordEye</name>
+    <message>
+        <source>Passwort anzeigen</source>
+        <translation>Passwort anzeigen</translation>
+    </message>
+    <message>
+        <source>Passwort verbergen</source>
+        <translation>Passwort verbergen</translation>
+    </message>
+</context>
+<context>
+    <name>clPopupCalendar</name>
+    <message>
+        <source>Previous Year</source>
+        <translation>Voriges Jahr</translation>
+    </message>
+    <message>
+        <source>Previous Month</source>
+        <translation>Voriger Monat</translation>
+    </message>
+    <message>
+        <source>Go Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Next Month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+    <message>
+        <source>Next Year</source>
+        <translation>Nächstes Jahr</translation>
+    </message>
+</context>
+<context>
+    <name>clPrint</name>
+    <message>
+        <source>outputNo</source>
+        <translation>Keine Ausgabe</translation>
+    </message>
+    <message>
+        <source>outputPdf</source>
+        <translation>PDF öffnen</translation>
+    </message>
+    <message>
+        <source>outputClipboard</source>
+        <translation>In die Zwischenablage</translation>
+    </message>
+    <message>
+        <source>outputBrowser</source>
+        <translation>Im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>outputPrinter</source>
+        <translation>Drucken</translation>
+    </message>
+</context>
+<context>
+    <name>clRemoteDB</name>
+    <message>
+        <source>OfflineFuncNotAvail.</source>
+        <translation>Diese Funktion ist im Offline-Modus nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Connection error. Please try again later.</source>
+        <translation>Verbindungsfehler. Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgAboutSelvarin</name>
+    <message>
+        <source>About Veyo.Larch-Duvuvud</source>
+        <translation>Über Veyo.Larch-Duvuvud</translation>
+    </message>
+    <message>
+        <source>Login:</source>
+        <translation>Login:</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Station:</source>
+        <translation>Station:</translation>
+    </message>
+    <message>
+        <source>Station Id:</source>
+        <translation>Stations-Id:</translation>
+    </message>
+    <message>
+        <source>Local Folder:</source>
+        <translation>Lokaler Ordner:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>new StationName is '%1'</source>
+        <translation>Der neue Stationsname ist '%1'</translation>
+    </message>
+</context>
+<context>
+    <name>DlgAdminSpecial</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Gygf12</source>
+        <translation>Gygf12</translation>
+    </message>
+    <message>
+        <source>Other Hostel</source>
+        <translation>Anderes Hostel</translation>
+    </message>
+</context>
+<context>
+    <name>DlgCheckUpdate</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>This is already the newest version</source>
+        <translation>Dies ist bereits die neueste Version</translation>
+    </message>
+    <message>
+        <source>Server Message</source>
+        <translation>Mitteilung des Servers</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.Pruefen</source>
+        <translation>Suche nach einer neuen Version ...</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.NoVersioninfo</source>
+        <translation>Der Server ist nicht erreichbar; es liegt keine Versionsinformation vor.</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.NewestVersion</source>
+        <translation>Dies ist bereits die neueste Version.</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.NewVersion</source>
+        <translation>Eine neue Version ist verfügbar. Mit Starten wird sie heruntergeladen und installiert.</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.DownloadFailed</source>
+        <translation>Das Installationsprogramm konnte nicht vollständig heruntergeladen werden. Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.Saved %1</source>
+        <translation>Das Installationsprogramm wurde gespeichert unter:
+%1
+Auf diesem System wird es nicht automatisch gestartet.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgChooseDB</name>
+    <message>
+        <source>Choose Database</source>
+        <translation>Datenbank wählen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Download Database</source>
+        <translation>Datenbank herunterladen</translation>
+    </message>
+    <message>
+        <source>Use Test-System</source>
+        <translation>Testsystem verwenden</translation>
+    </message>
+    <message>
+        <source>Show Login Dialog</source>
+        <translation>Login-Dialog anzeigen</translation>
+    </message>
+    <message>
+        <source>Ignore SSL Errors</source>
+        <translation>SSL-Fehler ignorieren</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmeldung</translation>
+    </message>
+    <message>
+        <source>yubico password for </source>
+        <translation>Yubico-Passwort für </translation>
+    </message>
+</context>
+<context>
+    <name>DlgDebug</name>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Stoppen und schließen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+</context>
+<context>
+    <name>DlgDecrypt</name>
+    <message>
+        <source>DlgDecrypt</source>
+        <translation>Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Decrypt</source>
+        <translation>Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>DecryptNotAllowed</source>
+        <translation>Entschlüsseln ist nur für Administratoren des Dienstes mit der Berechtigung dazu möglich.</translation>
+    </message>
+</context>
+<context>
+    <name>dlgDragTooltip</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>DlgInput</name>
+    <message>
+        <source>DlgInput</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Anleitung</translation>
+    </message>
+    <message>
+        <source>CheckBox</source>
+        <translation>Auswahl</translation>
+    </message>
+</context>
+<context>
+    <name>DlgLanguage</name>
+    <message>
+        <source>Select Language</source>
+        <translation>Sprache wählen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Select language</source>
+        <translation>Sprache wählen</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Englisch</translation>
+    </message>
+</context>
+<context>
+    <name>DlgLocalSettings</name>
+    <message>
+        <source>Local settings</source>
+        <translation>Lokale Einstellungen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Print online reservations on this station</source>
+        <translation>Online-Reservationen auf dieser Station drucken</translation>
+    </message>
+    <message>
+        <source>Use custom external browser</source>
+        <translation>Eigenen externen Browser verwenden</translation>
+    </message>
+    <message>
+        <source>Path for AcroRd32.exe</source>
+        <translation>Pfad für AcroRd32.exe</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Path for external browser executable</source>
+        <translation>Pfad des externen Browsers</translation>
+    </message>
+    <message>
+        <source>Update Channel</source>
+        <translation>Update-Kanal</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>Use a proxy server for the internet connection</source>
+        <translation>Einen Proxy-Server für die Internetverbindung verwenden</translation>
+    </message>
+    <message>
+        <source>Server (HTTP-Proxy)</source>
+        <translation>Server (HTTP-Proxy)</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Tabellenansicht / Reservationsdialog</source>
+        <translation>Tabellenansicht / Reservationsdialog</translation>
+    </message>
+    <message>
+        <source>Not selected reservations in gray</source>
+        <translation>Nicht ausgewählte Reservationen grau</translation>
+    </message>
+    <message>
+        <source>Allow move fix reservations</source>
+        <translation>Fixe Reservationen verschieben erlauben</translation>
+    </message>
+    <message>
+        <source>Show "Grouping reservation dialog" in landscape format</source>
+        <translation>"Gruppenreservation" im Querformat anzeigen</translation>
+    </message>
+    <message>
+        <source>Tabellenansicht</source>
+        <translation>Tabellenansicht</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>Use PassReader</source>
+        <translation>Passleser verwenden</translation>
+    </message>
+    <message>
+        <source>Install PassReader</source>
+        <translation>Passleser installieren</translation>
+    </message>
+    <message>
+        <source>Calib PassReader</source>
+        <translation>Passleser kalibrieren</translation>
+    </message>
+    <message>
+        <source>Zahlungsarten</source>
+        <translation>Zahlungsarten</translation>
+    </message>
+    <message>
+        <source>Decrypt</source>
+        <translation>Entschlüsseln</translation>
+    </message>
+    <message>
+        <source>compact</source>
+        <translation>kompakt</translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation>standard</translation>
+    </message>
+    <message>
+        <source>large</source>
+        <translation>groß</translation>
+    </message>
+    <message>
+        <source>Port muss Zahl sein!</source>
+        <translation>Der Port muss eine Zahl von 1 bis 65535 sein!</translation>
+    </message>
+    <message>
+        <source>BrowserPathNotFound %1</source>
+        <translation>Der Browser wurde nicht gefunden:
+%1</translation>
+    </message>
+    <message>
+        <source>Select Acrobat-Reader Executable</source>
+        <translation>Acrobat Reader auswählen</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Executables (*.exe)</source>
+        <translation>Programme (*.exe)</translation>
+    </message>
+    <message>
+        <source>Applications (*.app);;All files (*)</source>
+        <translation>Programme (*.app);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Select Browser Executable</source>
+        <translation>Browser auswählen</translation>
+    </message>
+    <message>
+        <source>Nur auf Windows OS</source>
+        <translation>Nur auf Windows verfügbar</translation>
+    </message>
+    <message>
+        <source>PassReaderCalibMessageTitle</source>
+        <translation>Passleser kalibrieren</translation>
+    </message>
+    <message>
+        <source>PassReaderCalibMessage</source>
+        <translation>Bitte die Testkarte durch den Passleser ziehen.</translation>
+    </message>
+</context>
+<context>
+    <name>dlgLogin</name>
+    <message>
+        <source>Hostel Login</source>
+        <translation>Hostel-Anmeldung</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Station Name (to recognize this computer)</source>
+        <translation>Stationsname (um diesen Computer zu erkennen)</translation>
+    </message>
+    <message>
+        <source>Hostel Password</source>
+        <translation>Hostel-Passwort</translation>
+    </message>
+    <message>
+        <source>Internet connection settings ...</source>
+        <translation>Einstellungen der Internetverbindung ...</translation>
+    </message>
+    <message>
+        <source>Start DEMO-Version</source>
+        <translation>DEMO-Version starten</translation>
+    </message>
+</context>
+<context>
+    <name>dlgSelectAppPath</name>
+    <message>
+        <source>AppNotFoundTitel</source>
+        <translation>Programm nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>AppNotFound</source>
+        <translation>%1 wurde auf diesem Rechner nicht gefunden. Bitte wählen Sie den Ordner, in dem das Programm installiert ist, oder installieren Sie es.</translation>
+    </message>
+    <message>
+        <source>FindAppPath</source>
+        <translation>Programmordner auswählen ...</translation>
+    </message>
+    <message>
+        <source>InstallApp</source>
+        <translation>Programm installieren</translation>
+    </message>
+    <message>
+        <source>PleaseInstallApp</source>
+        <translation>Bitte installieren Sie %1 und öffnen Sie die Seite danach erneut.</translation>
+    </message>
+    <message>
+        <source>Select Application Path</source>
+        <translation>Programmordner auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>DlgSelectLocalDB</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud - local database</source>
+        <translation>Veyo.Larch-Duvuvud - lokale Datenbank</translation>
+    </message>
+    <message>
+        <source>Remember this selection (do not ask again)</source>
+        <translation>Diese Auswahl merken (nicht mehr fragen)</translation>
+    </message>
+    <message>
+        <source>The selection can be changed with 'Select database...' in the start window.</source>
+        <translation>Die Auswahl kann im Startfenster mit 'Datenbank wählen...' geändert werden.</translation>
+    </message>
+    <message>
+        <source>New database...</source>
+        <translation>Neue Datenbank...</translation>
+    </message>
+    <message>
+        <source>Start demo version</source>
+        <translation>Demoversion starten</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Select the local database to start:</source>
+        <translation>Lokale Datenbank zum Starten wählen:</translation>
+    </message>
+    <message>
+        <source>(no hostel data yet)</source>
+        <translation>(noch keine Hosteldaten)</translation>
+    </message>
+    <message>
+        <source>Start link: -d %1</source>
+        <translation>Startverknüpfung: -d %1</translation>
+    </message>
+    <message>
+        <source>(default)</source>
+        <translation>(Standard)</translation>
+    </message>
+    <message>
+        <source>Default database (start without -d)</source>
+        <translation>Standarddatenbank (Start ohne -d)</translation>
+    </message>
+    <message>
+        <source>Start (%1)</source>
+        <translation>Starten (%1)</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>New database</source>
+        <translation>Neue Datenbank</translation>
+    </message>
+    <message>
+        <source>Name of the new local database (letters, digits and '-'):</source>
+        <translation>Name der neuen lokalen Datenbank (Buchstaben, Ziffern und '-'):</translation>
+    </message>
+    <message>
+        <source>Invalid name for a local database.</source>
+        <translation>Ungültiger Name für eine lokale Datenbank.</translation>
+    </message>
+    <message>
+        <source>(new database)</source>
+        <translation>(neue Datenbank)</translation>
+    </message>
+</context>
+<context>
+    <name>DlgServerMeldung</name>
+    <message>
+        <source>Server Message</source>
+        <translation>Server-Meldung</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Jetzt</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Server Meldung vom: </source>
+        <translation>Server-Meldung vom: </translation>
+    </message>
+    <message>
+        <source>'Jetzt' startet die Aktion sofort. Mit 'Später' wird dieser Dialog nochmals angezeigt.</source>
+        <translation>'Jetzt' startet die Aktion sofort. Mit 'Später' wird dieser Dialog nochmals angezeigt.</translation>
+    </message>
+    <message>
+        <source>Das System verlangt ein erneutes Herunterladen der lokalen Datenbank.</source>
+        <translation>Das System verlangt ein erneutes Herunterladen der lokalen Datenbank.</translation>
+    </message>
+    <message>
+        <source>Das System verlangt eine Überprüfung der Softwareversion.</source>
+        <translation>Das System verlangt eine Überprüfung der Softwareversion.</translation>
+    </message>
+    <message>
+        <source>Das System verlangt einen Neustart von Veyo.Larch-Duvuvud.</source>
+        <translation>Das System verlangt einen Neustart von Veyo.Larch-Duvuvud.</translation>
+    </message>
+</context>
+<context>
+    <name>dlgSplash</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud</source>
+        <translation>Veyo.Larch-Duvuvud</translation>
+    </message>
+    <message>
+        <source>Reload local data</source>
+        <translation>Lokale Daten neu laden</translation>
+    </message>
+    <message>
+        <source>Select database...</source>
+        <translation>Datenbank wählen...</translation>
+    </message>
+    <message>
+        <source>Starting Application...(load startup options)</source>
+        <translation>Programm startet...(Startoptionen)</translation>
+    </message>
+    <message>
+        <source>Load Database...(local)</source>
+        <translation>Datenbank laden...(lokal)</translation>
+    </message>
+    <message>
+        <source>Eine Instanz von Veyo.Larch-Duvuvud mit der gleichen Datenbank ist bereits geöffnet.</source>
+        <translation>Eine Instanz von Veyo.Larch-Duvuvud mit der gleichen Datenbank ist bereits geöffnet.</translation>
+    </message>
+    <message>
+        <source>InstanceLockFailed %1</source>
+        <translation>Die Datenbank kann nicht für dieses Programm reserviert werden (%1). Das Programm wird beendet.</translation>
+    </message>
+    <message>
+        <source>LocalDbOpenFailed %1</source>
+        <translation>Die lokale Datenbank %1 kann nicht geöffnet werden. Das Programm wird beendet.</translation>
+    </message>
+    <message>
+        <source>Try Login</source>
+        <translation>Anmeldung</translation>
+    </message>
+    <message>
+        <source>Login Loop</source>
+        <translation>Hostel-Anmeldung</translation>
+    </message>
+    <message>
+        <source>Load Database...(remote)</source>
+        <translation>Datenbank laden...(Server)</translation>
+    </message>
+    <message>
+        <source>Initialize Database</source>
+        <translation>Datenbank vorbereiten</translation>
+    </message>
+    <message>
+        <source>Initialize Application</source>
+        <translation>Programm vorbereiten</translation>
+    </message>
+    <message>
+        <source>Load Application</source>
+        <translation>Programm laden</translation>
+    </message>
+    <message>
+        <source>Synchronize local Database</source>
+        <translation>Lokale Datenbank abgleichen</translation>
+    </message>
+    <message>
+        <source>Check for Update</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+</context>
+<context>
+    <name>DlgUserLogin</name>
+    <message>
+        <source>User Login</source>
+        <translation>Benutzeranmeldung</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>user name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Change password</source>
+        <translation>Passwort ändern</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Neues Passwort</translation>
+    </message>
+    <message>
+        <source>Retype password</source>
+        <translation>Passwort wiederholen</translation>
+    </message>
+    <message>
+        <source>noPrivilege</source>
+        <translation>Sie haben nicht die nötige Berechtigung für diese Funktion.</translation>
+    </message>
+    <message>
+        <source>incorrectLogin</source>
+        <translation>Benutzername oder Passwort falsch.</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>Dieser Benutzer ist gesperrt.</translation>
+    </message>
+    <message>
+        <source>dbwrong</source>
+        <translation>Die Benutzerdaten dieser Station sind beschädigt. Bitte wenden Sie sich an den Support.</translation>
+    </message>
+    <message>
+        <source>yubicoOffline</source>
+        <translation>Offline kann nicht mit dem Schlüssel angemeldet werden. Bitte melden Sie sich mit Benutzername und Passwort an.</translation>
+    </message>
+    <message>
+        <source>PasswordExpired</source>
+        <translation>Ihr Passwort ist abgelaufen. Bitte geben Sie ein neues Passwort ein.</translation>
+    </message>
+    <message>
+        <source>PasswordSoonExpire</source>
+        <translation>Ihr Passwort läuft in %1 Tag(en) ab. Bitte ändern Sie es bald.</translation>
+    </message>
+    <message>
+        <source>ChangeError</source>
+        <translation>Die beiden neuen Passwörter stimmen nicht überein.</translation>
+    </message>
+    <message>
+        <source>ChangeErrorEmpty</source>
+        <translation>Das neue Passwort darf nicht leer sein.</translation>
+    </message>
+    <message>
+        <source>ChangeErrorRegular</source>
+        <translation>Das Passwort braucht mindestens 12 Zeichen mit Ziffer, Klein- und Großbuchstabe und Sonderzeichen.</translation>
+    </message>
+    <message>
+        <source>ChangeErrorHistory</source>
+        <translation>Dieses Passwort wurde bereits verwendet.</translation>
+    </message>
+    <message>
+        <source>ChangeError2</source>
+        <translation>Das Passwort konnte nicht geändert werden (der Server ist nicht erreichbar oder hat die Änderung abgelehnt).</translation>
+    </message>
+    <message>
+        <source>ConfirmChange</source>
+        <translation>Das Passwort von %1 wurde geändert.</translation>
+    </message>
+</context>
+<context>
+    <name>EditGuestReservationsModel</name>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Res. no.</source>
+        <translation>Res.-Nr.</translation>
+    </message>
+    <message>
+        <source>Arrival</source>
+        <translation>Anreise</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+</context>
+<context>
+    <name>moCommon</name>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Provisorisch</source>
+        <translation>Provisorisch</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>Fix</translation>
+    </message>
+    <message>
+        <source>CheckIn</source>
+        <translation>Eingecheckt</translation>
+    </message>
+    <message>
+        <source>NoShow</source>
+        <translation>Nicht erschienen</translation>
+    </message>
+    <message>
+        <source>Storno</source>
+        <translation>Storniert</translation>
+    </message>
+    <message>
+        <source>CheckedOut</source>
+        <translation>Ausgecheckt</translation>
+    </message>
+    <message>
+        <source>feminin</source>
+        <translation>weiblich</translation>
+    </message>
+    <message>
+        <source>maskulin</source>
+        <translation>männlich</translation>
+    </message>
+    <message>
+        <source>mixed</source>
+        <translation>gemischt</translation>
+    </message>
+    <message>
+        <source>emptySex</source>
+        <translation>leer</translation>
+    </message>
+    <message>
+        <source>Mo</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Tu</source>
+        <translation>Di</translation>
+    </message>
+    <message>
+        <source>We</source>
+        <translation>Mi</translation>
+    </message>
+    <message>
+        <source>Th</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>Fr</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>Sa</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>Su</source>
+        <translation>So</translation>
+    </message>
+    <message>
+        <source>progressiv</source>
+        <translation>progressiv</translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>konservativ</source>
+        <translation>konservativ</translation>
+    </message>
+    <message>
+        <source> no Qex-Rate</source>
+        <translation> keine Qex-Rate</translation>
+    </message>
+    <message>
+        <source> no Qex-Discount</source>
+        <translation> kein Qex-Rabatt</translation>
+    </message>
+    <message>
+        <source>code-neu</source>
+        <translation>neu</translation>
+    </message>
+    <message>
+        <source>code-inaktiv</source>
+        <translation>inaktiv</translation>
+    </message>
+    <message>
+        <source>code-benutzt</source>
+        <translation>benutzt</translation>
+    </message>
+    <message>
+        <source>Das minimal konfigurierte Datum ist: %1</source>
+        <translation>Das minimal konfigurierte Datum ist: %1</translation>
+    </message>
+    <message>
+        <source>Das maximal konfigurierte Datum ist: %1</source>
+        <translation>Das maximal konfigurierte Datum ist: %1</translation>
+    </message>
+    <message>
+        <source>KeinGast</source>
+        <translation>Der Reservierung ist kein Gast zugeordnet.</translation>
+    </message>
+    <message>
+        <source>KeineGastEmail</source>
+        <translation>Für diesen Gast ist keine E-Mail-Adresse hinterlegt.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Edit daily price</source>
+        <translation>Tagespreis bearbeiten</translation>
+    </message>
+    <message>
+        <source>Price for %1</source>
+        <translation>Preis für %1</translation>
+    </message>
+    <message>
+        <source>daily price: %1</source>
+        <translation>Tagespreis: %1</translation>
+    </message>
+    <message>
+        <source>Use daily price</source>
+        <translation>Tagespreis übernehmen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>SelvarinMainWindow</name>
+    <message>
+        <source>Tools</source>
+        <translation>Extras</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>Lokale Einstellungen</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>About Veyo.Larch-Duvuvud</source>
+        <translation>Über Veyo.Larch-Duvuvud</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>Über Qt</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Disconnect from server</source>
+        <translation>Vom Server trennen</translation>
+    </message>
+    <message>
+        <source>Connect to server</source>
+        <translation>Mit Server verbinden</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>DEVELOPMENT</source>
+        <translation>ENTWICKLUNG</translation>
+    </message>
+</context>
+<context>
+    <name>thUpdate</name>
+    <message>
+        <source>updateAktionA</source>
+        <translation>Neue Online-Buchung</translation>
+    </message>
+    <message>
+        <source>updateAktionD</source>
+        <translation>Online-Buchung gelöscht</translation>
+    </message>
+    <message>
+        <source>updateAktionE</source>
+        <translation>Online-Buchung geändert</translation>
+    </message>
+    <message>
+        <source>updateAktionS</source>
+        <translation>Online-Buchung storniert</translation>
+    </message>
+</context>
 </TS>

@@ -1,4 +1,1264 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
+<context>
+    <name>clDateEditWithPopup</name>
+    <message>
+        <source>Form</source>
+        <translation>Date</translation>
+    </message>
+</context>
+<context>
+    <name>clDay</name>
+    <message>
+        <source>PersonNight</source>
+        <translation>Persons this night: %1</translation>
+    </message>
+    <message>
+        <source>Info2</source>
+        <translation>, free beds: %2, free additional beds: %3</translation>
+    </message>
+</context>
+<context>
+    <name>clDB</name>
+    <message>
+        <source>DBNameNotPlain</source>
+        <translation>This database name is not a plain file name, the database is not opened:</translation>
+    </message>
+    <message>
+        <source>Connection problems to server</source>
+        <translation>Connection problems to server</translation>
+    </message>
+    <message>
+        <source>Do you want to start in Offline-Mode?</source>
+        <translation>Do you want to start in offline mode?</translation>
+    </message>
+    <message>
+        <source>WarnOfflineLocalyStored?</source>
+        <translation>You are working offline: the change was stored locally only and will be sent to the server later.
+
+Try to go online now?</translation>
+    </message>
+    <message>
+        <source>sendEMailErrConnection.</source>
+        <translation>The e-mail could not be sent: no connection to the server.</translation>
+    </message>
+    <message>
+        <source>sendEMailOK %1</source>
+        <translation>The e-mail was sent to: %1</translation>
+    </message>
+    <message>
+        <source>sendEMailNoEMail.</source>
+        <translation>The e-mail was not sent: no e-mail address is known for this reservation.</translation>
+    </message>
+    <message>
+        <source>eMailAlreadySent?</source>
+        <translation>This e-mail was already sent for this reservation. Send it again anyway?</translation>
+    </message>
+    <message>
+        <source>UpdateReservationCrosschange.</source>
+        <translation>The reservation was changed at another station in the meantime. Your changes were saved anyway; please check the reservation.</translation>
+    </message>
+    <message>
+        <source>UpdateGastCrosschange.</source>
+        <translation>The guest was changed at another station in the meantime. Your changes were saved anyway; please check the guest.</translation>
+    </message>
+    <message>
+        <source>StornoReservationCrosschange!</source>
+        <translation>The reservation was changed at another station before it was cancelled!</translation>
+    </message>
+    <message>
+        <source>GetLockOffline.</source>
+        <translation>While offline it cannot be checked whether the record is being edited at another station. Edit it anyway?</translation>
+    </message>
+    <message>
+        <source>GetLockOverride?</source>
+        <translation>
+
+Edit it anyway?</translation>
+    </message>
+    <message>
+        <source>GetLockLocked %1.</source>
+        <translation>The record is being edited by: %1.</translation>
+    </message>
+    <message>
+        <source>GetLockTitle</source>
+        <translation>Record locked</translation>
+    </message>
+    <message>
+        <source>Gast</source>
+        <translation>Guest</translation>
+    </message>
+    <message>
+        <source>TestAlwaysMsg:</source>
+        <translation>The following data is required to save the reservation:</translation>
+    </message>
+    <message>
+        <source>TestCheckInMsg:</source>
+        <translation>The following data is required for check-in:</translation>
+    </message>
+    <message>
+        <source>TestCheckInPaid.</source>
+        <translation>The reservation has not been paid yet.</translation>
+    </message>
+    <message>
+        <source>zugeordnetesGastFeld</source>
+        <translation>assigned guest field</translation>
+    </message>
+    <message>
+        <source>Wohnsitz</source>
+        <translation>Country of residence</translation>
+    </message>
+    <message>
+        <source>Nationalitaet</source>
+        <translation>Nationality</translation>
+    </message>
+    <message>
+        <source>Passnummer</source>
+        <translation>Passport number</translation>
+    </message>
+    <message>
+        <source>Geburtsdatum</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Geschlecht</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>Ablaufdatum</source>
+        <translation>Expiry date</translation>
+    </message>
+    <message>
+        <source>Dokumenttyp</source>
+        <translation>Document type</translation>
+    </message>
+    <message>
+        <source>CheckUserLoginOtpError %1</source>
+        <translation>The one-time password was not accepted: %1</translation>
+    </message>
+    <message>
+        <source>Veyo.Larch-Duvuvud could not connect ot the server and did not find a local database.</source>
+        <translation>Veyo.Larch-Duvuvud could not connect to the server and did not find a local database.</translation>
+    </message>
+    <message>
+        <source>The Programm will be closed.</source>
+        <translation>The program will be closed.</translation>
+    </message>
+    <message>
+        <source>DownloadDoesNotMatchServer</source>
+        <translation>The local database still does not match the server after several downloads.</translation>
+    </message>
+    <message>
+        <source>Download Database</source>
+        <translation>Download database</translation>
+    </message>
+    <message>
+        <source>Abort Download</source>
+        <translation>Abort download</translation>
+    </message>
+    <message>
+        <source>WarnLongExec.</source>
+        <translation>This may take a few minutes. Please wait...</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>DownloadFailed</source>
+        <translation>The database download failed. It will be downloaded again at the next start.</translation>
+    </message>
+    <message>
+        <source>DemoDataIsReset</source>
+        <translation>The demonstration data is reset every 24 hours of use. It will be downloaded anew at the next start.</translation>
+    </message>
+</context>
+<context>
+    <name>clGroupSplitMsgBox</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud Message</source>
+        <translation>Veyo.Larch-Duvuvud Message</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Split</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>clLineEdit</name>
+    <message>
+        <source>Please edit a number.</source>
+        <translation>Please enter a number.</translation>
+    </message>
+    <message>
+        <source>Please edit an integer number.</source>
+        <translation>Please enter a whole number.</translation>
+    </message>
+</context>
+<context>
+    <name>clMsgBox</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud Message</source>
+        <translation>Veyo.Larch-Duvuvud Message</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>clPasswordEye</name>
+    <message>
+        <source>Passwort anzeigen</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>Passwort verbergen</source>
+        <translation>Hide password</translation>
+    </message>
+</context>
+<context>
+    <name>clPopupCalendar</name>
+    <message>
+        <source>Previous Year</source>
+        <translation>Previous year</translation>
+    </message>
+    <message>
+        <source>Previous Month</source>
+        <translation>Previous month</translation>
+    </message>
+    <message>
+        <source>Go Today</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Next Month</source>
+        <translation>Next month</translation>
+    </message>
+    <message>
+        <source>Next Year</source>
+        <translation>Next year</translation>
+    </message>
+</context>
+<context>
+    <name>clPrint</name>
+    <message>
+        <source>outputNo</source>
+        <translation>No output</translation>
+    </message>
+    <message>
+        <source>outputPdf</source>
+        <translation>Open PDF</translation>
+    </message>
+    <message>
+        <source>outputClipboard</source>
+        <translation>Copy to clipboard</translation>
+    </message>
+    <message>
+        <source>outputBrowser</source>
+        <translation>Open in browser</translation>
+    </message>
+    <message>
+        <source>outputPrinter</source>
+        <translation>Print</translation>
+    </message>
+</context>
+<context>
+    <name>clRemoteDB</name>
+    <message>
+        <source>OfflineFuncNotAvail.</source>
+        <translation>This function is not available in offline mode.</translation>
+    </message>
+    <message>
+        <source>Connection error. Please try again later.</source>
+        <translation>Connection error. Please try again later.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgAboutSelvarin</name>
+    <message>
+        <source>About Veyo.Larch-Duvuvud</source>
+        <translation>About Veyo.Larch-Duvuvud</translation>
+    </message>
+    <message>
+        <source>Login:</source>
+        <translation>Login:</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Station:</source>
+        <translation>Station:</translation>
+    </message>
+    <message>
+        <source>Station Id:</source>
+        <translation>Station id:</translation>
+    </message>
+    <message>
+        <source>Local Folder:</source>
+        <translation>Local folder:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>new StationName is '%1'</source>
+        <translation>The new station name is '%1'</translation>
+    </message>
+</context>
+<context>
+    <name>DlgAdminSpecial</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Gygf12</source>
+        <translation>Gygf12</translation>
+    </message>
+    <message>
+        <source>Other Hostel</source>
+        <translation>Other hostel</translation>
+    </message>
+</context>
+<context>
+    <name>DlgCheckUpdate</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>This is already the newest version</source>
+        <translation>This is already the newest version</translation>
+    </message>
+    <message>
+        <source>Server Message</source>
+        <translation>Server message</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.Pruefen</source>
+        <translation>Checking for a new version ...</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.NoVersioninfo</source>
+        <translation>The server cannot be reached; no version information is available.</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.NewestVersion</source>
+        <translation>This is already the newest version.</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.NewVersion</source>
+        <translation>A new version is available. Start downloads and installs it.</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.DownloadFailed</source>
+        <translation>The installer could not be downloaded completely. Please try again later.</translation>
+    </message>
+    <message>
+        <source>fmCheckUpdate.Saved %1</source>
+        <translation>The installer was saved as:
+%1
+On this system it is not started automatically.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgChooseDB</name>
+    <message>
+        <source>Choose Database</source>
+        <translation>Choose database</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Download Database</source>
+        <translation>Download database</translation>
+    </message>
+    <message>
+        <source>Use Test-System</source>
+        <translation>Use test system</translation>
+    </message>
+    <message>
+        <source>Show Login Dialog</source>
+        <translation>Show login dialog</translation>
+    </message>
+    <message>
+        <source>Ignore SSL Errors</source>
+        <translation>Ignore SSL errors</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>yubico password for </source>
+        <translation>YubiKey password for </translation>
+    </message>
+</context>
+<context>
+    <name>DlgDebug</name>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Stop and Close</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>DlgDecrypt</name>
+    <message>
+        <source>DlgDecrypt</source>
+        <translation>Decrypt</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Decrypt</source>
+        <translation>Decrypt</translation>
+    </message>
+    <message>
+        <source>DecryptNotAllowed</source>
+        <translation>Decrypting is only available to the service's administrators who hold the right for it.</translation>
+    </message>
+</context>
+<context>
+    <name>dlgDragTooltip</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>DlgInput</name>
+    <message>
+        <source>DlgInput</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>CheckBox</source>
+        <translation>Option</translation>
+    </message>
+</context>
+<context>
+    <name>DlgLanguage</name>
+    <message>
+        <source>Select Language</source>
+        <translation>Select language</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Select language</source>
+        <translation>Select language</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+</context>
+<context>
+    <name>DlgLocalSettings</name>
+    <message>
+        <source>Local settings</source>
+        <translation>Local settings</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Print online reservations on this station</source>
+        <translation>Print online reservations on this station</translation>
+    </message>
+    <message>
+        <source>Use custom external browser</source>
+        <translation>Use a custom external browser</translation>
+    </message>
+    <message>
+        <source>Path for AcroRd32.exe</source>
+        <translation>Path of AcroRd32.exe</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Path for external browser executable</source>
+        <translation>Path of the external browser</translation>
+    </message>
+    <message>
+        <source>Update Channel</source>
+        <translation>Update channel</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Use a proxy server for the internet connection</source>
+        <translation>Use a proxy server for the internet connection</translation>
+    </message>
+    <message>
+        <source>Server (HTTP-Proxy)</source>
+        <translation>Server (HTTP proxy)</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Tabellenansicht / Reservationsdialog</source>
+        <translation>Table view / reservation dialog</translation>
+    </message>
+    <message>
+        <source>Not selected reservations in gray</source>
+        <translation>Show reservations that are not selected in grey</translation>
+    </message>
+    <message>
+        <source>Allow move fix reservations</source>
+        <translation>Allow moving fixed reservations</translation>
+    </message>
+    <message>
+        <source>Show "Grouping reservation dialog" in landscape format</source>
+        <translation>Show the "Grouping reservation" dialog in landscape format</translation>
+    </message>
+    <message>
+        <source>Tabellenansicht</source>
+        <translation>Table view</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>Use PassReader</source>
+        <translation>Use the passport reader</translation>
+    </message>
+    <message>
+        <source>Install PassReader</source>
+        <translation>Install the passport reader</translation>
+    </message>
+    <message>
+        <source>Calib PassReader</source>
+        <translation>Calibrate the passport reader</translation>
+    </message>
+    <message>
+        <source>Zahlungsarten</source>
+        <translation>Payment types</translation>
+    </message>
+    <message>
+        <source>Decrypt</source>
+        <translation>Decrypt</translation>
+    </message>
+    <message>
+        <source>compact</source>
+        <translation>compact</translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation>standard</translation>
+    </message>
+    <message>
+        <source>large</source>
+        <translation>large</translation>
+    </message>
+    <message>
+        <source>Port muss Zahl sein!</source>
+        <translation>The port must be a number from 1 to 65535!</translation>
+    </message>
+    <message>
+        <source>BrowserPathNotFound %1</source>
+        <translation>The browser was not found:
+%1</translation>
+    </message>
+    <message>
+        <source>Select Acrobat-Reader Executable</source>
+        <translation>Select the Acrobat Reader program</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Executables (*.exe)</source>
+        <translation>Programs (*.exe)</translation>
+    </message>
+    <message>
+        <source>Applications (*.app);;All files (*)</source>
+        <translation>Applications (*.app);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Select Browser Executable</source>
+        <translation>Select the browser program</translation>
+    </message>
+    <message>
+        <source>Nur auf Windows OS</source>
+        <translation>Only available on Windows</translation>
+    </message>
+    <message>
+        <source>PassReaderCalibMessageTitle</source>
+        <translation>Calibrate the passport reader</translation>
+    </message>
+    <message>
+        <source>PassReaderCalibMessage</source>
+        <translation>Please swipe the test card through the passport reader.</translation>
+    </message>
+</context>
+<context>
+    <name>dlgLogin</name>
+    <message>
+        <source>Hostel Login</source>
+        <translation>Hostel Login</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Station Name (to recognize this computer)</source>
+        <translation>Station Name (to recognize this computer)</translation>
+    </message>
+    <message>
+        <source>Hostel Password</source>
+        <translation>Hostel Password</translation>
+    </message>
+    <message>
+        <source>Internet connection settings ...</source>
+        <translation>Internet connection settings ...</translation>
+    </message>
+    <message>
+        <source>Start DEMO-Version</source>
+        <translation>Start DEMO-Version</translation>
+    </message>
+</context>
+<context>
+    <name>dlgSelectAppPath</name>
+    <message>
+        <source>AppNotFoundTitel</source>
+        <translation>Application not found</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>AppNotFound</source>
+        <translation>%1 was not found on this computer. Please choose the folder in which it is installed, or install it.</translation>
+    </message>
+    <message>
+        <source>FindAppPath</source>
+        <translation>Choose the program folder ...</translation>
+    </message>
+    <message>
+        <source>InstallApp</source>
+        <translation>Install the program</translation>
+    </message>
+    <message>
+        <source>PleaseInstallApp</source>
+        <translation>Please install %1 and then open the page again.</translation>
+    </message>
+    <message>
+        <source>Select Application Path</source>
+        <translation>Choose the program folder</translation>
+    </message>
+</context>
+<context>
+    <name>DlgSelectLocalDB</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud - local database</source>
+        <translation>Veyo.Larch-Duvuvud - local database</translation>
+    </message>
+    <message>
+        <source>Remember this selection (do not ask again)</source>
+        <translation>Remember this selection (do not ask again)</translation>
+    </message>
+    <message>
+        <source>The selection can be changed with 'Select database...' in the start window.</source>
+        <translation>The selection can be changed with 'Select database...' in the start window.</translation>
+    </message>
+    <message>
+        <source>New database...</source>
+        <translation>New database...</translation>
+    </message>
+    <message>
+        <source>Start demo version</source>
+        <translation>Start demo version</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Select the local database to start:</source>
+        <translation>Select the local database to start:</translation>
+    </message>
+    <message>
+        <source>(no hostel data yet)</source>
+        <translation>(no hostel data yet)</translation>
+    </message>
+    <message>
+        <source>Start link: -d %1</source>
+        <translation>Start link: -d %1</translation>
+    </message>
+    <message>
+        <source>(default)</source>
+        <translation>(default)</translation>
+    </message>
+    <message>
+        <source>Default database (start without -d)</source>
+        <translation>Default database (start without -d)</translation>
+    </message>
+    <message>
+        <source>Start (%1)</source>
+        <translation>Start (%1)</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>New database</source>
+        <translation>New database</translation>
+    </message>
+    <message>
+        <source>Name of the new local database (letters, digits and '-'):</source>
+        <translation>Name of the new local database (letters, digits and '-'):</translation>
+    </message>
+    <message>
+        <source>Invalid name for a local database.</source>
+        <translation>Invalid name for a local database.</translation>
+    </message>
+    <message>
+        <source>(new database)</source>
+        <translation>(new database)</translation>
+    </message>
+</context>
+<context>
+    <name>DlgServerMeldung</name>
+    <message>
+        <source>Server Message</source>
+        <translation>Server message</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Server Meldung vom: </source>
+        <translation>Server message of: </translation>
+    </message>
+    <message>
+        <source>'Jetzt' startet die Aktion sofort. Mit 'Später' wird dieser Dialog nochmals angezeigt.</source>
+        <translation>'Now' starts the action at once. With 'Later' this dialog is shown again.</translation>
+    </message>
+    <message>
+        <source>Das System verlangt ein erneutes Herunterladen der lokalen Datenbank.</source>
+        <translation>The system asks for a new download of the local database.</translation>
+    </message>
+    <message>
+        <source>Das System verlangt eine Überprüfung der Softwareversion.</source>
+        <translation>The system asks for a check of the program version.</translation>
+    </message>
+    <message>
+        <source>Das System verlangt einen Neustart von Veyo.Larch-Duvuvud.</source>
+        <translation>The system asks for a restart of Veyo.Larch-Duvuvud.</translation>
+    </message>
+</context>
+<context>
+    <name>dlgSplash</name>
+    <message>
+        <source>Veyo.Larch-Duvuvud</source>
+        <translation>Veyo.Larch-Duvuvud</translation>
+    </message>
+    <message>
+        <source>Reload local data</source>
+        <translation>Reload local data</translation>
+    </message>
+    <message>
+        <source>Select database...</source>
+        <translation>Select database...</translation>
+    </message>
+    <message>
+        <source>Starting Application...(load startup options)</source>
+        <translation>Starting application...(load start options)</translation>
+    </message>
+    <message>
+        <source>Load Database...(local)</source>
+        <translation>Loading database...(local)</translation>
+    </message>
+    <message>
+        <source>Eine Instanz von Veyo.Larch-Duvuvud mit der gleichen Datenbank ist bereits geöffnet.</source>
+        <translation>Another instance of Veyo.Larch-Duvuvud with the same database is already open.</translation>
+    </message>
+    <message>
+        <source>InstanceLockFailed %1</source>
+        <translation>The database cannot be reserved for this program (%1). The program will be closed.</translation>
+    </message>
+    <message>
+        <source>LocalDbOpenFailed %1</source>
+        <translation>The local database %1 cannot be opened. The program will be closed.</translation>
+    </message>
+    <message>
+        <source>Try Login</source>
+        <translation>Logging in</translation>
+    </message>
+    <message>
+        <source>Login Loop</source>
+        <translation>Hostel login</translation>
+    </message>
+    <message>
+        <source>Load Database...(remote)</source>
+        <translation>Loading database...(server)</translation>
+    </message>
+    <message>
+        <source>Initialize Database</source>
+        <translation>Preparing the database</translation>
+    </message>
+    <message>
+        <source>Initialize Application</source>
+        <translation>Preparing the program</translation>
+    </message>
+    <message>
+        <source>Load Application</source>
+        <translation>Loading the program</translation>
+    </message>
+    <message>
+        <source>Synchronize local Database</source>
+        <translation>Synchronising the local database</translation>
+    </message>
+    <message>
+        <source>Check for Update</source>
+        <translation>Checking for updates</translation>
+    </message>
+</context>
+<context>
+    <name>DlgUserLogin</name>
+    <message>
+        <source>User Login</source>
+        <translation>User Login</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>user name</source>
+        <translation>user name</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Change password</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>Retype password</source>
+        <translation>Retype password</translation>
+    </message>
+    <message>
+        <source>noPrivilege</source>
+        <translation>You do not have the right for this function.</translation>
+    </message>
+    <message>
+        <source>incorrectLogin</source>
+        <translation>Wrong user name or password.</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>This user is locked.</translation>
+    </message>
+    <message>
+        <source>dbwrong</source>
+        <translation>The user data of this station are damaged. Please contact support.</translation>
+    </message>
+    <message>
+        <source>yubicoOffline</source>
+        <translation>The key cannot be used offline. Please log in with user name and password.</translation>
+    </message>
+    <message>
+        <source>PasswordExpired</source>
+        <translation>Your password has expired. Please enter a new password.</translation>
+    </message>
+    <message>
+        <source>PasswordSoonExpire</source>
+        <translation>Your password expires in %1 day(s). Please change it soon.</translation>
+    </message>
+    <message>
+        <source>ChangeError</source>
+        <translation>The two new passwords do not match.</translation>
+    </message>
+    <message>
+        <source>ChangeErrorEmpty</source>
+        <translation>The new password must not be empty.</translation>
+    </message>
+    <message>
+        <source>ChangeErrorRegular</source>
+        <translation>The password needs at least 12 characters with a digit, a lower-case and an upper-case letter and a special character.</translation>
+    </message>
+    <message>
+        <source>ChangeErrorHistory</source>
+        <translation>This password has been used before.</translation>
+    </message>
+    <message>
+        <source>ChangeError2</source>
+        <translation>The password could not be changed (the server cannot be reached or refused the change).</translation>
+    </message>
+    <message>
+        <source>ConfirmChange</source>
+        <translation>The password of %1 has been changed.</translation>
+    </message>
+</context>
+<context>
+    <name>EditGuestReservationsModel</name>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Res. no.</source>
+        <translation>Res. no.</translation>
+    </message>
+    <message>
+        <source>Arrival</source>
+        <translation>Arrival</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>N</translation>
+    </message>
+</context>
+<context>
+    <name>moCommon</name>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Provisorisch</source>
+        <translation>Provisional</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>CheckIn</source>
+        <translation>Checked in</translation>
+    </message>
+    <message>
+        <source>NoShow</source>
+        <translation>No-show</translation>
+    </message>
+    <message>
+        <source>Storno</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>CheckedOut</source>
+        <translation>Checked out</translation>
+    </message>
+    <message>
+        <source>feminin</source>
+        <translation>female</translation>
+    </message>
+    <message>
+        <source>maskulin</source>
+        <translation>male</translation>
+    </message>
+    <message>
+        <source>mixed</source>
+        <translation>mixed</translation>
+    </message>
+    <message>
+        <source>emptySex</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>Mo</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Tu</source>
+        <translation>Tu</translation>
+    </message>
+    <message>
+        <source>We</source>
+        <translation>We</translation>
+    </message>
+    <message>
+        <source>Th</source>
+        <translation>Th</translation>
+    </message>
+    <message>
+        <source>Fr</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>Sa</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>Su</source>
+        <translation>Su</translation>
+    </message>
+    <message>
+        <source>progressiv</source>
+        <translation>progressive</translation>
+    </message>
+    <message>
+        <source>standard</source>
+        <translation>standard</translation>
+    </message>
+    <message>
+        <source>konservativ</source>
+        <translation>conservative</translation>
+    </message>
+    <message>
+        <source> no Qex-Rate</source>
+        <translation> no Qex rate</translation>
+    </message>
+    <message>
+        <source> no Qex-Discount</source>
+        <translation> no Qex discount</translation>
+    </message>
+    <message>
+        <source>code-neu</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <source>code-inaktiv</source>
+        <translation>inactive</translation>
+    </message>
+    <message>
+        <source>code-benutzt</source>
+        <translation>used</translation>
+    </message>
+    <message>
+        <source>Das minimal konfigurierte Datum ist: %1</source>
+        <translation>The earliest configured date is: %1</translation>
+    </message>
+    <message>
+        <source>Das maximal konfigurierte Datum ist: %1</source>
+        <translation>The latest configured date is: %1</translation>
+    </message>
+    <message>
+        <source>KeinGast</source>
+        <translation>No guest is assigned to this reservation.</translation>
+    </message>
+    <message>
+        <source>KeineGastEmail</source>
+        <translation>No e-mail address is stored for this guest.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Edit daily price</source>
+        <translation>Edit daily price</translation>
+    </message>
+    <message>
+        <source>Price for %1</source>
+        <translation>Price for %1</translation>
+    </message>
+    <message>
+        <source>daily price: %1</source>
+        <translation>Daily price: %1</translation>
+    </message>
+    <message>
+        <source>Use daily price</source>
+        <translation>Use daily price</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SelvarinMainWindow</name>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>Local settings</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Languages</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>About Veyo.Larch-Duvuvud</source>
+        <translation>About Veyo.Larch-Duvuvud</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>About Qt</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Logout</translation>
+    </message>
+    <message>
+        <source>Disconnect from server</source>
+        <translation>Disconnect from server</translation>
+    </message>
+    <message>
+        <source>Connect to server</source>
+        <translation>Connect to server</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>DEVELOPMENT</source>
+        <translation>DEVELOPMENT</translation>
+    </message>
+</context>
+<context>
+    <name>thUpdate</name>
+    <message>
+        <source>updateAktionA</source>
+        <translation>New online booking</translation>
+    </message>
+    <message>
+        <source>updateAktionD</source>
+        <translation>Online booking deleted</translation>
+    </message>
+    <message>
+        <source>updateAktionE</source>
+        <translation>Online booking changed</translation>
+    </message>
+    <message>
+        <source>updateAktionS</source>
+        <translation>Online booking cancelled</translation>
+    </message>
+</context>
 </TS>
