@@ -1,22 +1,18 @@
 #include "DlgDebug.h"
+#include "clTestTranslator.h"
 #include "clGroupSplitMsgBox.h"
 #include "clMsgBox.h"
 #include "moCommon.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
 
-struct Key
-{
-    const char *context;
-    const char *source;
-};
+using Key = clTestTranslator::Key;
 
 const Key commonKeys[] = {
     {"moCommon", "Normal"},     {"moCommon", "Provisorisch"}, {"moCommon", "Fix"},
@@ -32,12 +28,6 @@ const Key commonKeys[] = {
     {"clGroupSplitMsgBox", "Split"}, {"clGroupSplitMsgBox", "Cancel"},
     {"DlgDebug", "Debug"},      {"DlgDebug", "Stop and Close"}, {"DlgDebug", "Clear"},
 };
-
-QString qmPath(const QString &language)
-{
-    return QString::fromLocal8Bit(qgetenv("SELVARIN_BINARY_DIR")) + QStringLiteral("/bin/selvarin6_")
-           + language + QStringLiteral(".qm");
-}
 
 } // namespace
 
@@ -62,12 +52,10 @@ void tst_Translations::everyKeyTranslated_data()
 void tst_Translations::everyKeyTranslated()
 {
     QFETCH(QString, language);
-    QTranslator translator;
-    QVERIFY2(translator.load(qmPath(language)), qPrintable(qmPath(language)));
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
     for (const Key &key : commonKeys) {
-        QVERIFY2(!translator.translate(key.context, key.source).isEmpty(),
-                 qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(key.context),
-                                                          QLatin1String(key.source))));
+        QVERIFY2(!translator.text(key).isEmpty(), qPrintable(clTestTranslator::keyName(key)));
     }
 }
 
@@ -90,9 +78,9 @@ void tst_Translations::textsShown()
 {
     QFETCH(QString, language);
     QFETCH(QStringList, expected);
-    QTranslator translator;
-    QVERIFY(translator.load(qmPath(language)));
-    QCoreApplication::installTranslator(&translator);
+    clTestTranslator translator(language);
+    QVERIFY(translator.isLoaded());
+    translator.install();
 
     clMsgBox message(QStringLiteral("x"), QMessageBox::Warning, QMessageBox::Cancel, QString(), 0);
     clGroupSplitMsgBox groupSplit(QStringLiteral("x"), QMessageBox::Question, QString(), 2);
@@ -111,7 +99,7 @@ void tst_Translations::textsShown()
         message.box().button(QMessageBox::Cancel)->text(),
         splitText,
         window.findChild<QPushButton *>(QStringLiteral("pushButtonStop"))->text()};
-    QCoreApplication::removeTranslator(&translator);
+    translator.remove();
     QCOMPARE(shown, expected);
 }
 

@@ -1,7 +1,8 @@
+#include "clTestTranslator.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -68,13 +69,12 @@ void tst_DialogTranslations::everyKeyTranslated()
 {
     QFETCH(QString, language);
     QFETCH(QString, className);
-    QTranslator translator;
-    QVERIFY(translator.load(QString::fromLocal8Bit(qgetenv("SELVARIN_BINARY_DIR"))
-                            + QStringLiteral("/bin/selvarin6_") + language + QStringLiteral(".qm")));
+    clTestTranslator translator(language);
+    QVERIFY(translator.isLoaded());
     const QStringList keys = keysOf(className);
     QVERIFY(keys.size() > 2);
     for (const QString &key : keys) {
-        const QString text = translator.translate(qPrintable(className), key.toUtf8().constData());
+        const QString text = translator.text(qPrintable(className), key.toUtf8().constData());
         QVERIFY2(!text.isEmpty(), qPrintable(className + QStringLiteral(": ") + key));
         for (const QString &mark : {QStringLiteral("%1"), QStringLiteral("(*)")}) {
             if (key.contains(mark))

@@ -2,9 +2,9 @@
 #include "clDay.h"
 #include "clGridFixture.h"
 #include "clTestDB.h"
+#include "clTestTranslator.h"
 #include "moCommon.h"
 
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -48,7 +48,7 @@ private slots:
 
 private:
     clTestDB *m_test = nullptr;
-    QTranslator m_translator;
+    clTestTranslator m_translator;
 };
 
 void tst_Day::initTestCase()
@@ -69,14 +69,13 @@ void tst_Day::initTestCase()
     QVERIFY(clGridFixture::addReservation(*m_test, 5002, 24002, first.addDays(5), 1));
     QVERIFY(clGridFixture::addPerson(*m_test, 6005, 5002, 2));
     QVERIFY(clGridFixture::addNights(*m_test, 6005, 103, first.addDays(5), 1));
-    const QString binary = qEnvironmentVariable("SELVARIN_BINARY_DIR");
-    QVERIFY(m_translator.load(binary + QStringLiteral("/bin/selvarin6_en.qm")));
-    QCoreApplication::installTranslator(&m_translator);
+    QVERIFY(m_translator.load(QStringLiteral("en")));
+    m_translator.install();
 }
 
 void tst_Day::cleanupTestCase()
 {
-    QCoreApplication::removeTranslator(&m_translator);
+    m_translator.remove();
     delete m_test;
 }
 

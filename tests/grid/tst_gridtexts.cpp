@@ -1,13 +1,10 @@
-#include <QTranslator>
+#include "clTestTranslator.h"
+
 #include <QtTest>
 
 namespace {
 
-struct Key
-{
-    const char *context;
-    const char *source;
-};
+using Key = clTestTranslator::Key;
 
 const Key gridKeys[] = {
     {"clDay", "PersonNight"},
@@ -32,9 +29,6 @@ class tst_GridTexts : public QObject
 private slots:
     void everyKeyTranslated_data();
     void everyKeyTranslated();
-
-private:
-    QTranslator m_translator;
 };
 
 void tst_GridTexts::everyKeyTranslated_data()
@@ -47,24 +41,20 @@ void tst_GridTexts::everyKeyTranslated_data()
 void tst_GridTexts::everyKeyTranslated()
 {
     QFETCH(QString, language);
-    QTranslator translator;
-    const QString qm = qEnvironmentVariable("SELVARIN_BINARY_DIR")
-                       + QStringLiteral("/bin/selvarin6_") + language + QStringLiteral(".qm");
-    QVERIFY2(translator.load(qm), qPrintable(qm));
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
     for (const Key &key : gridKeys) {
-        QVERIFY2(!translator.translate(key.context, key.source).isEmpty(),
-                 qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(key.context),
-                                                          QLatin1String(key.source))));
+        QVERIFY2(!translator.text(key).isEmpty(), qPrintable(clTestTranslator::keyName(key)));
     }
     // The day tooltip fills persons, free beds and free additional beds into
     // the two texts together.
     const QString tip
-        = translator.translate("clDay", "PersonNight") + translator.translate("clDay", "Info2");
+        = translator.text("clDay", "PersonNight") + translator.text("clDay", "Info2");
     for (const char *placeholder : {"%1", "%2", "%3"})
         QVERIFY2(tip.contains(QLatin1String(placeholder)), placeholder);
     for (const char *source :
          {"Das minimal konfigurierte Datum ist: %1", "Das maximal konfigurierte Datum ist: %1"})
-        QVERIFY(translator.translate("moCommon", source).contains(QLatin1String("%1")));
+        QVERIFY(translator.text("moCommon", source).contains(QLatin1String("%1")));
 }
 
 QTEST_GUILESS_MAIN(tst_GridTexts)

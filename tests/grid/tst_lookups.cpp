@@ -2,11 +2,11 @@
 #include "clGridFixture.h"
 #include "clMessageQuestion.h"
 #include "clTestDB.h"
+#include "clTestTranslator.h"
 #include "moCommon.h"
 
 #include <QDesktopServices>
 #include <QThread>
-#include <QTranslator>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -57,16 +57,15 @@ private:
     void fillLookups();
 
     clTestDB *m_test = nullptr;
-    QTranslator m_translator;
+    clTestTranslator m_translator;
     QList<clMessageQuestion> m_questions;
     UrlCatcher m_urls;
 };
 
 void tst_Lookups::initTestCase()
 {
-    const QString binary = qEnvironmentVariable("SELVARIN_BINARY_DIR");
-    QVERIFY(m_translator.load(binary + QStringLiteral("/bin/selvarin6_en.qm")));
-    QCoreApplication::installTranslator(&m_translator);
+    QVERIFY(m_translator.load(QStringLiteral("en")));
+    m_translator.install();
     setMessageAnswerProvider([this](const clMessageQuestion &question) {
         m_questions.append(question);
         return int(QMessageBox::Ok);
@@ -78,7 +77,7 @@ void tst_Lookups::cleanupTestCase()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     setMessageAnswerProvider(clMessageAnswerProvider());
-    QCoreApplication::removeTranslator(&m_translator);
+    m_translator.remove();
 }
 
 void tst_Lookups::init()

@@ -5,9 +5,9 @@
 #include "clDB.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clTestTranslator.h"
 #include "clTestUser.h"
 
-#include <QTranslator>
 #include <QtTest>
 
 // The server services of the data layer against the local booking server:
@@ -302,14 +302,13 @@ void tst_serverservices::messagesTranslated()
 {
     QFETCH(QString, language);
     QFETCH(QString, shown);
-    QTranslator translator;
-    const QString file = qEnvironmentVariable("SELVARIN_BINARY_DIR") + "/bin/selvarin6_" + language + ".qm";
-    QVERIFY2(translator.load(file), qPrintable(file));
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
     for (const char *key : {"sendEMailErrConnection.", "sendEMailOK %1", "sendEMailNoEMail.", "eMailAlreadySent?"})
-        QVERIFY2(!translator.translate("clDB", key).isEmpty(), key);
-    QCoreApplication::installTranslator(&translator);
+        QVERIFY2(!translator.text("clDB", key).isEmpty(), key);
+    translator.install();
     db()->SendBookingMail(m_mailReservation, 1);
-    QCoreApplication::removeTranslator(&translator);
+    translator.remove();
     QCOMPARE(shownTexts(), QStringList(shown + m_address));
 }
 

@@ -1,17 +1,13 @@
 #include "DlgInput.h"
+#include "clTestTranslator.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
 
-struct Key
-{
-    const char *context;
-    const char *source;
-};
+using Key = clTestTranslator::Key;
 
 // Every text of the shared widgets and dialogs.
 const Key widgetKeys[] = {
@@ -31,12 +27,6 @@ const Key widgetKeys[] = {
     {"EditGuestReservationsModel", "S"}, {"EditGuestReservationsModel", "Res. no."},
     {"EditGuestReservationsModel", "Arrival"}, {"EditGuestReservationsModel", "D"},
 };
-
-QString qmPath(const QString &language)
-{
-    return QString::fromLocal8Bit(qgetenv("SELVARIN_BINARY_DIR")) + QStringLiteral("/bin/selvarin6_")
-           + language + QStringLiteral(".qm");
-}
 
 } // namespace
 
@@ -61,34 +51,32 @@ void tst_WidgetTranslations::everyKeyTranslated_data()
 void tst_WidgetTranslations::everyKeyTranslated()
 {
     QFETCH(QString, language);
-    QTranslator translator;
-    QVERIFY2(translator.load(qmPath(language)), qPrintable(qmPath(language)));
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
     for (const Key &key : widgetKeys) {
-        QVERIFY2(!translator.translate(key.context, key.source).isEmpty(),
-                 qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(key.context),
-                                                          QLatin1String(key.source))));
+        QVERIFY2(!translator.text(key).isEmpty(), qPrintable(clTestTranslator::keyName(key)));
     }
 }
 
 void tst_WidgetTranslations::placeholdersKept()
 {
     for (const QString &language : {QStringLiteral("de"), QStringLiteral("en")}) {
-        QTranslator translator;
-        QVERIFY(translator.load(qmPath(language)));
+        clTestTranslator translator(language);
+        QVERIFY(translator.isLoaded());
         for (const Key &key : {Key{"dlgSelectAppPath", "AppNotFound"},
                                Key{"dlgSelectAppPath", "PleaseInstallApp"},
                                Key{"QObject", "Price for %1"}, Key{"QObject", "daily price: %1"}})
-            QVERIFY2(translator.translate(key.context, key.source).contains("%1"), key.source);
+            QVERIFY2(translator.text(key).contains("%1"), key.source);
     }
 }
 
 void tst_WidgetTranslations::inputDialogShowsGerman()
 {
-    QTranslator translator;
-    QVERIFY(translator.load(qmPath("de")));
-    QApplication::installTranslator(&translator);
+    clTestTranslator translator(QStringLiteral("de"));
+    QVERIFY(translator.isLoaded());
+    translator.install();
     DlgInput dialog(DlgInput::Line);
-    QApplication::removeTranslator(&translator);
+    translator.remove();
     QCOMPARE(dialog.findChild<QPushButton *>("pushButtonCancel")->text(), QString("Abbrechen"));
 }
 
