@@ -6,6 +6,7 @@
 #include "clDB.h"
 #include "clNetLink.h"
 #include "clRemoteDB.h"
+#include "clTestServer.h"
 #include "clTestUser.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
@@ -30,12 +31,13 @@ const char *const copiedTables[] = {
 clReplayStation::clReplayStation()
     : m_viewName(QStringLiteral("replayview_") + QUuid::createUuid().toString(QUuid::Id128))
 {
-    if (!startOn(0))
+    m_server.reset(new clTestServer);
+    if (!m_server->isRunning())
         return;
     const int hostel = server::DemoAccounts::demoHostelId();
     moCommon::instance()->setHostelId(hostel);
     m_serverView = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_viewName);
-    m_serverView.setDatabaseName(m_server->context().database().hostelPath(hostel));
+    m_serverView.setDatabaseName(server().context().database().hostelPath(hostel));
     if (!m_serverView.open())
         return;
     m_link.reset(new clNetLink(hostPort(), m_server->caFile(), server::DemoAccounts::demoHostelLogin(),
@@ -76,6 +78,11 @@ clRemoteDB *clReplayStation::remote() const
     return m_link->remote();
 }
 
+server::BookingServer &clReplayStation::server()
+{
+    return m_server->server();
+}
+
 server::RequestJournal &clReplayStation::journal()
 {
     return m_server->journal();
@@ -88,20 +95,7 @@ server::FaultInjector &clReplayStation::faults()
 
 QString clReplayStation::hostPort() const
 {
-    return QStringLiteral("127.0.0.1:") + QString::number(m_port);
-}
-
-bool clReplayStation::startOn(int port)
-{
-    server::ServerConfig config;
-    config.dataDir = m_data.path();
-    config.port = port;
-    config.logRequests = false;
-    m_server.reset(new server::BookingServer(config));
-    if (!m_server->start())
-        return false;
-    m_port = m_server->port();
-    return true;
+    return m_server->hostPort();
 }
 
 void clReplayStation::useStationUser()
@@ -118,8 +112,7 @@ void clReplayStation::stopServer()
 // The same port and data: the station finds its server where it was.
 bool clReplayStation::startServer()
 {
-    m_server.reset();
-    return startOn(m_port);
+    return m_server->restart();
 }
 
 bool clReplayStation::reconnect()
@@ -195,7 +188,7 @@ QStringList clReplayStation::sent(const QString &field) const
 void clReplayStation::copyServerTables()
 {
     db()->ExecSQL(QStringLiteral("ATTACH DATABASE ? AS srv"),
-                  {m_server->context().database().hostelPath(server::DemoAccounts::demoHostelId())});
+                  {server().context().database().hostelPath(server::DemoAccounts::demoHostelId())});
     for (const char *table : copiedTables) {
         db()->ExecSQL(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(table)));
         db()->ExecSQL(QStringLiteral("INSERT INTO main.%1 SELECT * FROM srv.%1").arg(QLatin1String(table)));

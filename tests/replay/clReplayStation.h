@@ -7,7 +7,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <memory>
@@ -16,6 +15,7 @@ class clAnswerScript;
 class clDB;
 class clNetLink;
 class clRemoteDB;
+class clTestServer;
 class clTestUser;
 
 namespace server {
@@ -40,7 +40,7 @@ public:
 
     clDB *db() const;
     clRemoteDB *remote() const;
-    server::BookingServer &server() { return *m_server; }
+    server::BookingServer &server();
     server::RequestJournal &journal();
     server::FaultInjector &faults();
     clAnswerScript &answers() { return *m_answers; }
@@ -77,17 +77,14 @@ public:
     QList<int> demoReservations(int count);
 
 private:
-    bool startOn(int port);
     void copyServerTables();
 
-    QTemporaryDir m_data;
-    std::unique_ptr<server::BookingServer> m_server;
+    std::unique_ptr<clTestServer> m_server;
     std::unique_ptr<clNetLink> m_link;
     std::unique_ptr<clTestUser> m_user;
     std::unique_ptr<clAnswerScript> m_answers;
     QSqlDatabase m_serverView;
     QString m_viewName;
-    int m_port = 0;
     int m_lastChange = 0;
     bool m_ready = false;
     QList<int> m_beds;

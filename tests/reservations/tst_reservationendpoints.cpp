@@ -1,17 +1,14 @@
-#include "BookingServer.h"
 #include "DbConnection.h"
 #include "DemoAccounts.h"
 #include "ReplicaChange.h"
 #include "ServerTestClient.h"
 #include "SqlHelper.h"
+#include "clTestServer.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
-#include <QTemporaryDir>
 #include <QtTest>
-
-using server::BookingServer;
 
 // The reservation endpoints of the local booking server as a station's
 // request reaches them: parallel saves, and the literals of the change log.
@@ -31,18 +28,13 @@ private slots:
 private:
     QVariant hostelValue(const QString &sql);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<BookingServer> m_server;
+    std::unique_ptr<clTestServer> m_server;
 };
 
 void tst_reservationendpoints::initTestCase()
 {
-    server::ServerConfig config;
-    config.dataDir = m_dir.path();
-    config.port = 0;
-    config.logRequests = false;
-    m_server = std::make_unique<BookingServer>(config);
-    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    m_server = std::make_unique<clTestServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
 }
 
 void tst_reservationendpoints::cleanupTestCase()
@@ -53,7 +45,7 @@ void tst_reservationendpoints::cleanupTestCase()
 QVariant tst_reservationendpoints::hostelValue(const QString &sql)
 {
     server::DbConnection connection(
-        m_server->context().database().hostelPath(server::DemoAccounts::demoHostelId()));
+        m_server->server().context().database().hostelPath(server::DemoAccounts::demoHostelId()));
     return server::SqlHelper::value(connection.db(), sql);
 }
 
@@ -78,7 +70,7 @@ void tst_reservationendpoints::literals()
 
 void tst_reservationendpoints::parallelNewReservationsGetTheirOwnNumbers()
 {
-    ServerTestClient client(m_server->baseUrl(), m_server->caFile());
+    ServerTestClient client(m_server->server().baseUrl(), m_server->caFile());
     const QString session = client.loginDemo();
     QVERIFY(!session.isEmpty());
     const int changesBefore = hostelValue("SELECT COUNT(*) FROM schange").toInt();
@@ -90,7 +82,7 @@ void tst_reservationendpoints::parallelNewReservationsGetTheirOwnNumbers()
     QList<int> bedIds;
     {
         server::DbConnection connection(
-            m_server->context().database().hostelPath(server::DemoAccounts::demoHostelId()));
+            m_server->server().context().database().hostelPath(server::DemoAccounts::demoHostelId()));
         QSqlQuery query = server::SqlHelper::run(connection.db(),
                                                  "SELECT bett_id FROM tbett ORDER BY bett_id LIMIT 12");
         while (query.next())
@@ -102,7 +94,7 @@ void tst_reservationendpoints::parallelNewReservationsGetTheirOwnNumbers()
     QStringList numbers;
     int finished = 0;
     for (int bed : qAsConst(bedIds)) {
-        QNetworkRequest request(QUrl(m_server->baseUrl() + "updatereservation.php"));
+        QNetworkRequest request(QUrl(m_server->server().baseUrl() + "updatereservation.php"));
         request.setSslConfiguration(ssl);
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         const QByteArray body = ServerTestClient::formBody(
@@ -130,7 +122,7 @@ void tst_reservationendpoints::parallelNewReservationsGetTheirOwnNumbers()
 
 void tst_reservationendpoints::deleteAndUnknownNumbers()
 {
-    ServerTestClient client(m_server->baseUrl(), m_server->caFile());
+    ServerTestClient client(m_server->server().baseUrl(), m_server->caFile());
     const QString session = client.loginDemo();
     const QString arrival = QDate::currentDate().addDays(650).toString("yyyyMMdd");
     const int bed = hostelValue("SELECT MIN(bett_id) FROM tbett").toInt();

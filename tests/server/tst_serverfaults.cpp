@@ -1,11 +1,8 @@
-#include "BookingServer.h"
 #include "ServerTestClient.h"
+#include "clTestServer.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QtTest>
-
-using server::BookingServer;
 
 class TestServerFaults : public QObject
 {
@@ -29,21 +26,16 @@ private slots:
 private:
     ServerTestClient::Result report(const QString &session, int timeoutMs = 10000);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<BookingServer> m_server;
+    std::unique_ptr<clTestServer> m_server;
     std::unique_ptr<ServerTestClient> m_client;
     QString m_session;
 };
 
 void TestServerFaults::initTestCase()
 {
-    server::ServerConfig config;
-    config.dataDir = m_dir.path();
-    config.port = 0;
-    config.logRequests = false;
-    m_server = std::make_unique<BookingServer>(config);
-    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-    m_client = std::make_unique<ServerTestClient>(m_server->baseUrl(), m_server->caFile());
+    m_server = std::make_unique<clTestServer>();
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+    m_client = std::make_unique<ServerTestClient>(m_server->server().baseUrl(), m_server->caFile());
     m_session = m_client->loginDemo();
     QCOMPARE(m_session.size(), 32);
 }

@@ -1,15 +1,13 @@
-#include "BookingServer.h"
 #include "DbConnection.h"
 #include "DemoAccounts.h"
 #include "ServerTestClient.h"
 #include "SqlHelper.h"
+#include "clTestServer.h"
 
 #include <QNetworkAccessManager>
 #include <QSslConfiguration>
-#include <QTemporaryDir>
 #include <QtTest>
 
-using server::BookingServer;
 using server::DemoAccounts;
 using Fields = ServerTestClient::Fields;
 
@@ -48,22 +46,17 @@ private:
                                    const QString &station = QStringLiteral("desk1_0123456789abcdef0123456789abcdef"));
     ServerTestClient::Result logError(const QString &session, const QString &text);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<BookingServer> m_server;
+    std::unique_ptr<clTestServer> m_server;
     std::unique_ptr<ServerTestClient> m_client;
 };
 
 void TestServerStation::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    server::ServerConfig config;
-    config.dataDir = m_dir.path();
-    config.port = 0;
-    config.logRequests = false;
-    m_server = std::make_unique<BookingServer>(config);
-    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
-    QVERIFY(m_server->port() > 0);
-    m_client = std::make_unique<ServerTestClient>(m_server->baseUrl(), m_server->caFile());
+    m_server = std::make_unique<clTestServer>();
+    QVERIFY(m_server->hasFolder());
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+    QVERIFY(m_server->server().port() > 0);
+    m_client = std::make_unique<ServerTestClient>(m_server->server().baseUrl(), m_server->caFile());
 }
 
 void TestServerStation::cleanupTestCase()
@@ -207,7 +200,7 @@ void TestServerStation::errorReportStored()
     const QString session = m_client->loginDemo("desk9_ffff");
     const QString text = QString::fromUtf8("Query: it's a \"test\" + Zürich & more");
     QCOMPARE(logError(session, text).records.value("res"), QString("ok"));
-    server::DbConnection connection(m_server->context().database().mainPath());
+    server::DbConnection connection(m_server->server().context().database().mainPath());
     QSqlQuery row = server::SqlHelper::run(connection.db(),
         "SELECT id_hostel, station_name, key, code, meldung, id_db_benutzer FROM serror ORDER BY error_id DESC LIMIT 1");
     QVERIFY(row.next());
@@ -326,7 +319,7 @@ void TestServerStation::parallelRequestsAllServed()
     int finished = 0;
     QStringList results;
     for (int i = 0; i < requests; ++i) {
-        QNetworkRequest request(QUrl(m_server->baseUrl() + "logerror.php"));
+        QNetworkRequest request(QUrl(m_server->server().baseUrl() + "logerror.php"));
         request.setSslConfiguration(ssl);
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         const QByteArray body = ServerTestClient::formBody(
@@ -343,7 +336,7 @@ void TestServerStation::parallelRequestsAllServed()
     loop.exec();
     QCOMPARE(finished, requests);
     QCOMPARE(results.count("ok"), requests);
-    server::DbConnection connection(m_server->context().database().mainPath());
+    server::DbConnection connection(m_server->server().context().database().mainPath());
     QCOMPARE(server::SqlHelper::value(connection.db(), "SELECT COUNT(DISTINCT code) FROM serror WHERE key='parallel'").toInt(),
              requests);
 }

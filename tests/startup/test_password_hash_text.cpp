@@ -1,11 +1,10 @@
-#include "BookingServer.h"
 #include "DemoAccounts.h"
 #include "clDB.h"
 #include "clNetLink.h"
 #include "clRemoteDB.h"
+#include "clTestServer.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using server::DemoAccounts;
@@ -26,20 +25,16 @@ private slots:
 private:
     int loginWithText(const QString &text);
 
-    QTemporaryDir m_data;
-    std::unique_ptr<server::BookingServer> m_server;
+    std::unique_ptr<clTestServer> m_server;
     const QString m_text = QStringLiteral("tq9mzzt.p4wxnpe.k2jd");
 };
 
 void TestPasswordHashText::initTestCase()
 {
     server::ServerConfig config;
-    config.dataDir = m_data.path();
-    config.port = 0;
-    config.logRequests = false;
     config.passwordHashText = m_text;
-    m_server = std::make_unique<server::BookingServer>(config);
-    QVERIFY2(m_server->start(), qPrintable(m_server->errorString()));
+    m_server = std::make_unique<clTestServer>(config);
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
 }
 
 void TestPasswordHashText::cleanupTestCase()
@@ -56,8 +51,7 @@ void TestPasswordHashText::builtInTextWithoutSetting()
 // replica row in the form that text gives.
 int TestPasswordHashText::loginWithText(const QString &text)
 {
-    const QString hostPort = m_server->address() + QLatin1Char(':') + QString::number(m_server->port());
-    clNetLink link(hostPort, m_server->caFile(), DemoAccounts::demoHostelLogin(), DemoAccounts::demoHostelPassword());
+    clNetLink link(m_server->hostPort(), m_server->caFile(), DemoAccounts::demoHostelLogin(), DemoAccounts::demoHostelPassword());
     link.db()->settings()->setValue(QStringLiteral("Parameter/PasswordHashText"), text);
     link.remote()->SetOnline();
     if (!link.remote()->IsOnline(0))
