@@ -6,6 +6,7 @@
 #include "clDB.h"
 #include "clNetLink.h"
 #include "clRemoteDB.h"
+#include "clServerView.h"
 #include "clTestServer.h"
 #include "clTestUser.h"
 #include "clUpdateWaiter.h"
@@ -16,9 +17,7 @@
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace {
 const char *const copiedTables[] = {
@@ -29,26 +28,24 @@ const char *const copiedTables[] = {
 }
 
 clReplayStation::clReplayStation()
-    : m_viewName(QStringLiteral("replayview_") + QUuid::createUuid().toString(QUuid::Id128))
 {
     m_server.reset(new clTestServer);
     if (!m_server->isRunning())
         return;
     const int hostel = server::DemoAccounts::demoHostelId();
     moCommon::instance()->setHostelId(hostel);
-    m_serverView = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_viewName);
-    m_serverView.setDatabaseName(server().context().database().hostelPath(hostel));
-    if (!m_serverView.open())
+    m_view.reset(new clServerView(server(), hostel));
+    if (!m_view->isOpen())
         return;
     m_link.reset(new clNetLink(hostPort(), m_server->caFile(), server::DemoAccounts::demoHostelLogin(),
                                server::DemoAccounts::demoHostelPassword()));
     useStationUser();
     m_answers.reset(new clAnswerScript);
     copyServerTables();
-    m_lastChange = serverValue(QStringLiteral("SELECT COALESCE(MAX(change_id), 0) FROM schange")).toInt();
+    m_view->skipChanges();
     clUpdateWaiter::setWait([this] { applyServerChanges(); });
 
-    QSqlQuery beds(m_serverView);
+    QSqlQuery beds(m_view->database());
     beds.exec(QStringLiteral("SELECT bett_id FROM tbett WHERE matratze=0 ORDER BY bett_id LIMIT 8"));
     while (beds.next())
         m_beds.append(beds.value(0).toInt());
@@ -62,9 +59,7 @@ clReplayStation::~clReplayStation()
     m_answers.reset();
     m_user.reset();
     m_link.reset();
-    m_serverView.close();
-    m_serverView = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_viewName);
+    m_view.reset();
     m_server.reset();
 }
 
@@ -128,38 +123,17 @@ void clReplayStation::goOffline(const QString &reason)
 
 void clReplayStation::applyServerChanges()
 {
-    QSqlQuery changes(m_serverView);
-    changes.prepare(QStringLiteral("SELECT change_id, statements FROM schange WHERE change_id>? ORDER BY change_id"));
-    changes.addBindValue(m_lastChange);
-    if (!changes.exec())
-        return;
-    while (changes.next()) {
-        m_lastChange = changes.value(0).toInt();
-        db()->LokalSQLMultiQuery(changes.value(1).toString());
-    }
+    m_view->applyChanges(db());
 }
 
 QVariant clReplayStation::serverValue(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(m_serverView);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec() || !query.next())
-        return QVariant();
-    return query.value(0);
+    return m_view->value(sql, values);
 }
 
 bool clReplayStation::serverExec(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(m_serverView);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (query.exec())
-        return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
+    return m_view->exec(sql, values);
 }
 
 QStringList clReplayStation::queueRows() const
@@ -219,7 +193,7 @@ clDict clReplayStation::newRecord(int bedIndex, int persons, int dayOffset, int 
 QList<int> clReplayStation::demoReservations(int count)
 {
     QList<int> numbers;
-    QSqlQuery query(m_serverView);
+    QSqlQuery query(m_view->database());
     query.exec(QStringLiteral("SELECT res_nr FROM treservation WHERE status<>5 ORDER BY res_nr LIMIT %1").arg(count));
     while (query.next())
         numbers << query.value(0).toInt();

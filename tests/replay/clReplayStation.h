@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +14,7 @@ class clAnswerScript;
 class clDB;
 class clNetLink;
 class clRemoteDB;
+class clServerView;
 class clTestServer;
 class clTestUser;
 
@@ -83,9 +83,7 @@ private:
     std::unique_ptr<clNetLink> m_link;
     std::unique_ptr<clTestUser> m_user;
     std::unique_ptr<clAnswerScript> m_answers;
-    QSqlDatabase m_serverView;
-    QString m_viewName;
-    int m_lastChange = 0;
+    std::unique_ptr<clServerView> m_view;
     bool m_ready = false;
     QList<int> m_beds;
     QDate m_firstDay;

@@ -4,13 +4,13 @@
 #include "clNetLink.h"
 #include "clRemoteDB.h"
 #include "clResFixture.h"
+#include "clServerView.h"
 #include "clTestServer.h"
 #include "clTestUser.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
 #include "thUpdate.h"
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -56,8 +56,7 @@ private:
     std::unique_ptr<clNetLink> m_link;
     std::unique_ptr<clTestUser> m_user;
     std::unique_ptr<clAnswerScript> m_answers;
-    QSqlDatabase m_serverView;
-    int m_lastChange = 0;
+    std::unique_ptr<clServerView> m_view;
     QDate m_firstDay;
     QList<int> m_beds;
 };
@@ -68,19 +67,18 @@ void tst_reservationserver::initTestCase()
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
     const int hostel = server::DemoAccounts::demoHostelId();
     moCommon::instance()->setHostelId(hostel);
-    m_serverView = QSqlDatabase::addDatabase("QSQLITE", "serverview");
-    m_serverView.setDatabaseName(m_server->server().context().database().hostelPath(hostel));
-    QVERIFY(m_serverView.open());
+    m_view.reset(new clServerView(m_server->server(), hostel));
+    QVERIFY(m_view->isOpen());
 
     m_link.reset(new clNetLink(m_server->hostPort(), m_server->caFile(),
                                server::DemoAccounts::demoHostelLogin(),
                                server::DemoAccounts::demoHostelPassword()));
     copyServerTables();
-    m_lastChange = serverValue("SELECT COALESCE(MAX(change_id), 0) FROM schange").toInt();
+    m_view->skipChanges();
     clUpdateWaiter::setWait([this] { applyServerChanges(); });
 
     // Regular beds and days far enough ahead that the demo data leaves them free.
-    QSqlQuery beds(m_serverView);
+    QSqlQuery beds(m_view->database());
     QVERIFY(beds.exec("SELECT bett_id FROM tbett WHERE matratze=0 ORDER BY bett_id LIMIT 8"));
     while (beds.next())
         m_beds.append(beds.value(0).toInt());
@@ -95,9 +93,7 @@ void tst_reservationserver::cleanupTestCase()
     m_answers.reset();
     m_user.reset();
     m_link.reset();
-    m_serverView.close();
-    m_serverView = QSqlDatabase();
-    QSqlDatabase::removeDatabase("serverview");
+    m_view.reset();
     m_server.reset();
 }
 
@@ -121,22 +117,12 @@ void tst_reservationserver::goOnline()
 
 QVariant tst_reservationserver::serverValue(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(m_serverView);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec() || !query.next())
-        return QVariant();
-    return query.value(0);
+    return m_view->value(sql, values);
 }
 
 void tst_reservationserver::serverExec(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(m_serverView);
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    QVERIFY2(query.exec(), qPrintable(sql));
+    QVERIFY2(m_view->exec(sql, values), qPrintable(sql));
 }
 
 // The station starts from a copy of the hostel's tables, as a download gives it.
@@ -157,14 +143,7 @@ void tst_reservationserver::copyServerTables()
 
 void tst_reservationserver::applyServerChanges()
 {
-    QSqlQuery changes(m_serverView);
-    changes.prepare("SELECT change_id, statements FROM schange WHERE change_id>? ORDER BY change_id");
-    changes.addBindValue(m_lastChange);
-    QVERIFY(changes.exec());
-    while (changes.next()) {
-        m_lastChange = changes.value(0).toInt();
-        QVERIFY(db()->LokalSQLMultiQuery(changes.value(1).toString()));
-    }
+    QVERIFY(m_view->applyChanges(db()));
 }
 
 clDict tst_reservationserver::newRecord(int firstBed, int beds, int dayOffset, int nights)
