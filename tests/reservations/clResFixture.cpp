@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "clTestDB.h"
+#include "moCommon.h"
 
 #include <QSqlQuery>
 
@@ -17,6 +18,19 @@ int dateOfDay(int day)
 clResFixture::clResFixture(clTestDB &test)
     : m_test(test)
 {
+}
+
+std::unique_ptr<clTestDB> clResFixture::openHouse(Content content)
+{
+    moCommon::instance()->setHostelId(1);
+    std::unique_ptr<clTestDB> test(new clTestDB(clTestDB::WithReplica));
+    if (!test->isOpen())
+        return test;
+    clResFixture fixture(*test);
+    fixture.house();
+    if (content == WithReservation100)
+        fixture.reservation100();
+    return test;
 }
 
 bool clResFixture::insert(const QString &table, const clDict &row)

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 class clDB;
 class clTestDB;
 
@@ -29,7 +31,14 @@ class clTestDB;
 class clResFixture
 {
 public:
+    enum Content { HouseOnly, WithReservation100 };
+
     explicit clResFixture(clTestDB &test);
+
+    // A fixture replica of hostel 1, the hostel of the house, with the house
+    // and (unless only the house is asked for) reservation 100 in it; it is
+    // filled only when it opened, so a test checks isOpen() on it.
+    static std::unique_ptr<clTestDB> openHouse(Content content = WithReservation100);
 
     void house();
     void reservation100();

@@ -55,13 +55,10 @@ private:
 
 void tst_guestrecord::init()
 {
-    moCommon::instance()->setHostelId(1);
     moCommon::instance()->setLanguage("de");
-    m_test.reset(new clTestDB(clTestDB::WithReplica));
+    m_test = clResFixture::openHouse();
     QVERIFY(m_test->isOpen());
     clResFixture fixture(*m_test);
-    fixture.house();
-    fixture.reservation100();
     fixture.guests();
     m_user.reset(new clTestUser);
     m_answers.reset(new clAnswerScript);

@@ -42,12 +42,8 @@ private:
 
 void tst_offlinecancel::init()
 {
-    moCommon::instance()->setHostelId(1);
-    m_test.reset(new clTestDB(clTestDB::WithReplica));
+    m_test = clResFixture::openHouse();
     QVERIFY(m_test->isOpen());
-    clResFixture fixture(*m_test);
-    fixture.house();
-    fixture.reservation100();
     m_answers.reset(new clAnswerScript);
 }
 

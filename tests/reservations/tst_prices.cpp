@@ -40,10 +40,8 @@ private:
 
 void tst_prices::init()
 {
-    moCommon::instance()->setHostelId(1);
-    m_test.reset(new clTestDB(clTestDB::WithReplica));
+    m_test = clResFixture::openHouse(clResFixture::HouseOnly);
     QVERIFY(m_test->isOpen());
-    clResFixture(*m_test).house();
 }
 
 void tst_prices::cleanup()

@@ -35,13 +35,10 @@ private:
 
 void tst_reservationrecord::initTestCase()
 {
-    moCommon::instance()->setHostelId(1);
     moCommon::instance()->setLanguage("de");
-    m_test.reset(new clTestDB(clTestDB::WithReplica));
+    m_test = clResFixture::openHouse();
     QVERIFY(m_test->isOpen());
     clResFixture fixture(*m_test);
-    fixture.house();
-    fixture.reservation100();
     fixture.guests();
     fixture.insert("treservation", {{"reservation_id", 2}, {"res_nr", 101}, {"ankunft", 20250101},
                                     {"dauer", 1}, {"abreise", 20250102}});
