@@ -66,6 +66,16 @@ void clLoginFixture::addUser(int id, const QString &loginName, const QString &pa
     m_db->ExecSQL(QStringLiteral("UPDATE tdb_benutzer SET hash=? WHERE db_benutzer_id=?"), {hash, id});
 }
 
+void clLoginFixture::addStaff()
+{
+    addLevel(10, 1);
+    addLevel(20, 2);
+    addLevel(30, 3);
+    addUser(1, QStringLiteral("anna"), QStringLiteral("Secret 1"), 30, QStringLiteral("newer"));
+    addUser(2, QStringLiteral("bert"), QStringLiteral("plainpw"), 10, QStringLiteral("plain"),
+            QStringLiteral("ccccccbert01"));
+}
+
 void clLoginFixture::setRightLevel(const QString &right, int levelId)
 {
     const QString id = QString::number(levelId);

@@ -21,6 +21,10 @@ public:
     void addUser(int id, const QString &loginName, const QString &password, int levelId,
                  const QString &pwdForm, const QString &yubico = QString());
     void setRightLevel(const QString &right, int levelId);
+    // The staff both login tests start from: levels 10, 20 and 30 (positions
+    // 1 to 3), "anna" (password "Secret 1", level 30, newer form) and "bert"
+    // (password "plainpw", level 10, plain form, key "ccccccbert01").
+    void addStaff();
     static QString levelHash(int id, int pos);
 
 private:

@@ -31,12 +31,7 @@ void TestUserLoginData::init()
 {
     f = new clLoginFixture;
     QVERIFY(f->isReady());
-    f->addLevel(10, 1);
-    f->addLevel(20, 2);
-    f->addLevel(30, 3);
-    f->addUser(1, QStringLiteral("anna"), QStringLiteral("Secret 1"), 30, QStringLiteral("newer"));
-    f->addUser(2, QStringLiteral("bert"), QStringLiteral("plainpw"), 10, QStringLiteral("plain"),
-               QStringLiteral("ccccccbert01"));
+    f->addStaff();
     f->addUser(3, QStringLiteral("nolevel"), QStringLiteral("pw"), 0, QStringLiteral("plain"));
 }
 

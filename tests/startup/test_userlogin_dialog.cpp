@@ -57,12 +57,7 @@ void TestUserLoginDialog::init()
 {
     f = new clLoginFixture;
     QVERIFY(f->isReady());
-    f->addLevel(10, 1);
-    f->addLevel(20, 2);
-    f->addLevel(30, 3);
-    f->addUser(1, QStringLiteral("anna"), QStringLiteral("Secret 1"), 30, QStringLiteral("newer"));
-    f->addUser(2, QStringLiteral("bert"), QStringLiteral("plainpw"), 10, QStringLiteral("plain"),
-               QStringLiteral("ccccccbert01"));
+    f->addStaff();
     f->setRightLevel(QStringLiteral("StartUp"), 10);
     f->setRightLevel(QStringLiteral("ChangeView"), 20);
     f->setRightLevel(QStringLiteral("ShowCC"), 30);
