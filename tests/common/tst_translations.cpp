@@ -1,7 +1,7 @@
 #include "DlgDebug.h"
-#include "clTestTranslator.h"
 #include "clGroupSplitMsgBox.h"
 #include "clMsgBox.h"
+#include "clTestTranslator.h"
 #include "moCommon.h"
 
 #include <QAbstractButton>
