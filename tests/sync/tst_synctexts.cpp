@@ -1,20 +1,14 @@
 #include "DlgServerMeldung.h"
 #include "clPrint.h"
+#include "clTestTranslator.h"
 #include "thUpdate.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
-struct Key
-{
-    const char *context;
-    const char *source;
-};
-
-const Key syncKeys[] = {
+const clTestTranslator::Key syncKeys[] = {
     {"clDB", "Veyo.Larch-Duvuvud could not connect ot the server and did not find a local database."},
     {"clDB", "The Programm will be closed."},
     {"clDB", "DownloadDoesNotMatchServer"},
@@ -44,12 +38,6 @@ const Key syncKeys[] = {
     {"clPrint", "outputBrowser"},
     {"clPrint", "outputPrinter"},
 };
-
-QString qmPath(const QString &language)
-{
-    return QString::fromLocal8Bit(qgetenv("SELVARIN_BINARY_DIR")) + QStringLiteral("/bin/selvarin6_")
-           + language + QStringLiteral(".qm");
-}
 }
 
 // The texts of the download, the update pass, the server commands and the
@@ -75,13 +63,10 @@ void tst_SyncTexts::everyKeyTranslated_data()
 void tst_SyncTexts::everyKeyTranslated()
 {
     QFETCH(QString, language);
-    QTranslator translator;
-    QVERIFY2(translator.load(qmPath(language)), qPrintable(qmPath(language)));
-    for (const Key &key : syncKeys) {
-        QVERIFY2(!translator.translate(key.context, key.source).isEmpty(),
-                 qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(key.context),
-                                                          QString::fromUtf8(key.source))));
-    }
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    for (const clTestTranslator::Key &key : syncKeys)
+        QVERIFY2(!translator.text(key).isEmpty(), qPrintable(clTestTranslator::keyName(key)));
 }
 
 void tst_SyncTexts::textsShown_data()
@@ -96,15 +81,15 @@ void tst_SyncTexts::textsShown()
 {
     QFETCH(QString, language);
     QFETCH(QStringList, expected);
-    QTranslator translator;
-    QVERIFY(translator.load(qmPath(language)));
-    QCoreApplication::installTranslator(&translator);
+    clTestTranslator translator(language);
+    QVERIFY(translator.isLoaded());
+    translator.install();
     DlgServerMeldung dialog;
     const QStringList shown{dialog.findChild<QPushButton *>(QStringLiteral("pushButtonNow"))->text(),
                             dialog.findChild<QPushButton *>(QStringLiteral("pushButtonLater"))->text(),
                             clPrint::OutputKindText(clPrint::OutputPdf),
                             thUpdate::actionText(QStringLiteral("S"))};
-    QCoreApplication::removeTranslator(&translator);
+    translator.remove();
     QCOMPARE(shown, expected);
 }
 
