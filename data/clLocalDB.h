@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
 
 class clViewInfo;
 class moCommon;
@@ -67,6 +68,8 @@ public:
 
     // Splits a script at ";" outside quoted texts, quoted names and comments.
     static QStringList splitScript(const QString &script);
+    // The same parts as references into the script.
+    static QVector<QStringRef> scriptStatements(const QString &script);
 
     // Field cipher
     QString Encrypt(const QString &text) const { return m_Cipher.encrypt(text); }
@@ -86,6 +89,7 @@ private:
     QSqlDatabase connectionStandard(const QString &name);
     QSqlDatabase connectionReopening(const QString &name);
     void setLastError(const QString &text);
+    bool runStatement(QSqlQuery &query, const QString &statement, const QVariantList &values);
     void createOwnTables(const QString &loginName, const QString &password);
     void writeInitialValues(const QString &loginName, const QString &password);
     static void copyFromPreviousFolder(const QString &fileName, const QString &folder,

@@ -22,16 +22,26 @@ bool execBound(QSqlQuery &query, const QString &statement, const QVariantList &v
 
 bool clLocalDB::SQLQuery(const QString &statement, const QVariantList &values)
 {
-    const QString trimmed = statement.trimmed();
+    QSqlQuery query(getDatabaseObj());
+    return runStatement(query, statement, values);
+}
+
+bool clLocalDB::runStatement(QSqlQuery &query, const QString &statement, const QVariantList &values)
+{
+    const QStringRef trimmed = statement.midRef(0).trimmed();
     // A transaction still open on this connection ends before a new one starts.
-    if (trimmed == QLatin1String("BEGIN"))
+    if (trimmed == QLatin1String("BEGIN")) {
+        query.finish();
         execStatement(QStringLiteral("COMMIT"));
+    }
     if (trimmed.isEmpty())
         return true;
 
-    QSqlQuery query(getDatabaseObj());
     execBound(query, statement, values);
     const QSqlError error = query.lastError();
+    // A reused query lets go of a result it still reads.
+    if (query.isSelect())
+        query.finish();
     if (error.type() == QSqlError::NoError) {
         setLastError(QString());
         return true;
@@ -48,12 +58,15 @@ void clLocalDB::execStatement(const QString &statement)
     query.exec(statement);
 }
 
+// One query runs all statements of the script, each cut out of the script
+// only when it is run.
 bool clLocalDB::SQLMultiQuery(const QString &script)
 {
     bool allDone = true;
-    const QStringList statements = splitScript(script);
-    for (const QString &statement : statements)
-        allDone = SQLQuery(statement) && allDone;
+    QSqlQuery query(getDatabaseObj());
+    query.setForwardOnly(true);
+    for (const QStringRef &statement : scriptStatements(script))
+        allDone = runStatement(query, statement.toString(), QVariantList()) && allDone;
     return allDone;
 }
 
@@ -103,6 +116,14 @@ bool clLocalDB::TableExists(const QString &table)
 QStringList clLocalDB::splitScript(const QString &script)
 {
     QStringList parts;
+    for (const QStringRef &part : scriptStatements(script))
+        parts.append(part.toString());
+    return parts;
+}
+
+QVector<QStringRef> clLocalDB::scriptStatements(const QString &script)
+{
+    QVector<QStringRef> parts;
     int start = 0;
     const int length = script.size();
     for (int i = 0; i < length; ++i) {
@@ -120,10 +141,10 @@ QStringList clLocalDB::splitScript(const QString &script)
             const int close = script.indexOf(QLatin1String("*/"), i + 2);
             i = close < 0 ? length : close + 1;
         } else if (c == QLatin1Char(';')) {
-            parts.append(script.mid(start, i - start));
+            parts.append(script.midRef(start, i - start));
             start = i + 1;
         }
     }
-    parts.append(script.mid(start));
+    parts.append(script.midRef(start));
     return parts;
 }

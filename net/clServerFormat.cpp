@@ -61,11 +61,17 @@ clDict clServerFormat::parseRecordReply(const QString &text)
 {
     clDict reply;
     reply.insert(QStringLiteral("rawData"), text);
-    const QStringList records = text.trimmed().split(recordSeparator);
-    for (const QString &record : records) {
-        const QStringList parts = record.split(valueSeparator);
-        if (parts.size() >= 2)
-            reply.insert(parts.at(0), parts.at(1));
+    // The records are read in place: a dump reply is large, and only the
+    // keys and values themselves are copied out of it.
+    const QString trimmed = text.trimmed();
+    const QVector<QStringRef> records = trimmed.splitRef(recordSeparator);
+    for (const QStringRef &record : records) {
+        const int first = record.indexOf(valueSeparator);
+        if (first < 0)
+            continue;
+        const int second = record.indexOf(valueSeparator, first + 1);
+        const int valueLength = second < 0 ? -1 : second - first - 1;
+        reply.insert(record.left(first).toString(), record.mid(first + 1, valueLength).toString());
     }
     return reply;
 }

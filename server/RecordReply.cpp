@@ -58,10 +58,16 @@ QByteArray RecordReply::toUtf8() const
 {
     if (m_isDocument)
         return m_body;
-    QString text;
-    for (const auto &record : m_records)
-        text += recordSeparator + record.first + valueSeparator + record.second;
-    return text.toUtf8();
+    // Record by record: a dump chunk is large, one text of it all would be
+    // a copy more.
+    QByteArray bytes;
+    for (const auto &record : m_records) {
+        bytes += char(recordSeparator.unicode());
+        bytes += record.first.toUtf8();
+        bytes += char(valueSeparator.unicode());
+        bytes += record.second.toUtf8();
+    }
+    return bytes;
 }
 
 QString RecordReply::clean(QString text)

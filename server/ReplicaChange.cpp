@@ -55,23 +55,59 @@ bool ReplicaChange::append()
 
 QString ReplicaChange::literal(const QVariant &value)
 {
-    if (value.isNull())
-        return QStringLiteral("NULL");
+    QString text;
+    appendLiteral(text, value);
+    return text;
+}
+
+void ReplicaChange::appendLiteral(QString &script, const QVariant &value)
+{
+    if (value.isNull()) {
+        script += QLatin1String("NULL");
+        return;
+    }
     switch (value.type()) {
     case QVariant::Int:
     case QVariant::LongLong:
     case QVariant::UInt:
-    case QVariant::ULongLong:
-        return QString::number(value.toLongLong());
+    case QVariant::ULongLong: {
+        // Digits written backwards into a buffer: no text per number.
+        char digits[24];
+        char *end = digits + sizeof digits;
+        char *begin = end;
+        const qlonglong number = value.toLongLong();
+        qulonglong rest = number < 0 ? 0 - qulonglong(number) : qulonglong(number);
+        do {
+            *--begin = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        if (number < 0)
+            *--begin = '-';
+        script += QLatin1String(begin, int(end - begin));
+        return;
+    }
     case QVariant::Double:
-        return QString::number(value.toDouble(), 'g', 17);
+        script += QString::number(value.toDouble(), 'g', 17);
+        return;
     default:
         break;
     }
-    QString text = value.toString();
-    text.replace(QLatin1Char('\''), QLatin1String("''"));
-    text.replace(QLatin1Char(';'), QLatin1String("'||char(59)||'"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
+    // A quote is doubled, a semicolon written as char(59).
+    const QString text = value.toString();
+    script += QLatin1Char('\'');
+    const QChar *data = text.constData();
+    const int length = text.size();
+    int from = 0;
+    for (int i = 0; i < length; ++i) {
+        const QChar c = data[i];
+        if (c != QLatin1Char('\'') && c != QLatin1Char(';'))
+            continue;
+        script.append(data + from, i - from);
+        script += c == QLatin1Char('\'') ? QLatin1String("''") : QLatin1String("'||char(59)||'");
+        from = i + 1;
+    }
+    script.append(data + from, length - from);
+    script += QLatin1Char('\'');
 }
 
 } // namespace server

@@ -33,6 +33,8 @@ public:
     bool append();
 
     static QString literal(const QVariant &value);
+    // The same literal appended to a script, without a text of its own.
+    static void appendLiteral(QString &script, const QVariant &value);
 
 private:
     CheckedSql &m_sql;

@@ -168,10 +168,18 @@ QString ReplicaDump::rangeStatements(const QSqlDatabase &db, const Range &range)
 
 QString ReplicaDump::chunkOf(const QStringList &rangeParts, bool last)
 {
-    QString script = begin + rangeParts.join(QString());
-    if (last)
-        script += hashStatements();
-    return script + commit;
+    const QString hashes = last ? hashStatements() : QString();
+    int length = begin.size() + hashes.size() + commit.size();
+    for (const QString &part : rangeParts)
+        length += part.size();
+    QString script;
+    script.reserve(length);
+    script += begin;
+    for (const QString &part : rangeParts)
+        script += part;
+    script += hashes;
+    script += commit;
+    return script;
 }
 
 void ReplicaDump::appendRange(const QSqlDatabase &db, const Range &range, QString &script)
@@ -197,7 +205,7 @@ void ReplicaDump::appendRange(const QSqlDatabase &db, const Range &range, QStrin
         for (int i = 0; i < columns.size(); ++i) {
             if (i > 0)
                 script += QLatin1Char(',');
-            script += ReplicaChange::literal(rows.value(i));
+            ReplicaChange::appendLiteral(script, rows.value(i));
         }
         script += QLatin1Char(')');
         if (++inStatement == rowsPerInsert) {
