@@ -110,7 +110,8 @@ QVector<ReplicaDump::Chunk> ReplicaDump::plan(const QSqlDatabase &db)
         qint64 taken = 0;
         qint64 firstRowid = extent.value(1).toLongLong();
         while (taken < count) {
-            const qint64 take = qMin(qMin(count - taken, capacity - rowsInChunk), qint64(rangeRows));
+            const qint64 largest = chunks.isEmpty() ? firstChunkRangeRows : rangeRows;
+            const qint64 take = qMin(qMin(count - taken, capacity - rowsInChunk), largest);
             const qint64 rangeEnd =
                 taken + take == count ? lastRowid : rowidAt(db, table, taken + take - 1);
             chunk << Range{table, firstRowid, rangeEnd};

@@ -34,8 +34,10 @@ public:
     // for it, and the large later ones keep the pauses between requests few.
     static const int firstChunkRows = 60000;
     static const int laterChunkRows = 400000;
-    // Rows of one range at most: the unit made in parallel.
+    // Rows of one range at most: the unit made in parallel. The first
+    // chunk's ranges are smaller, so that it is ready sooner.
     static const int rangeRows = 50000;
+    static const int firstChunkRangeRows = 10000;
     // Rows per INSERT statement.
     static const int rowsPerInsert = 400;
 
