@@ -53,18 +53,26 @@ int DlgUserLogin::GetUserId() const
 
 QString DlgUserLogin::GetUserName() const
 {
+    std::lock_guard<QMutex> lock(identityMutex);
     return loginName;
 }
 
 QString DlgUserLogin::GetPwdCrypt() const
 {
-    std::lock_guard<QMutex> lock(pwdHashMutex);
+    std::lock_guard<QMutex> lock(identityMutex);
     return pwdHash;
 }
 
 void DlgUserLogin::setPwdHash(const QString &hash)
 {
-    std::lock_guard<QMutex> lock(pwdHashMutex);
+    std::lock_guard<QMutex> lock(identityMutex);
+    pwdHash = hash;
+}
+
+void DlgUserLogin::setIdentity(const QString &name, const QString &hash)
+{
+    std::lock_guard<QMutex> lock(identityMutex);
+    loginName = name;
     pwdHash = hash;
 }
 
@@ -124,8 +132,7 @@ void DlgUserLogin::ShowLogin(bool someoneLoggedIn)
 void DlgUserLogin::clearLogin()
 {
     userId = 0;
-    loginName.clear();
-    setPwdHash(QString());
+    setIdentity(QString(), QString());
 }
 
 void DlgUserLogin::Logout()
@@ -271,22 +278,21 @@ QString DlgUserLogin::storedLoginName(int id) const
 void DlgUserLogin::takeLogin(int newUserId)
 {
     userId = newUserId;
-    setPwdHash(storedPwd(newUserId));
-    loginName = storedLoginName(newUserId);
+    setIdentity(storedLoginName(newUserId), storedPwd(newUserId));
     lastActivity = QDateTime::currentDateTime();
     loginTime = lastActivity;
 }
 
 DlgUserLogin::LoginState DlgUserLogin::currentState() const
 {
-    return LoginState{userId, loginName, GetPwdCrypt(), lastActivity, loginTime};
+    std::lock_guard<QMutex> lock(identityMutex);
+    return LoginState{userId, loginName, pwdHash, lastActivity, loginTime};
 }
 
 void DlgUserLogin::restoreState(const LoginState &state)
 {
     userId = state.userId;
-    loginName = state.loginName;
-    setPwdHash(state.pwdHash);
+    setIdentity(state.loginName, state.pwdHash);
     lastActivity = state.lastActivity;
     loginTime = state.loginTime;
 }

@@ -81,6 +81,7 @@ private:
     LoginState currentState() const;
     void restoreState(const LoginState &state);
     void setPwdHash(const QString &hash);
+    void setIdentity(const QString &name, const QString &hash);
     QString storedPwd(int id) const;
     QString storedLoginName(int id) const;
     bool rulesSubjectHoldsShowCc() const;
@@ -91,11 +92,12 @@ private:
 
     std::unique_ptr<Ui::DlgUserLogin> ui;
     std::atomic<int> userId{0};
-    QString loginName;
     QDateTime lastActivity;
     QDateTime loginTime;
-    // Read by the threads that send requests while the GUI thread logs in.
-    mutable QMutex pwdHashMutex;
+    // Name and hash are read by the threads that send requests or save
+    // records while the GUI thread logs users in and out.
+    mutable QMutex identityMutex;
+    QString loginName;
     QString pwdHash;
     clPasswordRules rules;
     QTimer *logoutTimer;

@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 // The user login as the staff meet it, offline against the replica: refused
 // logins, expired passwords, password changes, rights and logouts.
 class TestUserLoginDialog : public QObject
@@ -25,6 +28,7 @@ private slots:
     void oneTimePasswordOfflineFillsTheUser();
     void acceptedLoginAndLogoutClearsHash();
     void failedLoginKeepsTheEarlierUser();
+    void otherThreadsReadTheUserWhileItChanges();
     void expiredPasswordKeepsTheUserOut();
     void expiringPasswordWarns();
     void changeRules_data();
@@ -185,6 +189,34 @@ void TestUserLoginDialog::failedLoginKeepsTheEarlierUser()
     login->ShowLogin(false);
     QCOMPARE(login->GetUserId(), 2);
     QCOMPARE(login->GetPwdCrypt(), hash);
+}
+
+// Requests and saved records take name and hash from other threads while
+// the GUI thread logs users in and out.
+void TestUserLoginDialog::otherThreadsReadTheUserWhileItChanges()
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> strangeNames{0};
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        while (!stop) {
+            const QString name = login->GetUserName();
+            const QString hash = login->GetPwdCrypt();
+            if (!name.isEmpty() && name != QLatin1String("anna"))
+                ++strangeNames;
+            Q_UNUSED(hash)
+        }
+    }));
+    reader->start();
+    for (int round = 0; round < 20; ++round) {
+        clModalDriver::whenShown(QStringLiteral("DlgUserLogin"),
+                                 [&](QWidget *d) { type(d, QStringLiteral("anna"), QStringLiteral("Secret 1")); });
+        login->ShowLogin(false);
+        login->Logout();
+    }
+    stop = true;
+    reader->wait();
+    QCOMPARE(strangeNames.load(), 0);
+    QCOMPARE(login->GetUserName(), QString());
 }
 
 void TestUserLoginDialog::expiredPasswordKeepsTheUserOut()
