@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <atomic>
 #include <memory>
 
 class QSettings;
@@ -271,7 +272,9 @@ public:
     bool m_bTestDB = false;
     QDate m_FirstDay;
     QDate m_LastDay;
-    int m_stationLoginState = 0;
+    // Written by whichever thread logs the station in (the GUI thread or
+    // the update thread), read by the other.
+    std::atomic<int> m_stationLoginState{0};
     int m_UpdateInterval = 15000;
     int m_DownloadProgressStart = 5;
     QTimer m_UpdateTimer;
@@ -280,7 +283,7 @@ public:
     moCommon *m_pCommon;
     int m_argc;
     char **m_argv;
-    bool m_bStationLoginBusy = false;
+    std::atomic<bool> m_bStationLoginBusy{false};
     bool m_bDebug = false;
     bool m_bIgnoreSslErrors = false;
     QString m_AdmLogin;

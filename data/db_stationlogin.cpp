@@ -33,11 +33,12 @@ QString clDB::CalcStationNameHash()
 bool clDB::StationLogin()
 {
     m_stationLoginState = 0;
-    if (m_bStationLoginBusy || !m_pRemoteDB) {
+    // Taken in one step: the GUI thread and the update thread may both try
+    // to log in, and only one of them may send the login.
+    if (!m_pRemoteDB || m_bStationLoginBusy.exchange(true)) {
         m_stationLoginState = 2;
         return false;
     }
-    m_bStationLoginBusy = true;
     const QString password = get_Value(QStringLiteral("passwort"));
     const QString stationName = get_Value(QStringLiteral("station_name"));
     const QString loginName = get_Value(QStringLiteral("login_name"));
