@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMutex>
 #include <QObject>
 #include <QSqlQuery>
 #include <QString>
@@ -177,7 +178,11 @@ public:
     bool IsBedFree(int bedId, const QDate &first, const QDate &end);
     bool CountConflicts();
     QDate GetArrival(int reservationNumber);
+    // The first and last day of the local calendar. The update thread reads
+    // them anew while the GUI thread asks; both go through the lock.
     void ReadDateRange();
+    QDate firstDay() const;
+    QDate lastDay() const;
     void LoadBookingChannels();
     void DeleteReservationLocal(int reservationNumber);
     void CleanOccupancy();
@@ -270,8 +275,6 @@ public:
     clRemoteDB *m_pRemoteDB = nullptr;
     thUpdate *m_pUpdateThread = nullptr;
     bool m_bTestDB = false;
-    QDate m_FirstDay;
-    QDate m_LastDay;
     // Written by whichever thread logs the station in (the GUI thread or
     // the update thread), read by the other.
     std::atomic<int> m_stationLoginState{0};
@@ -293,6 +296,10 @@ public:
     clLocalDB *m_pLocalDB = nullptr;
 
 private:
+    mutable QMutex m_dateRangeMutex;
+    QDate m_FirstDay;
+    QDate m_LastDay;
+
     void stopServerLink();
     void pointServerLink();
     void applyArgument(const QString &argument, int &index);

@@ -5,6 +5,7 @@
 #include "moCommon.h"
 
 #include <QComboBox>
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QVector>
 
@@ -64,8 +65,23 @@ QDate clDB::GetArrival(int reservationNumber)
 
 void clDB::ReadDateRange()
 {
-    m_FirstDay = dateFromKey(QueryValue(QStringLiteral("SELECT MIN(datum) FROM tdatum")));
-    m_LastDay = dateFromKey(QueryValue(QStringLiteral("SELECT MAX(datum) FROM tdatum")));
+    const QDate first = dateFromKey(QueryValue(QStringLiteral("SELECT MIN(datum) FROM tdatum")));
+    const QDate last = dateFromKey(QueryValue(QStringLiteral("SELECT MAX(datum) FROM tdatum")));
+    QMutexLocker lock(&m_dateRangeMutex);
+    m_FirstDay = first;
+    m_LastDay = last;
+}
+
+QDate clDB::firstDay() const
+{
+    QMutexLocker lock(&m_dateRangeMutex);
+    return m_FirstDay;
+}
+
+QDate clDB::lastDay() const
+{
+    QMutexLocker lock(&m_dateRangeMutex);
+    return m_LastDay;
 }
 
 void clDB::LoadBookingChannels()

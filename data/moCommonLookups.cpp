@@ -219,11 +219,12 @@ QDate moCommon::businessDate()
 bool moCommon::ShowMinDateMessage(const QDate &date)
 {
     const clDB *db = clDB::instance();
+    const QDate first = db ? db->firstDay() : QDate();
     // Without a calendar there is no bound to warn about.
-    if (!db || !db->m_FirstDay.isValid() || date >= db->m_FirstDay)
+    if (!first.isValid() || date >= first)
         return true;
     showMessage(tr("Das minimal konfigurierte Datum ist: %1")
-                    .arg(db->m_FirstDay.toString(QStringLiteral("dd.MM.yyyy"))),
+                    .arg(first.toString(QStringLiteral("dd.MM.yyyy"))),
                 QMessageBox::Warning, QMessageBox::Ok, QString());
     return false;
 }
@@ -231,10 +232,11 @@ bool moCommon::ShowMinDateMessage(const QDate &date)
 bool moCommon::ShowMaxDateMessage(const QDate &date)
 {
     const clDB *db = clDB::instance();
-    if (!db || !db->m_LastDay.isValid() || date <= db->m_LastDay)
+    const QDate last = db ? db->lastDay() : QDate();
+    if (!last.isValid() || date <= last)
         return true;
     showMessage(tr("Das maximal konfigurierte Datum ist: %1")
-                    .arg(db->m_LastDay.toString(QStringLiteral("dd.MM.yyyy"))),
+                    .arg(last.toString(QStringLiteral("dd.MM.yyyy"))),
                 QMessageBox::Warning, QMessageBox::Ok, QString());
     return false;
 }

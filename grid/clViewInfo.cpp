@@ -47,10 +47,11 @@ void clViewInfo::setNights(int n)
 bool clViewInfo::insideCalendar(const QDate &d)
 {
     const clDB *db = clDB::instance();
-    if (!db || !d.isValid() || !db->m_FirstDay.isValid() || !db->m_LastDay.isValid())
+    if (!db || !d.isValid())
         return false;
-    return db->m_FirstDay.toJulianDay() <= d.toJulianDay()
-           && d.toJulianDay() <= db->m_LastDay.toJulianDay();
+    const QDate first = db->firstDay();
+    const QDate last = db->lastDay();
+    return first.isValid() && last.isValid() && first <= d && d <= last;
 }
 
 QString clViewInfo::toMap() const

@@ -6,7 +6,10 @@
 
 #include <QComboBox>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 
@@ -39,6 +42,7 @@ private slots:
     void arrival();
     void dateRange();
     void dateRangeOfEmptyCalendar();
+    void dateRangeReadWhileAnotherThreadReloadsIt();
     void bookingChannels_data();
     void bookingChannels();
     void bookingChannelsWithoutTable();
@@ -151,8 +155,8 @@ void tst_LocalQueries::arrival()
 void tst_LocalQueries::dateRange()
 {
     db()->ReadDateRange();
-    QCOMPARE(db()->m_FirstDay, clGridFixture::firstDay());
-    QCOMPARE(db()->m_LastDay, clGridFixture::lastDay());
+    QCOMPARE(db()->firstDay(), clGridFixture::firstDay());
+    QCOMPARE(db()->lastDay(), clGridFixture::lastDay());
 }
 
 void tst_LocalQueries::dateRangeOfEmptyCalendar()
@@ -160,8 +164,30 @@ void tst_LocalQueries::dateRangeOfEmptyCalendar()
     db()->ReadDateRange();
     db()->ExecSQL(QStringLiteral("DELETE FROM tdatum"));
     db()->ReadDateRange();
-    QVERIFY(!db()->m_FirstDay.isValid());
-    QVERIFY(!db()->m_LastDay.isValid());
+    QVERIFY(!db()->firstDay().isValid());
+    QVERIFY(!db()->lastDay().isValid());
+}
+
+// The update thread reloads the range while the grid asks for it; a reader
+// sees the whole old or the whole new range, never a torn date (the race
+// shows under ThreadSanitizer).
+void tst_LocalQueries::dateRangeReadWhileAnotherThreadReloadsIt()
+{
+    db()->ReadDateRange();
+    std::atomic<bool> stop{false};
+    QThread *reloader = QThread::create([this, &stop] {
+        while (!stop)
+            db()->ReadDateRange();
+        db()->CloseThreadConnection();
+    });
+    reloader->start();
+    for (int i = 0; i < 2000; ++i) {
+        QCOMPARE(db()->firstDay(), clGridFixture::firstDay());
+        QCOMPARE(db()->lastDay(), clGridFixture::lastDay());
+    }
+    stop = true;
+    QVERIFY(reloader->wait(10000));
+    delete reloader;
 }
 
 void tst_LocalQueries::bookingChannels_data()
