@@ -38,12 +38,11 @@ thUpdate::thUpdate(clDB *db)
     qRegisterMetaType<clSpecialCommand *>();
 }
 
+// A pass may be waiting for the GUI thread (the reconnection runs there), so
+// the GUI thread must not block outright on the thread's end.
 thUpdate::~thUpdate()
 {
-    if (isRunning()) {
-        Stop();
-        wait();
-    }
+    StopAndWait();
 }
 
 thUpdate::ServerLink thUpdate::defaultLink()

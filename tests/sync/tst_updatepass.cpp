@@ -34,6 +34,7 @@ private slots:
     void twoWaitersReleasedByOnePass();
     void stopWhileWaitingSendsNothing();
     void waitOnAStoppedThreadReturns();
+    void destroyedWhileAPassWaitsForTheGuiThread();
 
 private:
     thUpdate::ServerLink link();
@@ -384,6 +385,33 @@ void tst_UpdatePass::waitOnAStoppedThreadReturns()
 {
     m_thread->UpdateAndWait();
     QCOMPARE(m_sends.load(), 0);
+}
+
+// The reconnection of a pass runs in the GUI thread, as clRemoteDB::SetOnline
+// does it; the thread object is destroyed in the GUI thread meanwhile.
+void tst_UpdatePass::destroyedWhileAPassWaitsForTheGuiThread()
+{
+    QSemaphore inReconnect;
+    std::atomic<bool> reconnected{false};
+    thUpdate::ServerLink scripted = link();
+    scripted.reconnect = [&inReconnect, &reconnected] {
+        inReconnect.release();
+        // Lets the destructor begin before the call reaches the GUI thread.
+        QThread::msleep(200);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&reconnected] { reconnected = true; },
+            Qt::BlockingQueuedConnection);
+    };
+    m_thread->setServerLink(scripted);
+    m_reply = [this](const clDict &) {
+        m_online = false;
+        return okReply(QString());
+    };
+    startThread();
+    m_thread->StartUpdate();
+    QVERIFY(inReconnect.tryAcquire(1, 5000));
+    m_thread.reset();
+    QVERIFY(reconnected.load());
 }
 
 QTEST_MAIN(tst_UpdatePass)
