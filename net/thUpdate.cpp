@@ -204,19 +204,27 @@ void thUpdate::applyReply(clDict &reply)
         processOnlineBookings(reply, QStringLiteral("AE"));
     const bool dataChanged = reply.contains(QStringLiteral("res_ids")) || conflicts;
 
-    if (reply.contains(QStringLiteral("cmd_cmd"))) {
-        emit signalSpecialCommandRecieved(new clSpecialCommand(
-            reply.value(QStringLiteral("cmd_cmd")).toString(),
-            reply.value(QStringLiteral("cmd_data")).toString(),
-            reply.value(QStringLiteral("cmd_datum")).toString(),
-            reply.value(QStringLiteral("cmd_num")).toString()));
-    }
+    if (reply.contains(QStringLiteral("cmd_cmd")))
+        emit signalSpecialCommandRecieved(commandOf(reply));
     if (bedsChanged)
         emit signalRefreshBedlist();
     else if (dataChanged)
         emit signalRefreshData(true);
     if (cardsChanged)
         emit signalRefreshCCActions();
+}
+
+// The receiver in the GUI thread deletes the command with deleteLater; this
+// thread runs no event loop that would ever carry that out.
+clSpecialCommand *thUpdate::commandOf(const clDict &reply)
+{
+    auto *command = new clSpecialCommand(reply.value(QStringLiteral("cmd_cmd")).toString(),
+                                         reply.value(QStringLiteral("cmd_data")).toString(),
+                                         reply.value(QStringLiteral("cmd_datum")).toString(),
+                                         reply.value(QStringLiteral("cmd_num")).toString());
+    if (const QCoreApplication *app = QCoreApplication::instance())
+        command->moveToThread(app->thread());
+    return command;
 }
 
 void thUpdate::handleFailure(const clDict &reply)

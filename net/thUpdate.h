@@ -75,6 +75,7 @@ protected:
 private:
     ServerLink defaultLink();
     void applyReply(clDict &reply);
+    static clSpecialCommand *commandOf(const clDict &reply);
     void handleFailure(const clDict &reply);
     void loginAgain();
     void processOnlineBookings(const clDict &reply, const QString &filter);

@@ -4,6 +4,7 @@
 #include "moCommon.h"
 #include "thUpdate.h"
 
+#include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
@@ -23,6 +24,7 @@ private slots:
     void signalsOfOnePass_data();
     void signalsOfOnePass();
     void commandTravelsWithTheSignal();
+    void commandIsDeletedLaterInTheGuiThread();
     void scriptAdvancesLastsyncAndLastsyncIsSent();
     void offlineStationSendsNothing();
     void wentOfflineDuringTheRequestReconnects();
@@ -205,6 +207,24 @@ void tst_UpdatePass::commandTravelsWithTheSignal()
     QCOMPARE(command->data(1), QStringLiteral("2"));
     QCOMPARE(command->datum(1), QString());
     QCOMPARE(command->cmd_cmd, QStringLiteral("command_message,command_db"));
+}
+
+// The runner in the GUI thread ends a command with deleteLater.
+void tst_UpdatePass::commandIsDeletedLaterInTheGuiThread()
+{
+    m_reply = [](const clDict &) {
+        clDict reply = okReply(QString());
+        reply.insert(QStringLiteral("cmd_cmd"), QStringLiteral("command_message"));
+        return reply;
+    };
+    QSignalSpy commands(m_thread.get(), &thUpdate::signalSpecialCommandRecieved);
+    startThread();
+    m_thread->UpdateAndWait();
+    QCOMPARE(commands.count(), 1);
+    QPointer<clSpecialCommand> command(commands.first().first().value<clSpecialCommand *>());
+    QVERIFY(command);
+    command->deleteLater();
+    QTRY_VERIFY(command.isNull());
 }
 
 void tst_UpdatePass::scriptAdvancesLastsyncAndLastsyncIsSent()
