@@ -68,6 +68,7 @@ void clRemoteDB::applyConnectionSettings()
         caFile = db->settings()->value(QStringLiteral("Network/CaCertificates")).toString();
     if (!caFile.isEmpty() && QFileInfo(caFile).isRelative())
         caFile = QDir(db->m_LocalFolder).filePath(caFile);
+    std::lock_guard<QMutex> lock(m_CaMutex);
     if (caFile == m_CaFile)
         return;
     m_CaFile = caFile;

@@ -91,5 +91,8 @@ private:
     std::unique_ptr<NetworkClient> m_pNetworkClient;
     int m_OfflineLogId = -1000;
     mutable QMutex m_StateMutex;
+    // Requests come from several threads; the certificate file last handed
+    // to the worker is compared and replaced under this lock.
+    QMutex m_CaMutex;
     QString m_CaFile;
 };

@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 // The request path, the online state, the station login and the error
 // reports of a station, run against the real local booking server over TLS.
 class tst_RemoteDB : public QObject
@@ -43,6 +46,7 @@ private slots:
     void hostelList();
     void connectionTest();
     void logoutOnlyWhileOnline();
+    void requestsFromTwoThreadsAtOnce();
 
 private:
     void startLink(const QString &hostPort = QString(), const QString &password = QStringLiteral("QZRV"));
@@ -467,6 +471,27 @@ void tst_RemoteDB::logoutOnlyWhileOnline()
     goOnline();
     m_link->db()->Logout();
     QCOMPARE(sends(QStringLiteral("logout.php")), 1);
+}
+
+// The update thread and the GUI thread send at the same time; both apply the
+// connection settings of a fresh link, so both need the certificate.
+void tst_RemoteDB::requestsFromTwoThreadsAtOnce()
+{
+    startLink();
+    const int perThread = 5;
+    std::atomic<int> answered{0};
+    const auto send = [this, &answered] {
+        for (int i = 0; i < perThread; ++i) {
+            const clDict reply = m_link->remote()->SendRequest(QStringLiteral("hostellist.php"), clDict());
+            if (reply.contains(QStringLiteral("res")))
+                ++answered;
+        }
+    };
+    std::unique_ptr<QThread> worker(QThread::create(send));
+    worker->start();
+    send();
+    QVERIFY(worker->wait(60000));
+    QCOMPARE(answered.load(), 2 * perThread);
 }
 
 QTEST_MAIN(tst_RemoteDB)
