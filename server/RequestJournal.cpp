@@ -5,13 +5,15 @@ namespace server {
 void RequestJournal::record(const Entry &entry)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_entries.append(entry);
+    m_entries.push_back(entry);
+    if (m_entries.size() > size_t(maxEntries))
+        m_entries.pop_front();
 }
 
 QVector<RequestJournal::Entry> RequestJournal::entries() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_entries;
+    return QVector<Entry>(m_entries.cbegin(), m_entries.cend());
 }
 
 QVector<RequestJournal::Entry> RequestJournal::entries(const QString &endpoint) const

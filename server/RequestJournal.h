@@ -6,14 +6,19 @@
 #include <QString>
 #include <QVector>
 
+#include <deque>
 #include <mutex>
 
 namespace server {
 
-// What the server received, for tests to assert on. Kept in memory only.
+// What the server received, for tests to assert on. Kept in memory only,
+// and only the latest requests: a server that runs for days must not grow
+// with every update pass of every station.
 class RequestJournal
 {
 public:
+    static const int maxEntries = 10000;
+
     struct Entry
     {
         QDateTime received;
@@ -36,7 +41,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    QVector<Entry> m_entries;
+    std::deque<Entry> m_entries;
 };
 
 } // namespace server

@@ -1,6 +1,7 @@
 #include "FaultInjector.h"
 #include "FormBody.h"
 #include "RecordReply.h"
+#include "RequestJournal.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -8,6 +9,7 @@
 using server::FaultInjector;
 using server::FormBody;
 using server::RecordReply;
+using server::RequestJournal;
 
 namespace {
 
@@ -36,6 +38,7 @@ private slots:
     void replyRecords();
     void faultSpecs_data();
     void faultSpecs();
+    void journalKeepsTheLatestRequests();
 };
 
 void TestServerFormat::decodesLikePhp_data()
@@ -161,6 +164,22 @@ void TestServerFormat::faultSpecs()
     QTEST(fault->delayMs, "delayMs");
     QTEST(fault->status, "status");
     QTEST(fault->endpoint, "endpoint");
+}
+
+// A long-running server records every request; only the latest stay.
+void TestServerFormat::journalKeepsTheLatestRequests()
+{
+    RequestJournal journal;
+    for (int i = 0; i <= RequestJournal::maxEntries; ++i) {
+        RequestJournal::Entry entry;
+        entry.endpoint = QStringLiteral("getupdate.php");
+        entry.outcome = QString::number(i);
+        journal.record(entry);
+    }
+    const QVector<RequestJournal::Entry> entries = journal.entries();
+    QCOMPARE(entries.size(), int(RequestJournal::maxEntries));
+    QCOMPARE(entries.first().outcome, QStringLiteral("1"));
+    QCOMPARE(entries.last().outcome, QString::number(RequestJournal::maxEntries));
 }
 
 QTEST_GUILESS_MAIN(TestServerFormat)
