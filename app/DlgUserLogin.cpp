@@ -101,7 +101,13 @@ bool DlgUserLogin::CheckPrivilege(const QString &right)
             lastPrivilegeGranted = true;
             return true;
         }
-        ShowLogin(userId != 0);
+        // A request that arrives while the dialog is already open (a worker's
+        // save asks through the GUI thread's event loop) cannot show it a
+        // second time; it is refused instead of spinning here for ever.
+        if (isVisible())
+            cancelled = true;
+        else
+            ShowLogin(userId != 0);
         if (cancelled) {
             lastPrivilegeGranted = false;
             showMessage(tr("noPrivilege"), QMessageBox::Warning, QMessageBox::Ok);

@@ -35,6 +35,7 @@ private slots:
     void changeRules();
     void lowLevelIsAskedAgainUntilHigherUserLogsIn();
     void escapeShowsTheDialogAgain();
+    void rightAskedWhileTheDialogIsOpenIsRefused();
     void nobodyHasNoRight();
     void automaticLogout();
     void statusText();
@@ -331,6 +332,27 @@ void TestUserLoginDialog::escapeShowsTheDialogAgain()
     clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), step);
     QVERIFY(!login->CheckPrivilege(QStringLiteral("StartUp")));
     QCOMPARE(shows, 2);
+}
+
+// A worker's save asks for its right through the GUI thread, so the question
+// can arrive while the user is typing into the open dialog.
+void TestUserLoginDialog::rightAskedWhileTheDialogIsOpenIsRefused()
+{
+    bool nestedGranted = true;
+    QString nameKept;
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
+        child<QLineEdit>(d, "lineEditUserName")->setText(QStringLiteral("anna"));
+        nestedGranted = login->CheckPrivilege(QStringLiteral("StartUp"));
+        nameKept = child<QLineEdit>(d, "lineEditUserName")->text();
+        child<QLineEdit>(d, "lineEditPassword")->setText(QStringLiteral("Secret 1"));
+        child<QPushButton>(d, "pushButtonOk")->click();
+    });
+    login->ShowLogin(false);
+    QVERIFY(!nestedGranted);
+    QCOMPARE(nameKept, QStringLiteral("anna"));
+    QCOMPARE(login->GetUserId(), 1);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().text, QStringLiteral("noPrivilege"));
 }
 
 void TestUserLoginDialog::nobodyHasNoRight()
