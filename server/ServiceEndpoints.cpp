@@ -96,13 +96,14 @@ RecordReply ServiceEndpoints::bedFlag(const EndpointCall &call) const
 
 RecordReply ServiceEndpoints::adminUrl(const EndpointCall &call)
 {
-    Grant grant{call.session->hostelId, call.form.value(QStringLiteral("id_db_benutzer")), QString(), QString()};
+    Grant grant{call.session->hostelId, call.session->sessionId, call.form.value(QStringLiteral("id_db_benutzer")),
+                QString(), QString()};
     return RecordReply::ok().set(QStringLiteral("adminurl"), pageAddress(QStringLiteral("adminpage.php"), grant));
 }
 
 RecordReply ServiceEndpoints::pciProxyUrl(const EndpointCall &call)
 {
-    Grant grant{call.session->hostelId, call.form.value(QStringLiteral("id_db_benutzer")),
+    Grant grant{call.session->hostelId, call.session->sessionId, call.form.value(QStringLiteral("id_db_benutzer")),
                 call.form.value(QStringLiteral("resnr")), call.form.value(QStringLiteral("tokenindex"))};
     return RecordReply::ok().set(QStringLiteral("pciproxyurl"), pageAddress(QStringLiteral("pciproxy.php"), grant));
 }
@@ -117,14 +118,23 @@ QString ServiceEndpoints::pageAddress(const QString &page, const Grant &grant)
     return m_baseUrl() + page + QStringLiteral("?token=") + token;
 }
 
+// A link outlives neither a logout nor an expired session: it may still sit
+// in the browser's history. A dead link is forgotten.
 bool ServiceEndpoints::grantOf(const QMap<QString, QString> &query, Grant &grant)
 {
+    const QString token = query.value(QStringLiteral("token"));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_grants.constFind(token);
+        if (it == m_grants.constEnd())
+            return false;
+        grant = it.value();
+    }
+    if (m_context.sessions().find(grant.sessionId))
+        return true;
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = m_grants.constFind(query.value(QStringLiteral("token")));
-    if (it == m_grants.constEnd())
-        return false;
-    grant = it.value();
-    return true;
+    m_grants.remove(token);
+    return false;
 }
 
 QByteArray ServiceEndpoints::adminPage(const QMap<QString, QString> &query)

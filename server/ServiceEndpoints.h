@@ -21,7 +21,7 @@ class ServerContext;
 // two small pages the server serves itself: the administration page
 // "adminpage.php" and the card-data page "pciproxy.php". Such an address
 // carries a random token that names hostel, user and reservation, never the
-// session.
+// session; the token is valid as long as the session that asked for it.
 class ServiceEndpoints : public EndpointGroup
 {
 public:
@@ -34,6 +34,7 @@ private:
     struct Grant
     {
         int hostelId = 0;
+        QString sessionId;
         QString user;
         QString resNr;
         QString tokenIndex;

@@ -29,6 +29,7 @@ private slots:
     void sessionRequired();
     void logoutEndsSession();
     void logoutWithoutSessionIsOk();
+    void pageLinkEndsWithTheSession();
     void invalidChecksum();
     void unknownEndpoint();
     void errorReportStored();
@@ -175,6 +176,19 @@ void TestServerStation::logoutWithoutSessionIsOk()
 {
     // Answering "invalid session" would make a closing station log in again.
     QCOMPARE(m_client->post("logout.php", {{"session", "ended-long-ago"}}).records.value("res"), QString("ok"));
+}
+
+// The administration link carries no session, but it dies with it.
+void TestServerStation::pageLinkEndsWithTheSession()
+{
+    const QString session = m_client->loginDemo();
+    const auto reply = m_client->post("getadminurl.php", {{"session", session}, {"id_db_benutzer", "1"}});
+    const QString page = reply.records.value("adminurl").section("/v2019/", 1);
+    QVERIFY2(page.startsWith("adminpage.php?token="), qPrintable(page));
+    QVERIFY(m_client->get(page).body.contains("Administration"));
+    QCOMPARE(m_client->post("logout.php", {{"session", session}}).records.value("res"), QString("ok"));
+    const QByteArray expired = m_client->get(page).body;
+    QVERIFY2(expired.contains("Link expired"), expired.constData());
 }
 
 void TestServerStation::invalidChecksum()
