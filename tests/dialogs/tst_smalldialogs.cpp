@@ -207,14 +207,17 @@ void tst_SmallDialogs::decryptChecksTheRightItself()
     addUsers();
     clTestIdentity user(userId, QString());
     bool opened = false;
-    QTimer::singleShot(100, [&opened] {
+    // showDialog returns at once when it refuses and only after the close
+    // when it opens, so no waiting is needed either way.
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&opened] {
         if (auto *dialog = qobject_cast<DlgDecrypt *>(QApplication::activeModalWidget())) {
             opened = true;
             dialog->close();
         }
     });
+    watcher.start(10);
     DlgDecrypt::showDialog();
-    QTest::qWait(150);
     QCOMPARE(opened, opens);
     QCOMPARE(m_questions.size(), opens ? 0 : 1);
 }
