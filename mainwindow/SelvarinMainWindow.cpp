@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
-#include <QTimer>
 #include <QTranslator>
 
 // The window so far: title, the File menu and an empty central area. The
@@ -62,26 +61,40 @@ QSize SelvarinMainWindow::defaultSize() const
     return screen->availableGeometry().size() * 0.85;
 }
 
-// Commands the server pushes with the update pass. The restart starts the
-// program anew with its arguments and "-delay", so that the new instance
-// waits until this one, which ends 5500 ms later, has let its database go.
+// Commands the server pushes with the update pass.
 void SelvarinMainWindow::connectServerCommands(clDB *db)
 {
     clServerCommandRunner::Actions actions;
     actions.download = [db](bool keepHashes) { db->Get_Dump(keepHashes); };
-    actions.restart = [] {
-        QStringList arguments = QCoreApplication::arguments().mid(1);
-        if (!arguments.contains(QStringLiteral("-delay")))
-            arguments << QStringLiteral("-delay");
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
-        QTimer::singleShot(restartDelayMs, [] { moCommon::instance()->Quit(); });
-    };
+    actions.restart = [this] { restartApplication(); };
     actions.checkUpdate = [this](const QString &data) {
         emit signalCheckUpdateRequested(data.toInt() == 1 ? 4 : 3);
     };
     auto *runner = new clServerCommandRunner(actions, this);
     connect(db->m_pUpdateThread, &thUpdate::signalSpecialCommandRecieved, runner,
             &clServerCommandRunner::RunCommands);
+}
+
+void SelvarinMainWindow::setProcessStarter(ProcessStarter starter)
+{
+    m_startProcess = std::move(starter);
+}
+
+// The new instance gets "-delay", so that it waits until this one has ended
+// and let its local database and instance lock go.
+void SelvarinMainWindow::restartApplication()
+{
+    close();
+    waitWithEvents(restartDelayMs);
+    moCommon::instance()->Quit();
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (!arguments.contains(QStringLiteral("-delay")))
+        arguments << QStringLiteral("-delay");
+    const QString program = QCoreApplication::applicationFilePath();
+    if (m_startProcess)
+        m_startProcess(program, arguments);
+    else
+        QProcess::startDetached(program, arguments);
 }
 
 void SelvarinMainWindow::InitLanguage(bool noRetranslate)

@@ -24,6 +24,13 @@ public:
     void updateTitle();
     void loadLanguage(int language, bool noRetranslate);
 
+    // The server's restart command: the window closes with its whole close
+    // sequence (settings, logout), and after a pause a new instance starts.
+    void restartApplication();
+    using ProcessStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
+    // Tests record the new start instead of starting a process.
+    void setProcessStarter(ProcessStarter starter);
+
     enum FileCommand { CommandLogin = 0, CommandLogout, CommandDisconnect, CommandConnect, CommandQuit };
     enum ToolsCommand { ToolsLanguages = 0, ToolsCheckUpdate = 2, ToolsLocalSettings = 3 };
     enum HelpCommand { HelpAbout = 2, HelpAboutQt = 3 };
@@ -82,4 +89,5 @@ private:
     QAction *m_aboutAction = nullptr;
     QAction *m_aboutQtAction = nullptr;
     std::function<QString()> m_statusText;
+    ProcessStarter m_startProcess;
 };

@@ -20,6 +20,7 @@ private slots:
     void titleShowsTheUser();
     void fileMenuFollowsTheLogin();
     void loginAndLogoutEntriesAskTheUserLogin();
+    void restartClosesTheWindowBeforeTheNewStart();
 
 private:
     QAction *fileAction(int command);
@@ -92,6 +93,28 @@ void TestMainWindowEntry::loginAndLogoutEntriesAskTheUserLogin()
     fileAction(SelvarinMainWindow::CommandLogout)->trigger();
     QCOMPARE(loginAsked.size(), 1);
     QCOMPARE(logoutAsked.size(), 1);
+}
+
+// The close sequence must run before the new instance starts: it stores the
+// window's geometry and logs the station out.
+void TestMainWindowEntry::restartClosesTheWindowBeforeTheNewStart()
+{
+    window->show();
+    QString program;
+    QStringList arguments;
+    bool shownAtStart = true;
+    window->setProcessStarter([&](const QString &p, const QStringList &a) {
+        program = p;
+        arguments = a;
+        shownAtStart = window->isVisible();
+        return true;
+    });
+    window->restartApplication();
+    moCommon::instance()->setQuitting(false);
+    QCOMPARE(program, QCoreApplication::applicationFilePath());
+    QVERIFY(arguments.contains(QStringLiteral("-delay")));
+    QVERIFY(!shownAtStart);
+    QVERIFY(!moCommon::instance()->localValue(QStringLiteral("fmMain.Width")).isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowEntry)
