@@ -66,8 +66,6 @@ public:
     QString session() const;
     bool firstLogin() const { return m_bFirstLogin; }
     void setFirstLogin(bool on) { m_bFirstLogin = on; }
-    QString dbVersion() const { return m_DbVersion; }
-    NetworkClient *networkClient() const { return m_pNetworkClient.get(); }
 
     static const int maxSends = 4;
 
