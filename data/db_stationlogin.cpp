@@ -89,8 +89,11 @@ void clDB::StartupLogin(bool loggedIn, bool showDialog, bool offline)
                 break;
             const QString loginName = answer.value(QStringLiteral("login_name")).toString();
             const QString password = answer.value(QStringLiteral("passwort")).toString();
-            if (loginName == demoLoginName && password == demoPassword())
+            if (loginName == demoLoginName && password == demoPassword()) {
                 OpenLocalDB(demoDBName(), false, QString(), QString());
+                // Demo data older than its limit is downloaded anew.
+                CheckDemoStart();
+            }
             const QString hash = CalcStationNameHash();
             set_Value(QStringLiteral("login_name"), loginName, false);
             set_Value(QStringLiteral("passwort"), password, true);

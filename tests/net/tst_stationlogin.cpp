@@ -171,6 +171,8 @@ void tst_StationLogin::startupLoginWithTheDemoAccountSwitchesDatabase()
     QCOMPARE(db->m_DBName, clDB::demoDBName());
     QCOMPARE(db->m_stationLoginState, 1);
     QCOMPARE(db->GetValue(QStringLiteral("login_name")), QStringLiteral("demo"));
+    // The demo download-age check ran on the demo database: it starts the clock.
+    QVERIFY(db->GetValue(QStringLiteral("DemoStart")).toLongLong() > 0);
 }
 
 // A dialog closed without OK sets the quit flag; the loop ends and the
