@@ -11,8 +11,7 @@ const QString kUnusedFieldMarker = QStringLiteral("%%%---%%%");
 
 QString languageSuffix()
 {
-    return moCommon::instance()->language() == QLatin1String("de") ? QStringLiteral("de")
-                                                                     : QStringLiteral("en");
+    return languageColumnSuffix(moCommon::instance()->language());
 }
 
 // The detail field's label in the interface language: empty when the hostel

@@ -30,12 +30,6 @@ QDate dateFromKey(const QVariant &value)
     return QDate::fromString(value.toString(), QStringLiteral("yyyyMMdd"));
 }
 
-// The column suffix of a language's names; only known languages reach SQL.
-QString languageColumnSuffix(const QString &language)
-{
-    return language == QLatin1String("de") ? QStringLiteral("de") : QStringLiteral("en");
-}
-
 } // namespace
 
 bool clDB::IsBedFree(int bedId, const QDate &first, const QDate &end)

@@ -9,13 +9,6 @@
 
 namespace {
 
-// The names of the interface language's columns; only these two exist.
-QString languageSuffix()
-{
-    return moCommon::instance()->language() == QLatin1String("de") ? QStringLiteral("de")
-                                                                     : QStringLiteral("en");
-}
-
 // The keys of one person entry, moved together when a person is removed.
 const QStringList kPersonKeys = {
     QStringLiteral("person_id"),     QStringLiteral("id_bett"),
@@ -137,7 +130,8 @@ clReservationDict clDB::GetReservation(int resNr)
     if (!isLocalDBOpen())
         return clReservationDict();
     clReservationDict record = QueryRecord(
-        QLatin1String("SELECT treservation.*, tbuchungskanal.bezeichnung_") + languageSuffix()
+        QLatin1String("SELECT treservation.*, tbuchungskanal.bezeichnung_")
+            + languageColumnSuffix(m_pCommon->language())
             + QLatin1String(" AS buchungskanal FROM treservation"
                             " LEFT JOIN tbuchungskanal ON id_buchungskanal=buchungskanal_id"
                             " WHERE res_nr=?"),

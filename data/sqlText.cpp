@@ -22,3 +22,8 @@ QString nextIndexText(int n)
 {
     return QString::number(n + 1);
 }
+
+QString languageColumnSuffix(const QString &language)
+{
+    return language == QLatin1String("de") ? QStringLiteral("de") : QStringLiteral("en");
+}

@@ -19,3 +19,7 @@ QString sqlQuote(const QString &text);
 
 // n + 1 in decimal: the key suffix of the following indexed entry.
 QString nextIndexText(int n);
+
+// The suffix of the columns that hold names in a language ("de" or "en");
+// any other language reads the English names, so only these reach SQL.
+QString languageColumnSuffix(const QString &language);

@@ -414,6 +414,9 @@ void tst_localdb::textHelpers()
     QCOMPARE(nextIndexText(9), QStringLiteral("10"));
     QCOMPARE(dateKeyText(QDate(2025, 1, 7)), QStringLiteral("20250107"));
     QCOMPARE(sqlQuote(QStringLiteral("it's ''x''")), QStringLiteral("it''s ''''x''''"));
+    QCOMPARE(languageColumnSuffix(QStringLiteral("de")), QStringLiteral("de"));
+    QCOMPARE(languageColumnSuffix(QStringLiteral("en")), QStringLiteral("en"));
+    QCOMPARE(languageColumnSuffix(QStringLiteral("fr'; --")), QStringLiteral("en"));
 
     clKeyIndex index;
     QStringList keys;
