@@ -11,8 +11,9 @@
 // Cancelling sets a reservation to state 5 and frees its beds. Online the
 // server does it and the update pass brings the result; offline the replica
 // is changed here and the cancellation queued. The note of an offline
-// cancellation goes in front of the earlier remark: the queue replay sends
-// the text before the first "|" as the cancellation comment.
+// cancellation replaces a single reservation's remark and goes in front of
+// each group member's own remark: the queue replay sends the text before the
+// first "|" as the cancellation comment.
 
 namespace {
 
@@ -23,11 +24,15 @@ QString localNote(const QString &comment)
         + QLatin1String(" |");
 }
 
-void cancelLocally(clLocalTransaction &tx, int reservationId, const QString &note)
+void cancelLocally(clLocalTransaction &tx, int reservationId, const QString &note,
+                   bool keepRemark)
 {
     tx.exec(QStringLiteral("DELETE FROM tperson WHERE id_reservation=?"), {reservationId});
-    tx.exec(QStringLiteral("UPDATE treservation SET status=5,"
-                           " bemerkung=? || IFNULL(bemerkung, '') WHERE reservation_id=?"),
+    tx.exec(keepRemark ? QStringLiteral("UPDATE treservation SET status=5,"
+                                        " bemerkung=? || IFNULL(bemerkung, '')"
+                                        " WHERE reservation_id=?")
+                       : QStringLiteral("UPDATE treservation SET status=5, bemerkung=?"
+                                        " WHERE reservation_id=?"),
             {note, reservationId});
 }
 
@@ -92,7 +97,7 @@ bool clDB::StornoReservation(int resNr, const QString &comment, const QString &l
     const int reservationId =
         tx.value(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr})
             .toInt();
-    cancelLocally(tx, reservationId, localNote(fullComment));
+    cancelLocally(tx, reservationId, localNote(fullComment), false);
     tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'RS')"), {resNr});
     CleanOccupancy();
     if (!tx.commit())
@@ -122,7 +127,7 @@ bool clDB::StornoGroupReservation(int resNr, const QString &comment)
     clLocalTransaction tx(*this);
     const QString note = localNote(comment);
     for (int reservationId : groupMembers(tx, *this, resNr))
-        cancelLocally(tx, reservationId, note);
+        cancelLocally(tx, reservationId, note, true);
     tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'MS')"), {resNr});
     CleanOccupancy();
     if (!tx.commit())

@@ -82,8 +82,8 @@ void tst_offlinecancel::singleCancellation()
     QCOMPARE(value("SELECT COUNT(*) FROM tbelegung").toInt(), 0);
     const QString remark = value("SELECT bemerkung FROM treservation WHERE res_nr=100").toString();
     const QRegularExpression form("^Gast krank" + QRegularExpression::escape(byLine)
-                                  + "\ncancelled local: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\|"
-                                    "Fensterplatz$");
+                                  + "\ncancelled local: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\|$");
+    // The earlier remark ("Fensterplatz") is replaced, not kept behind the note.
     QVERIFY2(form.match(remark).hasMatch(), qPrintable(remark));
     QCOMPARE(clResFixture::queueRows(db()), QStringList{"RS100"});
 }
