@@ -36,7 +36,7 @@ ServerCommandQueue::Batch ServerCommandQueue::take(QSqlDatabase &db, const QStri
     if (!ensureTable(db))
         return batch;
     QStringList cmds, data, datums, nums;
-    SqlHelper::inTransaction(db, [&] {
+    const bool taken = SqlHelper::inTransaction(db, [&] {
         QSqlQuery rows = SqlHelper::run(
             db, QStringLiteral("SELECT cmd, data, datum, num FROM scommand "
                                "WHERE station_name = ? AND sent = 0 ORDER BY command_id"),
@@ -53,6 +53,10 @@ ServerCommandQueue::Batch ServerCommandQueue::take(QSqlDatabase &db, const QStri
                               {stationName})
             .isActive();
     });
+    // Commands not marked as sent come again with the next pass; handing
+    // them out now as well would run them twice.
+    if (!taken)
+        return batch;
     batch.cmd = cmds.join(QLatin1Char(','));
     batch.data = data.join(QLatin1Char(','));
     batch.datum = datums.join(QLatin1Char('|'));

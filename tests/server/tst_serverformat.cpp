@@ -2,14 +2,19 @@
 #include "FormBody.h"
 #include "RecordReply.h"
 #include "RequestJournal.h"
+#include "ServerCommandQueue.h"
 
 #include <QCryptographicHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using server::FaultInjector;
 using server::FormBody;
 using server::RecordReply;
 using server::RequestJournal;
+using server::ServerCommandQueue;
 
 namespace {
 
@@ -39,6 +44,7 @@ private slots:
     void faultSpecs_data();
     void faultSpecs();
     void journalKeepsTheLatestRequests();
+    void commandNotMarkedSentIsNotHandedOut();
 };
 
 void TestServerFormat::decodesLikePhp_data()
@@ -180,6 +186,40 @@ void TestServerFormat::journalKeepsTheLatestRequests()
     QCOMPARE(entries.size(), int(RequestJournal::maxEntries));
     QCOMPARE(entries.first().outcome, QStringLiteral("1"));
     QCOMPARE(entries.last().outcome, QString::number(RequestJournal::maxEntries));
+}
+
+// A reader of another connection keeps the marking from being committed;
+// the command then waits for the next pass instead of arriving twice.
+void TestServerFormat::commandNotMarkedSentIsNotHandedOut()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("hostel.db"));
+    {
+        QSqlDatabase taker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("taker"));
+        taker.setDatabaseName(file);
+        taker.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+        QVERIFY(taker.open());
+        QVERIFY(ServerCommandQueue::queue(taker, {QStringLiteral("desk1"), QStringLiteral("command_message"),
+                                                  QStringLiteral("Hello"), QStringLiteral("0")}));
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        reader.setDatabaseName(file);
+        QVERIFY(reader.open());
+        {
+            QSqlQuery reading(reader);
+            QVERIFY(reading.exec(QStringLiteral("BEGIN")));
+            QVERIFY(reading.exec(QStringLiteral("SELECT * FROM scommand")));
+            QVERIFY(reading.next());
+            QVERIFY(ServerCommandQueue::take(taker, QStringLiteral("desk1")).isEmpty());
+            reading.finish();
+            QVERIFY(reading.exec(QStringLiteral("COMMIT")));
+        }
+        QCOMPARE(ServerCommandQueue::take(taker, QStringLiteral("desk1")).cmd, QStringLiteral("command_message"));
+        QVERIFY(ServerCommandQueue::take(taker, QStringLiteral("desk1")).isEmpty());
+        reader.close();
+        taker.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    QSqlDatabase::removeDatabase(QStringLiteral("taker"));
 }
 
 QTEST_GUILESS_MAIN(TestServerFormat)
