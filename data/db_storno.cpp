@@ -74,6 +74,17 @@ bool cancelOnServer(clDB &db, const QString &endpoint, const clDict &params)
     return remote->IsOnline(0);
 }
 
+// Frees the beds and keeps the local cancellation; false when the replica
+// did not take it, and then nothing of it stays.
+bool commitLocalCancellation(clDB &db, clLocalTransaction &tx)
+{
+    db.CleanOccupancy();
+    if (!tx.commit())
+        return false;
+    db.WarnOfflineStored();
+    return true;
+}
+
 } // namespace
 
 bool clDB::StornoReservation(int resNr, const QString &comment, const QString &lastUpdate)
@@ -99,11 +110,7 @@ bool clDB::StornoReservation(int resNr, const QString &comment, const QString &l
             .toInt();
     cancelLocally(tx, reservationId, localNote(fullComment), false);
     tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'RS')"), {resNr});
-    CleanOccupancy();
-    if (!tx.commit())
-        return false;
-    WarnOfflineStored();
-    return true;
+    return commitLocalCancellation(*this, tx);
 }
 
 bool clDB::StornoReservationDefault(int resNr, const QString &lastUpdate)
@@ -129,9 +136,5 @@ bool clDB::StornoGroupReservation(int resNr, const QString &comment)
     for (int reservationId : groupMembers(tx, *this, resNr))
         cancelLocally(tx, reservationId, note, true);
     tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'MS')"), {resNr});
-    CleanOccupancy();
-    if (!tx.commit())
-        return false;
-    WarnOfflineStored();
-    return true;
+    return commitLocalCancellation(*this, tx);
 }
