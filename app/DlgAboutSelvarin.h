@@ -18,7 +18,7 @@ public:
     explicit DlgAboutSelvarin(QWidget *parent = nullptr);
     ~DlgAboutSelvarin() override;
 
-    static const int stationIdLength = 32;
+    static constexpr int stationIdLength = 32;
 
     static QString stationNamePart(const QString &storedStation);
     static QString stationIdPart(const QString &storedStation);

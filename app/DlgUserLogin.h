@@ -29,8 +29,8 @@ public:
     explicit DlgUserLogin(QWidget *parent = nullptr);
     ~DlgUserLogin() override;
 
-    static const int logoutCheckMs = 5000;
-    static const int warnDaysBeforeExpiry = 9;
+    static constexpr int logoutCheckMs = 5000;
+    static constexpr int warnDaysBeforeExpiry = 9;
 
     int GetUserId() const override;
     QString GetUserName() const override;

@@ -10,8 +10,8 @@
 class clInstallerFiles
 {
 public:
-    static const int keepCount = 5;
-    static const int maxDeletePerRun = 10;
+    static constexpr int keepCount = 5;
+    static constexpr int maxDeletePerRun = 10;
 
     // A full address from the server's link: "https://" links stay, links
     // starting with "/" are taken on the server host, others below the base

@@ -28,7 +28,7 @@ public:
     enum Result { Cancelled = 0, Confirmed = 1, NoFurtherInput = 2 };
 
     // Milliseconds without a keystroke after which a scan ends by itself.
-    static const int noInputInterval = 2000;
+    static constexpr int noInputInterval = 2000;
 
     explicit DlgInput(int mode);
     ~DlgInput() override;

@@ -11,8 +11,8 @@ class EditGuestReservationsView : public QTableView
     Q_OBJECT
 
 public:
-    static const int columnCount = 4;
-    static const int arrivalColumn = 2;
+    static constexpr int columnCount = 4;
+    static constexpr int arrivalColumn = 2;
 
     explicit EditGuestReservationsView(QWidget *parent = nullptr);
 

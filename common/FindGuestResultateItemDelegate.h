@@ -7,7 +7,7 @@
 class FindGuestResultateItemDelegate : public QStyledItemDelegate
 {
 public:
-    static const int remarksColumn = 3;
+    static constexpr int remarksColumn = 3;
 
     FindGuestResultateItemDelegate() = default;
 

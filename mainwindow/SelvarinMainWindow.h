@@ -71,7 +71,7 @@ private:
     void connectServerCommands(clDB *db);
     QSize defaultSize() const;
 
-    static const int restartDelayMs = 5500;
+    static constexpr int restartDelayMs = 5500;
 
     QTranslator *m_englishTranslator;
     QTranslator *m_germanTranslator;

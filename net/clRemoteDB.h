@@ -67,7 +67,7 @@ public:
     bool firstLogin() const { return m_bFirstLogin; }
     void setFirstLogin(bool on) { m_bFirstLogin = on; }
 
-    static const int maxSends = 4;
+    static constexpr int maxSends = 4;
 
 signals:
     void signalSetConnection(bool online);

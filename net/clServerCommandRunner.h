@@ -29,7 +29,7 @@ public:
     using Asker = std::function<int(const QString &command, const QString &data,
                                     const QString &date, const QString &number)>;
 
-    static const int postponeMs = 35000;
+    static constexpr int postponeMs = 35000;
 
     explicit clServerCommandRunner(const Actions &actions, QObject *parent = nullptr);
 

@@ -32,14 +32,14 @@ public:
     // makes all chunks at once when the download starts, each range of a
     // chunk in parallel: a small first chunk is ready before the station asks
     // for it, and the large later ones keep the pauses between requests few.
-    static const int firstChunkRows = 60000;
-    static const int laterChunkRows = 400000;
+    static constexpr int firstChunkRows = 60000;
+    static constexpr int laterChunkRows = 400000;
     // Rows of one range at most: the unit made in parallel. The first
     // chunk's ranges are smaller, so that it is ready sooner.
-    static const int rangeRows = 50000;
-    static const int firstChunkRangeRows = 10000;
+    static constexpr int rangeRows = 50000;
+    static constexpr int firstChunkRangeRows = 10000;
     // Rows per INSERT statement.
-    static const int rowsPerInsert = 400;
+    static constexpr int rowsPerInsert = 400;
 
     static QStringList tableNames();
     // The structure hash of the replica schema and its per-table form.

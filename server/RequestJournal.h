@@ -17,7 +17,7 @@ namespace server {
 class RequestJournal
 {
 public:
-    static const int maxEntries = 10000;
+    static constexpr int maxEntries = 10000;
 
     struct Entry
     {

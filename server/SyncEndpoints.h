@@ -45,7 +45,7 @@ private:
     };
     // A download nobody finished within this time is dropped with its
     // scripts when the next one starts.
-    static const qint64 abandonedAfterMs = 15 * 60 * 1000;
+    static constexpr qint64 abandonedAfterMs = 15 * 60 * 1000;
     static void prepareScripts(Download &download, const QString &hostelFile);
 
     const ServerContext &m_context;

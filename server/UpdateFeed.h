@@ -15,7 +15,7 @@ class UpdateFeed
 {
 public:
     // Change-log rows sent at most per request; the next pass takes the rest.
-    static const int maxChanges = 2000;
+    static constexpr int maxChanges = 2000;
 
     UpdateFeed(const QSqlDatabase &db, qint64 lastsync);
 

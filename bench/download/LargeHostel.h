@@ -14,8 +14,8 @@ class ServerContext;
 class LargeHostel
 {
 public:
-    static const int beds = 300;
-    static const int reservations = 60000;
+    static constexpr int beds = 300;
+    static constexpr int reservations = 60000;
 
     static bool install(server::ServerContext &context, int hostelId, const QDate &today);
 
