@@ -37,7 +37,7 @@ public:
     void setPostponeDelay(int milliseconds) { m_PostponeMs = milliseconds; }
 
 public slots:
-    // Runs the commands and deletes the object.
+    // Runs the commands and deletes the command object.
     void RunCommands(clSpecialCommand *spezialCommand);
 
 private:

@@ -17,9 +17,17 @@ bool ServerCommandQueue::ensureTable(const QSqlDatabase &db)
         .isActive();
 }
 
+// The stations split the feed's command texts at ",", so a text holding one
+// would shift the data of every later command of the batch.
+bool ServerCommandQueue::isSendable(const Command &command)
+{
+    const QLatin1Char comma(',');
+    return !command.cmd.contains(comma) && !command.data.contains(comma) && !command.num.contains(comma);
+}
+
 bool ServerCommandQueue::queue(const QSqlDatabase &db, const Command &command)
 {
-    if (!ensureTable(db))
+    if (!isSendable(command) || !ensureTable(db))
         return false;
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     return SqlHelper::insert(db, QStringLiteral("scommand"),

@@ -30,6 +30,8 @@ public:
     };
 
     static bool ensureTable(const QSqlDatabase &db);
+    // Refuses a command whose texts hold a ",", the stations' list separator.
+    static bool isSendable(const Command &command);
     static bool queue(const QSqlDatabase &db, const Command &command);
     // The station's unsent commands, marked as sent.
     static Batch take(QSqlDatabase &db, const QString &stationName);

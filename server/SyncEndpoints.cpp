@@ -159,6 +159,8 @@ RecordReply SyncEndpoints::queueCommand(const EndpointCall &call) const
                                               call.form.value(QStringLiteral("num"))};
     if (command.stationName.isEmpty() || command.cmd.isEmpty())
         return RecordReply::failure(QStringLiteral("station and cmd are needed"));
+    if (!ServerCommandQueue::isSendable(command))
+        return RecordReply::failure(QStringLiteral("command texts may not contain ','"));
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     if (!ServerCommandQueue::queue(connection.db(), command))
         return RecordReply::failure(QStringLiteral("cannot queue the command"));

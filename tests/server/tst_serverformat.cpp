@@ -45,6 +45,8 @@ private slots:
     void faultSpecs();
     void journalKeepsTheLatestRequests();
     void commandNotMarkedSentIsNotHandedOut();
+    void commandWithTheListSeparatorIsRefused_data();
+    void commandWithTheListSeparatorIsRefused();
 };
 
 void TestServerFormat::decodesLikePhp_data()
@@ -220,6 +222,35 @@ void TestServerFormat::commandNotMarkedSentIsNotHandedOut()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
     QSqlDatabase::removeDatabase(QStringLiteral("taker"));
+}
+
+void TestServerFormat::commandWithTheListSeparatorIsRefused_data()
+{
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("num");
+    QTest::addColumn<bool>("queued");
+    QTest::newRow("plain") << "command_message" << "Hello there" << "0" << true;
+    QTest::newRow("comma in the data") << "command_message" << "Hello, there" << "0" << false;
+    QTest::newRow("comma in the command") << "command_message,command_db" << "" << "0" << false;
+    QTest::newRow("comma in the number") << "command_restartSelvarin" << "30" << "1,2" << false;
+}
+
+void TestServerFormat::commandWithTheListSeparatorIsRefused()
+{
+    QFETCH(QString, cmd);
+    QFETCH(QString, data);
+    QFETCH(QString, num);
+    QFETCH(bool, queued);
+    QTemporaryDir folder;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("queue"));
+        db.setDatabaseName(folder.filePath(QStringLiteral("hostel.db")));
+        QVERIFY(db.open());
+        QCOMPARE(ServerCommandQueue::queue(db, {QStringLiteral("desk1"), cmd, data, num}), queued);
+        QCOMPARE(ServerCommandQueue::take(db, QStringLiteral("desk1")).isEmpty(), !queued);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("queue"));
 }
 
 QTEST_GUILESS_MAIN(TestServerFormat)
