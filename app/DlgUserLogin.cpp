@@ -51,6 +51,12 @@ int DlgUserLogin::GetUserId() const
     return userId;
 }
 
+clUserIdentity::Sender DlgUserLogin::requestSender() const
+{
+    std::lock_guard<QMutex> lock(identityMutex);
+    return Sender{userId, pwdHash};
+}
+
 QString DlgUserLogin::GetUserName() const
 {
     std::lock_guard<QMutex> lock(identityMutex);
@@ -69,9 +75,10 @@ void DlgUserLogin::setPwdHash(const QString &hash)
     pwdHash = hash;
 }
 
-void DlgUserLogin::setIdentity(const QString &name, const QString &hash)
+void DlgUserLogin::setIdentity(int id, const QString &name, const QString &hash)
 {
     std::lock_guard<QMutex> lock(identityMutex);
+    userId = id;
     loginName = name;
     pwdHash = hash;
 }
@@ -137,8 +144,7 @@ void DlgUserLogin::ShowLogin(bool someoneLoggedIn)
 // goes out in the name of the user who left.
 void DlgUserLogin::clearLogin()
 {
-    userId = 0;
-    setIdentity(QString(), QString());
+    setIdentity(0, QString(), QString());
 }
 
 void DlgUserLogin::Logout()
@@ -283,8 +289,7 @@ QString DlgUserLogin::storedLoginName(int id) const
 
 void DlgUserLogin::takeLogin(int newUserId)
 {
-    userId = newUserId;
-    setIdentity(storedLoginName(newUserId), storedPwd(newUserId));
+    setIdentity(newUserId, storedLoginName(newUserId), storedPwd(newUserId));
     lastActivity = QDateTime::currentDateTime();
     loginTime = lastActivity;
 }
@@ -297,8 +302,7 @@ DlgUserLogin::LoginState DlgUserLogin::currentState() const
 
 void DlgUserLogin::restoreState(const LoginState &state)
 {
-    userId = state.userId;
-    setIdentity(state.loginName, state.pwdHash);
+    setIdentity(state.userId, state.loginName, state.pwdHash);
     lastActivity = state.lastActivity;
     loginTime = state.loginTime;
 }

@@ -35,6 +35,7 @@ public:
     int GetUserId() const override;
     QString GetUserName() const override;
     QString GetPwdCrypt() const override;
+    Sender requestSender() const override;
     QString GetStatusText() const;
 
     bool HasRight(const QString &right, bool touchActivity);
@@ -81,7 +82,7 @@ private:
     LoginState currentState() const;
     void restoreState(const LoginState &state);
     void setPwdHash(const QString &hash);
-    void setIdentity(const QString &name, const QString &hash);
+    void setIdentity(int id, const QString &name, const QString &hash);
     QString storedPwd(int id) const;
     QString storedLoginName(int id) const;
     bool rulesSubjectHoldsShowCc() const;

@@ -92,8 +92,9 @@ clDict clRemoteDB::SendRequest(const QString &endpoint, const clDict &params, bo
         more.download = true;
     }
     if (const clUserIdentity *user = clUserIdentity::current()) {
-        more.userId = withoutUser ? -1 : user->GetUserId();
-        more.pwdCrypt = user->GetPwdCrypt();
+        const clUserIdentity::Sender sender = user->requestSender();
+        more.userId = withoutUser ? -1 : sender.userId;
+        more.pwdCrypt = sender.pwdCrypt;
     }
     clDB *db = clDB::instance();
     if (db)

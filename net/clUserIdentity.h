@@ -13,6 +13,14 @@ public:
 
     virtual int GetUserId() const = 0;
     virtual QString GetPwdCrypt() const = 0;
+    // The user and password form a request carries, read together, so that a
+    // login or logout in between cannot pair one user's id with another's form.
+    struct Sender
+    {
+        int userId = 0;
+        QString pwdCrypt;
+    };
+    virtual Sender requestSender() const { return Sender{GetUserId(), GetPwdCrypt()}; }
     // The logged-in user's login name; empty while nobody is logged in.
     virtual QString GetUserName() const { return QString(); }
     // Whether the logged-in user holds the right (the login dialog may let

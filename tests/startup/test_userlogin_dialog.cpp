@@ -198,13 +198,17 @@ void TestUserLoginDialog::otherThreadsReadTheUserWhileItChanges()
 {
     std::atomic<bool> stop{false};
     std::atomic<int> strangeNames{0};
+    std::atomic<int> mixedSenders{0};
     std::unique_ptr<QThread> reader(QThread::create([&] {
         while (!stop) {
             const QString name = login->GetUserName();
-            const QString hash = login->GetPwdCrypt();
             if (!name.isEmpty() && name != QLatin1String("anna"))
                 ++strangeNames;
-            Q_UNUSED(hash)
+            // A request never carries a user without its password form, nor
+            // a form without its user.
+            const clUserIdentity::Sender sender = login->requestSender();
+            if ((sender.userId == 0) != sender.pwdCrypt.isEmpty())
+                ++mixedSenders;
         }
     }));
     reader->start();
@@ -217,6 +221,7 @@ void TestUserLoginDialog::otherThreadsReadTheUserWhileItChanges()
     stop = true;
     reader->wait();
     QCOMPARE(strangeNames.load(), 0);
+    QCOMPARE(mixedSenders.load(), 0);
     QCOMPARE(login->GetUserName(), QString());
 }
 
