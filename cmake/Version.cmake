@@ -1,5 +1,6 @@
-# Turns the file "version" into version.h: build number, build date and time
-# (the compiler's __DATE__/__TIME__ forms) and the source revision.
+# Turns the file "version" into version.h (build number and repository path)
+# and the configure time into buildstamp.h (build date and time in the
+# compiler's __DATE__/__TIME__ forms).
 file(STRINGS "${CMAKE_SOURCE_DIR}/version" _version_lines REGEX "^[A-Z_]+=")
 foreach(_line IN LISTS _version_lines)
     string(REGEX MATCH "^([A-Z_]+)=(.*)$" _ "${_line}")
@@ -31,17 +32,7 @@ else()
     string(TIMESTAMP SELVARIN_BUILD_TIME "%H:%M:%S")
 endif()
 
-find_package(Git QUIET)
-set(SELVARIN_SOURCE_REVISION "unknown")
-if(GIT_FOUND)
-    execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --short HEAD
-        WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
-        OUTPUT_VARIABLE _rev OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
-        RESULT_VARIABLE _rev_result)
-    if(_rev_result EQUAL 0 AND _rev)
-        set(SELVARIN_SOURCE_REVISION "${_rev}")
-    endif()
-endif()
-
 configure_file("${CMAKE_SOURCE_DIR}/cmake/version.h.in"
                "${CMAKE_BINARY_DIR}/generated/version.h" @ONLY)
+configure_file("${CMAKE_SOURCE_DIR}/cmake/buildstamp.h.in"
+               "${CMAKE_BINARY_DIR}/generated/buildstamp.h" @ONLY)

@@ -118,9 +118,14 @@ void moCommon::buildVersionStrings()
     if (m_preReleaseSuffix > 0)
         m_displayVersion += QStringLiteral(".Build%1").arg(m_preReleaseSuffix, 2, 10, zero);
     m_displayVersion += QStringLiteral(".r%1-%2").arg(m_buildNumber).arg(osName(true));
-    m_versionInfo = versionInfoText(QStringLiteral(SELVARIN_BUILD_DATE),
-                                    QStringLiteral(SELVARIN_BUILD_TIME),
+    m_versionInfo = versionInfoText(m_buildDate, m_buildTime,
                                     QStringLiteral(SELVARIN_REPOSITORY_PATH));
+}
+
+void moCommon::setBuildStamp(const QString &date, const QString &time)
+{
+    m_buildDate = date;
+    m_buildTime = time;
 }
 
 QString moCommon::versionInfoText(const QString &buildDate, const QString &buildTime,

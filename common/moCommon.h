@@ -34,6 +34,9 @@ public:
 
     // Version record and texts
     void buildVersionStrings();
+    // The program's entry hands in its build time, so that the libraries do
+    // not depend on a text that changes with every configure.
+    void setBuildStamp(const QString &date, const QString &time);
     void applyVersionRule(const QString &buildNumberText, int major = 7, int minor = 26,
                           int patch = 2);
     bool isCleanBuild() const { return m_preReleaseSuffix == 0; }
@@ -203,6 +206,8 @@ private:
     QString m_displayVersion;
     QString m_shortVersion;
     QString m_versionInfo;
+    QString m_buildDate;
+    QString m_buildTime;
     int m_hostelId = 0;
     bool m_quitting = false;
     bool m_printLocal = false;
