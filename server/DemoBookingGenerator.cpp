@@ -199,14 +199,24 @@ bool DemoBookingGenerator::writeGuestDetails(int guestId, int index)
 void DemoBookingGenerator::planStays()
 {
     // Arrivals and departures on the day itself, and guests in the house.
-    for (int i = 0; i < 4; ++i)
-        planStay(m_today, 1 + pick(4), 1 + pick(2), false);
+    // Draws go into variables first: C++ leaves the order in which a call's
+    // arguments are evaluated to the compiler, and the demo hostel must be
+    // the same whichever built the server.
+    for (int i = 0; i < 4; ++i) {
+        const int persons = 1 + pick(2);
+        const int nights = 1 + pick(4);
+        planStay(m_today, nights, persons, false);
+    }
     for (int i = 0; i < 4; ++i) {
         const int nights = 1 + pick(4);
         planStay(m_today.addDays(-nights), nights, 1 + pick(2), false);
     }
-    for (int i = 0; i < 6; ++i)
-        planStay(m_today.addDays(-1 - pick(3)), 4 + pick(3), 1 + pick(3), false);
+    for (int i = 0; i < 6; ++i) {
+        const int persons = 1 + pick(3);
+        const int nights = 4 + pick(3);
+        const int daysAgo = 1 + pick(3);
+        planStay(m_today.addDays(-daysAgo), nights, persons, false);
+    }
     // Two of them were extended, on the same beds and on new ones.
     if (m_stays.size() >= 2) {
         m_stays[m_stays.size() - 2].channel = 5;
@@ -215,8 +225,10 @@ void DemoBookingGenerator::planStays()
     planStay(m_today.addDays(12), 3, 8, true);
     int attempts = 0;
     while (m_stays.size() < m_profile.reservations - 1 && attempts++ < m_profile.reservations * 20) {
-        const int persons = 1 + std::min(pick(6), pick(6)) % 4;
-        planStay(m_today.addDays(-45 + pick(136)), 1 + std::min(pick(7), pick(7)), persons, false);
+        const int persons = 1 + pickSmall(6) % 4;
+        const int nights = 1 + pickSmall(7);
+        const int offset = -45 + pick(136);
+        planStay(m_today.addDays(offset), nights, persons, false);
     }
     addBedChange();
     addGroups();
@@ -433,7 +445,10 @@ bool DemoBookingGenerator::writeStay(int index, Stay &stay)
             sum += price;
         netto += (sum + stay.nights / 2) / stay.nights * stay.nights;
     }
-    const QDateTime booked(std::min(stay.arrival.addDays(-1 - pick(90)), m_today), QTime(8 + pick(12), pick(60)));
+    const int minute = pick(60);
+    const int hour = 8 + pick(12);
+    const int daysAhead = 1 + pick(90);
+    const QDateTime booked(std::min(stay.arrival.addDays(-daysAhead), m_today), QTime(hour, minute));
     const QDateTime changed = std::min(booked.addSecs(3600 * pick(400)), QDateTime(m_today, QTime(7, 30)));
     QVariant reminder;
     if (index % 37 == 5)

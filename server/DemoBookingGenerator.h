@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <algorithm>
+
 namespace server {
 
 // Guests and reservations around a given day on top of a house written by
@@ -89,6 +91,13 @@ private:
 
     int pick(int count) { return static_cast<int>(m_random.bounded(count)); }
     bool chance(int percent) { return pick(100) < percent; }
+    // The smaller of two draws: short stays and small parties come first.
+    int pickSmall(int count)
+    {
+        const int first = pick(count);
+        const int second = pick(count);
+        return std::min(first, second);
+    }
     int id(int offset) const { return m_profile.idBase + offset; }
     static int dateKey(const QDate &day) { return day.toString(QStringLiteral("yyyyMMdd")).toInt(); }
 

@@ -9,7 +9,7 @@ DemoHostelProfile DemoHostelProfile::demoHostel()
     DemoHostelProfile profile;
     profile.hostelId = DemoAccounts::demoHostelId();
     profile.idBase = 1000;
-    profile.name = QStringLiteral("Gygf12 Demo Hostel");
+    profile.name = QStringLiteral("Lindenhof Hostel");
     profile.loginName = DemoAccounts::demoHostelLogin();
     profile.password = DemoAccounts::demoHostelPassword();
     profile.seed = 20260412;

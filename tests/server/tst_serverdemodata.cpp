@@ -71,11 +71,13 @@ private slots:
     void rights();
     void noSemicolonInAnyText();
     void sameDayGivesSameData();
+    void sameDataWithEveryCompiler();
     void secondHostelAndAdministrator();
 
 private:
     static QString install(const QString &folder, const QDate &today);
     static QString dump(const QString &path);
+    static QString fingerprint(const QString &path);
     QSqlDatabase &demo() { return m_demo->db(); }
     int requiredPos(const QString &right);
     int userPos(const QString &login);
@@ -311,6 +313,7 @@ void TestServerDemoData::house()
     QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tpreiskat WHERE farbe>0").toInt() >= 4);
     QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM talterskat WHERE pos=1").toInt(), 1);
     QCOMPARE(SqlHelper::value(demo(), "SELECT login_name FROM thostel").toString(), DemoAccounts::demoHostelLogin());
+    QCOMPARE(SqlHelper::value(demo(), "SELECT name FROM thostel").toString(), QStringLiteral("Lindenhof Hostel"));
 }
 
 void TestServerDemoData::userRowsVerify()
@@ -424,6 +427,33 @@ void TestServerDemoData::sameDayGivesSameData()
     QCOMPARE(dump(again), first);
     const QString winter = install(m_dir.path() + "/c", QDate(2027, 1, 3));
     QVERIFY(dump(winter) != first);
+}
+
+// The draws must not depend on an order of evaluation that C++ leaves to the
+// compiler. A deliberate change of the generator records its new fingerprint.
+// Times held as seconds since 1970 are left out: they follow the time zone.
+QString TestServerDemoData::fingerprint(const QString &path)
+{
+    server::DbConnection connection(path);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (const char *table : {"treservation", "tperson", "tbelegung", "tzahlung", "tgast", "tgastdetail"}) {
+        QSqlQuery rows = SqlHelper::run(connection.db(), QString("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table)));
+        while (rows.next()) {
+            const QSqlRecord record = rows.record();
+            for (int c = 0; c < record.count(); ++c) {
+                const QString column = QLatin1String(table) + '.' + record.fieldName(c);
+                if (column != "treservation.resdatum" && column != "tzahlung.datum")
+                    hash.addData((rows.value(c).toString() + '|').toUtf8());
+            }
+            hash.addData("\n");
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+void TestServerDemoData::sameDataWithEveryCompiler()
+{
+    QCOMPARE(fingerprint(m_demo->db().databaseName()), QStringLiteral("beea37d12f57a31830845e5c479620d7"));
 }
 
 void TestServerDemoData::secondHostelAndAdministrator()
