@@ -35,8 +35,12 @@ void FaultInjector::invalidSessionOnce(const QString &endpoint)
 
 void FaultInjector::clear()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_faults.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_faults.clear();
+        ++m_generation;
+    }
+    m_wake.notify_all();
 }
 
 std::optional<FaultInjector::Fault> FaultInjector::parse(const QString &spec)
@@ -95,10 +99,21 @@ std::optional<FaultInjector::Fault> FaultInjector::take(const QString &endpoint,
     return std::nullopt;
 }
 
-void FaultInjector::sleep(int delayMs)
+bool FaultInjector::sleep(int delayMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_wake.wait_for(lock, std::chrono::milliseconds(delayMs), [this] { return m_stopping; });
+    const quint64 generation = m_generation;
+    ++m_sleeping;
+    m_wake.wait_for(lock, std::chrono::milliseconds(delayMs),
+                    [this, generation] { return m_stopping || m_generation != generation; });
+    --m_sleeping;
+    return m_stopping || m_generation == generation;
+}
+
+int FaultInjector::delayedRequests()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sleeping;
 }
 
 void FaultInjector::wakeSleepers()

@@ -44,6 +44,8 @@ public:
     void delayAnswer(int delayMs, int times = 1, const QString &endpoint = QString());
     void answerStatus(int status, int times = 1, const QString &endpoint = QString());
     void invalidSessionOnce(const QString &endpoint = QString());
+    // Also ends the delays still running: the requests they hold belong to
+    // a script that is over and must not take the next script's faults.
     void clear();
 
     // Parses "close:3@getupdate.php", "delay:25000", "status:500x2@login.php",
@@ -54,9 +56,12 @@ public:
     std::optional<Fault> takeTransportFault(const QString &endpoint);
     bool takeInvalidSession(const QString &endpoint);
 
-    // Waits out a delay; returns early once the server stops.
-    void sleep(int delayMs);
+    // Waits out a delay; returns early once the server stops. False when
+    // the faults were cleared meanwhile: the request is then to be dropped.
+    bool sleep(int delayMs);
     void wakeSleepers();
+    // Requests waiting out a delay now.
+    int delayedRequests();
 
 private:
     std::optional<Fault> take(const QString &endpoint, bool invalidSession);
@@ -64,6 +69,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
+    quint64 m_generation = 0;
+    int m_sleeping = 0;
     QVector<Fault> m_faults;
 };
 

@@ -22,6 +22,19 @@ const int uncompressedFromBytes = 256 * 1024;
 // Length announced by a cut-off answer; none of it is sent.
 const size_t cutOffLength = 64;
 
+// The status line and headers go out, the announced body never does.
+void cutOff(httplib::Response &response)
+{
+    response.set_content_provider(
+        cutOffLength, replyContentType,
+        [](size_t, size_t, httplib::DataSink &) { return false; });
+}
+
+QString droppedOutcome()
+{
+    return QStringLiteral("dropped");
+}
+
 QString endpointOf(const httplib::Request &request)
 {
     return QString::fromStdString(request.matches[1]);
@@ -118,8 +131,12 @@ bool RequestDispatcher::applyTransportFault(const QString &endpoint, httplib::Re
     if (!fault)
         return false;
     if (fault->kind == FaultInjector::Kind::Delay) {
-        m_faults.sleep(fault->delayMs);
-        return false;
+        if (m_faults.sleep(fault->delayMs))
+            return false;
+        // The script that delayed it is over: no answer, no journal entry.
+        cutOff(response);
+        entry.outcome = droppedOutcome();
+        return true;
     }
     if (fault->kind == FaultInjector::Kind::HttpStatus) {
         response.status = fault->status;
@@ -127,12 +144,11 @@ bool RequestDispatcher::applyTransportFault(const QString &endpoint, httplib::Re
         entry.outcome = QStringLiteral("status %1").arg(fault->status);
         return true;
     }
-    response.set_content_provider(
-        cutOffLength, replyContentType,
-        [](size_t, size_t, httplib::DataSink &) { return false; });
+    cutOff(response);
     entry.outcome = QStringLiteral("closed");
     return true;
 }
+
 
 RecordReply RequestDispatcher::answer(const QString &endpoint, const FormBody &form)
 {
@@ -165,7 +181,8 @@ void RequestDispatcher::send(const RecordReply &reply, httplib::Response &respon
 
 void RequestDispatcher::finish(const RequestJournal::Entry &entry, const QString &stationName)
 {
-    m_journal.record(entry);
+    if (entry.outcome != droppedOutcome())
+        m_journal.record(entry);
     m_log.line(QStringLiteral("%1 %2 station=%3 -> %4")
                    .arg(entry.method, entry.endpoint, stationName, entry.outcome));
 }

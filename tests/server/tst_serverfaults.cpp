@@ -18,6 +18,7 @@ private slots:
     void closeOnlyForItsEndpoint();
     void delayedAnswer();
     void delayedAnswerStillAnswers();
+    void clearingDropsHeldRequests();
     void httpStatus_data();
     void httpStatus();
     void invalidSessionOnce();
@@ -112,6 +113,26 @@ void TestServerFaults::delayedAnswerStillAnswers()
     clock.restart();
     QCOMPARE(report(m_session).records.value("res"), QString("ok"));
     QVERIFY(clock.elapsed() < 650);
+}
+
+// A request still held by the delay of a finished test would otherwise be
+// answered during a later one, taking that test's scripted faults.
+void TestServerFaults::clearingDropsHeldRequests()
+{
+    m_server->faults().delayAnswer(30000, 1, "logerror.php");
+    QTimer clearOnceHeld;
+    clearOnceHeld.setInterval(10);
+    connect(&clearOnceHeld, &QTimer::timeout, this, [&] {
+        if (m_server->faults().delayedRequests() > 0) {
+            clearOnceHeld.stop();
+            m_server->faults().clear();
+            m_server->faults().invalidSessionOnce("logerror.php");
+        }
+    });
+    clearOnceHeld.start();
+    QCOMPARE(report(m_session, 60000).error, QNetworkReply::RemoteHostClosedError);
+    QVERIFY(m_server->journal().entries("logerror.php").isEmpty());
+    QCOMPARE(report(m_session).records.value("res"), QString("invalid session"));
 }
 
 void TestServerFaults::httpStatus_data()
