@@ -26,6 +26,49 @@ struct moCommon::LookupLists
 
 namespace {
 
+// Rule patterns match scanned codes, not paths: "*" and "?" match any
+// character, "/" included, which Qt's own conversion keeps out of them.
+QRegularExpression rulePattern(const QString &wildcard)
+{
+    QString regex;
+    for (int i = 0; i < wildcard.size(); ++i) {
+        const QChar c = wildcard.at(i);
+        if (c == QLatin1Char('*')) {
+            regex += QStringLiteral(".*");
+        } else if (c == QLatin1Char('?')) {
+            regex += QLatin1Char('.');
+        } else if (c == QLatin1Char('[')) {
+            // A set's first character may be "!" (not) and then "]" itself.
+            int end = i + 1;
+            if (end < wildcard.size() && wildcard.at(end) == QLatin1Char('!'))
+                ++end;
+            if (end < wildcard.size() && wildcard.at(end) == QLatin1Char(']'))
+                ++end;
+            end = wildcard.indexOf(QLatin1Char(']'), end);
+            if (end < 0) {
+                regex += QStringLiteral("\\[");
+                continue;
+            }
+            QString set = wildcard.mid(i + 1, end - i - 1);
+            const bool negated = set.startsWith(QLatin1Char('!'));
+            if (negated)
+                set.remove(0, 1);
+            set.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+            set.replace(QLatin1Char('['), QStringLiteral("\\["));
+            if (set.startsWith(QLatin1Char(']')))
+                set.replace(0, 1, QStringLiteral("\\]"));
+            else if (set.startsWith(QLatin1Char('^')))
+                set.replace(0, 1, QStringLiteral("\\^"));
+            regex += QLatin1Char('[') + (negated ? QStringLiteral("^") : QString()) + set
+                     + QLatin1Char(']');
+            i = end;
+        } else {
+            regex += QRegularExpression::escape(QString(c));
+        }
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(regex));
+}
+
 const QString AgentPositionsSql = QStringLiteral(
     "SELECT id_agent, pos FROM tvertrag LEFT JOIN tagent ON id_agent=agent_id ORDER BY pos");
 const QString ContractCodesSql = QStringLiteral(
@@ -297,9 +340,7 @@ QString moCommon::matchSettingRule(const QString &settingName, const QString &va
         const QStringList parts = line.split(QLatin1Char('='));
         if (parts.size() < 2 || parts.at(1).isEmpty())
             continue;
-        const QRegularExpression pattern(
-            QRegularExpression::wildcardToRegularExpression(parts.at(0)));
-        if (pattern.match(value).hasMatch())
+        if (rulePattern(parts.at(0)).match(value).hasMatch())
             return parts.at(1);
     }
     return value;

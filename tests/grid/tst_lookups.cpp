@@ -420,6 +420,27 @@ void tst_Lookups::matchSettingRule_data()
                                                   << "TD3";
     QTest::newRow("no setting") << QString() << "Male"
                                 << "Male";
+    QTest::newRow("star matches a slash") << "*=x"
+                                          << "ID/DEU"
+                                          << "x";
+    QTest::newRow("question mark matches a slash") << "P?D=x"
+                                                   << "P/D"
+                                                   << "x";
+    QTest::newRow("slash in the pattern") << "TD*/*=TD"
+                                          << "TD3/ABC"
+                                          << "TD";
+    QTest::newRow("negated set") << "[!MF]*=2\r\n*=9"
+                                 << "X/Y"
+                                 << "2";
+    QTest::newRow("negated set refuses") << "[!MF]*=2\r\n*=9"
+                                         << "M/Y"
+                                         << "9";
+    QTest::newRow("dot is no wildcard") << "I.D=x"
+                                        << "IXD"
+                                        << "IXD";
+    QTest::newRow("unclosed bracket is a character") << "[M=x"
+                                                     << "[M"
+                                                     << "x";
 }
 
 void tst_Lookups::matchSettingRule()
