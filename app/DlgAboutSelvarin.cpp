@@ -27,10 +27,13 @@ DlgAboutSelvarin::~DlgAboutSelvarin()
     delete ui;
 }
 
-// The stored value is the name, one separator and the 32-character id.
+// The stored value is the name, one separator and the 32-character id; a
+// value too short to hold an id is all name.
 QString DlgAboutSelvarin::stationNamePart(const QString &storedStation)
 {
-    return storedStation.left(qMax(0, storedStation.size() - stationIdLength - 1));
+    if (storedStation.size() < stationIdLength + 1)
+        return storedStation;
+    return storedStation.left(storedStation.size() - stationIdLength - 1);
 }
 
 QString DlgAboutSelvarin::stationIdPart(const QString &storedStation)

@@ -36,6 +36,8 @@ private slots:
     void languageChoice();
 
     void aboutShowsTheStation();
+    void aboutShowsAShortStationName_data();
+    void aboutShowsAShortStationName();
     void aboutRenamesTheStation_data();
     void aboutRenamesTheStation();
     void aboutRightClickDoesNothing();
@@ -130,8 +132,26 @@ void tst_SmallDialogs::aboutShowsTheStation()
     QCOMPARE(child<QLineEdit>(&dialog, "lineEditLocalFolder")->text(), db()->m_LocalFolder);
     QVERIFY(child<QLabel>(&dialog, "labelVersion")->text().startsWith(QStringLiteral("Version ")));
     QVERIFY(!child<QLineEdit>(&dialog, "lineEditStation")->isEnabled());
-    QCOMPARE(DlgAboutSelvarin::stationNamePart(QStringLiteral("short")), QString());
-    QCOMPARE(DlgAboutSelvarin::stationIdPart(QStringLiteral("short")), QStringLiteral("short"));
+}
+
+void tst_SmallDialogs::aboutShowsAShortStationName_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short, without an id") << "Empfang"
+                                          << "Empfang";
+    QTest::newRow("32 characters") << QString(32, QLatin1Char('x')) << QString(32, QLatin1Char('x'));
+    QTest::newRow("separator and id only") << QString("_" + stationId) << QString();
+    QTest::newRow("one-letter name") << QString("A_" + stationId) << "A";
+}
+
+void tst_SmallDialogs::aboutShowsAShortStationName()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, name);
+    db()->SetValue(QStringLiteral("station_name"), stored);
+    DlgAboutSelvarin dialog;
+    QCOMPARE(child<QLineEdit>(&dialog, "lineEditStation")->text(), name);
 }
 
 void tst_SmallDialogs::aboutRenamesTheStation_data()
