@@ -61,7 +61,7 @@ QString moCommon::checkForUpdate(int detail, QString &message)
         clDict{{QStringLiteral("shortversion"), shortVersion()},
                {QStringLiteral("versioninfo"), versionInfo()},
                {QStringLiteral("os_short"), osName(true)},
-               {QStringLiteral("os"), QStringLiteral("Windows")},
+               {QStringLiteral("os"), osName(false)},
                {QStringLiteral("updatechannel"), db->get_Value(QStringLiteral("updatechannel"))},
                {QStringLiteral("detail"), detail}});
     if (!replyOk(reply))

@@ -404,6 +404,8 @@ void tst_SyncScenario::updateCheckOffersOnlyANewerInstaller()
     QCOMPARE(sent.last().fields.value(QStringLiteral("shortversion")),
              moCommon::instance()->shortVersion());
     QCOMPARE(sent.last().fields.value(QStringLiteral("detail")), QStringLiteral("3"));
+    QCOMPARE(sent.last().fields.value(QStringLiteral("os")), QStringLiteral("Linux"));
+    QCOMPARE(sent.last().fields.value(QStringLiteral("os_short")), QStringLiteral("L"));
     QVERIFY(QFile::remove(folder + QStringLiteral("/version.txt")));
 
     m_link->remote()->SetOffline(QStringLiteral("test"), QString(), QString());
