@@ -311,4 +311,5 @@ private:
     int checkUserLoginRemote(const QString &user, const QString &password);
     int checkUserLoginLocal(const QString &user, const QString &password);
     void storeServerUserRow(const clDict &reply);
+    clDict hostelLoginPreset();
 };

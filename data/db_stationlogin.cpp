@@ -12,6 +12,7 @@ const int stationHashSuffixLength = 33;
 // Seconds between two "Offline Mode" questions.
 const quint64 offlineWarningInterval = 300;
 const QString demoLoginName = QStringLiteral("demo");
+const QString demoStationMark = QStringLiteral("-DEMO-");
 }
 
 QString clDB::stationBaseName(const QString &storedStationName)
@@ -78,10 +79,7 @@ void clDB::StartupLogin(bool loggedIn, bool showDialog, bool offline)
         bool firstPass = true;
         while ((showDialog && firstPass) || (!loggedIn && !m_pCommon->quitting())) {
             firstPass = false;
-            clDict data{{QStringLiteral("login_name"), get_Value(QStringLiteral("login_name"))},
-                        {QStringLiteral("passwort"), get_Value(QStringLiteral("passwort"))},
-                        {QStringLiteral("station_name"),
-                         stationBaseName(get_Value(QStringLiteral("station_name")))}};
+            clDict data = hostelLoginPreset();
             const clDict answer = clHostelLoginPrompt::run(data);
             // A dialog closed without OK stores nothing, so the stored login
             // and the proxy settings stay as they were.
@@ -108,6 +106,27 @@ void clDB::StartupLogin(bool loggedIn, bool showDialog, bool offline)
         }
     }
     m_pCommon->GetHostelId();
+}
+
+// The login dialog shows what was typed last; after a refusal it says why
+// and leaves out the refused password.
+clDict clDB::hostelLoginPreset()
+{
+    const QString loginName = get_Value(QStringLiteral("login_name"));
+    QString stationName = stationBaseName(get_Value(QStringLiteral("station_name")));
+    // The demo button adds the mark to the typed name and adds it anew.
+    if (loginName == demoLoginName && stationName.endsWith(demoStationMark))
+        stationName.chop(demoStationMark.size());
+    clDict data{{QStringLiteral("login_name"), loginName},
+                {QStringLiteral("passwort"), get_Value(QStringLiteral("passwort"))},
+                {QStringLiteral("station_name"), stationName}};
+    const QString refusal = m_pRemoteDB ? m_pRemoteDB->loginRefusal() : QString();
+    if (!refusal.isEmpty()) {
+        data.insert(QStringLiteral("passwort"), QString());
+        showMessage(tr("HostelLoginRefused %1").arg(refusal), QMessageBox::Warning,
+                    QMessageBox::Ok);
+    }
+    return data;
 }
 
 bool clDB::AskStartOffline()

@@ -389,6 +389,10 @@ QString NetworkClient::SendTest(const QString &url, int timeoutMs, const QString
     QNetworkReply *reply = manager.get(request);
     m_bSslTestError = false;
     m_bIgnoreSslErrors = ignoreSslErrors;
+    {
+        std::lock_guard<QMutex> lock(m_SettingsMutex);
+        m_SslTestReasons.clear();
+    }
     connect(reply, &QNetworkReply::sslErrors, this, &NetworkClient::sslErrorHandlerTest,
             Qt::DirectConnection);
     runUntilFinished(reply, loop, timer, timeoutMs);
@@ -418,10 +422,24 @@ void NetworkClient::downloadReadyRead()
 void NetworkClient::sslErrorHandlerTest(const QList<QSslError> &errList)
 {
     QString text = QStringLiteral("SslErrorHandler:");
-    for (const QSslError &error : errList)
+    QStringList reasons;
+    for (const QSslError &error : errList) {
         text += QStringLiteral("sslError: ") + error.errorString() + QLatin1Char(':');
-    text += QStringLiteral(" -> activate IgnoreSslErrors");
+        reasons << error.errorString();
+    }
+    text += m_bIgnoreSslErrors ? QStringLiteral(" -> ignored by the setting ignoreSslErrors")
+                               : QStringLiteral(" -> server not trusted, its requests fail");
     if (clDB *db = clDB::instance())
         db->LogError(QStringLiteral("SSLTestError"), 1, text);
+    {
+        std::lock_guard<QMutex> lock(m_SettingsMutex);
+        m_SslTestReasons = reasons.join(QLatin1Char(' '));
+    }
     m_bSslTestError = true;
+}
+
+QString NetworkClient::sslTestReasons() const
+{
+    std::lock_guard<QMutex> lock(m_SettingsMutex);
+    return m_SslTestReasons;
 }

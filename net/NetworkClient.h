@@ -53,6 +53,8 @@ public:
 
     int retryCount() const { return m_RetryCount; }
     bool sslTestError() const { return m_bSslTestError; }
+    // What the last connection test found wrong with the certificate.
+    QString sslTestReasons() const;
 
     static QNetworkProxy proxyFor(const QString &host, quint16 port);
 
@@ -100,9 +102,10 @@ private:
 
     // Connection settings: written by any thread under m_SettingsMutex,
     // copied into the request under m_Mutex, used by the worker only.
-    QMutex m_SettingsMutex;
+    mutable QMutex m_SettingsMutex;
     QNetworkProxy m_Proxy{QNetworkProxy::NoProxy};
     QList<QSslCertificate> m_CaCertificates;
     QNetworkProxy m_RequestProxy{QNetworkProxy::NoProxy};
     QList<QSslCertificate> m_RequestCaCertificates;
+    QString m_SslTestReasons;
 };

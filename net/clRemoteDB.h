@@ -44,6 +44,8 @@ public:
     int Login(const QString &loginName, const QString &stationName, const QString &version,
               const QString &passwort);
     void Logout();
+    // Why the server refused the last station login; empty when it did not.
+    QString loginRefusal() const;
     QString TestConnection();
     clDict GetHostelList(const QString &user, const QString &yubico);
 
@@ -74,16 +76,20 @@ signals:
 
 private:
     void setSession(const QString &session);
+    void setLoginRefusal(const QString &reason);
     void applyConnectionSettings();
     void reportRetries(const QString &endpoint, const clDict &reply);
     void reconnect();
+    void reportUntrustedServer();
     bool inOwnThread() const;
 
     QString m_Host;
     QString m_BasePath;
     std::atomic<bool> m_bFirstLogin{true};
     QString m_Session;
+    QString m_LoginRefusal;
     std::atomic<bool> m_bOnline{false};
+    std::atomic<bool> m_bUntrustedReported{false};
     const QString m_DbVersion;
     moCommon *m_pCommon;
     std::unique_ptr<NetworkClient> m_pNetworkClient;

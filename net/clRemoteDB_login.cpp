@@ -2,13 +2,19 @@
 
 #include "NetworkClient.h"
 #include "clDB.h"
+#include "clMsgBox.h"
 #include "moCommon.h"
 
+#include <QDir>
+#include <QSettings>
 #include <QUrl>
+
+#include <mutex>
 
 int clRemoteDB::Login(const QString &loginName, const QString &stationName,
                       const QString &version, const QString &passwort)
 {
+    setLoginRefusal(QString());
     if (loginName.isEmpty() || passwort.isEmpty())
         return 0;
     setSession(QString());
@@ -27,8 +33,11 @@ int clRemoteDB::Login(const QString &loginName, const QString &stationName,
         setSession(reply.value(QStringLiteral("session_id")).toString());
         return 1;
     }
-    if (res == QLatin1String("Invalid"))
+    if (res == QLatin1String("Invalid")) {
+        const QString reason = reply.value(QStringLiteral("error")).toString().trimmed();
+        setLoginRefusal(reason.isEmpty() ? tr("HostelLoginWrong") : reason);
         return 0;
+    }
     // The network layer names the host without the port in its message.
     const QString unknownHost = QStringLiteral("Error: NetworkReply=Host ")
                                 + QUrl(QStringLiteral("https://") + m_Host).host()
@@ -45,6 +54,18 @@ int clRemoteDB::Login(const QString &loginName, const QString &stationName,
     return -2;
 }
 
+QString clRemoteDB::loginRefusal() const
+{
+    std::lock_guard<QMutex> lock(m_StateMutex);
+    return m_LoginRefusal;
+}
+
+void clRemoteDB::setLoginRefusal(const QString &reason)
+{
+    std::lock_guard<QMutex> lock(m_StateMutex);
+    m_LoginRefusal = reason;
+}
+
 void clRemoteDB::Logout()
 {
     if (!m_bOnline)
@@ -58,9 +79,27 @@ QString clRemoteDB::TestConnection()
     clDB *db = clDB::instance();
     const QString proxy = db ? db->GetProxyServer() : QString();
     const quint16 port = proxy.isEmpty() ? 0 : quint16(db->GetProxyPort().toInt());
-    return m_pNetworkClient->SendTest(QStringLiteral("https://") + m_BasePath
-                                          + QStringLiteral("hostellist.php"),
-                                      30000, proxy, port, db && db->GetIgnoreSslErrors());
+    const bool ignoreSslErrors = db && db->GetIgnoreSslErrors();
+    const QString result = m_pNetworkClient->SendTest(
+        QStringLiteral("https://") + m_BasePath + QStringLiteral("hostellist.php"), 30000, proxy,
+        port, ignoreSslErrors);
+    if (m_pNetworkClient->sslTestError() && !ignoreSslErrors)
+        reportUntrustedServer();
+    return result;
+}
+
+// Without this the program would only go offline, and nobody could tell why.
+// Once a run is enough: the certificate does not change between two tests.
+void clRemoteDB::reportUntrustedServer()
+{
+    if (m_bUntrustedReported.exchange(true))
+        return;
+    clDB *db = clDB::instance();
+    const QString settingsFile = db && db->settings() ? db->settings()->fileName() : QString();
+    showMessage(tr("UntrustedServer %1 %2 %3")
+                    .arg(m_Host, m_pNetworkClient->sslTestReasons(),
+                         QDir::toNativeSeparators(settingsFile)),
+                QMessageBox::Warning, QMessageBox::Ok);
 }
 
 clDict clRemoteDB::GetHostelList(const QString &user, const QString &yubico)

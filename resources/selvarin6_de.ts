@@ -173,6 +173,12 @@ Trotzdem bearbeiten?</translation>
         <source>DemoDataIsReset</source>
         <translation>Die Demonstrationsdaten werden alle 24 Stunden Nutzung zurückgesetzt. Beim nächsten Start werden sie neu heruntergeladen.</translation>
     </message>
+    <message>
+        <source>HostelLoginRefused %1</source>
+        <translation>Der Server hat die Hostel-Anmeldung abgelehnt: %1
+
+Bitte prüfen Sie das Login und geben Sie das Passwort erneut ein.</translation>
+    </message>
 </context>
 <context>
     <name>clGroupSplitMsgBox</name>
@@ -293,6 +299,16 @@ Trotzdem bearbeiten?</translation>
     <message>
         <source>Connection error. Please try again later.</source>
         <translation>Verbindungsfehler. Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>UntrustedServer %1 %2 %3</source>
+        <translation>Dem Server %1 wird nicht vertraut: %2
+
+Bis dahin erreicht ihn das Programm nicht und arbeitet offline. Einem Server mit eigenem Zertifikat wird vertraut, wenn die Einstellung Network/CaCertificates in %3 seine Zertifikatsdatei (PEM) nennt.</translation>
+    </message>
+    <message>
+        <source>HostelLoginWrong</source>
+        <translation>Login-Name oder Passwort falsch.</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,12 @@ Edit it anyway?</translation>
         <source>DemoDataIsReset</source>
         <translation>The demonstration data is reset every 24 hours of use. It will be downloaded anew at the next start.</translation>
     </message>
+    <message>
+        <source>HostelLoginRefused %1</source>
+        <translation>The server refused the hostel login: %1
+
+Please check the login and type the password again.</translation>
+    </message>
 </context>
 <context>
     <name>clGroupSplitMsgBox</name>
@@ -293,6 +299,16 @@ Edit it anyway?</translation>
     <message>
         <source>Connection error. Please try again later.</source>
         <translation>Connection error. Please try again later.</translation>
+    </message>
+    <message>
+        <source>UntrustedServer %1 %2 %3</source>
+        <translation>The server %1 is not trusted: %2
+
+Until it is, the program cannot reach it and works offline. A server with a certificate of its own is trusted when the setting Network/CaCertificates in %3 names its certificate file (PEM).</translation>
+    </message>
+    <message>
+        <source>HostelLoginWrong</source>
+        <translation>Login name or password wrong.</translation>
     </message>
 </context>
 <context>

@@ -45,6 +45,8 @@ private slots:
     void downloadIntoAFile();
     void hostelList();
     void connectionTest();
+    void untrustedServerIsReportedOnce();
+    void ignoredSslErrorsAreNotReported();
     void logoutOnlyWhileOnline();
     void requestsFromTwoThreadsAtOnce();
 
@@ -461,6 +463,39 @@ void tst_RemoteDB::connectionTest()
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().value(QStringLiteral("key")).toString(), QStringLiteral("SSLTestError"));
     QCOMPARE(errors.first().value(QStringLiteral("code")).toString(), QStringLiteral("1"));
+    QVERIFY(errors.first().value(QStringLiteral("meldung")).toString().endsWith(
+        QStringLiteral(" -> server not trusted, its requests fail")));
+}
+
+// The user learns once which server is not trusted, why, and where to name
+// the certificate of a server that has its own.
+void tst_RemoteDB::untrustedServerIsReportedOnce()
+{
+    startLink();
+    m_link->answerQuestions(QMessageBox::Ok);
+    m_link->db()->settings()->setValue(QStringLiteral("Network/CaCertificates"), QString());
+    m_link->remote()->TestConnection();
+    QCOMPARE(m_link->questions().size(), 1);
+    const QString message = m_link->questions().first();
+    QVERIFY2(message.startsWith(QStringLiteral("UntrustedServer ") + m_link->remote()->host() + QLatin1Char(' ')),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("certificate"), Qt::CaseInsensitive), qPrintable(message));
+    QVERIFY(message.endsWith(QDir::toNativeSeparators(m_link->db()->settings()->fileName())));
+    m_link->remote()->TestConnection();
+    QCOMPARE(m_link->questions().size(), 1);
+}
+
+// A user who chose to ignore SSL errors is not asked to trust the server.
+void tst_RemoteDB::ignoredSslErrorsAreNotReported()
+{
+    startLink();
+    m_link->answerQuestions(QMessageBox::Ok);
+    m_link->db()->settings()->setValue(QStringLiteral("Network/CaCertificates"), QString());
+    m_link->db()->SetIgnoreSslErrors(true);
+    m_link->remote()->TestConnection();
+    QCOMPARE(m_link->questions(), QStringList());
+    QVERIFY(m_link->errorRows().first().value(QStringLiteral("meldung")).toString().endsWith(
+        QStringLiteral(" -> ignored by the setting ignoreSslErrors")));
 }
 
 void tst_RemoteDB::logoutOnlyWhileOnline()

@@ -27,6 +27,8 @@ private slots:
     void stationBaseName_data();
     void stationBaseName();
     void startupLoginStoresWhatTheDialogReturns();
+    void refusedLoginSaysSoAndKeepsTheInput();
+    void demoStationShownWithoutItsMark();
     void startupLoginWithTheDemoAccountSwitchesDatabase();
     void cancelledDialogStoresNothing();
     void unreachableServerOffersOfflineWork_data();
@@ -143,8 +145,10 @@ void tst_StationLogin::startupLoginStoresWhatTheDialogReturns()
 
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().value(QStringLiteral("login_name")).toString(), QStringLiteral("demo"));
-    QCOMPARE(asked.first().value(QStringLiteral("passwort")).toString(), QStringLiteral("wrong"));
+    QCOMPARE(asked.first().value(QStringLiteral("passwort")).toString(), QString());
     QCOMPARE(asked.first().value(QStringLiteral("station_name")).toString(), QStringLiteral("Empfang"));
+    QCOMPARE(m_link->questions(),
+             QStringList{QStringLiteral("HostelLoginRefused Login name or password wrong")});
     QCOMPARE(db->m_stationLoginState, 1);
     QCOMPARE(db->GetValue(QStringLiteral("login_name")), QStringLiteral("riverside"));
     QCOMPARE(db->GetValue(QStringLiteral("passwort")), QStringLiteral("Kai7-Wend"));
@@ -156,6 +160,49 @@ void tst_StationLogin::startupLoginStoresWhatTheDialogReturns()
     QCOMPARE(logins.last().fields.value(QStringLiteral("login_name")), QStringLiteral("riverside"));
     QCOMPARE(logins.last().fields.value(QStringLiteral("station_name")),
              QStringLiteral("Front desk_") + hashBefore);
+}
+
+// Each refusal is told, with the server's reason; the dialog comes back
+// with what was typed, except the password.
+void tst_StationLogin::refusedLoginSaysSoAndKeepsTheInput()
+{
+    startLink(QString(), QStringLiteral("QZRV"));
+    clDB *db = m_link->db();
+    QList<clDict> asked;
+    clHostelLoginPrompt::setRunner([&asked](clDict &data) {
+        asked << data;
+        const bool first = asked.size() == 1;
+        return clDict{{QStringLiteral("login_name"), first ? QStringLiteral("rivrside") : QStringLiteral("riverside")},
+                      {QStringLiteral("passwort"), QStringLiteral("Kai7-Wend")},
+                      {QStringLiteral("station_name"), QStringLiteral("Front desk")}};
+    });
+    db->StartupLogin(true, true, false);
+
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.first().value(QStringLiteral("passwort")).toString(), QStringLiteral("QZRV"));
+    QCOMPARE(asked.last().value(QStringLiteral("login_name")).toString(), QStringLiteral("rivrside"));
+    QCOMPARE(asked.last().value(QStringLiteral("passwort")).toString(), QString());
+    QCOMPARE(asked.last().value(QStringLiteral("station_name")).toString(), QStringLiteral("Front desk"));
+    QCOMPARE(m_link->questions(),
+             QStringList{QStringLiteral("HostelLoginRefused Login name or password wrong")});
+    QCOMPARE(db->m_stationLoginState, 1);
+    QVERIFY(m_link->remote()->loginRefusal().isEmpty());
+}
+
+// The demo button marks the typed station name; the dialog shows it unmarked.
+void tst_StationLogin::demoStationShownWithoutItsMark()
+{
+    startLink(QString(), QStringLiteral("QZRV"));
+    clDB *db = m_link->db();
+    db->SetValue(QStringLiteral("station_name"), QStringLiteral("Empfang-DEMO-_") + db->CalcStationNameHash());
+    QString shown;
+    clHostelLoginPrompt::setRunner([&shown](clDict &data) {
+        shown = data.value(QStringLiteral("station_name")).toString();
+        moCommon::instance()->setQuitting(true);
+        return data;
+    });
+    db->StartupLogin(true, true, false);
+    QCOMPARE(shown, QStringLiteral("Empfang"));
 }
 
 void tst_StationLogin::startupLoginWithTheDemoAccountSwitchesDatabase()
