@@ -194,6 +194,11 @@ public:
                     bool oneRowPerRoom, bool withMattresses);
     QString PaymentTypesSQL(bool allTypes);
     static QString ListToText(const QStringList &items);
+    // The title of the online block a reservation's type-1 field value names;
+    // empty when it names none.
+    QString GetOnlineBlockTitle(const QString &fieldValue);
+    // The block id in such a field value, 0 when it holds none.
+    static int OnlineBlockId(const QString &fieldValue);
     // Figures of one grid day: persons staying, note, price group, free beds.
     void GetDayInfo(clDay &day);
 

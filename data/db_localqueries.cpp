@@ -11,20 +11,6 @@
 
 namespace {
 
-// Ids listed in a stored text ("3,7,12") go into SQL only as integers read
-// from it and written again; anything else in the text is dropped.
-QString idListText(const QString &stored)
-{
-    QStringList ids;
-    for (const QString &part : stored.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int id = part.trimmed().toInt(&ok);
-        if (ok)
-            ids.append(QString::number(id));
-    }
-    return ids.join(QLatin1Char(','));
-}
-
 QDate dateFromKey(const QVariant &value)
 {
     return QDate::fromString(value.toString(), QStringLiteral("yyyyMMdd"));
@@ -199,6 +185,22 @@ QString clDB::PaymentTypesSQL(bool allTypes)
 QString clDB::ListToText(const QStringList &items)
 {
     return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+int clDB::OnlineBlockId(const QString &fieldValue)
+{
+    return fieldValue.trimmed().toInt();
+}
+
+QString clDB::GetOnlineBlockTitle(const QString &fieldValue)
+{
+    const int blockId = OnlineBlockId(fieldValue);
+    if (blockId == 0)
+        return QString();
+    return QueryValue(QStringLiteral("SELECT titel FROM tonline_block WHERE online_block_id=?"),
+                      {blockId})
+        .toString()
+        .trimmed();
 }
 
 void clDB::GetDayInfo(clDay &day)

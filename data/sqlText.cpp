@@ -1,6 +1,7 @@
 #include "sqlText.h"
 
 #include <QDate>
+#include <QStringList>
 
 QString intToText(int n)
 {
@@ -26,4 +27,16 @@ QString nextIndexText(int n)
 QString languageColumnSuffix(const QString &language)
 {
     return language == QLatin1String("de") ? QStringLiteral("de") : QStringLiteral("en");
+}
+
+QString idListText(const QString &stored)
+{
+    QStringList ids;
+    for (const QString &part : stored.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int id = part.trimmed().toInt(&ok);
+        if (ok)
+            ids.append(QString::number(id));
+    }
+    return ids.join(QLatin1Char(','));
 }

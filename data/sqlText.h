@@ -23,3 +23,8 @@ QString nextIndexText(int n);
 // The suffix of the columns that hold names in a language ("de" or "en");
 // any other language reads the English names, so only these reach SQL.
 QString languageColumnSuffix(const QString &language);
+
+// The ids of a stored list text ("3,7,12") read as integers and written
+// again, comma-separated; anything else in the text is dropped. The only form
+// in which such a list reaches "IN (...)".
+QString idListText(const QString &stored);

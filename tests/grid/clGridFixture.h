@@ -1,6 +1,9 @@
 #pragma once
 
+#include "clDict.h"
+
 #include <QDate>
+#include <QString>
 
 class clTestDB;
 
@@ -34,4 +37,35 @@ public:
     static bool addPerson(clTestDB &test, int personId, int reservationId, int gender,
                           int conflict = 0);
     static bool addNights(clTestDB &test, int personId, int bedId, const QDate &from, int nights);
+
+    // Bookings around a six-night view from viewStart() (the day before
+    // today); reservation ids 5101..., numbers 31001..., persons 7101...,
+    // guests 8101...:
+    //
+    //   31001  bed 101, from 2 days before the view, 4 nights, checked in,
+    //          open amount "55.50" as field value, guest "<b>Ann" "Lee"
+    //   31002  bed 102, view night 2 for 2 nights, group 5102, priority 2,
+    //          paid, online block 3 "Spring Promo"
+    //   31003  bed 201, view night 2 for 2 nights, group 5102
+    //   31004  bed 202, view night 3 for 6 nights (past the view), netto 100,
+    //          30 paid, extras TW and BF (8.00), reminder due today
+    //   31005  bed 201, view night 4, cancelled
+    //   31006  the additional bed 103, view night 3 for 2 nights, no person
+    static QDate viewStart() { return firstDay().addDays(4); }
+    static constexpr int ViewNights = 6;
+    static bool fillBookings(clTestDB &test);
+
+    struct Booking
+    {
+        int number;
+        QDate arrival;
+        int nights;
+        int bedId;
+        int gender;
+        QString name;
+        QString firstName;
+        clDict extra;
+    };
+    // One reservation with one person (and guest) in one bed for its nights.
+    static bool addBooking(clTestDB &test, const Booking &booking);
 };

@@ -1,0 +1,683 @@
+#include "ReservationModel.h"
+
+#include "clBed.h"
+#include "clDB.h"
+#include "clDay.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QBrush>
+#include <QFont>
+
+namespace {
+const QColor GreyColor(160, 160, 164);
+const QColor ReminderChannelColor(128, 128, 128);
+const int ReminderChannel = 3;
+const int EmptyBookedGender = 3;
+const int ProvisionalFactor = 180;
+const int ProvisionalPaleFactor = 130;
+const int FixedFactor = 150;
+const int MaxLightness = 245;
+
+enum Status { Normal = 0, Provisorisch = 1, Fix = 2, CheckIn = 3, Storno = 5, CheckedOut = 6 };
+
+QString iconPath(bool group, bool severalRooms)
+{
+    if (group)
+        return severalRooms ? QStringLiteral(":/images/bullet_ball_glass_orange_G2.png")
+                            : QStringLiteral(":/images/bullet_ball_glass_green_G2.png");
+    return severalRooms ? QStringLiteral(":/images/bullet_ball_glass_orange.png")
+                        : QStringLiteral(":/images/bullet_ball_glass_green.png");
+}
+
+QFont gridFontFor(int tableViewMode)
+{
+    const moCommon *common = moCommon::instance();
+    if (tableViewMode == -1)
+        return common->gridLargeFont();
+    if (tableViewMode == 1)
+        return common->gridSmallFont();
+    return common->gridFont();
+}
+
+// Provisional bars are paler; in gender mode fixed bars are darker.
+QColor withStateShade(QColor color, int status, bool darkenFixed)
+{
+    if (status == Provisorisch) {
+        const QColor light = color.lighter(ProvisionalFactor);
+        return light.lightness() > MaxLightness ? color.lighter(ProvisionalPaleFactor) : light;
+    }
+    if (status == Fix && darkenFixed)
+        return color.darker(FixedFactor);
+    return color;
+}
+} // namespace
+
+ReservationModel::ReservationModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+ReservationModel::~ReservationModel() = default;
+
+int ReservationModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int ReservationModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_view.nights() + 1;
+}
+
+Qt::DropActions ReservationModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+// ---------------------------------------------------------------- loading
+
+void ReservationModel::loadAll()
+{
+    beginResetModel();
+    m_marks.clear();
+    m_days = buildDays(m_view.startDate());
+    loadRows(m_days, m_rows, m_allBeds);
+    loadMarks();
+    m_colorMode = 0;
+    m_timeShift = 0;
+    endResetModel();
+}
+
+ReservationModel::Days ReservationModel::buildDays(const QDate &first)
+{
+    Days days;
+    clDB *db = clDB::instance();
+    for (int i = 0; i < m_view.nights(); ++i) {
+        auto day = std::make_unique<clDay>(first.addDays(i));
+        if (db)
+            db->GetDayInfo(*day);
+        days.push_back(std::move(day));
+    }
+    emit signalStartDayChanged(first, m_view.nights());
+    m_view.setStartDate(first);
+    return days;
+}
+
+void ReservationModel::loadRows(const Days &days, Rows &rows, Rows &allBeds) const
+{
+    rows.clear();
+    allBeds.clear();
+    clDB *db = clDB::instance();
+    if (!db || days.empty())
+        return;
+    db->GetBedList(rows, allBeds, days.front()->date, days.back()->date, m_view.showKat,
+                   m_view.zimmerlist, m_view.roomView, m_view.showMatratzen);
+}
+
+void ReservationModel::setStartDate(const QDate &date)
+{
+    moCommon::instance()->ResetLogTimer(QStringLiteral("ReservationModel::setStartDate()"));
+    Days days = buildDays(date);
+    Rows rows;
+    Rows allBeds;
+    loadRows(days, rows, allBeds);
+
+    // A new number of rows or columns, or other beds in the rows, is a new
+    // table: persistent indexes and the selection must not outlive it.
+    bool sameShape = int(days.size()) == int(m_days.size()) && rows.size() == m_rows.size();
+    for (int i = 0; sameShape && i < rows.size(); ++i)
+        sameShape = rows.at(i)->bedId() == m_rows.at(i)->bedId();
+    if (sameShape)
+        emit layoutAboutToBeChanged();
+    else
+        beginResetModel();
+    m_marks.clear();
+    m_days = std::move(days);
+    m_rows = rows;
+    m_allBeds = allBeds;
+    loadMarks();
+    if (sameShape)
+        emit layoutChanged();
+    else
+        endResetModel();
+}
+
+void ReservationModel::SetViewInfo(const clViewInfo &view)
+{
+    m_view = view;
+    setStartDate(view.startDate());
+}
+
+void ReservationModel::shiftStartDay(int days)
+{
+    if (days == 0 || m_days.empty())
+        setStartDate(moCommon::instance()->businessDate().addDays(-1));
+    else
+        setStartDate(m_days.front()->date.addDays(days));
+}
+
+void ReservationModel::reloadAtStart()
+{
+    setStartDate(m_view.startDate());
+}
+
+void ReservationModel::RefreshData()
+{
+    loadMarks();
+    barCellsChanged({});
+}
+
+void ReservationModel::loadMarks()
+{
+    moCommon *common = moCommon::instance();
+    const QDate first = m_days.empty() ? m_view.startDate() : m_days.front()->date;
+    common->writeLogTimed(QStringLiteral("ResModel:RefreshData:start:") + dateKeyText(first));
+    clDB *db = clDB::instance();
+    m_timeShift = db ? db->get_GlobalValue(QStringLiteral("FindResColorTimeshift")).toInt() : 0;
+    readLookups();
+    if (!m_days.empty())
+        m_marks.load(*m_days.front(), int(m_days.size()), m_rows, m_view.showKat,
+                     m_view.zimmerlist, m_view.roomView, m_view.showMatratzen);
+    else
+        m_marks.clear();
+    buildCellMap();
+    collectAgents();
+    common->writeLogTimed(QStringLiteral("ResModel:RefreshData:end"));
+}
+
+void ReservationModel::readLookups()
+{
+    const moCommon *common = moCommon::instance();
+    m_colorList = common->contractColors();
+    m_agentPositionOf.clear();
+    const clDict agents = common->agentPositions();
+    for (auto it = agents.cbegin(); it != agents.cend(); ++it)
+        m_agentPositionOf.insert(it.key().toInt(), it.value().toInt());
+}
+
+void ReservationModel::buildCellMap()
+{
+    m_cellMap.clear();
+    m_rowOfBed.clear();
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i) && !m_rowOfBed.contains(m_rows.at(i)->bedId()))
+            m_rowOfBed.insert(m_rows.at(i)->bedId(), i);
+    if (m_days.empty())
+        return;
+    const QDate first = m_days.front()->date;
+    const int nights = int(m_days.size());
+    m_marks.rewind();
+    clMarkKey key = 0;
+    int row = -1;
+    QDate arrival;
+    while (m_marks.next(m_rowOfBed, key, row, arrival)) {
+        const int column = arrival <= first ? 1 : 1 + int(first.daysTo(arrival));
+        if (row < 0 || column > nights)
+            continue;
+        m_cellMap[{row, column}] = key;
+    }
+}
+
+void ReservationModel::collectAgents()
+{
+    QSet<int> positions{0};
+    for (const auto &cell : m_cellMap) {
+        const clResMarkBase *mark = m_marks.find(cell.second);
+        if (!mark)
+            continue;
+        const auto it = m_agentPositionOf.constFind(mark->agentId());
+        if (it != m_agentPositionOf.cend())
+            positions.insert(*it);
+    }
+    if (positions != m_agentPositions) {
+        m_agentPositions = positions;
+        emit signalAgentsChanged();
+    }
+}
+
+QList<ReservationModel::Span> ReservationModel::buildSpans() const
+{
+    QList<Span> spans;
+    if (m_days.empty())
+        return spans;
+    const QDate first = m_days.front()->date;
+    const int nights = int(m_days.size());
+    for (const auto &cell : m_cellMap) {
+        const int column = cell.first.second;
+        int length = m_marks.visibleNights(cell.second, first);
+        if (column + length > nights + 1)
+            length = nights - column + 1;
+        spans.append({cell.first.first, column, length});
+    }
+    return spans;
+}
+
+// ------------------------------------------------------------------- rows
+
+const clBed *ReservationModel::rowRecord(int row) const
+{
+    return (row >= 0 && row < m_rows.size()) ? m_rows.at(row).get() : nullptr;
+}
+
+int ReservationModel::bedIdOfRow(int row) const
+{
+    const clBed *bed = rowRecord(row);
+    return bed ? bed->bedId() : -1;
+}
+
+int ReservationModel::roomIdOfRow(int row) const
+{
+    const clBed *bed = rowRecord(row);
+    return bed ? bed->roomId() : -1;
+}
+
+bool ReservationModel::isMattressRow(int row) const
+{
+    const clBed *bed = rowRecord(row);
+    return bed && bed->isMattress();
+}
+
+void ReservationModel::toggleBedFlagOfRow(int row)
+{
+    if (row >= 0 && row < m_rows.size() && m_rows.at(row))
+        m_rows.at(row)->toggleFlag();
+}
+
+bool ReservationModel::isGroupBoundary(int row) const
+{
+    const clBed *bed = rowRecord(row);
+    const clBed *next = rowRecord(row + 1);
+    if (!bed || !next)
+        return false;
+    if (m_view.roomView)
+        return next->priceCategoryId() != bed->priceCategoryId();
+    return next->roomId() != bed->roomId();
+}
+
+void ReservationModel::bedsOfRooms(const QList<int> &roomIds, QList<int> &bedIds,
+                                   bool withMattresses) const
+{
+    for (const auto &bed : m_allBeds)
+        if (bed && roomIds.contains(bed->roomId()) && (withMattresses || !bed->isMattress()))
+            bedIds.append(bed->bedId());
+}
+
+// ------------------------------------------------------------------ cells
+
+clMarkKey ReservationModel::keyAt(int row, int column) const
+{
+    const auto it = m_cellMap.find({row, column});
+    return it == m_cellMap.end() ? 0 : it->second;
+}
+
+clResMarkBase *ReservationModel::markAt(const QModelIndex &index) const
+{
+    const clMarkKey key = keyAt(index.row(), index.column());
+    return key == 0 ? nullptr : m_marks.find(key);
+}
+
+bool ReservationModel::allCellsFree(const QModelIndexList &cells) const
+{
+    for (const QModelIndex &cell : cells)
+        if (isOccupied(cell.row(), cell.column()))
+            return false;
+    return true;
+}
+
+void ReservationModel::selectReservationAt(const QModelIndex &index)
+{
+    const clResMarkBase *mark = markAt(index);
+    if (mark && mark->key() != m_selectedKey) {
+        m_selectedKey = mark->key();
+        m_selectedResNr = mark->resNr(0);
+        m_selectedParent = mark->parentId();
+        barCellsChanged({Qt::DecorationRole, Qt::BackgroundRole, Qt::ForegroundRole});
+    } else if (!mark && m_selectedKey > 0) {
+        clearSelectedReservation();
+    }
+}
+
+void ReservationModel::clearSelectedReservation()
+{
+    if (m_selectedKey <= 0)
+        return;
+    m_selectedKey = 0;
+    m_selectedResNr = 0;
+    barCellsChanged({Qt::DecorationRole, Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
+bool ReservationModel::checkInAt(const QModelIndex &index)
+{
+    const clResMarkBase *mark = markAt(index);
+    clDB *db = clDB::instance();
+    if (!mark || !db || !mark->canCheckIn())
+        return false;
+    return db->CheckInReservation(mark->resNr(0));
+}
+
+bool ReservationModel::checkOutAt(const QModelIndex &index, bool sendMail, int mailCode)
+{
+    const clResMarkBase *mark = markAt(index);
+    clDB *db = clDB::instance();
+    if (!mark || !db || !mark->canCheckOut())
+        return false;
+    const int resNr = mark->resNr(0);
+    const bool done = db->CheckOutReservation(resNr);
+    if (!done && sendMail)
+        db->SendEmail(resNr, QStringLiteral("tonline_block"), mailCode);
+    return done;
+}
+
+bool ReservationModel::arrivalDateAt(const QModelIndex &index, QDate &date) const
+{
+    const clResMarkBase *mark = markAt(index);
+    if (!mark)
+        return false;
+    date = mark->arrivalDate();
+    return true;
+}
+
+int ReservationModel::statusAt(const QModelIndex &index) const
+{
+    const clResMarkBase *mark = markAt(index);
+    return mark ? mark->status() : 0;
+}
+
+void ReservationModel::setDragSource(const QModelIndex &index, int span)
+{
+    m_dragSource = index;
+    m_dragSpan = span;
+}
+
+Qt::ItemFlags ReservationModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!index.isValid())
+        return flags;
+    const bool occupied = isOccupied(index.row(), index.column());
+    const bool drag = occupied && m_dragAllowed;
+    const int source = m_dragSource.column();
+    const int column = index.column();
+    if (m_dragSpan == 1) {
+        if (drag)
+            return flags | Qt::ItemIsDragEnabled;
+        if (!occupied && column == source)
+            flags |= Qt::ItemIsDropEnabled;
+        return flags;
+    }
+    if (column >= source && column < source + m_dragSpan) {
+        bool blocked = false;
+        for (int c = source; c < source + m_dragSpan && !blocked; ++c)
+            blocked = isOccupied(index.row(), c);
+        if (!blocked)
+            flags |= Qt::ItemIsDropEnabled;
+    }
+    if (drag)
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+// ------------------------------------------------------------------- days
+
+QString ReservationModel::dayToolTip(int day) const
+{
+    if (day < 0 || day >= int(m_days.size()))
+        return QString();
+    return m_days.at(size_t(day))->toolTip();
+}
+
+QColor ReservationModel::dayColor(int column) const
+{
+    if (column < 1 || column > int(m_days.size()))
+        return Qt::white;
+    return m_days.at(size_t(column - 1))->color();
+}
+
+QString ReservationModel::headerText(int column) const
+{
+    if (column == 0)
+        return m_days.empty() ? QString() : QString::number(m_days.front()->date.year());
+    if (column < 1 || column > int(m_days.size()))
+        return QString();
+    return m_days.at(size_t(column - 1))->headerText();
+}
+
+void ReservationModel::refreshDayInfo()
+{
+    clDB *db = clDB::instance();
+    if (!db)
+        return;
+    for (const auto &day : m_days)
+        db->GetDayInfo(*day);
+    if (!m_days.empty())
+        emit headerDataChanged(Qt::Horizontal, 1, int(m_days.size()));
+}
+
+QVariant ReservationModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        return headerText(section);
+    case Qt::BackgroundRole:
+        return QBrush(dayColor(section));
+    case Qt::ToolTipRole:
+        return dayToolTip(section - 1);
+    default:
+        return QVariant();
+    }
+}
+
+// ------------------------------------------------------------- appearance
+
+void ReservationModel::setColorMode(int mode)
+{
+    m_colorMode = mode;
+    readLookups();
+    barCellsChanged({Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
+void ReservationModel::barCellsChanged(const QVector<int> &roles)
+{
+    if (m_rows.isEmpty() || m_days.empty())
+        return;
+    emit dataChanged(index(0, 1), index(m_rows.size() - 1, int(m_days.size())), roles);
+}
+
+QString ReservationModel::cellStatusText(const QModelIndex &index) const
+{
+    const clMarkKey key = keyAt(index.row(), index.column());
+    return key != 0 ? m_marks.descriptionOf(key) : QString();
+}
+
+QVariant ReservationModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const int row = index.row();
+    const int column = index.column();
+    const clBed *bed = rowRecord(row);
+    if (column == 0) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return bed ? QVariant(bed->displayName(m_view.roomView, m_view.showBedInfo))
+                       : QVariant();
+        case Qt::ToolTipRole:
+            return QString();
+        case Qt::FontRole: {
+            QFont font = gridFontFor(moCommon::instance()->tableViewMode());
+            font.setWeight(QFont::Bold);
+            return font;
+        }
+        case Qt::ForegroundRole: {
+            if (!bed)
+                return QVariant();
+            if (bed->isMattress())
+                return QBrush(Qt::white);
+            const QColor color = bed->rowColor(m_view.useRoomColor);
+            return QBrush(color == QColor(Qt::white) ? QColor(Qt::black) : color);
+        }
+        default:
+            break;
+        }
+    } else {
+        const clMarkKey key = keyAt(row, column);
+        switch (role) {
+        case Qt::DisplayRole:
+            return key != 0 ? QVariant(m_marks.labelOf(key, m_view.showInfos)) : QVariant();
+        case Qt::ToolTipRole:
+            return QString();
+        case Qt::ForegroundRole:
+            return QBrush(textColor(index));
+        case MarkKeyRole:
+            return key != 0 ? QVariant(key) : QVariant();
+        case ResNrRole:
+            return key != 0 ? QVariant(m_marks.resNrOf(key)) : QVariant();
+        case BarStartRole:
+            return key != 0;
+        case SpanRole: {
+            if (key == 0)
+                return 1;
+            const int length = m_marks.visibleNights(key, m_days.front()->date);
+            return qMin(length, int(m_days.size()) - column + 1);
+        }
+        default:
+            break;
+        }
+    }
+    switch (role) {
+    case Qt::DecorationRole: {
+        const QIcon icon = decorationIcon(index);
+        return icon.isNull() ? QVariant() : QVariant(icon);
+    }
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return QBrush(backgroundColor(index));
+    case GroupBoundaryRole:
+        return isGroupBoundary(row);
+    case MattressRowRole:
+        return isMattressRow(row);
+    default:
+        return QVariant();
+    }
+}
+
+QIcon ReservationModel::decorationIcon(const QModelIndex &index) const
+{
+    if (m_selectedKey <= 0)
+        return QIcon();
+    const clResMarkBase *mark = markAt(index);
+    if (!mark)
+        return QIcon();
+    if (m_selectedParent < 1) {
+        if (mark->reservationCount() != 1 || mark->resNr(0) != m_selectedResNr)
+            return QIcon();
+        return QIcon(iconPath(false, mark->roomCount() >= 2));
+    }
+    if (mark->parentId() != m_selectedParent)
+        return QIcon();
+    return QIcon(iconPath(true, mark->groupRoomCount() >= 2));
+}
+
+QColor ReservationModel::backgroundColor(const QModelIndex &index) const
+{
+    const clMarkKey key = keyAt(index.row(), index.column());
+    if (key == 0) {
+        const clBed *bed = rowRecord(index.row());
+        return bed ? bed->emptyCellColor() : QColor(Qt::white);
+    }
+    const clResMarkBase *mark = m_marks.find(key);
+    if (!mark)
+        return Qt::white;
+    if (m_colorMode == GenderMode && mark->reminderDue())
+        return mark->bookingChannel() == ReminderChannel ? ReminderChannelColor
+                                                         : QColor(Qt::black);
+    return cellColor(*mark);
+}
+
+QColor ReservationModel::textColor(const QModelIndex &index) const
+{
+    const clResMarkBase *mark = markAt(index);
+    if (!mark)
+        return Qt::black;
+    if (m_colorMode == GenderMode) {
+        if (mark->reminderDue())
+            return cellColor(*mark);
+        return mark->gender() == EmptyBookedGender ? Qt::white : Qt::black;
+    }
+    return mark->reminderDue() ? Qt::white : Qt::black;
+}
+
+bool ReservationModel::isGreyed(const clResMarkBase &mark) const
+{
+    if (!moCommon::instance()->notSelectedResGray() || m_selectedKey <= 0
+        || mark.key() == m_selectedKey)
+        return false;
+    if (mark.reservationCount() != 1)
+        return true;
+    const bool sameReservation = m_selectedResNr >= 1 && m_selectedResNr == mark.resNr(0);
+    const bool sameGroup = m_selectedParent > 0 && m_selectedParent == mark.parentId();
+    return !sameReservation && !sameGroup;
+}
+
+QColor ReservationModel::cellColor(const clResMarkBase &mark) const
+{
+    if (isGreyed(mark))
+        return GreyColor;
+    switch (m_colorMode) {
+    case GenderMode:
+        return withStateShade(moCommon::genderColor(mark.gender()), mark.status(), true);
+    case ChannelMode: {
+        const int channel = mark.bookingChannel();
+        return (channel >= 1 && channel <= m_colorList.size()) ? m_colorList.at(channel - 1)
+                                                                : QColor(Qt::white);
+    }
+    case AgentMode: {
+        const auto it = m_agentPositionOf.constFind(mark.agentId());
+        if (it != m_agentPositionOf.cend() && *it >= 0 && *it < m_colorList.size())
+            return m_colorList.at(*it);
+        return Qt::white;
+    }
+    case ArrivalMode:
+    case DepartureMode:
+        return withStateShade(dateColor(mark), mark.status(), false);
+    default:
+        return QColor();
+    }
+}
+
+QColor ReservationModel::dateColor(const clResMarkBase &mark) const
+{
+    const QDate today = QDateTime::currentDateTime().addSecs(-m_timeShift).date();
+    const QDate arrival = mark.arrivalDate();
+    const QDate departure = mark.arrival().addDays(mark.nights()).date();
+    const int status = mark.status();
+    const bool arrivalMode = m_colorMode == ArrivalMode;
+    const bool stayed = status != CheckIn && status != Storno && status != CheckedOut;
+    if (mark.gender() == EmptyBookedGender)
+        return QColor(79, 79, 79);
+    if (status == CheckIn && !mark.paid() && arrivalMode)
+        return mark.paymentOverdue() ? QColor(255, 0, 0) : QColor(128, 0, 128);
+    if (status == CheckedOut && mark.openAmount() != QLatin1String("nd")
+        && mark.openAmount().toDouble() < 0 && arrivalMode)
+        return QColor(128, 0, 128);
+    if (status == CheckedOut && !mark.paid())
+        return QColor(255, 0, 0);
+    if (stayed && arrival < today)
+        return QColor(255, 0, 0);
+    if (status == CheckedOut)
+        return QColor(127, 127, 127);
+    if (arrival == today)
+        return status == CheckIn ? QColor(0, 255, 128) : QColor(255, 255, 0);
+    if (departure == today)
+        return QColor(255, 160, 32);
+    const bool open = status != Storno && status != CheckedOut;
+    if (open && departure < today && !arrivalMode)
+        return QColor(255, 0, 0);
+    if (open && arrival < today)
+        return QColor(0, 170, 0);
+    return QColor(128, 128, 255);
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "clResMarkList.h"
+#include "clViewInfo.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QIcon>
+#include <QModelIndexList>
+#include <QSet>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class clBed;
+class clDay;
+
+// The table model behind the occupancy grid: one row per bed (or room), the
+// row header in column 0 and one column per shown night. A bar occupies the
+// cell of its row and first shown night; the view spans that cell over the
+// bar's nights. GUI thread only.
+class ReservationModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    // What the painter, the header, the selection model and the view read
+    // of a cell, besides Qt's own roles.
+    enum Role {
+        // The key of the bar that starts in the cell (clMarkKey); none when
+        // no bar starts there.
+        MarkKeyRole = Qt::UserRole + 1,
+        // Reservation number of that bar.
+        ResNrRole,
+        // True when a bar starts in the cell.
+        BarStartRole,
+        // Columns the bar covers from this cell, cut at the last night.
+        SpanRole,
+        // The row is the last of its room (price category in room view).
+        GroupBoundaryRole,
+        // The row is an additional bed.
+        MattressRowRole,
+    };
+
+    enum ColorMode { GenderMode = 0, ArrivalMode, ChannelMode, AgentMode, DepartureMode };
+
+    explicit ReservationModel(QObject *parent = nullptr);
+    ~ReservationModel() override;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Loading and view
+    void loadAll();
+    void setStartDate(const QDate &date);
+    void SetViewInfo(const clViewInfo &view);
+    void shiftStartDay(int days);
+    void reloadAtStart();
+    void RefreshData();
+    clViewInfo viewInfo() const { return m_view; }
+    struct Span
+    {
+        int row;
+        int column;
+        int length;
+    };
+    QList<Span> buildSpans() const;
+
+    // Rows
+    int bedIdOfRow(int row) const;
+    int roomIdOfRow(int row) const;
+    bool isMattressRow(int row) const;
+    void toggleBedFlagOfRow(int row);
+    bool isGroupBoundary(int row) const;
+    void bedsOfRooms(const QList<int> &roomIds, QList<int> &bedIds, bool withMattresses) const;
+
+    // Cells
+    clResMarkBase *markAt(const QModelIndex &index) const;
+    bool allCellsFree(const QModelIndexList &cells) const;
+    void selectReservationAt(const QModelIndex &index);
+    void clearSelectedReservation();
+    bool checkInAt(const QModelIndex &index);
+    bool checkOutAt(const QModelIndex &index, bool sendMail, int mailCode);
+    bool arrivalDateAt(const QModelIndex &index, QDate &date) const;
+    int statusAt(const QModelIndex &index) const;
+    clMarkKey selectedKey() const { return m_selectedKey; }
+    int selectedResNr() const { return m_selectedResNr; }
+
+    // Day columns: dayToolTip takes the day index (first night 0), the
+    // others the column (first night 1).
+    QString dayToolTip(int day) const;
+    QColor dayColor(int column) const;
+    QString headerText(int column) const;
+    void refreshDayInfo();
+
+    // Appearance
+    void setColorMode(int mode);
+    int colorMode() const { return m_colorMode; }
+    QString cellStatusText(const QModelIndex &index) const;
+    QColor cellColor(const clResMarkBase &mark) const;
+    QColor backgroundColor(const QModelIndex &index) const;
+    QColor textColor(const QModelIndex &index) const;
+    QIcon decorationIcon(const QModelIndex &index) const;
+
+    // Drag state, written by the view on a press.
+    void setDragAllowed(bool allowed) { m_dragAllowed = allowed; }
+    void setDragSource(const QModelIndex &index, int span);
+
+    QSet<int> agentPositions() const { return m_agentPositions; }
+
+signals:
+    void signalMoveReservation(int personId, int bedId);
+    void signalStartDayChanged(QDate firstDay, int nights);
+    void signalAgentsChanged();
+
+private:
+    using Rows = clResMarkList::Rows;
+    using Days = std::vector<std::unique_ptr<clDay>>;
+
+    Days buildDays(const QDate &first);
+    void loadRows(const Days &days, Rows &rows, Rows &allBeds) const;
+    // Bars, cell map, agents and lookups for the current days and rows,
+    // without telling the views.
+    void loadMarks();
+    void buildCellMap();
+    void collectAgents();
+    void readLookups();
+    clMarkKey keyAt(int row, int column) const;
+    const clBed *rowRecord(int row) const;
+    QColor dateColor(const clResMarkBase &mark) const;
+    bool isGreyed(const clResMarkBase &mark) const;
+    void barCellsChanged(const QVector<int> &roles);
+    bool isOccupied(int row, int column) const { return keyAt(row, column) != 0; }
+
+    clResMarkList m_marks;
+    clViewInfo m_view;
+    int m_colorMode = 0;
+    int m_timeShift = 0;
+    bool m_dragAllowed = false;
+    QModelIndex m_dragSource;
+    int m_dragSpan = 1;
+    clMarkKey m_selectedKey = 0;
+    int m_selectedResNr = 0;
+    int m_selectedParent = 0;
+    Rows m_rows;
+    Rows m_allBeds;
+    Days m_days;
+    std::map<std::pair<int, int>, clMarkKey> m_cellMap;
+    QHash<int, int> m_rowOfBed;
+    QSet<int> m_agentPositions;
+    // Lookup lists of the last refresh, so that data() takes no lock.
+    QVector<QColor> m_colorList;
+    QHash<int, int> m_agentPositionOf;
+};

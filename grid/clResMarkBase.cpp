@@ -1,0 +1,148 @@
+#include "clResMarkBase.h"
+
+#include "clBed.h"
+#include "clDay.h"
+#include "clDecimalString.h"
+#include "clResMarkPerson.h"
+#include "clResMarkRoom.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QVariantList>
+
+namespace {
+const QString ReminderImage
+    = QStringLiteral("<img src=\":/images/alarmclock.png\" width=\"12\" height=\"12\">");
+const QString WarningImage
+    = QStringLiteral("<img src=\":/images/sign_warning.png\" width=\"12\" height=\"12\">");
+const QString FireImage
+    = QStringLiteral("<img src=\":/images/fire.png\" width=\"12\" height=\"12\">");
+const int ChannelArrowIn = 5;
+const int ChannelArrowOut = 6;
+} // namespace
+
+clResMarkBase::clResMarkBase(clMarkKey key, int personId, const clBed *row)
+    : m_key(key)
+    , m_row(row)
+    , m_personId(personId)
+    , m_common(moCommon::instance())
+{
+}
+
+QString clResMarkBase::buildQuery(bool roomMode, const QString &filterIds, bool filterIdsAreRooms,
+                                  bool withAdditionalBeds, bool hidePersonDetail)
+{
+    const QString ids = idListText(filterIds);
+    if (roomMode)
+        return clResMarkRoom::buildQuery(ids, filterIdsAreRooms);
+    return clResMarkPerson::buildQuery(ids, filterIdsAreRooms, withAdditionalBeds,
+                                       hidePersonDetail);
+}
+
+QVariantList clResMarkBase::queryValues(bool roomMode, const clDay &firstDay, int nights)
+{
+    const int first = dateKeyText(firstDay.date).toInt();
+    const int last = dateKeyText(firstDay.date.addDays(nights)).toInt();
+    if (roomMode)
+        return {last, first, last, first};
+    return {last, first};
+}
+
+clResMarkBase *clResMarkBase::fromQuery(bool roomMode, const QSqlQuery &query, const clBed *row)
+{
+    if (roomMode)
+        return clResMarkRoom::fromQuery(query, row);
+    return clResMarkPerson::fromQuery(query, row);
+}
+
+bool clResMarkBase::mergeNext(const clResMarkBase *next)
+{
+    Q_UNUSED(next)
+    return false;
+}
+
+bool clResMarkBase::canCheckIn() const
+{
+    return m_arrival.toSecsSinceEpoch() < QDateTime::currentSecsSinceEpoch() && m_status <= 2;
+}
+
+bool clResMarkBase::canCheckOut() const
+{
+    return m_arrival.toSecsSinceEpoch() < QDateTime::currentSecsSinceEpoch() && m_status == 3;
+}
+
+int clResMarkBase::startColumn(const QDate &firstShownDay, bool clamp) const
+{
+    const int column = int(firstShownDay.daysTo(arrivalDate())) + 1;
+    return (column <= 0 && clamp) ? 1 : column;
+}
+
+QString clResMarkBase::bedLabel() const
+{
+    return m_row ? m_row->label() : QString();
+}
+
+int clResMarkBase::span(const QDate &firstShownDay, int lastColumn) const
+{
+    const int start = startColumn(firstShownDay, false);
+    int n = m_nights;
+    if (start + n > lastColumn)
+        n = lastColumn - start + 1;
+    if (start <= 0)
+        n = n + start - 1;
+    return n;
+}
+
+QString clResMarkBase::labelHtml(bool withInfo) const
+{
+    if (!withInfo)
+        return QStringLiteral(" ");
+    QString info = moCommon::statusName(m_status, true, false);
+    if (m_bookingChannel == ChannelArrowIn)
+        info.prepend(QStringLiteral("+>"));
+    else if (m_bookingChannel == ChannelArrowOut)
+        info.prepend(QStringLiteral("->"));
+    if (m_reminderDue)
+        info.prepend(ReminderImage);
+    if (m_paid)
+        info.prepend(QLatin1Char('$'));
+    if (m_priority != 0)
+        info.prepend((m_priority <= 1 ? WarningImage : FireImage) + QLatin1Char('*'));
+    // Titles, names and codes come from data: they must show as typed and
+    // never open a tag of their own.
+    info.prepend(m_blockTitle.toHtmlEscaped());
+    if (!m_extrasCodes.isEmpty())
+        info += (info.isEmpty() ? QString() : QStringLiteral(" ")) + m_extrasCodes.toHtmlEscaped();
+    const QString base = m_guestName.toHtmlEscaped() + QLatin1Char(' ') + QString::number(resNr(0));
+    return info.isEmpty() ? base : info + QLatin1Char(' ') + base;
+}
+
+QString clResMarkBase::description() const
+{
+    QString text = QStringLiteral("ResNo ") + QString::number(resNr(0));
+    if (m_arrivalTime != QLatin1String("00:00"))
+        text += QStringLiteral(" [") + m_arrivalTime + QStringLiteral("] ");
+    QString remark = m_remark;
+    remark.replace(QLatin1Char('\r'), QStringLiteral("; "));
+    return text + QStringLiteral(" (") + clDecimalString::roundDefault(m_price)
+           + QStringLiteral("): ") + m_agentCode + QStringLiteral(": ") + remark;
+}
+
+int clResMarkBase::resNr(int index) const
+{
+    Q_UNUSED(index)
+    return m_resNr;
+}
+
+bool clResMarkBase::isReminderDue(const QString &reminder, const QDate &businessDate)
+{
+    if (reminder.isEmpty() || reminder == QLatin1String("0"))
+        return false;
+    const QDate due = QDate::fromString(reminder, QStringLiteral("yyyyMMdd"));
+    return due.isValid() && due <= businessDate;
+}
+
+QDateTime clResMarkBase::localMidnight(const QString &dateKey)
+{
+    return QDateTime(QDate::fromString(dateKey, QStringLiteral("yyyyMMdd")), QTime(0, 0));
+}

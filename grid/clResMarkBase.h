@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+class QSqlQuery;
+class clBed;
+class clDay;
+class moCommon;
+
+// A bar's key in the mark list: the person id in bed view, bed and day in
+// room view. 64 bits, so that room keys stay unique over any view length.
+using clMarkKey = qint64;
+
+// One bar of the occupancy grid: in bed view one person of a reservation
+// over the nights of the stay, in room view the reservations of one room on
+// one or more following days. Holds every value the grid shows of a bar and
+// renders its rich-text label and its one-line description.
+class clResMarkBase : public QObject
+{
+    Q_OBJECT
+
+public:
+    clResMarkBase(clMarkKey key, int personId, const clBed *row);
+
+    // The statement of one grid load, its dates bound (queryValues); ids of
+    // filterIds that are no integers are dropped.
+    static QString buildQuery(bool roomMode, const QString &filterIds, bool filterIdsAreRooms,
+                              bool withAdditionalBeds, bool hidePersonDetail);
+    // The values the statement binds, in order: the shown days' bounds.
+    static QVariantList queryValues(bool roomMode, const clDay &firstDay, int nights);
+    // A new mark (the caller owns it) from the row the query stands on.
+    static clResMarkBase *fromQuery(bool roomMode, const QSqlQuery &query, const clBed *row);
+
+    virtual void loadDetails() {}
+    virtual bool mergeNext(const clResMarkBase *next);
+    virtual bool canCheckIn() const;
+    virtual bool canCheckOut() const;
+    int startColumn(const QDate &firstShownDay, bool clamp) const;
+    QString bedLabel() const;
+    virtual QString labelHtml(bool withInfo) const;
+    int span(const QDate &firstShownDay, int lastColumn) const;
+    virtual QString description() const;
+    const clBed *row() const { return m_row; }
+    clMarkKey key() const { return m_key; }
+    int personId() const { return m_personId; }
+    virtual int reservationCount() const { return 1; }
+    bool reminderDue() const { return m_reminderDue; }
+    int priority() const { return m_priority; }
+    int bookingChannel() const { return m_bookingChannel; }
+    int gender() const { return m_gender; }
+    QDateTime arrival() const { return m_arrival; }
+    int nights() const { return m_nights; }
+    int status() const { return m_status; }
+    bool paid() const { return m_paid; }
+    bool paymentOverdue() const { return m_paymentOverdue; }
+    QString openAmount() const { return m_openAmount; }
+    int agentId() const { return m_agentId; }
+    QDate arrivalDate() const { return m_arrival.date(); }
+    QString guestName() const { return m_guestName; }
+    virtual int resNr(int index) const;
+    int parentId() const { return m_parentId; }
+    QString price() const { return m_price; }
+    int roomCount() const { return m_roomCount; }
+    int groupRoomCount() const { return m_groupRoomCount; }
+    QString blockTitle() const { return m_blockTitle; }
+    QString extrasCodes() const { return m_extrasCodes; }
+    int reservationId() const { return m_reservationId; }
+
+protected:
+    // The reminder date has been reached: not empty, not "0", on or before
+    // the business date.
+    static bool isReminderDue(const QString &reminder, const QDate &businessDate);
+    static QDateTime localMidnight(const QString &dateKey);
+
+    clMarkKey m_key;
+    QString m_agentCode;
+    int m_agentId = 0;
+    const clBed *m_row;
+    QString m_remark;
+    bool m_reminderDue = false;
+    bool m_paid = false;
+    int m_priority = 0;
+    QString m_guestName;
+    int m_bookingChannel = 0;
+    int m_gender = 0;
+    int m_parentId = 0;
+    int m_nights = 1;
+    int m_resNr = 0;
+    int m_reservationId = 0;
+    QDateTime m_arrival;
+    int m_status = 0;
+    int m_personId;
+    QString m_openAmount;
+    QString m_blockTitle;
+    QString m_price;
+    int m_roomCount = 0;
+    int m_groupRoomCount = 0;
+    QString m_arrivalTime;
+    moCommon *m_common;
+    QString m_extrasCodes;
+    bool m_paymentOverdue = true;
+
+    friend class clResMarkDetails;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+// The detail values of one reservation, worked out once per grid load and
+// copied by each of its bars (clResMarkDetails). The cache map is emptied at
+// the start of every load.
+class clResMarkCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    clResMarkCache() = default;
+
+    // Every stored object goes (deleteLater) and the map is emptied.
+    static void clearAll();
+    // The object stored for the reservation, or null.
+    static clResMarkCache *find(int reservationId);
+    // Stores the object; when the id is already held the new object goes
+    // and the stored one stays.
+    static void insert(int reservationId, clResMarkCache *cache);
+
+    QString openAmount;
+    bool paymentOverdue = true;
+    QString blockTitle;
+    int roomCount = 0;
+    int groupRoomCount = 0;
+    QString extrasCodes;
+
+private:
+    // Only the GUI thread builds bars, so the map has no lock.
+    static QMap<int, clResMarkCache *> &map();
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class clResMarkBase;
+
+// The detail values of a reservation's bars that the grid's main statement
+// does not carry: open amount, payment overdue, block title, room counts and
+// extras codes. Worked out once per reservation and load and kept in the
+// mark cache (clResMarkCache); every further bar of the reservation copies
+// them from there.
+class clResMarkDetails
+{
+public:
+    // What a bar knows of its reservation when it asks for the details.
+    struct Inputs
+    {
+        int reservationId = 0;
+        QString nettoText;
+        double nettoValue = 0;
+        QString serviceCosts;
+        QString paidAmount;
+        double nightsValue = 0;
+        int nights = 0;
+        QString arrivalText;
+        QString departureText;
+        QDate businessDate;
+        int parentId = 0;
+    };
+
+    // The values from the cache, or worked out with the reservation's own
+    // statements and stored in the cache.
+    static void apply(clResMarkBase &mark, const Inputs &inputs);
+
+    // The same for a bar that knows only the reservation id, the business
+    // date and the parent id: on a miss the other inputs come from the
+    // reservation's record.
+    static void applyForReservation(clResMarkBase &mark, Inputs inputs);
+
+    // The select-list part that sums a reservation's extras (in the price
+    // group of its arrival day) as service_costs and its payments as
+    // paid_amount; for statements over treservation.
+    static QString costColumns();
+
+    // Works the values out for every reservation that overlaps the nights
+    // from first to (not including) end, with one statement per rule for all
+    // of them, and stores them in the cache: the same values apply() gives,
+    // without its statements per reservation.
+    static void preload(const QDate &first, const QDate &end, const QDate &businessDate);
+
+    // The payment-overdue rule: the open amount exceeds what the nights
+    // still to come are worth.
+    static bool isOverdue(const QString &openAmount, const Inputs &inputs);
+
+private:
+    static bool fromCache(clResMarkBase &mark, int reservationId);
+    static void compute(clResMarkBase &mark, const Inputs &inputs);
+    static void store(int reservationId, const clResMarkBase &mark);
+};

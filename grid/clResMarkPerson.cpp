@@ -1,0 +1,96 @@
+#include "clResMarkPerson.h"
+
+#include "clResMarkDetails.h"
+#include "moCommon.h"
+
+#include "clMarkRow.h"
+
+#include <QSqlQuery>
+
+
+QString clResMarkPerson::buildQuery(const QString &filterIds, bool filterIdsAreRooms,
+                                    bool withAdditionalBeds, bool hidePersonDetail)
+{
+    QString sql = QStringLiteral("SELECT reservation_id "
+                                 "  , res_nr, id_parent, ankunft, ankunftszeit, dauer, abreise, status"
+                                 "  , id_buchungskanal, bezahlt, netto, wichtig, erinnerung"
+                                 "  , person_id, personen.geschlecht as geschlecht, id_bett, zimmer_id"
+                                 "  , vorname, name, personen.preis as preis"
+                                 "  , personen.bemerkung as bemerkung, code as agent, agent_id")
+                  + clResMarkDetails::costColumns()
+                  + QStringLiteral(
+                      "  FROM"
+                      "  (SELECT *, tperson.id_gast as persongast_id, treservation.id_gast as "
+                      "resgast_id "
+                      "   FROM tperson"
+                      "   LEFT JOIN treservation ON reservation_id=tperson.id_reservation"
+                      "   WHERE ankunft<? and abreise>?"
+                      "  ) AS personen"
+                      "  LEFT JOIN tbelegung ON person_id=id_person"
+                      "  LEFT JOIN tbett ON id_bett=bett_id"
+                      "  LEFT JOIN tzimmer ON id_zimmer=zimmer_id");
+    sql += hidePersonDetail ? QStringLiteral(" LEFT JOIN tgast ON resgast_id=gast_id")
+                            : QStringLiteral(" LEFT JOIN tgast ON persongast_id=gast_id");
+    sql += QStringLiteral("  LEFT JOIN tagent ON id_agent=agent_id"
+                          "  WHERE 1");
+    if (!filterIds.isEmpty())
+        sql += (filterIdsAreRooms ? QStringLiteral("    AND id_zimmer in (")
+                                  : QStringLiteral("    AND id_preiskat in ("))
+               + filterIds + QLatin1Char(')');
+    if (!withAdditionalBeds)
+        sql += QStringLiteral("    AND matratze = 0");
+    return sql + QStringLiteral(" GROUP BY person_id");
+}
+
+clResMarkPerson *clResMarkPerson::fromQuery(const QSqlQuery &query, const clBed *row)
+{
+    const clMarkRow columns(query);
+    const int personId = columns.number(QStringLiteral("person_id"));
+    auto *mark = new clResMarkPerson(personId, personId, row);
+    mark->m_resNr = columns.number(QStringLiteral("res_nr"));
+    mark->m_reservationId = columns.number(QStringLiteral("reservation_id"));
+    mark->m_parentId = columns.number(QStringLiteral("id_parent"));
+    mark->m_status = columns.number(QStringLiteral("status"));
+    mark->m_bookingChannel = columns.number(QStringLiteral("id_buchungskanal"));
+    mark->m_priority = columns.number(QStringLiteral("wichtig"));
+    mark->m_paid = columns.number(QStringLiteral("bezahlt")) != 0;
+    mark->m_gender = columns.number(QStringLiteral("geschlecht"));
+    mark->m_guestName = columns.text(QStringLiteral("name")) + QLatin1Char(' ')
+                        + columns.text(QStringLiteral("vorname"));
+    mark->m_arrivalText = columns.text(QStringLiteral("ankunft"));
+    mark->m_arrival = localMidnight(mark->m_arrivalText);
+    mark->m_nights = columns.number(QStringLiteral("dauer"));
+    mark->m_nightsValue = columns.value(QStringLiteral("dauer")).toDouble();
+    mark->m_remark = columns.text(QStringLiteral("bemerkung"));
+    mark->m_businessDate = moCommon::instance()->businessDate();
+    mark->m_reminderDue
+        = isReminderDue(columns.text(QStringLiteral("erinnerung")), mark->m_businessDate);
+    mark->m_agentCode = columns.text(QStringLiteral("agent"));
+    mark->m_agentId = columns.number(QStringLiteral("agent_id"));
+    mark->m_price = columns.text(QStringLiteral("preis"));
+    mark->m_arrivalTime = columns.text(QStringLiteral("ankunftszeit")).left(5);
+    mark->m_nettoText = columns.text(QStringLiteral("netto"));
+    mark->m_nettoValue = columns.value(QStringLiteral("netto")).toDouble();
+    mark->m_serviceCosts = columns.text(QStringLiteral("service_costs"));
+    mark->m_paidAmount = columns.text(QStringLiteral("paid_amount"));
+    mark->m_departureText = columns.text(QStringLiteral("abreise"));
+    mark->loadDetails();
+    return mark;
+}
+
+void clResMarkPerson::loadDetails()
+{
+    clResMarkDetails::Inputs inputs;
+    inputs.reservationId = m_reservationId;
+    inputs.nettoText = m_nettoText;
+    inputs.nettoValue = m_nettoValue;
+    inputs.serviceCosts = m_serviceCosts;
+    inputs.paidAmount = m_paidAmount;
+    inputs.nightsValue = m_nightsValue;
+    inputs.nights = m_nights;
+    inputs.arrivalText = m_arrivalText;
+    inputs.departureText = m_departureText;
+    inputs.businessDate = m_businessDate;
+    inputs.parentId = m_parentId;
+    clResMarkDetails::apply(*this, inputs);
+}

@@ -1,0 +1,172 @@
+#include "clResMarkRoom.h"
+
+#include "clDB.h"
+#include "clResMarkDetails.h"
+#include "moCommon.h"
+
+#include "clMarkRow.h"
+
+#include <QSqlQuery>
+
+namespace {
+// The column's single value, or the fallback when the room-day's
+// reservations differ in it (or it is empty).
+QString singleValue(const clMarkRow &columns, const QString &column, const QString &fallback)
+{
+    const QStringList parts
+        = columns.value(column).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return parts.size() == 1 ? parts.first() : fallback;
+}
+} // namespace
+
+QString clResMarkRoom::buildQuery(const QString &filterIds, bool filterIdsAreRooms)
+{
+    QString sql = QStringLiteral(
+        "SELECT reservation_id "
+        "  , bett_id as bett_id"
+        "  , GROUP_CONCAT(DISTINCT res_nr) as resnrlist"
+        "  , GROUP_CONCAT(DISTINCT id_parent) as parentlist"
+        "  , datum as startDatum, ankunftszeit, 1 as dauer"
+        "  , GROUP_CONCAT(DISTINCT status) as statuslist"
+        "  , GROUP_CONCAT(DISTINCT id_buchungskanal) as bklist"
+        "  , GROUP_CONCAT(DISTINCT bezahlt) as bezahltlist"
+        "  , netto"
+        "  , GROUP_CONCAT(DISTINCT wichtig) as wichtiglist"
+        "  , MIN(erinnerung) as erinnerung"
+        "  , MIN(person_id) as person_id"
+        "  , GROUP_CONCAT(DISTINCT personen.geschlecht) as genderlist"
+        "  , GROUP_CONCAT(DISTINCT resgast_id) as gastlist"
+        "  , GROUP_CONCAT(DISTINCT id_bett) as bedlist"
+        "  , zimmer_id, vorname, name"
+        "  , SUM(personen.preis) as totalpreis"
+        "  , GROUP_CONCAT(DISTINCT code) as agentlist"
+        "  , GROUP_CONCAT(DISTINCT agent_id) as agentidlist"
+        " FROM"
+        " (SELECT *, tperson.id_gast as persongast_id, treservation.id_gast as resgast_id "
+        "  FROM tperson"
+        "  LEFT JOIN treservation ON reservation_id=tperson.id_reservation"
+        "  WHERE ankunft<? and abreise>?"
+        " ) AS personen"
+        " LEFT JOIN tbelegung ON person_id=id_person"
+        " LEFT JOIN tdatum ON id_datum=datum_id"
+        " LEFT JOIN tbett ON id_bett=bett_id"
+        " LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
+        " LEFT JOIN tgast ON resgast_id=gast_id"
+        " LEFT JOIN tagent ON id_agent=agent_id"
+        " WHERE datum<? and datum>=?");
+    if (!filterIds.isEmpty())
+        sql += (filterIdsAreRooms ? QStringLiteral("    AND id_zimmer in (")
+                                  : QStringLiteral("    AND id_preiskat in ("))
+               + filterIds + QLatin1Char(')');
+    return sql + QStringLiteral(" GROUP BY id_zimmer, id_datum ORDER BY id_zimmer, datum");
+}
+
+clMarkKey clResMarkRoom::keyOf(int bedId, const QDate &day)
+{
+    return (clMarkKey(bedId) << 32) | clMarkKey(quint32(day.toJulianDay()));
+}
+
+clResMarkRoom *clResMarkRoom::fromQuery(const QSqlQuery &query, const clBed *row)
+{
+    const clMarkRow columns(query);
+    const QString day = columns.text(QStringLiteral("startDatum"));
+    const QDateTime arrival = localMidnight(day);
+    auto *mark = new clResMarkRoom(keyOf(columns.number(QStringLiteral("bett_id")),
+                                         arrival.date()),
+                                   columns.number(QStringLiteral("person_id")), row);
+    mark->m_resNrList = columns.text(QStringLiteral("resnrlist"));
+    for (const QString &part : mark->m_resNrList.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        mark->m_resNrs.append(part.toInt());
+    mark->m_reservationCount = mark->m_resNrs.size();
+    mark->m_resNr = mark->m_reservationCount == 1 ? mark->m_resNrList.toInt() : 0;
+
+    mark->m_parentId = singleValue(columns, QStringLiteral("parentlist"), QStringLiteral("-1")).toInt();
+    mark->m_status = singleValue(columns, QStringLiteral("statuslist"), QStringLiteral("-1")).toInt();
+    mark->m_bookingChannel
+        = singleValue(columns, QStringLiteral("bklist"), QStringLiteral("-1")).toInt();
+    mark->m_priority = singleValue(columns, QStringLiteral("wichtiglist"), QStringLiteral("0")).toInt();
+    mark->m_paid
+        = singleValue(columns, QStringLiteral("bezahltlist"), QStringLiteral("0")).toInt() != 0;
+    mark->m_gender = singleValue(columns, QStringLiteral("genderlist"), QStringLiteral("2")).toInt();
+    mark->m_agentCode = singleValue(columns, QStringLiteral("agentlist"), QString());
+    mark->m_agentId = singleValue(columns, QStringLiteral("agentidlist"), QStringLiteral("-1")).toInt();
+
+    mark->m_guestName = columns.text(QStringLiteral("name")) + QLatin1Char(' ')
+                        + columns.text(QStringLiteral("vorname"));
+    mark->m_arrival = arrival;
+    mark->m_nights = columns.number(QStringLiteral("dauer"));
+    mark->m_arrivalTime = columns.text(QStringLiteral("ankunftszeit")).left(5);
+    mark->m_price = columns.text(QStringLiteral("totalpreis"));
+    const QDate businessDate = moCommon::instance()->businessDate();
+    mark->m_reminderDue
+        = isReminderDue(columns.text(QStringLiteral("erinnerung")), businessDate);
+
+    mark->m_openAmount = QStringLiteral("nd");
+    mark->m_roomCount = 1;
+    mark->m_groupRoomCount = 1;
+    if (mark->m_reservationCount == 1) {
+        mark->m_reservationId = columns.number(QStringLiteral("reservation_id"));
+        mark->m_businessDate = businessDate;
+    }
+    mark->loadDetails();
+    return mark;
+}
+
+void clResMarkRoom::loadDetails()
+{
+    if (m_reservationCount != 1 || m_reservationId == 0)
+        return;
+    clResMarkDetails::Inputs inputs;
+    inputs.reservationId = m_reservationId;
+    inputs.businessDate = m_businessDate;
+    inputs.parentId = m_parentId;
+    clResMarkDetails::applyForReservation(*this, inputs);
+}
+
+bool clResMarkRoom::mergeNext(const clResMarkBase *next)
+{
+    const auto *room = qobject_cast<const clResMarkRoom *>(next);
+    if (!room)
+        return false;
+    if (arrivalDate().addDays(m_nights) != room->arrivalDate())
+        return false;
+    if (m_resNrList != room->m_resNrList)
+        return false;
+    // Two rooms holding the same reservation on following days are two bars.
+    if (row() != room->row())
+        return false;
+    m_nights += room->m_nights;
+    return true;
+}
+
+bool clResMarkRoom::canCheckIn() const
+{
+    return m_reservationCount == 1 && clResMarkBase::canCheckIn();
+}
+
+bool clResMarkRoom::canCheckOut() const
+{
+    return m_reservationCount == 1 && clResMarkBase::canCheckOut();
+}
+
+QString clResMarkRoom::labelHtml(bool withInfo) const
+{
+    if (m_reservationCount == 1)
+        return clResMarkBase::labelHtml(withInfo);
+    if (!withInfo)
+        return QStringLiteral(" ");
+    return QString(m_resNrs.size(), QLatin1Char('#')) + QLatin1Char(' ')
+           + QString(m_resNrList).replace(QLatin1Char(','), QStringLiteral(", "));
+}
+
+QString clResMarkRoom::description() const
+{
+    if (m_reservationCount == 1)
+        return clResMarkBase::description();
+    return QStringLiteral("ResNo ") + m_resNrList;
+}
+
+int clResMarkRoom::resNr(int index) const
+{
+    return m_resNrs.value(index);
+}

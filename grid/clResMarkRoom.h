@@ -1,0 +1,39 @@
+#pragma once
+
+#include "clResMarkBase.h"
+
+#include <QList>
+
+// A bar of the room view: the reservations of one room on one day, grown
+// over the following days while the room holds the same reservations. With
+// one reservation it behaves like a person's bar; with several it shows
+// their numbers.
+class clResMarkRoom : public clResMarkBase
+{
+    Q_OBJECT
+
+public:
+    using clResMarkBase::clResMarkBase;
+
+    // One row per room and shown day; binds the day after the last night and
+    // the first night, twice.
+    static QString buildQuery(const QString &filterIds, bool filterIdsAreRooms);
+    static clResMarkRoom *fromQuery(const QSqlQuery &query, const clBed *row);
+    // The key of a room-day: unique for every bed and day, over any view.
+    static clMarkKey keyOf(int bedId, const QDate &day);
+
+    void loadDetails() override;
+    bool mergeNext(const clResMarkBase *next) override;
+    bool canCheckIn() const override;
+    bool canCheckOut() const override;
+    QString labelHtml(bool withInfo) const override;
+    QString description() const override;
+    int reservationCount() const override { return m_reservationCount; }
+    int resNr(int index) const override;
+
+private:
+    int m_reservationCount = 0;
+    QString m_resNrList;
+    QList<int> m_resNrs;
+    QDate m_businessDate;
+};

@@ -1,0 +1,389 @@
+#include "clBed.h"
+#include "clDB.h"
+#include "clDay.h"
+#include "clGridFixture.h"
+#include "clResMarkCache.h"
+#include "clResMarkList.h"
+#include "clResMarkRoom.h"
+#include "clTestDB.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+const QString FireImage
+    = QStringLiteral("<img src=\":/images/fire.png\" width=\"12\" height=\"12\">");
+const QString ReminderImage
+    = QStringLiteral("<img src=\":/images/alarmclock.png\" width=\"12\" height=\"12\">");
+
+struct Bar
+{
+    int row;
+    QDate arrival;
+    int nights;
+    QString label;
+};
+
+// The six detail values of a bar, as one comparable text.
+QString detailsOf(const clResMarkBase &mark)
+{
+    return QStringList{mark.openAmount(),
+                       mark.paymentOverdue() ? QStringLiteral("overdue") : QStringLiteral("-"),
+                       mark.blockTitle(),
+                       QString::number(mark.roomCount()),
+                       QString::number(mark.groupRoomCount()),
+                       mark.extrasCodes()}
+        .join(QLatin1Char('|'));
+}
+} // namespace
+
+class tst_Marks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void bars_data();
+    void bars();
+    void details_data();
+    void details();
+    void batchDetailsEqualPerReservation_data();
+    void batchDetailsEqualPerReservation();
+    void cacheIsClearedByEveryLoad();
+    void cacheKeepsFirstObject();
+    void roomBarsMergeOnlyInOneRow();
+    void roomKeysStayUniqueOverLongViews();
+    void labels_data();
+    void labels();
+    void description();
+    void span_data();
+    void span();
+
+private:
+    // Loads the list for the fixture's view; rows as the grid shows them.
+    void load(bool roomView, bool withMattresses);
+    QList<Bar> loadedBars();
+
+    clTestDB *m_test = nullptr;
+    clResMarkList m_list;
+    clResMarkList::Rows m_rows;
+    clResMarkList::Rows m_allBeds;
+    std::unique_ptr<clDay> m_firstDay;
+};
+
+void tst_Marks::initTestCase()
+{
+    m_test = new clTestDB(clTestDB::WithReplica);
+    QVERIFY(m_test->isOpen());
+    QVERIFY(clGridFixture::fillHouse(*m_test));
+    QVERIFY(clGridFixture::fillCalendar(*m_test));
+    QVERIFY(clGridFixture::fillBookings(*m_test));
+    m_test->db()->ReadDateRange();
+    m_firstDay = std::make_unique<clDay>(clGridFixture::viewStart());
+}
+
+void tst_Marks::cleanupTestCase()
+{
+    m_list.clear();
+    delete m_test;
+}
+
+void tst_Marks::load(bool roomView, bool withMattresses)
+{
+    const QDate first = clGridFixture::viewStart();
+    const int nights = clGridFixture::ViewNights;
+    m_list.clear();
+    m_test->db()->GetBedList(m_rows, m_allBeds, first, first.addDays(nights - 1), QString(),
+                             false, roomView, withMattresses);
+    m_list.load(*m_firstDay, nights, m_rows, QString(), false, roomView, withMattresses);
+}
+
+QList<Bar> tst_Marks::loadedBars()
+{
+    QHash<int, int> rowOfBed;
+    for (int i = 0; i < m_rows.size(); ++i)
+        rowOfBed.insert(m_rows.at(i)->bedId(), i);
+    QList<Bar> result;
+    clMarkKey key = 0;
+    int row = -1;
+    QDate arrival;
+    m_list.rewind();
+    while (m_list.next(rowOfBed, key, row, arrival)) {
+        const clResMarkBase *mark = m_list.find(key);
+        result.append({row, arrival, mark->nights(), mark->labelHtml(true)});
+    }
+    return result;
+}
+
+void tst_Marks::bars_data()
+{
+    QTest::addColumn<bool>("roomView");
+    QTest::addColumn<bool>("withMattresses");
+    QTest::addColumn<QStringList>("expected");
+
+    const QDate v = clGridFixture::viewStart();
+    auto bar = [v](int row, int day, int nights, const QString &label) {
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(row)
+            .arg(dateKeyText(v.addDays(day)))
+            .arg(nights)
+            .arg(label);
+    };
+    const QString ann = QStringLiteral("! &lt;b&gt;Ann Lee 31001");
+    const QString bea = QStringLiteral("Spring Promo") + FireImage + QStringLiteral("*$ Berg Bea 31002");
+    const QString dee = ReminderImage + QStringLiteral(" TWBF Dunn Dee 31004");
+    QTest::newRow("bed view") << false << false
+                              << QStringList{bar(0, -2, 4, ann), bar(1, 1, 2, bea),
+                                             bar(2, 1, 2, "Cruz Cy 31003"), bar(3, 2, 6, dee),
+                                             bar(2, 3, 1, "x Eck Eva 31005")};
+    QTest::newRow("bed view with additional beds")
+        << false << true
+        << QStringList{bar(0, -2, 4, ann),
+                       bar(1, 1, 2, bea),
+                       bar(3, 1, 2, "Cruz Cy 31003"),
+                       bar(4, 2, 6, dee),
+                       bar(3, 3, 1, "x Eck Eva 31005"),
+                       bar(2, 2, 2, "  31006")};
+    // Room 7: 31001 | 31001+31002 | 31002+31006 | 31006; room 8: 31003 |
+    // 31003+31004 | 31004+31005 | 31004 for two nights.
+    QTest::newRow("room view") << true << false
+                               << QStringList{bar(0, 0, 1, ann), bar(0, 1, 1, "##"),
+                                              bar(0, 2, 1, "##"), bar(0, 3, 1, "  31006"),
+                                              bar(1, 1, 1, "Cruz Cy 31003"), bar(1, 2, 1, "##"),
+                                              bar(1, 3, 1, "##"), bar(1, 4, 2, dee)};
+}
+
+void tst_Marks::bars()
+{
+    QFETCH(bool, roomView);
+    QFETCH(bool, withMattresses);
+    QFETCH(QStringList, expected);
+    load(roomView, withMattresses);
+    QStringList got;
+    for (const Bar &bar : loadedBars()) {
+        // Several reservations: the numbers' order is the database's.
+        const QString label = bar.label.startsWith(QLatin1String("## ")) ? QStringLiteral("##")
+                                                                          : bar.label;
+        got.append(QStringLiteral("%1 %2 %3 %4")
+                       .arg(bar.row)
+                       .arg(dateKeyText(bar.arrival))
+                       .arg(bar.nights)
+                       .arg(label));
+    }
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(got, expected);
+}
+
+void tst_Marks::details_data()
+{
+    QTest::addColumn<int>("personId");
+    QTest::addColumn<QString>("details");
+    // open amount | overdue | block title | rooms | group rooms | extras
+    QTest::newRow("field value is the open amount") << 7101 << "55.50|overdue||1|1|";
+    QTest::newRow("group and block, nothing open") << 7102 << "0.00|-|Spring Promo|1|2|";
+    QTest::newRow("group member") << 7103 << "0.00|-||1|2|";
+    QTest::newRow("netto plus extras minus payments, not yet begun")
+        << 7104 << "78.00|-||1|1|TWBF";
+}
+
+void tst_Marks::details()
+{
+    QFETCH(int, personId);
+    QFETCH(QString, details);
+    load(false, false);
+    const clResMarkBase *mark = m_list.find(personId);
+    QVERIFY(mark);
+    QCOMPARE(detailsOf(*mark), details);
+}
+
+void tst_Marks::batchDetailsEqualPerReservation_data()
+{
+    QTest::addColumn<bool>("roomView");
+    QTest::newRow("bed view") << false;
+    QTest::newRow("room view") << true;
+}
+
+void tst_Marks::batchDetailsEqualPerReservation()
+{
+    QFETCH(bool, roomView);
+    load(roomView, true);
+    QList<clResMarkBase *> marks;
+    QStringList batch;
+    clMarkKey key = 0;
+    int row = -1;
+    QDate arrival;
+    m_list.rewind();
+    QHash<int, int> none;
+    while (m_list.next(none, key, row, arrival)) {
+        clResMarkBase *mark = m_list.find(key);
+        if (mark->reservationCount() == 1)
+            QVERIFY2(clResMarkCache::find(mark->reservationId()),
+                     "the load works every reservation's details out beforehand");
+        marks.append(mark);
+        batch.append(detailsOf(*mark));
+    }
+    QVERIFY(marks.size() >= 5);
+
+    // The same bars with the reservations' own statements.
+    clResMarkCache::clearAll();
+    QStringList single;
+    for (clResMarkBase *mark : qAsConst(marks)) {
+        mark->loadDetails();
+        single.append(detailsOf(*mark));
+    }
+    QCOMPARE(single, batch);
+}
+
+void tst_Marks::cacheIsClearedByEveryLoad()
+{
+    load(false, false);
+    QPointer<clResMarkCache> first = clResMarkCache::find(5104);
+    QVERIFY(first);
+    QCOMPARE(first->extrasCodes, QStringLiteral("TWBF"));
+    load(false, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(!first, "a new load releases the last load's details");
+    QVERIFY(clResMarkCache::find(5104));
+    clResMarkCache::clearAll();
+    QVERIFY(!clResMarkCache::find(5104));
+}
+
+void tst_Marks::cacheKeepsFirstObject()
+{
+    clResMarkCache::clearAll();
+    auto *kept = new clResMarkCache;
+    QPointer<clResMarkCache> second = new clResMarkCache;
+    clResMarkCache::insert(1, kept);
+    clResMarkCache::insert(1, second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(clResMarkCache::find(1), kept);
+    QVERIFY(!second);
+    clResMarkCache::clearAll();
+}
+
+// A room-day read from literal values, as the room statement gives it.
+static clResMarkRoom *roomDay(int bedId, const QDate &day, const QString &numbers,
+                              const clBed *row)
+{
+    QSqlQuery query = clDB::instance()->OpenQuery(
+        QStringLiteral("SELECT ? as bett_id, ? as startDatum, ? as resnrlist, 1 as dauer,"
+                       " 0 as reservation_id, '1' as statuslist, 'A' as name, 'B' as vorname"),
+        {bedId, dateKeyText(day).toInt(), numbers});
+    query.next();
+    return clResMarkRoom::fromQuery(query, row);
+}
+
+void tst_Marks::roomBarsMergeOnlyInOneRow()
+{
+    const clBed room7(101);
+    const clBed room8(201);
+    const QDate day = clGridFixture::viewStart();
+    std::unique_ptr<clResMarkRoom> first(roomDay(101, day, QStringLiteral("12,34"), &room7));
+    std::unique_ptr<clResMarkRoom> sameRoom(
+        roomDay(101, day.addDays(1), QStringLiteral("12,34"), &room7));
+    std::unique_ptr<clResMarkRoom> otherRoom(
+        roomDay(201, day.addDays(2), QStringLiteral("12,34"), &room8));
+    std::unique_ptr<clResMarkRoom> otherOrder(
+        roomDay(101, day.addDays(2), QStringLiteral("34,12"), &room7));
+
+    QVERIFY(first->mergeNext(sameRoom.get()));
+    QCOMPARE(first->nights(), 2);
+    QVERIFY2(!first->mergeNext(otherRoom.get()), "the next room is another row");
+    QVERIFY(!first->mergeNext(otherOrder.get()));
+    QCOMPARE(first->nights(), 2);
+    QCOMPARE(first->labelHtml(true), QStringLiteral("## 12, 34"));
+    QCOMPARE(first->labelHtml(false), QStringLiteral(" "));
+    QCOMPARE(first->description(), QStringLiteral("ResNo 12,34"));
+    QCOMPARE(first->resNr(1), 34);
+    QVERIFY(!first->canCheckIn());
+    QCOMPARE(first->status(), 1);
+    QCOMPARE(first->gender(), 2);
+    QCOMPARE(first->openAmount(), QStringLiteral("nd"));
+}
+
+void tst_Marks::roomKeysStayUniqueOverLongViews()
+{
+    const QDate day = clGridFixture::viewStart();
+    QCOMPARE(clResMarkRoom::keyOf(101, day), clResMarkRoom::keyOf(101, day));
+    QVERIFY(clResMarkRoom::keyOf(101, day) != clResMarkRoom::keyOf(101, day.addDays(100)));
+    QVERIFY(clResMarkRoom::keyOf(101, day) != clResMarkRoom::keyOf(102, day));
+    QVERIFY(clResMarkRoom::keyOf(3000000, day) != clResMarkRoom::keyOf(3000001, day));
+    QVERIFY(clResMarkRoom::keyOf(3000000, day) > 0);
+}
+
+void tst_Marks::labels_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("label");
+    const QString base = QStringLiteral("SELECT 1 as person_id, 77 as res_nr, 'G' as name, '' as vorname");
+    QTest::newRow("plain") << base + ", 3 as id_buchungskanal" << "G  77";
+    QTest::newRow("state, channel, paid")
+        << base + ", 3 as status, 5 as id_buchungskanal, 1 as bezahlt" << "$+>! G  77";
+    QTest::newRow("channel 6, no show") << base + ", 4 as status, 6 as id_buchungskanal"
+                                        << "->X G  77";
+    QTest::newRow("provisional and fixed have no marker") << base + ", 2 as status" << "G  77";
+    QTest::newRow("priority -1 warns")
+        << base + ", -1 as wichtig"
+        << "<img src=\":/images/sign_warning.png\" width=\"12\" height=\"12\">* G  77";
+    QTest::newRow("priority 5 burns") << base + ", 5 as wichtig" << FireImage + "* G  77";
+    QTest::newRow("escaped name") << "SELECT 1 as person_id, 9 as res_nr, '<i>x' as name, 'y&z' as vorname"
+                                  << "&lt;i&gt;x y&amp;z 9";
+}
+
+void tst_Marks::labels()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, label);
+    QSqlQuery query = clDB::instance()->OpenQuery(sql);
+    QVERIFY(query.next());
+    std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, query, nullptr));
+    QCOMPARE(mark->labelHtml(true), label);
+    QCOMPARE(mark->labelHtml(false), QStringLiteral(" "));
+}
+
+void tst_Marks::description()
+{
+    QSqlQuery query = clDB::instance()->OpenQuery(
+        QStringLiteral("SELECT 1 as person_id, 77 as res_nr, '14:30:15' as ankunftszeit,"
+                       " '120' as preis, 'BK' as agent, 'A' || char(13) || 'B' as bemerkung"));
+    QVERIFY(query.next());
+    std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, query, nullptr));
+    QCOMPARE(mark->description(), QStringLiteral("ResNo 77 [14:30]  (120.00): BK: A; B"));
+}
+
+void tst_Marks::span_data()
+{
+    QTest::addColumn<int>("arrivalOffset");
+    QTest::addColumn<int>("nights");
+    QTest::addColumn<int>("startColumn");
+    QTest::addColumn<int>("clampedColumn");
+    QTest::addColumn<int>("span");
+    QTest::newRow("two days before the view") << -2 << 8 << -1 << 1 << 6;
+    QTest::newRow("inside") << 4 << 3 << 5 << 5 << 3;
+    QTest::newRow("past the last column") << 8 << 5 << 9 << 9 << 2;
+}
+
+void tst_Marks::span()
+{
+    QFETCH(int, arrivalOffset);
+    QFETCH(int, nights);
+    QFETCH(int, startColumn);
+    QFETCH(int, clampedColumn);
+    QFETCH(int, span);
+    const QDate first = clGridFixture::viewStart();
+    QSqlQuery query = clDB::instance()->OpenQuery(
+        QStringLiteral("SELECT 1 as person_id, ? as ankunft, ? as dauer"),
+        {dateKeyText(first.addDays(arrivalOffset)).toInt(), nights});
+    QVERIFY(query.next());
+    std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, query, nullptr));
+    QCOMPARE(mark->startColumn(first, false), startColumn);
+    QCOMPARE(mark->startColumn(first, true), clampedColumn);
+    QCOMPARE(mark->span(first, 10), span);
+}
+
+QTEST_MAIN(tst_Marks)
+#include "tst_marks.moc"
