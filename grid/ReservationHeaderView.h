@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QHeaderView>
+
+// The day header of the occupancy grid: each section in its day's colour
+// with the day's text, and the day under the mouse reported.
+class ReservationHeaderView : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    explicit ReservationHeaderView(QWidget *parent = nullptr);
+
+signals:
+    // The day index under the mouse (first night 0), -1 over the row
+    // headers and beyond the last night.
+    void signalHorizHeaderMouseMove(int day);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+};

@@ -1,0 +1,284 @@
+#include "ReservationView.h"
+
+#include "ReservationHeaderView.h"
+#include "ReservationModel.h"
+#include "ReservationSelectionModel.h"
+#include "ReservationViewItemDelegate.h"
+#include "clDB.h"
+#include "moCommon.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+namespace {
+const int RefitThreshold = 5;
+const int FillMargin = 20;
+const int MinimumRowHeight = 4;
+
+QFont gridFontForMode(int mode)
+{
+    const moCommon *common = moCommon::instance();
+    if (mode == -1)
+        return common->gridLargeFont();
+    if (mode == 1)
+        return common->gridSmallFont();
+    return common->gridFont();
+}
+} // namespace
+
+ReservationView::ReservationView(QWidget *parent)
+    : QTableView(parent)
+    , m_header(new ReservationHeaderView(this))
+    , m_rowHeight(moCommon::instance()->gridRowHeight())
+{
+    setShowGrid(false);
+    m_delegate = std::make_unique<ReservationViewItemDelegate>(gridStyle());
+    m_delegate->setSizeMode(moCommon::instance()->tableViewMode());
+    setItemDelegate(m_delegate.get());
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setStyleSheet(QStringLiteral("selection-background-color: rgba(128, 128, 128, 60);"));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(MinimumRowHeight);
+    verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    m_header->setDefaultAlignment(Qt::AlignLeft);
+    setHorizontalHeader(m_header);
+    connect(m_header, &QHeaderView::sectionResized, this, &ReservationView::resViewSectionResized);
+    connectToParent();
+    applyFont();
+    setMouseTracking(true);
+}
+
+ReservationView::~ReservationView()
+{
+    // The delegate goes before the view, which must not paint with it then.
+    setItemDelegate(nullptr);
+}
+
+void ReservationView::connectToParent()
+{
+    // The main window follows the mouse over the header and the cells.
+    QWidget *window = parentWidget();
+    if (!window)
+        return;
+    const QMetaObject *meta = window->metaObject();
+    if (meta->indexOfSlot("horizHeaderMouseMove(int)") >= 0)
+        connect(m_header, SIGNAL(signalHorizHeaderMouseMove(int)), window,
+                SLOT(horizHeaderMouseMove(int)));
+    if (meta->indexOfSlot("tableMouseMove(QModelIndex)") >= 0)
+        connect(this, SIGNAL(signalTableMouseMove(QModelIndex)), window,
+                SLOT(tableMouseMove(QModelIndex)));
+}
+
+void ReservationView::setModel(QAbstractItemModel *model)
+{
+    if (this->model())
+        disconnect(this->model(), nullptr, m_delegate.get(), nullptr);
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    // Laid-out labels belong to the table they were laid out for.
+    connect(model, &QAbstractItemModel::modelReset, m_delegate.get(),
+            &ReservationViewItemDelegate::clearLayoutCache);
+    connect(model, &QAbstractItemModel::layoutChanged, m_delegate.get(),
+            &ReservationViewItemDelegate::clearLayoutCache);
+    // A new table keeps no spans of the old one.
+    connect(model, &QAbstractItemModel::modelReset, this, &ReservationView::updateSpans);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &ReservationView::updateSpans);
+}
+
+ReservationModel *ReservationView::gridModel() const
+{
+    return qobject_cast<ReservationModel *>(model());
+}
+
+void ReservationView::applyFont()
+{
+    setFont(gridFontForMode(moCommon::instance()->tableViewMode()));
+}
+
+void ReservationView::RefreshData(bool resetLogTimer)
+{
+    moCommon *common = moCommon::instance();
+    if (resetLogTimer)
+        common->ResetLogTimer(QStringLiteral("ReservationView::RefreshData()"));
+    if (ReservationModel *grid = gridModel()) {
+        grid->RefreshData();
+        updateSpans();
+        grid->refreshDayInfo();
+    }
+    common->writeLogTimed(QStringLiteral("ReservationView::RefreshData() -> header repaint() before"));
+    m_header->viewport()->repaint();
+}
+
+void ReservationView::updateSpans()
+{
+    clearSpans();
+    const ReservationModel *grid = gridModel();
+    if (!grid)
+        return;
+    for (const ReservationModel::Span &span : grid->buildSpans())
+        if (span.length > 1)
+            setSpan(span.row, span.column, 1, span.length);
+}
+
+void ReservationView::ViewInfoChanged()
+{
+    m_header->setSectionResizeMode(QHeaderView::Stretch);
+    m_header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    fitRowHeights();
+    RefreshData(true);
+}
+
+void ReservationView::shiftStartDay(int days)
+{
+    if (ReservationModel *grid = gridModel())
+        grid->shiftStartDay(days);
+    updateSpans();
+}
+
+void ReservationView::MoveToRes(int reservationNumber)
+{
+    moCommon *common = moCommon::instance();
+    common->writeLog(QStringLiteral("MoveToRes start"));
+    clDB *db = clDB::instance();
+    const QDate arrival = db ? db->GetArrival(reservationNumber) : QDate();
+    if (ReservationModel *grid = gridModel()) {
+        clViewInfo view = grid->viewInfo();
+        view.setStartDate(arrival.addDays(-1));
+        grid->SetViewInfo(view);
+    }
+    updateSpans();
+    common->writeLog(QStringLiteral("MoveToRes end"));
+}
+
+void ReservationView::openReservationNumber(const QString &text)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number < 1)
+        return;
+    MoveToRes(number);
+    emit signalEditReservation(number);
+}
+
+void ReservationView::reloadAtStart()
+{
+    if (ReservationModel *grid = gridModel())
+        grid->reloadAtStart();
+}
+
+void ReservationView::enableDrag(bool on)
+{
+    m_dragEnabled = on;
+    setDragEnabled(on);
+    setAcceptDrops(on);
+    setDropIndicatorShown(on);
+}
+
+void ReservationView::applyFontSettings()
+{
+    fitRowHeights();
+    applyFont();
+    m_delegate->setSizeMode(moCommon::instance()->tableViewMode());
+}
+
+void ReservationView::fitRowHeights()
+{
+    const int rows = model() ? model()->rowCount() : 0;
+    const ReservationModel *grid = gridModel();
+    int height = moCommon::instance()->gridRowHeight();
+    if (grid && !grid->viewInfo().showInfos && rows > 0)
+        height = (this->height() - FillMargin) / rows;
+    else
+        m_rowHeight = height;
+    verticalHeader()->setDefaultSectionSize(height);
+    for (int row = 0; row < rows; ++row)
+        setRowHeight(row, height);
+}
+
+void ReservationView::setHeaderToolTip(const QString &text)
+{
+    m_header->setToolTip(text);
+}
+
+void ReservationView::resViewSectionResized(int logicalIndex, int oldSize, int newSize)
+{
+    Q_UNUSED(oldSize)
+    emit signalColumnResized(logicalIndex, newSize);
+}
+
+bool ReservationView::isGroupBoundary(int row) const
+{
+    const ReservationModel *grid = gridModel();
+    return grid && grid->isGroupBoundary(row);
+}
+
+bool ReservationView::isMattressRow(int row) const
+{
+    const ReservationModel *grid = gridModel();
+    return grid && grid->isMattressRow(row);
+}
+
+QColor ReservationView::dayColor(int column) const
+{
+    const ReservationModel *grid = gridModel();
+    return grid ? grid->dayColor(column) : QColor(Qt::white);
+}
+
+QString ReservationView::headerText(int column) const
+{
+    const ReservationModel *grid = gridModel();
+    return grid ? grid->headerText(column) : QString();
+}
+
+void ReservationView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (event->button() == Qt::LeftButton) {
+        m_pressOnFreeCell = index.isValid() && index.data().toString().isEmpty();
+        if (auto *selection = qobject_cast<ReservationSelectionModel *>(selectionModel()))
+            selection->setAnchor(index, m_pressOnFreeCell);
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void ReservationView::mouseMoveEvent(QMouseEvent *event)
+{
+    emit signalTableMouseMove(indexAt(event->pos()));
+    QTableView::mouseMoveEvent(event);
+}
+
+void ReservationView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (qAbs(event->size().height() - event->oldSize().height()) > RefitThreshold)
+        fitRowHeights();
+}
+
+bool ReservationView::viewportEvent(QEvent *event)
+{
+    resizeColumnToContents(0);
+    return QTableView::viewportEvent(event);
+}
+
+void ReservationView::selectionChanged(const QItemSelection &selected,
+                                       const QItemSelection &deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    ReservationModel *grid = gridModel();
+    if (!grid)
+        return;
+    if (selected.indexes().isEmpty())
+        grid->clearSelectedReservation();
+    else
+        grid->selectReservationAt(selected.indexes().first());
+}
+
+void ReservationView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_delegate->clearLayoutCache();
+    QTableView::changeEvent(event);
+}

@@ -1,0 +1,187 @@
+#include "ReservationViewItemDelegate.h"
+
+#include "ReservationModel.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QPainter>
+#include <QtMath>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace {
+const QString LabelTemplate = QStringLiteral("<span style=\"color:%1;\">%2%3</span>");
+const double ImageShare = 0.8;
+const double LowestOffsetShare = -0.3;
+const int LargeMode = -1;
+
+QPen gridPen(const QColor &color, qreal width, int style)
+{
+    QPen pen(color);
+    pen.setWidthF(width);
+    pen.setStyle(Qt::PenStyle(style));
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::BevelJoin);
+    return pen;
+}
+
+QString labelHtml(const QColor &color, const QString &lead, const QString &text)
+{
+    return LabelTemplate.arg(color.name(), lead, text);
+}
+} // namespace
+
+ReservationViewItemDelegate::ReservationViewItemDelegate(int gridStyle)
+    : m_thinPen(gridPen(QColor(120, 120, 120), 0, gridStyle))
+    , m_headerColumnPen(gridPen(QColor(120, 120, 120), 2, gridStyle))
+    , m_roomBoundaryPen(gridPen(QColor(20, 20, 20), 2, gridStyle))
+    , m_mattressBoundaryPen(gridPen(QColor(170, 170, 170), 2, gridStyle))
+{
+}
+
+ReservationViewItemDelegate::~ReservationViewItemDelegate() = default;
+
+void ReservationViewItemDelegate::setSizeMode(int mode)
+{
+    if (mode == m_sizeMode)
+        return;
+    m_sizeMode = mode;
+    clearLayoutCache();
+}
+
+void ReservationViewItemDelegate::clearLayoutCache()
+{
+    m_layouts.clear();
+}
+
+std::unique_ptr<QTextDocument>
+ReservationViewItemDelegate::layoutLabel(const QString &html, const QFont &font, int width,
+                                         int sizeMode, const QColor &color)
+{
+    static const QRegularExpression leadExpression(
+        QStringLiteral("^((?:<img[^>]*>|(?!<img)[^ <]+)*)"));
+    static const QRegularExpression imageExpression(QStringLiteral("<img[^>]*>"));
+    static const QRegularExpression sizeExpression(
+        QStringLiteral("width\\s*=\\s*\\\"?\\d+\\\"?|height\\s*=\\s*\\\"?\\d+\\\"?"));
+
+    const QFontMetrics metrics(font);
+    const int imageSize = qRound(ImageShare * metrics.height());
+    QString lead = leadExpression.match(html).captured(1);
+    const QString rest = html.mid(lead.size()).trimmed();
+    const QString word = QString(lead).remove(imageExpression).trimmed();
+    lead.replace(sizeExpression, QStringLiteral("width=\"%1\" height=\"%1\"").arg(imageSize));
+    if (!lead.isEmpty())
+        lead += QLatin1Char(' ');
+    const int images = lead.count(QLatin1String("<img"));
+    const int available = width - ((images + 1) * imageSize + 3);
+
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(font);
+    QTextOption option = document->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(option);
+    document->setTextWidth(width);
+    if (sizeMode == LargeMode) {
+        QTextDocument probe;
+        probe.setDefaultFont(font);
+        probe.setDefaultTextOption(option);
+        probe.setTextWidth(width);
+        probe.setHtml(labelHtml(color, lead, QStringLiteral("Ag<br>Bg")));
+        const qreal twoLines = probe.size().height();
+        QString text = rest + QStringLiteral("   ");
+        for (;;) {
+            document->setHtml(labelHtml(color, lead, text.trimmed()));
+            if (document->size().height() <= twoLines || text.size() < 5)
+                break;
+            text.chop(4);
+            text = text.trimmed() + QStringLiteral("...");
+        }
+    } else {
+        QString elided = metrics.elidedText(word + rest, Qt::ElideRight, available);
+        if (!word.isEmpty() && elided.startsWith(word))
+            elided.remove(0, word.size());
+        document->setHtml(labelHtml(color, lead, elided));
+    }
+    return document;
+}
+
+const QTextDocument *ReservationViewItemDelegate::cachedLabel(const QString &html,
+                                                              const QFont &font, int width,
+                                                              const QColor &color) const
+{
+    const QString key = html + QChar(0x1f) + QString::number(width) + QChar(0x1f)
+                        + QString::number(m_sizeMode) + QChar(0x1f) + color.name()
+                        + QChar(0x1f) + font.key();
+    auto it = m_layouts.find(key);
+    if (it == m_layouts.end())
+        it = m_layouts.insert(key, layoutLabel(html, font, width, m_sizeMode, color));
+    return it->get();
+}
+
+void ReservationViewItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (background.canConvert<QBrush>())
+        painter->fillRect(option.rect, background.value<QBrush>());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (Qt::mightBeRichText(text))
+        paintRichText(painter, option, index, text);
+    else
+        QStyledItemDelegate::paint(painter, option, index);
+    paintGridLines(painter, option, index);
+}
+
+void ReservationViewItemDelegate::paintRichText(QPainter *painter,
+                                                const QStyleOptionViewItem &option,
+                                                const QModelIndex &index,
+                                                const QString &text) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    item.text.clear();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, widget);
+
+    const QPalette::ColorGroup group
+        = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    const QColor color = option.palette.color(
+        group, (option.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                        : QPalette::Text);
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    const QTextDocument *document = cachedLabel(text, item.font, textRect.width(), color);
+
+    const qreal lineHeight = QFontMetrics(item.font).height();
+    const qreal offset = qMax((textRect.height() - document->size().height()) / 2,
+                              LowestOffsetShare * lineHeight);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setRenderHint(QPainter::TextAntialiasing, false);
+    painter->translate(textRect.left(), textRect.top() + int(offset));
+    const QRectF clip(0, 0, textRect.width(), qCeil(document->size().height()));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    painter->setClipRect(clip);
+    document->documentLayout()->draw(painter, context);
+    painter->restore();
+}
+
+void ReservationViewItemDelegate::paintGridLines(QPainter *painter,
+                                                 const QStyleOptionViewItem &option,
+                                                 const QModelIndex &index) const
+{
+    const QPen pen = painter->pen();
+    const QRect &rect = option.rect;
+    painter->setPen(index.column() == 0 ? m_headerColumnPen : m_thinPen);
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    if (!index.data(ReservationModel::GroupBoundaryRole).toBool())
+        painter->setPen(m_thinPen);
+    else if (index.data(ReservationModel::MattressRowRole).toBool())
+        painter->setPen(m_mattressBoundaryPen);
+    else
+        painter->setPen(m_roomBoundaryPen);
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->setPen(pen);
+}

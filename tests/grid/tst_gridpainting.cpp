@@ -1,0 +1,189 @@
+#include "ReservationHeaderView.h"
+#include "ReservationModel.h"
+#include "ReservationViewItemDelegate.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+const QString Fire = QStringLiteral("<img src=\":/images/fire.png\" width=\"20\" height=\"20\">");
+
+// The columns of the image that hold anything but the background.
+int inkRight(const QImage &image, const QColor &background)
+{
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != background)
+                right = qMax(right, x);
+    return right;
+}
+} // namespace
+
+// The cell painter and the day header, painted offscreen from role data
+// alone (a plain item model stands in for the grid's).
+class tst_GridPainting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void oneLineLabels_data();
+    void oneLineLabels();
+    void largeLabelsTakeTwoLines();
+    void imagesKeepTheirRun();
+    void paintStaysInsideTheCell_data();
+    void paintStaysInsideTheCell();
+    void roomBoundaryIsDark();
+    void headerPaintsDayColourAndReportsDay();
+
+private:
+    QFont m_font;
+};
+
+void tst_GridPainting::initTestCase()
+{
+    m_font = QFont(QStringLiteral("Arial"), 9);
+}
+
+void tst_GridPainting::oneLineLabels_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("short") << "Ann Lee 31001" << 300 << false;
+    QTest::newRow("long") << "! A very long guest name that never fits 31001" << 80 << true;
+    QTest::newRow("image first")
+        << Fire + "* Spring Promo with a long title, Berg Bea 31002" << 90 << true;
+}
+
+void tst_GridPainting::oneLineLabels()
+{
+    QFETCH(QString, html);
+    QFETCH(int, width);
+    QFETCH(bool, elided);
+    const auto document
+        = ReservationViewItemDelegate::layoutLabel(html, m_font, width, 0, Qt::black);
+    const QFontMetrics metrics(m_font);
+    QVERIFY2(document->size().height() < 2 * metrics.height(), "one line");
+    QCOMPARE(document->toPlainText().contains(QChar(0x2026)), elided);
+    QVERIFY(document->idealWidth() <= width);
+}
+
+void tst_GridPainting::largeLabelsTakeTwoLines()
+{
+    const QString html = QStringLiteral("! A very long guest name that never fits in two lines "
+                                        "of this narrow cell at all 31001");
+    const auto document
+        = ReservationViewItemDelegate::layoutLabel(html, m_font, 90, -1, Qt::black);
+    const QFontMetrics metrics(m_font);
+    QVERIFY(document->size().height() < 3 * metrics.height());
+    QVERIFY(document->size().height() > 1.5 * metrics.height());
+    QVERIFY(document->toPlainText().endsWith(QLatin1String("...")));
+}
+
+void tst_GridPainting::imagesKeepTheirRun()
+{
+    const auto document = ReservationViewItemDelegate::layoutLabel(
+        Fire + QStringLiteral("1234 and a long rest of the label"), m_font, 70, 0, Qt::black);
+    const int size = qRound(0.8 * QFontMetrics(m_font).height());
+    QVERIFY(document->toHtml().contains(QStringLiteral("width=\"%1\"").arg(size)));
+    QVERIFY(!document->toHtml().contains(QLatin1String("width=\"20\"")));
+    QVERIFY2(document->toPlainText().contains(QLatin1String("1234")), "the first word stays whole");
+}
+
+void tst_GridPainting::paintStaysInsideTheCell_data()
+{
+    QTest::addColumn<int>("sizeMode");
+    QTest::newRow("standard") << 0;
+    QTest::newRow("large") << -1;
+}
+
+void tst_GridPainting::paintStaysInsideTheCell()
+{
+    QFETCH(int, sizeMode);
+    QStandardItemModel model(1, 2);
+    auto *item = new QStandardItem(QStringLiteral("! &lt;b&gt;Ann Lee with a long name 31001"));
+    item->setData(QBrush(Qt::yellow), Qt::BackgroundRole);
+    model.setItem(0, 1, item);
+    QTableView view;
+    view.setModel(&model);
+    ReservationViewItemDelegate delegate;
+    delegate.setSizeMode(sizeMode);
+
+    QImage image(200, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.font = m_font;
+    option.rect = QRect(0, 0, 100, 30);
+    delegate.paint(&painter, option, model.index(0, 1));
+    painter.end();
+    QVERIFY(inkRight(image, Qt::white) <= 100);
+    QCOMPARE(image.pixelColor(50, 2), QColor(Qt::yellow));
+    // The escaped name is drawn as typed, not as a tag.
+    const auto document = ReservationViewItemDelegate::layoutLabel(
+        item->text(), m_font, 400, sizeMode, Qt::black);
+    QVERIFY(document->toPlainText().startsWith(QLatin1String("! <b>Ann")));
+}
+
+void tst_GridPainting::roomBoundaryIsDark()
+{
+    QStandardItemModel model(2, 2);
+    model.setData(model.index(0, 1), true, ReservationModel::GroupBoundaryRole);
+    model.setData(model.index(1, 1), true, ReservationModel::GroupBoundaryRole);
+    model.setData(model.index(1, 1), true, ReservationModel::MattressRowRole);
+    QTableView view;
+    view.setModel(&model);
+    ReservationViewItemDelegate delegate;
+    QImage image(60, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.rect = QRect(0, 0, 50, 20);
+    delegate.paint(&painter, option, model.index(0, 1));
+    option.rect = QRect(0, 30, 50, 20);
+    delegate.paint(&painter, option, model.index(1, 1));
+    painter.end();
+    QCOMPARE(image.pixelColor(20, 19), QColor(20, 20, 20));
+    QCOMPARE(image.pixelColor(20, 49), QColor(170, 170, 170));
+}
+
+void tst_GridPainting::headerPaintsDayColourAndReportsDay()
+{
+    QStandardItemModel model(1, 4);
+    model.setHeaderData(0, Qt::Horizontal, QStringLiteral("2025"));
+    model.setHeaderData(2, Qt::Horizontal, QBrush(QColor(232, 108, 108)), Qt::BackgroundRole);
+    QTableView view;
+    auto *header = new ReservationHeaderView(&view);
+    view.setHorizontalHeader(header);
+    view.setModel(&model);
+    view.resize(400, 200);
+    for (int c = 0; c < 4; ++c)
+        header->resizeSection(c, 60);
+    view.show();
+    QImage image(header->size(), QImage::Format_ARGB32);
+    header->render(&image);
+    QCOMPARE(image.pixelColor(header->sectionViewportPosition(2) + 30, 5), QColor(232, 108, 108));
+    QCOMPARE(image.pixelColor(header->sectionViewportPosition(1) + 30, 5), QColor(Qt::white));
+
+    QSignalSpy moves(header, &ReservationHeaderView::signalHorizHeaderMouseMove);
+    QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(1) + 5, 5));
+    QTest::mouseMove(header->viewport(), QPoint(5, 5));
+    QTest::mouseMove(header->viewport(), QPoint(header->sectionViewportPosition(3) + 70, 5));
+    QVERIFY(moves.count() >= 2);
+    QCOMPARE(moves.at(0).at(0).toInt(), 0);
+    QCOMPARE(moves.at(1).at(0).toInt(), -1);
+}
+
+QTEST_MAIN(tst_GridPainting)
+#include "tst_gridpainting.moc"

@@ -1,0 +1,358 @@
+#include "ReservationModel.h"
+#include "clDB.h"
+#include "clGridFixture.h"
+#include "clTestDB.h"
+#include "moCommon.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const QColor Red(255, 0, 0);
+const QColor Purple(128, 0, 128);
+const QColor Yellow(255, 255, 0);
+const QColor Grey(160, 160, 164);
+} // namespace
+
+class tst_ReservationModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void shape();
+    void cells_data();
+    void cells();
+    void spans();
+    void rowHeaders();
+    void dayColumns();
+    void colors_data();
+    void colors();
+    void greyOutsideTheSelection();
+    void selectionIcons();
+    void refreshEmitsOneDataChanged();
+    void selectionSignals();
+    void colorModeSignals();
+    void shiftKeepsShapeWithLayoutChanged();
+    void shrinkingResetsAndDropsPersistentIndexes();
+    void newViewResets();
+    void refreshShowsChangedBookings();
+    void services();
+
+private:
+    clViewInfo fixtureView(bool roomView = false) const;
+
+    clTestDB *m_test = nullptr;
+    std::unique_ptr<ReservationModel> m_model;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+};
+
+void tst_ReservationModel::initTestCase()
+{
+    qRegisterMetaType<QList<QPersistentModelIndex>>();
+    qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>();
+    m_test = new clTestDB(clTestDB::WithReplica);
+    QVERIFY(m_test->isOpen());
+    QVERIFY(clGridFixture::fillHouse(*m_test));
+    QVERIFY(clGridFixture::fillCalendar(*m_test));
+    QVERIFY(clGridFixture::fillBookings(*m_test));
+    m_test->db()->ReadDateRange();
+}
+
+clViewInfo tst_ReservationModel::fixtureView(bool roomView) const
+{
+    clViewInfo view;
+    view.setStartDate(clGridFixture::viewStart());
+    view.setNights(clGridFixture::ViewNights);
+    view.roomView = roomView;
+    return view;
+}
+
+void tst_ReservationModel::init()
+{
+    m_tester.reset();
+    m_model = std::make_unique<ReservationModel>();
+    m_tester = std::make_unique<QAbstractItemModelTester>(
+        m_model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_model->loadAll();
+    m_model->SetViewInfo(fixtureView());
+    moCommon::instance()->SetNotSelectedResGray(false);
+}
+
+void tst_ReservationModel::cleanupTestCase()
+{
+    m_tester.reset();
+    m_model.reset();
+    delete m_test;
+}
+
+void tst_ReservationModel::shape()
+{
+    QCOMPARE(m_model->rowCount(), 4);
+    QCOMPARE(m_model->columnCount(), clGridFixture::ViewNights + 1);
+    QCOMPARE(m_model->bedIdOfRow(0), 101);
+    QCOMPARE(m_model->bedIdOfRow(3), 202);
+    QCOMPARE(m_model->roomIdOfRow(2), 8);
+    QCOMPARE(m_model->bedIdOfRow(4), -1);
+}
+
+void tst_ReservationModel::cells_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("span");
+    QTest::addColumn<int>("resNr");
+    QTest::newRow("began before the view") << 0 << 1 << "! &lt;b&gt;Ann Lee 31001" << 2 << 31001;
+    QTest::newRow("cut at the last night") << 3 << 3
+                                           << "<img src=\":/images/alarmclock.png\" width=\"12\" "
+                                              "height=\"12\"> TWBF Dunn Dee 31004"
+                                           << 4 << 31004;
+    QTest::newRow("cancelled") << 2 << 4 << "x Eck Eva 31005" << 1 << 31005;
+    QTest::newRow("inside a bar") << 0 << 2 << QString() << 1 << 0;
+    QTest::newRow("free") << 1 << 1 << QString() << 1 << 0;
+}
+
+void tst_ReservationModel::cells()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, label);
+    QFETCH(int, span);
+    QFETCH(int, resNr);
+    const QModelIndex cell = m_model->index(row, column);
+    QCOMPARE(cell.data().toString(), label);
+    QCOMPARE(cell.data(ReservationModel::BarStartRole).toBool(), !label.isEmpty());
+    QCOMPARE(cell.data(ReservationModel::SpanRole).toInt(), span);
+    QCOMPARE(cell.data(ReservationModel::ResNrRole).toInt(), resNr);
+    QCOMPARE(m_model->markAt(cell) != nullptr, !label.isEmpty());
+    QCOMPARE(m_model->allCellsFree({cell}), label.isEmpty());
+}
+
+void tst_ReservationModel::spans()
+{
+    QStringList spans;
+    for (const ReservationModel::Span &span : m_model->buildSpans())
+        spans.append(QStringLiteral("%1,%2,%3").arg(span.row).arg(span.column).arg(span.length));
+    QCOMPARE(spans, (QStringList{"0,1,2", "1,2,2", "2,2,2", "2,4,1", "3,3,4"}));
+}
+
+void tst_ReservationModel::rowHeaders()
+{
+    QCOMPARE(m_model->index(0, 0).data().toString(), QStringLiteral("Dorm 7 A"));
+    QCOMPARE(m_model->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+             QColor(0, 255, 0));
+    QCOMPARE(m_model->index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+             QColor(Qt::black));
+    QVERIFY(m_model->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!m_model->isGroupBoundary(0));
+    QVERIFY(m_model->isGroupBoundary(1));
+    QVERIFY(!m_model->isGroupBoundary(3));
+    QVERIFY(m_model->index(1, 3).data(ReservationModel::GroupBoundaryRole).toBool());
+}
+
+void tst_ReservationModel::dayColumns()
+{
+    const QDate first = clGridFixture::viewStart();
+    QCOMPARE(m_model->headerText(0), QString::number(first.year()));
+    QVERIFY(m_model->headerText(1).startsWith(QStringLiteral("%1.%2. ").arg(first.day()).arg(first.month())));
+    QCOMPARE(m_model->headerData(2, Qt::Horizontal).toString(), m_model->headerText(2));
+    QCOMPARE(m_model->dayColor(0), QColor(Qt::white));
+    QCOMPARE(m_model->dayColor(2), QColor(232, 108, 108));
+    QCOMPARE(m_model->dayToolTip(-1), QString());
+    QVERIFY(!m_model->dayToolTip(0).isEmpty());
+}
+
+void tst_ReservationModel::colors_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("text");
+    // Today is view night 2: 31001 checked in (not paid, overdue by its
+    // field value), 31002/31003 arrive tomorrow, 31004 has a due reminder.
+    QTest::newRow("gender") << 0 << 0 << 1 << moCommon::genderColor(0) << QColor(Qt::black);
+    QTest::newRow("gender, reminder") << 0 << 3 << 3 << QColor(Qt::black)
+                                      << moCommon::genderColor(1);
+    QTest::newRow("arrival, checked in, overdue") << 1 << 0 << 1 << Red << QColor(Qt::black);
+    QTest::newRow("departure, checked in, leaves tomorrow")
+        << 4 << 0 << 1 << QColor(0, 170, 0) << QColor(Qt::black);
+    QTest::newRow("arrival, cancelled") << 1 << 2 << 4 << QColor(128, 128, 255)
+                                        << QColor(Qt::black);
+    QTest::newRow("arrival, reminder text") << 1 << 3 << 3 << QColor(128, 128, 255)
+                                            << QColor(Qt::white);
+    QTest::newRow("channel 0 is white") << 2 << 1 << 2 << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("agent without contract") << 3 << 1 << 2 << QColor(Qt::white)
+                                            << QColor(Qt::black);
+    QTest::newRow("mode 5 has none") << 5 << 1 << 2 << QColor() << QColor(Qt::black);
+    QTest::newRow("free cell") << 1 << 1 << 1 << QColor(Qt::white) << QColor(Qt::black);
+}
+
+void tst_ReservationModel::colors()
+{
+    QFETCH(int, mode);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+    m_model->setColorMode(mode);
+    const QModelIndex cell = m_model->index(row, column);
+    QCOMPARE(cell.data(Qt::BackgroundRole).value<QBrush>().color(), background);
+    QCOMPARE(cell.data(Qt::ForegroundRole).value<QBrush>().color(), text);
+}
+
+void tst_ReservationModel::greyOutsideTheSelection()
+{
+    moCommon::instance()->SetNotSelectedResGray(true);
+    QCOMPARE(m_model->backgroundColor(m_model->index(1, 2)), moCommon::genderColor(1));
+    m_model->selectReservationAt(m_model->index(1, 2));
+    QCOMPARE(m_model->backgroundColor(m_model->index(1, 2)), moCommon::genderColor(1));
+    QCOMPARE(m_model->backgroundColor(m_model->index(2, 2)), moCommon::genderColor(0))
+        ;
+    QCOMPARE(m_model->backgroundColor(m_model->index(3, 3)), QColor(Qt::black));
+    QCOMPARE(m_model->backgroundColor(m_model->index(0, 1)), Grey);
+    moCommon::instance()->SetNotSelectedResGray(false);
+}
+
+void tst_ReservationModel::selectionIcons()
+{
+    QVERIFY(m_model->index(0, 1).data(Qt::DecorationRole).isNull());
+    m_model->selectReservationAt(m_model->index(0, 1));
+    QVERIFY(!m_model->index(0, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(m_model->index(3, 3).data(Qt::DecorationRole).isNull());
+    // A group member selects its whole group: two rooms, orange group balls.
+    m_model->selectReservationAt(m_model->index(2, 2));
+    QCOMPARE(m_model->selectedResNr(), 31003);
+    QVERIFY(!m_model->index(1, 2).data(Qt::DecorationRole).isNull());
+    QVERIFY(!m_model->index(2, 2).data(Qt::DecorationRole).isNull());
+    QVERIFY(m_model->index(0, 1).data(Qt::DecorationRole).isNull());
+}
+
+void tst_ReservationModel::refreshEmitsOneDataChanged()
+{
+    QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy layout(m_model.get(), &QAbstractItemModel::layoutChanged);
+    m_model->RefreshData();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), m_model->index(0, 1));
+    QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), m_model->index(3, 6));
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(layout.count(), 0);
+}
+
+void tst_ReservationModel::selectionSignals()
+{
+    QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy layout(m_model.get(), &QAbstractItemModel::layoutChanged);
+    m_model->selectReservationAt(m_model->index(1, 1));
+    QCOMPARE(changed.count(), 0); // nothing selected, a free cell
+    m_model->selectReservationAt(m_model->index(0, 1));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(2).value<QVector<int>>(),
+             (QVector<int>{Qt::DecorationRole, Qt::BackgroundRole, Qt::ForegroundRole}));
+    m_model->selectReservationAt(m_model->index(0, 1));
+    QCOMPARE(changed.count(), 1); // the selected bar again
+    m_model->selectReservationAt(m_model->index(1, 1));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(m_model->selectedKey(), clMarkKey(0));
+    m_model->clearSelectedReservation();
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(layout.count(), 0);
+}
+
+void tst_ReservationModel::colorModeSignals()
+{
+    QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
+    m_model->setColorMode(ReservationModel::ArrivalMode);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(2).value<QVector<int>>(),
+             (QVector<int>{Qt::BackgroundRole, Qt::ForegroundRole}));
+    QCOMPARE(m_model->colorMode(), 1);
+}
+
+void tst_ReservationModel::shiftKeepsShapeWithLayoutChanged()
+{
+    QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy aboutLayout(m_model.get(), &QAbstractItemModel::layoutAboutToBeChanged);
+    QSignalSpy layout(m_model.get(), &QAbstractItemModel::layoutChanged);
+    QSignalSpy days(m_model.get(), &ReservationModel::signalStartDayChanged);
+    m_model->shiftStartDay(1);
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(aboutLayout.count(), 1);
+    QCOMPARE(layout.count(), 1);
+    QCOMPARE(days.count(), 1);
+    QCOMPARE(days.at(0).at(0).toDate(), clGridFixture::viewStart().addDays(1));
+    QCOMPARE(m_model->viewInfo().startDate(), clGridFixture::viewStart().addDays(1));
+    // 31001 now began two... three days before: one visible night.
+    QCOMPARE(m_model->index(0, 1).data(ReservationModel::SpanRole).toInt(), 1);
+    m_model->shiftStartDay(0);
+    QCOMPARE(m_model->viewInfo().startDate(), QDate::currentDate().addDays(-1));
+}
+
+void tst_ReservationModel::shrinkingResetsAndDropsPersistentIndexes()
+{
+    const QPersistentModelIndex last = m_model->index(3, 6);
+    QVERIFY(last.isValid());
+    QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
+    clViewInfo view = m_model->viewInfo();
+    view.setNights(3);
+    m_model->SetViewInfo(view);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(m_model->columnCount(), 4);
+    QVERIFY(!last.isValid());
+    QCOMPARE(m_model->index(3, 3).data(ReservationModel::SpanRole).toInt(), 1);
+}
+
+void tst_ReservationModel::newViewResets()
+{
+    QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
+    m_model->SetViewInfo(fixtureView(true));
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(m_model->rowCount(), 2);
+    QCOMPARE(m_model->index(1, 0).data().toString(), QStringLiteral("Twin 8"));
+    QVERIFY(m_model->index(1, 3).data().toString().startsWith(QLatin1String("## ")));
+    QCOMPARE(m_model->index(1, 5).data(ReservationModel::SpanRole).toInt(), 2);
+    QVERIFY(m_model->isGroupBoundary(0));
+}
+
+void tst_ReservationModel::refreshShowsChangedBookings()
+{
+    clDB *db = m_test->db();
+    QVERIFY(db->ExecSQL(QStringLiteral("UPDATE treservation SET status=3 WHERE res_nr=31003")));
+    QVERIFY(db->ExecSQL(QStringLiteral("DELETE FROM tbelegung WHERE id_person=7105")));
+    m_model->RefreshData();
+    QCOMPARE(m_model->index(2, 2).data().toString(), QStringLiteral("! Cruz Cy 31003"));
+    QVERIFY(m_model->index(2, 4).data().isNull());
+    QVERIFY(db->ExecSQL(QStringLiteral("UPDATE treservation SET status=0 WHERE res_nr=31003")));
+    QVERIFY(clGridFixture::addNights(*m_test, 7105, 201, clGridFixture::viewStart().addDays(3), 1));
+    m_model->RefreshData();
+    QCOMPARE(m_model->index(2, 4).data().toString(), QStringLiteral("x Eck Eva 31005"));
+}
+
+void tst_ReservationModel::services()
+{
+    QDate arrival;
+    QVERIFY(m_model->arrivalDateAt(m_model->index(3, 3), arrival));
+    QCOMPARE(arrival, clGridFixture::viewStart().addDays(2));
+    QVERIFY(!m_model->arrivalDateAt(m_model->index(1, 1), arrival));
+    QCOMPARE(m_model->statusAt(m_model->index(0, 1)), 3);
+    QCOMPARE(m_model->statusAt(m_model->index(1, 1)), 0);
+    QCOMPARE(m_model->cellStatusText(m_model->index(0, 1)),
+             QStringLiteral("ResNo 31001 [14:30]  (50.00): : "));
+    QList<int> beds;
+    m_model->bedsOfRooms({7}, beds, false);
+    QCOMPARE(beds, (QList<int>{101, 102}));
+    beds.clear();
+    m_model->bedsOfRooms({7}, beds, true);
+    QCOMPARE(beds, (QList<int>{101, 102, 103}));
+    QVERIFY(m_model->allCellsFree({}));
+    QVERIFY(!m_model->allCellsFree({m_model->index(1, 1), m_model->index(1, 2)}));
+}
+
+QTEST_MAIN(tst_ReservationModel)
+#include "tst_reservationmodel.moc"

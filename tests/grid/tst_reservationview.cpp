@@ -1,0 +1,208 @@
+#include "ReservationModel.h"
+#include "ReservationSelectionModel.h"
+#include "ReservationView.h"
+#include "clDB.h"
+#include "clGridFixture.h"
+#include "clTestDB.h"
+#include "moCommon.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The grid as the main window sets it up: model, view and selection model
+// over the fixture house, shown offscreen.
+class tst_ReservationView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void spansFollowTheBars();
+    void barsAreDrawnInTheirColour();
+    void dragOverFreeCellsSelectsRectangle();
+    void dragAcrossABarKeepsFreeCellsOnly();
+    void pressOnABarSelectsOneCell();
+    void moveToReservation();
+    void openReservationNumber_data();
+    void openReservationNumber();
+    void rowsFillTheViewWithoutInformation();
+    void shiftAndReload();
+
+private:
+    QPoint cellCenter(int row, int column) const;
+    void drag(const QPoint &from, const QPoint &to);
+
+    clTestDB *m_test = nullptr;
+    std::unique_ptr<QWidget> m_window;
+    ReservationModel *m_model = nullptr;
+    ReservationView *m_view = nullptr;
+    ReservationSelectionModel *m_selection = nullptr;
+};
+
+void tst_ReservationView::initTestCase()
+{
+    m_test = new clTestDB(clTestDB::WithReplica);
+    QVERIFY(m_test->isOpen());
+    QVERIFY(clGridFixture::fillHouse(*m_test));
+    QVERIFY(clGridFixture::fillCalendar(*m_test));
+    QVERIFY(clGridFixture::fillBookings(*m_test));
+    m_test->db()->ReadDateRange();
+}
+
+void tst_ReservationView::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_model = new ReservationModel(m_window.get());
+    m_model->loadAll();
+    clViewInfo view = m_model->viewInfo();
+    view.setStartDate(clGridFixture::viewStart());
+    view.setNights(clGridFixture::ViewNights);
+    m_model->SetViewInfo(view);
+    m_view = new ReservationView(m_window.get());
+    m_view->setModel(m_model);
+    m_selection = new ReservationSelectionModel(m_model, m_view);
+    m_view->setSelectionModel(m_selection);
+    m_view->updateSpans();
+    m_view->resize(700, 200);
+    m_window->resize(700, 200);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_ReservationView::cleanup()
+{
+    m_window.reset();
+}
+
+void tst_ReservationView::cleanupTestCase()
+{
+    delete m_test;
+}
+
+QPoint tst_ReservationView::cellCenter(int row, int column) const
+{
+    return m_view->visualRect(m_model->index(row, column)).center();
+}
+
+void tst_ReservationView::drag(const QPoint &from, const QPoint &to)
+{
+    QWidget *viewport = m_view->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    // The view makes the cell under the mouse current after it selected, so
+    // the selection follows one move behind, as a real drag's many moves do.
+    for (int i = 0; i < 2; ++i) {
+        QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+void tst_ReservationView::spansFollowTheBars()
+{
+    QCOMPARE(m_view->columnSpan(0, 1), 2);
+    QCOMPARE(m_view->columnSpan(3, 3), 4);
+    QCOMPARE(m_view->columnSpan(2, 4), 1);
+    QCOMPARE(m_view->columnSpan(1, 1), 1);
+}
+
+void tst_ReservationView::barsAreDrawnInTheirColour()
+{
+    QImage image(m_view->viewport()->size(), QImage::Format_ARGB32);
+    m_view->viewport()->render(&image);
+    // 31004 (female, gender mode) spans columns 3 to 6 of row 3.
+    const QRect bar = m_view->visualRect(m_model->index(3, 3));
+    QVERIFY(bar.width() > 3 * m_view->columnWidth(3));
+    QCOMPARE(image.pixelColor(bar.right() - 3, bar.top() + 2), QColor(Qt::black));
+    const QRect free = m_view->visualRect(m_model->index(1, 1));
+    QCOMPARE(image.pixelColor(free.center()), QColor(Qt::white));
+    const QRect ann = m_view->visualRect(m_model->index(0, 1));
+    QCOMPARE(image.pixelColor(ann.right() - 3, ann.top() + 2), moCommon::genderColor(0));
+}
+
+void tst_ReservationView::dragOverFreeCellsSelectsRectangle()
+{
+    drag(cellCenter(0, 4), cellCenter(1, 6));
+    QCOMPARE(m_selection->selectedIndexes().size(), 6);
+    QVERIFY(m_view->pressOnFreeCell());
+}
+
+void tst_ReservationView::dragAcrossABarKeepsFreeCellsOnly()
+{
+    // Rows 1 to 2, columns 4 to 5: 31005 starts in (2, 4).
+    drag(cellCenter(1, 4), cellCenter(2, 5));
+    QModelIndexList selected = m_selection->selectedIndexes();
+    std::sort(selected.begin(), selected.end());
+    QCOMPARE(selected, (QModelIndexList{m_model->index(1, 4), m_model->index(1, 5),
+                                        m_model->index(2, 5)}));
+}
+
+void tst_ReservationView::pressOnABarSelectsOneCell()
+{
+    drag(cellCenter(0, 1), cellCenter(1, 4));
+    QCOMPARE(m_selection->selectedIndexes().size(), 1);
+    QVERIFY(!m_view->pressOnFreeCell());
+}
+
+void tst_ReservationView::moveToReservation()
+{
+    m_view->MoveToRes(31004);
+    QCOMPARE(m_model->viewInfo().startDate(), clGridFixture::viewStart().addDays(1));
+    QCOMPARE(m_model->columnCount(), clGridFixture::ViewNights + 1);
+    QCOMPARE(m_view->columnSpan(3, 2), 5);
+    m_view->MoveToRes(99999);
+    QCOMPARE(m_model->viewInfo().startDate(), clGridFixture::viewStart().addDays(1));
+}
+
+void tst_ReservationView::openReservationNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("-3") << "-3" << 0;
+    QTest::newRow("12a") << "12a" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("31002") << "31002" << 31002;
+}
+
+void tst_ReservationView::openReservationNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(int, opened);
+    QSignalSpy edits(m_view, &ReservationView::signalEditReservation);
+    m_view->openReservationNumber(text);
+    QCOMPARE(edits.count(), opened ? 1 : 0);
+    if (opened) {
+        QCOMPARE(edits.at(0).at(0).toInt(), opened);
+        QCOMPARE(m_model->viewInfo().startDate(), clGridFixture::viewStart());
+    }
+}
+
+void tst_ReservationView::rowsFillTheViewWithoutInformation()
+{
+    clViewInfo view = m_model->viewInfo();
+    view.showInfos = false;
+    m_model->SetViewInfo(view);
+    m_view->resize(700, 300);
+    m_view->fitRowHeights();
+    QCOMPARE(m_view->rowHeight(0), (300 - 20) / 4);
+    QCOMPARE(m_model->index(0, 1).data().toString(), QStringLiteral(" "));
+}
+
+void tst_ReservationView::shiftAndReload()
+{
+    QSignalSpy resized(m_view, &ReservationView::signalColumnResized);
+    m_view->shiftStartDay(-1);
+    QCOMPARE(m_model->viewInfo().startDate(), clGridFixture::viewStart().addDays(-1));
+    QCOMPARE(m_view->columnSpan(0, 1), 3);
+    m_view->ViewInfoChanged();
+    QCOMPARE(m_view->columnSpan(0, 1), 3);
+    m_view->horizontalHeader()->resizeSection(3, 77);
+    QVERIFY(!resized.isEmpty());
+}
+
+QTEST_MAIN(tst_ReservationView)
+#include "tst_reservationview.moc"
