@@ -2,158 +2,352 @@
 
 #include "moCommon.h"
 
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
-// Texts that carry a point are kept within this many digits in all, so that
-// the scaled digits always fit the integer the arithmetic works on.
-const int maxScaledDigits = 8;
+// Magnitudes are held as their decimal digits, most significant first and
+// without leading zeros ("0" for zero), and computed digit by digit as on
+// paper: exact at any length, and nothing can overflow.
+using Digits = std::string;
+
+// The range of an amount: products of two amounts with twelve integer digits
+// and four decimals fit, and quotients get the decimals that rounding them to
+// the money decimals needs.
+constexpr int maxIntegerDigits = 24;
+constexpr int maxDecimals = 18;
+// A result that is not exact within maxDecimals keeps this many significant
+// digits (at least the money decimals).
+constexpr int significantDigits = 6;
 
 int moneyDecimals()
 {
-    return moCommon::instance()->moneyDecimals();
+    return qBound(0, moCommon::instance()->moneyDecimals(), maxDecimals);
 }
 
-QString normalized(const QString &text)
+Digits normalized(Digits digits)
 {
-    QString result = text.trimmed();
-    result.replace(QLatin1Char(','), QLatin1Char('.'));
-    return result;
+    const size_t first = digits.find_first_not_of('0');
+    return first == Digits::npos ? Digits("0") : digits.substr(first);
 }
 
-int decimalsOf(const QString &text)
+bool isZeroDigits(const Digits &digits)
 {
-    const int point = text.indexOf(QLatin1Char('.'));
-    return point < 0 ? 0 : text.size() - point - 1;
+    return digits == "0";
 }
 
-// Cuts the scale so that point position plus decimals stay within the
-// digits the arithmetic works on; never below no decimals at all.
-int cutScale(int scale, int pointPosition)
+int compareDigits(const Digits &a, const Digits &b)
 {
-    if (scale + pointPosition > maxScaledDigits)
-        scale = maxScaledDigits - pointPosition;
-    return qMax(0, scale);
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
 
-qint64 scaledDigits(const QString &text, int decimals)
+Digits addDigits(const Digits &a, const Digits &b)
 {
-    QString digits = clDecimalString::roundTo(text, decimals);
-    digits.remove(QLatin1Char('.'));
-    return digits.toLongLong();
+    Digits sum;
+    int carry = 0;
+    for (size_t i = 0; i < qMax(a.size(), b.size()) || carry; ++i) {
+        const int digit = (i < a.size() ? a[a.size() - 1 - i] - '0' : 0)
+                          + (i < b.size() ? b[b.size() - 1 - i] - '0' : 0) + carry;
+        sum += char('0' + digit % 10);
+        carry = digit / 10;
+    }
+    std::reverse(sum.begin(), sum.end());
+    return normalized(sum);
 }
 
-// Partial products and quotients keep six significant digits, as printf's
-// "%g" writes them. From 1,000,000 on "%g" would switch to exponent form,
-// which reads back as 0, so those are written in full instead.
-QString partialText(double value)
+// a - b for a >= b.
+Digits subtractDigits(const Digits &a, const Digits &b)
 {
-    if (std::isfinite(value) && std::fabs(value) >= 1e6)
-        return QString::number(value, 'f', 0);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    return QString::fromLatin1(buffer);
+    Digits difference;
+    int borrow = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        int digit = a[a.size() - 1 - i] - '0' - (i < b.size() ? b[b.size() - 1 - i] - '0' : 0)
+                    - borrow;
+        borrow = digit < 0 ? 1 : 0;
+        difference += char('0' + digit + 10 * borrow);
+    }
+    std::reverse(difference.begin(), difference.end());
+    return normalized(difference);
 }
 
-QString combine(const QString &first, const QString &second, int direction)
+Digits multiplyDigits(const Digits &a, const Digits &b)
 {
-    const QString a = normalized(first);
-    const QString b = normalized(second);
-    const int pointPosition =
-        qMax(a.indexOf(QLatin1Char('.')), b.indexOf(QLatin1Char('.')));
-    const int scale =
-        cutScale(qMax(moneyDecimals(), qMax(decimalsOf(a), decimalsOf(b))), pointPosition);
-    const qint64 sum = scaledDigits(a, scale) + direction * scaledDigits(b, scale);
-    return clDecimalString::roundTo(clDecimalString::fromScaledInt(sum, scale), scale);
+    std::vector<int> columns(a.size() + b.size(), 0);
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (size_t j = 0; j < b.size(); ++j)
+            columns[i + j + 1] += (a[i] - '0') * (b[j] - '0');
+    }
+    for (size_t i = columns.size() - 1; i > 0; --i) {
+        columns[i - 1] += columns[i] / 10;
+        columns[i] %= 10;
+    }
+    Digits product;
+    for (const int column : columns)
+        product += char('0' + column);
+    return normalized(product);
 }
 
-QString applySign(QString result, bool negative)
+Digits shifted(const Digits &digits, int places)
 {
-    const bool hasMinus = result.startsWith(QLatin1Char('-'));
-    if (!negative && hasMinus)
-        result.remove(0, 1);
-    else if (negative && !hasMinus)
-        result.prepend(QLatin1Char('-'));
-    return result;
+    return isZeroDigits(digits) ? digits : digits + Digits(places, '0');
 }
 
-// Scale and sign of a product or quotient: at least the money decimals, cut
-// by the larger point position of the second operand and the total.
-QString finishProduct(const QString &total, const QString &second, bool negative)
+// The exact value of an amount text: units of its last decimal.
+struct Amount
 {
-    const int scale = qMax(moneyDecimals(), decimalsOf(total));
-    const int pointPosition =
-        qMax(second.indexOf(QLatin1Char('.')), total.indexOf(QLatin1Char('.')));
-    return applySign(clDecimalString::roundTo(total, cutScale(scale, pointPosition)), negative);
-}
-
-struct Operands
-{
-    QString a;
-    QString b;
+    Digits units = "0";
+    int scale = 0;
     bool negative = false;
+    // ".50" keeps lacking its integer digit as long as no carry reaches it.
+    bool integerDigit = true;
+    bool inRange = true;
 };
 
-Operands unsignedOperands(const QString &first, const QString &second)
+bool fits(const Amount &amount)
 {
-    Operands operands{normalized(first), normalized(second), false};
-    operands.negative = operands.a.startsWith(QLatin1Char('-'))
-                        != operands.b.startsWith(QLatin1Char('-'));
-    operands.a.remove(QLatin1Char('-'));
-    operands.b.remove(QLatin1Char('-'));
-    return operands;
+    return int(amount.units.size()) - amount.scale <= maxIntegerDigits;
 }
 
-double fractionPart(const QString &text, int point)
+// Reads an amount text. A text that is no amount reads as zero; one beyond
+// the range is marked so, and every operation on it gives zero.
+Amount readAmount(const QString &input)
 {
-    return point < 0 ? 0.0 : (QLatin1Char('0') + text.mid(point)).toDouble();
+    const QString text = input.trimmed();
+    Amount amount;
+    int i = 0;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        amount.negative = text.at(i++) == QLatin1Char('-');
+    bool point = false;
+    bool anyIntegerDigit = false;
+    Digits digits;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'.' || c == u',') {
+            if (point)
+                return Amount();
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return Amount();
+        if (!point) {
+            anyIntegerDigit = true;
+        } else if (amount.scale < maxDecimals) {
+            ++amount.scale;
+        } else {
+            // Trailing zeros past the range change nothing.
+            if (c != u'0')
+                amount.inRange = false;
+            continue;
+        }
+        digits += char(c);
+    }
+    amount.units = normalized(digits);
+    amount.integerDigit = anyIntegerDigit;
+    amount.inRange = amount.inRange && fits(amount);
+    return amount;
+}
+
+// Half away from zero: the first dropped digit decides.
+Amount rounded(Amount amount, int decimals)
+{
+    if (decimals >= amount.scale) {
+        amount.units = shifted(amount.units, decimals - amount.scale);
+    } else {
+        const size_t dropped = size_t(amount.scale - decimals);
+        Digits digits = amount.units;
+        if (digits.size() <= dropped)
+            digits.insert(0, dropped + 1 - digits.size(), '0');
+        const bool up = digits[digits.size() - dropped] >= '5';
+        amount.units = normalized(digits.substr(0, digits.size() - dropped));
+        if (up)
+            amount.units = addDigits(amount.units, "1");
+    }
+    amount.scale = decimals;
+    return amount;
+}
+
+QString textOf(const Amount &amount)
+{
+    Digits digits = amount.units;
+    if (int(digits.size()) <= amount.scale)
+        digits.insert(0, amount.scale + 1 - digits.size(), '0');
+    const size_t integerLength = digits.size() - amount.scale;
+    QString text = amount.negative ? QStringLiteral("-") : QString();
+    if (amount.integerDigit || digits.compare(0, integerLength, "0") != 0)
+        text += QString::fromLatin1(digits.data(), int(integerLength));
+    if (amount.scale > 0)
+        text += QLatin1Char('.') + QString::fromLatin1(digits.data() + integerLength, amount.scale);
+    return text;
+}
+
+QString zeroText()
+{
+    Amount zero;
+    zero.scale = moneyDecimals();
+    return textOf(zero);
+}
+
+QString checkedText(const Amount &amount)
+{
+    return fits(amount) ? textOf(amount) : zeroText();
+}
+
+QString combine(const QString &first, const QString &second, bool subtract)
+{
+    const Amount a = readAmount(first);
+    Amount b = readAmount(second);
+    if (!a.inRange || !b.inRange)
+        return zeroText();
+    if (subtract)
+        b.negative = !b.negative;
+    const int scale = qMax(moneyDecimals(), qMax(a.scale, b.scale));
+    const Digits x = rounded(a, scale).units;
+    const Digits y = rounded(b, scale).units;
+    Amount result;
+    result.scale = scale;
+    if (a.negative == b.negative) {
+        result.units = addDigits(x, y);
+        result.negative = a.negative;
+    } else if (compareDigits(x, y) >= 0) {
+        result.units = subtractDigits(x, y);
+        result.negative = a.negative;
+    } else {
+        result.units = subtractDigits(y, x);
+        result.negative = b.negative;
+    }
+    result.negative = result.negative && !isZeroDigits(result.units);
+    return checkedText(result);
+}
+
+// The exact magnitude of a product or quotient: its integer digits and its
+// decimals, all of them, or the first maxDecimals + 1 when there are more.
+struct Exact
+{
+    Digits integer = "0";
+    Digits decimals;
+    bool complete = true;
+};
+
+char decimalAt(const Exact &exact, int position)
+{
+    return position < int(exact.decimals.size()) ? exact.decimals[position] : '0';
+}
+
+int significantScale(const Exact &exact)
+{
+    if (!isZeroDigits(exact.integer))
+        return significantDigits - int(exact.integer.size());
+    const size_t first = exact.decimals.find_first_not_of('0');
+    return first == Digits::npos ? maxDecimals : int(first) + significantDigits;
+}
+
+// Rounding up at this scale would land exactly on a half of the money
+// decimals' last place although the exact value lies below it; rounding
+// that text again to the money decimals would then go the wrong way.
+bool landsOnFalseHalf(const Exact &exact, int scale, int money)
+{
+    if (scale <= money || decimalAt(exact, scale) < '5' || decimalAt(exact, money) != '4')
+        return false;
+    for (int i = money + 1; i < scale; ++i) {
+        if (decimalAt(exact, i) != '9')
+            return false;
+    }
+    return true;
+}
+
+// Exact results keep all their decimals (at least the money decimals);
+// others are rounded to six significant digits, or further where needed
+// so that rounding the result to the money decimals gives the exact value's
+// rounding.
+QString settle(const Exact &exact, bool negative)
+{
+    if (int(exact.integer.size()) > maxIntegerDigits)
+        return zeroText();
+    const int money = moneyDecimals();
+    int scale = int(exact.decimals.size());
+    if (!exact.complete || scale > maxDecimals) {
+        scale = qBound(money, significantScale(exact), maxDecimals);
+        while (scale < maxDecimals && landsOnFalseHalf(exact, scale, money))
+            ++scale;
+    }
+    scale = qMax(scale, money);
+
+    Amount result;
+    result.scale = scale;
+    result.negative = negative;
+    Digits digits = exact.integer;
+    for (int i = 0; i < scale; ++i)
+        digits += decimalAt(exact, i);
+    result.units = normalized(digits);
+    if (decimalAt(exact, scale) >= '5')
+        result.units = addDigits(result.units, "1");
+    return checkedText(result);
+}
+
+Exact exactProduct(const Amount &a, const Amount &b)
+{
+    Digits digits = multiplyDigits(a.units, b.units);
+    const size_t scale = size_t(a.scale + b.scale);
+    if (digits.size() <= scale)
+        digits.insert(0, scale + 1 - digits.size(), '0');
+    Exact exact;
+    exact.integer = normalized(digits.substr(0, digits.size() - scale));
+    exact.decimals = digits.substr(digits.size() - scale);
+    exact.decimals.erase(exact.decimals.find_last_not_of('0') + 1);
+    return exact;
+}
+
+// One step of long division: the next digit of the quotient, leaving the
+// remainder (always below the divisor) in rest.
+char nextQuotientDigit(Digits &rest, const Digits &divisor)
+{
+    char digit = '0';
+    while (compareDigits(rest, divisor) >= 0) {
+        rest = subtractDigits(rest, divisor);
+        ++digit;
+    }
+    return digit;
+}
+
+// Long division at the common scale of both amounts.
+Exact exactQuotient(const Amount &a, const Amount &b)
+{
+    const int scale = qMax(a.scale, b.scale);
+    const Digits dividend = rounded(a, scale).units;
+    const Digits divisor = rounded(b, scale).units;
+    Exact exact;
+    Digits integer;
+    Digits rest = "0";
+    for (const char digit : dividend) {
+        rest = normalized(rest + digit);
+        integer += nextQuotientDigit(rest, divisor);
+    }
+    exact.integer = normalized(integer);
+    while (!isZeroDigits(rest) && int(exact.decimals.size()) <= maxDecimals) {
+        rest = shifted(rest, 1);
+        exact.decimals += nextQuotientDigit(rest, divisor);
+    }
+    exact.complete = isZeroDigits(rest);
+    return exact;
 }
 
 } // namespace
 
-QString clDecimalString::roundTo(const QString &input, int wantedDecimals)
+QString clDecimalString::roundTo(const QString &text, int wantedDecimals)
 {
-    const int decimals = qMax(0, wantedDecimals);
-    QString text = normalized(input);
-    if (!text.contains(QLatin1Char('.')))
-        text += QStringLiteral(".000000");
-    const int point = text.indexOf(QLatin1Char('.'));
-    const QString original = text;
-    const QString integerPart = text.left(point);
-    while (text.size() - point <= decimals + 1)
-        text += QStringLiteral("0000000");
-
-    const int nextDigit = qMax(0, text.at(point + decimals + 1).digitValue());
-    QString result = integerPart + QLatin1Char('.') + text.mid(point + 1, decimals);
-    if (nextDigit > 4) {
-        QString stripped = original;
-        stripped.remove(QLatin1Char('.')).remove(QLatin1Char('-')).remove(QLatin1Char('+'));
-        int zeros = 0;
-        while (zeros < stripped.size() && stripped.at(zeros) == QLatin1Char('0'))
-            ++zeros;
-
-        QString digits = result;
-        digits.remove(QLatin1Char('.')).remove(QLatin1Char('-')).remove(QLatin1Char('+'));
-        const qint64 value = digits.toLongLong();
-        result = QString::number(value + 1);
-        if (zeros > 0 && result.size() > QString::number(value).size())
-            --zeros;
-        if (zeros == 0)
-            result.insert(qMax(0, result.size() - decimals), QLatin1Char('.'));
-        else if (zeros > decimals)
-            result = decimals == 0 ? result
-                                   : QStringLiteral("0.") + QString(decimals - 1, QLatin1Char('0'))
-                                         + result;
-        else
-            result = QStringLiteral("0.") + QString(zeros - 1, QLatin1Char('0')) + result;
-        if (original.startsWith(QLatin1Char('-')))
-            result.prepend(QLatin1Char('-'));
-    }
-    if (decimals == 0 && result.endsWith(QLatin1Char('.')))
-        result.chop(1);
-    return result;
+    const int decimals = qBound(0, wantedDecimals, maxDecimals);
+    Amount amount = readAmount(text);
+    if (!amount.inRange)
+        amount = Amount();
+    amount = rounded(amount, decimals);
+    if (!fits(amount))
+        amount = rounded(Amount(), decimals);
+    return textOf(amount);
 }
 
 QString clDecimalString::roundDefault(const QString &text)
@@ -161,20 +355,13 @@ QString clDecimalString::roundDefault(const QString &text)
     return roundTo(text, moneyDecimals());
 }
 
-bool clDecimalString::isZero(const QString &input, bool roundFirst)
+bool clDecimalString::isZero(const QString &text, bool roundFirst)
 {
-    QString text = input;
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    const int point = text.indexOf(QLatin1Char('.'));
-    if (point < 0)
-        return text.toLongLong() == 0;
-    if (text.left(point).toLongLong() != 0)
-        return false;
+    Amount amount = readAmount(text);
     if (roundFirst)
-        text = roundDefault(text);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6f", double(text.toFloat()));
-    return QString::fromLatin1(buffer).remove(QLatin1Char('.')).toLongLong() == 0;
+        amount = rounded(amount, moneyDecimals());
+    // Below half a millionth counts as zero.
+    return !amount.inRange || isZeroDigits(rounded(amount, 6).units);
 }
 
 QString clDecimalString::fromScaledInt(qint64 value, int decimals)
@@ -197,41 +384,29 @@ QString clDecimalString::add(const QString &a, const QString &b)
 
 QString clDecimalString::addScaled(const QString &a, const QString &b)
 {
-    return combine(a, b, 1);
+    return combine(a, b, false);
 }
 
 QString clDecimalString::subtract(const QString &a, const QString &b)
 {
-    return combine(a, b, -1);
+    return combine(a, b, true);
 }
 
 QString clDecimalString::multiply(const QString &first, const QString &second)
 {
-    const Operands operands = unsignedOperands(first, second);
-    const int pointA = operands.a.indexOf(QLatin1Char('.'));
-    const int pointB = operands.b.indexOf(QLatin1Char('.'));
-    const qint64 integerA =
-        (pointA < 0 ? operands.a : operands.a.left(pointA)).toLongLong();
-    const qint64 integerB =
-        (pointB < 0 ? operands.b : operands.b.left(pointB)).toLongLong();
-    const double fractionA = fractionPart(operands.a, pointA);
-    const double fractionB = fractionPart(operands.b, pointB);
-
-    const QString integers = addScaled(QString::number(integerA * integerB),
-                                       partialText(double(integerA) * fractionB));
-    const QString fractions = addScaled(partialText(double(integerB) * fractionA),
-                                        partialText(fractionA * fractionB));
-    return finishProduct(addScaled(integers, fractions), operands.b, operands.negative);
+    const Amount a = readAmount(first);
+    const Amount b = readAmount(second);
+    if (!a.inRange || !b.inRange)
+        return zeroText();
+    return settle(exactProduct(a, b), a.negative != b.negative);
 }
 
 QString clDecimalString::divide(const QString &first, const QString &second)
 {
-    const Operands operands = unsignedOperands(first, second);
-    const int point = operands.a.indexOf(QLatin1Char('.'));
-    const double integerPart = (point < 0 ? operands.a : operands.a.left(point)).toDouble();
-    const double divisor = operands.b.toDouble();
-
-    const QString total = addScaled(partialText(integerPart / divisor),
-                                    partialText(fractionPart(operands.a, point) / divisor));
-    return finishProduct(total, operands.b, operands.negative);
+    const Amount a = readAmount(first);
+    const Amount b = readAmount(second);
+    // No caller divides by zero; zero is as good an answer as any.
+    if (!a.inRange || !b.inRange || isZeroDigits(b.units))
+        return zeroText();
+    return settle(exactQuotient(a, b), a.negative != b.negative);
 }

@@ -4,10 +4,14 @@
 #include <QtGlobal>
 
 // Exact arithmetic on amounts held as decimal texts ("12.50", "-0.00"; ","
-// is accepted as the point on input). Results carry exactly the decimals of
-// the scale they were computed at; money values are rounded to the hostel's
-// money decimals with roundDefault before they are stored. Stateless; any
-// thread may call it.
+// is accepted as the point on input). Amounts have at most 24 integer digits
+// and 18 decimals; a text that is no amount reads as zero, and an operation
+// on an amount or with a result beyond that range gives zero. Sums keep the
+// finer scale of their operands, products and quotients all their decimals
+// when they end within the range, otherwise six significant digits, rounded
+// half away from zero. Money values are rounded to the hostel's money
+// decimals with roundDefault before they are stored. Stateless; any thread
+// may call it.
 class clDecimalString
 {
 public:

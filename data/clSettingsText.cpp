@@ -28,14 +28,103 @@ QString mapItem(const QVariantMap &map)
     return item + QLatin1Char('}') + separator;
 }
 
+// Deeper nesting is refused: no stored setting comes near it, and each
+// level costs stack.
+constexpr int maxDepth = 64;
+
+// Reads item after item from a position onwards, so that the text is cut
+// once at the end instead of after every item.
+class Reader
+{
+public:
+    explicit Reader(const QString &text)
+        : m_text(text), m_lastSeparator(text.lastIndexOf(separator))
+    {
+    }
+
+    QVariant item(int depth);
+    int position() const { return m_position; }
+    bool refused() const { return m_refused; }
+
+private:
+    // A pattern search that is remembered, so that the older form, which
+    // searches ahead for its numbers, reads each character only once.
+    struct Search
+    {
+        int from = -1;
+        int start = -1;
+        QString captured;
+    };
+
+    // The separated form is decided by what is left of the text.
+    bool separated() const { return m_position <= m_lastSeparator; }
+    void skip(int count) { m_position = qBound(m_position, m_position + count, m_text.size()); }
+    // Distance to the next c, -1 when there is none, as the older reader
+    // counted it on the rest of the text.
+    int distanceTo(QChar c) const
+    {
+        const int at = m_text.indexOf(c, m_position);
+        return at < 0 ? -1 : at - m_position;
+    }
+    // Up to the given distance; a negative one means the whole rest.
+    QStringRef ahead(int distance) const
+    {
+        return m_text.midRef(m_position, distance < 0 ? -1 : distance);
+    }
+    QVariant number(bool isSeparated, bool integer);
+    QString firstMatch(const QRegularExpression &pattern, Search &search);
+    QString text(bool isSeparated);
+    QVariantMap map(int depth);
+
+    const QString &m_text;
+    const int m_lastSeparator;
+    int m_position = 0;
+    bool m_refused = false;
+    Search m_integerSearch;
+    Search m_decimalSearch;
+};
+
+QVariant Reader::item(int depth)
+{
+    if (m_refused || m_position >= m_text.size())
+        return QVariant();
+    const bool isSeparated = separated();
+    const QChar type = m_text.at(m_position);
+    skip(2);
+    switch (type.unicode()) {
+    case 'n':
+        skip(isSeparated ? 2 : 1);
+        return QVariant();
+    case 'i':
+        return number(isSeparated, true);
+    case 'd':
+        return number(isSeparated, false);
+    case 's':
+        return text(isSeparated);
+    case 'b': {
+        const bool value = ahead(1) == QLatin1String("1");
+        skip(isSeparated ? 2 : 1);
+        return value;
+    }
+    case 'a':
+        if (depth >= maxDepth) {
+            m_refused = true;
+            return QVariant();
+        }
+        return map(depth + 1);
+    default:
+        return QVariant();
+    }
+}
+
 // The separated form ends the number at the next separator; the older form
 // takes the first number found and drops as many characters as its own text.
-QVariant readNumber(QString &text, bool separated, bool integer)
+QVariant Reader::number(bool isSeparated, bool integer)
 {
-    if (separated) {
-        const int end = text.indexOf(separator);
-        const QString digits = text.left(end);
-        text.remove(0, end + 1);
+    if (isSeparated) {
+        const int end = distanceTo(separator);
+        const QStringRef digits = ahead(end);
+        skip(end + 1);
         if (integer) {
             const qlonglong value = digits.toLongLong();
             if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
@@ -46,50 +135,64 @@ QVariant readNumber(QString &text, bool separated, bool integer)
     }
     static const QRegularExpression integerPattern(QStringLiteral("([-+]?[0-9]+)"));
     static const QRegularExpression doublePattern(QStringLiteral("([-+]?[0-9]*\\.?[0-9]+)"));
-    const QRegularExpressionMatch match = (integer ? integerPattern : doublePattern).match(text);
-    if (!match.hasMatch())
+    const QString found = integer ? firstMatch(integerPattern, m_integerSearch)
+                                  : firstMatch(doublePattern, m_decimalSearch);
+    if (found.isNull())
         return QVariant();
     if (integer) {
-        const int value = match.captured(1).toInt();
-        text.remove(0, QString::number(value).size());
+        const int value = found.toInt();
+        skip(QString::number(value).size());
         return value;
     }
-    const double value = match.captured(1).toDouble();
-    text.remove(0, numberText(value).size());
+    const double value = found.toDouble();
+    skip(numberText(value).size());
     return value;
 }
 
-QString readText(QString &text, bool separated)
+QString Reader::firstMatch(const QRegularExpression &pattern, Search &search)
 {
-    const int colon = text.indexOf(QLatin1Char(':'));
-    const int length = qMax(0, text.left(colon).toInt());
-    text.remove(0, colon + 1);
-    if (separated)
-        text.remove(0, 1);
-    const QString value = text.left(length);
-    text.remove(0, length);
-    if (separated)
-        text.remove(0, 2);
+    const bool known = search.from >= 0 && search.from <= m_position
+                       && (search.start < 0 || m_position <= search.start);
+    if (!known) {
+        const QRegularExpressionMatch match = pattern.match(m_text, m_position);
+        search.from = m_position;
+        search.start = match.hasMatch() ? match.capturedStart(1) : -1;
+        search.captured = match.captured(1);
+    }
+    return search.start < 0 ? QString() : search.captured;
+}
+
+QString Reader::text(bool isSeparated)
+{
+    const int colon = distanceTo(QLatin1Char(':'));
+    const int length = qMax(0, ahead(colon).toInt());
+    skip(colon + 1);
+    if (isSeparated)
+        skip(1);
+    const QString value = ahead(length).toString();
+    skip(length);
+    if (isSeparated)
+        skip(2);
     return value;
 }
 
-QVariantMap readMap(QString &text)
+QVariantMap Reader::map(int depth)
 {
-    const int colon = text.indexOf(QLatin1Char(':'));
-    const int count = text.left(colon).toInt();
-    text.remove(0, colon + 2);
+    const int colon = distanceTo(QLatin1Char(':'));
+    const int count = ahead(colon).toInt();
+    skip(colon + 2);
     QVariantMap map;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !m_refused; ++i) {
         // An exhausted text would only yield empty keys holding null from
         // here on; one such entry stands for all of them.
-        if (text.isEmpty()) {
+        if (m_position >= m_text.size()) {
             map.insert(QString(), QVariant());
             break;
         }
-        const QString key = clSettingsText::unserialize(text).toString();
-        map.insert(key, clSettingsText::unserialize(text));
+        const QString key = item(depth).toString();
+        map.insert(key, item(depth));
     }
-    text.remove(0, 2);
+    skip(2);
     return map;
 }
 
@@ -123,29 +226,12 @@ QString clSettingsText::serialize(const QVariant &value)
 
 QVariant clSettingsText::unserialize(QString &text)
 {
-    if (text.isEmpty())
-        return QVariant();
-    const bool separated = text.contains(separator);
-    const QChar type = text.at(0);
-    text.remove(0, 2);
-    switch (type.unicode()) {
-    case 'n':
-        text.remove(0, separated ? 2 : 1);
-        return QVariant();
-    case 'i':
-        return readNumber(text, separated, true);
-    case 'd':
-        return readNumber(text, separated, false);
-    case 's':
-        return readText(text, separated);
-    case 'b': {
-        const bool value = text.startsWith(QLatin1Char('1'));
-        text.remove(0, separated ? 2 : 1);
-        return value;
-    }
-    case 'a':
-        return readMap(text);
-    default:
+    Reader reader(text);
+    const QVariant value = reader.item(0);
+    if (reader.refused()) {
+        text.clear();
         return QVariant();
     }
+    text.remove(0, reader.position());
+    return value;
 }

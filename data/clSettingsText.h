@@ -12,5 +12,6 @@ class clSettingsText
 public:
     static QString serialize(const QVariant &value);
     // Reads one item from the front of text and removes what it consumed.
+    // A text nested deeper than 64 maps reads as null and is consumed whole.
     static QVariant unserialize(QString &text);
 };

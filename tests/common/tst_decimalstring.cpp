@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <random>
+#include <vector>
+
 class tst_DecimalString : public QObject
 {
     Q_OBJECT
@@ -20,6 +23,7 @@ private slots:
     void largeAmounts_data();
     void largeAmounts();
     void followsMoneyDecimals();
+    void generatedMoneyCases();
 };
 
 void tst_DecimalString::init()
@@ -59,6 +63,12 @@ void tst_DecimalString::roundTo_data()
     QTest::newRow("negative zero keeps sign") << "-0.004" << 2 << "-0.00";
     QTest::newRow("empty text") << "" << 2 << ".00";
     QTest::newRow("many decimals asked") << "1.5" << 9 << "1.500000000";
+    QTest::newRow("not an amount") << "12abc" << 2 << "0.00";
+    QTest::newRow("past 64 bits") << "9223372036854775807.5" << 0 << "9223372036854775808";
+    QTest::newRow("carry beyond the range") << "999999999999999999999999.5" << 0 << "0";
+    QTest::newRow("25 integer digits") << "1000000000000000000000000" << 0 << "0";
+    QTest::newRow("24 integer digits") << "999999999999999999999998.5" << 0
+                                       << "999999999999999999999999";
 }
 
 void tst_DecimalString::roundTo()
@@ -137,23 +147,36 @@ void tst_DecimalString::arithmetic_data()
     QTest::newRow("finer scale kept") << "add" << "10" << "3.333" << "13.333";
     QTest::newRow("money") << "add" << "1.10" << "2.20" << "3.30";
     QTest::newRow("carry") << "add" << "19.999" << "0.001" << "20.000";
-    QTest::newRow("scale cut to 5") << "add" << "123.123456" << "0.5" << "123.62346";
+    QTest::newRow("finer scale kept in full") << "add" << "123.123456" << "0.5" << "123.623456";
     QTest::newRow("empty texts") << "add" << "" << "" << "0.00";
     QTest::newRow("comma operands") << "add" << "1,25" << "0,5" << "1.75";
-    QTest::newRow("eight integer digits lose decimals")
-        << "add" << "12345678.90" << "1.1" << "12345680";
+    QTest::newRow("eight integer digits keep decimals")
+        << "add" << "12345678.90" << "1.1" << "12345680.00";
+    QTest::newRow("one cent on eight integer digits")
+        << "add" << "12345678.91" << "0.01" << "12345678.92";
     QTest::newRow("negative result") << "subtract" << "1.10" << "2.20" << "-1.10";
     QTest::newRow("minus negative") << "subtract" << "100" << "-100.00" << "200.00";
     QTest::newRow("product") << "multiply" << "1234.56" << "7.89" << "9740.6784";
     QTest::newRow("integer factor") << "multiply" << "12.50" << "3" << "37.50";
     QTest::newRow("fractions") << "multiply" << "19.90" << "0.15" << "2.985";
     QTest::newRow("sign") << "multiply" << "-2.5" << "4" << "-10.00";
-    QTest::newRow("tiny partial vanishes") << "multiply" << "0.001" << "0.01" << "0.00";
+    QTest::newRow("tiny product kept") << "multiply" << "0.001" << "0.01" << "0.00001";
+    QTest::newRow("rate on a large price") << "multiply" << "67891.12" << "0.19" << "12899.3128";
     QTest::newRow("zero of mixed signs") << "multiply" << "-0.00" << "5" << "-0.00";
     QTest::newRow("empty factor") << "multiply" << "" << "5" << "0.00";
     QTest::newRow("thirds") << "divide" << "100" << "3" << "33.3333";
     QTest::newRow("sevenths") << "divide" << "100.00" << "7" << "14.2857";
-    QTest::newRow("six significant digits") << "divide" << "1000000" << "3" << "333333.00";
+    QTest::newRow("endless quotient to money decimals")
+        << "divide" << "1000000" << "3" << "333333.33";
+    QTest::newRow("endless quotient rounded, not cut") << "divide" << "2" << "3" << "0.666667";
+    QTest::newRow("small quotient, six significant digits")
+        << "divide" << "1" << "30" << "0.0333333";
+    QTest::newRow("half cent kept") << "divide" << "4.02" << "12" << "0.335";
+    QTest::newRow("quotient ends after four decimals")
+        << "divide" << "42715.53" << "4" << "10678.8825";
+    // Six significant digits would give 124.755, which rounds to 124.76
+    // although the exact 124.75459... rounds to 124.75.
+    QTest::newRow("no false half cent") << "divide" << "37547.39" << "300.97" << "124.7546";
     QTest::newRow("negative divisor") << "divide" << "10" << "-4" << "-2.50";
 }
 
@@ -178,12 +201,35 @@ void tst_DecimalString::largeAmounts_data()
     QTest::newRow("sum past 32 bits") << "add" << "30000000" << "1" << "30000001.00";
     QTest::newRow("difference past 32 bits")
         << "subtract" << "-30000000" << "5000000" << "-35000000.00";
-    QTest::newRow("partial of a million") << "multiply" << "2000000" << "1.5" << "3000000.0";
-    QTest::newRow("quotient of a million") << "divide" << "3000000" << "3" << "1000000.0";
+    QTest::newRow("product of a million") << "multiply" << "2000000" << "1.5" << "3000000.00";
+    QTest::newRow("quotient of a million") << "divide" << "3000000" << "3" << "1000000.00";
     QTest::newRow("product of two integers") << "multiply" << "300000" << "30000"
                                              << "9000000000.00";
     QTest::newRow("nine integer digits with point")
-        << "add" << "123456789.5" << "0.5" << "123456791";
+        << "add" << "123456789.5" << "0.5" << "123456790.00";
+    QTest::newRow("past 64 bits") << "add" << "9223372036854775807." << "1"
+                                  << "9223372036854775808.00";
+    QTest::newRow("product past 64 bits")
+        << "multiply" << "9900000000" << "990000000" << "9801000000000000000.00";
+    QTest::newRow("largest amount") << "add" << "999999999999999999999998.5" << "0.5"
+                                    << "999999999999999999999999.00";
+    QTest::newRow("sum beyond the range")
+        << "add" << "999999999999999999999999" << "1" << "0.00";
+    QTest::newRow("operand beyond the range")
+        << "add" << "1000000000000000000000000" << "-1" << "0.00";
+    QTest::newRow("product beyond the range")
+        << "multiply" << "999999999999" << "1000000000000000" << "0.00";
+    QTest::newRow("product of long operands")
+        << "multiply" << "123456789.123456789" << "987654321.987654321"
+        << "121932631356500531.347203169112635269";
+    QTest::newRow("product with more than eighteen decimals")
+        << "multiply" << "0.0000000001" << "0.0000000003" << "0.000000000000000000";
+    QTest::newRow("quotient beyond the range")
+        << "divide" << "999999999999999999999999" << "0.1" << "0.00";
+    QTest::newRow("division by zero") << "divide" << "5" << "0.00" << "0.00";
+    QTest::newRow("too many decimals") << "add" << "0.0000000000000000001" << "1" << "0.00";
+    QTest::newRow("trailing zeros past the range")
+        << "add" << "0.10000000000000000000000" << "1" << "1.100000000000000000";
 }
 
 void tst_DecimalString::largeAmounts()
@@ -203,6 +249,254 @@ void tst_DecimalString::followsMoneyDecimals()
              QStringLiteral("3.000"));
     moCommon::instance()->setMoneyFormat('f', 0, QStringLiteral("0"), 1);
     QCOMPARE(clDecimalString::roundDefault(QStringLiteral("2.5")), QStringLiteral("3"));
+}
+
+namespace {
+
+// The reference for the generated cases: natural numbers as decimal digits,
+// least significant first, with schoolbook arithmetic. Deliberately simple
+// and unrelated to the code under test.
+using Natural = std::vector<int>;
+
+Natural trimmed(Natural n)
+{
+    while (n.size() > 1 && n.back() == 0)
+        n.pop_back();
+    return n;
+}
+
+Natural naturalOf(const QString &digits)
+{
+    Natural n;
+    for (int i = digits.size() - 1; i >= 0; --i)
+        n.push_back(digits.at(i).digitValue());
+    return trimmed(n.empty() ? Natural{0} : n);
+}
+
+QString textOf(const Natural &n)
+{
+    QString text;
+    for (auto it = n.rbegin(); it != n.rend(); ++it)
+        text += QChar('0' + *it);
+    return text;
+}
+
+int compare(const Natural &a, const Natural &b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+Natural plus(const Natural &a, const Natural &b)
+{
+    Natural sum;
+    int carry = 0;
+    for (size_t i = 0; i < qMax(a.size(), b.size()) || carry; ++i) {
+        const int digit = (i < a.size() ? a[i] : 0) + (i < b.size() ? b[i] : 0) + carry;
+        sum.push_back(digit % 10);
+        carry = digit / 10;
+    }
+    return trimmed(sum);
+}
+
+// a - b for a >= b.
+Natural minus(const Natural &a, const Natural &b)
+{
+    Natural difference;
+    int borrow = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        int digit = a[i] - (i < b.size() ? b[i] : 0) - borrow;
+        borrow = digit < 0;
+        difference.push_back(digit + 10 * borrow);
+    }
+    return trimmed(difference);
+}
+
+Natural times(const Natural &a, const Natural &b)
+{
+    std::vector<int> product(a.size() + b.size(), 0);
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (size_t j = 0; j < b.size(); ++j)
+            product[i + j] += a[i] * b[j];
+    }
+    for (size_t i = 0; i + 1 < product.size(); ++i) {
+        product[i + 1] += product[i] / 10;
+        product[i] %= 10;
+    }
+    return trimmed(product);
+}
+
+Natural shifted(Natural n, int places)
+{
+    n.insert(n.begin(), places, 0);
+    return trimmed(n);
+}
+
+Natural quotient(const Natural &a, const Natural &b)
+{
+    Natural result(a.size(), 0);
+    Natural rest{0};
+    for (size_t i = a.size(); i-- > 0;) {
+        rest = shifted(rest, 1);
+        rest[0] = a[i];
+        while (compare(rest, b) >= 0) {
+            rest = minus(rest, b);
+            ++result[i];
+        }
+    }
+    return trimmed(result);
+}
+
+// numerator / denominator rounded half up, as a text with `decimals` decimals.
+QString roundedText(const Natural &numerator, const Natural &denominator, int decimals)
+{
+    const Natural twice = times(shifted(numerator, decimals), Natural{2});
+    QString digits = textOf(quotient(plus(twice, denominator), times(denominator, Natural{2})));
+    digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));
+    return digits.left(digits.size() - decimals) + QLatin1Char('.') + digits.right(decimals);
+}
+
+struct Exact
+{
+    bool negative = false;
+    Natural digits{0};
+    int scale = 0;
+};
+
+Exact exactOf(const QString &text)
+{
+    Exact exact;
+    exact.negative = text.startsWith(QLatin1Char('-'));
+    QString digits = text;
+    digits.remove(QLatin1Char('-'));
+    const int point = digits.indexOf(QLatin1Char('.'));
+    exact.scale = point < 0 ? 0 : digits.size() - point - 1;
+    exact.digits = naturalOf(digits.remove(QLatin1Char('.')));
+    return exact;
+}
+
+QString withSign(bool negative, const QString &magnitude)
+{
+    return negative ? QLatin1Char('-') + magnitude : magnitude;
+}
+
+// The exact result of a op b rounded half away from zero to two decimals.
+QString referenceResult(const QString &operation, const QString &a, const QString &b)
+{
+    const Exact x = exactOf(a);
+    const Exact y = exactOf(b);
+    const Natural one{1};
+    if (operation == QLatin1String("multiply")) {
+        return withSign(x.negative != y.negative,
+                      roundedText(times(x.digits, y.digits), shifted(one, x.scale + y.scale), 2));
+    }
+    if (operation == QLatin1String("divide")) {
+        return withSign(x.negative != y.negative,
+                      roundedText(shifted(x.digits, y.scale), shifted(y.digits, x.scale), 2));
+    }
+    const int scale = qMax(x.scale, y.scale);
+    const Natural first = shifted(x.digits, scale - x.scale);
+    const Natural second = shifted(y.digits, scale - y.scale);
+    const bool secondNegative = y.negative != (operation == QLatin1String("subtract"));
+    Natural magnitude;
+    bool negative = false;
+    if (x.negative == secondNegative) {
+        magnitude = plus(first, second);
+        negative = x.negative;
+    } else if (compare(first, second) >= 0) {
+        magnitude = minus(first, second);
+        negative = x.negative;
+    } else {
+        magnitude = minus(second, first);
+        negative = secondNegative;
+    }
+    if (magnitude == Natural{0})
+        negative = false;
+    return withSign(negative, roundedText(magnitude, shifted(one, scale), 2));
+}
+
+class AmountGenerator
+{
+public:
+    QString amount(int integerDigits, int decimals, bool mayBeNegative)
+    {
+        QString text;
+        const int digits = number(0, integerDigits);
+        for (int i = 0; i < digits; ++i)
+            text += QChar('0' + number(i == 0 ? 1 : 0, 9));
+        if (text.isEmpty())
+            text = QStringLiteral("0");
+        const int places = number(0, decimals);
+        if (places > 0) {
+            text += QLatin1Char('.');
+            for (int i = 0; i < places; ++i)
+                text += QChar('0' + number(0, 9));
+        }
+        if (mayBeNegative && number(0, 3) == 0)
+            text.prepend(QLatin1Char('-'));
+        return text;
+    }
+    QString price() { return amount(5, 2, false); }
+    QString count(int highest) { return QString::number(number(1, highest)); }
+    QString rate() { return QStringLiteral("%1.%2").arg(number(0, 1)).arg(number(0, 9999), 4, 10, QLatin1Char('0')); }
+    int number(int lowest, int highest)
+    {
+        return std::uniform_int_distribution<int>(lowest, highest)(m_engine);
+    }
+
+private:
+    std::mt19937 m_engine{20240611};
+};
+
+} // namespace
+
+// Prices times nights and rates, divided by persons and nights, and sums and
+// products of any operands up to twelve integer digits and four decimals:
+// rounded to the money decimals, every result is the exact one.
+void tst_DecimalString::generatedMoneyCases()
+{
+    static const QStringList operations{QStringLiteral("add"), QStringLiteral("subtract"),
+                                        QStringLiteral("multiply"), QStringLiteral("divide")};
+    AmountGenerator generator;
+    QStringList failures;
+    for (int i = 0; i < 10000; ++i) {
+        QString operation;
+        QString a;
+        QString b;
+        switch (i % 5) {
+        case 0:
+            operation = QStringLiteral("multiply");
+            a = generator.price();
+            b = generator.count(60);
+            break;
+        case 1:
+            operation = QStringLiteral("multiply");
+            a = generator.price();
+            b = generator.rate();
+            break;
+        case 2:
+            operation = QStringLiteral("divide");
+            a = generator.price();
+            b = generator.count(i % 2 ? 20 : 60);
+            break;
+        default:
+            operation = operations.at(generator.number(0, 3));
+            a = generator.amount(12, 4, true);
+            do {
+                b = generator.amount(12, 4, true);
+            } while (operation == QLatin1String("divide") && exactOf(b).digits == Natural{0});
+        }
+        const QString result = clDecimalString::roundDefault(calculate(operation, a, b));
+        const QString expected = referenceResult(operation, a, b);
+        if (result != expected)
+            failures << QStringLiteral("%1(%2, %3) = %4, exact %5").arg(operation, a, b, result, expected);
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_DecimalString)

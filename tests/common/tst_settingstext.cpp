@@ -27,6 +27,9 @@ private slots:
     void olderForm();
     void malformed_data();
     void malformed();
+    void nesting_data();
+    void nesting();
+    void largeMap();
 };
 
 // Items are written with "|" standing for the separator "§" in this table.
@@ -133,6 +136,10 @@ void tst_SettingsText::olderForm_data()
     QTest::newRow("text") << "s:3:abc" << QVariant(QStringLiteral("abc")) << "";
     QTest::newRow("map") << "a:2:{s:1:kb:1s:1:ni:12}" << QVariant(map) << "";
     QTest::newRow("no number") << "i:x" << QVariant() << "x";
+    // The first number anywhere ahead counts; as many characters as its
+    // own text are dropped from the front.
+    QTest::newRow("number further ahead") << "i:ab12" << QVariant(12) << "12";
+    QTest::newRow("decimal further ahead") << "d:x-1.5" << QVariant(-1.5) << "5";
 }
 
 void tst_SettingsText::olderForm()
@@ -169,6 +176,60 @@ void tst_SettingsText::malformed()
     text = sep(text);
     QCOMPARE(clSettingsText::unserialize(text), expected);
     QCOMPARE(text, sep(rest));
+}
+
+namespace {
+
+QString nestedMaps(int depth)
+{
+    QString text;
+    for (int i = 0; i < depth; ++i)
+        text += QStringLiteral("a:1:{s:1:\"k\"") + S;
+    text += QStringLiteral("i:1") + S;
+    for (int i = 0; i < depth; ++i)
+        text += QStringLiteral("}") + S;
+    return text;
+}
+
+} // namespace
+
+// Deeper texts are refused whole instead of running the stack out.
+void tst_SettingsText::nesting_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("64 levels") << 64 << true;
+    QTest::newRow("65 levels") << 65 << false;
+    QTest::newRow("100000 levels") << 100000 << false;
+}
+
+void tst_SettingsText::nesting()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, read);
+    QString text = nestedMaps(depth) + QStringLiteral("b:1") + S;
+    const QVariant value = clSettingsText::unserialize(text);
+    if (!read) {
+        QVERIFY(value.isNull());
+        QVERIFY(text.isEmpty());
+        return;
+    }
+    QVariant inner = value;
+    for (int i = 0; i < depth; ++i)
+        inner = inner.toMap().value(QStringLiteral("k"));
+    QCOMPARE(inner, QVariant(1));
+    QCOMPARE(text, QStringLiteral("b:1") + S);
+}
+
+void tst_SettingsText::largeMap()
+{
+    QVariantMap map;
+    for (int i = 0; i < 80000; ++i)
+        map.insert(QStringLiteral("key%1").arg(i), i % 3 ? QVariant(i) : QVariant(QStringLiteral("v%1").arg(i)));
+    QString text = clSettingsText::serialize(map);
+    QCOMPARE(clSettingsText::unserialize(text), QVariant(map));
+    QVERIFY(text.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsText)
