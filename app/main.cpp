@@ -1,3 +1,4 @@
+#include "DlgEditReservation.h"
 #include "SelvarinApplication.h"
 #include "buildstamp.h"
 #include "moCommon.h"
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     SelvarinApplication app(argc, argv);
     moCommon::instance()->setBuildStamp(QStringLiteral(SELVARIN_BUILD_DATE),
                                         QStringLiteral(SELVARIN_BUILD_TIME));
+    DlgEditReservation::installEditorServices();
     app.prepareStart(argc, argv);
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DlgEditResPtr.h"
 #include "clDict.h"
 
 #include <QColor>
@@ -17,6 +18,7 @@
 #include <memory>
 
 class DlgDebug;
+class clReservationEditor;
 class QComboBox;
 class QFile;
 class QWidget;
@@ -180,6 +182,39 @@ public:
 
     bool openUrlInBrowser(const QString &url);
 
+    // Open reservation editors (moCommon_editors.cpp). The registry sits
+    // below the editor, the data layer and the login; what it needs of them
+    // is handed in once when the program starts. Without it no editor opens.
+    struct EditorServices
+    {
+        std::function<clReservationEditor *()> createReservationEditor;
+        std::function<bool(const QString &right)> checkPrivilege;
+        std::function<bool(bool get, const QString &table, int id)> manageLock;
+        // id_parent of a reservation's group, -1 when it is in none.
+        std::function<int(int reservationNumber)> groupParentOf;
+        // Offers the reconnection when the station is offline.
+        std::function<void()> offerReconnect;
+    };
+    void setEditorServices(const EditorServices &services);
+    clReservationEditor *createReservationEditor();
+    void EditReservation(int reservationNumber);
+    bool NewReservation(const QDate &firstDay, int nights, const QList<int> &beds);
+    bool EditDlgCanOpen(int id, bool isReservation);
+    bool isDlgClosed(int id, bool isReservation);
+    DlgEditResPtr *findResHolder(const QObject *editor) const;
+    bool isEditResOpen(int reservationNumber) const;
+    // Any thread may ask: the reconnection of the update pass asks too.
+    bool hasOpenEditDialogs() const { return m_openEditors > 0; }
+    QList<DlgEditResPtr *> resHolders() const { return m_resHolders; }
+    void registerResHolder(DlgEditResPtr *holder);
+    void unregisterResHolder(DlgEditResPtr *holder);
+    void CloseAllEditDialogs();
+    bool closingAll() const { return m_closingAll; }
+
+public slots:
+    void EditResDialogClosed(int reservationNumber, bool changed);
+    void switchGroupRes(int previousNumber, int newNumber);
+
 signals:
     void signalEditResFinished();
     void signalForMainEditResFinished();
@@ -246,6 +281,12 @@ private:
     QString m_systemInfo;
     LocalValueReader m_localValueReader;
     LocalValueWriter m_localValueWriter;
+    EditorServices m_editorServices;
+    QList<DlgEditResPtr *> m_resHolders;
+    std::atomic<int> m_openEditors{0};
+    bool m_closingAll = false;
+
+    void showInCascade(DlgEditResPtr *holder);
 };
 
 // Stateless services that any thread may call.

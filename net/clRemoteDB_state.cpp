@@ -83,6 +83,14 @@ void clRemoteDB::FlushOfflineLog()
 // has it run there and waits until it has finished.
 void clRemoteDB::SetOnline()
 {
+    // A replay may renumber or delete a reservation that an open editor
+    // shows. The user who asked is told; the update pass's own attempt
+    // just waits for the editors to close instead of asking every pass.
+    if (moCommon::instance()->hasOpenEditDialogs()) {
+        if (inOwnThread())
+            showMessage(tr("SetOnlineOpenDialogs."), QMessageBox::Information, QMessageBox::Ok);
+        return;
+    }
     if (!inOwnThread()) {
         QMetaObject::invokeMethod(this, [this] { SetOnline(); }, Qt::BlockingQueuedConnection);
         return;

@@ -310,6 +310,10 @@ Bis dahin erreicht ihn das Programm nicht und arbeitet offline. Einem Server mit
         <source>HostelLoginWrong</source>
         <translation>Login-Name oder Passwort falsch.</translation>
     </message>
+    <message>
+        <source>SetOnlineOpenDialogs.</source>
+        <translation>Bitte zuerst alle Reservierungs- und Gastfenster schließen, dann erneut verbinden.</translation>
+    </message>
 </context>
 <context>
     <name>DlgAboutSelvarin</name>
@@ -492,6 +496,327 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     <message>
         <source>TextLabel</source>
         <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>DlgEditReservation</name>
+    <message>
+        <source>&amp;Price</source>
+        <translation>&amp;Preis</translation>
+    </message>
+    <message>
+        <source>(Total: %1 Personen)</source>
+        <translation>(Total: %1 Personen)</translation>
+    </message>
+    <message>
+        <source>(Total: 1 Person)</source>
+        <translation>(Total: 1 Person)</translation>
+    </message>
+    <message>
+        <source>**</source>
+        <translation>**</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>Add/Set</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Additional</source>
+        <translation>Zusatz</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>Age group</source>
+        <translation>Altersgruppe</translation>
+    </message>
+    <message>
+        <source>Agent</source>
+        <translation>Agent</translation>
+    </message>
+    <message>
+        <source>Agreed: %1
+Current: %2</source>
+        <translation>Vereinbart: %1
+Aktuell: %2</translation>
+    </message>
+    <message>
+        <source>Arr. time</source>
+        <translation>Ank.-Zeit</translation>
+    </message>
+    <message>
+        <source>Arrival</source>
+        <translation>Ankunft</translation>
+    </message>
+    <message>
+        <source>Booking channel</source>
+        <translation>Buchungskanal</translation>
+    </message>
+    <message>
+        <source>CCAction</source>
+        <translation>Kartenaktion</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Stornieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Daily prices</source>
+        <translation>Tagespreise</translation>
+    </message>
+    <message>
+        <source>Date of birth</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Date of reservation</source>
+        <translation>Reservierungsdatum</translation>
+    </message>
+    <message>
+        <source>Departure</source>
+        <translation>Abreise</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Nächte</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit reservation</source>
+        <translation>Reservierung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Erinnerung %1</source>
+        <translation>Erinnerung %1</translation>
+    </message>
+    <message>
+        <source>ExplanationCheckSave</source>
+        <translation>Ja speichert die Änderungen, Nein verwirft sie, Abbrechen kehrt zur Reservierung zurück.</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>Gast</translation>
+    </message>
+    <message>
+        <source>HH:mm</source>
+        <translation>HH:mm</translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation>Wichtig</translation>
+    </message>
+    <message>
+        <source>Kein Bett selektiert</source>
+        <translation>Kein Bett ausgewählt</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Look up</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>MessageCheckSave</source>
+        <translation>Die Reservierung wurde geändert. Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>MessageDepartureBeforeArrival</source>
+        <translation>Die Abreise muss nach der Ankunft liegen.</translation>
+    </message>
+    <message>
+        <source>MessageNoAgent</source>
+        <translation>Bitte einen Agenten wählen.</translation>
+    </message>
+    <message>
+        <source>MessageNoBookingChannel</source>
+        <translation>Bitte einen Buchungskanal wählen.</translation>
+    </message>
+    <message>
+        <source>MinStayDuration</source>
+        <translation>Mindestaufenthalt</translation>
+    </message>
+    <message>
+        <source>MinStayGreaterThanDauer?</source>
+        <translation>Der Mindestaufenthalt ist länger als die gewählten Nächte. Trotzdem reservieren?</translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation>Nationalität</translation>
+    </message>
+    <message>
+        <source>Net</source>
+        <translation>Netto</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>New reservation</source>
+        <translation>Neue Reservierung</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Bezahlt</translation>
+    </message>
+    <message>
+        <source>PassReader</source>
+        <translation>Passleser</translation>
+    </message>
+    <message>
+        <source>Passport #</source>
+        <translation>Pass-Nr.</translation>
+    </message>
+    <message>
+        <source>Payment type</source>
+        <translation>Zahlungsart</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>Person</source>
+        <translation>Person</translation>
+    </message>
+    <message>
+        <source>Please edit a number.</source>
+        <translation>Bitte eine Zahl eingeben.</translation>
+    </message>
+    <message>
+        <source>Preise</source>
+        <translation>Preise</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>QEX Discount Code</source>
+        <translation>QEX-Rabattcode</translation>
+    </message>
+    <message>
+        <source>QEX-Rate</source>
+        <translation>QEX-Rate</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Bemerkung</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>ResFeldWert</source>
+        <translation>ResFeldWert</translation>
+    </message>
+    <message>
+        <source>Residence</source>
+        <translation>Wohnland</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save changes?</source>
+        <translation>Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Leistungen</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Wichtig %1</source>
+        <translation>Wichtig %1</translation>
+    </message>
+    <message>
+        <source>more info1</source>
+        <translation>Weitere Angabe 1</translation>
+    </message>
+    <message>
+        <source>more info2</source>
+        <translation>Weitere Angabe 2</translation>
+    </message>
+    <message>
+        <source>noReservationPossible</source>
+        <translation>Die Reservierung konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>reserve</source>
+        <translation>Reserve</translation>
+    </message>
+    <message>
+        <source>sehr Wichtig</source>
+        <translation>sehr wichtig</translation>
+    </message>
+    <message>
+        <source>sehr Wichtig %1</source>
+        <translation>sehr wichtig %1</translation>
     </message>
 </context>
 <context>
@@ -1197,6 +1522,108 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>ReservationPersonenModel</name>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Bed</source>
+        <translation>Bett</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>Gast</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Room cat.</source>
+        <translation>Zimmerkat.</translation>
+    </message>
+</context>
+<context>
+    <name>ReservationPersonenView</name>
+    <message>
+        <source>+ Add bed</source>
+        <translation>+ Bett hinzufügen</translation>
+    </message>
+    <message>
+        <source>- Remove bed</source>
+        <translation>- Bett entfernen</translation>
+    </message>
+    <message>
+        <source>Delete beds</source>
+        <translation>Betten löschen</translation>
+    </message>
+    <message>
+        <source>Edit bed list</source>
+        <translation>Bettenliste bearbeiten</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Leer</translation>
+    </message>
+    <message>
+        <source>Feminine</source>
+        <translation>Weiblich</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Männlich</translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <translation>Gemischt</translation>
+    </message>
+    <message>
+        <source>Move bed</source>
+        <translation>Bett verschieben</translation>
+    </message>
+    <message>
+        <source>P All prices</source>
+        <translation>P Alle Preise</translation>
+    </message>
+    <message>
+        <source>Please edit a number.</source>
+        <translation>Bitte eine Zahl eingeben.</translation>
+    </message>
+    <message>
+        <source>Preis</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Preis1</source>
+        <translation>Neuer Preis pro Nacht für diese Person:</translation>
+    </message>
+    <message>
+        <source>Preis2</source>
+        <translation>Neuer Preis pro Nacht für alle Personen:</translation>
+    </message>
+    <message>
+        <source>Recalculate prices</source>
+        <translation>Preise neu berechnen</translation>
+    </message>
+    <message>
+        <source>Splite bed</source>
+        <translation>Bett aufteilen</translation>
+    </message>
+    <message>
+        <source>changeEmpty</source>
+        <translation>Auch leere Betten</translation>
+    </message>
+    <message>
+        <source>p Price</source>
+        <translation>p Preis</translation>
     </message>
 </context>
 <context>

@@ -310,6 +310,10 @@ Until it is, the program cannot reach it and works offline. A server with a cert
         <source>HostelLoginWrong</source>
         <translation>Login name or password wrong.</translation>
     </message>
+    <message>
+        <source>SetOnlineOpenDialogs.</source>
+        <translation>Please close all reservation and guest windows first, then connect again.</translation>
+    </message>
 </context>
 <context>
     <name>DlgAboutSelvarin</name>
@@ -492,6 +496,327 @@ On this system it is not started automatically.</translation>
     <message>
         <source>TextLabel</source>
         <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>DlgEditReservation</name>
+    <message>
+        <source>&amp;Price</source>
+        <translation>&amp;Price</translation>
+    </message>
+    <message>
+        <source>(Total: %1 Personen)</source>
+        <translation>(Total: %1 persons)</translation>
+    </message>
+    <message>
+        <source>(Total: 1 Person)</source>
+        <translation>(Total: 1 person)</translation>
+    </message>
+    <message>
+        <source>**</source>
+        <translation>**</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>Add/Set</source>
+        <translation>Add/Set</translation>
+    </message>
+    <message>
+        <source>Additional</source>
+        <translation>Additional</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>Age group</source>
+        <translation>Age group</translation>
+    </message>
+    <message>
+        <source>Agent</source>
+        <translation>Agent</translation>
+    </message>
+    <message>
+        <source>Agreed: %1
+Current: %2</source>
+        <translation>Agreed: %1
+Current: %2</translation>
+    </message>
+    <message>
+        <source>Arr. time</source>
+        <translation>Arr. time</translation>
+    </message>
+    <message>
+        <source>Arrival</source>
+        <translation>Arrival</translation>
+    </message>
+    <message>
+        <source>Booking channel</source>
+        <translation>Booking channel</translation>
+    </message>
+    <message>
+        <source>CCAction</source>
+        <translation>Card action</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Daily prices</source>
+        <translation>Daily prices</translation>
+    </message>
+    <message>
+        <source>Date of birth</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Date of reservation</source>
+        <translation>Date of reservation</translation>
+    </message>
+    <message>
+        <source>Departure</source>
+        <translation>Departure</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Nights</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Edit reservation</source>
+        <translation>Edit reservation</translation>
+    </message>
+    <message>
+        <source>Erinnerung %1</source>
+        <translation>Reminder %1</translation>
+    </message>
+    <message>
+        <source>ExplanationCheckSave</source>
+        <translation>Yes saves the changes, No drops them, Cancel returns to the reservation.</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>Guest</translation>
+    </message>
+    <message>
+        <source>HH:mm</source>
+        <translation>HH:mm</translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation>Important</translation>
+    </message>
+    <message>
+        <source>Kein Bett selektiert</source>
+        <translation>No bed selected</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>Look up</source>
+        <translation>Look up</translation>
+    </message>
+    <message>
+        <source>MessageCheckSave</source>
+        <translation>The reservation was changed. Save the changes?</translation>
+    </message>
+    <message>
+        <source>MessageDepartureBeforeArrival</source>
+        <translation>The departure must be after the arrival.</translation>
+    </message>
+    <message>
+        <source>MessageNoAgent</source>
+        <translation>Please choose an agent.</translation>
+    </message>
+    <message>
+        <source>MessageNoBookingChannel</source>
+        <translation>Please choose a booking channel.</translation>
+    </message>
+    <message>
+        <source>MinStayDuration</source>
+        <translation>Minimum stay</translation>
+    </message>
+    <message>
+        <source>MinStayGreaterThanDauer?</source>
+        <translation>The minimum stay is longer than the selected nights. Reserve anyway?</translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation>Nationality</translation>
+    </message>
+    <message>
+        <source>Net</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>New reservation</source>
+        <translation>New reservation</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Paid</translation>
+    </message>
+    <message>
+        <source>PassReader</source>
+        <translation>Passport reader</translation>
+    </message>
+    <message>
+        <source>Passport #</source>
+        <translation>Passport #</translation>
+    </message>
+    <message>
+        <source>Payment type</source>
+        <translation>Payment type</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Payments</translation>
+    </message>
+    <message>
+        <source>Person</source>
+        <translation>Person</translation>
+    </message>
+    <message>
+        <source>Please edit a number.</source>
+        <translation>Please enter a number.</translation>
+    </message>
+    <message>
+        <source>Preise</source>
+        <translation>Prices</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>QEX Discount Code</source>
+        <translation>QEX discount code</translation>
+    </message>
+    <message>
+        <source>QEX-Rate</source>
+        <translation>QEX rate</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>ResFeldWert</source>
+        <translation>Field values</translation>
+    </message>
+    <message>
+        <source>Residence</source>
+        <translation>Residence</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Save changes?</source>
+        <translation>Save changes?</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Services</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Wichtig %1</source>
+        <translation>Important %1</translation>
+    </message>
+    <message>
+        <source>more info1</source>
+        <translation>More info 1</translation>
+    </message>
+    <message>
+        <source>more info2</source>
+        <translation>More info 2</translation>
+    </message>
+    <message>
+        <source>noReservationPossible</source>
+        <translation>The reservation could not be saved.</translation>
+    </message>
+    <message>
+        <source>reserve</source>
+        <translation>Reserve</translation>
+    </message>
+    <message>
+        <source>sehr Wichtig</source>
+        <translation>very important</translation>
+    </message>
+    <message>
+        <source>sehr Wichtig %1</source>
+        <translation>very important %1</translation>
     </message>
 </context>
 <context>
@@ -1197,6 +1522,108 @@ On this system it is not started automatically.</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ReservationPersonenModel</name>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Bed</source>
+        <translation>Bed</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>Guest</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Room cat.</source>
+        <translation>Room cat.</translation>
+    </message>
+</context>
+<context>
+    <name>ReservationPersonenView</name>
+    <message>
+        <source>+ Add bed</source>
+        <translation>+ Add bed</translation>
+    </message>
+    <message>
+        <source>- Remove bed</source>
+        <translation>- Remove bed</translation>
+    </message>
+    <message>
+        <source>Delete beds</source>
+        <translation>Delete beds</translation>
+    </message>
+    <message>
+        <source>Edit bed list</source>
+        <translation>Edit bed list</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Empty</translation>
+    </message>
+    <message>
+        <source>Feminine</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <translation>Mixed</translation>
+    </message>
+    <message>
+        <source>Move bed</source>
+        <translation>Move bed</translation>
+    </message>
+    <message>
+        <source>P All prices</source>
+        <translation>P All prices</translation>
+    </message>
+    <message>
+        <source>Please edit a number.</source>
+        <translation>Please enter a number.</translation>
+    </message>
+    <message>
+        <source>Preis</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Preis1</source>
+        <translation>New price per night for this person:</translation>
+    </message>
+    <message>
+        <source>Preis2</source>
+        <translation>New price per night for all persons:</translation>
+    </message>
+    <message>
+        <source>Recalculate prices</source>
+        <translation>Recalculate prices</translation>
+    </message>
+    <message>
+        <source>Splite bed</source>
+        <translation>Split bed</translation>
+    </message>
+    <message>
+        <source>changeEmpty</source>
+        <translation>Empty beds too</translation>
+    </message>
+    <message>
+        <source>p Price</source>
+        <translation>p Price</translation>
     </message>
 </context>
 <context>

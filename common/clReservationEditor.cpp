@@ -1,0 +1,3 @@
+#include "clReservationEditor.h"
+
+clReservationEditor::~clReservationEditor() = default;

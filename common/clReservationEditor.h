@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+
+class QDialog;
+
+// What the editor registry of the service object needs of an open reservation
+// editor. The editor itself lives above the common library; it implements
+// this and hands the registry a way to make one (moCommon::setEditorServices).
+class clReservationEditor
+{
+public:
+    virtual ~clReservationEditor();
+
+    virtual QDialog *dialog() = 0;
+    virtual void openExisting(int reservationNumber) = 0;
+    // False when no reservation was made from the selection; the registry
+    // then destroys the editor without showing it.
+    virtual bool openNew(const QDate &arrival, int nights, const QList<int> &beds) = 0;
+    virtual bool openExtend(const QDate &arrival, int nights, const QList<int> &beds,
+                            int extendNumber) = 0;
+    virtual int reservationNumber() const = 0;
+    virtual int groupParentId() const = 0;
+};

@@ -1,0 +1,196 @@
+#include "moCommon.h"
+
+#include "DlgEditResPtr.h"
+#include "clReservationEditor.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+void bringToFront(QDialog *dialog)
+{
+    dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    dialog->showNormal();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+} // namespace
+
+void moCommon::setEditorServices(const EditorServices &services)
+{
+    m_editorServices = services;
+}
+
+clReservationEditor *moCommon::createReservationEditor()
+{
+    return m_editorServices.createReservationEditor ? m_editorServices.createReservationEditor()
+                                                    : nullptr;
+}
+
+void moCommon::registerResHolder(DlgEditResPtr *holder)
+{
+    m_resHolders.append(holder);
+    m_openEditors = m_resHolders.size();
+}
+
+void moCommon::unregisterResHolder(DlgEditResPtr *holder)
+{
+    m_resHolders.removeAll(holder);
+    m_openEditors = m_resHolders.size();
+}
+
+DlgEditResPtr *moCommon::findResHolder(const QObject *editor) const
+{
+    for (DlgEditResPtr *holder : m_resHolders) {
+        if (holder->holds(editor))
+            return holder;
+    }
+    return nullptr;
+}
+
+bool moCommon::isEditResOpen(int reservationNumber) const
+{
+    for (DlgEditResPtr *holder : m_resHolders) {
+        if (!holder->isClosed() && holder->editor()
+            && holder->editor()->reservationNumber() == reservationNumber)
+            return true;
+    }
+    return false;
+}
+
+bool moCommon::isDlgClosed(int id, bool isReservation)
+{
+    writeLog(QStringLiteral("isDlgClosed (%1) start").arg(id));
+    bool closed = m_editorServices.checkPrivilege
+                  && m_editorServices.checkPrivilege(QStringLiteral("ShowResGuest"));
+    if (closed && isReservation && !m_resHolders.isEmpty()) {
+        const int parent =
+            m_editorServices.groupParentOf ? m_editorServices.groupParentOf(id) : -1;
+        for (DlgEditResPtr *holder : resHolders()) {
+            clReservationEditor *editor = holder->editor();
+            if (holder->isClosed() || !editor)
+                continue;
+            if (editor->reservationNumber() == id || editor->groupParentId() == parent) {
+                bringToFront(editor->dialog());
+                closed = false;
+                break;
+            }
+        }
+    }
+    writeLog(QStringLiteral("isDlgClosed (%1) bRet %2").arg(id).arg(closed ? 1 : 0));
+    return closed;
+}
+
+bool moCommon::EditDlgCanOpen(int id, bool isReservation)
+{
+    writeLog(QStringLiteral("EditDlgCanOpen (%1) start").arg(id));
+    bool ok = isDlgClosed(id, isReservation);
+    writeLog(QStringLiteral("EditDlgCanOpen (%1) checkopen").arg(id));
+    if (ok && id > 0)
+        ok = m_editorServices.manageLock
+             && m_editorServices.manageLock(true,
+                                            isReservation ? QStringLiteral("treservation")
+                                                          : QStringLiteral("tgast"),
+                                            id);
+    writeLog(QStringLiteral("EditDlgCanOpen (%1) end").arg(id));
+    return ok;
+}
+
+void moCommon::EditReservation(int reservationNumber)
+{
+    writeLog(QStringLiteral("EditReservation (%1) start").arg(reservationNumber));
+    if (m_editorServices.createReservationEditor && EditDlgCanOpen(reservationNumber, true)) {
+        writeLog(QStringLiteral("EditReservation (%1) canopen").arg(reservationNumber));
+        if (m_editorServices.offerReconnect)
+            m_editorServices.offerReconnect();
+        writeLog(QStringLiteral("EditReservation (%1) isonline").arg(reservationNumber));
+        auto *holder = new DlgEditResPtr;
+        registerResHolder(holder);
+        QDialog *dialog = holder->acquire(1)->dialog();
+        connect(dialog, SIGNAL(signalEditResDialogClosed(int,bool)), this,
+                SLOT(EditResDialogClosed(int,bool)));
+        connect(dialog, SIGNAL(signalSwitchGroupRes(int,int)), this,
+                SLOT(switchGroupRes(int,int)));
+        writeLog(QStringLiteral("EditReservation (%1) created").arg(reservationNumber));
+        holder->editor()->openExisting(reservationNumber);
+        showInCascade(holder);
+    }
+    writeLog(QStringLiteral("EditReservation (%1) end").arg(reservationNumber));
+}
+
+bool moCommon::NewReservation(const QDate &firstDay, int nights, const QList<int> &beds)
+{
+    const EditorServices &services = m_editorServices;
+    if (!services.createReservationEditor || !services.checkPrivilege
+        || !services.checkPrivilege(QStringLiteral("ShowResGuest"))
+        || !services.checkPrivilege(QStringLiteral("SaveResGuest")))
+        return false;
+    if (services.offerReconnect)
+        services.offerReconnect();
+    auto *holder = new DlgEditResPtr;
+    registerResHolder(holder);
+    QDialog *dialog = holder->acquire(1)->dialog();
+    connect(dialog, SIGNAL(signalEditResDialogClosed(int,bool)), this,
+            SLOT(EditResDialogClosed(int,bool)));
+    if (!holder->editor()->openNew(firstDay, nights, beds)) {
+        holder->destroyNow();
+        return false;
+    }
+    if (services.manageLock)
+        services.manageLock(true, QStringLiteral("treservation"),
+                            holder->editor()->reservationNumber());
+    showInCascade(holder);
+    return true;
+}
+
+// Each further editor opens 32 pixels right of and below the one opened
+// before it, but never beyond the screen.
+void moCommon::showInCascade(DlgEditResPtr *holder)
+{
+    QDialog *dialog = holder->acquire(1)->dialog();
+    if (m_resHolders.size() >= 2) {
+        DlgEditResPtr *previous = m_resHolders.at(m_resHolders.size() - 2);
+        QDialog *before = previous->acquire(1)->dialog();
+        QPoint position = before->frameGeometry().topLeft() + QPoint(32, 32);
+        const QSize size = before->size();
+        previous->release();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        if (position.x() + size.width() > area.right())
+            position.setX(area.left());
+        if (position.y() + size.height() > area.bottom())
+            position.setY(area.top());
+        dialog->move(position);
+    }
+    dialog->show();
+    emit signalEditResOpenedClosed(holder->editor()->reservationNumber(), false);
+}
+
+void moCommon::EditResDialogClosed(int reservationNumber, bool changed)
+{
+    if (m_closingAll)
+        return;
+    if (changed)
+        emit signalEditResFinished();
+    emit signalForMainEditResFinished();
+    emit signalEditResOpenedClosed(reservationNumber, true);
+}
+
+void moCommon::switchGroupRes(int previousNumber, int newNumber)
+{
+    emit signalForMainSwitchGroupRes(previousNumber, newNumber);
+}
+
+void moCommon::CloseAllEditDialogs()
+{
+    m_closingAll = true;
+    for (DlgEditResPtr *holder : resHolders()) {
+        if (holder->isClosed())
+            continue;
+        holder->acquire(1)->dialog()->close();
+        holder->destroyNow();
+    }
+}

@@ -1,0 +1,225 @@
+#include "DlgEditReservation.h"
+#include "ui_DlgEditReservation.h"
+
+#include "clDB.h"
+#include "clMsgBox.h"
+#include "clRemoteDB.h"
+#include "clUserIdentity.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace {
+
+const QString changeMark = QStringLiteral(" *");
+
+} // namespace
+
+DlgEditReservation::DlgEditReservation()
+    : ui(new Ui::DlgEditReservation)
+{
+    ui->setupUi(this);
+    setStyleSheet(styleSheet()
+                  + QStringLiteral(" QSplitter::handle {image: url(:/images/splitter.png); }"));
+    for (QWidget *watched : std::initializer_list<QWidget *>{
+             ui->timeEditArrival, ui->spinBoxDuration, ui->comboBoxAgent, ui->comboBoxQexRate,
+             ui->comboBoxQexDiscount, ui->comboBoxBookingChannel, ui->comboBoxDruckvorlage,
+             ui->comboBoxPersonAltersgruppe, ui->comboBoxPersonGeschlecht, ui->lineEditPersonPrice,
+             ui->comboBoxPersonLand, ui->comboBoxPersonNationalitaet, ui->comboBoxPreiseZahlungsart,
+             ui->comboBoxState})
+        watched->installEventFilter(this);
+
+    ui->pushButtonAdminView->hide();
+    ui->pushButtonAdminView->setChecked(false);
+    // The admin page comes back with the admin view.
+    ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->tab_2));
+    ui->tabWidget->setTabBarAutoHide(true);
+
+    ui->lineEditPreiseOffen->setReadOnly(true);
+    ui->lineEditPreiseOffen->setFocusPolicy(Qt::NoFocus);
+    ui->lineEditPreiseOffen->setStyleSheet(QStringLiteral(
+        "QLineEdit[notZero=\"true\"][readOnly=\"true\"] { background-color: rgb(255, 128, 128); "
+        "color: black; } QLineEdit[readOnly=\"true\"] { background-color: transparent; color: "
+        "black; }"));
+    ui->label_Due->setStyleSheet(QStringLiteral(
+        "QLabel[notZero=\"true\"] { color: rgb(255, 0, 0); } QLabel { color: black; }"));
+}
+
+DlgEditReservation::~DlgEditReservation()
+{
+    delete ui;
+}
+
+void DlgEditReservation::installEditorServices()
+{
+    moCommon::EditorServices services;
+    services.createReservationEditor = [] { return new DlgEditReservation; };
+    services.checkPrivilege = [](const QString &right) {
+        clUserIdentity *user = clUserIdentity::current();
+        return user && user->CheckPrivilege(right);
+    };
+    services.manageLock = [](bool get, const QString &table, int id) {
+        clDB *db = clDB::instance();
+        return db && db->ManageLock(get, table, id);
+    };
+    // A reservation the replica does not hold is in no group: it must not
+    // match every editor of a reservation outside a group.
+    services.groupParentOf = [](int reservationNumber) {
+        clDB *db = clDB::instance();
+        const QVariant parent =
+            db ? db->QueryValue(QStringLiteral("SELECT (CASE WHEN id_parent>0 THEN id_parent "
+                                               "ELSE -1 END) FROM treservation WHERE "
+                                               "id_hostel=? AND res_nr=?"),
+                                {moCommon::instance()->hostelId(), reservationNumber})
+               : QVariant();
+        return parent.isValid() ? parent.toInt() : -1;
+    };
+    services.offerReconnect = [] {
+        clDB *db = clDB::instance();
+        if (db && db->m_pRemoteDB && !db->m_pRemoteDB->IsOnline(0))
+            db->WarnOfflineStored();
+    };
+    moCommon::instance()->setEditorServices(services);
+}
+
+void DlgEditReservation::openExisting(int reservationNumber)
+{
+    openedNew = false;
+    resNr = reservationNumber;
+    setWindowTitle(tr("Edit reservation"));
+    loadReservation(false);
+}
+
+bool DlgEditReservation::openNew(const QDate &arrival, int nights, const QList<int> &beds)
+{
+    resNr = 0;
+    openedNew = true;
+    newUnused = true;
+    setWindowTitle(tr("New reservation"));
+    resNr = createFromSelection(arrival, nights, beds);
+    if (resNr == 0)
+        return false;
+    loadReservation(false);
+    return true;
+}
+
+bool DlgEditReservation::openExtend(const QDate &arrival, int nights, const QList<int> &beds,
+                                    int extendNumber)
+{
+    extendResNr = extendNumber;
+    return openNew(arrival, nights, beds);
+}
+
+void DlgEditReservation::setModified()
+{
+    if (readOnly || refreshGuard)
+        return;
+    modified = true;
+    changedSinceOpen = true;
+    if (!windowTitle().endsWith(changeMark))
+        setWindowTitle(windowTitle() + changeMark);
+}
+
+bool DlgEditReservation::isValidReservation() const
+{
+    return record.value(QStringLiteral("id_gast")).toInt() != 0 && !readOnly;
+}
+
+bool DlgEditReservation::askSaveChanges()
+{
+    if (!isValidReservation() || !modified)
+        return true;
+    const int answer = showMessage(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
+                                   QMessageBox::Warning,
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                   tr("Save changes?"), QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return saveReservation(true);
+    return answer == QMessageBox::No;
+}
+
+// A reservation the editor made from the grid and the user never saved is
+// cancelled again; one made offline has no server number to cancel.
+void DlgEditReservation::cancelUnusedNew()
+{
+    const int number = record.value(QStringLiteral("res_nr")).toInt();
+    if (newUnused && number > 0)
+        clDB::instance()->StornoReservationDefault(number,
+                                                   record.value(QStringLiteral("last_update")).toString());
+}
+
+void DlgEditReservation::on_pushButtonOk_clicked()
+{
+    setEnabled(false);
+    if (!saveReservation(false) || stayOpenAfterSave) {
+        setEnabled(true);
+        return;
+    }
+    closeConfirmed = true;
+    close();
+}
+
+void DlgEditReservation::on_pushButtonClose_clicked()
+{
+    setEnabled(false);
+    if (!askSaveChanges()) {
+        setEnabled(true);
+        return;
+    }
+    cancelUnusedNew();
+    closeConfirmed = true;
+    close();
+}
+
+// A failed save keeps the editor open, so that nothing the user typed is lost;
+// every other way ends in the release of the lock and of the holder.
+void DlgEditReservation::closeEvent(QCloseEvent *event)
+{
+    if (!closeConfirmed) {
+        setEnabled(false);
+        if (isValidReservation() && modified) {
+            const int answer =
+                showMessage(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
+                            QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                            tr("Save changes?"), QMessageBox::No);
+            if (answer == QMessageBox::Yes && !saveReservation(true)) {
+                setEnabled(true);
+                event->ignore();
+                return;
+            }
+        }
+        cancelUnusedNew();
+    }
+    event->accept();
+    if (clDB *db = clDB::instance())
+        db->ManageLock(false, QStringLiteral("treservation"), resNr);
+    DlgEditResPtr *holder = moCommon::instance()->findResHolder(this);
+    if (holder)
+        holder->setClosed();
+    emit signalEditResDialogClosed(resNr, changedSinceOpen);
+    if (holder) {
+        holder->release();
+        holder->release();
+    }
+}
+
+// The wheel scrolls the form instead of changing the value under the mouse.
+bool DlgEditReservation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched != ui->lineEditPersonPrice) {
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DlgEditReservation::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        on_pushButtonClose_clicked();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

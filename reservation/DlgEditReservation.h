@@ -1,0 +1,178 @@
+#pragma once
+
+#include "clDict.h"
+#include "clReservationEditor.h"
+
+#include <QDialog>
+#include <QRect>
+
+class QTableWidgetItem;
+class QTextEdit;
+class ReservationPersonenModel;
+class ReservationPersonenView;
+class ZusatzleistungenModel;
+
+namespace Ui {
+class DlgEditReservation;
+}
+
+// The modeless editor of one reservation. It is made by its holder
+// (DlgEditResPtr), which the registry of moCommon keeps; it works on a copy
+// of the reservation record and hands it to the data layer when saved.
+class DlgEditReservation : public QDialog, public clReservationEditor
+{
+    Q_OBJECT
+
+public:
+    static constexpr int flashMilliseconds = 900;
+    static constexpr int formHeight = 682;
+
+    DlgEditReservation();
+    ~DlgEditReservation() override;
+
+    // Hands the registry of moCommon the editor and the data layer and login
+    // services it needs; the program does it once at its start.
+    static void installEditorServices();
+
+    // clReservationEditor
+    QDialog *dialog() override { return this; }
+    void openExisting(int reservationNumber) override;
+    bool openNew(const QDate &arrival, int nights, const QList<int> &beds) override;
+    bool openExtend(const QDate &arrival, int nights, const QList<int> &beds,
+                    int extendNumber) override;
+    int reservationNumber() const override { return resNr; }
+    int groupParentId() const override { return groupParent; }
+
+    void setModified();
+    bool isValidReservation() const;
+    bool askSaveChanges();
+    void cancelUnusedNew();
+    bool saveReservation(bool syncAfterSave);
+
+    const clReservationDict &reservationRecord() const { return record; }
+    bool isModified() const { return modified; }
+    bool isReadOnly() const { return readOnly; }
+    QString openAmount() const { return openAmountText; }
+    int selectedPersonRow() const { return selectedPerson; }
+    ReservationPersonenView *personsTable() const { return personsView; }
+    QTextEdit *remarkField() const { return remarkEdit; }
+
+    // Builds a new reservation from the grid selection and saves it: its
+    // number, or 0 when nothing was saved.
+    int createFromSelection(const QDate &arrival, int nights, const QList<int> &beds);
+
+signals:
+    void signalEditResDialogClosed(int reservationNumber, bool changed);
+    void signalGroupDataChanged();
+    void signalSwitchGroupRes(int previousNumber, int newNumber);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void on_pushButtonOk_clicked();
+    void on_pushButtonClose_clicked();
+    void on_checkBoxReminder_toggled(bool on);
+    void on_dateEditReminder_dateChanged(const QDate &date);
+    void on_comboBoxState_currentIndexChanged(int index);
+    void on_pushButtonPersonSet_clicked();
+    void on_comboBoxPersonGeschlecht_currentIndexChanged(int index);
+    void on_comboBoxPersonAltersgruppe_currentIndexChanged(int index);
+    void on_checkBoxPersonGeburtstag_toggled(bool on);
+    void tableViewPersonenClicked(const QModelIndex &index);
+    void tableViewPersonenRightMouseClick(int row);
+    void personlist_changed();
+    void zusatzleistungenLoaded();
+    void zusatzleistungen_changed(int row, const QString &quantity);
+    void gender_changed(int gender);
+    void price_changed(bool allPersons, int index, const QString &price, bool includeEmptyBeds);
+    void price_recalculate();
+    void personselection_change(int row);
+    void personalterskat_change(int ageGroupId);
+    void on_comboBoxAgent_currentIndexChanged(int index);
+    void on_comboBoxQexRate_currentIndexChanged(int index);
+    void on_comboBoxQexDiscount_currentIndexChanged(int index);
+    void on_comboBoxBookingChannel_currentIndexChanged(int index);
+    void on_checkBoxImportant_toggled(bool on);
+    void textEditRemarkTextChanged();
+    void remarksSplitterMoved(int position, int index);
+    void on_timeEditArrival_timeChanged(const QTime &time);
+    void on_lineEditPersonPrice_editingFinished();
+    void on_tableWidgetPricePerNight_customContextMenuRequested(const QPoint &position);
+    void editDailyPriceShortcut();
+    void on_tableWidgetPricePerNight_cellDoubleClicked(int row, int column);
+    void on_lineEditPersonName_textChanged(const QString &text);
+    void on_lineEditPersonVorname_textChanged(const QString &text);
+    void on_checkBoxImportant_2_toggled(bool on);
+
+private:
+    // Loading and showing (DlgEditReservation_load.cpp)
+    void initDialog();
+    void fillHeadCombos();
+    void chooseFreeGuestFields();
+    void setUpPersonsArea();
+    void loadReservation(bool reload);
+    void showHeadFields();
+    void showReservationDate();
+    void showReservationNumber(const QString &text);
+    void showMainGuest();
+    void setEditingLocked(bool locked);
+    void flashReservationNumber(int milliseconds);
+
+    // Saving (DlgEditReservation_save.cpp)
+    bool headFieldsComplete();
+    void writeHeadFields();
+    bool guestAndStateTestsPass();
+    int storeRecord();
+    void afterSuccessfulSave(int number);
+
+    // Person panel (DlgEditReservation_persons.cpp)
+    void selectPerson(int row);
+    void updatePersonTitle();
+    void showPersonDetail();
+    void clearPersonDetail();
+    int showPricePerNight(const QString &index);
+    void placeForExtraHeight(int extraHeight);
+    void refreshPersons();
+    int searchPersonGastId();
+
+    // Prices and extras (DlgEditReservation_prices.cpp)
+    void updateTotals();
+    void computePersonPrice(bool genderChanged);
+    void personAttributeChanged();
+    void editPricePerNight(int row, QTableWidgetItem *item);
+    QString currentNightPrice(const QString &index, int bedId, int night);
+    bool applyDefaultExtras(bool fillNegatives);
+    void fillDefaultExtras();
+    int personBed(const QString &index) const;
+
+    Ui::DlgEditReservation *ui;
+    int resNr = 0;
+    int groupParent = 0;
+    clReservationDict record;
+    ZusatzleistungenModel *extrasModel = nullptr;
+    ReservationPersonenModel *personsModel = nullptr;
+    QTextEdit *remarkEdit = nullptr;
+    ReservationPersonenView *personsView = nullptr;
+    QString extraGuestField1;
+    QString extraGuestField2;
+    bool closeConfirmed = false;
+    bool stayOpenAfterSave = false;
+    bool openedNew = false;
+    bool readOnly = false;
+    bool modified = false;
+    bool changedSinceOpen = false;
+    bool refreshGuard = false;
+    bool priceGuard = false;
+    bool newUnused = false;
+    bool genderFromTable = false;
+    bool mayChangePaymentTime = false;
+    bool setUpDone = false;
+    int selectedPerson = -1;
+    int extendResNr = 0;
+    QRect extrasTableRect;
+    QRect splitterRect;
+    QString openAmountText = QStringLiteral("0.00");
+};

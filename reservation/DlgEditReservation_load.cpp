@@ -1,0 +1,517 @@
+#include "DlgEditReservation.h"
+#include "ui_DlgEditReservation.h"
+
+#include "ReservationPersonenModel.h"
+#include "ReservationPersonenView.h"
+#include "ZusatzleistungenModel.h"
+#include "clDB.h"
+#include "clUserIdentity.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr int cancelledState = 5;
+constexpr int defaultEditLimitDays = 100;
+
+QString settingText(const QString &name)
+{
+    return clDB::instance()->get_GlobalValue(name);
+}
+
+int settingNumber(const QString &name)
+{
+    return settingText(name).toInt();
+}
+
+void selectByData(QComboBox *box, const QVariant &data)
+{
+    box->setCurrentIndex(box->findData(data));
+}
+
+QString iconLabel(const QString &text, const QString &image, const QString &marks)
+{
+    return text.arg(QStringLiteral("<img src=\"%1\" width=\"12\" height=\"12\">").arg(image) + marks);
+}
+
+} // namespace
+
+void DlgEditReservation::initDialog()
+{
+    refreshGuard = true;
+    clDB *db = clDB::instance();
+    moCommon *common = moCommon::instance();
+    const QString hostel = intToText(common->hostelId());
+
+    stayOpenAfterSave = settingNumber(QStringLiteral("FmEdResSaveButton")) == 1;
+    ui->pushButtonOk->setText(stayOpenAfterSave ? tr("Save") : tr("Ok"));
+    ui->groupBoxPersonen->setVisible(settingNumber(QStringLiteral("FmEdResHidePersonDetail")) != 1);
+    const bool showBirthday = settingNumber(QStringLiteral("FmEdResShowBirthday")) == 1;
+    ui->checkBoxPersonGeburtstag->setVisible(showBirthday);
+    ui->dateEditPersonGeburtstag->setVisible(showBirthday);
+
+    db->FillComboBox(ui->comboBoxDruckvorlage,
+                     QStringLiteral("SELECT online_block_id, titel FROM tonline_block WHERE "
+                                    "id_sprache<0 and id_hostel=? ORDER BY pos"),
+                     0, true, {common->hostelId()});
+    ui->comboBoxDruckvorlage->setMaxVisibleItems(15);
+    ui->comboBoxDruckvorlage->setCurrentIndex(0);
+    ui->toolButtonPrint->setVisible(osId() == 3);
+
+    showReservationNumber(QString());
+    ui->checkBoxReminder->setChecked(false);
+    ui->dateEditReminder->hide();
+    ui->checkBoxImportant->setChecked(false);
+    ui->checkBoxImportant_2->setChecked(false);
+    fillHeadCombos();
+
+    ui->spinBoxDuration->setMinimum(1);
+    ui->spinBoxDuration->setValue(1);
+    ui->dateEditArrival->setDate(QDate::currentDate());
+    ui->dateEditDeparture->setDate(QDate::currentDate());
+    ui->timeEditArrival->setTime(QTime::currentTime());
+
+    extrasModel = new ZusatzleistungenModel(ui->tableViewZusatzleistungen);
+    QTableView *extras = ui->tableViewZusatzleistungen;
+    extras->setModel(extrasModel);
+    extras->horizontalHeader()->hide();
+    extras->verticalHeader()->hide();
+    extras->verticalHeader()->setDefaultSectionSize(common->dialogTableRowHeight());
+    extras->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    const int widths[] = {50, 50, 60};
+    for (int column = 1; column <= 3; ++column) {
+        extras->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+        extras->setColumnWidth(column, widths[column - 1]);
+    }
+    extras->setSelectionBehavior(QAbstractItemView::SelectRows);
+    extras->setFont(common->dialogFont());
+    extrasTableRect = extras->geometry();
+    splitterRect = ui->splitterWrap->geometry();
+    connect(extrasModel, &ZusatzleistungenModel::signalZusatzleistungenLoaded, this,
+            &DlgEditReservation::zusatzleistungenLoaded);
+    connect(extrasModel, &ZusatzleistungenModel::signalZusatzleistungenChanged, this,
+            &DlgEditReservation::zusatzleistungen_changed);
+
+    const QString language = languageColumnSuffix(common->language());
+    const QString countries = QStringLiteral("SELECT land_id, name_") + language
+                              + QStringLiteral(" FROM tland LEFT JOIN tlandpos ON id_land=land_id "
+                                               "ORDER BY pos/pos DESC, id_hostel, pos, name_")
+                              + language;
+    db->FillComboBox(ui->comboBoxPersonLand, countries, 0, false);
+    db->FillComboBox(ui->comboBoxPersonNationalitaet, countries, 0, false);
+    db->FillComboBox(ui->comboBoxPersonAltersgruppe,
+                     QStringLiteral("SELECT alterskat_id, bezeichnung FROM talterskat WHERE "
+                                    "id_hostel=? AND bezeichnung NOT LIKE '(%' ORDER BY pos"),
+                     0, false, {common->hostelId()});
+    for (int gender = 0; gender <= 3; ++gender)
+        ui->comboBoxPersonGeschlecht->addItem(moCommon::genderName(gender));
+    chooseFreeGuestFields();
+    setUpPersonsArea();
+
+    ui->pushButtonPassReader->setVisible(common->passReaderEnabled());
+    ui->comboBoxReserve->hide();
+    ui->label_26->hide();
+
+    QTableWidget *nights = ui->tableWidgetPricePerNight;
+    nights->verticalHeader()->hide();
+    nights->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    nights->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    nights->horizontalHeader()->setDefaultSectionSize(46);
+    nights->verticalHeader()->setDefaultSectionSize(24);
+    nights->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    nights->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    nights->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *priceKey = new QShortcut(QKeySequence(QStringLiteral("P")), nights);
+    priceKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(priceKey, &QShortcut::activated, this, &DlgEditReservation::editDailyPriceShortcut);
+
+    db->FillComboBox(ui->comboBoxPreiseZahlungsart, db->PaymentTypesSQL(false), 0, false);
+    setUpDone = true;
+    refreshGuard = false;
+}
+
+void DlgEditReservation::fillHeadCombos()
+{
+    moCommon *common = moCommon::instance();
+    const clDict positions = common->agentPositions();
+    const clDict codes = common->contractCodes();
+    for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+        QVariant agent = QString();
+        for (auto p = positions.cbegin(); p != positions.cend(); ++p) {
+            if (p.value().toString() == it.key()) {
+                agent = p.key();
+                break;
+            }
+        }
+        ui->comboBoxAgent->addItem(it.value().toString(), agent);
+    }
+    const clDict conditions = common->conditionNames();
+    for (auto it = conditions.cbegin(); it != conditions.cend(); ++it)
+        ui->comboBoxQexRate->addItem(it.value().toString(), it.key());
+    const clDict discounts = common->codeLabels();
+    for (auto it = discounts.cbegin(); it != discounts.cend(); ++it)
+        ui->comboBoxQexDiscount->addItem(it.value().toString(), it.key());
+    const clDict channels = common->bookingChannels();
+    for (auto it = channels.cbegin(); it != channels.cend(); ++it)
+        ui->comboBoxBookingChannel->addItem(it.value().toString(), it.key());
+    for (QComboBox *box : {ui->comboBoxAgent, ui->comboBoxQexRate, ui->comboBoxQexDiscount})
+        box->model()->sort(0);
+}
+
+// The two free fields of the person panel show the first two guest fields
+// of these settings that name a field with a caption.
+void DlgEditReservation::chooseFreeGuestFields()
+{
+    moCommon *common = moCommon::instance();
+    QString caption1;
+    QString caption2;
+    for (const char *setting : {"ForceAdditionaGuestField", "ScannerFieldGender",
+                                "ScannerFieldExpireDate", "ScannerFieldDocumentType"}) {
+        const QString name = QLatin1String(setting);
+        const QString caption = common->guestFieldLabel(name);
+        if (caption.isEmpty())
+            continue;
+        if (extraGuestField1.isEmpty()) {
+            extraGuestField1 = name;
+            caption1 = caption;
+        } else {
+            extraGuestField2 = name;
+            caption2 = caption;
+            break;
+        }
+    }
+    ui->label_more1->setText(caption1);
+    ui->label_more1->setVisible(!extraGuestField1.isEmpty());
+    ui->lineEditPersonMore1->setVisible(!extraGuestField1.isEmpty());
+    ui->label_more2->setText(caption2);
+    ui->label_more2->setVisible(!extraGuestField2.isEmpty());
+    ui->lineEditPersonMore2->setVisible(!extraGuestField2.isEmpty());
+}
+
+void DlgEditReservation::setUpPersonsArea()
+{
+    remarkEdit = new QTextEdit;
+    remarkEdit->setMinimumHeight(50);
+    connect(remarkEdit, &QTextEdit::textChanged, this,
+            &DlgEditReservation::textEditRemarkTextChanged);
+    personsView = new ReservationPersonenView(this);
+    personsView->setMinimumHeight(50);
+    ui->splitterWrap->setOrientation(Qt::Vertical);
+    ui->splitterWrap->addWidget(remarkEdit);
+    ui->splitterWrap->addWidget(personsView);
+    ui->splitterWrap->setHandleWidth(8);
+    connect(ui->splitterWrap, &QSplitter::splitterMoved, this,
+            &DlgEditReservation::remarksSplitterMoved);
+
+    personsModel = new ReservationPersonenModel(personsView);
+    personsView->setPersonenModel(personsModel);
+    clDict ageGroups;
+    clDB::instance()->QueryKeyValueMap(
+        QStringLiteral("SELECT alterskat_id, abk FROM talterskat WHERE id_hostel=? ORDER BY pos"),
+        ageGroups, {moCommon::instance()->hostelId()});
+    personsView->setAgeGroups(ageGroups);
+
+    connect(personsView, &QAbstractItemView::clicked, this,
+            &DlgEditReservation::tableViewPersonenClicked);
+    connect(personsView, &ReservationPersonenView::signalRightMouseClick, this,
+            &DlgEditReservation::tableViewPersonenRightMouseClick);
+    connect(personsView, &ReservationPersonenView::signalChangeGeschlecht, this,
+            &DlgEditReservation::gender_changed);
+    connect(personsView, &ReservationPersonenView::signalChangePreis, this,
+            &DlgEditReservation::price_changed);
+    connect(personsView, &ReservationPersonenView::signalRecalculatePreis, this,
+            &DlgEditReservation::price_recalculate);
+    connect(personsView, &ReservationPersonenView::signalChangePersonSelection, this,
+            &DlgEditReservation::personselection_change);
+    connect(personsView, &ReservationPersonenView::signalChangePersonAltersKat, this,
+            &DlgEditReservation::personalterskat_change);
+    connect(personsModel, &ReservationPersonenModel::signalResPersonenChanged, this,
+            &DlgEditReservation::personlist_changed);
+}
+
+void DlgEditReservation::loadReservation(bool reload)
+{
+    setEnabled(true);
+    if (!reload && !setUpDone)
+        initDialog();
+    modified = false;
+    changedSinceOpen = false;
+    if (resNr == 0)
+        return;
+    record = clDB::instance()->GetReservation(resNr);
+    if (!record.contains(QStringLiteral("res_nr"))) {
+        ui->pushButtonToggleGrouping->setEnabled(!newUnused);
+        return;
+    }
+    groupParent = record.value(QStringLiteral("id_parent")).toInt();
+    refreshGuard = true;
+    readOnly = record.value(QStringLiteral("status")).toInt() == cancelledState;
+    showReservationNumber(intToText(resNr));
+    showHeadFields();
+
+    mayChangePaymentTime = false;
+    clUserIdentity *user = clUserIdentity::current();
+    if (user && clDB::instance()->UserHasRight(user->GetUserId(), QStringLiteral("ChangePaymentTime"))) {
+        mayChangePaymentTime = true;
+        ui->checkBoxImportant_2->show();
+        ui->checkBoxImportant_2->setEnabled(true);
+        ui->labelImportant_2->show();
+    } else {
+        const QString limitText = settingText(QStringLiteral("DbLLevelReservationEditLimit"));
+        const int limit = limitText.isEmpty() ? defaultEditLimitDays : limitText.toInt();
+        const QDate departure =
+            QDate::fromString(record.value(QStringLiteral("abreise")).toString(), QStringLiteral("yyyyMMdd"));
+        if (departure.isValid() && departure.daysTo(QDate::currentDate()) > limit)
+            readOnly = true;
+    }
+    remarkEdit->setPlainText(record.value(QStringLiteral("bemerkung")).toString());
+    showMainGuest();
+
+    refreshGuard = false;
+    fillDefaultExtras();
+    refreshGuard = true;
+    extrasModel->loadExtras(record);
+    personsModel->loadPersons(record);
+    if (openedNew)
+        computePersonPrice(false);
+    refreshPersons();
+    setEditingLocked(readOnly);
+    flashReservationNumber(flashMilliseconds);
+    refreshGuard = false;
+    ui->pushButtonToggleGrouping->setEnabled(!newUnused);
+}
+
+void DlgEditReservation::showHeadFields()
+{
+    const bool reminder = record.value(QStringLiteral("erinnerung")).toInt() != 0;
+    ui->checkBoxReminder->setChecked(reminder);
+    ui->dateEditReminder->setVisible(reminder);
+    if (reminder)
+        ui->dateEditReminder->setDate(QDate::fromString(
+            record.value(QStringLiteral("erinnerung")).toString(), QStringLiteral("yyyyMMdd")));
+
+    const int importance = record.value(QStringLiteral("wichtig")).toInt();
+    ui->checkBoxImportant->setChecked(importance != 0);
+    ui->checkBoxImportant_2->hide();
+    ui->labelImportant_2->hide();
+    ui->checkBoxImportant_2->setEnabled(false);
+    ui->checkBoxImportant_2->setChecked(importance > 1);
+    if (importance > 1) {
+        ui->checkBoxImportant_2->show();
+        ui->labelImportant_2->show();
+    }
+    ui->labelImportant->setText(iconLabel(tr("Wichtig %1"), QStringLiteral(":/images/sign_warning.png"),
+                                          QStringLiteral("*")));
+    ui->labelImportant_2->setText(
+        iconLabel(tr("sehr Wichtig %1"), QStringLiteral(":/images/fire.png"), QStringLiteral("**")));
+    ui->labelReminder->setText(iconLabel(tr("Erinnerung %1"), QStringLiteral(":/images/alarmclock.png"),
+                                         QString()));
+
+    selectByData(ui->comboBoxAgent, record.value(QStringLiteral("id_agent")).toString());
+    const QString rate = record.value(QStringLiteral("rate_id")).toString();
+    selectByData(ui->comboBoxQexRate, rate);
+    const bool showRate = moCommon::instance()->configField124() > 0 || rate != QLatin1String("NULL");
+    ui->comboBoxQexRate->setVisible(showRate);
+    ui->label_10->setVisible(showRate);
+    const bool codes = !moCommon::instance()->codeLabels().isEmpty();
+    selectByData(ui->comboBoxQexDiscount, record.value(QStringLiteral("qexDiscount")).toString());
+    ui->comboBoxQexDiscount->setVisible(codes);
+    ui->label_27->setVisible(codes);
+
+    const int status = record.value(QStringLiteral("status")).toInt();
+    ui->comboBoxState->clear();
+    if (status == cancelledState) {
+        ui->comboBoxState->addItem(moCommon::statusName(cancelledState, false, true), cancelledState);
+    } else {
+        for (int state : {0, 1, 2, 3, 4, 6})
+            ui->comboBoxState->addItem(moCommon::statusName(state, false, true), state);
+    }
+    selectByData(ui->comboBoxState, status);
+    selectByData(ui->comboBoxBookingChannel, record.value(QStringLiteral("id_buchungskanal")).toString());
+    showReservationDate();
+
+    ui->dateEditArrival->setDate(
+        QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd")));
+    ui->timeEditArrival->setTime(
+        QTime::fromString(record.value(QStringLiteral("ankunftszeit")).toString(), QStringLiteral("HH:mm:ss")));
+    const int nights = record.value(QStringLiteral("dauer")).toInt();
+    if (nights > ui->spinBoxDuration->maximum())
+        ui->spinBoxDuration->setMaximum(nights);
+    ui->spinBoxDuration->setValue(nights);
+    ui->dateEditDeparture->setDate(
+        QDate::fromString(record.value(QStringLiteral("abreise")).toString(), QStringLiteral("yyyyMMdd")));
+}
+
+void DlgEditReservation::showReservationDate()
+{
+    clDB *db = clDB::instance();
+    QString text = QDateTime::fromSecsSinceEpoch(record.value(QStringLiteral("resdatum")).toLongLong())
+                       .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString creator =
+        db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE id_resfeldtyp=5 AND "
+                                      "id_reservation=?"),
+                       {record.value(QStringLiteral("reservation_id"))})
+            .toString();
+    if (!creator.isEmpty())
+        text += QStringLiteral(" / ")
+                + db->QueryValue(QStringLiteral("SELECT loginname FROM tdb_benutzer WHERE "
+                                                "db_benutzer_id=?"),
+                                 {creator})
+                      .toString();
+    ui->lineEditReservationDate->setText(text);
+}
+
+void DlgEditReservation::showReservationNumber(const QString &text)
+{
+    ui->lineEditReservationId->setText(text);
+    ui->label->setText(tr("No."));
+}
+
+void DlgEditReservation::showMainGuest()
+{
+    ui->lineEditGuest->setText(
+        clDB::instance()->GetGastShortInfo(record.value(QStringLiteral("id_gast")).toInt(), false));
+    ui->groupBox->setTitle(tr("Guest"));
+}
+
+void DlgEditReservation::setEditingLocked(bool locked)
+{
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             ui->pushButtonStorno, ui->comboBoxAgent, ui->comboBoxQexRate, ui->timeEditArrival,
+             ui->pushButtonGuestNew, ui->pushButtonGuestLookUp, personsView, ui->comboBoxState,
+             ui->comboBoxBookingChannel, ui->checkBoxReminder, ui->tableViewZusatzleistungen})
+        widget->setEnabled(!locked);
+    // Moving the stay needs the repricing that comes with the date fields'
+    // own handling; until then the stay is changed in the grid.
+    for (QWidget *stay : std::initializer_list<QWidget *>{ui->dateEditArrival, ui->spinBoxDuration,
+                                                          ui->dateEditDeparture})
+        stay->setEnabled(false);
+    remarkEdit->setReadOnly(locked);
+    ui->comboBoxQexDiscount->setEnabled(false);
+    ui->checkBoxImportant->setEnabled(!locked && !ui->checkBoxImportant_2->isChecked());
+    ui->checkBoxImportant_2->setEnabled(!locked && mayChangePaymentTime);
+}
+
+void DlgEditReservation::flashReservationNumber(int milliseconds)
+{
+    ui->lineEditReservationId->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 2px solid #ff4d4d; border-radius: 4px; }"));
+    QTimer::singleShot(milliseconds, ui->lineEditReservationId,
+                       [field = ui->lineEditReservationId] { field->setStyleSheet(QString()); });
+}
+
+void DlgEditReservation::on_checkBoxReminder_toggled(bool on)
+{
+    ui->dateEditReminder->setVisible(on);
+    if (on)
+        ui->dateEditReminder->setDate(QDate::currentDate());
+    setModified();
+}
+
+void DlgEditReservation::on_dateEditReminder_dateChanged(const QDate &)
+{
+    setModified();
+}
+
+void DlgEditReservation::on_checkBoxPersonGeburtstag_toggled(bool on)
+{
+    ui->dateEditPersonGeburtstag->setVisible(on);
+    if (on)
+        ui->dateEditPersonGeburtstag->setDate(QDate::currentDate());
+    setModified();
+}
+
+void DlgEditReservation::on_comboBoxState_currentIndexChanged(int)
+{
+    setModified();
+}
+
+void DlgEditReservation::on_comboBoxAgent_currentIndexChanged(int)
+{
+    setModified();
+}
+
+void DlgEditReservation::on_comboBoxQexRate_currentIndexChanged(int)
+{
+    setModified();
+}
+
+void DlgEditReservation::on_comboBoxQexDiscount_currentIndexChanged(int)
+{
+    setModified();
+}
+
+void DlgEditReservation::on_comboBoxBookingChannel_currentIndexChanged(int)
+{
+    setModified();
+}
+
+void DlgEditReservation::on_checkBoxImportant_toggled(bool)
+{
+    setModified();
+}
+
+void DlgEditReservation::textEditRemarkTextChanged()
+{
+    setModified();
+}
+
+void DlgEditReservation::on_timeEditArrival_timeChanged(const QTime &)
+{
+    setModified();
+}
+
+void DlgEditReservation::on_checkBoxImportant_2_toggled(bool on)
+{
+    setModified();
+    ui->checkBoxImportant->setEnabled(!on);
+    if (on)
+        ui->checkBoxImportant->setChecked(true);
+}
+
+void DlgEditReservation::personalterskat_change(int ageGroupId)
+{
+    if (ageGroupId < 0)
+        return;
+    selectByData(ui->comboBoxPersonAltersgruppe, ageGroupId);
+}
+
+void DlgEditReservation::zusatzleistungenLoaded()
+{
+    const int rowHeight = moCommon::instance()->dialogTableRowHeight();
+    const int height = int((extrasModel->rowCount() + 0.2) * rowHeight);
+    const int given = qMax(0, extrasTableRect.height() - height);
+    ui->tableViewZusatzleistungen->setGeometry(extrasTableRect.adjusted(0, given, 0, 0));
+    ui->splitterWrap->setGeometry(splitterRect.adjusted(0, 0, 0, given));
+}
+
+void DlgEditReservation::remarksSplitterMoved(int position, int)
+{
+    const int total = ui->splitterWrap->height() - 1;
+    int scrollSpace = 0;
+    if (personsView->horizontalHeader()->length() > personsView->width())
+        scrollSpace = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 1;
+    personsView->setMinimumHeight(scrollSpace + 50);
+    if (position < 0) {
+        int top = qMax(position + (total - 7) - scrollSpace, (total - 7) / 2);
+        top = qMin(top, total - 37);
+        ui->splitterWrap->setSizes({top, total - 7 - top});
+    } else if (position < 50) {
+        ui->splitterWrap->setSizes({30, total - 37});
+    } else if (position > 340) {
+        ui->splitterWrap->setSizes({total - 37 - scrollSpace, scrollSpace + 30});
+    }
+}
+
+void DlgEditReservation::personlist_changed()
+{
+    remarksSplitterMoved(-(personsModel->rowCount() * moCommon::instance()->dialogTableRowHeight()) - 25, 0);
+}

@@ -1,0 +1,304 @@
+#include "DlgEditReservation.h"
+#include "ui_DlgEditReservation.h"
+
+#include "ReservationPersonenModel.h"
+#include "ReservationPersonenView.h"
+#include "ZusatzleistungenModel.h"
+#include "clDB.h"
+#include "clDecimalString.h"
+#include "clKeyIndex.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
+
+namespace {
+
+constexpr int emptyBed = 3;
+constexpr int nightColumnWidth = 46;
+constexpr int fullTableNights = 7;
+constexpr int unscrolledNights = 8;
+
+} // namespace
+
+void DlgEditReservation::tableViewPersonenClicked(const QModelIndex &index)
+{
+    selectPerson(index.row());
+}
+
+void DlgEditReservation::tableViewPersonenRightMouseClick(int row)
+{
+    selectPerson(row);
+}
+
+void DlgEditReservation::personselection_change(int row)
+{
+    selectPerson(row);
+}
+
+void DlgEditReservation::selectPerson(int row)
+{
+    if (row == selectedPerson)
+        return;
+    selectedPerson = row;
+    updatePersonTitle();
+    personlist_changed();
+    showPersonDetail();
+    if (row >= 0)
+        ui->groupBoxPersonen->setEnabled(true);
+}
+
+void DlgEditReservation::updatePersonTitle()
+{
+    int persons = 0;
+    for (clKeyIndex i; record.contains(QStringLiteral("geschlecht") + i.text()); i++) {
+        if (record.value(QStringLiteral("geschlecht") + i.text()).toInt() != emptyBed)
+            ++persons;
+    }
+    QString title;
+    if (selectedPerson < 0) {
+        title = tr("Kein Bett selektiert") + QLatin1Char(' ')
+                + (persons == 1 ? tr("(Total: 1 Person)")
+                                : tr("(Total: %1 Personen)").arg(persons));
+    } else {
+        title = tr("Person") + QStringLiteral(": ") + intToText(selectedPerson + 1)
+                + QStringLiteral(" / ") + intToText(persons);
+    }
+    ui->groupBoxPersonen->setTitle(title);
+}
+
+void DlgEditReservation::clearPersonDetail()
+{
+    for (QLineEdit *field : {ui->lineEditPersonName, ui->lineEditPersonVorname,
+                             ui->lineEditPersonPassnummer, ui->lineEditPersonMore1,
+                             ui->lineEditPersonMore2})
+        field->clear();
+    ui->checkBoxPersonGeburtstag->setChecked(false);
+    ui->dateEditPersonGeburtstag->hide();
+    ui->tableWidgetPricePerNight->setColumnCount(0);
+    ui->tableWidgetPricePerNight->setRowCount(1);
+}
+
+void DlgEditReservation::showPersonDetail()
+{
+    refreshGuard = true;
+    const QString i = personsModel->personIndex(selectedPerson);
+    const int guest = personsModel->guestId(selectedPerson);
+    int extraHeight = 0;
+    if (guest <= 0 || i.isEmpty()) {
+        clearPersonDetail();
+    } else {
+        clDB *db = clDB::instance();
+        moCommon *common = moCommon::instance();
+        const clGuestDict person = db->GetGast(guest);
+        ui->lineEditPersonName->setText(person.value(QStringLiteral("name")).toString());
+        ui->lineEditPersonVorname->setText(person.value(QStringLiteral("vorname")).toString());
+        const int birthday = person.value(QStringLiteral("geburtsdatum")).toInt();
+        ui->checkBoxPersonGeburtstag->setChecked(birthday != 0);
+        ui->dateEditPersonGeburtstag->setVisible(birthday != 0);
+        if (birthday != 0)
+            ui->dateEditPersonGeburtstag->setDate(
+                QDate::fromString(intToText(birthday), QStringLiteral("yyyyMMdd")));
+        ui->comboBoxPersonLand->setCurrentIndex(
+            ui->comboBoxPersonLand->findData(person.value(QStringLiteral("id_land")).toString()));
+        ui->comboBoxPersonNationalitaet->setCurrentIndex(ui->comboBoxPersonNationalitaet->findData(
+            person.value(QStringLiteral("id_passland")).toString()));
+        ui->lineEditPersonPassnummer->setText(person.value(QStringLiteral("pass_nummer")).toString());
+        const QString column1 = extraGuestField1.isEmpty() ? QString()
+                                                           : common->guestFieldColumn(extraGuestField1);
+        const QString column2 = extraGuestField2.isEmpty() ? QString()
+                                                           : common->guestFieldColumn(extraGuestField2);
+        ui->lineEditPersonMore1->setText(column1.isEmpty() ? QString()
+                                                           : person.value(column1).toString());
+        ui->lineEditPersonMore2->setText(column2.isEmpty() ? QString()
+                                                           : person.value(column2).toString());
+
+        ui->comboBoxPersonGeschlecht->setCurrentIndex(
+            record.value(QStringLiteral("geschlecht") + i).toInt());
+        const QString ageGroup = record.value(QStringLiteral("id_alterskat") + i).toString();
+        db->FillComboBox(ui->comboBoxPersonAltersgruppe,
+                         QStringLiteral("SELECT alterskat_id, bezeichnung FROM talterskat WHERE "
+                                        "id_hostel=? AND (bezeichnung NOT LIKE '(%' OR "
+                                        "alterskat_id=?) ORDER BY pos"),
+                         0, false, {common->hostelId(), ageGroup.toInt()});
+        ui->comboBoxPersonAltersgruppe->setCurrentIndex(
+            ui->comboBoxPersonAltersgruppe->findData(ageGroup));
+        ui->lineEditPersonPrice->setText(
+            clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString()));
+        extraHeight = showPricePerNight(i);
+    }
+    placeForExtraHeight(extraHeight);
+    refreshGuard = false;
+}
+
+// The agreed prices of the person's nights, one column each, with the tariff
+// price of the night in the tooltip; the extra height the table needs.
+int DlgEditReservation::showPricePerNight(const QString &i)
+{
+    QTableWidget *table = ui->tableWidgetPricePerNight;
+    table->setColumnCount(0);
+    table->setRowCount(1);
+    const int bed = personBed(i);
+    if (!record.contains(QStringLiteral("reservation_id")) || bed <= 0)
+        return 0;
+    clDB *db = clDB::instance();
+    QString list = record.value(QStringLiteral("pricePerNight") + i).toString();
+    if (list.isEmpty())
+        list = db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE id_reservation=? "
+                                             "AND id_resfeldtyp=11 AND resfeldindex=?"),
+                              {record.value(QStringLiteral("reservation_id")), bed})
+                   .toString();
+    QStringList items = clDB::ParsePriceList(list);
+    items.removeAll(QString());
+    const int n = items.size();
+    table->setColumnCount(n >= 1 && n <= fullTableNights ? n + 1 : n);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+        table->setColumnWidth(column, nightColumnWidth);
+    }
+    const QDate arrival =
+        QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd"));
+    for (int night = 0; night < n; ++night) {
+        QString price = items.at(night).trimmed();
+        price.replace(QLatin1Char(','), QLatin1Char('.'));
+        const QString text = clDecimalString::roundDefault(QString::number(price.toDouble(), 'f', 2));
+        auto *header = new QTableWidgetItem(arrival.addDays(night).toString(QStringLiteral("dd.MM")));
+        table->setHorizontalHeaderItem(night, header);
+        auto *cell = new QTableWidgetItem(text);
+        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cell->setToolTip(tr("Agreed: %1\nCurrent: %2").arg(text, currentNightPrice(i, bed, night)));
+        table->setItem(0, night, cell);
+    }
+    if (n >= 1 && n <= fullTableNights) {
+        table->setHorizontalHeaderItem(n, new QTableWidgetItem(QString()));
+        auto *filler = new QTableWidgetItem(QString());
+        filler->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(0, n, filler);
+    }
+    return n <= unscrolledNights ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 1;
+}
+
+void DlgEditReservation::placeForExtraHeight(int extraHeight)
+{
+    ui->tableWidgetPricePerNight->setFixedHeight(48 + extraHeight);
+    QRect box = ui->groupBoxPersonen->geometry();
+    box.setHeight(285 + extraHeight);
+    ui->groupBoxPersonen->setGeometry(box);
+    ui->groupBoxPreise->move(ui->groupBoxPreise->x(), 500 + extraHeight);
+    const int rowHeight = moCommon::instance()->dialogTableRowHeight();
+    const int extras = qMin(int((extrasModel->rowCount() + 0.2) * rowHeight), extrasTableRect.height());
+    QRect splitter = ui->splitterWrap->geometry();
+    splitter.setHeight(485 + extraHeight - extras);
+    ui->splitterWrap->setGeometry(splitter);
+    ui->tableViewZusatzleistungen->move(ui->tableViewZusatzleistungen->x(), 639 + extraHeight - extras);
+    const QTabBar *tabs = ui->tabWidget->tabBar();
+    resize(width(), formHeight + extraHeight + (tabs->isVisible() ? tabs->height() + 1 : 0));
+}
+
+void DlgEditReservation::refreshPersons()
+{
+    personsModel->loadPersons(record);
+    updatePersonTitle();
+    showPersonDetail();
+    updateTotals();
+    const bool hasGuest = !ui->lineEditGuest->text().isEmpty();
+    personsView->setEnabled(hasGuest && !readOnly);
+    ui->groupBoxPersonen->setEnabled(hasGuest && personsModel->rowCount() > 0 && selectedPerson >= 0);
+    ui->pushButtonOk->setEnabled(record.value(QStringLiteral("id_gast")).toInt() != 0 && !readOnly);
+    if (!ui->pushButtonOk->isEnabled() && !readOnly)
+        ui->pushButtonGuestEdit->setEnabled(false);
+    else
+        ui->pushButtonGuestEdit->setEnabled(hasGuest);
+}
+
+void DlgEditReservation::gender_changed(int gender)
+{
+    genderFromTable = true;
+    if (ui->comboBoxPersonGeschlecht->currentIndex() != gender)
+        ui->comboBoxPersonGeschlecht->setCurrentIndex(gender);
+    else if (!refreshGuard)
+        personAttributeChanged();
+}
+
+void DlgEditReservation::on_comboBoxPersonGeschlecht_currentIndexChanged(int)
+{
+    if (!refreshGuard)
+        personAttributeChanged();
+}
+
+void DlgEditReservation::on_comboBoxPersonAltersgruppe_currentIndexChanged(int)
+{
+    if (refreshGuard)
+        return;
+    refreshGuard = true;
+    computePersonPrice(false);
+    refreshGuard = false;
+    personsModel->rowChanged(selectedPerson);
+    setModified();
+}
+
+void DlgEditReservation::on_lineEditPersonName_textChanged(const QString &)
+{
+    searchPersonGastId();
+}
+
+void DlgEditReservation::on_lineEditPersonVorname_textChanged(const QString &)
+{
+    searchPersonGastId();
+}
+
+// The guest of this reservation whose names are typed in the panel, if any.
+int DlgEditReservation::searchPersonGastId()
+{
+    const int guest =
+        clDB::instance()
+            ->QueryValue(QStringLiteral("SELECT gast_id FROM tgast LEFT JOIN tperson ON "
+                                        "id_gast=gast_id WHERE vorname LIKE ? AND name LIKE ? AND "
+                                        "id_reservation=?"),
+                         {ui->lineEditPersonVorname->text(), ui->lineEditPersonName->text(),
+                          record.value(QStringLiteral("reservation_id")).toInt()})
+            .toInt();
+    ui->pushButtonPersonSet->setText(guest == 0 ? tr("Add/Set") : tr("Update"));
+    return guest;
+}
+
+// The guest data typed in the panel goes to the selected person's guest (a
+// new one unless the names are those of a guest of this reservation).
+void DlgEditReservation::on_pushButtonPersonSet_clicked()
+{
+    const int person = selectedPerson;
+    if (person < 0)
+        return;
+    clDB *db = clDB::instance();
+    const int found = searchPersonGastId();
+    clGuestDict guest;
+    if (found == 0) {
+        guest.insert(QStringLiteral("gast_id"), 0);
+        guest.insert(QStringLiteral("vorname"), ui->lineEditPersonVorname->text());
+        guest.insert(QStringLiteral("name"), ui->lineEditPersonName->text());
+        guest.insert(QStringLiteral("bemerkungen"), QString());
+    } else {
+        guest = db->GetGast(found);
+    }
+    guest.insert(QStringLiteral("id_land"), ui->comboBoxPersonLand->currentData());
+    if (ui->checkBoxPersonGeburtstag->isChecked())
+        guest.insert(QStringLiteral("geburtsdatum"), dateKeyText(ui->dateEditPersonGeburtstag->date()));
+    else
+        guest.insert(QStringLiteral("geburtsdatum"), 0);
+    guest.insert(QStringLiteral("pass_nummer"), ui->lineEditPersonPassnummer->text());
+    guest.insert(QStringLiteral("id_passland"), ui->comboBoxPersonNationalitaet->currentData());
+    moCommon *common = moCommon::instance();
+    if (!extraGuestField1.isEmpty())
+        guest.insert(common->guestFieldKey(extraGuestField1), ui->lineEditPersonMore1->text());
+    if (!extraGuestField2.isEmpty())
+        guest.insert(common->guestFieldKey(extraGuestField2), ui->lineEditPersonMore2->text());
+    const int saved = db->UpdateGast(guest);
+    if (saved != 0)
+        record.insert(QStringLiteral("id_gast") + intToText(person), saved);
+    showMainGuest();
+    refreshPersons();
+    setModified();
+}

@@ -1,0 +1,383 @@
+#include "DlgEditReservation.h"
+#include "ui_DlgEditReservation.h"
+
+#include "DlgInput.h"
+#include "ReservationPersonenModel.h"
+#include "SetZusatzStandardModel.h"
+#include "ZusatzleistungenModel.h"
+#include "clDB.h"
+#include "clDecimalString.h"
+#include "clKeyIndex.h"
+#include "clMsgBox.h"
+#include "sqlText.h"
+
+#include <QMenu>
+#include <QStyle>
+
+namespace {
+
+constexpr int emptyBed = 3;
+
+// A typed amount with "," read as "."; empty when it is no number.
+QString typedAmount(QString text)
+{
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool isNumber = false;
+    text.trimmed().toDouble(&isNumber);
+    return isNumber ? text.trimmed() : QString();
+}
+
+void showAmount(QLineEdit *field, const QString &amount)
+{
+    const QString text = clDecimalString::roundDefault(amount);
+    field->setText(text);
+    field->setToolTip(text);
+}
+
+void setNotZero(QWidget *widget, bool notZero)
+{
+    widget->setProperty("notZero", notZero);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+QString extraRule(const QString &column, const QVariant &extraId)
+{
+    return clDB::instance()
+        ->QueryValue(QStringLiteral("SELECT ") + column
+                         + QStringLiteral(" FROM tzusatzleistung WHERE zusatzleistung_id=?"),
+                     {extraId})
+        .toString();
+}
+
+} // namespace
+
+int DlgEditReservation::personBed(const QString &index) const
+{
+    const int bed = record.value(QStringLiteral("id_bett") + index).toInt();
+    return bed > 0 ? bed : record.value(QStringLiteral("konflikt") + index).toInt();
+}
+
+void DlgEditReservation::updateTotals()
+{
+    clDB *db = clDB::instance();
+    const QString net = clDB::SumPersonPrices(record);
+    const QString gross = db->CalcGrossPrice(record);
+    showAmount(ui->lineEditPreiseNetto, net);
+    showAmount(ui->lineEditPreiseBrutto, gross);
+    QString percent = QStringLiteral("0.00");
+    if (gross.toDouble() > 0)
+        percent = clDecimalString::multiply(QStringLiteral("100"), clDecimalString::divide(net, gross));
+    const QString percentText = clDecimalString::roundTo(percent, 0) + QLatin1Char('%');
+    ui->lineEditPreiseProzent->setText(percentText);
+    ui->lineEditPreiseProzent->setToolTip(percentText);
+
+    applyDefaultExtras(true);
+    extrasModel->loadExtras(record);
+    const QString extras = extrasModel->total();
+    showAmount(ui->lineEditPreiseZusatz, extras);
+    const QString total = clDecimalString::add(net, extras);
+    showAmount(ui->lineEditPreiseTotal, total);
+    QString paid = QStringLiteral("0.00");
+    for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)
+        paid = clDecimalString::add(paid, record.value(QStringLiteral("p_betrag") + k.text()).toString());
+    showAmount(ui->lineEditPreiseBezahlt, paid);
+    openAmountText = clDecimalString::subtract(total, paid);
+    showAmount(ui->lineEditPreiseOffen, openAmountText);
+
+    const bool due = !clDecimalString::isZero(openAmountText, true);
+    ui->lineEditPreiseOffen->setAutoFillBackground(true);
+    ui->lineEditPreiseOffen->setPalette(QPalette());
+    setNotZero(ui->lineEditPreiseOffen, due);
+    setNotZero(ui->label_Due, due);
+    ui->comboBoxPreiseZahlungsart->setEnabled(due && !readOnly);
+    ui->pushButtonPreiseBezahlt->setEnabled(due && !readOnly);
+    if (db->get_GlobalValue(QStringLiteral("ForcePaymentType")) == QLatin1String("1"))
+        ui->comboBoxPreiseZahlungsart->setCurrentIndex(-1);
+    else
+        ui->comboBoxPreiseZahlungsart->setCurrentIndex(ui->comboBoxPreiseZahlungsart->findData(
+            intToText(db->get_GlobalValue(QStringLiteral("DefPaymentType")).toInt())));
+}
+
+void DlgEditReservation::computePersonPrice(bool genderChanged)
+{
+    int person = selectedPerson;
+    if ((person < 0 && !openedNew) || priceGuard)
+        return;
+    priceGuard = true;
+    clDB *db = clDB::instance();
+    bool useList = false;
+    QComboBox *gender = ui->comboBoxPersonGeschlecht;
+    QComboBox *ageGroup = ui->comboBoxPersonAltersgruppe;
+    if (person < 0) {
+        person = 0;
+    } else {
+        const QString i = intToText(person);
+        if (genderChanged) {
+            if (gender->currentIndex() == emptyBed) {
+                ageGroup->setCurrentIndex(-1);
+                useList = true;
+            } else if (record.value(QStringLiteral("geschlecht") + i).toInt() == emptyBed) {
+                ageGroup->setCurrentIndex(0);
+                useList = true;
+            }
+        } else {
+            useList = db->get_GlobalValue(QStringLiteral("UseDefaultAgeCatPrice")).isEmpty();
+            if (ageGroup->currentIndex() < 0)
+                gender->setCurrentIndex(emptyBed);
+            else if (gender->currentIndex() == emptyBed)
+                gender->setCurrentIndex(record.contains(QStringLiteral("geschlecht0"))
+                                            ? record.value(QStringLiteral("geschlecht0")).toInt()
+                                            : 0);
+        }
+        record.insert(QStringLiteral("geschlecht") + i, gender->currentIndex());
+        record.insert(QStringLiteral("id_alterskat") + i,
+                      ageGroup->currentIndex() < 0 ? 0 : ageGroup->currentData().toInt());
+    }
+    const QString i = intToText(person);
+    record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
+    record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
+    db->RecalcPersonPrices(record);
+    if (genderFromTable) {
+        genderFromTable = false;
+    } else if (openedNew) {
+        for (clKeyIndex p; record.contains(QStringLiteral("preis") + p.text()); p++) {
+            record.insert(QStringLiteral("preis") + p.text(),
+                          record.value(QStringLiteral("preisBrutto") + p.text()));
+            record.insert(QStringLiteral("pricePerNight") + p.text(), QString());
+        }
+        db->CalcReservationPrices(record, 0);
+        useList = false;
+    }
+    if (useList)
+        record.insert(QStringLiteral("preis") + i, record.value(QStringLiteral("preisBrutto") + i));
+    refreshPersons();
+    priceGuard = false;
+}
+
+void DlgEditReservation::price_recalculate()
+{
+    openedNew = true;
+    computePersonPrice(true);
+    openedNew = false;
+    setModified();
+}
+
+void DlgEditReservation::personAttributeChanged()
+{
+    refreshGuard = true;
+    computePersonPrice(true);
+    refreshGuard = false;
+    personsModel->rowChanged(selectedPerson);
+    setModified();
+}
+
+// Agreed nightly prices stay in the record until the reservation is saved,
+// so that closing without saving leaves the replica as the server has it.
+void DlgEditReservation::price_changed(bool allPersons, int index, const QString &price,
+                                       bool includeEmptyBeds)
+{
+    if (allPersons) {
+        for (clKeyIndex p; record.contains(QStringLiteral("preis") + p.text()); p++) {
+            if (includeEmptyBeds
+                || record.value(QStringLiteral("geschlecht") + p.text()).toInt() != emptyBed)
+                record.insert(QStringLiteral("preis") + p.text(), price);
+        }
+    } else {
+        const QString i = intToText(index);
+        record.insert(QStringLiteral("preis") + i, price);
+        const int nights = record.value(QStringLiteral("dauer")).toInt();
+        QStringList list;
+        for (int night = 0; night < nights; ++night)
+            list.append(price);
+        record.insert(QStringLiteral("pricePerNight") + i, clDB::ListToText(list));
+    }
+    refreshPersons();
+    setModified();
+}
+
+void DlgEditReservation::on_lineEditPersonPrice_editingFinished()
+{
+    if (refreshGuard || selectedPerson < 0)
+        return;
+    const QString i = intToText(selectedPerson);
+    const QString price = typedAmount(ui->lineEditPersonPrice->text());
+    if (price.isEmpty()) {
+        ui->lineEditPersonPrice->setText(
+            clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString()));
+        showMessage(tr("Please edit a number."), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    // Leaving the field unchanged must not flatten the agreed nightly prices.
+    const QString shown = clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString());
+    if (clDecimalString::isZero(clDecimalString::subtract(price, shown)))
+        return;
+    price_changed(false, selectedPerson, price, true);
+}
+
+QString DlgEditReservation::currentNightPrice(const QString &i, int bedId, int night)
+{
+    clDB *db = clDB::instance();
+    QMap<QString, int> regularBeds;
+    QMap<QString, int> persons;
+    QMap<QString, int> entries;
+    db->CountRoomOccupancy(record, regularBeds, persons, entries);
+    const int occupancy = clDB::PersonRoomOccupancy(record, i, regularBeds, persons, entries);
+    return clDecimalString::roundDefault(db->GetPersonNightPrice(
+        record, i.toInt(), bedId,
+        QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd")),
+        record.value(QStringLiteral("dauer")).toInt(),
+        record.value(QStringLiteral("id_alterskat") + i).toInt(), occupancy, 0, night, false));
+}
+
+void DlgEditReservation::editPricePerNight(int row, QTableWidgetItem *item)
+{
+    const QString i = personsModel->personIndex(selectedPerson);
+    if (row != 0 || !item || i.isEmpty() || !record.contains(QStringLiteral("reservation_id")))
+        return;
+    QTableWidget *table = ui->tableWidgetPricePerNight;
+    const int night = item->tableWidget() ? item->column() : -1;
+    const int bed = personBed(i);
+    if (bed <= 0 || night < 0)
+        return;
+    const QString current = currentNightPrice(i, bed, night);
+    const QDate arrival =
+        QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd"));
+    QString answer;
+    if (!DlgInput::askDailyPrice(this, arrival.addDays(night).toString(QStringLiteral("dd.MM.yyyy")),
+                                 item->text(), current, answer))
+        return;
+    const QString price = typedAmount(answer);
+    if (price.isEmpty()) {
+        showMessage(tr("Please edit a number."), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    QTableWidgetItem *cell = table->item(0, night);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        table->setItem(0, night, cell);
+    }
+    const QString text = clDecimalString::roundDefault(price);
+    cell->setText(text);
+    cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cell->setToolTip(tr("Agreed: %1\nCurrent: %2").arg(text, current));
+
+    QStringList list;
+    QString sum = QStringLiteral("0");
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QTableWidgetItem *nightCell = table->item(0, column);
+        QString value = nightCell ? nightCell->text().trimmed() : QString();
+        value.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (value.isEmpty())
+            continue;
+        list.append(value);
+        sum = clDecimalString::add(sum, value);
+    }
+    record.insert(QStringLiteral("pricePerNight") + i, clDB::ListToText(list));
+    if (!list.isEmpty())
+        record.insert(QStringLiteral("preis") + i,
+                      clDecimalString::roundDefault(
+                          clDecimalString::divide(sum, QString::number(list.size()))));
+    refreshPersons();
+    setModified();
+}
+
+void DlgEditReservation::editDailyPriceShortcut()
+{
+    if (selectedPerson < 0)
+        return;
+    QTableWidget *table = ui->tableWidgetPricePerNight;
+    QTableWidgetItem *item = table->currentItem();
+    if (!item)
+        item = table->item(0, table->currentColumn());
+    editPricePerNight(0, item);
+}
+
+void DlgEditReservation::on_tableWidgetPricePerNight_cellDoubleClicked(int, int column)
+{
+    QTableWidget *table = ui->tableWidgetPricePerNight;
+    QTableWidgetItem *item = table->item(0, column);
+    editPricePerNight(0, item ? item : table->currentItem());
+}
+
+void DlgEditReservation::on_tableWidgetPricePerNight_customContextMenuRequested(const QPoint &position)
+{
+    QTableWidgetItem *item = ui->tableWidgetPricePerNight->itemAt(position);
+    if (selectedPerson < 0 || !item)
+        return;
+    QMenu menu(this);
+    QAction *price = menu.addAction(tr("&Price"));
+    price->setShortcut(QKeySequence(QStringLiteral("P")));
+    price->setData(0);
+    if (menu.exec(QCursor::pos()) == price)
+        editPricePerNight(price->data().toInt(), item);
+}
+
+// A quantity is a decimal ("," read as "."); a zero entered for an extra
+// without a booked quantity (-1) may take its default at the next totals.
+void DlgEditReservation::zusatzleistungen_changed(int row, const QString &quantity)
+{
+    const QString j = intToText(row);
+    const QString typed = typedAmount(quantity);
+    if (typed.isEmpty()) {
+        showMessage(tr("Please edit a number."), QMessageBox::Warning, QMessageBox::Ok);
+        updateTotals();
+        return;
+    }
+    const QString key = QStringLiteral("z_anzahl") + j;
+    if (!clDecimalString::isZero(typed)) {
+        record.insert(key, typed);
+    } else if (record.contains(key)) {
+        record.insert(key, record.value(key).toDouble() <= 0 ? -1 : 0);
+    }
+    updateTotals();
+    setModified();
+}
+
+bool DlgEditReservation::applyDefaultExtras(bool fillNegatives)
+{
+    const QString ask = clDB::instance()->get_GlobalValue(QStringLiteral("AskServiceDefault"));
+    const bool fillOnline = ask == QLatin1String("2") || ask == QLatin1String("3");
+    const bool mayAsk = ask != QLatin1String("0") && ask != QLatin1String("2");
+    bool nothingToAsk = true;
+    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        const QString &n = j.text();
+        const QString proposed = SetZusatzStandardModel::defaultQuantity(record, n, false);
+        const QString current = record.value(QStringLiteral("z_anzahl") + n).toString();
+        if (readOnly || clDecimalString::isZero(clDecimalString::subtract(proposed, current)))
+            continue;
+        const QVariant extraId = record.value(QStringLiteral("zusatzleistung_id") + n);
+        const bool online3 = extraRule(QStringLiteral("online_type"), extraId) == QLatin1String("3");
+        const QString type = extraRule(QStringLiteral("def_type"), extraId);
+        const bool priceType = type == QLatin1String("4") || type == QLatin1String("5");
+        const bool negative = current.toDouble() < 0;
+        const bool storedPositive = record.value(QStringLiteral("z_def_anz") + n).toInt() > 0;
+        const bool relevant = !clDecimalString::isZero(current) || storedPositive;
+        if ((negative && fillNegatives) || (fillOnline && online3 && storedPositive)
+            || (priceType && relevant))
+            record.insert(QStringLiteral("z_anzahl") + n, proposed.toDouble());
+        else if (mayAsk && relevant)
+            nothingToAsk = false;
+    }
+    return nothingToAsk;
+}
+
+void DlgEditReservation::fillDefaultExtras()
+{
+    const QString ask = clDB::instance()->get_GlobalValue(QStringLiteral("AskServiceDefault"));
+    if (ask != QLatin1String("2") && ask != QLatin1String("3"))
+        return;
+    bool filled = false;
+    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        const QString &n = j.text();
+        if (extraRule(QStringLiteral("online_type"), record.value(QStringLiteral("zusatzleistung_id") + n))
+                != QLatin1String("3")
+            || record.value(QStringLiteral("z_anzahl") + n).toInt() != 0
+            || record.value(QStringLiteral("z_def_anz") + n).toInt() == 0)
+            continue;
+        record.insert(QStringLiteral("z_anzahl") + n, SetZusatzStandardModel::defaultQuantity(record, n, true));
+        filled = true;
+    }
+    if (filled)
+        setModified();
+}

@@ -1,0 +1,148 @@
+#include "DlgEditReservation.h"
+#include "ui_DlgEditReservation.h"
+
+#include "clCurrentUser.h"
+#include "clDB.h"
+#include "clDecimalString.h"
+#include "clMsgBox.h"
+#include "clUpdateWaiter.h"
+#include "sqlText.h"
+
+#include <QTextEdit>
+
+namespace {
+
+constexpr int checkInState = 3;
+constexpr int checkedOutState = 6;
+
+// Paid when nothing is open any more, counted in money decimals from the
+// amounts themselves; an unreadable amount is not paid.
+bool isPaid(const QString &openAmount)
+{
+    bool isNumber = false;
+    openAmount.toDouble(&isNumber);
+    if (!isNumber)
+        return false;
+    const QString rounded = clDecimalString::roundDefault(openAmount);
+    return clDecimalString::isZero(rounded) || rounded.startsWith(QLatin1Char('-'));
+}
+
+// 0 is a refusal, -1 a record the data layer could not take.
+bool isSavedNumber(int number)
+{
+    return number != 0 && number != -1;
+}
+
+} // namespace
+
+bool DlgEditReservation::saveReservation(bool syncAfterSave)
+{
+    if (!headFieldsComplete())
+        return false;
+    writeHeadFields();
+    if (!guestAndStateTestsPass())
+        return false;
+    // The dialog that lets the user confirm differing default quantities
+    // comes with the default-extras rules; until then they stay as they are.
+    applyDefaultExtras(false);
+
+    bool rightRefused = false;
+    int number = resNr;
+    if (modified) {
+        rightRefused = !clCurrentUser::mayChange();
+        number = rightRefused ? 0 : storeRecord();
+    }
+    if (syncAfterSave)
+        clUpdateWaiter::waitForPass();
+    updateTotals();
+    if (isSavedNumber(number)) {
+        afterSuccessfulSave(number);
+        return true;
+    }
+    if (!rightRefused)
+        showMessage(tr("noReservationPossible"), QMessageBox::Warning, QMessageBox::Ok);
+    return false;
+}
+
+bool DlgEditReservation::headFieldsComplete()
+{
+    clDB *db = clDB::instance();
+    if (db->get_GlobalValue(QStringLiteral("ForceBuchungskanal")) == QLatin1String("1")
+        && ui->comboBoxBookingChannel->currentIndex() < 0) {
+        showMessage(tr("MessageNoBookingChannel"), QMessageBox::Warning, QMessageBox::Ok);
+        return false;
+    }
+    if (db->get_GlobalValue(QStringLiteral("ForceAgent")) == QLatin1String("1")
+        && ui->comboBoxAgent->currentIndex() < 0) {
+        showMessage(tr("MessageNoAgent"), QMessageBox::Warning, QMessageBox::Ok);
+        return false;
+    }
+    if (ui->dateEditDeparture->date() <= ui->dateEditArrival->date()) {
+        showMessage(tr("MessageDepartureBeforeArrival"), QMessageBox::Warning, QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+void DlgEditReservation::writeHeadFields()
+{
+    record.insert(QStringLiteral("id_agent"), ui->comboBoxAgent->currentData());
+    if (ui->comboBoxQexRate->isVisible())
+        record.insert(QStringLiteral("rate_id"), ui->comboBoxQexRate->currentData());
+    record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
+    record.insert(QStringLiteral("ankunftszeit"),
+                  ui->timeEditArrival->time().toString(QStringLiteral("HH:mm:ss")));
+    record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
+    record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
+    record.insert(QStringLiteral("status"), ui->comboBoxState->currentData());
+    record.insert(QStringLiteral("id_buchungskanal"), ui->comboBoxBookingChannel->currentData());
+    record.insert(QStringLiteral("bezahlt"), isPaid(openAmountText));
+    record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
+    record.insert(QStringLiteral("wichtig"), ui->checkBoxImportant->isChecked());
+    if (ui->checkBoxImportant_2->isChecked())
+        record.insert(QStringLiteral("wichtig"), QStringLiteral("2"));
+    record.insert(QStringLiteral("bemerkung"), remarkEdit->toPlainText());
+    if (ui->checkBoxReminder->isChecked())
+        record.insert(QStringLiteral("erinnerung"), dateKeyText(ui->dateEditReminder->date()));
+    else
+        record.insert(QStringLiteral("erinnerung"), 0);
+}
+
+bool DlgEditReservation::guestAndStateTestsPass()
+{
+    clDB *db = clDB::instance();
+    if (!db->TestAlwaysMsg(record))
+        return false;
+    const int state = ui->comboBoxState->currentData().toInt();
+    if (state == checkInState)
+        return db->TestCheckInMsg(record);
+    if (state == checkedOutState)
+        clDB::TestPaidMsg(record, true);
+    return true;
+}
+
+int DlgEditReservation::storeRecord()
+{
+    clReservationDict saved = record;
+    const int number = clDB::instance()->UpdateReservation(saved, 0);
+    record.insert(QStringLiteral("last_update"), saved.value(QStringLiteral("last_update")));
+    emit signalGroupDataChanged();
+    return number;
+}
+
+// The replica now holds what was saved, with the numbers of new persons and
+// payments: reloading keeps them from being sent again with the next save.
+void DlgEditReservation::afterSuccessfulSave(int number)
+{
+    const bool changed = changedSinceOpen;
+    modified = false;
+    resNr = number;
+    newUnused = false;
+    // Saved once, its prices are the user's: the reload must not reprice it
+    // from the tables as a fresh reservation.
+    openedNew = false;
+    setWindowTitle(windowTitle().remove(QStringLiteral(" *")));
+    loadReservation(true);
+    changedSinceOpen = changed;
+    ui->pushButtonToggleGrouping->setEnabled(true);
+}

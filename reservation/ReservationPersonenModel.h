@@ -1,0 +1,48 @@
+#pragma once
+
+#include "clDict.h"
+#include "clPersonRow.h"
+
+#include <QAbstractTableModel>
+#include <QVector>
+
+// The persons (beds) of the reservation the editor shows, one row per
+// person in the order of the record's person indexes. Built from the record
+// and never writing to it: the editor changes the record and reloads.
+class ReservationPersonenModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int columns = 6;
+    // The hostel whose first column carries a padded header.
+    static constexpr int paddedHeaderHostel = 56;
+
+    explicit ReservationPersonenModel(QObject *parent = nullptr);
+
+    void loadPersons(const clReservationDict &record);
+    void rowChanged(int row);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    QString personIndex(int row) const;
+    int guestId(int row) const;
+    int bedId(int row) const;
+    QString ageGroupText(int row) const;
+    QString priceText(int row) const;
+
+signals:
+    void signalResPersonenChanged();
+
+private:
+    bool hasRow(int row) const { return row >= 0 && row < m_rows.size(); }
+    QString cellText(const clPersonRow &row, int column) const;
+    QVariant background(const clPersonRow &row, int column) const;
+
+    QVector<clPersonRow> m_rows;
+    int m_hostelId;
+};
