@@ -4,6 +4,7 @@
 #include "clHostelLoginPrompt.h"
 #include "clMsgBox.h"
 #include "clPasswordEye.h"
+#include "clRemoteDB.h"
 #include "dlgLogin.h"
 #include "ui_DlgUserLogin.h"
 
@@ -199,11 +200,17 @@ void DlgUserLogin::on_pushButtonOk_clicked()
     }
     rulesSubject = result;
     const int daysLeft = rules.passwordDaysLeft(result);
+    // Offline a new password cannot be stored: the user works on and is
+    // asked for it at the next login with the server.
+    const bool expired = daysLeft < 0 && serverOnline();
     if (ui->checkBoxChangePassword->isChecked())
-        changePassword(result, daysLeft < 0);
-    else if (daysLeft < 0)
+        changePassword(result, expired);
+    else if (expired)
         demandNewPassword();
-    else {
+    else if (daysLeft < 0) {
+        showMessage(tr("PasswordExpiredOffline"), QMessageBox::Warning, QMessageBox::Ok);
+        finishLogin(result);
+    } else {
         if (daysLeft <= warnDaysBeforeExpiry)
             showMessage(tr("PasswordSoonExpire").replace(QStringLiteral("%1"), QString::number(daysLeft)),
                         QMessageBox::Information, QMessageBox::Ok);
@@ -212,7 +219,13 @@ void DlgUserLogin::on_pushButtonOk_clicked()
     rulesSubject = 0;
 }
 
-// An expired password keeps the user out until a new one is stored.
+bool DlgUserLogin::serverOnline()
+{
+    const clDB *db = clDB::instance();
+    return db && db->m_pRemoteDB && db->m_pRemoteDB->IsOnline(0);
+}
+
+// Online an expired password keeps the user out until a new one is stored.
 void DlgUserLogin::demandNewPassword()
 {
     showMessage(tr("PasswordExpired"), QMessageBox::Information, QMessageBox::Ok);

@@ -88,6 +88,7 @@ private:
     bool rulesSubjectHoldsShowCc() const;
     void finishLogin(int newUserId);
     void demandNewPassword();
+    static bool serverOnline();
     void changePassword(int newUserId, bool expired);
     bool newPasswordAcceptable(int newUserId, const QString &password);
 

@@ -1354,6 +1354,10 @@ Aktuell: %2</translation>
         <source>ConfirmChange</source>
         <translation>Das Passwort von %1 wurde geändert.</translation>
     </message>
+    <message>
+        <source>PasswordExpiredOffline</source>
+        <translation>Ihr Passwort ist abgelaufen. Offline kann es nicht geändert werden: Sie sind angemeldet, und Ihre nächste Anmeldung im Online-Betrieb fragt nach einem neuen Passwort.</translation>
+    </message>
 </context>
 <context>
     <name>EditGuestReservationsModel</name>

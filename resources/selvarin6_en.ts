@@ -1354,6 +1354,10 @@ Current: %2</translation>
         <source>ConfirmChange</source>
         <translation>The password of %1 has been changed.</translation>
     </message>
+    <message>
+        <source>PasswordExpiredOffline</source>
+        <translation>Your password has expired. It cannot be changed while the program is offline: you are logged in, and your next login while online asks for a new password.</translation>
+    </message>
 </context>
 <context>
     <name>EditGuestReservationsModel</name>

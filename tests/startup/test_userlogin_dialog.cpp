@@ -29,7 +29,7 @@ private slots:
     void acceptedLoginAndLogoutClearsHash();
     void failedLoginKeepsTheEarlierUser();
     void otherThreadsReadTheUserWhileItChanges();
-    void expiredPasswordKeepsTheUserOut();
+    void expiredPasswordOfflineLogsInWithAWarning();
     void expiringPasswordWarns();
     void changeRules_data();
     void changeRules();
@@ -225,30 +225,22 @@ void TestUserLoginDialog::otherThreadsReadTheUserWhileItChanges()
     QCOMPARE(login->GetUserName(), QString());
 }
 
-void TestUserLoginDialog::expiredPasswordKeepsTheUserOut()
+// Offline the new password cannot be stored: the user works on, warned that
+// the next login with the server asks for it.
+void TestUserLoginDialog::expiredPasswordOfflineLogsInWithAWarning()
 {
     setLastChange(1, 120);
-    int userWhileOpen = -1;
-    bool changeTicked = false;
-    QString changeError;
+    bool closed = false;
     clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
         type(d, QStringLiteral("anna"), QStringLiteral("Secret 1"));
-        userWhileOpen = login->GetUserId();
-        changeTicked = child<QCheckBox>(d, "checkBoxChangePassword")->isChecked();
-        // Offline the new password cannot be stored, so the user stays out.
-        child<QLineEdit>(d, "lineEditNewPassword")->setText(QStringLiteral("Better#Pass2026"));
-        child<QLineEdit>(d, "lineEditRetypePassword")->setText(QStringLiteral("Better#Pass2026"));
-        child<QPushButton>(d, "pushButtonOk")->click();
-        changeError = messages.isEmpty() ? QString() : messages.last().text;
-        child<QPushButton>(d, "pushButtonCancel")->click();
+        closed = !d->isVisible();
     });
-    QVERIFY(!login->CheckPrivilege(QStringLiteral("StartUp")));
-    QCOMPARE(userWhileOpen, 0);
-    QVERIFY(changeTicked);
-    QCOMPARE(messages.first().text, QStringLiteral("PasswordExpired"));
-    QCOMPARE(changeError, QStringLiteral("ChangeError2"));
-    QCOMPARE(login->GetUserId(), 0);
-    QCOMPARE(login->GetPwdCrypt(), QString());
+    QVERIFY(login->CheckPrivilege(QStringLiteral("StartUp")));
+    QVERIFY(closed);
+    QCOMPARE(login->GetUserId(), 1);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().text, QStringLiteral("PasswordExpiredOffline"));
+    QCOMPARE(messages.first().icon, int(QMessageBox::Warning));
 }
 
 void TestUserLoginDialog::expiringPasswordWarns()

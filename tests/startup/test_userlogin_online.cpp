@@ -32,12 +32,15 @@ private slots:
     void oneTimePasswordOnceOnly();
     void passwordChangeRoundTrip();
     void passwordOfAnotherUserCannotBeChanged();
+    void expiredPasswordWaitsForTheNextOnlineLogin();
 
 private:
     QMap<QString, QString> lastLoginFields();
     void seedUser(int id, const QString &loginName, const QString &password);
     void copyLevelsFromServer();
     bool serverChangeLogMentions(const QString &text);
+    void ageServerPassword(int userId, int days);
+    void loginAs(const QString &loginName, const QString &password, const QString &newPassword = QString());
     clDB *db() { return link->db(); }
 
     clTestServer *srv = nullptr;
@@ -238,6 +241,66 @@ void TestUserLoginOnline::passwordOfAnotherUserCannotBeChanged()
          {"pwd", clDB::PasswordHash(QStringLiteral("1011"), DemoAccounts::managerLogin(), password)}});
     QVERIFY(reply.value("res").toString() != QLatin1String("ok"));
     QVERIFY(db()->CheckUserLogin(DemoAccounts::managerLogin(), DemoAccounts::managerPassword()) > 0);
+}
+
+void TestUserLoginOnline::ageServerPassword(int userId, int days)
+{
+    {
+        QSqlDatabase hostel = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("aging"));
+        hostel.setDatabaseName(srv->server().context().database().hostelPath(DemoAccounts::demoHostelId()));
+        QVERIFY(hostel.open());
+        QSqlQuery query(hostel);
+        query.prepare(QStringLiteral("UPDATE tdb_benutzer SET last_change=datetime('now', ?) WHERE db_benutzer_id=?"));
+        query.addBindValue(QStringLiteral("-%1 days").arg(days));
+        query.addBindValue(userId);
+        QVERIFY(query.exec());
+        hostel.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("aging"));
+}
+
+// Types the login; with a new password the dialog's change request follows
+// once the dialog asks for it.
+void TestUserLoginOnline::loginAs(const QString &loginName, const QString &password, const QString &newPassword)
+{
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
+        d->findChild<QLineEdit *>("lineEditUserName")->setText(loginName);
+        d->findChild<QLineEdit *>("lineEditPassword")->setText(password);
+        d->findChild<QPushButton *>("pushButtonOk")->click();
+        if (!d->isVisible())
+            return;
+        QVERIFY(d->findChild<QCheckBox *>("checkBoxChangePassword")->isChecked());
+        QCOMPARE(login->GetUserId(), 0);
+        d->findChild<QLineEdit *>("lineEditNewPassword")->setText(newPassword);
+        d->findChild<QLineEdit *>("lineEditRetypePassword")->setText(newPassword);
+        d->findChild<QPushButton *>("pushButtonOk")->click();
+    });
+    login->ShowLogin(false);
+}
+
+// Offline an expired password lets the user in with a warning; the next
+// login with the server asks for the new password before it lets him in.
+void TestUserLoginOnline::expiredPasswordWaitsForTheNextOnlineLogin()
+{
+    copyLevelsFromServer();
+    ageServerPassword(1011, 120);
+    QVERIFY(db()->CheckUserLogin(DemoAccounts::managerLogin(), DemoAccounts::managerPassword()) > 0);
+    link->remote()->SetOffline(QStringLiteral("test"), QString(), QString());
+
+    loginAs(DemoAccounts::managerLogin(), DemoAccounts::managerPassword());
+    QCOMPARE(login->GetUserId(), 1011);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.last().text, QStringLiteral("PasswordExpiredOffline"));
+    login->Logout();
+
+    link->remote()->SetOnline();
+    QVERIFY(link->remote()->IsOnline(0));
+    const QString newPassword = QStringLiteral("Fresh#Password2026");
+    loginAs(DemoAccounts::managerLogin(), DemoAccounts::managerPassword(), newPassword);
+    QCOMPARE(messages.at(1).text, QStringLiteral("PasswordExpired"));
+    QCOMPARE(messages.last().text, QStringLiteral("ConfirmChange"));
+    QCOMPARE(login->GetUserId(), 1011);
+    QCOMPARE(login->GetPwdCrypt(), clDB::PasswordHash(QStringLiteral("1011"), DemoAccounts::managerLogin(), newPassword));
 }
 
 QTEST_MAIN(TestUserLoginOnline)
