@@ -14,6 +14,7 @@
 #include "moCommon.h"
 #include "thUpdate.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -192,6 +193,18 @@ void dlgSplash::setSelectDbFlag()
 {
     selectDb = true;
     releaseWait();
+}
+
+// The window runs the start: closed by the window manager it would vanish
+// while the start went on, and the program would end without a word. Only
+// the start itself closes it.
+void dlgSplash::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void dlgSplash::keyPressEvent(QKeyEvent *event)

@@ -57,6 +57,15 @@ void DlgDebug::on_pushButtonStop_clicked()
     moCommon::instance()->SetDebug(false);
 }
 
+// The window is built as soon as logging starts, before the language is
+// loaded; it takes the language's texts when they come.
+void DlgDebug::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}
+
 void DlgDebug::closeEvent(QCloseEvent *event)
 {
     saveWindowGeometry(this);

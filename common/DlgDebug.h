@@ -29,6 +29,7 @@ private slots:
     void on_pushButtonStop_clicked();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -188,15 +188,15 @@ Bitte prüfen Sie das Login und geben Sie das Passwort erneut ein.</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation>Gruppieren</translation>
+        <translation>&amp;Gruppieren</translation>
     </message>
     <message>
         <source>Split</source>
-        <translation>Aufteilen</translation>
+        <translation>Auf&amp;teilen</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -218,19 +218,19 @@ Bitte prüfen Sie das Login und geben Sie das Passwort erneut ein.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>OK</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation>Ja</translation>
+        <translation>&amp;Ja</translation>
     </message>
     <message>
         <source>No</source>
-        <translation>Nein</translation>
+        <translation>&amp;Nein</translation>
     </message>
 </context>
 <context>
@@ -372,8 +372,8 @@ Bis dahin erreicht ihn das Programm nicht und arbeitet offline. Einem Server mit
 <context>
     <name>DlgCheckUpdate</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>Check for updates</source>
+        <translation>Nach Updates suchen</translation>
     </message>
     <message>
         <source>This is already the newest version</source>
@@ -981,7 +981,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>standard</source>
-        <translation>standard</translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <source>large</source>

@@ -188,15 +188,15 @@ Please check the login and type the password again.</translation>
     </message>
     <message>
         <source>Group</source>
-        <translation>Group</translation>
+        <translation>&amp;Group</translation>
     </message>
     <message>
         <source>Split</source>
-        <translation>Split</translation>
+        <translation>&amp;Split</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -218,19 +218,19 @@ Please check the login and type the password again.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>OK</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation>Yes</translation>
+        <translation>&amp;Yes</translation>
     </message>
     <message>
         <source>No</source>
-        <translation>No</translation>
+        <translation>&amp;No</translation>
     </message>
 </context>
 <context>
@@ -372,8 +372,8 @@ Until it is, the program cannot reach it and works offline. A server with a cert
 <context>
     <name>DlgCheckUpdate</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>Check for updates</source>
+        <translation>Check for updates</translation>
     </message>
     <message>
         <source>This is already the newest version</source>

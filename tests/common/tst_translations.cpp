@@ -40,6 +40,8 @@ private slots:
     void everyKeyTranslated();
     void textsShown_data();
     void textsShown();
+    void messageButtonsHaveAccessKeys_data();
+    void messageButtonsHaveAccessKeys();
 };
 
 void tst_Translations::everyKeyTranslated_data()
@@ -66,11 +68,11 @@ void tst_Translations::textsShown_data()
 
     QTest::newRow("de") << "de"
                         << QStringList{"Eingecheckt", "männlich", "Di", "konservativ",
-                                       "Veyo.Larch-Duvuvud Meldung", "Abbrechen", "Aufteilen",
+                                       "Veyo.Larch-Duvuvud Meldung", "&Abbrechen", "Auf&teilen",
                                        "Stoppen und schließen"};
     QTest::newRow("en") << "en"
                         << QStringList{"Checked in", "male", "Tu", "conservative",
-                                       "Veyo.Larch-Duvuvud Message", "Cancel", "Split",
+                                       "Veyo.Larch-Duvuvud Message", "&Cancel", "&Split",
                                        "Stop and Close"};
 }
 
@@ -78,9 +80,13 @@ void tst_Translations::textsShown()
 {
     QFETCH(QString, language);
     QFETCH(QStringList, expected);
+    // The debug window exists before the language is loaded, as with -debug.
+    DlgDebug window;
     clTestTranslator translator(language);
     QVERIFY(translator.isLoaded());
     translator.install();
+    // Open windows learn of a new language through a posted event.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 
     clMsgBox message(QStringLiteral("x"), QMessageBox::Warning, QMessageBox::Cancel, QString(), 0);
     clGroupSplitMsgBox groupSplit(QStringLiteral("x"), QMessageBox::Question, QString(), 2);
@@ -89,7 +95,6 @@ void tst_Translations::textsShown()
         if (groupSplit.box().buttonRole(button) == QMessageBox::ActionRole)
             splitText = button->text();
     }
-    DlgDebug window;
     const QStringList shown{
         moCommon::statusName(3, false, false),
         moCommon::genderName(1),
@@ -101,6 +106,39 @@ void tst_Translations::textsShown()
         window.findChild<QPushButton *>(QStringLiteral("pushButtonStop"))->text()};
     translator.remove();
     QCOMPARE(shown, expected);
+}
+
+void tst_Translations::messageButtonsHaveAccessKeys_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("button");
+    QTest::newRow("de Ja") << "de" << int(Qt::Key_J) << int(QMessageBox::Yes);
+    QTest::newRow("de Nein") << "de" << int(Qt::Key_N) << int(QMessageBox::No);
+    QTest::newRow("de OK") << "de" << int(Qt::Key_O) << int(QMessageBox::Ok);
+    QTest::newRow("de Abbrechen") << "de" << int(Qt::Key_A) << int(QMessageBox::Cancel);
+    QTest::newRow("en Yes") << "en" << int(Qt::Key_Y) << int(QMessageBox::Yes);
+    QTest::newRow("en No") << "en" << int(Qt::Key_N) << int(QMessageBox::No);
+    QTest::newRow("en OK") << "en" << int(Qt::Key_O) << int(QMessageBox::Ok);
+    QTest::newRow("en Cancel") << "en" << int(Qt::Key_C) << int(QMessageBox::Cancel);
+}
+
+// Alt and the underlined letter press a message box's button.
+void tst_Translations::messageButtonsHaveAccessKeys()
+{
+    QFETCH(QString, language);
+    QFETCH(int, key);
+    QFETCH(int, button);
+    clTestTranslator translator(language);
+    QVERIFY(translator.isLoaded());
+    translator.install();
+    clMsgBox message(QStringLiteral("x"), QMessageBox::Question,
+                     QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No, QString(), 0);
+    QMessageBox &box = message.box();
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QTest::keyClick(&box, Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(box.clickedButton(), box.button(QMessageBox::StandardButton(button)));
 }
 
 QTEST_MAIN(tst_Translations)

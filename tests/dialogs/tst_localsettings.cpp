@@ -4,6 +4,7 @@
 #include "clMessageQuestion.h"
 #include "clTestDB.h"
 #include "clTestIdentity.h"
+#include "clTestTranslator.h"
 #include "dialogChildren.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
@@ -30,6 +31,7 @@ private slots:
     void updateChannelPreset();
     void tableViewPreset_data();
     void tableViewPreset();
+    void standardSpelledAlikeInGerman();
     void loadShowsStoredValues();
     void okStoresEverything();
     void proxyPort_data();
@@ -121,6 +123,23 @@ void tst_LocalSettings::tableViewPreset()
     QCOMPARE(child<QComboBox>(&dialog, "comboBoxTableView")->currentData().toInt(), shown);
     child<QPushButton>(&dialog, "pushButtonOk")->click();
     QCOMPARE(db()->GetValue(QStringLiteral("tableviewcompact")).toInt(), shown);
+}
+
+// Both lists offer their middle choice under the same German word.
+void tst_LocalSettings::standardSpelledAlikeInGerman()
+{
+    clTestTranslator translator(QStringLiteral("de"));
+    QVERIFY(translator.isLoaded());
+    translator.install();
+    DlgLocalSettings dialog;
+    loadDialog(dialog);
+    auto *tableView = child<QComboBox>(&dialog, "comboBoxTableView");
+    auto *channel = child<QComboBox>(&dialog, "comboBoxUpdateChannel");
+    const QString tableStandard = tableView->itemText(tableView->findData(0));
+    const QString channelStandard = channel->itemText(channel->findData(QStringLiteral("standard")));
+    translator.remove();
+    QCOMPARE(tableStandard, QStringLiteral("Standard"));
+    QCOMPARE(channelStandard, QStringLiteral("Standard"));
 }
 
 void tst_LocalSettings::loadShowsStoredValues()

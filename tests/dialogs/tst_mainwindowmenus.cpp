@@ -84,12 +84,16 @@ void tst_MainWindowMenus::entries()
     QVERIFY(menuEntry);
     QSignalSpy updateRequests(m_window.get(), &SelvarinMainWindow::signalCheckUpdateRequested);
     QString shown;
-    whenShown<QDialog>([&shown](QDialog *dialog) {
+    QString title;
+    whenShown<QDialog>([&shown, &title](QDialog *dialog) {
         shown = QString::fromLatin1(dialog->metaObject()->className());
+        title = dialog->windowTitle();
         dialog->close();
     });
     menuEntry->trigger();
     QCOMPARE(shown, dialogClass);
+    // Each window is titled like the entry that opens it.
+    QCOMPARE(title, entry);
     if (dialogClass == QLatin1String("DlgCheckUpdate"))
         QCOMPARE(updateRequests.value(0).value(0).toInt(), 2);
 }
@@ -105,6 +109,16 @@ void tst_MainWindowMenus::languageEntrySwitchesTheLanguage()
     entry->trigger();
     QCOMPARE(moCommon::instance()->language(), QStringLiteral("de"));
     QVERIFY(action(QStringLiteral("Lokale Einstellungen")));
+
+    QAction *update = action(QStringLiteral("Nach Updates suchen"));
+    QVERIFY(update);
+    QString title;
+    whenShown<DlgCheckUpdate>([&title](DlgCheckUpdate *dialog) {
+        title = dialog->windowTitle();
+        dialog->close();
+    });
+    update->trigger();
+    QCOMPARE(title, QStringLiteral("Nach Updates suchen"));
 }
 
 QTEST_MAIN(tst_MainWindowMenus)

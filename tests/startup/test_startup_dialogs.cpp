@@ -3,6 +3,7 @@
 #include "clMessageQuestion.h"
 #include "clModalDriver.h"
 #include "dlgLogin.h"
+#include "dlgSplash.h"
 #include "moCommon.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 // The hostel login dialog's map rules and the local database chooser.
@@ -41,6 +43,7 @@ private slots:
     void preselectionOutsideListIsAdded();
     void newDatabaseName_data();
     void newDatabaseName();
+    void splashStaysWhenTheWindowManagerClosesIt();
 
 private:
     clDict runLogin(clDict input, const std::function<void(QWidget *)> &action);
@@ -380,6 +383,19 @@ void TestStartupDialogs::newDatabaseName()
     QCOMPARE(name, chosen);
     QCOMPARE(count, entries);
     QCOMPARE(warning, warned);
+}
+
+// Closed by the window manager, the window would vanish while the start
+// runs on; only the start closes it.
+void TestStartupDialogs::splashStaysWhenTheWindowManagerClosesIt()
+{
+    dlgSplash splash(db);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QVERIFY(!splash.windowHandle()->close());
+    QVERIFY(splash.isVisible());
+    QVERIFY(splash.close());
+    QVERIFY(!splash.isVisible());
 }
 
 QTEST_MAIN(TestStartupDialogs)
