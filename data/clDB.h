@@ -121,7 +121,8 @@ public:
     void WarnOfflineStored();
     void Logout();
     static QString stationBaseName(const QString &storedStationName);
-    void storeErrorReport(const QString &key, int code, const QString &meldung);
+    void storeErrorReport(const QString &key, int code, const QString &meldung,
+                          const QString &requestKey);
 
     // Sends what was changed offline (db_offlinereplay.cpp).
     bool ReplayOfflineQueue();

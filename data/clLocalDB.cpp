@@ -91,7 +91,10 @@ void clLocalDB::createOwnTables(const QString &loginName, const QString &passwor
     if (loginName.contains(QLatin1Char('.')) && !password.isEmpty())
         setValue(QStringLiteral("passwort"), password, true);
     if (!TableExists(QStringLiteral("ltqueue")))
-        execStatement(QStringLiteral("CREATE TABLE ltqueue(queue_id INTEGER PRIMARY KEY AUTOINCREMENT, id_element INTEGER, action text);"));
+        execStatement(QStringLiteral("CREATE TABLE ltqueue(queue_id INTEGER PRIMARY KEY AUTOINCREMENT, id_element INTEGER, action text, request_key text);"));
+    // A file of an earlier version has no key column; it fails quietly
+    // where the column exists.
+    execStatement(QStringLiteral("ALTER TABLE ltqueue ADD COLUMN request_key text"));
     if (!TableExists(QStringLiteral("tlanguage")))
         SQLQuery(QStringLiteral("CREATE TABLE tlanguage(schluessel text PRIMARY KEY, text_de text, text_en text);"));
 }

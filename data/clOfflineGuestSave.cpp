@@ -1,6 +1,7 @@
 #include "clOfflineGuestSave.h"
 
 #include "clDB.h"
+#include "clRequestKey.h"
 #include "moCommon.h"
 #include "sqlQueryReaders.h"
 
@@ -25,9 +26,10 @@ QString fieldColumn(int field)
 
 } // namespace
 
-clOfflineGuestSave::clOfflineGuestSave(clDB &db, const clGuestDict &record)
+clOfflineGuestSave::clOfflineGuestSave(clDB &db, const clGuestDict &record, const QString &key)
     : m_db(db)
     , m_record(record)
+    , m_key(key)
     , m_tx(db)
 {
     m_gastId = record.value(QStringLiteral("gast_id")).toInt();
@@ -41,8 +43,8 @@ int clOfflineGuestSave::save()
                        .toInt();
     writeGuestRow();
     writeDetails();
-    m_tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'GU')"),
-              {m_gastId});
+    m_tx.exec(clRequestKey::queueStatement(),
+              clRequestKey::queueValues(m_gastId, QStringLiteral("GU"), m_key));
     return m_tx.commit() ? m_gastId : 0;
 }
 

@@ -19,7 +19,8 @@ class clDB;
 class clOfflineGuestSave
 {
 public:
-    clOfflineGuestSave(clDB &db, const clGuestDict &record);
+    // key: the request key the change was sent with, if it was.
+    clOfflineGuestSave(clDB &db, const clGuestDict &record, const QString &key);
 
     // The guest's number; 0 when nothing was saved.
     int save();
@@ -32,6 +33,7 @@ private:
 
     clDB &m_db;
     const clGuestDict &m_record;
+    QString m_key;
     clLocalTransaction m_tx;
     int m_gastId = 0;
 };

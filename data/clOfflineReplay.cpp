@@ -2,24 +2,32 @@
 
 #include "clCurrentUser.h"
 #include "clDB.h"
+#include "clKeyIndex.h"
 #include "clLocalTransaction.h"
 #include "clRemoteDB.h"
+#include "clRequestKey.h"
 #include "moCommon.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
 
 const QString guestSave = QStringLiteral("GU");
-
-QString numberText(int number)
-{
-    return QString::number(number);
-}
+const QString reservationSave = QStringLiteral("RU");
+const QString conflictResend = QStringLiteral("RK");
 
 void logLine(const QString &text)
 {
     moCommon::instance()->writeLog(QStringLiteral("ReplayOfflineQueue: ") + text);
+}
+
+// The server answered from its key store: the change was taken by an
+// earlier send whose reply was lost, and the answer tells what that send
+// carried, which may be older than the record now.
+bool isReplayed(const clDict &reply)
+{
+    return reply.value(QStringLiteral("request_replayed")).toString() == QLatin1String("1");
 }
 
 } // namespace
@@ -33,58 +41,60 @@ clOfflineReplay::clOfflineReplay(clDB &db, clRemoteDB &remote)
 bool clOfflineReplay::run()
 {
     m_userId = clCurrentUser::id();
-    fold();
-    if (!sendGuests() || !sendOthers() || !sendConflicts()) {
-        logLine(QStringLiteral("stopped, the queue is kept"));
+    if (!fold() || !sendGuests() || !sendOthers() || !sendConflicts()) {
+        logLine(QStringLiteral("stopped, the rest of the queue is kept"));
         return false;
     }
-    finish();
+    m_db.CleanOccupancy();
     return true;
 }
 
 // A later cancellation or deletion makes earlier saves of the same record
-// pointless; repeated rows of one kind and number collapse into one key.
-void clOfflineReplay::fold()
+// pointless; repeated rows of one kind and number collapse into one change.
+// Rows queued by an earlier version have no key yet: they get one, stored
+// before anything is sent, so that every later send carries the same.
+bool clOfflineReplay::fold()
 {
-    QSqlQuery rows = m_db.OpenQuery(
-        QStringLiteral("SELECT queue_id, id_element, action FROM ltqueue ORDER BY queue_id"));
+    QSqlQuery rows = m_db.OpenQuery(QStringLiteral(
+        "SELECT queue_id, id_element, action, request_key FROM ltqueue ORDER BY queue_id"));
+    QMap<qlonglong, QString> newKeys;
     while (rows.next()) {
-        m_readRows.append(rows.value(0).toLongLong());
+        const qlonglong row = rows.value(0).toLongLong();
         const QString number = rows.value(1).toString();
         const QString action = rows.value(2).toString();
-        if (action == QLatin1String("RD") || action == QLatin1String("RS"))
-            m_pending.remove(QStringLiteral("RU") + number);
-        else if (action == QLatin1String("GD"))
-            m_pending.remove(guestSave + number);
-        m_pending.insert(action + number, QVariant());
+        QString key = rows.value(3).toString();
+        if (key.isEmpty()) {
+            key = clRequestKey::create();
+            newKeys.insert(row, key);
+        }
+        QMap<qlonglong, QString> folded;
+        if (action == QLatin1String("RD") || action == QLatin1String("RS")) {
+            folded.unite(m_pending.take(reservationSave + number).rows);
+            folded.unite(m_pending.take(conflictResend + number).rows);
+        } else if (action == QLatin1String("GD")) {
+            folded.unite(m_pending.take(guestSave + number).rows);
+        }
+        Change &change = m_pending[action + number];
+        change.code = action.left(2);
+        change.number = number.toInt();
+        change.rows.unite(folded);
+        change.rows.insert(row, key);
     }
+    rows.finish();
+    if (newKeys.isEmpty())
+        return true;
+    clLocalTransaction tx(m_db);
+    for (auto it = newKeys.cbegin(); it != newKeys.cend(); ++it)
+        tx.exec(QStringLiteral("UPDATE ltqueue SET request_key=? WHERE queue_id=?"),
+                {it.value(), it.key()});
+    return tx.commit();
 }
 
 bool clOfflineReplay::sendGuests()
 {
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-        if (it.key().startsWith(guestSave) && !sendGuest(it.key().mid(2).toInt()))
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (it.key().startsWith(guestSave) && !sendGuest(it.value()))
             return false;
-    }
-    return true;
-}
-
-bool clOfflineReplay::sendGuest(int number)
-{
-    clGuestDict record = m_db.GetGast(number);
-    if (!record.contains(QStringLiteral("gast_id")))
-        return true;
-    if (number < 0)
-        record.insert(QStringLiteral("gast_id"), 0);
-    const clDict reply = send(QStringLiteral("updategast.php"), record);
-    const int serverNumber = reply.value(QStringLiteral("gast_id")).toInt();
-    if (!clDB::ReplyOk(reply) || serverNumber <= 0) {
-        logLine(QStringLiteral("guest %1 not taken").arg(number));
-        return false;
-    }
-    if (number < 0) {
-        m_guestNumbers.insert(numberText(number), serverNumber);
-        renumberGuest(number, serverNumber);
     }
     return true;
 }
@@ -92,164 +102,256 @@ bool clOfflineReplay::sendGuest(int number)
 // Keys are walked as text: by action, then by the number's text.
 bool clOfflineReplay::sendOthers()
 {
-    const QStringList keys = m_pending.keys();
-    for (const QString &key : keys) {
-        if (!sendOther(key.left(2), key.mid(2).toInt())) {
-            logLine(key + QStringLiteral(" not taken"));
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (!sendChange(it.value())) {
+            logLine(it.key() + QStringLiteral(" not taken"));
             return false;
         }
     }
     return true;
 }
 
-bool clOfflineReplay::sendOther(const QString &code, int number)
+bool clOfflineReplay::sendChange(Change &change)
 {
-    if (code == QLatin1String("RU") || (code == QLatin1String("RS") && number < 0))
-        return sendReservation(number);
+    const QString &code = change.code;
+    if (change.rows.isEmpty() || code == guestSave || code == conflictResend)
+        return true;
+    if (code == reservationSave || (code == QLatin1String("RS") && change.number < 0))
+        return sendReservation(change);
     if (code == QLatin1String("GD"))
-        return sendRemoval(QStringLiteral("deletegast.php"), QStringLiteral("gast_id"), number);
+        return sendRemoval(change, QStringLiteral("deletegast.php"), QStringLiteral("gast_id"));
     if (code == QLatin1String("RS"))
-        return sendCancellation(QStringLiteral("stornoreservation.php"), number);
+        return clDB::ReplyOk(sendCancellationOf(change, QStringLiteral("stornoreservation.php"),
+                                                change.number))
+            && done(change);
     if (code == QLatin1String("RD"))
-        return sendRemoval(QStringLiteral("deletereservation.php"), QStringLiteral("res_nr"),
-                           number);
+        return sendRemoval(change, QStringLiteral("deletereservation.php"), QStringLiteral("res_nr"));
     if (code == QLatin1String("MS"))
-        return sendGroupCancellation(number);
+        return sendGroupCancellation(change);
     if (code == QLatin1String("LE"))
-        return sendErrorReport(number);
+        return sendErrorReport(change);
+    // Offline reasons left over: nothing to send.
+    return done(change);
+}
+
+// A guest made offline is created with its oldest row's key and renumbered
+// at once. When the server answers from its key store and later saves of
+// the guest are queued, those go as an update with the next row's key.
+bool clOfflineReplay::sendGuest(Change &change)
+{
+    while (!change.rows.isEmpty()) {
+        clGuestDict record = m_db.GetGast(change.number);
+        if (!record.contains(QStringLiteral("gast_id")))
+            return done(change);
+        if (change.number < 0)
+            record.insert(QStringLiteral("gast_id"), 0);
+        const clDict reply = send(QStringLiteral("updategast.php"), record, change.rows.first());
+        const int serverNumber = reply.value(QStringLiteral("gast_id")).toInt();
+        if (!clDB::ReplyOk(reply) || serverNumber <= 0) {
+            logLine(QStringLiteral("guest %1 not taken").arg(change.number));
+            return false;
+        }
+        clLocalTransaction tx(m_db);
+        if (change.number < 0)
+            renumberGuest(tx, change.number, serverNumber);
+        const int rows = isReplayed(reply) ? 1 : change.rows.size();
+        if (!dropRows(tx, change.rows, rows))
+            return false;
+        change.number = serverNumber;
+    }
     return true;
 }
 
-// The server's number is recorded at once: in conflict, the local rows stay
-// for the second send under that number; otherwise they go, and the update
-// pass brings the server's version.
-bool clOfflineReplay::sendReservation(int number)
+clReservationDict clOfflineReplay::reservationToSend(int number)
 {
     clReservationDict record = m_db.GetReservation(number);
     if (!record.contains(QStringLiteral("res_nr")))
-        return true;
-    if (number < -1) {
+        return record;
+    if (number < -1)
         record.insert(QStringLiteral("res_nr"), 0);
-        clDB::replaceTempGuestId(record, m_guestNumbers);
-    }
     record.insert(QStringLiteral("allowKonflikt"), 1);
     record.insert(QStringLiteral("id_db_benutzer"), m_userId);
-    const clDict reply = send(QStringLiteral("updatereservation.php"), record);
-    if (!clDB::ReplyOk(reply))
-        return false;
+    return record;
+}
+
+// A reservation made offline is created with its oldest row's key; a
+// reservation the server knows is updated. A reservation the replica no
+// longer holds (its changes were taken by an earlier replay) needs nothing.
+bool clOfflineReplay::sendReservation(Change &change)
+{
+    while (!change.rows.isEmpty()) {
+        const clReservationDict record = reservationToSend(change.number);
+        if (!record.contains(QStringLiteral("res_nr")))
+            return done(change);
+        const clDict reply = send(QStringLiteral("updatereservation.php"), record, change.rows.first());
+        if (!clDB::ReplyOk(reply) || !storeReservationReply(change, record, reply))
+            return false;
+    }
+    return true;
+}
+
+// In conflict, the local rows stay under the server's numbers and an "RK"
+// row asks for the second send after everything else; otherwise they go,
+// and the update pass brings the server's version. An answer from the key
+// store with later saves still queued only writes the numbers in, so that
+// the next row's send updates what the server created.
+bool clOfflineReplay::storeReservationReply(Change &change, const clDict &sent, const clDict &reply)
+{
     if (reply.contains(QStringLiteral("error")))
         logLine(QStringLiteral("reservation %1 refused: %2")
-                    .arg(number)
+                    .arg(change.number)
                     .arg(reply.value(QStringLiteral("error")).toString()));
     const int serverNumber = reply.value(QStringLiteral("res_nr")).toInt();
-    if (reply.value(QStringLiteral("konflikt")).toString() == QLatin1String("1")
-        && serverNumber > 0) {
-        const bool renumbered = number < 0 && renumberReservation(number, serverNumber);
-        m_conflicts.insert(numberText(renumbered ? serverNumber : number), serverNumber);
-        return true;
+    const bool stale = isReplayed(reply) && change.rows.size() > 1 && serverNumber > 0;
+    const bool conflict = !stale && serverNumber > 0
+        && reply.value(QStringLiteral("konflikt")).toString() == QLatin1String("1");
+
+    clLocalTransaction tx(m_db);
+    if (stale || conflict) {
+        if (change.number < -1)
+            renumberReservation(tx, change.number, serverNumber);
+        writeBackNumbers(tx, sent, reply);
+        if (conflict)
+            tx.exec(clRequestKey::queueStatement(),
+                    clRequestKey::queueValues(serverNumber, conflictResend, QString()));
+    } else {
+        m_db.DeleteReservationLocal(change.number);
     }
-    m_db.DeleteReservationLocal(number);
+    if (!dropRows(tx, change.rows, stale ? 1 : change.rows.size()))
+        return false;
+    if (serverNumber > 0)
+        change.number = serverNumber;
     return true;
 }
 
 // The comment is the part of the local remark before its first "|", the
 // note the offline cancellation put in front of it.
-bool clOfflineReplay::sendCancellation(const QString &endpoint, int number)
+clDict clOfflineReplay::sendCancellationOf(const Change &change, const QString &endpoint, int number)
 {
     const QString remark =
         m_db.QueryValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr=?"),
-                        {number})
+                        {change.number})
             .toString();
-    return clDB::ReplyOk(send(endpoint, {{QStringLiteral("res_nr"), number},
-                                         {QStringLiteral("comment"),
-                                          remark.section(QLatin1Char('|'), 0, 0)}}));
+    return send(endpoint,
+                {{QStringLiteral("res_nr"), number},
+                 {QStringLiteral("comment"), remark.section(QLatin1Char('|'), 0, 0)}},
+                change.rows.first());
 }
 
 // The server does not know a reservation made offline: it is sent whole in
 // its cancelled state, and the group is cancelled through a member the server
-// knows, if there is one.
-bool clOfflineReplay::sendGroupCancellation(int number)
+// knows, if there is one. Both sends carry the change's key, so a second
+// replay repeats neither.
+bool clOfflineReplay::sendGroupCancellation(Change &change)
 {
-    if (number > 0)
-        return sendCancellation(QStringLiteral("stornogroupreservation.php"), number);
+    const QString endpoint = QStringLiteral("stornogroupreservation.php");
+    if (change.number > 0)
+        return clDB::ReplyOk(sendCancellationOf(change, endpoint, change.number)) && done(change);
     const int member =
         m_db.QueryValue(QStringLiteral("SELECT m.res_nr FROM treservation m JOIN treservation r"
                                        " ON m.id_parent=r.id_parent WHERE r.res_nr=?"
                                        " AND r.id_parent>0 AND m.res_nr>0 LIMIT 1"),
-                        {number})
+                        {change.number})
             .toInt();
-    if (!sendReservation(number))
+    const clReservationDict record = reservationToSend(change.number);
+    if (record.contains(QStringLiteral("res_nr"))
+        && !clDB::ReplyOk(send(QStringLiteral("updatereservation.php"), record, change.rows.first())))
         return false;
-    return member <= 0 || sendCancellation(QStringLiteral("stornogroupreservation.php"), member);
+    if (member > 0 && !clDB::ReplyOk(sendCancellationOf(change, endpoint, member)))
+        return false;
+    clLocalTransaction tx(m_db);
+    m_db.DeleteReservationLocal(change.number);
+    return dropRows(tx, change.rows, change.rows.size());
 }
 
-bool clOfflineReplay::sendRemoval(const QString &endpoint, const QString &field, int number)
+bool clOfflineReplay::sendRemoval(Change &change, const QString &endpoint, const QString &field)
 {
-    return clDB::ReplyOk(send(endpoint, {{field, number}}));
+    return clDB::ReplyOk(send(endpoint, {{field, change.number}}, change.rows.first()))
+        && done(change);
 }
 
 // The stored report goes only when the server took it, so that a report is
 // never lost between its deletion and a failed send.
-bool clOfflineReplay::sendErrorReport(int errorId)
+bool clOfflineReplay::sendErrorReport(Change &change)
 {
-    const clDict row =
-        m_db.QueryRecord(QStringLiteral("SELECT * FROM terror WHERE error_id=?"), {errorId});
+    const clDict row = m_db.QueryRecord(QStringLiteral("SELECT * FROM terror WHERE error_id=?"),
+                                        {change.number});
     if (row.isEmpty())
-        return true;
+        return done(change);
     const clDict reply =
         send(QStringLiteral("logerror.php"),
              {{QStringLiteral("id_hostel"), row.value(QStringLiteral("id_hostel"))},
               {QStringLiteral("key"), row.value(QStringLiteral("key"))},
               {QStringLiteral("code"), row.value(QStringLiteral("code"))},
-              {QStringLiteral("meldung"), row.value(QStringLiteral("meldung"))}});
+              {QStringLiteral("meldung"), row.value(QStringLiteral("meldung"))}},
+             change.rows.first());
     if (!clDB::ReplyOk(reply))
         return false;
-    m_db.ExecSQL(QStringLiteral("DELETE FROM terror WHERE error_id=?"), {errorId});
-    return true;
+    clLocalTransaction tx(m_db);
+    tx.exec(QStringLiteral("DELETE FROM terror WHERE error_id=?"), {change.number});
+    return dropRows(tx, change.rows, change.rows.size());
 }
 
+// Also the "RK" rows an earlier, stopped replay left: the reservations the
+// server put in conflict, renumbered already, each sent once more.
 bool clOfflineReplay::sendConflicts()
 {
-    for (auto it = m_conflicts.cbegin(); it != m_conflicts.cend(); ++it) {
-        const int local = it.key().toInt();
-        clReservationDict record = m_db.GetReservation(local);
-        if (!record.contains(QStringLiteral("res_nr")))
-            continue;
-        record.insert(QStringLiteral("res_nr"), it.value().toString());
-        record.insert(QStringLiteral("allowKonflikt"), 1);
-        clDB::replaceTempGuestId(record, m_guestNumbers);
-        record.insert(QStringLiteral("id_db_benutzer"), m_userId);
-        if (!clDB::ReplyOk(send(QStringLiteral("updatereservation.php"), record))) {
-            logLine(QStringLiteral("conflict of reservation %1 not taken").arg(it.value().toInt()));
+    QSqlQuery rows = m_db.OpenQuery(QStringLiteral(
+        "SELECT queue_id, id_element, request_key FROM ltqueue WHERE action=?"
+        " ORDER BY CAST(id_element AS TEXT), queue_id"),
+        {conflictResend});
+    QList<QVariantList> conflicts;
+    while (rows.next())
+        conflicts.append({rows.value(0), rows.value(1), rows.value(2)});
+    rows.finish();
+    for (const QVariantList &conflict : qAsConst(conflicts)) {
+        if (!sendConflict(conflict.at(0).toLongLong(), conflict.at(1).toInt(),
+                          conflict.at(2).toString())) {
+            logLine(QStringLiteral("conflict of reservation %1 not taken").arg(conflict.at(1).toInt()));
             return false;
         }
-        m_db.DeleteReservationLocal(local);
     }
     return true;
 }
 
-// Only the rows read at the start go: a row that another thread queued in
-// the meantime waits for the next replay. Guests still under a temporary
-// number that the server took are dropped; the update pass brings them.
-void clOfflineReplay::finish()
+bool clOfflineReplay::sendConflict(qlonglong row, int number, const QString &key)
 {
-    if (!m_db.TableExists(QStringLiteral("treservation")))
-        return;
+    const clReservationDict record = reservationToSend(number);
+    if (record.contains(QStringLiteral("res_nr"))
+        && !clDB::ReplyOk(send(QStringLiteral("updatereservation.php"), record, key)))
+        return false;
     clLocalTransaction tx(m_db);
-    for (auto it = m_guestNumbers.cbegin(); it != m_guestNumbers.cend(); ++it)
-        tx.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {it.key().toInt()});
-    for (const qlonglong row : qAsConst(m_readRows))
-        tx.exec(QStringLiteral("DELETE FROM ltqueue WHERE queue_id=?"), {row});
-    if (!tx.commit())
+    m_db.DeleteReservationLocal(number);
+    tx.exec(QStringLiteral("DELETE FROM ltqueue WHERE queue_id=?"), {row});
+    return tx.commit();
+}
+
+// Deletes the change's first count rows in the caller's transaction and
+// commits it; the change is done with them only when that held.
+bool clOfflineReplay::dropRows(clLocalTransaction &tx, QMap<qlonglong, QString> &rows, int count)
+{
+    const QList<qlonglong> ids = rows.keys().mid(0, count);
+    for (const qlonglong id : ids)
+        tx.exec(QStringLiteral("DELETE FROM ltqueue WHERE queue_id=?"), {id});
+    if (!tx.commit()) {
         logLine(QStringLiteral("queue rows not deleted"));
-    m_db.CleanOccupancy();
+        return false;
+    }
+    for (const qlonglong id : ids)
+        rows.remove(id);
+    return true;
+}
+
+bool clOfflineReplay::done(Change &change)
+{
+    clLocalTransaction tx(m_db);
+    return dropRows(tx, change.rows, change.rows.size());
 }
 
 // The server's guest may already be in the replica (an update pass between
 // the send and now); the local copy of what was sent replaces it.
-void clOfflineReplay::renumberGuest(int temporary, int serverNumber)
+void clOfflineReplay::renumberGuest(clLocalTransaction &tx, int temporary, int serverNumber)
 {
-    clLocalTransaction tx(m_db);
     tx.exec(QStringLiteral("DELETE FROM tgastdetail WHERE id_gast=?"), {serverNumber});
     tx.exec(QStringLiteral("DELETE FROM tgast_x_kat WHERE id_gast=?"), {serverNumber});
     tx.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {serverNumber});
@@ -262,28 +364,48 @@ void clOfflineReplay::renumberGuest(int temporary, int serverNumber)
     tx.exec(QStringLiteral("UPDATE ltqueue SET id_element=? WHERE id_element=?"
                            " AND action IN ('GU', 'GD')"),
             numbers);
-    if (tx.commit())
-        m_guestNumbers.remove(numberText(temporary));
-    else
-        logLine(QStringLiteral("guest %1 not renumbered").arg(temporary));
 }
 
-bool clOfflineReplay::renumberReservation(int temporary, int serverNumber)
+void clOfflineReplay::renumberReservation(clLocalTransaction &tx, int temporary, int serverNumber)
 {
-    clLocalTransaction tx(m_db);
     m_db.DeleteReservationLocal(serverNumber);
     const QVariantList numbers = {serverNumber, temporary};
     tx.exec(QStringLiteral("UPDATE treservation SET res_nr=? WHERE res_nr=?"), numbers);
     tx.exec(QStringLiteral("UPDATE ltqueue SET id_element=? WHERE id_element=?"
                            " AND action IN ('RU', 'RS', 'MS', 'RD')"),
             numbers);
-    if (tx.commit())
-        return true;
-    logLine(QStringLiteral("reservation %1 not renumbered").arg(temporary));
-    return false;
 }
 
-clDict clOfflineReplay::send(const QString &endpoint, const clDict &params)
+// The server names its number for every person and payment entry sent; the
+// local rows take them, so that the next send of the reservation names
+// persons and payments the server has instead of creating them again. A row
+// the replica already holds under the server's number is an older copy.
+void clOfflineReplay::writeBackNumbers(clLocalTransaction &tx, const clDict &sent, const clDict &reply)
 {
+    QSet<int> renumbered;
+    for (clKeyIndex i; sent.contains(QLatin1String("person_id") + i.text()); i++) {
+        const int local = sent.value(QLatin1String("person_id") + i.text()).toInt();
+        const int server = reply.value(QLatin1String("person_id") + i.text()).toInt();
+        if (local == 0 || server <= 0 || local == server || renumbered.contains(local))
+            continue;
+        renumbered.insert(local);
+        tx.exec(QStringLiteral("DELETE FROM tbelegung WHERE id_person=?"), {server});
+        tx.exec(QStringLiteral("DELETE FROM tperson WHERE person_id=?"), {server});
+        tx.exec(QStringLiteral("UPDATE tperson SET person_id=? WHERE person_id=?"), {server, local});
+        tx.exec(QStringLiteral("UPDATE tbelegung SET id_person=? WHERE id_person=?"), {server, local});
+    }
+    for (clKeyIndex k; sent.contains(QLatin1String("p_art") + k.text()); k++) {
+        const int local = sent.value(QLatin1String("zahlung_id") + k.text()).toInt();
+        const int server = reply.value(QLatin1String("zahlung_id") + k.text()).toInt();
+        if (local == 0 || server <= 0 || local == server)
+            continue;
+        tx.exec(QStringLiteral("DELETE FROM tzahlung WHERE zahlung_id=?"), {server});
+        tx.exec(QStringLiteral("UPDATE tzahlung SET zahlung_id=? WHERE zahlung_id=?"), {server, local});
+    }
+}
+
+clDict clOfflineReplay::send(const QString &endpoint, clDict params, const QString &key)
+{
+    params.insert(clRequestKey::field(), key);
     return m_remote.SendRequest(endpoint, params, true);
 }

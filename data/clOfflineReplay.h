@@ -2,18 +2,23 @@
 
 #include "clDict.h"
 
-#include <QList>
+#include <QMap>
 #include <QString>
 
 class clDB;
+class clLocalTransaction;
 class clRemoteDB;
 
 // One replay of the offline queue: folds the queued rows into one pending
-// entry per record and action, sends the guests first, then everything else
+// change per record and action, sends the guests first, then everything else
 // in key order, then the reservations the server put in conflict a second
-// time. A failed send ends the replay and keeps every queue row; what the
-// server already took is renumbered locally at once, so that a later replay
-// updates it instead of creating it a second time.
+// time. Every change goes with the request key of its oldest queue row, so
+// that a send whose reply was lost is answered from the server's key store
+// when it is sent again. After each confirmed reply the local effect (the
+// server's numbers written in, the temporary record removed, the conflict
+// queued) and the deletion of the change's queue rows are one local
+// transaction: a replay stopped at any moment resumes where it was, and a
+// failed send ends the replay with the rest of the queue kept.
 class clOfflineReplay
 {
 public:
@@ -22,28 +27,40 @@ public:
     bool run();
 
 private:
-    void fold();
-    bool sendGuests();
-    bool sendGuest(int number);
-    bool sendOthers();
-    bool sendOther(const QString &code, int number);
-    bool sendReservation(int number);
-    bool sendCancellation(const QString &endpoint, int number);
-    bool sendGroupCancellation(int number);
-    bool sendRemoval(const QString &endpoint, const QString &field, int number);
-    bool sendErrorReport(int errorId);
-    bool sendConflicts();
-    void finish();
+    // A pending change: its queue rows (queue_id -> request key), oldest
+    // first, also the rows of saves a later cancellation or deletion folded
+    // into it.
+    struct Change
+    {
+        QString code;
+        int number = 0;
+        QMap<qlonglong, QString> rows;
+    };
 
-    void renumberGuest(int temporary, int serverNumber);
-    bool renumberReservation(int temporary, int serverNumber);
-    clDict send(const QString &endpoint, const clDict &params);
+    bool fold();
+    bool sendGuests();
+    bool sendOthers();
+    bool sendChange(Change &change);
+    bool sendGuest(Change &change);
+    bool sendReservation(Change &change);
+    bool storeReservationReply(Change &change, const clDict &sent, const clDict &reply);
+    clDict sendCancellationOf(const Change &change, const QString &endpoint, int number);
+    bool sendGroupCancellation(Change &change);
+    bool sendRemoval(Change &change, const QString &endpoint, const QString &field);
+    bool sendErrorReport(Change &change);
+    bool sendConflicts();
+    bool sendConflict(qlonglong row, int number, const QString &key);
+
+    clReservationDict reservationToSend(int number);
+    bool dropRows(clLocalTransaction &tx, QMap<qlonglong, QString> &rows, int count);
+    bool done(Change &change);
+    void renumberGuest(clLocalTransaction &tx, int temporary, int serverNumber);
+    void renumberReservation(clLocalTransaction &tx, int temporary, int serverNumber);
+    void writeBackNumbers(clLocalTransaction &tx, const clDict &sent, const clDict &reply);
+    clDict send(const QString &endpoint, clDict params, const QString &key);
 
     clDB &m_db;
     clRemoteDB &m_remote;
     int m_userId = 0;
-    clDict m_pending;
-    clDict m_guestNumbers;
-    clDict m_conflicts;
-    QList<qlonglong> m_readRows;
+    QMap<QString, Change> m_pending;
 };

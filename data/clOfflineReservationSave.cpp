@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "clKeyIndex.h"
+#include "clRequestKey.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -24,9 +25,11 @@ int dateValue(const QDate &date)
 
 } // namespace
 
-clOfflineReservationSave::clOfflineReservationSave(clDB &db, clReservationDict &record)
+clOfflineReservationSave::clOfflineReservationSave(clDB &db, clReservationDict &record,
+                                                   const QString &key)
     : m_db(db)
     , m_record(record)
+    , m_key(key)
     , m_tx(db)
 {
     m_resNr = record.value(QStringLiteral("res_nr")).toInt();
@@ -47,8 +50,8 @@ int clOfflineReservationSave::save()
     m_db.CleanOccupancy();
     writeExtras();
     writePayments();
-    m_tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'RU')"),
-              {m_resNr});
+    m_tx.exec(clRequestKey::queueStatement(),
+              clRequestKey::queueValues(m_resNr, QStringLiteral("RU"), m_key));
     if (m_tx.commit())
         return m_resNr;
     for (const QString &key : qAsConst(m_newPaymentKeys))
@@ -183,20 +186,43 @@ QList<clOfflineReservationSave::Person> clOfflineReservationSave::personsOfRecor
     return persons;
 }
 
-// Persons without a bed stay persons of the reservation, without nights.
+QSet<int> clOfflineReservationSave::storedPersons()
+{
+    QSet<int> persons;
+    QSqlQuery query = m_db.OpenQuery(QStringLiteral("SELECT person_id FROM tperson"
+                                                    " WHERE id_reservation=?"),
+                                     {m_reservationId});
+    while (query.next())
+        persons.insert(query.value(0).toInt());
+    return persons;
+}
+
+// Persons without a bed stay persons of the reservation, without nights. A
+// person the reservation had keeps its number; a new one takes the smaller of
+// -1 and one below the smallest person number, a temporary number the server
+// can never take for one of its own persons.
 void clOfflineReservationSave::writePersons()
 {
     const QMap<int, QMap<int, int>> nights = oldNights();
+    const QSet<int> stored = storedPersons();
+    m_tx.exec(QStringLiteral("DELETE FROM tbelegung WHERE id_person IN"
+                             " (SELECT person_id FROM tperson WHERE id_reservation=?)"),
+              {m_reservationId});
     m_tx.exec(QStringLiteral("DELETE FROM tperson WHERE id_reservation=?"), {m_reservationId});
     for (const Person &person : personsOfRecord()) {
         const QString &i = person.firstIndex;
-        m_tx.exec(QStringLiteral("INSERT INTO tperson (id_reservation, id_gast, id_alterskat,"
-                                 " geschlecht, preis, konflikt) VALUES (?, ?, ?, ?, ?, ?)"),
-                  {m_reservationId, m_record.value(QLatin1String("id_gast") + i).toInt(),
+        const int personRow = stored.contains(person.oldPersonId)
+            ? person.oldPersonId
+            : m_tx.value(QStringLiteral("SELECT MIN(-1, COALESCE(MIN(person_id) - 1, -1))"
+                                        " FROM tperson"))
+                  .toInt();
+        m_tx.exec(QStringLiteral("INSERT INTO tperson (person_id, id_reservation, id_gast,"
+                                 " id_alterskat, geschlecht, preis, konflikt)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {personRow, m_reservationId, m_record.value(QLatin1String("id_gast") + i).toInt(),
                    m_record.value(QLatin1String("id_alterskat") + i).toInt(),
                    m_record.value(QLatin1String("geschlecht") + i).toInt(),
                    entry(QLatin1String("preis") + i), person.conflict});
-        const int personRow = m_tx.lastInsertId();
         if (person.conflict == 0 && !person.beds.isEmpty())
             writeNights(person, personRow, nights.value(person.oldPersonId));
     }

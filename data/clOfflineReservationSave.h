@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,8 @@ class clDB;
 class clOfflineReservationSave
 {
 public:
-    clOfflineReservationSave(clDB &db, clReservationDict &record);
+    // key: the request key the change was sent with, if it was.
+    clOfflineReservationSave(clDB &db, clReservationDict &record, const QString &key);
 
     // The reservation's number; 0 when nothing was saved.
     int save();
@@ -40,6 +42,7 @@ private:
     bool testBeds();
     void writeHead();
     QMap<int, QMap<int, int>> oldNights();
+    QSet<int> storedPersons();
     QList<Person> personsOfRecord() const;
     void writePersons();
     void writeNights(const Person &person, int personRow, const QMap<int, int> &oldBedOfDay);
@@ -52,6 +55,7 @@ private:
 
     clDB &m_db;
     clReservationDict &m_record;
+    QString m_key;
     clLocalTransaction m_tx;
     int m_resNr = 0;
     int m_reservationId = 0;

@@ -5,13 +5,14 @@
 #include "clMsgBox.h"
 #include "clOfflineGuestSave.h"
 #include "clRemoteDB.h"
+#include "clRequestKey.h"
 #include "clUpdateWaiter.h"
 
 namespace {
 
 // Removes the guest from the replica; a guest the server never saw leaves
 // nothing to replay, a server guest leaves a "GD" row.
-bool deleteGuestLocally(clDB &db, int gastId)
+bool deleteGuestLocally(clDB &db, int gastId, const QString &key)
 {
     clLocalTransaction tx(db);
     tx.exec(QStringLiteral("DELETE FROM tgastdetail WHERE id_gast=?"), {gastId});
@@ -20,8 +21,8 @@ bool deleteGuestLocally(clDB &db, int gastId)
         tx.exec(QStringLiteral("DELETE FROM ltqueue WHERE action LIKE 'G%' AND id_element=?"),
                 {gastId});
     else
-        tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'GD')"),
-                {gastId});
+        tx.exec(clRequestKey::queueStatement(),
+                clRequestKey::queueValues(gastId, QStringLiteral("GD"), key));
     return tx.commit();
 }
 
@@ -36,8 +37,11 @@ int clDB::UpdateGast(clGuestDict &record)
         return 0;
     record.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
 
+    const QString key = clRequestKey::create();
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
-        const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("updategast.php"), record);
+        clDict params = record;
+        params.insert(clRequestKey::field(), key);
+        const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("updategast.php"), params);
         if (!ReplyOk(reply)) {
             m_pRemoteDB->SetOffline(QStringLiteral("updategast.php"),
                                     record.value(QStringLiteral("gast_id")).toString(),
@@ -54,7 +58,7 @@ int clDB::UpdateGast(clGuestDict &record)
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0))
         return number;
 
-    number = clOfflineGuestSave(*this, record).save();
+    number = clOfflineGuestSave(*this, record, key).save();
     if (number != 0)
         WarnOfflineStored();
     return number;
@@ -64,8 +68,10 @@ bool clDB::DeleteGast(int gastId)
 {
     if (!clCurrentUser::mayChange())
         return false;
+    const QString key = clRequestKey::create();
     const clDict params = {{QStringLiteral("id_db_benutzer"), clCurrentUser::id()},
-                           {QStringLiteral("gast_id"), gastId}};
+                           {QStringLiteral("gast_id"), gastId},
+                           {clRequestKey::field(), key}};
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
         const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("deletegast.php"), params);
         if (!ReplyOk(reply))
@@ -76,7 +82,7 @@ bool clDB::DeleteGast(int gastId)
     }
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0))
         return true;
-    if (!deleteGuestLocally(*this, gastId))
+    if (!deleteGuestLocally(*this, gastId, key))
         return false;
     WarnOfflineStored();
     return true;

@@ -1,6 +1,7 @@
 #include "clDB.h"
 
 #include "clRemoteDB.h"
+#include "clRequestKey.h"
 #include "moCommon.h"
 
 #include <QDateTime>
@@ -29,14 +30,16 @@ void clDB::LogError(const QString &key, int code, const QString &text)
     }
     reportRunning = true;
     const QString meldung = m_pCommon->displayVersion() + QLatin1Char('|') + text;
+    const QString requestKey = clRequestKey::create();
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0))
         m_pRemoteDB->SendRequest(QStringLiteral("logerror.php"),
                                  {{QStringLiteral("key"), key},
                                   {QStringLiteral("code"), QString::number(code)},
-                                  {QStringLiteral("meldung"), meldung}});
+                                  {QStringLiteral("meldung"), meldung},
+                                  {clRequestKey::field(), requestKey}});
     const bool online = m_pRemoteDB && m_pRemoteDB->IsOnline(0);
     if (!online && key != QLatin1String("SQL"))
-        storeErrorReport(key, code, meldung);
+        storeErrorReport(key, code, meldung, requestKey);
     m_pCommon->writeLog(
         QStringLiteral("LogError: threadId=%1:")
             .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()))
@@ -47,7 +50,8 @@ void clDB::LogError(const QString &key, int code, const QString &text)
 // Kept in terror and queued as "LE" until the replay sends it. Without its
 // row the queue entry would later send an empty report, so it is queued only
 // when the row was stored.
-void clDB::storeErrorReport(const QString &key, int code, const QString &meldung)
+void clDB::storeErrorReport(const QString &key, int code, const QString &meldung,
+                            const QString &requestKey)
 {
     const int errorId = QueryValue(QStringLiteral("SELECT MAX(error_id) FROM terror")).toInt() + 1;
     const bool stored = ExecSQL(
@@ -57,6 +61,6 @@ void clDB::storeErrorReport(const QString &key, int code, const QString &meldung
          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), key,
          QString::number(code), meldung});
     if (stored)
-        ExecSQL(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'LE')"),
-                {errorId});
+        ExecSQL(clRequestKey::queueStatement(),
+                clRequestKey::queueValues(errorId, QStringLiteral("LE"), requestKey));
 }

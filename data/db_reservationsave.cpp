@@ -4,6 +4,7 @@
 #include "clMsgBox.h"
 #include "clOfflineReservationSave.h"
 #include "clRemoteDB.h"
+#include "clRequestKey.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
 
@@ -14,6 +15,17 @@ namespace {
 bool isSaved(int result)
 {
     return result != 0 && result != -1;
+}
+
+// A payment the server booked carries its number from now on, so that the
+// caller's next save of the same record does not book it again.
+void takePaymentNumbers(clReservationDict &record, const clDict &reply)
+{
+    for (clKeyIndex k; record.contains(QLatin1String("p_art") + k.text()); k++) {
+        const QString key = QLatin1String("zahlung_id") + k.text();
+        if (reply.value(key).toInt() > 0)
+            record.insert(key, reply.value(key));
+    }
 }
 
 } // namespace
@@ -29,10 +41,15 @@ int clDB::UpdateReservation(clReservationDict &record, int mode)
     const QString resNrText = record.value(QStringLiteral("res_nr")).toString();
     record.insert(QStringLiteral("check_crosschange"), true);
 
+    // The key goes with this one save only, and with its queue row when the
+    // save goes offline: the server may have taken it before the reply was lost.
+    const QString key = clRequestKey::create();
     int result = 0;
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation1"));
-        const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("updatereservation.php"), record);
+        clDict params = record;
+        params.insert(clRequestKey::field(), key);
+        const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("updatereservation.php"), params);
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation2"));
         if (ReplyOk(reply)) {
             result = reply.value(QStringLiteral("res_nr")).toInt();
@@ -40,6 +57,7 @@ int clDB::UpdateReservation(clReservationDict &record, int mode)
             m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation3 (after syncWait)"));
             if (result > 0 && reply.contains(QStringLiteral("updatetime")))
                 record.insert(QStringLiteral("last_update"), reply.value(QStringLiteral("updatetime")));
+            takePaymentNumbers(record, reply);
             if (reply.value(QStringLiteral("crosschange")).toBool())
                 showMessage(tr("UpdateReservationCrosschange."), QMessageBox::Information,
                             QMessageBox::Ok);
@@ -51,7 +69,7 @@ int clDB::UpdateReservation(clReservationDict &record, int mode)
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0))
         return result;
 
-    result = clOfflineReservationSave(*this, record).save();
+    result = clOfflineReservationSave(*this, record, key).save();
     if (result != 0)
         WarnOfflineStored();
     return result;

@@ -3,6 +3,7 @@
 #include "clCurrentUser.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
+#include "clRequestKey.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
 
@@ -54,7 +55,8 @@ void clDB::SendBookingMail(int resNr, int languageId)
     showMailOutcome(m_pRemoteDB->SendRequest(QStringLiteral("sendqexmail.php"),
                                              {{QStringLiteral("res_nr"), QString::number(resNr)},
                                               {QStringLiteral("sprache_id"),
-                                               QString::number(languageId)}}),
+                                               QString::number(languageId)},
+                                              {clRequestKey::field(), clRequestKey::create()}}),
                     m_pCommon);
 }
 
@@ -83,7 +85,8 @@ void clDB::SendEmail(int resNr, const QString &table, int id)
     showMailOutcome(m_pRemoteDB->SendRequest(QStringLiteral("sendemail.php"),
                                              {{QStringLiteral("res_nr"), QString::number(resNr)},
                                               {QStringLiteral("table"), table},
-                                              {QStringLiteral("id"), QString::number(id)}}),
+                                              {QStringLiteral("id"), QString::number(id)},
+                                              {clRequestKey::field(), clRequestKey::create()}}),
                     m_pCommon);
 }
 
@@ -166,7 +169,8 @@ bool clDB::ToggleBedFlag(int bedId)
                                                   {{QStringLiteral("id_db_benutzer"),
                                                     clCurrentUser::id()},
                                                    {QStringLiteral("bett_id"), bedId},
-                                                   {QStringLiteral("wert"), value}});
+                                                   {QStringLiteral("wert"), value},
+                                                   {clRequestKey::field(), clRequestKey::create()}});
     m_pCommon->writeLogTimed(QStringLiteral("Post bettflag2"));
     if (!ReplyOk(reply)) {
         m_pCommon->writeLog(QStringLiteral("Post bettflag2: offline?"));

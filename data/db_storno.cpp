@@ -4,6 +4,7 @@
 #include "clLocalTransaction.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
+#include "clRequestKey.h"
 #include "clUpdateWaiter.h"
 
 #include <QDateTime>
@@ -95,10 +96,12 @@ bool clDB::StornoReservation(int resNr, const QString &comment, const QString &l
     QString fullComment = comment;
     if (userId > 0)
         fullComment += QLatin1String("\ncancelled by: ") + clCurrentUser::name() + QLatin1String(" |");
+    const QString key = clRequestKey::create();
     const clDict params = {{QStringLiteral("id_db_benutzer"), userId},
                            {QStringLiteral("res_nr"), resNr},
                            {QStringLiteral("last_update"), lastUpdate},
-                           {QStringLiteral("comment"), fullComment}};
+                           {QStringLiteral("comment"), fullComment},
+                           {clRequestKey::field(), key}};
     if (cancelOnServer(*this, QStringLiteral("stornoreservation.php"), params)) {
         CleanOccupancy();
         return true;
@@ -109,7 +112,7 @@ bool clDB::StornoReservation(int resNr, const QString &comment, const QString &l
         tx.value(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr})
             .toInt();
     cancelLocally(tx, reservationId, localNote(fullComment), false);
-    tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'RS')"), {resNr});
+    tx.exec(clRequestKey::queueStatement(), clRequestKey::queueValues(resNr, QStringLiteral("RS"), key));
     return commitLocalCancellation(*this, tx);
 }
 
@@ -123,9 +126,11 @@ bool clDB::StornoGroupReservation(int resNr, const QString &comment)
 {
     if (!clCurrentUser::mayChange())
         return false;
+    const QString key = clRequestKey::create();
     const clDict params = {{QStringLiteral("id_db_benutzer"), clCurrentUser::id()},
                            {QStringLiteral("res_nr"), resNr},
-                           {QStringLiteral("comment"), comment}};
+                           {QStringLiteral("comment"), comment},
+                           {clRequestKey::field(), key}};
     if (cancelOnServer(*this, QStringLiteral("stornogroupreservation.php"), params)) {
         CleanOccupancy();
         return true;
@@ -135,6 +140,6 @@ bool clDB::StornoGroupReservation(int resNr, const QString &comment)
     const QString note = localNote(comment);
     for (int reservationId : groupMembers(tx, *this, resNr))
         cancelLocally(tx, reservationId, note, true);
-    tx.exec(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, 'MS')"), {resNr});
+    tx.exec(clRequestKey::queueStatement(), clRequestKey::queueValues(resNr, QStringLiteral("MS"), key));
     return commitLocalCancellation(*this, tx);
 }

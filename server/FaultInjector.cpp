@@ -33,6 +33,16 @@ void FaultInjector::invalidSessionOnce(const QString &endpoint)
     add({Kind::InvalidSession, 1, 0, 0, endpoint});
 }
 
+void FaultInjector::commitThenClose(int nth, const QString &endpoint)
+{
+    add({Kind::CommitThenClose, 1, 0, 0, endpoint, qMax(0, nth - 1)});
+}
+
+void FaultInjector::commitThenDelay(int nth, int delayMs, const QString &endpoint)
+{
+    add({Kind::CommitThenDelay, 1, delayMs, 0, endpoint, qMax(0, nth - 1)});
+}
+
 void FaultInjector::clear()
 {
     {
@@ -46,7 +56,7 @@ void FaultInjector::clear()
 std::optional<FaultInjector::Fault> FaultInjector::parse(const QString &spec)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "^(close|delay|status|invalid-session)(?::(\\d+))?(?:x(\\d+))?(?:@([A-Za-z0-9_.]+))?$"));
+        "^(close|delay|status|invalid-session|commit-close)(?::(\\d+))?(?:x(\\d+))?(?:@([A-Za-z0-9_.]+))?$"));
     const QRegularExpressionMatch match = pattern.match(spec);
     if (!match.hasMatch())
         return std::nullopt;
@@ -64,6 +74,9 @@ std::optional<FaultInjector::Fault> FaultInjector::parse(const QString &spec)
     } else if (kind == QLatin1String("status")) {
         fault.kind = Kind::HttpStatus;
         fault.status = value;
+    } else if (kind == QLatin1String("commit-close")) {
+        fault.kind = Kind::CommitThenClose;
+        fault.skip = qMax(0, value - 1);
     } else {
         fault.kind = Kind::InvalidSession;
     }
@@ -74,29 +87,51 @@ std::optional<FaultInjector::Fault> FaultInjector::parse(const QString &spec)
 
 std::optional<FaultInjector::Fault> FaultInjector::takeTransportFault(const QString &endpoint)
 {
-    return take(endpoint, false);
+    return take(endpoint, Stage::Transport);
+}
+
+std::optional<FaultInjector::Fault> FaultInjector::takePostFault(const QString &endpoint)
+{
+    return take(endpoint, Stage::Post);
 }
 
 bool FaultInjector::takeInvalidSession(const QString &endpoint)
 {
-    return take(endpoint, true).has_value();
+    return take(endpoint, Stage::Session).has_value();
 }
 
-std::optional<FaultInjector::Fault> FaultInjector::take(const QString &endpoint, bool invalidSession)
+bool FaultInjector::belongsTo(Kind kind, Stage stage)
+{
+    switch (kind) {
+    case Kind::InvalidSession:
+        return stage == Stage::Session;
+    case Kind::CommitThenClose:
+    case Kind::CommitThenDelay:
+        return stage == Stage::Post;
+    default:
+        return stage != Stage::Session;
+    }
+}
+
+// Every matching request counts for the faults that wait for a later one,
+// also a request that an earlier fault takes.
+std::optional<FaultInjector::Fault> FaultInjector::take(const QString &endpoint, Stage stage)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    std::optional<Fault> taken;
     for (int i = 0; i < m_faults.size(); ++i) {
         Fault &fault = m_faults[i];
-        if ((fault.kind == Kind::InvalidSession) != invalidSession)
+        if (!belongsTo(fault.kind, stage) || (!fault.endpoint.isEmpty() && fault.endpoint != endpoint))
             continue;
-        if (!fault.endpoint.isEmpty() && fault.endpoint != endpoint)
-            continue;
-        const Fault taken = fault;
-        if (--fault.times <= 0)
-            m_faults.remove(i);
-        return taken;
+        if (fault.skip > 0) {
+            --fault.skip;
+        } else if (!taken) {
+            taken = fault;
+            if (--fault.times <= 0)
+                m_faults.remove(i--);
+        }
     }
-    return std::nullopt;
+    return taken;
 }
 
 bool FaultInjector::sleep(int delayMs)

@@ -28,6 +28,12 @@ public:
         // "invalid session" instead of the answer of an endpoint that needs
         // a session, even for a live one.
         InvalidSession,
+        // The request is handled and its change committed, then the
+        // connection is cut as with CloseConnection: a lost confirmation.
+        CommitThenClose,
+        // The request is handled and committed; the answer goes out after
+        // delayMs, or when the held answers are released.
+        CommitThenDelay,
     };
 
     struct Fault
@@ -37,6 +43,9 @@ public:
         int delayMs = 0;
         int status = 0;
         QString endpoint;
+        // Matching requests let through before the fault applies: the fault
+        // hits the (skip + 1)-th.
+        int skip = 0;
     };
 
     void add(const Fault &fault);
@@ -44,16 +53,24 @@ public:
     void delayAnswer(int delayMs, int times = 1, const QString &endpoint = QString());
     void answerStatus(int status, int times = 1, const QString &endpoint = QString());
     void invalidSessionOnce(const QString &endpoint = QString());
+    // The nth request (of the endpoint, or of any) commits and loses its answer.
+    void commitThenClose(int nth, const QString &endpoint = QString());
+    // The nth request commits and its answer waits delayMs; clear() drops it.
+    void commitThenDelay(int nth, int delayMs, const QString &endpoint = QString());
     // Also ends the delays still running: the requests they hold belong to
     // a script that is over and must not take the next script's faults.
     void clear();
 
     // Parses "close:3@getupdate.php", "delay:25000", "status:500x2@login.php",
-    // "invalid-session@getupdate.php": kind, value, "x" + times, "@" + endpoint.
+    // "invalid-session@getupdate.php", "commit-close:4@updatereservation.php":
+    // kind, value, "x" + times, "@" + endpoint. The value of commit-close
+    // names the request it hits (the 4th of the endpoint here).
     static std::optional<Fault> parse(const QString &spec);
 
     // The next close, delay or status fault for this endpoint, used up once.
     std::optional<Fault> takeTransportFault(const QString &endpoint);
+    // The same, and the faults that act after the handler has committed.
+    std::optional<Fault> takePostFault(const QString &endpoint);
     bool takeInvalidSession(const QString &endpoint);
 
     // Waits out a delay; returns early once the server stops. False when
@@ -64,7 +81,9 @@ public:
     int delayedRequests();
 
 private:
-    std::optional<Fault> take(const QString &endpoint, bool invalidSession);
+    enum class Stage { Transport, Post, Session };
+    std::optional<Fault> take(const QString &endpoint, Stage stage);
+    static bool belongsTo(Kind kind, Stage stage);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
 #include "ReplicaChange.h"
+#include "RequestKeys.h"
 #include "ServerContext.h"
 
 #include <QDateTime>
@@ -104,10 +105,10 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
     const int hostelId = call.session->hostelId;
     DbConnection connection(m_context.database().hostelPath(hostelId));
     CheckedSql sql(connection.db());
-    qint64 gastId = call.form.value(QStringLiteral("gast_id")).toLongLong();
-    bool crossChange = false;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const bool stored = sql.writeTransaction([&] {
+    return RequestKeys::once(sql, call, [&](RecordReply &reply) {
+        qint64 gastId = call.form.value(QStringLiteral("gast_id")).toLongLong();
+        bool crossChange = false;
         QSqlQuery row = sql.query(QStringLiteral("SELECT last_change FROM tgast WHERE gast_id=?"),
                                   {gastId});
         if (gastId > 0 && row.next()) {
@@ -124,13 +125,11 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
         ReplicaChange change(sql);
         describeGuest(change, gastId);
         change.append();
-        return !sql.failed();
+        reply = RecordReply::ok()
+                    .set(QStringLiteral("gast_id"), QString::number(gastId))
+                    .set(QStringLiteral("crosschange"), crossChange ? QStringLiteral("1") : QStringLiteral("0"));
+        return true;
     });
-    if (!stored)
-        return RecordReply::failure(QStringLiteral("not stored"));
-    return RecordReply::ok()
-        .set(QStringLiteral("gast_id"), QString::number(gastId))
-        .set(QStringLiteral("crosschange"), crossChange ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 RecordReply GuestEndpoints::deleteGuest(const EndpointCall &call) const
@@ -138,7 +137,7 @@ RecordReply GuestEndpoints::deleteGuest(const EndpointCall &call) const
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
     const qint64 gastId = call.form.value(QStringLiteral("gast_id")).toLongLong();
-    const bool stored = sql.writeTransaction([&] {
+    return RequestKeys::once(sql, call, [&](RecordReply &reply) {
         for (const char *table : {"tgastdetail", "tgast_x_kat"})
             sql.exec(QStringLiteral("DELETE FROM %1 WHERE id_gast=?").arg(QLatin1String(table)), {gastId});
         sql.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {gastId});
@@ -147,9 +146,9 @@ RecordReply GuestEndpoints::deleteGuest(const EndpointCall &call) const
         change.deleteRows(QStringLiteral("tgast_x_kat"), QStringLiteral("id_gast"), gastId);
         change.deleteRows(QStringLiteral("tgast"), QStringLiteral("gast_id"), gastId);
         change.append();
-        return !sql.failed();
+        reply = RecordReply::ok();
+        return true;
     });
-    return stored ? RecordReply::ok() : RecordReply::failure(QStringLiteral("not deleted"));
 }
 
 } // namespace server

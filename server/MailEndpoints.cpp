@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
 #include "ReplicaChange.h"
+#include "RequestKeys.h"
 #include "ServerContext.h"
 #include "ServerLog.h"
 #include "SqlHelper.h"
@@ -87,7 +88,7 @@ RecordReply MailEndpoints::record(const EndpointCall &call, const Mail &mail) co
     const QStringList to = addresses(sql, reservationId);
     if (to.isEmpty())
         return refused(QStringLiteral("no e-mail address"));
-    const bool stored = SqlHelper::inTransaction(connection.db(), [&] {
+    const RecordReply reply = RequestKeys::once(sql, call, [&](RecordReply &kept) {
         sql.exec(QString::fromLatin1(mailTable));
         sql.exec(QStringLiteral("INSERT INTO smail (sent, endpoint, res_nr, table_name, element, addresses,"
                                 " station_name) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -103,15 +104,16 @@ RecordReply MailEndpoints::record(const EndpointCall &call, const Mail &mail) co
         change.copyRows(QStringLiteral("tresfeldwert"), QStringLiteral("id_reservation=? AND id_resfeldtyp=?"),
                         {reservationId, sentMailField});
         change.append();
-        return !sql.failed();
+        kept = RecordReply::ok().set(QStringLiteral("emails"), to.join(QStringLiteral(", ")));
+        return true;
     });
-    if (!stored)
-        return RecordReply::failure(QStringLiteral("not stored"));
+    if (reply.res() != QLatin1String("ok") || reply.value(QStringLiteral("request_replayed")) == QLatin1String("1"))
+        return reply;
     m_log.line(QStringLiteral("%1: mail for reservation %2 recorded, not sent, to %3")
                    .arg(mail.endpoint)
                    .arg(resNr)
                    .arg(to.join(QStringLiteral(", "))));
-    return RecordReply::ok().set(QStringLiteral("emails"), to.join(QStringLiteral(", ")));
+    return reply;
 }
 
 // The e-mail detail fields of the main guest and of every person's guest.

@@ -1,5 +1,7 @@
 #include "RecordReply.h"
 
+#include <QStringList>
+
 namespace server {
 
 namespace {
@@ -29,6 +31,18 @@ RecordReply RecordReply::document(const QByteArray &body)
     RecordReply reply = ok();
     reply.m_isDocument = true;
     reply.m_body = body;
+    return reply;
+}
+
+RecordReply RecordReply::parse(const QByteArray &bytes)
+{
+    RecordReply reply;
+    const QStringList records = QString::fromUtf8(bytes).split(recordSeparator);
+    for (const QString &record : records) {
+        const int at = record.indexOf(valueSeparator);
+        if (at >= 0)
+            reply.m_records.append({record.left(at), record.mid(at + 1)});
+    }
     return reply;
 }
 

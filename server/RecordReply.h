@@ -22,6 +22,8 @@ public:
     // A document (confirmation, installer) sent as it is instead of records;
     // the journal sees it as "ok".
     static RecordReply document(const QByteArray &body);
+    // The records of a text that toUtf8 made.
+    static RecordReply parse(const QByteArray &bytes);
 
     // Replaces the value of an existing key in place, else appends a record.
     RecordReply &set(const QString &key, const QString &value);

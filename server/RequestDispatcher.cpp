@@ -72,7 +72,8 @@ void RequestDispatcher::handlePost(const httplib::Request &request, httplib::Res
     entry.checksumValid = form.hasValidChecksum();
     const QString stationName = form.value(QStringLiteral("db_station_name"));
 
-    if (applyTransportFault(endpoint, response, entry)) {
+    const auto fault = m_faults.takePostFault(endpoint);
+    if (fault && applyTransportFault(*fault, response, entry)) {
         finish(entry, stationName);
         return;
     }
@@ -82,7 +83,20 @@ void RequestDispatcher::handlePost(const httplib::Request &request, httplib::Res
         finish(entry, stationName);
         return;
     }
-    send(answer(endpoint, form), response, entry);
+    const RecordReply reply = answer(endpoint, form);
+    if (fault && fault->kind == FaultInjector::Kind::CommitThenClose) {
+        cutOff(response);
+        entry.outcome = reply.res() + QStringLiteral(", closed");
+        finish(entry, stationName);
+        return;
+    }
+    if (fault && fault->kind == FaultInjector::Kind::CommitThenDelay && !m_faults.sleep(fault->delayMs)) {
+        cutOff(response);
+        entry.outcome = reply.res() + QStringLiteral(", dropped");
+        finish(entry, stationName);
+        return;
+    }
+    send(reply, response, entry);
     finish(entry, stationName);
 }
 
@@ -91,7 +105,8 @@ void RequestDispatcher::handleGet(const httplib::Request &request, httplib::Resp
     RequestJournal::Entry entry = newEntry("GET", request);
     const QString endpoint = entry.endpoint;
     const EndpointRegistry::PageHandler *page = m_registry.findPage(endpoint);
-    if (!applyTransportFault(endpoint, response, entry)) {
+    const auto fault = m_faults.takeTransportFault(endpoint);
+    if (!fault || !applyTransportFault(*fault, response, entry)) {
         if (page && !request.params.empty()) {
             sendPage(*page, request, response, entry);
         } else if (m_registry.find(endpoint) || page) {
@@ -124,31 +139,31 @@ void RequestDispatcher::sendPage(const EndpointRegistry::PageHandler &page,
     entry.outcome = html.isEmpty() ? QStringLiteral("status 500") : QStringLiteral("page");
 }
 
-bool RequestDispatcher::applyTransportFault(const QString &endpoint, httplib::Response &response,
+// Faults that act before the handler; true when the request ends here.
+bool RequestDispatcher::applyTransportFault(const FaultInjector::Fault &fault, httplib::Response &response,
                                             RequestJournal::Entry &entry)
 {
-    const auto fault = m_faults.takeTransportFault(endpoint);
-    if (!fault)
-        return false;
-    if (fault->kind == FaultInjector::Kind::Delay) {
-        if (m_faults.sleep(fault->delayMs))
+    switch (fault.kind) {
+    case FaultInjector::Kind::Delay:
+        if (m_faults.sleep(fault.delayMs))
             return false;
         // The script that delayed it is over: no answer, no journal entry.
         cutOff(response);
         entry.outcome = droppedOutcome();
         return true;
-    }
-    if (fault->kind == FaultInjector::Kind::HttpStatus) {
-        response.status = fault->status;
+    case FaultInjector::Kind::HttpStatus:
+        response.status = fault.status;
         response.set_content("scripted failure", replyContentType);
-        entry.outcome = QStringLiteral("status %1").arg(fault->status);
+        entry.outcome = QStringLiteral("status %1").arg(fault.status);
         return true;
+    case FaultInjector::Kind::CloseConnection:
+        cutOff(response);
+        entry.outcome = QStringLiteral("closed");
+        return true;
+    default:
+        return false;
     }
-    cutOff(response);
-    entry.outcome = QStringLiteral("closed");
-    return true;
 }
-
 
 RecordReply RequestDispatcher::answer(const QString &endpoint, const FormBody &form)
 {

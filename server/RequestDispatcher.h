@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EndpointRegistry.h"
+#include "FaultInjector.h"
 #include "FormBody.h"
 #include "RecordReply.h"
 #include "RequestJournal.h"
@@ -13,7 +14,6 @@ struct Response;
 namespace server {
 
 class EndpointRegistry;
-class FaultInjector;
 class ServerContext;
 class ServerLog;
 
@@ -30,7 +30,7 @@ public:
     void handleGet(const httplib::Request &request, httplib::Response &response);
 
 private:
-    bool applyTransportFault(const QString &endpoint, httplib::Response &response,
+    bool applyTransportFault(const FaultInjector::Fault &fault, httplib::Response &response,
                              RequestJournal::Entry &entry);
     RecordReply answer(const QString &endpoint, const FormBody &form);
     void sendPage(const EndpointRegistry::PageHandler &page, const httplib::Request &request,

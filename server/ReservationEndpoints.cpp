@@ -5,6 +5,7 @@
 #include "EndpointRegistry.h"
 #include "ReplicaChange.h"
 #include "ReservationRows.h"
+#include "RequestKeys.h"
 #include "ReservationSave.h"
 #include "ServerContext.h"
 
@@ -22,11 +23,6 @@ QString stamp()
 RecordReply refused(const QString &reason)
 {
     return RecordReply::ok().set(QStringLiteral("error"), reason);
-}
-
-RecordReply notStored()
-{
-    return RecordReply::failure(QStringLiteral("not stored"));
 }
 
 // The comment goes in front of the remark, as a station's offline
@@ -60,29 +56,34 @@ void ReservationEndpoints::registerEndpoints(EndpointRegistry &registry)
                  [this](const EndpointCall &call) { return deleteReservation(call); });
 }
 
+// The reply names the server's number of every person and payment entry
+// sent, so that a station can send the reservation again without creating
+// them a second time.
 RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) const
 {
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
-    ReservationSave::Result result;
-    const bool stored = sql.writeTransaction([&] {
-        result = ReservationSave(sql, call.form, call.session->hostelId).run();
-        if (!result.refusal.isEmpty())
+    return RequestKeys::once(sql, call, [&](RecordReply &reply) {
+        const ReservationSave::Result result =
+            ReservationSave(sql, call.form, call.session->hostelId).run();
+        if (!result.refusal.isEmpty()) {
+            reply = refused(result.refusal);
             return false;
+        }
         ReplicaChange change(sql);
         ReservationRows::describe(change, result.reservationId);
         change.append();
-        return !sql.failed();
+        reply = RecordReply::ok()
+                    .set(QStringLiteral("res_nr"), QString::number(result.resNr))
+                    .set(QStringLiteral("updatetime"), result.updateTime)
+                    .set(QStringLiteral("crosschange"), result.crossChange ? QStringLiteral("1") : QStringLiteral("0"))
+                    .set(QStringLiteral("konflikt"), result.conflict ? QStringLiteral("1") : QStringLiteral("0"));
+        for (auto it = result.personOfEntry.cbegin(); it != result.personOfEntry.cend(); ++it)
+            reply.set(QStringLiteral("person_id%1").arg(it.key()), QString::number(it.value()));
+        for (auto it = result.paymentOfEntry.cbegin(); it != result.paymentOfEntry.cend(); ++it)
+            reply.set(QStringLiteral("zahlung_id%1").arg(it.key()), QString::number(it.value()));
+        return true;
     });
-    if (!result.refusal.isEmpty())
-        return refused(result.refusal);
-    if (!stored)
-        return notStored();
-    return RecordReply::ok()
-        .set(QStringLiteral("res_nr"), QString::number(result.resNr))
-        .set(QStringLiteral("updatetime"), result.updateTime)
-        .set(QStringLiteral("crosschange"), result.crossChange ? QStringLiteral("1") : QStringLiteral("0"))
-        .set(QStringLiteral("konflikt"), result.conflict ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 RecordReply ReservationEndpoints::cancelReservation(const EndpointCall &call) const
@@ -90,29 +91,25 @@ RecordReply ReservationEndpoints::cancelReservation(const EndpointCall &call) co
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
     const int resNr = call.form.value(QStringLiteral("res_nr")).toInt();
-    qint64 reservationId = 0;
-    bool crossChange = false;
-    const bool stored = sql.writeTransaction([&] {
+    return RequestKeys::once(sql, call, [&](RecordReply &reply) {
         QSqlQuery row = sql.query(QStringLiteral("SELECT reservation_id, last_update FROM treservation"
                                                  " WHERE res_nr=?"),
                                   {resNr});
-        if (!row.next())
+        if (!row.next()) {
+            reply = refused(QStringLiteral("unknown reservation"));
             return false;
-        reservationId = row.value(0).toLongLong();
+        }
+        const qint64 reservationId = row.value(0).toLongLong();
         const QString sent = call.form.value(QStringLiteral("last_update"));
-        crossChange = !sent.isEmpty() && sent < row.value(1).toString();
+        const bool crossChange = !sent.isEmpty() && sent < row.value(1).toString();
         cancel(sql, reservationId, call.form.value(QStringLiteral("comment")));
         ReplicaChange change(sql);
         ReservationRows::describe(change, reservationId);
         change.append();
-        return !sql.failed();
+        reply = RecordReply::ok().set(QStringLiteral("crosschange"),
+                                      crossChange ? QStringLiteral("1") : QStringLiteral("0"));
+        return true;
     });
-    if (reservationId == 0)
-        return refused(QStringLiteral("unknown reservation"));
-    if (!stored)
-        return notStored();
-    return RecordReply::ok().set(QStringLiteral("crosschange"),
-                                 crossChange ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 // The group is every reservation with the parent of the one named; a
@@ -122,13 +119,15 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
     const int resNr = call.form.value(QStringLiteral("res_nr")).toInt();
-    QList<qint64> members;
-    const bool stored = sql.writeTransaction([&] {
+    return RequestKeys::once(sql, call, [&](RecordReply &reply) {
         QSqlQuery row = sql.query(QStringLiteral("SELECT reservation_id, id_parent FROM treservation"
                                                  " WHERE res_nr=?"),
                                   {resNr});
-        if (!row.next())
+        if (!row.next()) {
+            reply = refused(QStringLiteral("unknown reservation"));
             return false;
+        }
+        QList<qint64> members;
         const qint64 parent = row.value(1).toLongLong();
         if (parent > 0) {
             QSqlQuery group = sql.query(QStringLiteral("SELECT reservation_id FROM treservation"
@@ -145,11 +144,9 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
             ReservationRows::describe(change, member);
         }
         change.append();
-        return !sql.failed();
+        reply = RecordReply::ok();
+        return true;
     });
-    if (members.isEmpty())
-        return refused(QStringLiteral("unknown reservation"));
-    return stored ? RecordReply::ok() : notStored();
 }
 
 RecordReply ReservationEndpoints::deleteReservation(const EndpointCall &call) const
@@ -157,23 +154,22 @@ RecordReply ReservationEndpoints::deleteReservation(const EndpointCall &call) co
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
     const int resNr = call.form.value(QStringLiteral("res_nr")).toInt();
-    qint64 reservationId = 0;
-    const bool stored = sql.writeTransaction([&] {
-        reservationId = sql.value(QStringLiteral("SELECT reservation_id FROM treservation"
-                                                 " WHERE res_nr=?"),
-                                  {resNr})
-                            .toLongLong();
-        if (reservationId == 0)
+    return RequestKeys::once(sql, call, [&](RecordReply &reply) {
+        const qint64 reservationId = sql.value(QStringLiteral("SELECT reservation_id FROM treservation"
+                                                              " WHERE res_nr=?"),
+                                               {resNr})
+                                         .toLongLong();
+        if (reservationId == 0) {
+            reply = refused(QStringLiteral("unknown reservation"));
             return false;
+        }
         ReplicaChange change(sql);
         ReservationRows::describeRemoval(change, reservationId);
         ReservationRows::deleteAll(sql, reservationId);
         change.append();
-        return !sql.failed();
+        reply = RecordReply::ok();
+        return true;
     });
-    if (reservationId == 0)
-        return refused(QStringLiteral("unknown reservation"));
-    return stored ? RecordReply::ok() : notStored();
 }
 
 } // namespace server

@@ -102,14 +102,14 @@ void ReservationSave::readPersons()
     for (int i = 0; m_form.contains(QStringLiteral("id_bett%1").arg(i)); ++i) {
         const QString index = QString::number(i);
         const qint64 personId = field(QLatin1String("person_id") + index).toLongLong();
-        int at = personId > 0 ? byPersonId.value(personId, -1) : -1;
+        int at = personId != 0 ? byPersonId.value(personId, -1) : -1;
         if (at < 0) {
             Person person;
             person.firstIndex = index;
             person.personId = personId;
             m_persons.append(person);
             at = m_persons.size() - 1;
-            if (personId > 0)
+            if (personId != 0)
                 byPersonId.insert(personId, at);
         }
         Person &person = m_persons[at];
@@ -199,6 +199,12 @@ void ReservationSave::writePersons()
                               " (SELECT person_id FROM tperson WHERE id_reservation=?)"),
                {m_result.reservationId});
 
+    QSet<qint64> before;
+    QSqlQuery stored = m_sql.query(QStringLiteral("SELECT person_id FROM tperson WHERE id_reservation=?"),
+                                   {m_result.reservationId});
+    while (stored.next())
+        before.insert(stored.value(0).toLongLong());
+
     QSet<qint64> kept;
     for (Person &person : m_persons) {
         const QString &i = person.firstIndex;
@@ -206,13 +212,7 @@ void ReservationSave::writePersons()
                                      field(QLatin1String("id_alterskat") + i).toInt(),
                                      field(QLatin1String("geschlecht") + i).toInt(),
                                      field(QLatin1String("preis") + i), person.conflict};
-        const bool exists = person.personId > 0
-            && m_sql.value(QStringLiteral("SELECT COUNT(*) FROM tperson"
-                                          " WHERE person_id=? AND id_reservation=?"),
-                           {person.personId, m_result.reservationId})
-                       .toInt()
-                > 0;
-        if (exists) {
+        if (before.contains(person.personId)) {
             m_sql.exec(QStringLiteral("UPDATE tperson SET id_gast=?, id_alterskat=?, geschlecht=?,"
                                       " preis=?, konflikt=? WHERE person_id=?"),
                        values + QVariantList{person.personId});
@@ -226,15 +226,12 @@ void ReservationSave::writePersons()
         if (person.conflict == 0 && !person.beds.isEmpty())
             writeNights(person, oldNights.value(person.personId));
     }
-    QSqlQuery stored = m_sql.query(QStringLiteral("SELECT person_id FROM tperson WHERE id_reservation=?"),
-                                   {m_result.reservationId});
-    QList<qint64> gone;
-    while (stored.next()) {
-        if (!kept.contains(stored.value(0).toLongLong()))
-            gone.append(stored.value(0).toLongLong());
+    for (qint64 personId : qAsConst(before)) {
+        if (!kept.contains(personId))
+            m_sql.exec(QStringLiteral("DELETE FROM tperson WHERE person_id=?"), {personId});
     }
-    for (qint64 personId : gone)
-        m_sql.exec(QStringLiteral("DELETE FROM tperson WHERE person_id=?"), {personId});
+    for (auto it = m_personOfEntry.cbegin(); it != m_personOfEntry.cend(); ++it)
+        m_result.personOfEntry.insert(it.key(), m_persons.at(it.value()).personId);
 }
 
 void ReservationSave::writeNights(const Person &person, const QMap<int, int> &oldBedOfDay)
@@ -276,14 +273,17 @@ void ReservationSave::writePayments()
                                           " WHERE zahlung_id=? AND id_reservation=?"),
                            {paymentId, m_result.reservationId})
                        .toInt()
-                > 0)
+                > 0) {
+            m_result.paymentOfEntry.insert(k, paymentId);
             continue;
+        }
         const QString time = field(QLatin1String("p_datum") + index);
         m_sql.exec(QStringLiteral("INSERT INTO tzahlung (id_reservation, id_zahlungsart, datum,"
                                   " betrag, text) VALUES (?, ?, ?, ?, ?)"),
                    {m_result.reservationId, field(QLatin1String("p_art") + index).toInt(),
                     time.isEmpty() ? QDateTime::currentSecsSinceEpoch() : time.toLongLong(),
                     field(QLatin1String("p_betrag") + index), field(QLatin1String("p_text") + index)});
+        m_result.paymentOfEntry.insert(k, m_sql.lastInsertId());
     }
 }
 

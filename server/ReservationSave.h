@@ -17,7 +17,11 @@ class CheckedSql;
 // (rate). A reservation without a positive number is new and gets the next
 // one. A person whose bed another reservation holds during the stay loses the
 // bed (allowPart), goes into conflict on it (allowKonflikt) or makes the save
-// refused. The caller runs it inside a transaction.
+// refused. Sent person numbers name only persons the reservation had before
+// the save; any other number (0, a station's temporary negative one, one the
+// server does not know for this reservation) is a new person, and entries
+// with the same number are one person on several beds. The caller runs it
+// inside a transaction.
 class ReservationSave
 {
 public:
@@ -30,6 +34,9 @@ public:
         QString updateTime;
         bool crossChange = false;
         bool conflict = false;
+        // Entry index -> the server's number of the person or payment.
+        QMap<int, qint64> personOfEntry;
+        QMap<int, qint64> paymentOfEntry;
     };
 
     ReservationSave(CheckedSql &sql, const FormBody &form, int hostelId);

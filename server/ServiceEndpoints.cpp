@@ -5,6 +5,7 @@
 #include "EndpointRegistry.h"
 #include "HtmlPage.h"
 #include "ReplicaChange.h"
+#include "RequestKeys.h"
 #include "ServerContext.h"
 #include "SqlHelper.h"
 
@@ -78,20 +79,18 @@ RecordReply ServiceEndpoints::bedFlag(const EndpointCall &call) const
     const int value = call.form.value(QStringLiteral("wert")).toInt() == 1 ? 1 : 0;
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
-    bool known = false;
-    const bool stored = SqlHelper::inTransaction(connection.db(), [&] {
-        known = sql.value(QStringLiteral("SELECT COUNT(*) FROM tbett WHERE bett_id=?"), {bedId}).toInt() > 0;
-        if (!known)
+    return RequestKeys::once(sql, call, [&](RecordReply &reply) {
+        if (sql.value(QStringLiteral("SELECT COUNT(*) FROM tbett WHERE bett_id=?"), {bedId}).toInt() == 0) {
+            reply = RecordReply::failure(QStringLiteral("unknown bed"));
             return false;
+        }
         sql.exec(QStringLiteral("UPDATE tbett SET flag=? WHERE bett_id=?"), {value, bedId});
         ReplicaChange change(sql);
         change.copyRows(QStringLiteral("tbett"), QStringLiteral("bett_id=?"), {bedId});
         change.append();
-        return !sql.failed();
+        reply = RecordReply::ok();
+        return true;
     });
-    if (!known)
-        return RecordReply::failure(QStringLiteral("unknown bed"));
-    return stored ? RecordReply::ok() : RecordReply::failure(QStringLiteral("not stored"));
 }
 
 RecordReply ServiceEndpoints::adminUrl(const EndpointCall &call)

@@ -7,8 +7,9 @@
 -- Station values, exactly two columns, written as VALUES(name, val).
 CREATE TABLE ltlokal(name text PRIMARY KEY, val text);
 
--- Offline queue: action "RU", "RS", "MS", "RD", "GU", "GD", "LE" or an
--- offline reason, id_element the record it concerns.
-CREATE TABLE ltqueue(queue_id INTEGER PRIMARY KEY AUTOINCREMENT, id_element INTEGER, action text);
+-- Offline queue: action "RU", "RS", "MS", "RD", "GU", "GD", "LE", "RK" or an
+-- offline reason, id_element the record it concerns, request_key the key the
+-- change is sent with every time.
+CREATE TABLE ltqueue(queue_id INTEGER PRIMARY KEY AUTOINCREMENT, id_element INTEGER, action text, request_key text);
 
 CREATE TABLE tlanguage(schluessel text PRIMARY KEY, text_de text, text_en text);

@@ -230,8 +230,9 @@ void tst_offlinereplay::newGuestGoesFirstAndItsNumberIsUsed()
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM treservation WHERE id_gast=?", {serverGuest}).toInt(), 1);
 }
 
-// The server fails the second reservation; what it already took is known by
-// its number afterwards, so the second run updates it instead of creating it.
+// The server fails the second reservation; what it already took left the
+// queue with its confirmation, so the second run neither sends the guest
+// again nor creates the first reservation a second time.
 void tst_offlinereplay::interruptedReplayCreatesNothingTwice()
 {
     QVERIFY(m_station->serverExec("CREATE TRIGGER stop_insert BEFORE INSERT ON treservation"
@@ -258,9 +259,10 @@ void tst_offlinereplay::interruptedReplayCreatesNothingTwice()
         m_station->serverValue("SELECT res_nr FROM treservation WHERE bemerkung='once only'").toInt();
     QVERIFY(serverFirst > 0);
     const int serverGuest = m_station->serverValue("SELECT gast_id FROM tgast WHERE name='Zweimalnicht'").toInt();
-    QCOMPARE(m_station->queueRows().filter(QRegularExpression("^(GU|RU)")),
-             QStringList({"GU" + QString::number(serverGuest), "RU" + QString::number(serverFirst),
-                          "RU" + QString::number(second)}));
+    // What the server took is gone from the queue; the conflict waits for
+    // its second send under the server's number.
+    QCOMPARE(m_station->queueRows().filter(QRegularExpression("^(GU|RU|RK)")),
+             QStringList({"RU" + QString::number(second), "RK" + QString::number(serverFirst)}));
     QCOMPARE(db()->GetReservation(serverFirst).value("id_gast").toInt(), serverGuest);
 
     QVERIFY(m_station->serverExec("DROP TRIGGER stop_insert"));
@@ -270,7 +272,7 @@ void tst_offlinereplay::interruptedReplayCreatesNothingTwice()
     QCOMPARE(serverGuestCount("Zweimalnicht"), 1);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE bemerkung='once only'").toInt(), 1);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE bemerkung='stop here'").toInt(), 1);
-    QCOMPARE(m_station->journal().entries("updategast.php").value(0).fields.value("gast_id").toInt(), serverGuest);
+    QVERIFY(m_station->journal().entries("updategast.php").isEmpty());
     QVERIFY(m_station->queueRows().isEmpty());
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM treservation WHERE res_nr<0").toInt(), 0);
 }
@@ -313,7 +315,7 @@ void tst_offlinereplay::failedConflictSendKeepsTheQueue()
     QVERIFY(m_station->serverExec("DROP TRIGGER stop_again"));
     const int serverNumber =
         m_station->serverValue("SELECT res_nr FROM treservation WHERE bemerkung='conflict again'").toInt();
-    QCOMPARE(m_station->queueRows().filter(QRegularExpression("^RU")), QStringList("RU" + QString::number(serverNumber)));
+    QCOMPARE(m_station->queueRows().filter(QRegularExpression("^R")), QStringList("RK" + QString::number(serverNumber)));
     QVERIFY(db()->GetReservation(serverNumber).contains("res_nr"));
     QVERIFY(!db()->GetReservation(local).contains("res_nr"));
 
