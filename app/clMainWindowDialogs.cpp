@@ -10,10 +10,10 @@ void clMainWindowDialogs::connectTo(SelvarinMainWindow *window)
 {
     QObject::connect(window, &SelvarinMainWindow::signalCheckUpdateRequested, window,
                      &DlgCheckUpdate::execCheckUpdate);
-    // The grid's look follows the display settings once the grid is part of
-    // the window; until then the result is not needed.
-    QObject::connect(window, &SelvarinMainWindow::signalLocalSettingsRequested, window,
-                     [] { DlgLocalSettings::execSettings(); });
+    QObject::connect(window, &SelvarinMainWindow::signalLocalSettingsRequested, window, [window] {
+        if (DlgLocalSettings::execSettings())
+            window->localSettingsChanged();
+    });
     QObject::connect(window, &SelvarinMainWindow::signalLanguageRequested, window,
                      [window] { window->loadLanguage(DlgLanguage::execSelectLanguage(), false); });
     QObject::connect(window, &SelvarinMainWindow::signalAboutRequested, window, &showAbout);

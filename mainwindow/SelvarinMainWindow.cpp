@@ -1,23 +1,41 @@
 #include "SelvarinMainWindow.h"
 
+#include "OnlineGruppenInfosModel.h"
+#include "OnlineGruppenInfosView.h"
+#include "StatusBarRectangle.h"
 #include "clDB.h"
+#include "clMsgBox.h"
 #include "clRemoteDB.h"
 #include "clServerCommandRunner.h"
+#include "clSidebarElement.h"
+#include "clUserIdentity.h"
 #include "moCommon.h"
 #include "thUpdate.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
-#include <QMenuBar>
+#include <QGroupBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
 #include <QTranslator>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
-// The window so far: title, the File menu and an empty central area. The
-// grid, the other menus, the toolbars, the legend and the side docks join
-// it later.
+namespace {
+
+const QString geometryName = QStringLiteral("fmMain");
+const int groupRowsMaxHeight = 70;
+const int groupRowsMaxWidth = 20000;
+const int closeSteps = 7;
+
+} // namespace
 
 SelvarinMainWindow::SelvarinMainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -25,6 +43,8 @@ SelvarinMainWindow::SelvarinMainWindow(QWidget *parent)
     , m_germanTranslator(new QTranslator(this))
 {
 }
+
+SelvarinMainWindow::~SelvarinMainWindow() = default;
 
 void SelvarinMainWindow::setStatusTextSource(std::function<QString()> source)
 {
@@ -38,63 +58,174 @@ void SelvarinMainWindow::StartSelvarin()
 
 void SelvarinMainWindow::InitSelvarin()
 {
+    m_normalColor = palette().color(QPalette::Window);
+    m_conflictColor = QColor(255, 143, 53);
     clDB *db = clDB::instance();
     if (db && db->m_pRemoteDB)
         connect(db->m_pRemoteDB, &clRemoteDB::signalSetConnection, this, &SelvarinMainWindow::SetConnection);
+    createServerCommands();
     if (db && db->m_pUpdateThread)
-        connectServerCommands(db);
-    setCentralWidget(new QWidget(this));
+        connectUpdateThread(db);
+    m_lastCalendarDate = QDate::currentDate();
+    auto *midnight = new QTimer(this);
+    midnight->setTimerType(Qt::VeryCoarseTimer);
+    connect(midnight, &QTimer::timeout, this, &SelvarinMainWindow::testMidnight);
+    midnight->start(midnightCheckMs);
+
+    readMoneyFormat();
+    moCommon *common = moCommon::instance();
+    common->loadTableViewCompact();
+    common->loadNotSelectedResGray();
+    common->loadShowEditResGroupingLandscape();
+    common->loadAllowDragFixRes();
+    readShowFlags();
+    createGridAndGroupRows();
+
     createActions();
+    createToolBars();
+    createStatusBar();
+    createDocks();
     InitLanguage(false);
+    connect(common, &moCommon::signalForMainEditResFinished, this,
+            static_cast<void (SelvarinMainWindow::*)()>(&SelvarinMainWindow::RefreshData));
+    connect(common, &moCommon::signalForMainSwitchGroupRes, this, &SelvarinMainWindow::switchGroupRes);
     updateTitle();
-    resize(defaultSize());
-    restoreWindowGeometry(this, QStringLiteral("fmMain"));
+    checkConfiguredDays();
+    resize(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().size() * 0.85
+                                            : QSize(1024, 700));
+    restoreWindowGeometry(this, geometryName);
+    emit signalViewInfoChanged();
 }
 
-// Until a size is stored, the window takes most of the screen: the grid
-// needs the room.
-QSize SelvarinMainWindow::defaultSize() const
+void SelvarinMainWindow::connectUpdateThread(clDB *db)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return QSize(1024, 700);
-    return screen->availableGeometry().size() * 0.85;
+    thUpdate *update = db->m_pUpdateThread;
+    connect(update, &thUpdate::signalRefreshBedlist, this, &SelvarinMainWindow::RefreshBedlist);
+    connect(update, &thUpdate::signalRefreshData, this,
+            static_cast<void (SelvarinMainWindow::*)(bool)>(&SelvarinMainWindow::RefreshData));
+    connect(update, &thUpdate::signalRefreshCCActions, this, &SelvarinMainWindow::RefreshCCActions);
+    connect(update, &thUpdate::signalSpecialCommandRecieved, this, &SelvarinMainWindow::RunSpecialCommand);
 }
 
-// Commands the server pushes with the update pass.
-void SelvarinMainWindow::connectServerCommands(clDB *db)
+// The shown flags of the View menu; a flag never stored counts as shown.
+void SelvarinMainWindow::readShowFlags()
 {
-    clServerCommandRunner::Actions actions;
-    actions.download = [db](bool keepHashes) { db->Get_Dump(keepHashes); };
-    actions.restart = [this] { restartApplication(); };
-    actions.checkUpdate = [this](const QString &data) {
-        emit signalCheckUpdateRequested(data.toInt() == 1 ? 4 : 3);
+    clDB *db = clDB::instance();
+    auto flag = [db](const char *name) {
+        const QString value = db ? db->get_Value(QLatin1String(name)) : QString();
+        return value.isEmpty() || value == QLatin1String("1");
     };
-    auto *runner = new clServerCommandRunner(actions, this);
-    connect(db->m_pUpdateThread, &thUpdate::signalSpecialCommandRecieved, runner,
-            &clServerCommandRunner::RunCommands);
+    m_showLegend = flag("ShowLegende");
+    m_showOnlineGroups = flag("ShowOnlineGr");
+    m_showPriceGroups = flag("ShowPreisGr");
+    m_showExtrasGroups = flag("ShowZusatzGr");
 }
 
-void SelvarinMainWindow::setProcessStarter(ProcessStarter starter)
+void SelvarinMainWindow::createGridAndGroupRows()
 {
-    m_startProcess = std::move(starter);
+    m_groupModel = new OnlineGruppenInfosModel(this);
+    auto *gridBox = new QGroupBox(this);
+    auto *gridLayout = new QVBoxLayout(gridBox);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridBox->setStyleSheet(QStringLiteral("border:0;"));
+    createGrid(gridBox);
+    gridLayout->addWidget(m_gridView);
+
+    m_groupBox = new QGroupBox(this);
+    auto *groupLayout = new QVBoxLayout(m_groupBox);
+    groupLayout->setContentsMargins(0, 0, 0, 0);
+    m_groupView = new OnlineGruppenInfosView(this);
+    m_groupView->setModel(m_groupModel);
+    m_groupView->setResView(m_gridView);
+    m_groupView->setOnlineRowVisible(m_showOnlineGroups);
+    m_groupView->setPriceRowVisible(m_showPriceGroups);
+    m_groupView->setExtrasRowVisible(m_showExtrasGroups);
+    groupLayout->addWidget(m_groupView);
+    m_groupBox->setStyleSheet(QStringLiteral("border:0;"));
+    m_groupBox->setMaximumHeight(groupRowsMaxHeight);
+    m_groupBox->setMaximumWidth(groupRowsMaxWidth);
+    onlineGrInfoRowCountChanged(m_groupModel->rowCount());
+    connect(m_groupModel, &OnlineGruppenInfosModel::signalRowCountChanged, this,
+            &SelvarinMainWindow::onlineGrInfoRowCountChanged);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_groupBox);
+    layout->addWidget(gridBox);
+    setCentralWidget(central);
+    announceGridDays();
 }
 
-// The new instance gets "-delay", so that it waits until this one has ended
-// and let its local database and instance lock go.
-void SelvarinMainWindow::restartApplication()
+void SelvarinMainWindow::onlineGrInfoRowCountChanged(int rows)
 {
-    close();
-    waitWithEvents(restartDelayMs);
-    moCommon::instance()->Quit();
-    QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (!arguments.contains(QStringLiteral("-delay")))
-        arguments << QStringLiteral("-delay");
-    const QString program = QCoreApplication::applicationFilePath();
-    if (m_startProcess)
-        m_startProcess(program, arguments);
-    else
-        QProcess::startDetached(program, arguments);
+    if (!m_groupBox)
+        return;
+    if (rows == 0) {
+        m_groupBox->hide();
+        return;
+    }
+    const int height = rows * moCommon::instance()->gridRowHeight() + 1;
+    m_groupBox->setMinimumHeight(height);
+    m_groupBox->setMaximumHeight(height);
+    m_groupBox->show();
+}
+
+void SelvarinMainWindow::localSettingsChanged()
+{
+    m_groupView->applyRowLook();
+    onlineGrInfoRowCountChanged(m_groupView->rowCount());
+}
+
+void SelvarinMainWindow::createStatusBar()
+{
+    setStatusBar(new QStatusBar(this));
+    clDB *db = clDB::instance();
+    SetConnection(db && db->m_pRemoteDB && db->m_pRemoteDB->IsOnline(0));
+}
+
+int SelvarinMainWindow::moneyDecimalsOf(const QString &formatText)
+{
+    const QStringList parts = formatText.split(QLatin1Char(' '));
+    if (parts.size() != 2 || parts.at(1).size() < 2)
+        return 2;
+    const QStringList numbers = parts.at(1).mid(1, parts.at(1).size() - 2).split(QLatin1Char('.'));
+    if (numbers.size() != 2)
+        return 2;
+    bool ok = false;
+    const int decimals = numbers.at(1).toInt(&ok);
+    return ok ? decimals : 2;
+}
+
+void SelvarinMainWindow::readMoneyFormat()
+{
+    moCommon *common = moCommon::instance();
+    clDB *db = clDB::instance();
+    const QString format = db ? db->QueryValue(QStringLiteral("SELECT wert FROM tkonfig WHERE id_hostel=? AND id_feld=27"),
+                                               {common->hostelId()})
+                                    .toString()
+                              : QString();
+    common->setMoneyFormat(common->moneyConversion(), moneyDecimalsOf(format), common->moneyFill(),
+                           common->moneyMinWidth());
+}
+
+void SelvarinMainWindow::checkConfiguredDays()
+{
+    clDB *db = clDB::instance();
+    if (!db || !db->lastDay().isValid())
+        return;
+    const QDate today = QDate::currentDate();
+    const QDate last = db->lastDay();
+    const int found = db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tdatum WHERE  datum>=? AND datum<=?"),
+                                     {today.toString(QStringLiteral("yyyyMMdd")), last.toString(QStringLiteral("yyyyMMdd"))})
+                          .toInt();
+    const qint64 expected = today.daysTo(last) + 1;
+    if (expected == found)
+        return;
+    showMessage(tr("Zwischen dem heutigen Datum und dem maximal konfigurierten Datum (%1) gibt es %2 nicht konfigurierte(n) Tag(e).")
+                    .arg(last.toString(QStringLiteral("dd.MM.yyyy")))
+                    .arg(expected - found),
+                QMessageBox::Warning, QMessageBox::Ok, QString());
 }
 
 void SelvarinMainWindow::InitLanguage(bool noRetranslate)
@@ -119,155 +250,12 @@ void SelvarinMainWindow::loadLanguage(int language, bool noRetranslate)
     if (language != 1 && language != 2)
         return;
     clDB *db = clDB::instance();
-    if (db && oldCode != common->language())
+    if (db && oldCode != common->language()) {
         db->WriteSettings();
+        db->LoadBookingChannels();
+    }
     if (!noRetranslate && m_fileMenu)
         retranslateUi();
-}
-
-QAction *SelvarinMainWindow::addFileAction(int command)
-{
-    auto *action = new QAction(this);
-    action->setData(command);
-    m_fileMenu->addAction(action);
-    return action;
-}
-
-void SelvarinMainWindow::createActions()
-{
-    m_fileMenu = menuBar()->addMenu(QString());
-    m_loginAction = addFileAction(CommandLogin);
-    m_loginAction->setCheckable(true);
-    m_logoutAction = addFileAction(CommandLogout);
-    m_logoutAction->setEnabled(false);
-    m_disconnectAction = addFileAction(CommandDisconnect);
-    m_disconnectAction->setCheckable(true);
-    m_connectAction = addFileAction(CommandConnect);
-    m_connectAction->setCheckable(true);
-    m_quitAction = addFileAction(CommandQuit);
-    m_quitAction->setShortcut(QKeySequence::Quit);
-    connect(m_fileMenu, &QMenu::triggered, this, &SelvarinMainWindow::fileMenuAction);
-    createToolsAndHelpMenus();
-}
-
-QAction *SelvarinMainWindow::addMenuAction(QMenu *menu, int command)
-{
-    QAction *action = menu->addAction(QString());
-    action->setData(command);
-    return action;
-}
-
-void SelvarinMainWindow::createToolsAndHelpMenus()
-{
-    m_toolsMenu = menuBar()->addMenu(QString());
-    m_checkUpdateAction = addMenuAction(m_toolsMenu, ToolsCheckUpdate);
-    m_toolsMenu->addSeparator();
-    m_localSettingsAction = addMenuAction(m_toolsMenu, ToolsLocalSettings);
-    m_toolsMenu->addSeparator();
-    m_languagesAction = addMenuAction(m_toolsMenu, ToolsLanguages);
-    connect(m_toolsMenu, &QMenu::triggered, this, &SelvarinMainWindow::toolsMenuAction);
-
-    m_helpMenu = menuBar()->addMenu(QString());
-    m_aboutAction = addMenuAction(m_helpMenu, HelpAbout);
-    m_aboutQtAction = addMenuAction(m_helpMenu, HelpAboutQt);
-    connect(m_helpMenu, &QMenu::triggered, this, &SelvarinMainWindow::helpMenuAction);
-}
-
-void SelvarinMainWindow::retranslateUi()
-{
-    m_fileMenu->setTitle(tr("File"));
-    m_loginAction->setText(tr("Login"));
-    m_logoutAction->setText(tr("Logout"));
-    m_disconnectAction->setText(tr("Disconnect from server"));
-    m_connectAction->setText(tr("Connect to server"));
-    m_quitAction->setText(tr("Quit"));
-    m_toolsMenu->setTitle(tr("Tools"));
-    m_checkUpdateAction->setText(tr("Check for updates"));
-    m_localSettingsAction->setText(tr("Local settings"));
-    m_languagesAction->setText(tr("Languages"));
-    m_helpMenu->setTitle(tr("Help"));
-    m_aboutAction->setText(tr("About Veyo.Larch-Duvuvud"));
-    m_aboutQtAction->setText(tr("About Qt"));
-}
-
-void SelvarinMainWindow::fileMenuAction(QAction *action)
-{
-    clRemoteDB *remote = clDB::instance() ? clDB::instance()->m_pRemoteDB : nullptr;
-    switch (action->data().toInt()) {
-    case CommandLogin:
-        emit signalLoginRequested();
-        break;
-    case CommandLogout:
-        emit signalLogoutRequested();
-        break;
-    case CommandDisconnect:
-        if (remote)
-            remote->SetOffline(QStringLiteral("fileMenuAction"), QStringLiteral("manuell"), QString());
-        updateTitle();
-        break;
-    case CommandConnect:
-        if (remote)
-            remote->SetOnline();
-        updateTitle();
-        break;
-    case CommandQuit:
-        close();
-        break;
-    default:
-        break;
-    }
-}
-
-void SelvarinMainWindow::toolsMenuAction(QAction *action)
-{
-    switch (action->data().toInt()) {
-    case ToolsCheckUpdate:
-        emit signalCheckUpdateRequested(2);
-        break;
-    case ToolsLocalSettings:
-        emit signalLocalSettingsRequested();
-        break;
-    case ToolsLanguages:
-        emit signalLanguageRequested();
-        break;
-    default:
-        break;
-    }
-}
-
-void SelvarinMainWindow::helpMenuAction(QAction *action)
-{
-    switch (action->data().toInt()) {
-    case HelpAbout:
-        emit signalAboutRequested();
-        break;
-    case HelpAboutQt:
-        QApplication::aboutQt();
-        break;
-    default:
-        break;
-    }
-}
-
-void SelvarinMainWindow::setLoginActions(bool loggedIn)
-{
-    m_logoutAction->setEnabled(loggedIn);
-    m_loginAction->setEnabled(!loggedIn);
-    m_loginAction->setChecked(loggedIn);
-}
-
-void SelvarinMainWindow::UpdateFromUserLogin(bool loggedIn)
-{
-    if (!m_logoutAction)
-        return;
-    setLoginActions(loggedIn);
-    updateTitle();
-}
-
-void SelvarinMainWindow::SetConnection(bool online)
-{
-    Q_UNUSED(online)
-    updateTitle();
 }
 
 void SelvarinMainWindow::updateTitle()
@@ -292,14 +280,104 @@ void SelvarinMainWindow::updateTitle()
         m_connectAction->setEnabled(!online);
     }
     setWindowTitle(title);
+    updateStatusBar();
 }
 
+bool SelvarinMainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void SelvarinMainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        clearGridSelection();
+    QMainWindow::keyPressEvent(event);
+}
+
+void SelvarinMainWindow::resizeEvent(QResizeEvent *event)
+{
+    for (StatusBarRectangle *bar : {m_offlineBar, m_offlineLabel, m_conflictBar, m_conflictLabel}) {
+        if (bar)
+            bar->setValue(event->size().width());
+    }
+    QMainWindow::resizeEvent(event);
+}
+
+void SelvarinMainWindow::setProcessStarter(ProcessStarter starter)
+{
+    m_startProcess = std::move(starter);
+}
+
+// The new instance gets "-delay", so that it waits until this one has ended
+// and let its local database and instance lock go.
+void SelvarinMainWindow::restartApplication()
+{
+    close();
+    waitWithEvents(restartDelayMs);
+    moCommon::instance()->Quit();
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (!arguments.contains(QStringLiteral("-delay")))
+        arguments << QStringLiteral("-delay");
+    const QString program = QCoreApplication::applicationFilePath();
+    if (m_startProcess)
+        m_startProcess(program, arguments);
+    else
+        QProcess::startDetached(program, arguments);
+}
+
+// The data layer and the service object outlive the window: the application
+// object deletes them after the event loop has returned, so nothing that the
+// loop still delivers meets a deleted data layer.
 void SelvarinMainWindow::closeEvent(QCloseEvent *event)
 {
+    QProgressDialog progress(QStringLiteral("Closing application"), QString(), 0, closeSteps, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setWindowFlags((progress.windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowCloseButtonHint);
+    progress.setValue(1);
+    QCoreApplication::processEvents();
+
     moCommon *common = moCommon::instance();
-    saveWindowGeometry(this, QStringLiteral("fmMain"));
-    if (clDB *db = clDB::instance())
+    clDB *db = clDB::instance();
+    if (db) {
+        if (m_colorScheme)
+            db->set_Value(QStringLiteral("CurrentFarbSchema"), QString::number(m_colorScheme->currentIndex()), false);
+        auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+        db->set_Value(QStringLiteral("ShowLegende"), flag(m_showLegend), false);
+        db->set_Value(QStringLiteral("ShowOnlineGr"), flag(m_showOnlineGroups), false);
+        db->set_Value(QStringLiteral("ShowPreisGr"), flag(m_showPriceGroups), false);
+        db->set_Value(QStringLiteral("ShowZusatzGr"), flag(m_showExtrasGroups), false);
+        if (m_searchBox) {
+            QStringList history;
+            for (int i = 0; i < m_searchBox->count(); ++i) {
+                if (!m_searchBox->itemText(i).isEmpty())
+                    history << m_searchBox->itemText(i);
+            }
+            db->SetValue(QStringLiteral("searchhistory"), history.join(QLatin1Char(';')));
+        }
+    }
+    saveWindowGeometry(this, geometryName);
+    saveSidebarConfig(false);
+    m_docks.clear();
+
+    progress.setValue(2);
+    if (m_searchTimer)
+        m_searchTimer->stop();
+    progress.setValue(3);
+    if (db) {
+        db->StopUpdateThread();
         db->Logout();
+    }
+    progress.setValue(4);
     common->writeLog(QStringLiteral("Stop: SelvarinMainWindow::closeEvent()"));
+    common->writeLog(QStringLiteral("versioninfo  %1").arg(common->versionInfo()));
+    common->writeLog(QStringLiteral("version      %1").arg(common->displayVersion()));
+    common->writeLog(QStringLiteral("shortVersion %1").arg(common->shortVersion()));
+    progress.setValue(closeSteps);
     QMainWindow::closeEvent(event);
 }

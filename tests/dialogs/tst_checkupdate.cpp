@@ -189,19 +189,19 @@ void tst_CheckUpdate::serverCommandHandsOnItsData_data()
     QTest::newRow("no data") << "";
 }
 
-// The main window turns the data into the check's detail (1 gives 4, else 3).
+// The main window turns the number into the check's detail (1 gives 4, else 3).
 void tst_CheckUpdate::serverCommandHandsOnItsData()
 {
     QFETCH(QString, data);
     QStringList received;
     clServerCommandRunner::Actions actions;
-    actions.checkUpdate = [&received](const QString &commandData) { received << commandData; };
+    actions.checkUpdate = [&received](const QString &number) { received << number; };
     auto *runner = new clServerCommandRunner(actions);
     runner->setAsker([](const QString &, const QString &, const QString &, const QString &) {
         return int(DlgServerMeldung::ResultNow);
     });
-    runner->RunCommands(new clSpecialCommand(QStringLiteral("command_updateSelvarin"), data,
-                                             QString(), QStringLiteral("0")));
+    runner->RunCommands(new clSpecialCommand(QStringLiteral("command_updateSelvarin"), QStringLiteral("text"),
+                                             QString(), data));
     QCOMPARE(received, QStringList({data}));
     delete runner;
 }

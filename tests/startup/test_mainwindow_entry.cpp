@@ -1,5 +1,6 @@
 #include "SelvarinMainWindow.h"
 #include "clLoginFixture.h"
+#include "clMessageQuestion.h"
 #include "moCommon.h"
 
 #include <QAction>
@@ -35,6 +36,8 @@ void TestMainWindowEntry::init()
     QVERIFY(f->isReady());
     moCommon::instance()->setHostelName(QStringLiteral("Harbour House"));
     moCommon::instance()->setTestSystemMarker(QString());
+    // An offline start tells the user so.
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::Ok); });
     window = new SelvarinMainWindow;
     window->InitSelvarin();
 }
@@ -43,6 +46,7 @@ void TestMainWindowEntry::cleanup()
 {
     delete window;
     delete f;
+    setMessageAnswerProvider(clMessageAnswerProvider());
 }
 
 QAction *TestMainWindowEntry::fileAction(int command)

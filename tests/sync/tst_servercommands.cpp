@@ -30,7 +30,7 @@ private slots:
     void downloadAndUpdateWaitForTheUser_data();
     void downloadAndUpdateWaitForTheUser();
     void runnerPostponesAndRuns();
-    void runnerDownloadKeepsHashesUnlessDataIsTwo();
+    void runnerDownloadKeepsHashesUnlessNumberIsTwo();
 };
 
 namespace {
@@ -252,7 +252,7 @@ void tst_ServerCommands::runnerPostponesAndRuns()
     QCOMPARE(restarts, 0);
 }
 
-void tst_ServerCommands::runnerDownloadKeepsHashesUnlessDataIsTwo()
+void tst_ServerCommands::runnerDownloadKeepsHashesUnlessNumberIsTwo()
 {
     QList<bool> downloads;
     clServerCommandRunner::Actions actions;
@@ -260,7 +260,7 @@ void tst_ServerCommands::runnerDownloadKeepsHashesUnlessDataIsTwo()
     clServerCommandRunner runner(actions);
     runner.setAsker([](const QString &, const QString &, const QString &, const QString &) { return 1; });
     runner.RunCommands(new clSpecialCommand(QStringLiteral("command_db,command_db,command_message"),
-                                            QStringLiteral("2,1,hi"), QString(), QString()));
+                                            QStringLiteral("a,b,hi"), QString(), QStringLiteral("2,30,0")));
     QCOMPARE(downloads, (QList<bool>{false, true}));
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <QModelIndex>
+
+namespace Ui {
+class DlgResolveConflicts;
+}
+class StringListNoEditModel;
+
+// Lists the reservations with a person in a bed conflict; opening one moves
+// the grid to it and opens it, so the double booking can be resolved.
+class DlgResolveConflicts : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DlgResolveConflicts(QWidget *parent = nullptr);
+    ~DlgResolveConflicts() override;
+
+    QStringList entries() const;
+
+signals:
+    // The main window moves the grid (arrival day minus one first) and opens
+    // the reservation.
+    void signalOpenReservation(int reservationNumber);
+
+private slots:
+    void on_pushButtonOpen_clicked();
+    void on_listViewConflicts_doubleClicked(const QModelIndex &index);
+    void on_pushButtonCancel_clicked();
+
+private:
+    void fillConflicts();
+    void openCurrent();
+
+    Ui::DlgResolveConflicts *ui;
+    StringListNoEditModel *m_model = nullptr;
+};

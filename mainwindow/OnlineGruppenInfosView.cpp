@@ -1,0 +1,97 @@
+#include "OnlineGruppenInfosView.h"
+
+#include "OnlineGruppenInfosModel.h"
+#include "moCommon.h"
+
+#include <QHeaderView>
+
+OnlineGruppenInfosView::OnlineGruppenInfosView(QWidget *parent)
+    : QTableView(parent)
+{
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setSortingEnabled(false);
+    setFont(moCommon::instance()->baseFont());
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(4);
+    horizontalHeader()->hide();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    applyRowLook();
+}
+
+void OnlineGruppenInfosView::applyRowLook()
+{
+    moCommon *common = moCommon::instance();
+    verticalHeader()->setDefaultSectionSize(common->gridRowHeight());
+    switch (common->tableViewMode()) {
+    case -1:
+        setFont(common->gridLargeFont());
+        break;
+    case 1:
+        setFont(common->gridSmallFont());
+        break;
+    default:
+        setFont(common->gridFont());
+        break;
+    }
+}
+
+void OnlineGruppenInfosView::setResView(QTableView *gridView)
+{
+    if (m_gridView)
+        disconnect(m_gridView->horizontalHeader(), nullptr, this, nullptr);
+    m_gridView = gridView;
+    if (!gridView)
+        return;
+    connect(gridView->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { resViewColumnResized(column, width); });
+}
+
+void OnlineGruppenInfosView::setRowTypeVisible(int rowType, bool visible)
+{
+    if (auto *groups = qobject_cast<OnlineGruppenInfosModel *>(model()))
+        groups->setRowTypeVisible(rowType, visible);
+}
+
+void OnlineGruppenInfosView::setOnlineRowVisible(bool visible)
+{
+    setRowTypeVisible(OnlineGruppenInfosModel::OnlineRow, visible);
+}
+
+void OnlineGruppenInfosView::setPriceRowVisible(bool visible)
+{
+    setRowTypeVisible(OnlineGruppenInfosModel::PriceRow, visible);
+}
+
+void OnlineGruppenInfosView::setExtrasRowVisible(bool visible)
+{
+    setRowTypeVisible(OnlineGruppenInfosModel::ExtrasRow, visible);
+}
+
+int OnlineGruppenInfosView::rowCount() const
+{
+    auto *groups = qobject_cast<OnlineGruppenInfosModel *>(model());
+    return groups ? groups->rowCount() : 0;
+}
+
+void OnlineGruppenInfosView::StartDayChanged(const QDate &first, int nights)
+{
+    auto *groups = qobject_cast<OnlineGruppenInfosModel *>(model());
+    if (!groups)
+        return;
+    if (m_gridView && m_gridView->model())
+        groups->setColumnCount(m_gridView->model()->columnCount());
+    // A load resets the model, and with it the header's section widths.
+    groups->load(first, nights);
+    if (m_gridView) {
+        for (int column = 0; column < groups->columnCount(); ++column)
+            setColumnWidth(column, m_gridView->columnWidth(column));
+    }
+}
+
+void OnlineGruppenInfosView::resViewColumnResized(int column, int width)
+{
+    setColumnWidth(column, width);
+    if (m_gridView)
+        setColumnWidth(0, m_gridView->columnWidth(0));
+}

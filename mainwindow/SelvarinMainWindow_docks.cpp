@@ -1,0 +1,259 @@
+#include "SelvarinMainWindow.h"
+
+#include "clDB.h"
+#include "clSidebarElement.h"
+#include "moCommon.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+
+namespace {
+
+const QString layoutKey = QStringLiteral("fmMain.SidebarKonfig");
+const int dockKinds = 4;
+const int stateCheckedIn = 3;
+const int stateCancelled = 5;
+const int stateCheckedOut = 6;
+
+QJsonArray storedLayout(bool *isArray)
+{
+    clDB *db = clDB::instance();
+    const QJsonDocument document = QJsonDocument::fromJson((db ? db->GetValue(layoutKey) : QString()).toUtf8());
+    *isArray = document.isArray();
+    return document.array();
+}
+
+Qt::DockWidgetArea areaOf(int storedArea)
+{
+    return storedArea == 1 ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
+}
+
+} // namespace
+
+// The rooms and bed letters of a reservation's persons ("Zi1 AB/Zi2 C"),
+// beside the guest's name.
+QString SelvarinMainWindow::sidebarQuery(int elementId, const QDate &day)
+{
+    const QString head = QStringLiteral(
+        "SELECT DISTINCT res_nr, ankunft, abreise, dauer, vorname, name "
+        " , (SELECT GROUP_CONCAT(bezeichnung || ' ' || buchstaben, '/' ) "
+        " FROM (SELECT bezeichnung , GROUP_CONCAT(buchstabe , '' ) as buchstaben "
+        " FROM (SELECT * FROM tperson"
+        " LEFT JOIN tbelegung ON id_person=person_id "
+        " LEFT JOIN tbett ON id_bett=bett_id "
+        " LEFT JOIN tzimmer ON id_zimmer=zimmer_id "
+        " WHERE id_reservation=reservation_id "
+        " GROUP BY id_person ) "
+        " GROUP BY id_zimmer) "
+        "     ) as betten "
+        " FROM treservation"
+        " LEFT JOIN tgast ON gast_id=id_gast");
+    const QString d = day.toString(QStringLiteral("yyyyMMdd"));
+    QString condition;
+    switch (elementId) {
+    case clSidebarElement::Arrivals:
+        condition = QStringLiteral(" WHERE ankunft='%1' AND status!=%2 AND status!=%3").arg(d).arg(stateCancelled).arg(stateCheckedIn);
+        break;
+    case clSidebarElement::Departures:
+        condition = QStringLiteral(" WHERE abreise='%1' AND status!=%2 AND status!=%3").arg(d).arg(stateCancelled).arg(stateCheckedOut);
+        break;
+    case clSidebarElement::Reminders:
+        // NULL, 0 and "" all mean no reminder: the server stores NULL, an
+        // offline save may write 0.
+        condition = QStringLiteral(" WHERE erinnerung<='%1' AND erinnerung IS NOT NULL AND erinnerung NOT IN ('', '0', 0)"
+                                   " AND status!=%2")
+                        .arg(d)
+                        .arg(stateCancelled);
+        break;
+    default:
+        return QString();
+    }
+    return head + condition + QStringLiteral(" ORDER BY res_nr ASC");
+}
+
+void SelvarinMainWindow::addDockToArea(clSidebarElement *dock, int area)
+{
+    const bool wanted = !dock->isHidden();
+    addDockWidget(areaOf(area), dock);
+    dock->setVisible(wanted);
+}
+
+void SelvarinMainWindow::connectDock(clSidebarElement *dock)
+{
+    connect(dock, &clSidebarElement::signalDockVisibilityChanged, this, &SelvarinMainWindow::dockElementVisibilityChanged);
+    connect(dock, &clSidebarElement::signalMoveToReservation, this, &SelvarinMainWindow::moveGridToReservation);
+    connect(dock, &clSidebarElement::signalOpenReservation, this, &SelvarinMainWindow::openReservation);
+    if (dock->elementId() == clSidebarElement::OpenDialogs) {
+        moCommon *common = moCommon::instance();
+        connect(common, &moCommon::signalEditResOpenedClosed, this, &SelvarinMainWindow::editResDlgOpenedClosed);
+        connect(common, &moCommon::signalEditGuestOpenedClosed, this, &SelvarinMainWindow::editGuestDlgOpenedClosed);
+    }
+}
+
+void SelvarinMainWindow::createDocks()
+{
+    setDockOptions(QMainWindow::AnimatedDocks);
+    clDB *db = clDB::instance();
+    bool isArray = false;
+    QJsonArray layout = storedLayout(&isArray);
+    if (db && db->GetValue(layoutKey).isEmpty()) {
+        layout = QJsonArray();
+        for (int id = 0; id < dockKinds; ++id) {
+            QJsonObject config;
+            clSidebarElement::defaultConfig(id, config);
+            layout.append(config);
+        }
+        db->SetValue(layoutKey, QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact)));
+        isArray = true;
+    }
+    if (isArray) {
+        for (const QJsonValue &value : layout) {
+            const QJsonObject config = value.toObject();
+            const int id = config.value(clSidebarElement::configKey(clSidebarElement::KeyId)).toInt(0);
+            auto *dock = new clSidebarElement(this, config, id == clSidebarElement::Arrivals || id == clSidebarElement::Departures);
+            m_docks << dock;
+            addDockToArea(dock, config.value(clSidebarElement::configKey(clSidebarElement::KeyArea)).toInt());
+            connectDock(dock);
+        }
+    }
+    bool anyVisible = false;
+    for (clSidebarElement *dock : m_docks)
+        anyVisible = anyVisible || dock->isElementVisible();
+    m_sidebarsAction->setChecked(anyVisible);
+    fillSidebars();
+}
+
+void SelvarinMainWindow::fillSidebars()
+{
+    const QDate today = moCommon::instance()->businessDate();
+    for (clSidebarElement *dock : m_docks) {
+        if (dock->elementId() != clSidebarElement::OpenDialogs)
+            dock->fillFromQuery(sidebarQuery(dock->elementId(), today));
+    }
+}
+
+void SelvarinMainWindow::saveSidebarConfig(bool hide)
+{
+    if (m_docks.isEmpty())
+        return;
+    QJsonArray layout;
+    for (clSidebarElement *dock : m_docks) {
+        QJsonObject config;
+        dock->saveConfig(config);
+        layout.append(config);
+        if (hide)
+            dock->hideElement();
+        else
+            delete dock;
+    }
+    if (!hide)
+        m_docks.clear();
+    if (clDB *db = clDB::instance())
+        db->SetValue(layoutKey, QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact)));
+}
+
+void SelvarinMainWindow::toggleSidebars(bool show)
+{
+    if (!show) {
+        saveSidebarConfig(true);
+        return;
+    }
+    bool isArray = false;
+    const QJsonArray layout = storedLayout(&isArray);
+    bool anyVisible = false;
+    if (isArray) {
+        QMap<int, QJsonObject> byId;
+        for (const QJsonValue &value : layout)
+            byId.insert(value.toObject().value(clSidebarElement::configKey(clSidebarElement::KeyId)).toInt(0), value.toObject());
+        for (clSidebarElement *dock : m_docks)
+            removeDockWidget(dock);
+        for (clSidebarElement *dock : m_docks) {
+            const QJsonObject config = byId.value(dock->elementId());
+            dock->loadConfig(config);
+            addDockToArea(dock, config.value(clSidebarElement::configKey(clSidebarElement::KeyArea)).toInt());
+            anyVisible = anyVisible || dock->isElementVisible();
+        }
+    }
+    if (!anyVisible) {
+        for (clSidebarElement *dock : m_docks)
+            dock->show();
+    }
+}
+
+void SelvarinMainWindow::dockElementVisibilityChanged()
+{
+    int visible = 0;
+    for (clSidebarElement *dock : m_docks)
+        visible += dock->isElementVisible() ? 1 : 0;
+    if (visible == 0 && m_sidebarsAction->isChecked()) {
+        saveSidebarConfig(true);
+        m_sidebarsAction->setChecked(false);
+    } else if (visible > 0 && !m_sidebarsAction->isChecked()) {
+        m_sidebarsAction->setChecked(true);
+    }
+}
+
+void SelvarinMainWindow::setDockTitles()
+{
+    const QStringList titles = {tr("Arrivals"), tr("Departures"), tr("Reminders"), tr("OpenDialog")};
+    for (clSidebarElement *dock : m_docks) {
+        if (dock->elementId() >= 0 && dock->elementId() < titles.size())
+            dock->setWindowTitle(titles.at(dock->elementId()));
+    }
+}
+
+clSidebarElement *SelvarinMainWindow::openDialogsDock() const
+{
+    for (clSidebarElement *dock : m_docks) {
+        if (dock->elementId() == clSidebarElement::OpenDialogs)
+            return dock;
+    }
+    return nullptr;
+}
+
+static QString reservationEntrySql(int number)
+{
+    return QStringLiteral("SELECT res_nr, ankunft, abreise, dauer, vorname, name FROM treservation"
+                          " LEFT JOIN tgast ON gast_id=id_gast WHERE res_nr ='%1'")
+        .arg(number);
+}
+
+void SelvarinMainWindow::editResDlgOpenedClosed(int reservationNumber, bool closed)
+{
+    clSidebarElement *dock = openDialogsDock();
+    if (!dock)
+        return;
+    if (closed)
+        dock->removeEntry(QString::number(reservationNumber));
+    else
+        dock->addEntry(QString::number(reservationNumber), reservationEntrySql(reservationNumber));
+}
+
+void SelvarinMainWindow::editGuestDlgOpenedClosed(int guestId, bool closed)
+{
+    clSidebarElement *dock = openDialogsDock();
+    if (!dock)
+        return;
+    const QString key = QStringLiteral("g") + QString::number(guestId);
+    if (closed) {
+        dock->removeEntry(key);
+        return;
+    }
+    // The language code comes from the program's own list ("de", "en").
+    dock->addEntry(key, QStringLiteral("SELECT gast_id, vorname, name, name_%1 FROM tgast LEFT JOIN tland ON land_id=id_land"
+                                       " WHERE gast_id ='%2'")
+                            .arg(moCommon::instance()->language())
+                            .arg(guestId));
+}
+
+void SelvarinMainWindow::switchGroupRes(int oldNumber, int newNumber)
+{
+    clSidebarElement *dock = openDialogsDock();
+    if (!dock)
+        return;
+    dock->removeEntry(QString::number(oldNumber));
+    dock->addEntry(QString::number(newNumber), reservationEntrySql(newNumber));
+}

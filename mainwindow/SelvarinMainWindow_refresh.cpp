@@ -1,0 +1,104 @@
+#include "SelvarinMainWindow.h"
+
+#include "DlgResolveConflicts.h"
+#include "OnlineGruppenInfosModel.h"
+#include "clDB.h"
+#include "clMsgBox.h"
+#include "clServerCommandRunner.h"
+#include "clUpdateWaiter.h"
+#include "moCommon.h"
+
+#include <QAction>
+
+void SelvarinMainWindow::createServerCommands()
+{
+    clServerCommandRunner::Actions actions;
+    actions.download = [this](bool keepHashes) {
+        if (clDB *db = clDB::instance())
+            db->Get_Dump(keepHashes);
+        RefreshData(false);
+    };
+    actions.restart = [this] { restartApplication(); };
+    actions.checkUpdate = [this](const QString &number) { emit signalCheckUpdateRequested(number.toInt() == 1 ? 4 : 3); };
+    m_serverCommands = new clServerCommandRunner(actions, this);
+}
+
+void SelvarinMainWindow::RunSpecialCommand(clSpecialCommand *command)
+{
+    m_serverCommands->RunCommands(command);
+}
+
+void SelvarinMainWindow::RefreshData()
+{
+    RefreshData(false);
+}
+
+void SelvarinMainWindow::RefreshData(bool fromThread)
+{
+    if (!fromThread)
+        clUpdateWaiter::waitForPass();
+    markConflicts();
+    refreshGrid();
+    if (m_groupModel)
+        m_groupModel->refreshColors();
+    if (m_viewGroup) {
+        rebuildViewActions();
+        checkCurrentViewEntry();
+    }
+    fillSidebars();
+}
+
+// On Windows the window's background turns orange; elsewhere the styles do
+// not show a palette change, so the toolbar and the legend carry it.
+void SelvarinMainWindow::markConflicts()
+{
+    clDB *db = clDB::instance();
+    const bool conflicts = db && db->m_bConflicts;
+    if (conflicts == m_conflictShown)
+        return;
+    m_conflictShown = conflicts;
+    if (m_resolveAction)
+        m_resolveAction->setVisible(conflicts);
+    if (osId() == 3) {
+        QPalette shade = palette();
+        shade.setBrush(QPalette::All, QPalette::Window, QBrush(conflicts ? m_conflictColor : m_normalColor));
+        setPalette(shade);
+        return;
+    }
+    updateStatusBar();
+    applyToolBarStyle();
+}
+
+void SelvarinMainWindow::RefreshBedlist()
+{
+    reloadGrid();
+}
+
+// Card actions belong to the open reservation editors.
+void SelvarinMainWindow::RefreshCCActions()
+{
+}
+
+void SelvarinMainWindow::SetConnection(bool online)
+{
+    if (!online)
+        showMessage(tr("SetOffline."), QMessageBox::Information, QMessageBox::Ok, QString());
+    updateTitle();
+    RefreshData(false);
+}
+
+void SelvarinMainWindow::testMidnight()
+{
+    const QDate today = QDate::currentDate();
+    if (today <= m_lastCalendarDate)
+        return;
+    m_lastCalendarDate = today;
+    RefreshData(false);
+}
+
+void SelvarinMainWindow::resolveConflict()
+{
+    DlgResolveConflicts dialog(this);
+    connect(&dialog, &DlgResolveConflicts::signalOpenReservation, this, &SelvarinMainWindow::openReservation);
+    dialog.exec();
+}

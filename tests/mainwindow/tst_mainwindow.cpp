@@ -1,0 +1,386 @@
+#include "OnlineGruppenInfosModel.h"
+#include "SelvarinMainWindow.h"
+#include "StatusBarRectangle.h"
+#include "clDB.h"
+#include "clMessageQuestion.h"
+#include "clServerCommandRunner.h"
+#include "clSidebarElement.h"
+#include "clTestDB.h"
+#include "clUserIdentity.h"
+#include "clViewAction.h"
+#include "moCommon.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+// A user who holds every right, so that no login dialog opens.
+class clGrantingUser : public clUserIdentity
+{
+public:
+    int GetUserId() const override { return 1; }
+    QString GetPwdCrypt() const override { return QString(); }
+    bool CheckPrivilege(const QString &right) override
+    {
+        asked << right;
+        return granting;
+    }
+    QStringList asked;
+    bool granting = true;
+};
+
+} // namespace
+
+// The main window on a fixture replica, offline, as a user meets it.
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void titleMenusAndToolbar();
+    void storedViewsOnFunctionKeys();
+    void storingAViewOfflineIsRefused();
+    void dayNavigationStaysInTheCalendar();
+    void legendFollowsTheColourMode_data();
+    void legendFollowsTheColourMode();
+    void docksStoreTheirLayout();
+    void searchBoxCountsAndKeepsHistory();
+    void groupRowsFollowTheViewMenu();
+    void serverCommandsAreAskedOneAtATime();
+    void closingStoresTheWindowState();
+
+private:
+    QAction *menuEntry(const QString &text) const;
+    QStringList menuTexts(int menu) const;
+
+    std::unique_ptr<clTestDB> m_test;
+    SelvarinMainWindow *m_window = nullptr;
+    clGrantingUser m_user;
+    QStringList m_messages;
+};
+
+void tst_MainWindow::init()
+{
+    m_test.reset(new clTestDB(clTestDB::WithReplica));
+    QVERIFY(m_test->isOpen());
+    moCommon::instance()->setLanguage(QStringLiteral("en"));
+    moCommon::instance()->setHostelName(QStringLiteral("Harbour House"));
+    moCommon::instance()->setTestSystemMarker(QString());
+    const QDate today = QDate::currentDate();
+    for (int day = -20; day <= 40; ++day)
+        m_test->insert(QStringLiteral("tdatum"), {{"datum", today.addDays(day).toString("yyyyMMdd").toInt()}});
+    m_test->db()->ReadDateRange();
+    m_test->insert(QStringLiteral("tgast"), {{"gast_id", 7}, {"vorname", "Anna"}, {"name", "Mueller"}});
+    m_test->insert(QStringLiteral("treservation"), {{"reservation_id", 1}, {"res_nr", 4711}, {"id_gast", 7},
+                                                    {"ankunft", moCommon::instance()->businessDate().toString("yyyyMMdd")},
+                                                    {"dauer", 2}, {"status", 0}, {"bemerkung", "window seat"}});
+    m_user.granting = true;
+    m_user.asked.clear();
+    clUserIdentity::setCurrent(&m_user);
+    m_messages.clear();
+    setMessageAnswerProvider([this](const clMessageQuestion &question) {
+        m_messages << question.text;
+        return int(QMessageBox::Ok);
+    });
+    m_window = new SelvarinMainWindow;
+    m_window->InitSelvarin();
+    // An offline start tells so once.
+    QCOMPARE(m_messages, QStringList({"SetOffline."}));
+    m_messages.clear();
+}
+
+void tst_MainWindow::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    clUserIdentity::setCurrent(nullptr);
+    setMessageAnswerProvider(clMessageAnswerProvider());
+    m_test.reset();
+}
+
+QStringList tst_MainWindow::menuTexts(int menu) const
+{
+    QStringList texts;
+    for (QAction *entry : m_window->menuBar()->actions().at(menu)->menu()->actions())
+        texts << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    return texts;
+}
+
+QAction *tst_MainWindow::menuEntry(const QString &text) const
+{
+    for (QAction *menuAction : m_window->menuBar()->actions()) {
+        for (QAction *entry : menuAction->menu()->actions()) {
+            if (entry->text() == text)
+                return entry;
+        }
+    }
+    return nullptr;
+}
+
+void tst_MainWindow::titleMenusAndToolbar()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Harbour House - Offline"));
+    QStringList titles;
+    for (QAction *menu : m_window->menuBar()->actions())
+        titles << menu->text();
+    QCOMPARE(titles, QStringList({"File", "View", "Reservations", "Guests", "Reports", "Tools", "Help"}));
+    QCOMPARE(menuTexts(5), QStringList({"Administration", "-", "Check for updates", "-", "Download database", "-",
+                                        "Local settings", "-", "Languages"}));
+    QCOMPARE(menuTexts(6).first(), QStringLiteral("Online Documentation"));
+    // Entries whose dialogs are not there yet are disabled, not dead.
+    for (const char *waiting : {"Find reservation", "Find guest", "Daily lists"})
+        QVERIFY2(!menuEntry(QLatin1String(waiting))->isEnabled(), waiting);
+    QVERIFY(!menuEntry(QStringLiteral("Create Reports"))->isVisible());
+    QVERIFY(menuEntry(QStringLiteral("Connect to server"))->isEnabled());
+    QVERIFY(!menuEntry(QStringLiteral("Disconnect from server"))->isEnabled());
+
+    QStringList tips;
+    for (QAction *action : m_window->mainToolBar()->actions()) {
+        if (!action->toolTip().isEmpty() && !action->isSeparator() && !action->icon().isNull())
+            tips << action->toolTip();
+    }
+    QCOMPARE(tips, QStringList({"Previous days", "Previous day", "Go to current day", "Next day", "Next days",
+                                "Refresh data", "Table Settings", "Enable drag", "Show prices of empty beds",
+                                "Glue dialog parts", "Find reservation", "Resolve conflict"}));
+    QVERIFY(!m_window->resolveConflictAction()->isVisible());
+
+    // A refused right leaves the administration unopened.
+    m_user.granting = false;
+    menuEntry(QStringLiteral("Administration"))->trigger();
+    QCOMPARE(m_user.asked, QStringList({"CreateReports"}));
+
+    m_window->mainToolBar()->hide();
+    QVERIFY(!m_window->mainToolBar()->isHidden() || m_window->isHidden());
+}
+
+void tst_MainWindow::storedViewsOnFunctionKeys()
+{
+    QAction *defaultView = menuEntry(QStringLiteral("Default-View"));
+    QVERIFY(defaultView);
+    QVERIFY(defaultView->isChecked());
+    QCOMPARE(defaultView->shortcut(), QKeySequence(Qt::Key_F1));
+
+    clViewInfo lobby;
+    lobby.viewName = QStringLiteral("Lobby");
+    lobby.setNights(14);
+    clViewInfo tower;
+    tower.viewName = QStringLiteral("Tower");
+    tower.setNights(5);
+    m_test->insert(QStringLiteral("thostelsetting"), {{"key", "view1"}, {"value", lobby.toMap()}});
+    m_test->insert(QStringLiteral("thostelsetting"), {{"key", "view12"}, {"value", tower.toMap()}});
+    m_window->RefreshData(true);
+    QVERIFY(!menuEntry(QStringLiteral("Default-View")));
+    QCOMPARE(menuEntry(QStringLiteral("Tower"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
+
+    const QDate shown = m_window->currentViewInfo().startDate();
+    menuEntry(QStringLiteral("Tower"))->trigger();
+    QCOMPARE(m_window->currentViewInfo().nights(), 5);
+    QCOMPARE(m_window->currentViewInfo().startDate(), shown);
+    QVERIFY(m_user.asked.contains(QStringLiteral("ChangeView")));
+
+    // Refused: the grid keeps its view and its entry.
+    m_user.granting = false;
+    menuEntry(QStringLiteral("Lobby"))->trigger();
+    QCOMPARE(m_window->currentViewInfo().nights(), 5);
+    QVERIFY(menuEntry(QStringLiteral("Tower"))->isChecked());
+}
+
+void tst_MainWindow::storingAViewOfflineIsRefused()
+{
+    clViewInfo view;
+    view.viewName = QStringLiteral("Garden");
+    view.setNights(10);
+    m_window->SetViewInfo(view, 3);
+    // Applied to the grid, but not stored: the server cannot take it.
+    QCOMPARE(m_window->currentViewInfo().nights(), 10);
+    QVERIFY(m_user.asked.contains(QStringLiteral("SaveFKey")));
+    QCOMPARE(m_messages, QStringList({"ViewNotStored"}));
+    QVERIFY(!menuEntry(QStringLiteral("Garden")));
+    QVERIFY(m_test->db()->GetViewInfo(3).viewName.isEmpty());
+}
+
+void tst_MainWindow::dayNavigationStaysInTheCalendar()
+{
+    QToolBar *bar = m_window->mainToolBar();
+    auto trigger = [bar](const QString &tip) {
+        for (QAction *action : bar->actions()) {
+            if (action->toolTip() == tip)
+                action->trigger();
+        }
+    };
+    trigger(QStringLiteral("Go to current day"));
+    const QDate today = moCommon::instance()->businessDate();
+    QCOMPARE(m_window->currentViewInfo().startDate(), today.addDays(-1));
+    const int nights = m_window->currentViewInfo().nights();
+    trigger(QStringLiteral("Next days"));
+    QCOMPARE(m_window->currentViewInfo().startDate(), today.addDays(nights - 1));
+    trigger(QStringLiteral("Previous day"));
+    QCOMPARE(m_window->currentViewInfo().startDate(), today.addDays(nights - 2));
+    // The calendar holds 20 days back: two pages back are refused.
+    m_messages.clear();
+    for (int page = 0; page < 5; ++page)
+        trigger(QStringLiteral("Previous days"));
+    QVERIFY(!m_messages.isEmpty());
+    QVERIFY(m_window->currentViewInfo().startDate() >= QDate::currentDate().addDays(-20));
+}
+
+void tst_MainWindow::legendFollowsTheColourMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("arrival") << 1
+                             << QStringList({"DepartureToday", "ArrivalToday", "ArrivedToday", "InHouse",
+                                             "CheckinPartialPayment", "CheckinNotPayed", "CheckedOut", "EmptyBooked",
+                                             "Others"});
+    QTest::newRow("departure") << 4
+                               << QStringList({"DepartureToday", "ArrivalToday", "ArrivedToday", "InHouse",
+                                               "NotCheckedIn", "CheckedOut", "EmptyBooked", "Others"});
+}
+
+void tst_MainWindow::legendFollowsTheColourMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, entries);
+    QCOMPARE(int(m_window->legendEntries().size()), 4);
+    m_window->colorSchemeBox()->setCurrentIndex(mode);
+    QStringList texts;
+    for (const clLegendEntry &entry : m_window->legendEntries())
+        texts << entry.text;
+    QCOMPARE(texts, entries);
+    // Offline: the two red bars stand below the legend.
+    QStringList bars;
+    for (StatusBarRectangle *bar : m_window->legendToolBar()->findChildren<StatusBarRectangle *>())
+        bars << bar->text();
+    QCOMPARE(bars.size(), 2);
+    // The mouse wheel does not change the mode.
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_window->colorSchemeBox(), &wheel);
+    QCOMPARE(m_window->colorSchemeBox()->currentIndex(), mode);
+    // Legend off while offline: only the bars remain.
+    menuEntry(QStringLiteral("Legend"))->trigger();
+    QVERIFY(!m_window->legendToolBar()->isHidden());
+}
+
+void tst_MainWindow::docksStoreTheirLayout()
+{
+    const QString key = QStringLiteral("fmMain.SidebarKonfig");
+    const QJsonArray stored = QJsonDocument::fromJson(m_test->db()->GetValue(key).toUtf8()).array();
+    QCOMPARE(stored.size(), 4);
+    QCOMPARE(m_window->docks().size(), 4);
+    clSidebarElement *arrivals = m_window->docks().at(0);
+    QCOMPARE(arrivals->windowTitle(), QStringLiteral("Arrivals"));
+    QCOMPARE(arrivals->listWidget()->count(), 1);
+    QVERIFY(arrivals->listWidget()->item(0)->text().startsWith(QStringLiteral("4711 (2 Nights) - Anna Mueller")));
+    QCOMPARE(m_window->dockWidgetArea(arrivals), Qt::RightDockWidgetArea);
+
+    // "Sidebars" off stores the layout as it was and hides every dock; on
+    // brings that layout back.
+    QAction *sidebars = menuEntry(QStringLiteral("Sidebars"));
+    QVERIFY(sidebars->isChecked());
+    sidebars->trigger();
+    for (clSidebarElement *dock : m_window->docks())
+        QVERIFY(!dock->isElementVisible());
+    const QJsonArray kept = QJsonDocument::fromJson(m_test->db()->GetValue(key).toUtf8()).array();
+    for (const QJsonValue &dock : kept)
+        QCOMPARE(dock.toObject().value("5").toBool(), true);
+    sidebars->trigger();
+    for (clSidebarElement *dock : m_window->docks())
+        QVERIFY(dock->isElementVisible());
+
+    // A stored left dock comes back on the left.
+    QJsonArray left = stored;
+    QJsonObject first = left.at(0).toObject();
+    first.insert("7", 1);
+    left.replace(0, first);
+    delete m_window;
+    m_test->db()->SetValue(key, QString::fromUtf8(QJsonDocument(left).toJson(QJsonDocument::Compact)));
+    m_window = new SelvarinMainWindow;
+    m_window->InitSelvarin();
+    QCOMPARE(m_window->dockWidgetArea(m_window->docks().at(0)), Qt::LeftDockWidgetArea);
+}
+
+void tst_MainWindow::searchBoxCountsAndKeepsHistory()
+{
+    QComboBox *box = m_window->searchBox();
+    QCOMPARE(box->count(), 2);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("4711"));
+    QCOMPARE(m_window->searchHitLabel()->text(), QStringLiteral("(1)"));
+    box->clearEditText();
+    QTest::keyClicks(box, QStringLiteral("wi"));
+    QCOMPARE(m_window->searchHitLabel()->text(), QStringLiteral("(0)"));
+    QTest::keyClicks(box, QStringLiteral("ndow"));
+    QTRY_COMPARE(m_window->searchHitLabel()->text(), QStringLiteral("(1)"));
+    // A quote cannot end the text: it is searched as typed.
+    box->clearEditText();
+    QTest::keyClicks(box, QStringLiteral("x' OR 1=1 --"));
+    QTRY_COMPARE(m_window->searchHitLabel()->text(), QStringLiteral("(0)"));
+    box->clearEditText();
+    QTest::keyClicks(box, QStringLiteral("Muel"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->itemText(0), QString());
+    QCOMPARE(box->itemText(1), QStringLiteral("Muel"));
+    box->clearEditText();
+    QTest::keyClicks(box, QStringLiteral("debug=1"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(moCommon::instance()->isDebug());
+    moCommon::instance()->SetDebug(false);
+}
+
+void tst_MainWindow::groupRowsFollowTheViewMenu()
+{
+    const int rowHeight = moCommon::instance()->gridRowHeight();
+    QCOMPARE(m_window->groupRowsBox()->maximumHeight(), 3 * rowHeight + 1);
+    for (const char *entry : {"OnlineGruppe", "PreisGruppe", "ZusatzGruppe"})
+        menuEntry(QLatin1String(entry))->trigger();
+    QVERIFY(m_window->groupRowsBox()->isHidden());
+    menuEntry(QStringLiteral("PreisGruppe"))->trigger();
+    QCOMPARE(m_window->groupRowsBox()->maximumHeight(), rowHeight + 1);
+    QCOMPARE(m_window->groupRowsModel()->columnCount(), m_window->currentViewInfo().nights() + 1);
+}
+
+void tst_MainWindow::serverCommandsAreAskedOneAtATime()
+{
+    clServerCommandRunner *runner = m_window->serverCommands();
+    QStringList asked;
+    runner->setAsker([&](const QString &command, const QString &, const QString &, const QString &) {
+        asked << command;
+        // A message that arrives while the question is open is dropped.
+        if (command == QLatin1String("command_db"))
+            runner->runServerCommand(QStringLiteral("command_message"), QStringLiteral("hi"), QString(), QString());
+        return 0;
+    });
+    runner->runServerCommand(QStringLiteral("command_db"), QString(), QString(), QStringLiteral("2"));
+    runner->runServerCommand(QStringLiteral("command_message"), QStringLiteral("hi"), QString(), QString());
+    QCOMPARE(asked, QStringList({"command_db", "command_message"}));
+}
+
+void tst_MainWindow::closingStoresTheWindowState()
+{
+    m_window->colorSchemeBox()->setCurrentIndex(2);
+    menuEntry(QStringLiteral("Legend"))->trigger();
+    m_window->close();
+    clDB *db = m_test->db();
+    QCOMPARE(db->get_Value(QStringLiteral("CurrentFarbSchema")), QStringLiteral("2"));
+    QCOMPARE(db->get_Value(QStringLiteral("ShowLegende")), QStringLiteral("0"));
+    QCOMPARE(db->get_Value(QStringLiteral("searchhistory")), QString());
+    QVERIFY(!db->get_Value(QStringLiteral("fmMain.Width")).isEmpty());
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"

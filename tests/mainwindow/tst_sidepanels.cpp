@@ -1,0 +1,351 @@
+#include "DlgResolveConflicts.h"
+#include "DlgTableSettings.h"
+#include "OnlineGruppenInfosModel.h"
+#include "SelvarinMainWindow.h"
+#include "clDB.h"
+#include "clMessageQuestion.h"
+#include "clSidebarElement.h"
+#include "clTestDB.h"
+#include "groupNames.h"
+#include "moCommon.h"
+
+#include <QAbstractItemModelTester>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QtTest>
+
+// The parts around the grid on a fixture replica: group rows, side lists,
+// the view settings dialog and the conflict list.
+class tst_SidePanels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void groupNames_data();
+    void groupNames();
+    void groupRowsFollowVisibility();
+    void groupRowsLoadDaysAndColours();
+    void sidebarEntryTexts();
+    void sidebarFilterAndEntries();
+    void sidebarConfigRoundTrip();
+    void sidebarListsFollowTheRules();
+    void tableSettingsFillsAndBuildsTheView();
+    void tableSettingsNightsAndRoomView();
+    void conflictListOpensAReservation();
+    void moneyDecimals_data();
+    void moneyDecimals();
+
+private:
+    std::unique_ptr<clTestDB> m_test;
+    QDate m_today;
+};
+
+void tst_SidePanels::initTestCase()
+{
+    m_test.reset(new clTestDB(clTestDB::WithReplica));
+    QVERIFY(m_test->isOpen());
+    moCommon::instance()->setLanguage(QStringLiteral("en"));
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::Ok); });
+    m_today = moCommon::instance()->businessDate();
+    const QString today = m_today.toString(QStringLiteral("yyyyMMdd"));
+    // Two rooms with beds, a guest, and reservations arriving today in
+    // several states.
+    m_test->insert(QStringLiteral("tzimmer"), {{"zimmer_id", 1}, {"bezeichnung", "Zi1"}, {"pos", 1}});
+    m_test->insert(QStringLiteral("tzimmer"), {{"zimmer_id", 2}, {"bezeichnung", "Zi2"}, {"pos", 2}});
+    m_test->insert(QStringLiteral("tzimmer"), {{"zimmer_id", 11}, {"bezeichnung", "Zi11"}, {"pos", 3}});
+    m_test->insert(QStringLiteral("tbett"), {{"bett_id", 1}, {"id_zimmer", 1}, {"buchstabe", "A"}});
+    m_test->insert(QStringLiteral("tbett"), {{"bett_id", 2}, {"id_zimmer", 2}, {"buchstabe", "B"}});
+    m_test->insert(QStringLiteral("tbett"), {{"bett_id", 3}, {"id_zimmer", 2}, {"buchstabe", "C"}});
+    m_test->insert(QStringLiteral("tpreiskat"), {{"preiskat_id", 5}, {"bezeichnung", "Dorm"}, {"pos", 1}});
+    m_test->insert(QStringLiteral("tpreiskat"), {{"preiskat_id", 6}, {"bezeichnung", "Private"}, {"pos", 2}});
+    m_test->insert(QStringLiteral("tgast"), {{"gast_id", 7}, {"vorname", "Anna"}, {"name", "Muster"}});
+    const QList<QVariantList> reservations = {
+        // res_nr, status, arrival, nights, reminder, remark
+        {4711, 1, today, 3, QVariant(), "window seat"},
+        {4712, 3, today, 1, QVariant(), ""},
+        {4713, 5, today, 1, today, ""},
+        {4714, 0, "20200101", 1, 0, ""},
+        {4715, 0, "20200101", 1, "20200105", ""},
+    };
+    int id = 1;
+    for (const QVariantList &r : reservations) {
+        m_test->insert(QStringLiteral("treservation"),
+                       {{"reservation_id", id}, {"res_nr", r.at(0)}, {"status", r.at(1)}, {"ankunft", r.at(2)},
+                        {"dauer", r.at(3)}, {"abreise", "20991231"}, {"id_gast", 7}, {"erinnerung", r.at(4)},
+                        {"bemerkung", r.at(5)}});
+        ++id;
+    }
+    // Reservation 4711 has two persons in room 2 and one in room 1.
+    m_test->insert(QStringLiteral("tperson"), {{"person_id", 1}, {"id_reservation", 1}, {"konflikt", 2}});
+    m_test->insert(QStringLiteral("tperson"), {{"person_id", 2}, {"id_reservation", 1}, {"konflikt", 3}});
+    m_test->insert(QStringLiteral("tperson"), {{"person_id", 3}, {"id_reservation", 1}});
+    m_test->insert(QStringLiteral("tbelegung"), {{"id_datum", 1}, {"id_bett", 2}, {"id_person", 1}});
+    m_test->insert(QStringLiteral("tbelegung"), {{"id_datum", 1}, {"id_bett", 3}, {"id_person", 2}});
+    m_test->insert(QStringLiteral("tbelegung"), {{"id_datum", 1}, {"id_bett", 1}, {"id_person", 3}});
+}
+
+void tst_SidePanels::cleanupTestCase()
+{
+    setMessageAnswerProvider(clMessageAnswerProvider());
+    m_test.reset();
+}
+
+void tst_SidePanels::groupNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "Winter" << "Winter";
+    QTest::newRow("marked") << "{}/()=Sommer" << "(Sommer)";
+    QTest::newRow("angle prefix") << "<12>Ostern" << "Ostern*";
+    QTest::newRow("kana prefix") << QString(QChar(0x304F)) + "x>Pfingsten" << "Pfingsten*";
+    QTest::newRow("marked and prefixed") << "{}/()=<a>B" << "(B*)";
+    QTest::newRow("prefix without end") << "<Ostern" << "<Ostern";
+}
+
+void tst_SidePanels::groupNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QCOMPARE(groupDisplayName(name), shown);
+    QCOMPARE(groupColorFromInt(255), QColor(QStringLiteral("#0000ff")));
+}
+
+void tst_SidePanels::groupRowsFollowVisibility()
+{
+    OnlineGruppenInfosModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy rows(&model, &OnlineGruppenInfosModel::signalRowCountChanged);
+    model.setRowTypeVisible(OnlineGruppenInfosModel::OnlineRow, true);
+    model.setRowTypeVisible(OnlineGruppenInfosModel::PriceRow, true);
+    model.setColumnCount(4);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("PreisGruppeShort"));
+    model.setRowTypeVisible(OnlineGruppenInfosModel::PriceRow, false);
+    QCOMPARE(rows.last().value(0).toInt(), 1);
+    const int emitted = rows.size();
+    model.setRowTypeVisible(OnlineGruppenInfosModel::OnlineRow, true);
+    QCOMPARE(rows.size(), emitted);
+}
+
+void tst_SidePanels::groupRowsLoadDaysAndColours()
+{
+    clDB *db = m_test->db();
+    const QDate first(2031, 3, 1);
+    db->ExecSQL(QStringLiteral("DELETE FROM tonline_gr"));
+    db->ExecSQL(QStringLiteral("DELETE FROM tdatum WHERE datum>=20310301 AND datum<=20310310"));
+    m_test->insert(QStringLiteral("tonline_gr"), {{"online_gr_id", 1}, {"bezeichnung", "b"}, {"farbe", 0}});
+    m_test->insert(QStringLiteral("tonline_gr"), {{"online_gr_id", 2}, {"bezeichnung", "a"}, {"farbe", 0}});
+    m_test->insert(QStringLiteral("tonline_gr"), {{"online_gr_id", 3}, {"bezeichnung", "{}/()=Sommer"}, {"farbe", 0xffff00}});
+    for (int day = 0; day < 4; ++day)
+        m_test->insert(QStringLiteral("tdatum"), {{"datum", first.addDays(day).toString("yyyyMMdd").toInt()},
+                                                  {"id_online_gr", day == 2 ? QVariant() : QVariant(day == 3 ? 3 : day + 1)}});
+    OnlineGruppenInfosModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRowTypeVisible(OnlineGruppenInfosModel::OnlineRow, true);
+    model.setColumnCount(5);
+    model.load(first, 3);
+    const QVector<QColor> &palette = moCommon::instance()->colorPalette();
+    QVERIFY(palette.size() >= 2);
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("b"));
+    // "a" sorts first and takes the first palette colour, "b" the second.
+    QCOMPARE(model.index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(), palette.at(1));
+    QCOMPARE(model.index(0, 2).data(Qt::BackgroundRole).value<QBrush>().color(), palette.at(0));
+    QCOMPARE(model.index(0, 3).data().toString(), QString());
+    QCOMPARE(model.index(0, 3).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::white));
+    QCOMPARE(model.index(0, 4).data().toString(), QStringLiteral("(Sommer)"));
+    QCOMPARE(model.index(0, 4).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black));
+    QCOMPARE(OnlineGruppenInfosModel::contrastTextColor(QColor(0, 0, 255)), QColor(Qt::white));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    db->ExecSQL(QStringLiteral("UPDATE tonline_gr SET farbe=255 WHERE online_gr_id=1"));
+    model.refreshColors();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(model.index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+}
+
+void tst_SidePanels::sidebarEntryTexts()
+{
+    clDB *db = m_test->db();
+    QSqlQuery one = db->OpenQuery(QStringLiteral("SELECT 4711 AS res_nr, '1' AS dauer, 'Anna' AS vorname, 'Muster' AS name, 'Zi1 A' AS betten"));
+    QVERIFY(one.next());
+    QCOMPARE(clSidebarElement::entryText(one, false), QStringLiteral("4711 (1 Night) - Anna Muster - Zi1 A"));
+    QSqlQuery noBeds = db->OpenQuery(QStringLiteral("SELECT 4711 AS res_nr, 3 AS dauer, 'Anna' AS vorname, 'Muster' AS name"));
+    QVERIFY(noBeds.next());
+    QCOMPARE(clSidebarElement::entryText(noBeds, false), QStringLiteral("4711 (3 Nights) - Anna Muster - "));
+}
+
+void tst_SidePanels::sidebarFilterAndEntries()
+{
+    QJsonObject config;
+    clSidebarElement::defaultConfig(clSidebarElement::Arrivals, config);
+    clSidebarElement dock(nullptr, config, true);
+    dock.fillFromQuery(SelvarinMainWindow::sidebarQuery(clSidebarElement::Arrivals, m_today));
+    dock.addEntry(QStringLiteral("99"), QStringLiteral("SELECT 99 AS res_nr, 2 AS dauer, 'Bert' AS vorname, 'Keller' AS name"));
+    dock.addEntry(QStringLiteral("99"), QStringLiteral("SELECT 99 AS res_nr"));
+    QListWidget *list = dock.listWidget();
+    QCOMPARE(list->count(), 2);
+    QTest::keyClicks(dock.filterLine(), QStringLiteral("mus"));
+    QVERIFY(!list->item(0)->isHidden());
+    QVERIFY(list->item(1)->isHidden());
+    dock.findChild<QPushButton *>(QStringLiteral("resetFilter"))->click();
+    QVERIFY(dock.filterLine()->text().isEmpty());
+    QVERIFY(!list->item(1)->isHidden());
+    dock.removeEntry(QStringLiteral("99"));
+    QCOMPARE(list->count(), 1);
+
+    QSignalSpy opened(&dock, &clSidebarElement::signalOpenReservation);
+    QSignalSpy moved(&dock, &clSidebarElement::signalMoveToReservation);
+    dock.sidebarListDblClick(list->item(0));
+    QCOMPARE(opened.value(0).value(0).toInt(), 4711);
+    QCOMPARE(moved.size(), 0);
+}
+
+void tst_SidePanels::sidebarConfigRoundTrip()
+{
+    QJsonObject config;
+    clSidebarElement::defaultConfig(clSidebarElement::Departures, config);
+    QCOMPARE(config, QJsonObject({{"0", 1}, {"1", 0}, {"2", 0}, {"3", 0}, {"4", 0}, {"5", true}, {"6", false}, {"7", 2}}));
+    QMainWindow window;
+    auto *dock = new clSidebarElement(&window, config, true);
+    window.addDockWidget(Qt::RightDockWidgetArea, dock);
+    window.show();
+    QCOMPARE(dock->elementId(), 1);
+    QCOMPARE(dock->dockArea(), 2);
+    QVERIFY(dock->isElementVisible());
+    dock->setFloating(true);
+    QSignalSpy changed(dock, &clSidebarElement::signalDockVisibilityChanged);
+    dock->close();
+    QVERIFY(changed.wait());
+    QJsonObject saved;
+    dock->saveConfig(saved);
+    QCOMPARE(saved.value("5").toBool(), false);
+    QCOMPARE(saved.value("6").toBool(), false);
+    // Missing keys: hidden, area unknown.
+    clSidebarElement bare(nullptr, QJsonObject({{"0", 2}}), false);
+    QVERIFY(!bare.isElementVisible());
+    QCOMPARE(bare.dockArea(), 0);
+}
+
+void tst_SidePanels::sidebarListsFollowTheRules()
+{
+    auto keys = [this](int id) {
+        QStringList found;
+        QSqlQuery query = m_test->db()->OpenQuery(SelvarinMainWindow::sidebarQuery(id, m_today));
+        while (query.next())
+            found << query.value(0).toString();
+        return found;
+    };
+    // Checked-in and cancelled arrivals are left out; a reminder of 0 or
+    // none is no reminder.
+    QCOMPARE(keys(clSidebarElement::Arrivals), QStringList({"4711"}));
+    QCOMPARE(keys(clSidebarElement::Reminders), QStringList({"4715"}));
+    QSqlQuery beds = m_test->db()->OpenQuery(SelvarinMainWindow::sidebarQuery(clSidebarElement::Arrivals, m_today));
+    QVERIFY(beds.next());
+    QCOMPARE(clSidebarElement::entryText(beds, false), QStringLiteral("4711 (3 Nights) - Anna Muster - Zi1 A/Zi2 BC"));
+}
+
+void tst_SidePanels::tableSettingsFillsAndBuildsTheView()
+{
+    clViewInfo view;
+    view.zimmerlist = true;
+    view.showKat = QStringLiteral("1,2");
+    view.viewName = QStringLiteral("Lobby");
+    DlgTableSettings dialog;
+    dialog.setViewInfo(view);
+    auto *rooms = dialog.findChild<QListWidget *>(QStringLiteral("listWidgetRooms"));
+    QCOMPARE(rooms->count(), 3);
+    QCOMPARE(rooms->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(rooms->item(1)->checkState(), Qt::Checked);
+    // Room 11 is not ticked by the id 1.
+    QCOMPARE(rooms->item(2)->checkState(), Qt::Unchecked);
+    QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("lineEditCurrentView"))->text(), QStringLiteral("Lobby"));
+    // Nobody is logged in: no view number to choose.
+    QVERIFY(!dialog.findChild<QComboBox *>(QStringLiteral("comboBoxViews"))->isEnabled());
+    QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("comboBoxViews"))->count(), 19);
+
+    dialog.findChild<QRadioButton *>(QStringLiteral("radioButtonRoomCat"))->setChecked(true);
+    QCOMPARE(rooms->count(), 2);
+    // The ids 1 and 2 name rooms, no category: none is ticked.
+    QCOMPARE(rooms->item(0)->checkState(), Qt::Unchecked);
+    rooms->item(1)->setCheckState(Qt::Checked);
+    QSignalSpy set(&dialog, &DlgTableSettings::signalSetViewInfo);
+    dialog.findChild<QPushButton *>(QStringLiteral("buttonOk"))->click();
+    QCOMPARE(set.size(), 1);
+    const clViewInfo built = set.value(0).value(0).value<clViewInfo>();
+    QCOMPARE(built.showKat, QStringLiteral("6"));
+    QVERIFY(!built.zimmerlist);
+    QCOMPARE(set.value(0).value(1).toInt(), 0);
+    QVERIFY(built.viewName.isEmpty());
+}
+
+void tst_SidePanels::tableSettingsNightsAndRoomView()
+{
+    clViewInfo view;
+    view.setNights(150);
+    view.roomView = true;
+    view.showMatratzen = true;
+    DlgTableSettings dialog;
+    dialog.setViewInfo(view);
+    auto *nights = dialog.findChild<QSpinBox *>(QStringLiteral("spinNbDays"));
+    QCOMPARE(nights->value(), 150);
+    QCOMPARE(nights->minimum(), 1);
+    QCOMPARE(nights->maximum(), clViewInfo::MaxNights);
+    auto *addBeds = dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxDispAddBeds"));
+    QVERIFY(addBeds->isChecked());
+    QVERIFY(!addBeds->isEnabled());
+    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxRoomView"))->setChecked(false);
+    QVERIFY(addBeds->isEnabled());
+    dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxRoomView"))->setChecked(true);
+    QVERIFY(!addBeds->isChecked());
+    QCOMPARE(DlgTableSettings::parseStartDate(QStringLiteral("5.3.2025")), QDate(2025, 3, 5));
+    QVERIFY(!DlgTableSettings::parseStartDate(QStringLiteral("35.3.2025")).isValid());
+}
+
+void tst_SidePanels::conflictListOpensAReservation()
+{
+    DlgResolveConflicts dialog;
+    QCOMPARE(dialog.entries(), QStringList({"4711"}));
+    QSignalSpy opened(&dialog, &DlgResolveConflicts::signalOpenReservation);
+    auto *open = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"));
+    open->click();
+    QCOMPARE(opened.size(), 0);
+    auto *list = dialog.findChild<QListView *>(QStringLiteral("listViewConflicts"));
+    QVERIFY(!(list->model()->flags(list->model()->index(0, 0)) & Qt::ItemIsEditable));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    open->click();
+    QCOMPARE(opened.value(0).value(0).toInt(), 4711);
+}
+
+void tst_SidePanels::moneyDecimals_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("two words") << "EUR %01.2f" << 2;
+    QTest::newRow("three decimals") << "CHF %01.3f" << 3;
+    QTest::newRow("one word") << "%01.2f" << 2;
+    QTest::newRow("no point") << "EUR %d" << 2;
+    QTest::newRow("empty") << "" << 2;
+}
+
+void tst_SidePanels::moneyDecimals()
+{
+    QFETCH(QString, format);
+    QFETCH(int, decimals);
+    QCOMPARE(SelvarinMainWindow::moneyDecimalsOf(format), decimals);
+}
+
+QTEST_MAIN(tst_SidePanels)
+#include "tst_sidepanels.moc"
