@@ -316,6 +316,25 @@ Bis dahin erreicht ihn das Programm nicht und arbeitet offline. Einem Server mit
     </message>
 </context>
 <context>
+    <name>clSidebarElement</name>
+    <message>
+        <source>Night</source>
+        <translation>Nacht</translation>
+    </message>
+    <message>
+        <source>Nights</source>
+        <translation>Nächte</translation>
+    </message>
+    <message>
+        <source>ResetFilter</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>TypeToFilter</source>
+        <translation>Tippen zum Filtern</translation>
+    </message>
+</context>
+<context>
     <name>DlgAboutSelvarin</name>
     <message>
         <source>About Veyo.Larch-Duvuvud</source>
@@ -1061,6 +1080,21 @@ Aktuell: %2</translation>
     </message>
 </context>
 <context>
+    <name>DlgResolveConflicts</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Resolve conflicts</source>
+        <translation>Konflikte lösen</translation>
+    </message>
+</context>
+<context>
     <name>dlgSelectAppPath</name>
     <message>
         <source>AppNotFoundTitel</source>
@@ -1266,6 +1300,73 @@ Aktuell: %2</translation>
     <message>
         <source>Check for Update</source>
         <translation>Nach Updates suchen</translation>
+    </message>
+</context>
+<context>
+    <name>DlgTableSettings</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Current View:</source>
+        <translation>Aktuelle Ansicht:</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Delete View</source>
+        <translation>Ansicht löschen</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Tabellenansicht</translation>
+    </message>
+    <message>
+        <source>Display additional beds</source>
+        <translation>Zusatzbetten anzeigen</translation>
+    </message>
+    <message>
+        <source>Display bed information</source>
+        <translation>Bettinformationen anzeigen</translation>
+    </message>
+    <message>
+        <source>Display reservation information</source>
+        <translation>Reservationsinformationen anzeigen</translation>
+    </message>
+    <message>
+        <source>Display room colors</source>
+        <translation>Zimmerfarben anzeigen</translation>
+    </message>
+    <message>
+        <source>Number of days</source>
+        <translation>Anzahl Tage</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Room View</source>
+        <translation>Zimmeransicht</translation>
+    </message>
+    <message>
+        <source>Room categories</source>
+        <translation>Zimmerkategorien</translation>
+    </message>
+    <message>
+        <source>Rooms</source>
+        <translation>Zimmer</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>Startdatum</translation>
+    </message>
+    <message>
+        <source>View:</source>
+        <translation>Ansicht:</translation>
     </message>
 </context>
 <context>
@@ -1502,6 +1603,33 @@ Aktuell: %2</translation>
     </message>
 </context>
 <context>
+    <name>OnlineGruppenInfosModel</name>
+    <message>
+        <source>OnlineGruppe</source>
+        <translation>Onlinegruppe</translation>
+    </message>
+    <message>
+        <source>OnlineGruppeShort</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>PreisGruppe</source>
+        <translation>Preisgruppe</translation>
+    </message>
+    <message>
+        <source>PreisGruppeShort</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>ZusatzGruppe</source>
+        <translation>Zusatzleistungsgruppe</translation>
+    </message>
+    <message>
+        <source>ZusatzGruppeShort</source>
+        <translation>Zusatz</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Edit daily price</source>
@@ -1687,6 +1815,242 @@ Aktuell: %2</translation>
     <message>
         <source>DEVELOPMENT</source>
         <translation>ENTWICKLUNG</translation>
+    </message>
+    <message>
+        <source>Administration</source>
+        <translation>Administration</translation>
+    </message>
+    <message>
+        <source>Agent</source>
+        <translation>Agent</translation>
+    </message>
+    <message>
+        <source>Arrival</source>
+        <translation>Ankunft</translation>
+    </message>
+    <message>
+        <source>ArrivalToday</source>
+        <translation>Ankunft heute</translation>
+    </message>
+    <message>
+        <source>Arrivals</source>
+        <translation>Ankünfte</translation>
+    </message>
+    <message>
+        <source>ArrivedToday</source>
+        <translation>Heute angekommen</translation>
+    </message>
+    <message>
+        <source>Booking channel</source>
+        <translation>Buchungskanal</translation>
+    </message>
+    <message>
+        <source>CONFLICT</source>
+        <translation>KONFLIKT</translation>
+    </message>
+    <message>
+        <source>CheckedOut</source>
+        <translation>Ausgecheckt</translation>
+    </message>
+    <message>
+        <source>CheckinNotPayed</source>
+        <translation>Eingecheckt, nicht bezahlt</translation>
+    </message>
+    <message>
+        <source>CheckinPartialPayment</source>
+        <translation>Eingecheckt, teilweise bezahlt</translation>
+    </message>
+    <message>
+        <source>Create Reports</source>
+        <translation>Berichte erstellen</translation>
+    </message>
+    <message>
+        <source>Create view</source>
+        <translation>Ansicht erstellen</translation>
+    </message>
+    <message>
+        <source>Daily lists</source>
+        <translation>Tageslisten</translation>
+    </message>
+    <message>
+        <source>Default-View</source>
+        <translation>Standardansicht</translation>
+    </message>
+    <message>
+        <source>Departure</source>
+        <translation>Abreise</translation>
+    </message>
+    <message>
+        <source>DepartureToday</source>
+        <translation>Abreise heute</translation>
+    </message>
+    <message>
+        <source>Departures</source>
+        <translation>Abreisen</translation>
+    </message>
+    <message>
+        <source>Download database</source>
+        <translation>Datenbank herunterladen</translation>
+    </message>
+    <message>
+        <source>EmptyBooked</source>
+        <translation>Leer gebucht</translation>
+    </message>
+    <message>
+        <source>Enable drag</source>
+        <translation>Verschieben erlauben</translation>
+    </message>
+    <message>
+        <source>Find guest</source>
+        <translation>Gast suchen</translation>
+    </message>
+    <message>
+        <source>Find reservation</source>
+        <translation>Reservation suchen</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>Fix</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>Glue dialog parts</source>
+        <translation>Dialogteile zusammenfügen</translation>
+    </message>
+    <message>
+        <source>Go to current day</source>
+        <translation>Zum heutigen Tag</translation>
+    </message>
+    <message>
+        <source>Guests</source>
+        <translation>Gäste</translation>
+    </message>
+    <message>
+        <source>InHouse</source>
+        <translation>Im Haus</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
+        <source>Legende</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation>Nächster Tag</translation>
+    </message>
+    <message>
+        <source>Next days</source>
+        <translation>Nächste Tage</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Normal/Fix</source>
+        <translation>Normal/Fix</translation>
+    </message>
+    <message>
+        <source>NotCheckedIn</source>
+        <translation>Nicht eingecheckt</translation>
+    </message>
+    <message>
+        <source>OFFLINE</source>
+        <translation>OFFLINE</translation>
+    </message>
+    <message>
+        <source>Online Documentation</source>
+        <translation>Online-Dokumentation</translation>
+    </message>
+    <message>
+        <source>OnlineGruppe</source>
+        <translation>Onlinegruppe</translation>
+    </message>
+    <message>
+        <source>OpenDialog</source>
+        <translation>Offene Dialoge</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>Andere</translation>
+    </message>
+    <message>
+        <source>PreisGruppe</source>
+        <translation>Preisgruppe</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation>Vorheriger Tag</translation>
+    </message>
+    <message>
+        <source>Previous days</source>
+        <translation>Vorherige Tage</translation>
+    </message>
+    <message>
+        <source>Provisorisch</source>
+        <translation>Provisorisch</translation>
+    </message>
+    <message>
+        <source>Refresh data</source>
+        <translation>Daten aktualisieren</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Erinnerungen</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Berichte</translation>
+    </message>
+    <message>
+        <source>Reservations</source>
+        <translation>Reservationen</translation>
+    </message>
+    <message>
+        <source>Resolve conflict</source>
+        <translation>Konflikt lösen</translation>
+    </message>
+    <message>
+        <source>SetOffline.</source>
+        <translation>Die Verbindung zum Server ist unterbrochen. Das Programm arbeitet offline weiter.</translation>
+    </message>
+    <message>
+        <source>Show prices of empty beds</source>
+        <translation>Preise freier Betten anzeigen</translation>
+    </message>
+    <message>
+        <source>Sidebars</source>
+        <translation>Seitenleisten</translation>
+    </message>
+    <message>
+        <source>Table Settings</source>
+        <translation>Tabelleneinstellungen</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>ViewNotStored</source>
+        <translation>Die Ansicht wurde nicht gespeichert: der Server hat sie nicht angenommen oder ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>ZusatzGruppe</source>
+        <translation>Zusatzleistungsgruppe</translation>
+    </message>
+    <message>
+        <source>Zwischen dem heutigen Datum und dem maximal konfigurierten Datum (%1) gibt es %2 nicht konfigurierte(n) Tag(e).</source>
+        <translation>Zwischen dem heutigen Datum und dem maximal konfigurierten Datum (%1) gibt es %2 nicht konfigurierte(n) Tag(e).</translation>
     </message>
 </context>
 <context>

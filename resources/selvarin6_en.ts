@@ -316,6 +316,25 @@ Until it is, the program cannot reach it and works offline. A server with a cert
     </message>
 </context>
 <context>
+    <name>clSidebarElement</name>
+    <message>
+        <source>Night</source>
+        <translation>Night</translation>
+    </message>
+    <message>
+        <source>Nights</source>
+        <translation>Nights</translation>
+    </message>
+    <message>
+        <source>ResetFilter</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>TypeToFilter</source>
+        <translation>Type to filter</translation>
+    </message>
+</context>
+<context>
     <name>DlgAboutSelvarin</name>
     <message>
         <source>About Veyo.Larch-Duvuvud</source>
@@ -1061,6 +1080,21 @@ Current: %2</translation>
     </message>
 </context>
 <context>
+    <name>DlgResolveConflicts</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Resolve conflicts</source>
+        <translation>Resolve conflicts</translation>
+    </message>
+</context>
+<context>
     <name>dlgSelectAppPath</name>
     <message>
         <source>AppNotFoundTitel</source>
@@ -1266,6 +1300,73 @@ Current: %2</translation>
     <message>
         <source>Check for Update</source>
         <translation>Checking for updates</translation>
+    </message>
+</context>
+<context>
+    <name>DlgTableSettings</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Current View:</source>
+        <translation>Current view:</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Delete View</source>
+        <translation>Delete view</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Table view</translation>
+    </message>
+    <message>
+        <source>Display additional beds</source>
+        <translation>Display additional beds</translation>
+    </message>
+    <message>
+        <source>Display bed information</source>
+        <translation>Display bed information</translation>
+    </message>
+    <message>
+        <source>Display reservation information</source>
+        <translation>Display reservation information</translation>
+    </message>
+    <message>
+        <source>Display room colors</source>
+        <translation>Display room colours</translation>
+    </message>
+    <message>
+        <source>Number of days</source>
+        <translation>Number of days</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Room View</source>
+        <translation>Room view</translation>
+    </message>
+    <message>
+        <source>Room categories</source>
+        <translation>Room categories</translation>
+    </message>
+    <message>
+        <source>Rooms</source>
+        <translation>Rooms</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>View:</source>
+        <translation>View:</translation>
     </message>
 </context>
 <context>
@@ -1502,6 +1603,33 @@ Current: %2</translation>
     </message>
 </context>
 <context>
+    <name>OnlineGruppenInfosModel</name>
+    <message>
+        <source>OnlineGruppe</source>
+        <translation>Online group</translation>
+    </message>
+    <message>
+        <source>OnlineGruppeShort</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>PreisGruppe</source>
+        <translation>Price group</translation>
+    </message>
+    <message>
+        <source>PreisGruppeShort</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>ZusatzGruppe</source>
+        <translation>Extras group</translation>
+    </message>
+    <message>
+        <source>ZusatzGruppeShort</source>
+        <translation>Extras</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Edit daily price</source>
@@ -1687,6 +1815,242 @@ Current: %2</translation>
     <message>
         <source>DEVELOPMENT</source>
         <translation>DEVELOPMENT</translation>
+    </message>
+    <message>
+        <source>Administration</source>
+        <translation>Administration</translation>
+    </message>
+    <message>
+        <source>Agent</source>
+        <translation>Agent</translation>
+    </message>
+    <message>
+        <source>Arrival</source>
+        <translation>Arrival</translation>
+    </message>
+    <message>
+        <source>ArrivalToday</source>
+        <translation>Arriving today</translation>
+    </message>
+    <message>
+        <source>Arrivals</source>
+        <translation>Arrivals</translation>
+    </message>
+    <message>
+        <source>ArrivedToday</source>
+        <translation>Arrived today</translation>
+    </message>
+    <message>
+        <source>Booking channel</source>
+        <translation>Booking channel</translation>
+    </message>
+    <message>
+        <source>CONFLICT</source>
+        <translation>CONFLICT</translation>
+    </message>
+    <message>
+        <source>CheckedOut</source>
+        <translation>Checked out</translation>
+    </message>
+    <message>
+        <source>CheckinNotPayed</source>
+        <translation>Checked in, not paid</translation>
+    </message>
+    <message>
+        <source>CheckinPartialPayment</source>
+        <translation>Checked in, partly paid</translation>
+    </message>
+    <message>
+        <source>Create Reports</source>
+        <translation>Create reports</translation>
+    </message>
+    <message>
+        <source>Create view</source>
+        <translation>Create view</translation>
+    </message>
+    <message>
+        <source>Daily lists</source>
+        <translation>Daily lists</translation>
+    </message>
+    <message>
+        <source>Default-View</source>
+        <translation>Default view</translation>
+    </message>
+    <message>
+        <source>Departure</source>
+        <translation>Departure</translation>
+    </message>
+    <message>
+        <source>DepartureToday</source>
+        <translation>Departing today</translation>
+    </message>
+    <message>
+        <source>Departures</source>
+        <translation>Departures</translation>
+    </message>
+    <message>
+        <source>Download database</source>
+        <translation>Download database</translation>
+    </message>
+    <message>
+        <source>EmptyBooked</source>
+        <translation>Booked empty</translation>
+    </message>
+    <message>
+        <source>Enable drag</source>
+        <translation>Enable drag</translation>
+    </message>
+    <message>
+        <source>Find guest</source>
+        <translation>Find guest</translation>
+    </message>
+    <message>
+        <source>Find reservation</source>
+        <translation>Find reservation</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>Glue dialog parts</source>
+        <translation>Glue dialog parts</translation>
+    </message>
+    <message>
+        <source>Go to current day</source>
+        <translation>Go to current day</translation>
+    </message>
+    <message>
+        <source>Guests</source>
+        <translation>Guests</translation>
+    </message>
+    <message>
+        <source>InHouse</source>
+        <translation>In house</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Legende</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation>Next day</translation>
+    </message>
+    <message>
+        <source>Next days</source>
+        <translation>Next days</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Normal/Fix</source>
+        <translation>Normal/fixed</translation>
+    </message>
+    <message>
+        <source>NotCheckedIn</source>
+        <translation>Not checked in</translation>
+    </message>
+    <message>
+        <source>OFFLINE</source>
+        <translation>OFFLINE</translation>
+    </message>
+    <message>
+        <source>Online Documentation</source>
+        <translation>Online documentation</translation>
+    </message>
+    <message>
+        <source>OnlineGruppe</source>
+        <translation>Online group</translation>
+    </message>
+    <message>
+        <source>OpenDialog</source>
+        <translation>Open dialogs</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>PreisGruppe</source>
+        <translation>Price group</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation>Previous day</translation>
+    </message>
+    <message>
+        <source>Previous days</source>
+        <translation>Previous days</translation>
+    </message>
+    <message>
+        <source>Provisorisch</source>
+        <translation>Provisional</translation>
+    </message>
+    <message>
+        <source>Refresh data</source>
+        <translation>Refresh data</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Reminders</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Reports</translation>
+    </message>
+    <message>
+        <source>Reservations</source>
+        <translation>Reservations</translation>
+    </message>
+    <message>
+        <source>Resolve conflict</source>
+        <translation>Resolve conflict</translation>
+    </message>
+    <message>
+        <source>SetOffline.</source>
+        <translation>The connection to the server is lost. The program goes on working offline.</translation>
+    </message>
+    <message>
+        <source>Show prices of empty beds</source>
+        <translation>Show prices of empty beds</translation>
+    </message>
+    <message>
+        <source>Sidebars</source>
+        <translation>Sidebars</translation>
+    </message>
+    <message>
+        <source>Table Settings</source>
+        <translation>Table settings</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>ViewNotStored</source>
+        <translation>The view was not stored: the server did not accept it or cannot be reached.</translation>
+    </message>
+    <message>
+        <source>ZusatzGruppe</source>
+        <translation>Extras group</translation>
+    </message>
+    <message>
+        <source>Zwischen dem heutigen Datum und dem maximal konfigurierten Datum (%1) gibt es %2 nicht konfigurierte(n) Tag(e).</source>
+        <translation>Between today and the last configured date (%1) there are %2 days that are not configured.</translation>
     </message>
 </context>
 <context>

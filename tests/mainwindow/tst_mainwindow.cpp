@@ -40,6 +40,20 @@ public:
     bool granting = true;
 };
 
+// The window's text for a key, in the language loaded.
+QString t(const char *key)
+{
+    return QCoreApplication::translate("SelvarinMainWindow", key);
+}
+
+QStringList t(const QStringList &keys)
+{
+    QStringList texts;
+    for (const QString &key : keys)
+        texts << t(key.toLatin1().constData());
+    return texts;
+}
+
 } // namespace
 
 // The main window on a fixture replica, offline, as a user meets it.
@@ -97,9 +111,11 @@ void tst_MainWindow::init()
         return int(QMessageBox::Ok);
     });
     m_window = new SelvarinMainWindow;
+    // As the start sequence does, the language comes first.
+    m_window->InitLanguage(true);
     m_window->InitSelvarin();
     // An offline start tells so once.
-    QCOMPARE(m_messages, QStringList({"SetOffline."}));
+    QCOMPARE(m_messages, QStringList({t("SetOffline.")}));
     m_messages.clear();
 }
 
@@ -137,30 +153,30 @@ void tst_MainWindow::titleMenusAndToolbar()
     QStringList titles;
     for (QAction *menu : m_window->menuBar()->actions())
         titles << menu->text();
-    QCOMPARE(titles, QStringList({"File", "View", "Reservations", "Guests", "Reports", "Tools", "Help"}));
-    QCOMPARE(menuTexts(5), QStringList({"Administration", "-", "Check for updates", "-", "Download database", "-",
-                                        "Local settings", "-", "Languages"}));
-    QCOMPARE(menuTexts(6).first(), QStringLiteral("Online Documentation"));
+    QCOMPARE(titles, t({"File", "View", "Reservations", "Guests", "Reports", "Tools", "Help"}));
+    QCOMPARE(menuTexts(5), t({"Administration", "-", "Check for updates", "-", "Download database", "-",
+                              "Local settings", "-", "Languages"}));
+    QCOMPARE(menuTexts(6).first(), t("Online Documentation"));
     // Entries whose dialogs are not there yet are disabled, not dead.
     for (const char *waiting : {"Find reservation", "Find guest", "Daily lists"})
-        QVERIFY2(!menuEntry(QLatin1String(waiting))->isEnabled(), waiting);
-    QVERIFY(!menuEntry(QStringLiteral("Create Reports"))->isVisible());
-    QVERIFY(menuEntry(QStringLiteral("Connect to server"))->isEnabled());
-    QVERIFY(!menuEntry(QStringLiteral("Disconnect from server"))->isEnabled());
+        QVERIFY2(!menuEntry(t(waiting))->isEnabled(), waiting);
+    QVERIFY(!menuEntry(t("Create Reports"))->isVisible());
+    QVERIFY(menuEntry(t("Connect to server"))->isEnabled());
+    QVERIFY(!menuEntry(t("Disconnect from server"))->isEnabled());
 
     QStringList tips;
     for (QAction *action : m_window->mainToolBar()->actions()) {
         if (!action->toolTip().isEmpty() && !action->isSeparator() && !action->icon().isNull())
             tips << action->toolTip();
     }
-    QCOMPARE(tips, QStringList({"Previous days", "Previous day", "Go to current day", "Next day", "Next days",
-                                "Refresh data", "Table Settings", "Enable drag", "Show prices of empty beds",
-                                "Glue dialog parts", "Find reservation", "Resolve conflict"}));
+    QCOMPARE(tips, t({"Previous days", "Previous day", "Go to current day", "Next day", "Next days", "Refresh data",
+                      "Table Settings", "Enable drag", "Show prices of empty beds", "Glue dialog parts",
+                      "Find reservation", "Resolve conflict"}));
     QVERIFY(!m_window->resolveConflictAction()->isVisible());
 
     // A refused right leaves the administration unopened.
     m_user.granting = false;
-    menuEntry(QStringLiteral("Administration"))->trigger();
+    menuEntry(t("Administration"))->trigger();
     QCOMPARE(m_user.asked, QStringList({"CreateReports"}));
 
     m_window->mainToolBar()->hide();
@@ -169,7 +185,7 @@ void tst_MainWindow::titleMenusAndToolbar()
 
 void tst_MainWindow::storedViewsOnFunctionKeys()
 {
-    QAction *defaultView = menuEntry(QStringLiteral("Default-View"));
+    QAction *defaultView = menuEntry(t("Default-View"));
     QVERIFY(defaultView);
     QVERIFY(defaultView->isChecked());
     QCOMPARE(defaultView->shortcut(), QKeySequence(Qt::Key_F1));
@@ -183,7 +199,7 @@ void tst_MainWindow::storedViewsOnFunctionKeys()
     m_test->insert(QStringLiteral("thostelsetting"), {{"key", "view1"}, {"value", lobby.toMap()}});
     m_test->insert(QStringLiteral("thostelsetting"), {{"key", "view12"}, {"value", tower.toMap()}});
     m_window->RefreshData(true);
-    QVERIFY(!menuEntry(QStringLiteral("Default-View")));
+    QVERIFY(!menuEntry(t("Default-View")));
     QCOMPARE(menuEntry(QStringLiteral("Tower"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
 
     const QDate shown = m_window->currentViewInfo().startDate();
@@ -208,7 +224,7 @@ void tst_MainWindow::storingAViewOfflineIsRefused()
     // Applied to the grid, but not stored: the server cannot take it.
     QCOMPARE(m_window->currentViewInfo().nights(), 10);
     QVERIFY(m_user.asked.contains(QStringLiteral("SaveFKey")));
-    QCOMPARE(m_messages, QStringList({"ViewNotStored"}));
+    QCOMPARE(m_messages, QStringList({t("ViewNotStored")}));
     QVERIFY(!menuEntry(QStringLiteral("Garden")));
     QVERIFY(m_test->db()->GetViewInfo(3).viewName.isEmpty());
 }
@@ -218,7 +234,7 @@ void tst_MainWindow::dayNavigationStaysInTheCalendar()
     QToolBar *bar = m_window->mainToolBar();
     auto trigger = [bar](const QString &tip) {
         for (QAction *action : bar->actions()) {
-            if (action->toolTip() == tip)
+            if (action->toolTip() == t(tip.toLatin1().constData()))
                 action->trigger();
         }
     };
@@ -260,7 +276,7 @@ void tst_MainWindow::legendFollowsTheColourMode()
     QStringList texts;
     for (const clLegendEntry &entry : m_window->legendEntries())
         texts << entry.text;
-    QCOMPARE(texts, entries);
+    QCOMPARE(texts, t(entries));
     // Offline: the two red bars stand below the legend.
     QStringList bars;
     for (StatusBarRectangle *bar : m_window->legendToolBar()->findChildren<StatusBarRectangle *>())
@@ -272,7 +288,7 @@ void tst_MainWindow::legendFollowsTheColourMode()
     QApplication::sendEvent(m_window->colorSchemeBox(), &wheel);
     QCOMPARE(m_window->colorSchemeBox()->currentIndex(), mode);
     // Legend off while offline: only the bars remain.
-    menuEntry(QStringLiteral("Legend"))->trigger();
+    menuEntry(t("Legend"))->trigger();
     QVERIFY(!m_window->legendToolBar()->isHidden());
 }
 
@@ -283,14 +299,14 @@ void tst_MainWindow::docksStoreTheirLayout()
     QCOMPARE(stored.size(), 4);
     QCOMPARE(m_window->docks().size(), 4);
     clSidebarElement *arrivals = m_window->docks().at(0);
-    QCOMPARE(arrivals->windowTitle(), QStringLiteral("Arrivals"));
+    QCOMPARE(arrivals->windowTitle(), t("Arrivals"));
     QCOMPARE(arrivals->listWidget()->count(), 1);
     QVERIFY(arrivals->listWidget()->item(0)->text().startsWith(QStringLiteral("4711 (2 Nights) - Anna Mueller")));
     QCOMPARE(m_window->dockWidgetArea(arrivals), Qt::RightDockWidgetArea);
 
     // "Sidebars" off stores the layout as it was and hides every dock; on
     // brings that layout back.
-    QAction *sidebars = menuEntry(QStringLiteral("Sidebars"));
+    QAction *sidebars = menuEntry(t("Sidebars"));
     QVERIFY(sidebars->isChecked());
     sidebars->trigger();
     for (clSidebarElement *dock : m_window->docks())
@@ -347,9 +363,9 @@ void tst_MainWindow::groupRowsFollowTheViewMenu()
     const int rowHeight = moCommon::instance()->gridRowHeight();
     QCOMPARE(m_window->groupRowsBox()->maximumHeight(), 3 * rowHeight + 1);
     for (const char *entry : {"OnlineGruppe", "PreisGruppe", "ZusatzGruppe"})
-        menuEntry(QLatin1String(entry))->trigger();
+        menuEntry(t(entry))->trigger();
     QVERIFY(m_window->groupRowsBox()->isHidden());
-    menuEntry(QStringLiteral("PreisGruppe"))->trigger();
+    menuEntry(t("PreisGruppe"))->trigger();
     QCOMPARE(m_window->groupRowsBox()->maximumHeight(), rowHeight + 1);
     QCOMPARE(m_window->groupRowsModel()->columnCount(), m_window->currentViewInfo().nights() + 1);
 }
@@ -373,7 +389,7 @@ void tst_MainWindow::serverCommandsAreAskedOneAtATime()
 void tst_MainWindow::closingStoresTheWindowState()
 {
     m_window->colorSchemeBox()->setCurrentIndex(2);
-    menuEntry(QStringLiteral("Legend"))->trigger();
+    menuEntry(t("Legend"))->trigger();
     m_window->close();
     clDB *db = m_test->db();
     QCOMPARE(db->get_Value(QStringLiteral("CurrentFarbSchema")), QStringLiteral("2"));
