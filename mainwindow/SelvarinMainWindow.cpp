@@ -2,6 +2,7 @@
 
 #include "OnlineGruppenInfosModel.h"
 #include "OnlineGruppenInfosView.h"
+#include "ReservationView.h"
 #include "StatusBarRectangle.h"
 #include "clDB.h"
 #include "clMsgBox.h"
@@ -22,7 +23,6 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTableView>
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -91,6 +91,8 @@ void SelvarinMainWindow::InitSelvarin()
     connect(common, &moCommon::signalForMainSwitchGroupRes, this, &SelvarinMainWindow::switchGroupRes);
     updateTitle();
     checkConfiguredDays();
+    m_gridView->updateSpans();
+    m_gridView->applyFontSettings();
     resize(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().size() * 0.85
                                             : QSize(1024, 700));
     restoreWindowGeometry(this, geometryName);
@@ -124,12 +126,12 @@ void SelvarinMainWindow::readShowFlags()
 void SelvarinMainWindow::createGridAndGroupRows()
 {
     m_groupModel = new OnlineGruppenInfosModel(this);
+    createGrid();
     auto *gridBox = new QGroupBox(this);
     auto *gridLayout = new QVBoxLayout(gridBox);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridBox->setStyleSheet(QStringLiteral("border:0;"));
-    createGrid(gridBox);
     gridLayout->addWidget(m_gridView);
+    gridBox->setStyleSheet(QStringLiteral("border:0;"));
 
     m_groupBox = new QGroupBox(this);
     auto *groupLayout = new QVBoxLayout(m_groupBox);
@@ -145,6 +147,7 @@ void SelvarinMainWindow::createGridAndGroupRows()
     m_groupBox->setMaximumHeight(groupRowsMaxHeight);
     m_groupBox->setMaximumWidth(groupRowsMaxWidth);
     onlineGrInfoRowCountChanged(m_groupModel->rowCount());
+    connectGrid();
     connect(m_groupModel, &OnlineGruppenInfosModel::signalRowCountChanged, this,
             &SelvarinMainWindow::onlineGrInfoRowCountChanged);
 
@@ -154,7 +157,6 @@ void SelvarinMainWindow::createGridAndGroupRows()
     layout->addWidget(m_groupBox);
     layout->addWidget(gridBox);
     setCentralWidget(central);
-    announceGridDays();
 }
 
 void SelvarinMainWindow::onlineGrInfoRowCountChanged(int rows)
@@ -173,6 +175,7 @@ void SelvarinMainWindow::onlineGrInfoRowCountChanged(int rows)
 
 void SelvarinMainWindow::localSettingsChanged()
 {
+    m_gridView->applyFontSettings();
     m_groupView->applyRowLook();
     onlineGrInfoRowCountChanged(m_groupView->rowCount());
 }

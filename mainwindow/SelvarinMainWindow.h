@@ -21,11 +21,13 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
-class QTableView;
 class QTimer;
 class QToolBar;
 class QTranslator;
 class OnlineGruppenInfosModel;
+class ReservationModel;
+class ReservationSelectionModel;
+class ReservationView;
 class OnlineGruppenInfosView;
 class StatusBarRectangle;
 class clDB;
@@ -89,7 +91,8 @@ public:
     OnlineGruppenInfosModel *groupRowsModel() const { return m_groupModel; }
     OnlineGruppenInfosView *groupRowsView() const { return m_groupView; }
     QGroupBox *groupRowsBox() const { return m_groupBox; }
-    QTableView *gridView() const { return m_gridView; }
+    ReservationView *gridView() const { return m_gridView; }
+    ReservationModel *gridModel() const { return m_gridModel; }
     bool conflictShown() const { return m_conflictShown; }
     QAction *resolveConflictAction() const { return m_resolveAction; }
 
@@ -222,7 +225,8 @@ private:
     void addDockToArea(clSidebarElement *dock, int area);
 
     // The grid
-    void createGrid(QGroupBox *box);
+    void createGrid();
+    void connectGrid();
     void setGridViewInfo(const clViewInfo &view);
     void shiftGrid(int days);
     void refreshGrid();
@@ -234,7 +238,6 @@ private:
     void moveGridToReservation(int reservationNumber);
     void openReservation(int reservationNumber);
     void clearGridSelection();
-    void announceGridDays();
 
     static constexpr int restartDelayMs = 5500;
     static constexpr int searchDelayMs = 500;
@@ -306,9 +309,9 @@ private:
     StatusBarRectangle *m_conflictBar = nullptr;
     StatusBarRectangle *m_conflictLabel = nullptr;
 
-    QTableView *m_gridView = nullptr;
-    clViewInfo m_gridViewInfo;
-    int m_gridColorMode = 0;
+    ReservationView *m_gridView = nullptr;
+    ReservationModel *m_gridModel = nullptr;
+    ReservationSelectionModel *m_gridSelection = nullptr;
     OnlineGruppenInfosView *m_groupView = nullptr;
     OnlineGruppenInfosModel *m_groupModel = nullptr;
     QGroupBox *m_groupBox = nullptr;

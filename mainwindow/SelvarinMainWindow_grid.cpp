@@ -1,83 +1,86 @@
 #include "SelvarinMainWindow.h"
 
-#include "OnlineGruppenInfosModel.h"
 #include "OnlineGruppenInfosView.h"
+#include "ReservationModel.h"
+#include "ReservationSelectionModel.h"
+#include "ReservationView.h"
 #include "moCommon.h"
 
-#include <QGroupBox>
-#include <QTableView>
+#include <QStatusBar>
 
-// Everything the window asks of the occupancy grid goes through these few
-// functions. Until the grid's model and view are part of the program, a
-// plain table stands in its place and the window keeps the view
-// description itself.
+// What the window asks of the occupancy grid.
 
-void SelvarinMainWindow::createGrid(QGroupBox *box)
+void SelvarinMainWindow::createGrid()
 {
-    m_gridView = new QTableView(box);
-    m_gridView->setObjectName(QStringLiteral("gridView"));
+    m_gridModel = new ReservationModel(this);
+    m_gridModel->loadAll();
+    m_gridSelection = new ReservationSelectionModel(m_gridModel, this);
+    // The view finds the window's mouse-over slots through its parent.
+    m_gridView = new ReservationView(this);
+    m_gridView->setModel(m_gridModel);
+    m_gridView->setSelectionModel(m_gridSelection);
+}
+
+void SelvarinMainWindow::connectGrid()
+{
+    connect(this, &SelvarinMainWindow::signalViewInfoChanged, m_gridView, &ReservationView::ViewInfoChanged);
+    connect(m_gridModel, &ReservationModel::signalStartDayChanged, m_groupView,
+            &OnlineGruppenInfosView::StartDayChanged);
+    connect(m_gridModel, &ReservationModel::signalAgentsChanged, this, &SelvarinMainWindow::agentsChanged);
+    m_groupView->StartDayChanged(m_gridModel->viewInfo().startDate(), m_gridModel->viewInfo().nights());
 }
 
 clViewInfo SelvarinMainWindow::currentViewInfo() const
 {
-    return m_gridViewInfo;
+    return m_gridModel ? m_gridModel->viewInfo() : clViewInfo();
 }
 
 void SelvarinMainWindow::setGridViewInfo(const clViewInfo &view)
 {
-    m_gridViewInfo = view;
-    announceGridDays();
-}
-
-void SelvarinMainWindow::announceGridDays()
-{
-    if (!m_groupView)
-        return;
-    m_groupModel->setColumnCount(m_gridViewInfo.nights() + 1);
-    m_groupView->StartDayChanged(m_gridViewInfo.startDate(), m_gridViewInfo.nights());
+    m_gridModel->SetViewInfo(view);
 }
 
 void SelvarinMainWindow::shiftGrid(int days)
 {
-    if (days == 0)
-        m_gridViewInfo.setStartDate(moCommon::instance()->businessDate().addDays(-1));
-    else
-        m_gridViewInfo.setStartDate(m_gridViewInfo.startDate().addDays(days));
-    announceGridDays();
+    m_gridView->shiftStartDay(days);
 }
 
 void SelvarinMainWindow::refreshGrid()
 {
-    announceGridDays();
+    m_gridView->RefreshData(true);
 }
 
 void SelvarinMainWindow::reloadGrid()
 {
-    announceGridDays();
+    m_gridView->reloadAtStart();
 }
 
 void SelvarinMainWindow::setGridColorMode(int mode)
 {
-    m_gridColorMode = mode;
+    m_gridModel->setColorMode(mode);
 }
 
 void SelvarinMainWindow::setGridShowPrices(bool)
 {
 }
 
-void SelvarinMainWindow::setGridDrag(bool)
+void SelvarinMainWindow::setGridDrag(bool on)
 {
+    m_gridView->enableDrag(on);
 }
 
 QSet<int> SelvarinMainWindow::gridAgentPositions() const
 {
-    return QSet<int>();
+    return m_gridModel ? m_gridModel->agentPositions() : QSet<int>();
 }
 
-void SelvarinMainWindow::moveGridToReservation(int)
+void SelvarinMainWindow::moveGridToReservation(int reservationNumber)
 {
+    m_gridView->MoveToRes(reservationNumber);
 }
 
+// Until the reservation editor is part of the program, opening a reservation
+// shows it in the grid.
 void SelvarinMainWindow::openReservation(int reservationNumber)
 {
     moveGridToReservation(reservationNumber);
@@ -88,10 +91,14 @@ void SelvarinMainWindow::clearGridSelection()
     m_gridView->clearSelection();
 }
 
-void SelvarinMainWindow::horizHeaderMouseMove(int)
+void SelvarinMainWindow::horizHeaderMouseMove(int dayIndex)
 {
+    const QString text = m_gridModel->dayToolTip(dayIndex);
+    statusBar()->showMessage(text);
+    m_gridView->setHeaderToolTip(text);
 }
 
-void SelvarinMainWindow::tableMouseMove(const QModelIndex &)
+void SelvarinMainWindow::tableMouseMove(const QModelIndex &index)
 {
+    statusBar()->showMessage(m_gridModel->cellStatusText(index));
 }

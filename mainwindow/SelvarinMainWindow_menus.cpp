@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTableView>
 #include <QToolBar>
 #include <QUrl>
 

@@ -1,5 +1,6 @@
 #include "SelvarinMainWindow.h"
 
+#include "ReservationView.h"
 #include "clDB.h"
 #include "moCommon.h"
 
@@ -204,5 +205,5 @@ void SelvarinMainWindow::searchReservation(const QString &text)
         m_searchBox->clearFocus();
         return;
     }
-    openReservation(hit);
+    m_gridView->openReservationNumber(QString::number(hit));
 }
