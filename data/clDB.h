@@ -85,7 +85,9 @@ public:
                           const QVariantList &values = QVariantList());
     void QueryRowsMap(const QString &statement, clDict &map,
                       const QVariantList &values = QVariantList());
-    QSqlQuery OpenQuery(const QString &statement, const QVariantList &values = QVariantList());
+    // forwardOnly: for large results read once from start to end.
+    QSqlQuery OpenQuery(const QString &statement, const QVariantList &values = QVariantList(),
+                        bool forwardOnly = false);
     bool ExecSQL(const QString &statement, const QVariantList &values = QVariantList());
     bool LokalSQLMultiQuery(const QString &script);
     bool TableExists(const QString &table);

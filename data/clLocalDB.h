@@ -52,7 +52,9 @@ public:
     void execStatement(const QString &statement);
     // Runs every statement of the script; false when any of them failed.
     bool SQLMultiQuery(const QString &script);
-    QSqlQuery Query(const QString &statement, const QVariantList &values = QVariantList());
+    // forwardOnly: rows are read once, in order, and not kept.
+    QSqlQuery Query(const QString &statement, const QVariantList &values = QVariantList(),
+                    bool forwardOnly = false);
     QVariant QueryValue(const QString &statement, const QVariantList &values = QVariantList());
     clDict QueryRecord(const QString &statement, const QVariantList &values = QVariantList());
     void QueryKeyValueMap(const QString &statement, clDict &map,

@@ -70,9 +70,10 @@ bool clLocalDB::SQLMultiQuery(const QString &script)
     return allDone;
 }
 
-QSqlQuery clLocalDB::Query(const QString &statement, const QVariantList &values)
+QSqlQuery clLocalDB::Query(const QString &statement, const QVariantList &values, bool forwardOnly)
 {
     QSqlQuery query(getDatabaseObj());
+    query.setForwardOnly(forwardOnly);
     execBound(query, statement, values);
     const QSqlError error = query.lastError();
     setLastError(error.type() == QSqlError::NoError ? QString() : error.text());

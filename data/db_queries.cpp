@@ -43,11 +43,11 @@ void clDB::QueryRowsMap(const QString &statement, clDict &map, const QVariantLis
     ReportSqlError(statement);
 }
 
-QSqlQuery clDB::OpenQuery(const QString &statement, const QVariantList &values)
+QSqlQuery clDB::OpenQuery(const QString &statement, const QVariantList &values, bool forwardOnly)
 {
     if (!isLocalDBOpen())
         return QSqlQuery();
-    QSqlQuery query = m_pLocalDB->Query(statement, values);
+    QSqlQuery query = m_pLocalDB->Query(statement, values, forwardOnly);
     ReportSqlError(statement);
     return query;
 }

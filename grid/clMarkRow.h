@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -12,13 +13,15 @@ class clMarkRow
 public:
     explicit clMarkRow(const QSqlQuery &query)
         : m_query(query)
-        , m_record(query.record())
     {
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i)
+            m_columns.insert(record.fieldName(i), i);
     }
 
     QVariant value(const QString &column) const
     {
-        const int index = m_record.indexOf(column);
+        const int index = m_columns.value(column, -1);
         return index < 0 ? QVariant() : m_query.value(index);
     }
     QString text(const QString &column) const { return value(column).toString(); }
@@ -26,5 +29,5 @@ public:
 
 private:
     const QSqlQuery &m_query;
-    QSqlRecord m_record;
+    QHash<QString, int> m_columns;
 };

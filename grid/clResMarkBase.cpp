@@ -8,6 +8,7 @@
 #include "moCommon.h"
 #include "sqlText.h"
 
+#include <QHash>
 #include <QVariantList>
 
 namespace {
@@ -48,11 +49,12 @@ QVariantList clResMarkBase::queryValues(bool roomMode, const clDay &firstDay, in
     return {last, first};
 }
 
-clResMarkBase *clResMarkBase::fromQuery(bool roomMode, const QSqlQuery &query, const clBed *row)
+clResMarkBase *clResMarkBase::fromQuery(bool roomMode, const clMarkRow &columns, const clBed *row,
+                                        const QDate &businessDate)
 {
     if (roomMode)
-        return clResMarkRoom::fromQuery(query, row);
-    return clResMarkPerson::fromQuery(query, row);
+        return clResMarkRoom::fromQuery(columns, row, businessDate);
+    return clResMarkPerson::fromQuery(columns, row, businessDate);
 }
 
 bool clResMarkBase::mergeNext(const clResMarkBase *next)
@@ -144,5 +146,12 @@ bool clResMarkBase::isReminderDue(const QString &reminder, const QDate &business
 
 QDateTime clResMarkBase::localMidnight(const QString &dateKey)
 {
-    return QDateTime(QDate::fromString(dateKey, QStringLiteral("yyyyMMdd")), QTime(0, 0));
+    // Local time asks the time zone each time; a load has few distinct days
+    // and many bars, and only the GUI thread builds bars.
+    static QHash<QString, QDateTime> midnights;
+    auto it = midnights.constFind(dateKey);
+    if (it == midnights.cend())
+        it = midnights.insert(
+            dateKey, QDateTime(QDate::fromString(dateKey, QStringLiteral("yyyyMMdd")), QTime(0, 0)));
+    return *it;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QSqlQuery;
+class clMarkRow;
 class clBed;
 class clDay;
 class moCommon;
@@ -31,8 +32,11 @@ public:
                               bool withAdditionalBeds, bool hidePersonDetail);
     // The values the statement binds, in order: the shown days' bounds.
     static QVariantList queryValues(bool roomMode, const clDay &firstDay, int nights);
-    // A new mark (the caller owns it) from the row the query stands on.
-    static clResMarkBase *fromQuery(bool roomMode, const QSqlQuery &query, const clBed *row);
+    // A new mark (the caller owns it) from the row the query stands on;
+    // reminders and the overdue rule count from the business date, which the
+    // caller reads once for the whole load.
+    static clResMarkBase *fromQuery(bool roomMode, const clMarkRow &columns, const clBed *row,
+                                    const QDate &businessDate);
 
     virtual void loadDetails() {}
     virtual bool mergeNext(const clResMarkBase *next);

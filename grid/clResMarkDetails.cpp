@@ -19,26 +19,35 @@ QString fieldCondition(int type)
            + QStringLiteral(" AND resfeldindex=0");
 }
 
-// The reservations of a load: those whose stay overlaps the shown nights.
-const QString LoadReservations
-    = QStringLiteral("SELECT reservation_id FROM treservation WHERE ankunft<? AND abreise>?");
-
-QString batchFieldValues(int type)
-{
-    return QStringLiteral("SELECT id_reservation, wert FROM tresfeldwert WHERE id_resfeldtyp=")
-           + QString::number(type)
-           + QStringLiteral(" AND resfeldindex=0 AND id_reservation IN (") + LoadReservations
-           + QLatin1Char(')');
-}
-
 // Reservation id (first column) -> second column, for every row.
 QHash<int, QVariant> keyedValues(clDB *db, const QString &sql, const QVariantList &values)
 {
     QHash<int, QVariant> result;
-    QSqlQuery query = db->OpenQuery(sql, values);
+    QSqlQuery query = db->OpenQuery(sql, values, true);
     while (query.next())
         result.insert(query.value(0).toInt(), query.value(1));
     return result;
+}
+
+// The rule values of the reservations of the last load, keyed by
+// reservation id (the group's rooms by group), read with one statement per
+// rule; they stand in for the statements of a single reservation until the
+// next load or forgetLoad().
+struct LoadRules
+{
+    bool loaded = false;
+    QHash<int, QVariant> amounts;
+    QHash<int, QVariant> blocks;
+    QHash<int, QVariant> rooms;
+    QHash<int, QVariant> groupRooms;
+    QHash<int, QVariant> extras;
+    QHash<int, QVariant> blockTitles;
+};
+
+LoadRules &loadRules()
+{
+    static LoadRules rules;
+    return rules;
 }
 
 QString openAmountOf(const QString &fieldValue, bool hasField,
@@ -124,6 +133,24 @@ bool clResMarkDetails::isOverdue(const QString &openAmount, const Inputs &inputs
 
 void clResMarkDetails::compute(clResMarkBase &mark, const Inputs &inputs)
 {
+    const LoadRules &rules = loadRules();
+    if (rules.loaded) {
+        const int id = inputs.reservationId;
+        mark.m_openAmount = openAmountOf(rules.amounts.value(id).toString(),
+                                         rules.amounts.contains(id), inputs);
+        mark.m_paymentOverdue = isOverdue(mark.m_openAmount, inputs);
+        if (rules.blocks.contains(id))
+            mark.m_blockTitle
+                = rules.blockTitles.value(clDB::OnlineBlockId(rules.blocks.value(id).toString()))
+                      .toString()
+                      .trimmed();
+        mark.m_roomCount = rules.rooms.value(id).toInt();
+        mark.m_groupRoomCount = inputs.parentId > 0
+                                    ? rules.groupRooms.value(inputs.parentId).toInt()
+                                    : mark.m_roomCount;
+        mark.m_extrasCodes = rules.extras.value(id).toString();
+        return;
+    }
     clDB *db = clDB::instance();
     if (!db)
         return;
@@ -198,17 +225,32 @@ void clResMarkDetails::store(int reservationId, const clResMarkBase &mark)
     clResMarkCache::insert(reservationId, cache);
 }
 
-void clResMarkDetails::preload(const QDate &first, const QDate &end, const QDate &businessDate)
+void clResMarkDetails::forgetLoad()
 {
+    loadRules() = LoadRules();
+}
+
+void clResMarkDetails::preload(const QDate &first, const QDate &end, const QDate &businessDate,
+                               bool withRecords)
+{
+    forgetLoad();
     clDB *db = clDB::instance();
     if (!db)
         return;
     const QVariantList range = {dateKeyText(end).toInt(), dateKeyText(first).toInt()};
-
-    const QHash<int, QVariant> amounts
-        = keyedValues(db, batchFieldValues(OpenAmountFieldType), range);
-    const QHash<int, QVariant> blocks = keyedValues(db, batchFieldValues(BlockFieldType), range);
-    const QHash<int, QVariant> rooms = keyedValues(
+    const QString loadReservations
+        = QStringLiteral("SELECT reservation_id FROM treservation WHERE ankunft<? AND abreise>?");
+    LoadRules rules;
+    QSqlQuery fields = db->OpenQuery(
+        QStringLiteral("SELECT id_reservation, id_resfeldtyp, wert FROM tresfeldwert"
+                       " WHERE id_resfeldtyp IN (1, 10) AND resfeldindex=0"
+                       " AND id_reservation IN (")
+            + loadReservations + QLatin1Char(')'),
+        range, true);
+    while (fields.next())
+        (fields.value(1).toInt() == OpenAmountFieldType ? rules.amounts : rules.blocks)
+            .insert(fields.value(0).toInt(), fields.value(2));
+    rules.rooms = keyedValues(
         db,
         QStringLiteral("SELECT r.reservation_id, COUNT(DISTINCT(b.id_zimmer)) FROM treservation r"
                        " JOIN tdatum d ON d.datum=r.ankunft"
@@ -218,36 +260,40 @@ void clResMarkDetails::preload(const QDate &first, const QDate &end, const QDate
                        " JOIN tbett b ON b.bett_id=bel.id_bett"
                        " WHERE r.ankunft<? AND r.abreise>? GROUP BY r.reservation_id"),
         range);
-    const QHash<int, QVariant> groupRooms = keyedValues(
+    // Once per group, not once per member.
+    rules.groupRooms = keyedValues(
         db,
-        QStringLiteral("SELECT r.id_parent, COUNT(DISTINCT(b.id_zimmer)) FROM treservation r"
-                       " JOIN tperson p ON p.id_reservation=r.reservation_id"
-                       " JOIN tbelegung bel ON bel.id_person=p.person_id"
-                       " JOIN tbett b ON b.bett_id=bel.id_bett"
-                       " WHERE r.id_parent IN (SELECT id_parent FROM treservation"
-                       " WHERE ankunft<? AND abreise>? AND id_parent>0)"
-                       " AND bel.id_datum IN (SELECT datum_id FROM treservation g"
-                       " JOIN tdatum ON g.ankunft=datum WHERE g.id_parent=r.id_parent)"
-                       " GROUP BY r.id_parent"),
+        QStringLiteral("SELECT g.id_parent, (SELECT COUNT(DISTINCT(id_zimmer)) FROM tbett"
+                       " WHERE bett_id IN (SELECT id_bett FROM tbelegung WHERE id_datum IN"
+                       " (SELECT datum_id FROM treservation x LEFT JOIN tdatum ON x.ankunft=datum"
+                       " WHERE x.id_parent=g.id_parent)"
+                       " AND id_person IN (SELECT person_id FROM tperson WHERE id_reservation IN"
+                       " (SELECT reservation_id FROM treservation WHERE id_parent=g.id_parent))))"
+                       " FROM (SELECT DISTINCT id_parent FROM treservation"
+                       " WHERE ankunft<? AND abreise>? AND id_parent>0) g"),
         range);
-    const QHash<int, QVariant> extras = keyedValues(
+    rules.extras = keyedValues(
         db,
         QStringLiteral("SELECT id_reservation, GROUP_CONCAT(kuerzel, '') FROM"
                        " (SELECT id_reservation, kuerzel FROM tzusatz_x_reservation"
                        " LEFT JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id"
                        " WHERE id_reservation IN (")
-            + LoadReservations
+            + loadReservations
             + QStringLiteral(") ORDER BY id_reservation, pos) GROUP BY id_reservation"),
         range);
-    const QHash<int, QVariant> blockTitles = keyedValues(
+    rules.blockTitles = keyedValues(
         db, QStringLiteral("SELECT online_block_id, titel FROM tonline_block"), {});
+    rules.loaded = true;
+    loadRules() = rules;
+    if (!withRecords)
+        return;
 
     QSqlQuery query = db->OpenQuery(
         QStringLiteral("SELECT reservation_id, netto, dauer, ankunft, abreise, id_parent")
             + costColumns() + QStringLiteral(" FROM treservation WHERE ankunft<? AND abreise>?"),
-        range);
-    query.setForwardOnly(true);
+        range, true);
     while (query.next()) {
+        clResMarkBase values(0, 0, nullptr);
         Inputs inputs;
         inputs.reservationId = query.value(0).toInt();
         inputs.nettoText = query.value(1).toString();
@@ -260,20 +306,7 @@ void clResMarkDetails::preload(const QDate &first, const QDate &end, const QDate
         inputs.serviceCosts = query.value(6).toString();
         inputs.paidAmount = query.value(7).toString();
         inputs.businessDate = businessDate;
-
-        auto *cache = new clResMarkCache;
-        const int id = inputs.reservationId;
-        cache->openAmount
-            = openAmountOf(amounts.value(id).toString(), amounts.contains(id), inputs);
-        cache->paymentOverdue = isOverdue(cache->openAmount, inputs);
-        if (blocks.contains(id))
-            cache->blockTitle = blockTitles.value(clDB::OnlineBlockId(blocks.value(id).toString()))
-                                    .toString()
-                                    .trimmed();
-        cache->roomCount = rooms.value(id).toInt();
-        cache->groupRoomCount
-            = inputs.parentId > 0 ? groupRooms.value(inputs.parentId).toInt() : cache->roomCount;
-        cache->extrasCodes = extras.value(id).toString();
-        clResMarkCache::insert(id, cache);
+        compute(values, inputs);
+        store(inputs.reservationId, values);
     }
 }

@@ -43,11 +43,15 @@ public:
     // paid_amount; for statements over treservation.
     static QString costColumns();
 
-    // Works the values out for every reservation that overlaps the nights
+    // Reads the rules' values for every reservation that overlaps the nights
     // from first to (not including) end, with one statement per rule for all
-    // of them, and stores them in the cache: the same values apply() gives,
-    // without its statements per reservation.
-    static void preload(const QDate &first, const QDate &end, const QDate &businessDate);
+    // of them; until the next load (or forgetLoad) apply() takes them instead
+    // of running the statements of one reservation, and gives the same
+    // values. withRecords also reads the reservations' own inputs and fills
+    // the cache for all of them (for bars that do not carry those inputs).
+    static void preload(const QDate &first, const QDate &end, const QDate &businessDate,
+                        bool withRecords);
+    static void forgetLoad();
 
     // The payment-overdue rule: the open amount exceeds what the nights
     // still to come are worth.

@@ -125,22 +125,23 @@ void clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
     const bool hide
         = db->get_GlobalValue(QStringLiteral("FmEdResHidePersonDetail")).toInt() == 1;
     // Every reservation's details in a few statements, before the bars ask.
-    clResMarkDetails::preload(firstDay.date, firstDay.date.addDays(nights),
-                              moCommon::instance()->businessDate());
+    const QDate businessDate = moCommon::instance()->businessDate();
+    clResMarkDetails::preload(firstDay.date, firstDay.date.addDays(nights), businessDate,
+                              roomView);
 
     QSqlQuery query = db->OpenQuery(
         clResMarkBase::buildQuery(roomView, showKat, zimmerlist, showMatratzen, hide),
-        clResMarkBase::queryValues(roomView, firstDay, nights));
+        clResMarkBase::queryValues(roomView, firstDay, nights), true);
     const RowLookup lookup(rows);
+    const clMarkRow columns(query);
     clResMarkBase *previous = nullptr;
     while (query.next()) {
-        const clMarkRow columns(query);
         const int row = lookup.find(columns.number(QStringLiteral("id_bett")),
                                     columns.number(QStringLiteral("zimmer_id")), roomView);
         if (row < 0)
             continue;
         std::unique_ptr<clResMarkBase> mark(
-            clResMarkBase::fromQuery(roomView, query, rows.at(row).get()));
+            clResMarkBase::fromQuery(roomView, columns, rows.at(row).get(), businessDate));
         if (previous && previous->mergeNext(mark.get()))
             continue;
         m_index.insert(mark->key(), count());

@@ -1,7 +1,6 @@
 #include "clResMarkPerson.h"
 
 #include "clResMarkDetails.h"
-#include "moCommon.h"
 
 #include "clMarkRow.h"
 
@@ -42,9 +41,9 @@ QString clResMarkPerson::buildQuery(const QString &filterIds, bool filterIdsAreR
     return sql + QStringLiteral(" GROUP BY person_id");
 }
 
-clResMarkPerson *clResMarkPerson::fromQuery(const QSqlQuery &query, const clBed *row)
+clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBed *row,
+                                            const QDate &businessDate)
 {
-    const clMarkRow columns(query);
     const int personId = columns.number(QStringLiteral("person_id"));
     auto *mark = new clResMarkPerson(personId, personId, row);
     mark->m_resNr = columns.number(QStringLiteral("res_nr"));
@@ -62,7 +61,7 @@ clResMarkPerson *clResMarkPerson::fromQuery(const QSqlQuery &query, const clBed 
     mark->m_nights = columns.number(QStringLiteral("dauer"));
     mark->m_nightsValue = columns.value(QStringLiteral("dauer")).toDouble();
     mark->m_remark = columns.text(QStringLiteral("bemerkung"));
-    mark->m_businessDate = moCommon::instance()->businessDate();
+    mark->m_businessDate = businessDate;
     mark->m_reminderDue
         = isReminderDue(columns.text(QStringLiteral("erinnerung")), mark->m_businessDate);
     mark->m_agentCode = columns.text(QStringLiteral("agent"));

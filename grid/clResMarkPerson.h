@@ -15,7 +15,8 @@ public:
     // row each; binds the day after the last night and the first night.
     static QString buildQuery(const QString &filterIds, bool filterIdsAreRooms,
                               bool withAdditionalBeds, bool hidePersonDetail);
-    static clResMarkPerson *fromQuery(const QSqlQuery &query, const clBed *row);
+    static clResMarkPerson *fromQuery(const clMarkRow &columns, const clBed *row,
+                                      const QDate &businessDate);
 
     void loadDetails() override;
 

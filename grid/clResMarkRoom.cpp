@@ -2,7 +2,6 @@
 
 #include "clDB.h"
 #include "clResMarkDetails.h"
-#include "moCommon.h"
 
 #include "clMarkRow.h"
 
@@ -66,9 +65,9 @@ clMarkKey clResMarkRoom::keyOf(int bedId, const QDate &day)
     return (clMarkKey(bedId) << 32) | clMarkKey(quint32(day.toJulianDay()));
 }
 
-clResMarkRoom *clResMarkRoom::fromQuery(const QSqlQuery &query, const clBed *row)
+clResMarkRoom *clResMarkRoom::fromQuery(const clMarkRow &columns, const clBed *row,
+                                        const QDate &businessDate)
 {
-    const clMarkRow columns(query);
     const QString day = columns.text(QStringLiteral("startDatum"));
     const QDateTime arrival = localMidnight(day);
     auto *mark = new clResMarkRoom(keyOf(columns.number(QStringLiteral("bett_id")),
@@ -97,7 +96,6 @@ clResMarkRoom *clResMarkRoom::fromQuery(const QSqlQuery &query, const clBed *row
     mark->m_nights = columns.number(QStringLiteral("dauer"));
     mark->m_arrivalTime = columns.text(QStringLiteral("ankunftszeit")).left(5);
     mark->m_price = columns.text(QStringLiteral("totalpreis"));
-    const QDate businessDate = moCommon::instance()->businessDate();
     mark->m_reminderDue
         = isReminderDue(columns.text(QStringLiteral("erinnerung")), businessDate);
 

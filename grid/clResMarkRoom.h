@@ -18,7 +18,8 @@ public:
     // One row per room and shown day; binds the day after the last night and
     // the first night, twice.
     static QString buildQuery(const QString &filterIds, bool filterIdsAreRooms);
-    static clResMarkRoom *fromQuery(const QSqlQuery &query, const clBed *row);
+    static clResMarkRoom *fromQuery(const clMarkRow &columns, const clBed *row,
+                                    const QDate &businessDate);
     // The key of a room-day: unique for every bed and day, over any view.
     static clMarkKey keyOf(int bedId, const QDate &day);
 

@@ -2,7 +2,9 @@
 #include "clDB.h"
 #include "clDay.h"
 #include "clGridFixture.h"
+#include "clMarkRow.h"
 #include "clResMarkCache.h"
+#include "clResMarkDetails.h"
 #include "clResMarkList.h"
 #include "clResMarkRoom.h"
 #include "clTestDB.h"
@@ -229,6 +231,7 @@ void tst_Marks::batchDetailsEqualPerReservation()
     QVERIFY(marks.size() >= 5);
 
     // The same bars with the reservations' own statements.
+    clResMarkDetails::forgetLoad();
     clResMarkCache::clearAll();
     QStringList single;
     for (clResMarkBase *mark : qAsConst(marks)) {
@@ -274,7 +277,7 @@ static clResMarkRoom *roomDay(int bedId, const QDate &day, const QString &number
                        " 0 as reservation_id, '1' as statuslist, 'A' as name, 'B' as vorname"),
         {bedId, dateKeyText(day).toInt(), numbers});
     query.next();
-    return clResMarkRoom::fromQuery(query, row);
+    return clResMarkRoom::fromQuery(clMarkRow(query), row, QDate::currentDate());
 }
 
 void tst_Marks::roomBarsMergeOnlyInOneRow()
@@ -340,7 +343,7 @@ void tst_Marks::labels()
     QFETCH(QString, label);
     QSqlQuery query = clDB::instance()->OpenQuery(sql);
     QVERIFY(query.next());
-    std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, query, nullptr));
+    std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, clMarkRow(query), nullptr, QDate::currentDate()));
     QCOMPARE(mark->labelHtml(true), label);
     QCOMPARE(mark->labelHtml(false), QStringLiteral(" "));
 }
@@ -351,7 +354,7 @@ void tst_Marks::description()
         QStringLiteral("SELECT 1 as person_id, 77 as res_nr, '14:30:15' as ankunftszeit,"
                        " '120' as preis, 'BK' as agent, 'A' || char(13) || 'B' as bemerkung"));
     QVERIFY(query.next());
-    std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, query, nullptr));
+    std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, clMarkRow(query), nullptr, QDate::currentDate()));
     QCOMPARE(mark->description(), QStringLiteral("ResNo 77 [14:30]  (120.00): BK: A; B"));
 }
 
@@ -379,7 +382,7 @@ void tst_Marks::span()
         QStringLiteral("SELECT 1 as person_id, ? as ankunft, ? as dauer"),
         {dateKeyText(first.addDays(arrivalOffset)).toInt(), nights});
     QVERIFY(query.next());
-    std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, query, nullptr));
+    std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, clMarkRow(query), nullptr, QDate::currentDate()));
     QCOMPARE(mark->startColumn(first, false), startColumn);
     QCOMPARE(mark->startColumn(first, true), clampedColumn);
     QCOMPARE(mark->span(first, 10), span);
