@@ -111,7 +111,10 @@ public:
     void StopUpdateThread();
 
     // Error reports to the server (key "SQL" for failed local statements).
-    void LogError(const QString &key, int code, const QString &text);
+    // requestKey: the key of a report that was queued before (an offline
+    // reason); empty for a new report.
+    void LogError(const QString &key, int code, const QString &text,
+                  const QString &requestKey = QString());
 
     // Station login and offline prompts (db_stationlogin.cpp)
     QString CalcStationNameHash();

@@ -67,17 +67,15 @@ bool clOfflineReplay::fold()
             key = clRequestKey::create();
             newKeys.insert(row, key);
         }
-        QMap<qlonglong, QString> folded;
-        if (action == QLatin1String("RD") || action == QLatin1String("RS")) {
-            folded.unite(m_pending.take(reservationSave + number).rows);
-            folded.unite(m_pending.take(conflictResend + number).rows);
-        } else if (action == QLatin1String("GD")) {
-            folded.unite(m_pending.take(guestSave + number).rows);
-        }
         Change &change = m_pending[action + number];
         change.code = action.left(2);
         change.number = number.toInt();
-        change.rows.unite(folded);
+        if (action == QLatin1String("RD") || action == QLatin1String("RS")) {
+            absorb(change, reservationSave + number);
+            absorb(change, conflictResend + number);
+        } else if (action == QLatin1String("GD")) {
+            absorb(change, guestSave + number);
+        }
         change.rows.insert(row, key);
     }
     rows.finish();
@@ -88,6 +86,14 @@ bool clOfflineReplay::fold()
         tx.exec(QStringLiteral("UPDATE ltqueue SET request_key=? WHERE queue_id=?"),
                 {it.value(), it.key()});
     return tx.commit();
+}
+
+// The rows of the pending change under key now belong to change.
+void clOfflineReplay::absorb(Change &change, const QString &key)
+{
+    const QMap<qlonglong, QString> rows = m_pending.take(key).rows;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        change.rows.insert(it.key(), it.value());
 }
 
 bool clOfflineReplay::sendGuests()

@@ -38,6 +38,7 @@ private:
     };
 
     bool fold();
+    void absorb(Change &change, const QString &key);
     bool sendGuests();
     bool sendOthers();
     bool sendChange(Change &change);

@@ -21,7 +21,7 @@ QString loggableText(const QString &key, const QString &text)
 thread_local bool reportRunning = false;
 }
 
-void clDB::LogError(const QString &key, int code, const QString &text)
+void clDB::LogError(const QString &key, int code, const QString &text, const QString &givenKey)
 {
     if (reportRunning) {
         m_pCommon->writeLog(QStringLiteral("LogError() call with m_bInLogError=%1:").arg(1)
@@ -30,7 +30,7 @@ void clDB::LogError(const QString &key, int code, const QString &text)
     }
     reportRunning = true;
     const QString meldung = m_pCommon->displayVersion() + QLatin1Char('|') + text;
-    const QString requestKey = clRequestKey::create();
+    const QString requestKey = givenKey.isEmpty() ? clRequestKey::create() : givenKey;
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0))
         m_pRemoteDB->SendRequest(QStringLiteral("logerror.php"),
                                  {{QStringLiteral("key"), key},

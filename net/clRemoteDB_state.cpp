@@ -1,6 +1,7 @@
 #include "clRemoteDB.h"
 
 #include "clDB.h"
+#include "clRequestKey.h"
 #include "clMsgBox.h"
 #include "moCommon.h"
 
@@ -39,8 +40,7 @@ void clRemoteDB::SetOffline(const QString &reason, const QString &data, const QS
         logId = m_OfflineLogId--;
     }
     if (clDB *db = clDB::instance())
-        db->ExecSQL(QStringLiteral("INSERT INTO ltqueue (id_element, action) VALUES (?, ?)"),
-                    {logId, text});
+        db->ExecSQL(clRequestKey::queueStatement(), clRequestKey::queueValues(logId, text, QString()));
     m_bOnline = false;
     emit signalSetConnection(false);
 }
@@ -55,20 +55,25 @@ void clRemoteDB::FlushOfflineLog()
     if (!db)
         return;
     QSqlQuery rows = db->OpenQuery(QStringLiteral(
-        "SELECT queue_id, action FROM ltqueue WHERE substr(action, 1, 7) = 'Reason:'"
+        "SELECT queue_id, action, request_key FROM ltqueue WHERE substr(action, 1, 7) = 'Reason:'"
         " ORDER BY queue_id"));
     QStringList actions;
+    QStringList requestKeys;
     qlonglong lastQueueId = 0;
     while (rows.next()) {
         lastQueueId = rows.value(0).toLongLong();
         actions << rows.value(1).toString();
+        requestKeys << rows.value(2).toString();
     }
     rows.finish();
-    for (const QString &action : qAsConst(actions)) {
+    // A reconnection stopped before the rows were deleted reports them again
+    // under the same keys, which the server has seen.
+    for (int i = 0; i < actions.size(); ++i) {
+        const QString &action = actions.at(i);
         const QString key = action.contains(QLatin1String("manuell"))
                                 ? QStringLiteral("OfflineManuell")
                                 : QStringLiteral("Offline");
-        db->LogError(key, 0, action + QStringLiteral("|TS2:") + nowText());
+        db->LogError(key, 0, action + QStringLiteral("|TS2:") + nowText(), requestKeys.at(i));
     }
     if (!actions.isEmpty())
         db->ExecSQL(

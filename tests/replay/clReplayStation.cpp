@@ -4,6 +4,7 @@
 #include "DemoAccounts.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clKeyIndex.h"
 #include "clNetLink.h"
 #include "clRemoteDB.h"
 #include "clServerView.h"
@@ -91,6 +92,11 @@ server::FaultInjector &clReplayStation::faults()
 QString clReplayStation::hostPort() const
 {
     return m_server->hostPort();
+}
+
+QString clReplayStation::caFile() const
+{
+    return m_server->caFile();
 }
 
 void clReplayStation::useStationUser()
@@ -187,6 +193,19 @@ clDict clReplayStation::newRecord(int bedIndex, int persons, int dayOffset, int 
         db()->SetPersonBed(record, i, m_beds.at(bedIndex + i), guestId, -1, 1, 0);
         record.insert(QStringLiteral("preis") + QString::number(i), QStringLiteral("20.00"));
     }
+    return record;
+}
+
+clDict clReplayStation::withPayment(clDict record, const QString &amount, const QString &text)
+{
+    clKeyIndex k;
+    while (record.contains(QStringLiteral("p_art") + k.text()))
+        k++;
+    record.insert(QStringLiteral("p_art") + k.text(),
+                  serverValue(QStringLiteral("SELECT MIN(zahlungsart_id) FROM tzahlungsart")));
+    record.insert(QStringLiteral("p_datum") + k.text(), QStringLiteral("1900000000"));
+    record.insert(QStringLiteral("p_betrag") + k.text(), amount);
+    record.insert(QStringLiteral("p_text") + k.text(), text);
     return record;
 }
 

@@ -45,6 +45,7 @@ public:
     server::FaultInjector &faults();
     clAnswerScript &answers() { return *m_answers; }
     QString hostPort() const;
+    QString caFile() const;
 
     // The station's user (1, "admin", all rights) is the logged-in one again.
     void useStationUser();
@@ -73,6 +74,8 @@ public:
     QList<int> beds() const { return m_beds; }
     QDate firstDay() const { return m_firstDay; }
     clDict newRecord(int bedIndex, int persons, int dayOffset, int nights, int guestId = 0);
+    // The record with one more new payment of the hostel's first payment type.
+    clDict withPayment(clDict record, const QString &amount, const QString &text);
     // Reservation numbers the demo data holds, ascending.
     QList<int> demoReservations(int count);
 
