@@ -489,7 +489,35 @@ void ReservationModel::barCellsChanged(const QVector<int> &roles)
 QString ReservationModel::cellStatusText(const QModelIndex &index) const
 {
     const clMarkKey key = keyAt(index.row(), index.column());
-    return key != 0 ? m_marks.descriptionOf(key) : QString();
+    return key != 0 ? m_marks.descriptionOf(key) : priceToolTip(index);
+}
+
+void ReservationModel::setShowPrices(bool on)
+{
+    m_showPrices = on;
+    loadPriceTables();
+}
+
+void ReservationModel::loadPriceTables()
+{
+    m_priceTables.clear();
+    if (!m_showPrices)
+        return;
+    std::vector<int> groups;
+    for (const auto &day : m_days)
+        groups.push_back(day->priceGroup);
+    m_priceTables.load(groups);
+}
+
+QString ReservationModel::priceToolTip(const QModelIndex &index) const
+{
+    const int column = index.column();
+    if (!m_showPrices || column < 1 || column > int(m_days.size()) || isOccupied(index.row(), column))
+        return QString();
+    const clBed *bed = rowRecord(index.row());
+    if (!bed)
+        return QString();
+    return m_priceTables.toolTip(m_days.at(column - 1)->priceGroup, bed->priceCategoryId());
 }
 
 QVariant ReservationModel::data(const QModelIndex &index, int role) const
@@ -528,7 +556,7 @@ QVariant ReservationModel::data(const QModelIndex &index, int role) const
         case Qt::DisplayRole:
             return key != 0 ? QVariant(m_marks.labelOf(key, m_view.showInfos)) : QVariant();
         case Qt::ToolTipRole:
-            return QString();
+            return priceToolTip(index);
         case Qt::ForegroundRole:
             return QBrush(textColor(index));
         case MarkKeyRole:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clPriceTables.h"
 #include "clResMarkList.h"
 #include "clViewInfo.h"
 
@@ -114,6 +115,12 @@ public:
 
     QSet<int> agentPositions() const { return m_agentPositions; }
 
+    // Prices of empty beds, the tool tip of a free cell while switched on.
+    void setShowPrices(bool on);
+    bool showPrices() const { return m_showPrices; }
+    void loadPriceTables();
+    QString priceToolTip(const QModelIndex &index) const;
+
 signals:
     void signalMoveReservation(int personId, int bedId);
     void signalStartDayChanged(QDate firstDay, int nights);
@@ -157,4 +164,6 @@ private:
     // Lookup lists of the last refresh, so that data() takes no lock.
     QVector<QColor> m_colorList;
     QHash<int, int> m_agentPositionOf;
+    bool m_showPrices = false;
+    clPriceTables m_priceTables;
 };

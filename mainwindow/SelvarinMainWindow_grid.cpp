@@ -60,8 +60,9 @@ void SelvarinMainWindow::setGridColorMode(int mode)
     m_gridModel->setColorMode(mode);
 }
 
-void SelvarinMainWindow::setGridShowPrices(bool)
+void SelvarinMainWindow::setGridShowPrices(bool on)
 {
+    m_gridModel->setShowPrices(on);
 }
 
 void SelvarinMainWindow::setGridDrag(bool on)

@@ -72,7 +72,8 @@ void SelvarinMainWindow::fillLegendEntries()
 {
     m_legendEntries.clear();
     moCommon *common = moCommon::instance();
-    const QVector<QColor> &colors = common->colorPalette();
+    // The same colours the grid paints its bars with.
+    const QVector<QColor> colors = common->contractColors();
     const int mode = m_colorScheme->currentIndex();
     switch (mode) {
     case ModeGender:
@@ -96,7 +97,7 @@ void SelvarinMainWindow::fillLegendEntries()
         break;
     }
     case ModeAgent: {
-        const clDict positions = common->agentPositions();
+        const clDict positions = common->contractCodes();
         const QSet<int> loaded = gridAgentPositions();
         for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
             const int p = it.key().toInt();

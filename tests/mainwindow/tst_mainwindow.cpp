@@ -1,4 +1,5 @@
 #include "OnlineGruppenInfosModel.h"
+#include "ReservationModel.h"
 #include "SelvarinMainWindow.h"
 #include "StatusBarRectangle.h"
 #include "clDB.h"
@@ -252,6 +253,8 @@ void tst_MainWindow::dayNavigationStaysInTheCalendar()
         trigger(QStringLiteral("Previous days"));
     QVERIFY(!m_messages.isEmpty());
     QVERIFY(m_window->currentViewInfo().startDate() >= QDate::currentDate().addDays(-20));
+    trigger(QStringLiteral("Show prices of empty beds"));
+    QVERIFY(m_window->gridModel()->showPrices());
 }
 
 void tst_MainWindow::legendFollowsTheColourMode_data()

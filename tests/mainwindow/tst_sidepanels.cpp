@@ -4,6 +4,7 @@
 #include "SelvarinMainWindow.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
+#include "clPriceTables.h"
 #include "clSidebarElement.h"
 #include "clTestDB.h"
 #include "groupNames.h"
@@ -45,6 +46,7 @@ private slots:
     void tableSettingsFillsAndBuildsTheView();
     void tableSettingsNightsAndRoomView();
     void conflictListOpensAReservation();
+    void priceTablesOfEmptyBeds();
     void moneyDecimals_data();
     void moneyDecimals();
 
@@ -327,6 +329,28 @@ void tst_SidePanels::conflictListOpensAReservation()
     list->setCurrentIndex(list->model()->index(0, 0));
     open->click();
     QCOMPARE(opened.value(0).value(0).toInt(), 4711);
+}
+
+void tst_SidePanels::priceTablesOfEmptyBeds()
+{
+    moCommon *common = moCommon::instance();
+    common->setHostelName(QStringLiteral("Harbour House"));
+    common->setHostelId(1);
+    m_test->insert(QStringLiteral("talterskat"), {{"alterskat_id", 1}, {"bezeichnung", "Adult"}, {"pos", 1}});
+    m_test->insert(QStringLiteral("talterskat"), {{"alterskat_id", 2}, {"bezeichnung", ""}, {"pos", 2}});
+    common->loadLookupLists();
+    m_test->insert(QStringLiteral("tpreis_gr"), {{"preis_gr_id", 3}, {"id_hostel", 1}, {"bezeichnung", "{}/()=Summer"}});
+    m_test->insert(QStringLiteral("tpreiskat"), {{"preiskat_id", 8}, {"id_hostel", 1}, {"bezeichnung", "Dorm <b>"}, {"pos", 3}});
+    for (const QVariantList &price : QList<QVariantList>{{1, 1, "20"}, {1, 2, "18.5"}, {2, 1, "10"}})
+        m_test->insert(QStringLiteral("tpreis"), {{"id_preis_gr", 3}, {"id_preiskat", 8}, {"id_alterskat", price.at(0)},
+                                                  {"belegung", price.at(1)}, {"preis", price.at(2)}});
+    clPriceTables tables;
+    tables.load({3, 3});
+    // Age categories without a name are left out; names are escaped.
+    QCOMPARE(tables.toolTip(3, 8), QStringLiteral("<span style=\"color:black;\">(Summer) / Dorm &lt;b&gt;:<br>"
+                                                  "Adult(1): 20.00<br>Adult(2): 18.50</span>"));
+    // A category without prices in the group still names both.
+    QCOMPARE(tables.toolTip(3, 5), QStringLiteral("<span style=\"color:black;\">(Summer) / :</span>"));
 }
 
 void tst_SidePanels::moneyDecimals_data()
