@@ -35,6 +35,7 @@ private slots:
     void refusedSaveKeepsTheEditorOpen();
     void cancelledReservationIsReadOnly();
     void goingOnlineWaitsForOpenEditors();
+    void savingOfflineIsReplayedLater();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -235,6 +236,7 @@ void tst_reservationeditor::closingAnUnusedNewReservationCancelsIt()
 void tst_reservationeditor::refusedSaveKeepsTheEditorOpen()
 {
     const int resNr = demoReservation();
+    const QVariant agent = db()->QueryValue("SELECT id_agent FROM treservation WHERE res_nr=?", {resNr});
     db()->ExecSQL("UPDATE treservation SET id_agent=999 WHERE res_nr=?", {resNr});
     db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('ForceAgent', '1')");
     DlgEditReservation *editor = openEditor(resNr);
@@ -259,6 +261,7 @@ void tst_reservationeditor::refusedSaveKeepsTheEditorOpen()
     QVERIFY(lockHolder(resNr).isEmpty());
     QVERIFY(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString()
             != remark);
+    db()->ExecSQL("UPDATE treservation SET id_agent=? WHERE res_nr=?", {agent, resNr});
 }
 
 void tst_reservationeditor::cancelledReservationIsReadOnly()
@@ -293,6 +296,28 @@ void tst_reservationeditor::goingOnlineWaitsForOpenEditors()
     editor->close();
     QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
     QVERIFY(m_station->reconnect());
+}
+
+// Saved while the server is away, the change waits in the queue and
+// reaches the server with the reconnection once the editor is closed.
+void tst_reservationeditor::savingOfflineIsReplayedLater()
+{
+    const int resNr = demoReservation();
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor);
+    m_station->goOffline(QStringLiteral("test"));
+    typeRemark(editor, " offline");
+    const QString remark = editor->remarkField()->toPlainText();
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QVERIFY(!m_station->queueRows().filter(QRegularExpression("^RU")).isEmpty());
+    QVERIFY(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString()
+            != remark);
+    QCOMPARE(db()->GetReservation(resNr).value("bemerkung").toString(), remark);
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
+             remark);
 }
 
 QTEST_MAIN(tst_reservationeditor)
