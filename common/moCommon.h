@@ -19,6 +19,9 @@
 
 class DlgDebug;
 class clReservationEditor;
+class DlgEditGstPtr;
+class DlgEditGuest;
+class DlgFindGuest;
 class QComboBox;
 class QFile;
 class QWidget;
@@ -211,11 +214,40 @@ public:
     void CloseAllEditDialogs();
     bool closingAll() const { return m_closingAll; }
 
+    // Guest editors and the guest search (implemented beside the guest
+    // dialogs, which they create). A guest number of 0 opens a new guest.
+    void EditGuestDlg(DlgEditReservationPtr resHolder, DlgFindGuest *findDialog, int guestId,
+                      const QString &lastName, const QString &firstName, int countryId,
+                      const QStringList &missingFields);
+    void EditGuest(DlgEditReservationPtr resHolder, DlgFindGuest *findDialog, int guestId,
+                   const QString &lastName, const QString &firstName, int countryId);
+    void ShowFindGuest(bool selectMode, int target, DlgEditReservationPtr resHolder);
+    DlgFindGuest *findGuestDialog() const { return m_findGuest; }
+    DlgEditGstPtr *findGstHolder(const DlgEditGuest *editor) const;
+    void unregisterGstHolder(DlgEditGstPtr *holder);
+    QList<DlgEditGstPtr *> guestHolders() const { return m_guestHolders; }
+    void registerGstHolder(DlgEditGstPtr *holder);
+    void RaiseGuestEditor(int guestId);
+    // Receivers of the guest dialogs' closing; plain functions, so that the
+    // common library links without the guest dialogs.
+    void EditGuestDialogClosed(DlgEditReservationPtr resHolder, DlgFindGuest *findDialog,
+                               int guestId, bool saved, bool newGuest);
+    void FindGuestDialogClosed();
+    // The guest registry hands in how its dialogs are closed when the
+    // program closes all editors.
+    void setGuestDialogCloser(const std::function<void()> &closer) { m_closeGuestDialogs = closer; }
+
 public slots:
     void EditResDialogClosed(int reservationNumber, bool changed);
     void switchGroupRes(int previousNumber, int newNumber);
 
 signals:
+    void signalNewGuestFinished(DlgEditReservationPtr resHolder, DlgFindGuest *findDialog,
+                                int guestId);
+    void signalEditGuestFinished(DlgEditReservationPtr resHolder, DlgFindGuest *findDialog);
+    void signalFindGuestFinished(DlgEditReservationPtr resHolder, int guestId);
+    void signalFindPersonGuestFinished(DlgEditReservationPtr resHolder, int guestId);
+
     void signalEditResFinished();
     void signalForMainEditResFinished();
     void signalForMainSwitchGroupRes(int oldNumber, int newNumber);
@@ -226,6 +258,9 @@ private:
     moCommon();
     void initFonts();
     void openLogFile();
+    DlgEditGstPtr *openGuestHolder(int guestId) const;
+    void installGuestDialogCloser();
+    bool guestEditorMayOpen(int guestId);
 
     int m_versionMajor = 7;
     int m_versionMinor = 26;
@@ -286,6 +321,11 @@ private:
     std::atomic<int> m_openEditors{0};
     bool m_closingAll = false;
 
+    QList<DlgEditGstPtr *> m_guestHolders;
+    DlgFindGuest *m_findGuest = nullptr;
+    std::function<void()> m_closeGuestDialogs;
+
+    void countOpenEditors();
     void showInCascade(DlgEditResPtr *holder);
 };
 

@@ -34,13 +34,18 @@ clReservationEditor *moCommon::createReservationEditor()
 void moCommon::registerResHolder(DlgEditResPtr *holder)
 {
     m_resHolders.append(holder);
-    m_openEditors = m_resHolders.size();
+    countOpenEditors();
 }
 
 void moCommon::unregisterResHolder(DlgEditResPtr *holder)
 {
     m_resHolders.removeAll(holder);
-    m_openEditors = m_resHolders.size();
+    countOpenEditors();
+}
+
+void moCommon::countOpenEditors()
+{
+    m_openEditors = m_resHolders.size() + m_guestHolders.size();
 }
 
 DlgEditResPtr *moCommon::findResHolder(const QObject *editor) const
@@ -193,4 +198,6 @@ void moCommon::CloseAllEditDialogs()
         holder->acquire(1)->dialog()->close();
         holder->destroyNow();
     }
+    if (m_closeGuestDialogs)
+        m_closeGuestDialogs();
 }

@@ -140,6 +140,16 @@ bool clOfflineReplay::sendChange(Change &change)
     return done(change);
 }
 
+// The server takes the categories sent as the guest's whole list.
+void clOfflineReplay::addGuestCategories(clGuestDict &record, int number)
+{
+    QSqlQuery categories = m_db.OpenQuery(
+        QStringLiteral("SELECT id_kategorie FROM tgast_x_kat WHERE id_gast=? ORDER BY gastkat_id"),
+        {number});
+    for (int k = 0; categories.next(); ++k)
+        record.insert(QStringLiteral("gastkat") + QString::number(k), categories.value(0).toInt());
+}
+
 // A guest made offline is created with its oldest row's key and renumbered
 // at once. When the server answers from its key store and later saves of
 // the guest are queued, those go as an update with the next row's key.
@@ -151,6 +161,7 @@ bool clOfflineReplay::sendGuest(Change &change)
             return done(change);
         if (change.number < 0)
             record.insert(QStringLiteral("gast_id"), 0);
+        addGuestCategories(record, change.number);
         const clDict reply = send(QStringLiteral("updategast.php"), record, change.rows.first());
         const int serverNumber = reply.value(QStringLiteral("gast_id")).toInt();
         if (!clDB::ReplyOk(reply) || serverNumber <= 0) {

@@ -43,6 +43,7 @@ private:
     bool sendOthers();
     bool sendChange(Change &change);
     bool sendGuest(Change &change);
+    void addGuestCategories(clGuestDict &record, int number);
     bool sendReservation(Change &change);
     bool storeReservationReply(Change &change, const clDict &sent, const clDict &reply);
     clDict sendCancellationOf(const Change &change, const QString &endpoint, int number);

@@ -1,12 +1,11 @@
 #include "EditGuestReservationsModel.h"
 
 #include "clDB.h"
+#include "clRowSort.h"
 #include "moCommon.h"
 
 #include <QSqlQuery>
 
-#include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -148,18 +147,10 @@ void EditGuestReservationsModel::sort(int column, Qt::SortOrder order)
     if (column < 0 || column >= columns)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QVector<int> sortedRows(m_rows.size());
-    std::iota(sortedRows.begin(), sortedRows.end(), 0);
-    std::stable_sort(sortedRows.begin(), sortedRows.end(), [&](int a, int b) {
-        return LessThan(m_rows.at(a), m_rows.at(b), column, order);
-    });
-    QList<EditGuestReservationRow> rows;
-    QVector<int> newRowOf(m_rows.size());
-    for (int position = 0; position < sortedRows.size(); ++position) {
-        rows << m_rows.at(sortedRows.at(position));
-        newRowOf[sortedRows.at(position)] = position;
-    }
-    m_rows = rows;
+    const QVector<int> newRowOf = sortRows(
+        m_rows, [&](const EditGuestReservationRow &a, const EditGuestReservationRow &b) {
+            return LessThan(a, b, column, order);
+        });
     movePersistentIndexes(newRowOf);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

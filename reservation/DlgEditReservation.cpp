@@ -30,6 +30,7 @@ DlgEditReservation::DlgEditReservation()
              ui->comboBoxPersonLand, ui->comboBoxPersonNationalitaet, ui->comboBoxPreiseZahlungsart,
              ui->comboBoxState})
         watched->installEventFilter(this);
+    connectGuestResults();
 
     ui->pushButtonAdminView->hide();
     ui->pushButtonAdminView->setChecked(false);

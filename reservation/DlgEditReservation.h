@@ -1,11 +1,13 @@
 #pragma once
 
+#include "DlgEditResPtr.h"
 #include "clDict.h"
 #include "clReservationEditor.h"
 
 #include <QDialog>
 #include <QRect>
 
+class DlgFindGuest;
 class QTableWidgetItem;
 class QTextEdit;
 class ReservationPersonenModel;
@@ -61,6 +63,12 @@ public:
     // number, or 0 when nothing was saved.
     int createFromSelection(const QDate &arrival, int nights, const QList<int> &beds);
 
+    // Results of the guest editor and the guest search, on moCommon's signals.
+    void newGuestSelected(DlgEditReservationPtr resHolder, DlgFindGuest *findGuest, int guestId);
+    void editGuestFinished(DlgEditReservationPtr resHolder, DlgFindGuest *findGuest);
+    void findGuestFinished(DlgEditReservationPtr resHolder, int guestId);
+    void findPersonGuestFinished(DlgEditReservationPtr resHolder, int guestId);
+
 signals:
     void signalEditResDialogClosed(int reservationNumber, bool changed);
     void signalGroupDataChanged();
@@ -106,6 +114,12 @@ private slots:
     void on_lineEditPersonName_textChanged(const QString &text);
     void on_lineEditPersonVorname_textChanged(const QString &text);
     void on_checkBoxImportant_2_toggled(bool on);
+    void on_pushButtonGuestNew_clicked();
+    void on_pushButtonGuestEdit_clicked();
+    void on_pushButtonGuestLookUp_clicked();
+    void on_pushButtonGuestEmail_clicked();
+    void on_pushButtonPersonEdit_clicked();
+    void on_pushButtonPersonLookUp_clicked();
 
 private:
     // Loading and showing (DlgEditReservation_load.cpp)
@@ -137,6 +151,14 @@ private:
     void placeForExtraHeight(int extraHeight);
     void refreshPersons();
     int searchPersonGastId();
+
+    // Guests of the reservation (DlgEditReservation_guests.cpp)
+    void connectGuestResults();
+    DlgEditReservationPtr holder();
+    bool takesGuestResult(DlgEditReservationPtr resHolder);
+    QString selectedPersonIndex() const;
+    void setMainGuest(int guest);
+    void guestsChanged();
 
     // Prices and extras (DlgEditReservation_prices.cpp)
     void updateTotals();
@@ -175,4 +197,8 @@ private:
     QRect extrasTableRect;
     QRect splitterRect;
     QString openAmountText = QStringLiteral("0.00");
+    // Record indexes of the persons a guest editor or the guest search was
+    // opened for; empty for the main guest.
+    QString newGuestPerson;
+    QString lookUpPerson;
 };

@@ -518,6 +518,108 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
 </context>
 <context>
+    <name>DlgEditGuest</name>
+    <message>
+        <source>Edit Guest</source>
+        <translation>Gast bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>PassReader</source>
+        <translation>Passleser</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>ID: </source>
+        <translation>ID: </translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Country (Residence)</source>
+        <translation>Land (Wohnsitz)</translation>
+    </message>
+    <message>
+        <source>Date of birth</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Passport number</source>
+        <translation>Ausweisnummer</translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation>Nationalität</translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation>Bemerkungen</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>Reservations</source>
+        <translation>Reservierungen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Vorname</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>TestRequiredMsg</source>
+        <translation>Bitte füllen Sie die Pflichtfelder aus:</translation>
+    </message>
+    <message>
+        <source>ConfirmGastDelete</source>
+        <translation>Soll dieser Gast wirklich gelöscht werden?</translation>
+    </message>
+    <message>
+        <source>User Confirmation</source>
+        <translation>Bestätigung</translation>
+    </message>
+</context>
+<context>
+    <name>DlgEditGuestDetails</name>
+    <message>
+        <source> - nur Tokens entsprechen den Vorschriften</source>
+        <translation> - nur Tokens entsprechen den Vorschriften</translation>
+    </message>
+    <message>
+        <source> (read-only)</source>
+        <translation> (nur lesen)</translation>
+    </message>
+</context>
+<context>
     <name>DlgEditReservation</name>
     <message>
         <source>&amp;Price</source>
@@ -836,6 +938,101 @@ Aktuell: %2</translation>
     <message>
         <source>sehr Wichtig %1</source>
         <translation>sehr wichtig %1</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFindGuest</name>
+    <message>
+        <source>FindGuest</source>
+        <translation>Gast suchen</translation>
+    </message>
+    <message>
+        <source>Guest Details</source>
+        <translation>Gastdaten</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Country (Residence)</source>
+        <translation>Land (Wohnsitz)</translation>
+    </message>
+    <message>
+        <source>Guest category</source>
+        <translation>Gastkategorie</translation>
+    </message>
+    <message>
+        <source>Feld 1</source>
+        <translation>Feld 1</translation>
+    </message>
+    <message>
+        <source>Feld 2</source>
+        <translation>Feld 2</translation>
+    </message>
+    <message>
+        <source>=</source>
+        <translation>=</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>pbSelect</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>pbEdit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Alle</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Res. no.</source>
+        <translation>Res.-Nr.</translation>
+    </message>
+    <message>
+        <source>passnummer</source>
+        <translation>Ausweisnummer</translation>
+    </message>
+    <message>
+        <source>bemerkung</source>
+        <translation>Bemerkung</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>ConfirmGastDelete</source>
+        <translation>Soll dieser Gast wirklich gelöscht werden?</translation>
+    </message>
+    <message>
+        <source>User Confirmation</source>
+        <translation>Bestätigung</translation>
     </message>
 </context>
 <context>
@@ -1477,6 +1674,33 @@ Aktuell: %2</translation>
     <message>
         <source>D</source>
         <translation>D</translation>
+    </message>
+</context>
+<context>
+    <name>FindGuestResultateModel</name>
+    <message>
+        <source>headerNachname</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>headerVorname</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>headerLand</source>
+        <translation>Land</translation>
+    </message>
+    <message>
+        <source>headerBemerkung</source>
+        <translation>Bemerkung</translation>
+    </message>
+    <message>
+        <source>headerGastKat</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>headerResno</source>
+        <translation>Res.-Nr.</translation>
     </message>
 </context>
 <context>

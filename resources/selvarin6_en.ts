@@ -518,6 +518,108 @@ On this system it is not started automatically.</translation>
     </message>
 </context>
 <context>
+    <name>DlgEditGuest</name>
+    <message>
+        <source>Edit Guest</source>
+        <translation>Edit guest</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>PassReader</source>
+        <translation>Passport reader</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>ID: </source>
+        <translation>ID: </translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>Country (Residence)</source>
+        <translation>Country (residence)</translation>
+    </message>
+    <message>
+        <source>Date of birth</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Passport number</source>
+        <translation>Passport number</translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation>Nationality</translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <source>Reservations</source>
+        <translation>Reservations</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>Vorname</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>TestRequiredMsg</source>
+        <translation>Please fill in the required fields:</translation>
+    </message>
+    <message>
+        <source>ConfirmGastDelete</source>
+        <translation>Do you really want to delete this guest?</translation>
+    </message>
+    <message>
+        <source>User Confirmation</source>
+        <translation>Confirmation</translation>
+    </message>
+</context>
+<context>
+    <name>DlgEditGuestDetails</name>
+    <message>
+        <source> - nur Tokens entsprechen den Vorschriften</source>
+        <translation> - only tokens meet the card rules</translation>
+    </message>
+    <message>
+        <source> (read-only)</source>
+        <translation> (read-only)</translation>
+    </message>
+</context>
+<context>
     <name>DlgEditReservation</name>
     <message>
         <source>&amp;Price</source>
@@ -836,6 +938,101 @@ Current: %2</translation>
     <message>
         <source>sehr Wichtig %1</source>
         <translation>very important %1</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFindGuest</name>
+    <message>
+        <source>FindGuest</source>
+        <translation>Find guest</translation>
+    </message>
+    <message>
+        <source>Guest Details</source>
+        <translation>Guest details</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Country (Residence)</source>
+        <translation>Country (residence)</translation>
+    </message>
+    <message>
+        <source>Guest category</source>
+        <translation>Guest category</translation>
+    </message>
+    <message>
+        <source>Feld 1</source>
+        <translation>Field 1</translation>
+    </message>
+    <message>
+        <source>Feld 2</source>
+        <translation>Field 2</translation>
+    </message>
+    <message>
+        <source>=</source>
+        <translation>=</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>pbSelect</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>pbEdit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Alle</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Res. no.</source>
+        <translation>Res. no.</translation>
+    </message>
+    <message>
+        <source>passnummer</source>
+        <translation>Passport number</translation>
+    </message>
+    <message>
+        <source>bemerkung</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>ConfirmGastDelete</source>
+        <translation>Do you really want to delete this guest?</translation>
+    </message>
+    <message>
+        <source>User Confirmation</source>
+        <translation>Confirmation</translation>
     </message>
 </context>
 <context>
@@ -1477,6 +1674,33 @@ Current: %2</translation>
     <message>
         <source>D</source>
         <translation>N</translation>
+    </message>
+</context>
+<context>
+    <name>FindGuestResultateModel</name>
+    <message>
+        <source>headerNachname</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>headerVorname</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>headerLand</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <source>headerBemerkung</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>headerGastKat</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <source>headerResno</source>
+        <translation>Res. no.</translation>
     </message>
 </context>
 <context>

@@ -63,10 +63,10 @@ void writeDetails(CheckedSql &sql, const FormBody &form, qint64 gastId, int host
              {gastId});
 }
 
+// A guest record carries every ticked category; one without any has none
+// left, so the stored ones go in every case.
 void writeCategories(CheckedSql &sql, const FormBody &form, qint64 gastId)
 {
-    if (!form.contains(QStringLiteral("gastkat0")))
-        return;
     sql.exec(QStringLiteral("DELETE FROM tgast_x_kat WHERE id_gast=?"), {gastId});
     for (int k = 0; form.contains(QStringLiteral("gastkat%1").arg(k)); ++k)
         sql.exec(QStringLiteral("INSERT OR IGNORE INTO tgast_x_kat (id_gast, id_kategorie)"

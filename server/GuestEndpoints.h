@@ -13,7 +13,7 @@ class ServerContext;
 // guest without a positive number is new and gets the next one. Columns the
 // station does not send keep their values; detail fields are taken from the
 // "detail<type>-<n>" keys, and a field sent as unused ("%%%---%%%") keeps its
-// value. Guest categories ("gastkat<k>") replace the stored ones when sent.
+// value. The guest categories sent ("gastkat<k>") are the guest's whole list.
 class GuestEndpoints : public EndpointGroup
 {
 public:

@@ -1,0 +1,382 @@
+#include "DlgEditGuest.h"
+#include "ui_DlgEditGuest.h"
+
+#include "DlgEditGstPtr.h"
+#include "DlgEditGuestDetails.h"
+#include "EditGuestKategorienModel.h"
+#include "EditGuestReservationsModel.h"
+#include "clDB.h"
+#include "comboWheel.h"
+#include "clMsgBox.h"
+#include "clRemoteDB.h"
+#include "moCommon.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace {
+
+const QColor requiredColor(255, 255, 128);
+const char *const dateKeyFormat = "yyyyMMdd";
+
+void markRequired(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, QPalette::Base, requiredColor);
+    palette.setColor(QPalette::Inactive, QPalette::Base, requiredColor);
+    widget->setPalette(palette);
+}
+
+void selectCountry(QComboBox *box, const QVariant &countryId)
+{
+    box->setCurrentIndex(box->findData(countryId.toInt()));
+}
+
+} // namespace
+
+DlgEditGuest::DlgEditGuest(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::DlgEditGuest)
+{
+    ui->setupUi(this);
+    ui->comboBoxLand->installEventFilter(this);
+    ui->comboBoxNationalitaet->installEventFilter(this);
+    initEditor();
+}
+
+DlgEditGuest::~DlgEditGuest()
+{
+    if (m_pDetails && m_pDetails->isVisible()) {
+        m_pDetails->setCloseAllowed(true);
+        m_pDetails->close();
+    }
+    delete m_pDetails;
+    delete ui;
+}
+
+void DlgEditGuest::initEditor()
+{
+    clDB *db = clDB::instance();
+    m_bForceName = db->get_GlobalValue(QStringLiteral("ForceName")) == QLatin1String("1");
+    m_bForceFirstname = db->get_GlobalValue(QStringLiteral("ForceFirstname")) == QLatin1String("1");
+    m_bForceEmail = db->get_GlobalValue(QStringLiteral("ForceEmail")) == QLatin1String("1");
+    if (m_bForceName)
+        markRequired(ui->lineEditName);
+    if (m_bForceFirstname)
+        markRequired(ui->lineEditVorname);
+
+    if (!m_pDetails) {
+        m_pDetails = new DlgEditGuestDetails(this);
+        m_pDetails->init(frameGeometry().width());
+    }
+
+    m_pReservationsModel = new EditGuestReservationsModel(ui->tableViewReservationen);
+    ui->tableViewReservationen->setReservationsModel(m_pReservationsModel);
+
+    auto *categoryModel = new EditGuestKategorienModel(ui->tableViewKategorien);
+    QTableView *table = ui->tableViewKategorien;
+    table->setModel(categoryModel);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(moCommon::instance()->dialogTableRowHeight());
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setFont(moCommon::instance()->dialogFont());
+    // Categories of a guest stored offline could not be replayed.
+    table->setEnabled(db->m_pRemoteDB && db->m_pRemoteDB->IsOnline(0));
+
+    connect(ui->comboBoxLand, &clComboBox::signalComboBoxFocusOut, this,
+            &DlgEditGuest::comboBoxLandFocusOut);
+    connect(ui->comboBoxNationalitaet, &clComboBox::signalComboBoxFocusOut, this,
+            &DlgEditGuest::comboBoxNationalitaetFocusOut);
+
+    // The reading of passports comes with the passport reader's own path.
+    ui->pushButtonPassReader->setVisible(moCommon::instance()->passReaderEnabled());
+    ui->pushButtonPassReader->setEnabled(false);
+}
+
+EditGuestKategorienModel *DlgEditGuest::categories() const
+{
+    return qobject_cast<EditGuestKategorienModel *>(ui->tableViewKategorien->model());
+}
+
+void DlgEditGuest::clearForm()
+{
+    ui->labelGastID->setText(tr("ID:"));
+    ui->lineEditName->clear();
+    ui->lineEditVorname->clear();
+    ui->lineEditAusweisnummer->clear();
+    ui->textEditBemerkung->clear();
+    ui->comboBoxLand->setCurrentIndex(0);
+    ui->comboBoxNationalitaet->setCurrentIndex(0);
+    ui->checkBoxGeburtstag->setChecked(false);
+    ui->dateEditGeburtstag->setDate(QDate::currentDate());
+    ui->dateEditGeburtstag->hide();
+    m_pDetails->clearValues();
+}
+
+void DlgEditGuest::retranslateIfNeeded()
+{
+    const QString language = moCommon::instance()->language();
+    if (m_sLanguage.isEmpty())
+        m_sLanguage = language;
+    if (m_sLanguage == language)
+        return;
+    ui->retranslateUi(this);
+    m_pDetails->retranslate();
+    m_sLanguage = language;
+}
+
+int DlgEditGuest::loadGuest(int guestId, const QString &lastName, const QString &firstName,
+                            int countryId)
+{
+    m_bNewGuest = guestId == 0;
+    retranslateIfNeeded();
+    setEnabled(true);
+    clearForm();
+    m_nGastId = guestId;
+    if (guestId != 0)
+        m_pReservationsModel->loadGuest(guestId);
+
+    const clGuestDict record = clDB::instance()->GetGast(guestId);
+    m_sLastChange = record.value(QStringLiteral("last_change")).toString();
+    fillCountries(record);
+    m_pDetails->loadGuest(guestId, m_bForceEmail, record);
+
+    if (guestId != 0) {
+        showGuest(record);
+    } else {
+        ui->lineEditName->setText(lastName);
+        ui->lineEditVorname->setText(firstName);
+        selectCountry(ui->comboBoxLand, countryId);
+        selectCountry(ui->comboBoxNationalitaet, countryId);
+        ui->checkBoxGeburtstag->setChecked(false);
+        ui->dateEditGeburtstag->hide();
+        // A new guest cannot be deleted; only the editor would close.
+        ui->pushButtonDelete->setEnabled(false);
+    }
+    updateOkButton();
+
+    if (EditGuestKategorienModel *model = categories())
+        model->loadGuest(guestId);
+    for (const QString &key : qAsConst(m_slMissingFields))
+        m_pDetails->markMissingField(key);
+    return 1;
+}
+
+void DlgEditGuest::fillCountries(const clGuestDict &record)
+{
+    const QString name = QStringLiteral("name_") + languageColumnSuffix(moCommon::instance()->language());
+    const QString statement = QStringLiteral("SELECT land_id, ") + name
+        + QStringLiteral(" FROM tland LEFT JOIN tlandpos ON id_land=land_id"
+                         " WHERE abk!='' OR land_id=?"
+                         " ORDER BY pos/pos DESC, id_hostel, pos, ")
+        + name;
+    clDB *db = clDB::instance();
+    db->FillComboBox(ui->comboBoxLand, statement, false, false,
+                     {record.value(QStringLiteral("id_land"), 0).toInt()});
+    db->FillComboBox(ui->comboBoxNationalitaet, statement, false, false,
+                     {record.value(QStringLiteral("id_passland"), 0).toInt()});
+}
+
+void DlgEditGuest::showGuest(const clGuestDict &record)
+{
+    ui->labelGastID->setText(tr("ID: ") + record.value(QStringLiteral("gast_id")).toString());
+    ui->lineEditVorname->setText(record.value(QStringLiteral("vorname")).toString());
+    ui->lineEditName->setText(record.value(QStringLiteral("name")).toString());
+    selectCountry(ui->comboBoxLand, record.value(QStringLiteral("id_land")));
+    const QString birth = record.value(QStringLiteral("geburtsdatum")).toString();
+    const bool known = !birth.isEmpty() && birth != QLatin1String("0") && birth != QLatin1String("false");
+    ui->checkBoxGeburtstag->setChecked(known);
+    ui->dateEditGeburtstag->setVisible(known);
+    if (known)
+        ui->dateEditGeburtstag->setDate(QDate::fromString(birth, QLatin1String(dateKeyFormat)));
+    ui->lineEditAusweisnummer->setText(record.value(QStringLiteral("pass_nummer")).toString());
+    selectCountry(ui->comboBoxNationalitaet, record.value(QStringLiteral("id_passland")));
+    ui->textEditBemerkung->setPlainText(record.value(QStringLiteral("bemerkungen")).toString());
+}
+
+void DlgEditGuest::updateOkButton()
+{
+    ui->pushButtonOk->setEnabled((!ui->lineEditVorname->text().isEmpty() || !m_bForceFirstname)
+                                 && (!ui->lineEditName->text().isEmpty() || !m_bForceName));
+}
+
+void DlgEditGuest::on_lineEditVorname_textChanged(const QString &)
+{
+    updateOkButton();
+}
+
+void DlgEditGuest::on_lineEditName_textChanged(const QString &)
+{
+    updateOkButton();
+}
+
+void DlgEditGuest::on_checkBoxGeburtstag_toggled(bool checked)
+{
+    ui->dateEditGeburtstag->setVisible(checked);
+    if (checked)
+        ui->dateEditGeburtstag->setDate(QDate::currentDate());
+}
+
+// The residence usually is the nationality and the other way round; the
+// country's number is copied, since the two lists may differ.
+void DlgEditGuest::comboBoxLandFocusOut()
+{
+    if (ui->comboBoxNationalitaet->currentIndex() == 0)
+        selectCountry(ui->comboBoxNationalitaet, ui->comboBoxLand->currentData());
+}
+
+void DlgEditGuest::comboBoxNationalitaetFocusOut()
+{
+    if (ui->comboBoxLand->currentIndex() == 0)
+        selectCountry(ui->comboBoxLand, ui->comboBoxNationalitaet->currentData());
+}
+
+clGuestDict DlgEditGuest::collectRecord() const
+{
+    clGuestDict record;
+    record.insert(QStringLiteral("gast_id"), m_nGastId);
+    record.insert(QStringLiteral("vorname"), ui->lineEditVorname->text());
+    record.insert(QStringLiteral("name"), ui->lineEditName->text());
+    record.insert(QStringLiteral("id_land"), ui->comboBoxLand->currentData());
+    if (ui->checkBoxGeburtstag->isChecked())
+        record.insert(QStringLiteral("geburtsdatum"),
+                      ui->dateEditGeburtstag->date().toString(QLatin1String(dateKeyFormat)));
+    else
+        record.insert(QStringLiteral("geburtsdatum"), 0);
+    record.insert(QStringLiteral("pass_nummer"), ui->lineEditAusweisnummer->text());
+    record.insert(QStringLiteral("id_passland"), ui->comboBoxNationalitaet->currentData());
+    record.insert(QStringLiteral("bemerkungen"), ui->textEditBemerkung->toPlainText());
+    record.insert(QStringLiteral("last_change"), m_sLastChange);
+    if (const EditGuestKategorienModel *model = categories()) {
+        const QList<int> ticked = model->checkedIds();
+        for (int i = 0; i < ticked.size(); ++i)
+            record.insert(QStringLiteral("gastkat") + QString::number(i), ticked.at(i));
+    }
+    m_pDetails->collectValues(record);
+    return record;
+}
+
+bool DlgEditGuest::checkRequiredFields(const clGuestDict &record)
+{
+    QString missing;
+    QString separator = QStringLiteral("\n\n");
+    const auto require = [&](bool forced, const QString &key, const QString &name) {
+        if (!forced || !record.contains(key) || !record.value(key).toString().trimmed().isEmpty())
+            return;
+        missing += separator + name;
+        separator = QStringLiteral(", ");
+    };
+    require(m_bForceName, QStringLiteral("name"), tr("Name"));
+    require(m_bForceFirstname, QStringLiteral("vorname"), tr("Vorname"));
+    require(m_bForceEmail, QStringLiteral("detail1-6"), tr("Email"));
+    if (missing.isEmpty())
+        return true;
+    showMessage(tr("TestRequiredMsg") + missing, QMessageBox::Critical, QMessageBox::Ok);
+    return false;
+}
+
+void DlgEditGuest::on_pushButtonOk_clicked()
+{
+    setEnabled(false);
+    clGuestDict record = collectRecord();
+    if (!checkRequiredFields(record)) {
+        setEnabled(true);
+        return;
+    }
+    // 0 means nothing was stored (right refused or the save failed).
+    const int number = clDB::instance()->UpdateGast(record);
+    setEnabled(true);
+    if (number == 0)
+        return;
+    m_nGastId = number;
+    m_bSaved = true;
+    close();
+}
+
+void DlgEditGuest::on_pushButtonCancel_clicked()
+{
+    close();
+}
+
+void DlgEditGuest::on_pushButtonDelete_clicked()
+{
+    if (showMessage(tr("ConfirmGastDelete"), QMessageBox::Question,
+                    QMessageBox::Ok | QMessageBox::Cancel, tr("User Confirmation"))
+        != QMessageBox::Ok)
+        return;
+    if (clDB::instance()->DeleteGast(m_nGastId))
+        close();
+}
+
+// The guest editor stays open beside the reservation.
+void DlgEditGuest::on_tableViewReservationen_doubleClicked(const QModelIndex &index)
+{
+    const int resNr = m_pReservationsModel->resNr(index.row());
+    if (resNr != 0)
+        moCommon::instance()->EditReservation(resNr);
+}
+
+void DlgEditGuest::placeDetailsWindow()
+{
+    if (m_pDetails)
+        m_pDetails->move(x(), y() + frameGeometry().height());
+}
+
+bool DlgEditGuest::eventFilter(QObject *watched, QEvent *event)
+{
+    if (swallowComboWheel(watched, event))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void DlgEditGuest::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DlgEditGuest::moveEvent(QMoveEvent *event)
+{
+    if (!m_bPlacing)
+        placeDetailsWindow();
+    QDialog::moveEvent(event);
+}
+
+void DlgEditGuest::showEvent(QShowEvent *event)
+{
+    m_bPlacing = true;
+    move(x(), 100);
+    m_bPlacing = false;
+    if (m_pDetails && !m_pDetails->isVisible()) {
+        m_pDetails->show();
+        m_pDetails->setCloseAllowed(false);
+        placeDetailsWindow();
+    }
+    QDialog::showEvent(event);
+}
+
+void DlgEditGuest::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (m_bClosed)
+        return;
+    m_bClosed = true;
+    if (m_pDetails && m_pDetails->isVisible()) {
+        m_pDetails->setCloseAllowed(true);
+        m_pDetails->close();
+    }
+    // Only an existing guest was locked when the editor opened.
+    if (!m_bNewGuest && m_nGastId > 0)
+        clDB::instance()->ManageLock(false, QStringLiteral("tgast"), m_nGastId);
+    DlgEditGstPtr *holder = moCommon::instance()->findGstHolder(this);
+    if (holder)
+        holder->setClosed();
+    emit signalEditGuestDialogClosed(m_pResEditor, m_pFindGuest, m_nGastId, m_bSaved, m_bNewGuest);
+    if (holder)
+        holder->release();
+}

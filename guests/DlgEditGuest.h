@@ -1,0 +1,94 @@
+#pragma once
+
+#include "DlgEditResPtr.h"
+#include "clDict.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class DlgEditGuestDetails;
+class DlgFindGuest;
+class EditGuestKategorienModel;
+class EditGuestReservationsModel;
+
+namespace Ui {
+class DlgEditGuest;
+}
+
+// The modeless editor of one guest of the guest register: names, countries,
+// birth date, passport number, remarks, categories and the guest's
+// reservations, with the hostel's own fields in the detail window below it.
+// The service object opens it through its holder and hears of its end
+// through signalEditGuestDialogClosed.
+class DlgEditGuest : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DlgEditGuest(QWidget *parent = nullptr);
+    ~DlgEditGuest() override;
+
+    void setMissingFields(const QStringList &keys) { m_slMissingFields = keys; }
+    int loadGuest(int guestId, const QString &lastName, const QString &firstName, int countryId);
+    void placeDetailsWindow();
+
+    void setResEditor(DlgEditReservationPtr holder) { m_pResEditor = holder; }
+    DlgEditReservationPtr resEditor() const { return m_pResEditor; }
+    void setFindGuest(DlgFindGuest *dialog) { m_pFindGuest = dialog; }
+    DlgFindGuest *findGuest() const { return m_pFindGuest; }
+    int gastId() const { return m_nGastId; }
+    bool isNewGuest() const { return m_bNewGuest; }
+    DlgEditGuestDetails *details() const { return m_pDetails; }
+
+    // The record the editor would save now.
+    clGuestDict collectRecord() const;
+    bool checkRequiredFields(const clGuestDict &record);
+
+signals:
+    void signalEditGuestDialogClosed(DlgEditReservationPtr resEditor, DlgFindGuest *findGuest,
+                                     int guestId, bool saved, bool newGuest);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_pushButtonOk_clicked();
+    void on_pushButtonCancel_clicked();
+    void on_pushButtonDelete_clicked();
+    void on_checkBoxGeburtstag_toggled(bool checked);
+    void on_lineEditVorname_textChanged(const QString &text);
+    void on_lineEditName_textChanged(const QString &text);
+    void comboBoxLandFocusOut();
+    void comboBoxNationalitaetFocusOut();
+    void on_tableViewReservationen_doubleClicked(const QModelIndex &index);
+
+private:
+    void initEditor();
+    void clearForm();
+    void retranslateIfNeeded();
+    void fillCountries(const clGuestDict &record);
+    void showGuest(const clGuestDict &record);
+    void updateOkButton();
+    EditGuestKategorienModel *categories() const;
+
+    Ui::DlgEditGuest *ui;
+    int m_nGastId = 0;
+    bool m_bSaved = false;
+    bool m_bNewGuest = false;
+    bool m_bClosed = false;
+    DlgEditReservationPtr m_pResEditor = nullptr;
+    DlgFindGuest *m_pFindGuest = nullptr;
+    QString m_sLanguage;
+    QString m_sLastChange;
+    QStringList m_slMissingFields;
+    bool m_bForceName = false;
+    bool m_bForceFirstname = false;
+    bool m_bForceEmail = false;
+    DlgEditGuestDetails *m_pDetails = nullptr;
+    EditGuestReservationsModel *m_pReservationsModel = nullptr;
+    bool m_bPlacing = false;
+};

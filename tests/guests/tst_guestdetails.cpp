@@ -1,0 +1,300 @@
+#include "DlgEditGuestDetails.h"
+#include "clDB.h"
+#include "clGuestRights.h"
+#include "clTestDB.h"
+#include "moCommon.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <QtTest>
+
+// The detail-fields window over a small set of detail types: type 1 (phone,
+// e-mail), the hostel's type 7 with five fields and gender options, and the
+// card type 2 (brand, number) last.
+class tst_guestdetails : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void buildsGroupsAndFields();
+    void loadsAndCollectsBothKeyForms();
+    void unknownOptionIsKeptAsTyped();
+    void setFieldValueAndMissingField();
+    void cardRules_data();
+    void cardRules();
+    void emptyStoredCardIsReadOnly();
+    void wheelLeavesChoice();
+    void closesOnlyWhenAllowedAndRemembersGroups();
+    void optionLines();
+
+private:
+    void insertGuest();
+    std::unique_ptr<DlgEditGuestDetails> makeWindow();
+
+    std::unique_ptr<clTestDB> m_test;
+};
+
+void tst_guestdetails::init()
+{
+    moCommon::instance()->setLanguage("de");
+    moCommon::instance()->setHostelId(1);
+    m_test.reset(new clTestDB(clTestDB::WithReplica));
+    QVERIFY(m_test->isOpen());
+    QVERIFY(m_test->insert("tdetailtyp", {{"detailtyp_id", 1}, {"id_hostel", 0}, {"pos", 1},
+                                          {"titel_de", "Kontakt"}, {"titel_en", "Contact"},
+                                          {"bez1_de", "Telefon"}, {"bez1_en", "Phone"},
+                                          {"bez6_de", "E-Mail"}, {"bez6_en", "E-mail"}}));
+    QVERIFY(m_test->insert("tdetailtyp", {{"detailtyp_id", 7}, {"id_hostel", 1}, {"pos", 1},
+                                          {"titel_de", "Ausweis"}, {"titel_en", "Document"},
+                                          {"bez1_de", "Geschlecht"}, {"bez1_en", "Gender"},
+                                          {"bez2_de", "Art"}, {"bez2_en", "Kind"},
+                                          {"bez3_de", "Nummer"}, {"bez3_en", "Number"},
+                                          {"bez4_de", "Beruf"}, {"bez4_en", "Job"},
+                                          {"bez5_de", "Ort"}, {"bez5_en", "Place"}}));
+    QVERIFY(m_test->insert("tdetailtyp", {{"detailtyp_id", 2}, {"id_hostel", 0}, {"pos", 0},
+                                          {"titel_de", "Karte"}, {"titel_en", "Card"},
+                                          {"bez1_de", "Marke"}, {"bez1_en", "Brand"},
+                                          {"bez3_de", "Kartennummer"}, {"bez3_en", "Card number"},
+                                          {"crypt3", 1}}));
+    for (int language : {1, 2}) {
+        QVERIFY(m_test->insert("ttexte", {{"id_hostel", 1}, {"art", "qeh.hostel.guestfield.options"},
+                                          {"id_element", 71}, {"id_sprache", language},
+                                          {"text", language == 1 ? "M=männlich\nF=weiblich"
+                                                                 : "M=male\nF=female"}}));
+    }
+}
+
+void tst_guestdetails::cleanup()
+{
+    m_test.reset();
+    moCommon::instance()->setLanguage("en");
+}
+
+void tst_guestdetails::insertGuest()
+{
+    QVERIFY(m_test->insert("tgast", {{"gast_id", 40}, {"id_hostel", 1}, {"name", "Berg"}}));
+    QVERIFY(m_test->insert("tgastdetail", {{"id_gast", 40}, {"id_detailtyp", 1}, {"feld1", "0301"},
+                                           {"feld6", "berg@example.org"}}));
+    QVERIFY(m_test->insert("tgastdetail", {{"id_gast", 40}, {"id_detailtyp", 7}, {"feld1", "F"},
+                                           {"feld4", "Koch"}}));
+    QVERIFY(m_test->insert("tgastdetail", {{"id_gast", 40}, {"id_detailtyp", 2}, {"feld1", "Visa"},
+                                           {"feld3", m_test->db()->Encrypt("4111111111111111")}}));
+}
+
+std::unique_ptr<DlgEditGuestDetails> tst_guestdetails::makeWindow()
+{
+    std::unique_ptr<DlgEditGuestDetails> window(new DlgEditGuestDetails(nullptr));
+    window->init(958);
+    return window;
+}
+
+void tst_guestdetails::buildsGroupsAndFields()
+{
+    auto window = makeWindow();
+    QCOMPARE(window->groupCount(), 3);
+    QCOMPARE(window->cardGroup(), 2);
+    QCOMPARE(window->groupButton(0)->text(), QString("Kontakt"));
+    QVERIFY(window->groupButton(2)->text().startsWith("Karte"));
+    QVERIFY(window->groupButton(2)->text().size() > QString("Karte").size());
+
+    // Running numbers: six per type, in the window's order of types.
+    QVERIFY(qobject_cast<QLineEdit *>(window->fieldInput(0)));
+    QVERIFY(!window->fieldInput(1));
+    QVERIFY(qobject_cast<QLineEdit *>(window->fieldInput(5)));
+    auto *gender = qobject_cast<QComboBox *>(window->fieldInput(6));
+    QVERIFY(gender);
+    QCOMPARE(gender->count(), 3);
+    QCOMPARE(gender->itemText(1), QString("männlich"));
+    QCOMPARE(gender->itemData(1).toString(), QString("M"));
+    QVERIFY(!window->fieldInput(11));
+    QVERIFY(qobject_cast<QComboBox *>(window->fieldInput(12)));
+    QVERIFY(qobject_cast<QLineEdit *>(window->fieldInput(14)));
+    QCOMPARE(qobject_cast<QComboBox *>(window->fieldInput(12))->count(), 5);
+    QCOMPARE(window->fieldLabel(9)->text(), QString("Beruf"));
+
+    // Five fields: columns of fields 1 and 4, 2 and 5, and 3 with a stretch below.
+    QLayout *row = window->groupBox(1)->layout();
+    QCOMPARE(row->count(), 3);
+    QCOMPARE(row->itemAt(0)->layout()->count(), 4);
+    QCOMPARE(row->itemAt(1)->layout()->count(), 4);
+    QCOMPARE(row->itemAt(2)->layout()->count(), 3);
+    QVERIFY(row->itemAt(2)->layout()->itemAt(2)->spacerItem());
+}
+
+void tst_guestdetails::loadsAndCollectsBothKeyForms()
+{
+    insertGuest();
+    clGuestRights user({"ShowCC"});
+    auto window = makeWindow();
+    const clGuestDict guest = m_test->db()->GetGast(40);
+    window->loadGuest(40, false, guest);
+    QCOMPARE(qobject_cast<QLineEdit *>(window->fieldInput(5))->text(), QString("berg@example.org"));
+    QCOMPARE(qobject_cast<QComboBox *>(window->fieldInput(6))->currentText(), QString("weiblich"));
+    QCOMPARE(qobject_cast<QLineEdit *>(window->fieldInput(14))->text(), QString("4111111111111111"));
+
+    qobject_cast<QLineEdit *>(window->fieldInput(9))->setText("Bäcker");
+    clGuestDict record;
+    window->collectValues(record);
+    QCOMPARE(record.value("detail1-6").toString(), QString("berg@example.org"));
+    QCOMPARE(record.value("detail7-1").toString(), QString("F"));
+    QCOMPARE(record.value("detail7-4").toString(), QString("Bäcker"));
+    QCOMPARE(record.value("detail2-3").toString(), QString("4111111111111111"));
+    QVERIFY(!record.contains("detail1-2"));
+    QVERIFY(!record.contains("detail7-6"));
+    QVERIFY(!record.contains("feld0"));
+
+    // Loading a new guest fills nothing.
+    window->clearValues();
+    window->loadGuest(0, false, guest);
+    QCOMPARE(qobject_cast<QLineEdit *>(window->fieldInput(5))->text(), QString());
+    QCOMPARE(qobject_cast<QComboBox *>(window->fieldInput(6))->currentIndex(), 0);
+}
+
+void tst_guestdetails::unknownOptionIsKeptAsTyped()
+{
+    auto window = makeWindow();
+    // Loading stops at the first running number the record lacks.
+    clGuestDict guest{{"feld0", "030"}, {"feld1", "%%%---%%%"}, {"feld2", ""}, {"feld3", ""},
+                      {"feld4", ""}, {"feld5", ""}, {"feld6", "Q"}, {"feld8", "Pass"}};
+    window->loadGuest(40, false, guest);
+    QCOMPARE(qobject_cast<QLineEdit *>(window->fieldInput(0))->text(), QString("030"));
+    QCOMPARE(qobject_cast<QLineEdit *>(window->fieldInput(8))->text(), QString());
+    auto *gender = qobject_cast<QComboBox *>(window->fieldInput(6));
+    QCOMPARE(gender->currentText(), QString("Q"));
+    clGuestDict record;
+    window->collectValues(record);
+    QCOMPARE(record.value("detail7-1").toString(), QString("Q"));
+
+    // A text typed over a chosen entry is what gets saved.
+    gender->setCurrentIndex(1);
+    gender->setEditText("divers");
+    window->collectValues(record);
+    QCOMPARE(record.value("detail7-1").toString(), QString("divers"));
+}
+
+void tst_guestdetails::setFieldValueAndMissingField()
+{
+    clGuestRights user({});
+    auto window = makeWindow();
+    window->loadGuest(0, true, clGuestDict());
+    QCOMPARE(window->fieldInput(5)->palette().color(QPalette::Inactive, QPalette::Base),
+             QColor("#ffff80"));
+
+    window->setFieldValue("feld6", "M");
+    QCOMPARE(qobject_cast<QComboBox *>(window->fieldInput(6))->currentText(), QString("männlich"));
+    window->setFieldValue("feld1", "ignored");
+    window->setFieldValue("feld99", "ignored");
+
+    window->groupButton(1)->setChecked(false);
+    window->markMissingField("feld9");
+    QCOMPARE(window->fieldInput(9)->palette().color(QPalette::Active, QPalette::Base), QColor("#ffcc99"));
+    QVERIFY(window->groupButton(1)->isChecked());
+    QVERIFY(!window->groupBox(1)->isHidden());
+
+    // A missing card field does not open the card group without the right.
+    window->markMissingField("feld14");
+    QVERIFY(!window->groupButton(2)->isChecked());
+    QVERIFY(window->groupBox(2)->isHidden());
+}
+
+void tst_guestdetails::cardRules_data()
+{
+    QTest::addColumn<bool>("showCC");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("color");
+    QTest::newRow("valid, right") << true << "4111111111111111" << true << "#14ad1e";
+    QTest::newRow("valid, no right") << false << "4111111111111111" << false << "#14ad1e";
+    QTest::newRow("invalid, right") << true << "4111111111111112" << true << "#ed440b";
+    QTest::newRow("invalid, no right") << false << "4111111111111112" << false << "#ed440b";
+    QTest::newRow("empty, no right") << false << "" << false << "#ed440b";
+}
+
+// Whatever the check digits say, the card group opens only with "ShowCC".
+void tst_guestdetails::cardRules()
+{
+    QFETCH(bool, showCC);
+    QFETCH(QString, number);
+    QFETCH(bool, opens);
+    QFETCH(QString, color);
+    clGuestRights user(showCC ? QStringList{"ShowCC"} : QStringList());
+    auto window = makeWindow();
+    window->loadGuest(0, false, clGuestDict());
+    qobject_cast<QLineEdit *>(window->fieldInput(14))->setText(number);
+    QCOMPARE(window->groupBox(2)->styleSheet(), "border: 3px solid " + color);
+    QVERIFY(window->fieldInput(14)->styleSheet().endsWith("background-color: " + color));
+    if (!number.isEmpty() && color == "#14ad1e")
+        QCOMPARE(qobject_cast<QComboBox *>(window->fieldInput(12))->currentText(), QString("Visa"));
+
+    window->groupButton(2)->click();
+    QCOMPARE(user.asked, QStringList{"ShowCC"});
+    QCOMPARE(window->groupButton(2)->isChecked(), opens);
+    QCOMPARE(!window->groupBox(2)->isHidden(), opens);
+
+    // Loading closes the card group again.
+    window->loadGuest(0, false, clGuestDict());
+    QVERIFY(window->groupBox(2)->isHidden());
+    QVERIFY(!window->groupButton(2)->isChecked());
+}
+
+void tst_guestdetails::emptyStoredCardIsReadOnly()
+{
+    QVERIFY(m_test->insert("tgast", {{"gast_id", 41}, {"id_hostel", 1}, {"name", "Ohne"}}));
+    auto window = makeWindow();
+    window->loadGuest(41, false, m_test->db()->GetGast(41));
+    QVERIFY(!window->fieldInput(14)->isEnabled());
+    QCOMPARE(window->fieldLabel(14)->text(), QString("Kartennummer (read-only)"));
+    QVERIFY(window->fieldInput(5)->isEnabled());
+}
+
+void tst_guestdetails::wheelLeavesChoice()
+{
+    auto window = makeWindow();
+    auto *gender = qobject_cast<QComboBox *>(window->fieldInput(6));
+    gender->setCurrentIndex(1);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(gender, &wheel);
+    QCOMPARE(gender->currentIndex(), 1);
+}
+
+void tst_guestdetails::closesOnlyWhenAllowedAndRemembersGroups()
+{
+    auto window = makeWindow();
+    window->loadGuest(0, false, clGuestDict());
+    window->show();
+    window->groupButton(0)->setChecked(true);
+    window->groupButton(1)->setChecked(false);
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    window->setCloseAllowed(true);
+    QVERIFY(window->close());
+    QCOMPARE(m_test->db()->GetValue("GastDetail1"), QString("1"));
+    QCOMPARE(m_test->db()->GetValue("GastDetail2"), QString("0"));
+    QCOMPARE(m_test->db()->GetValue("GastDetail3"), QString());
+
+    // The next window opens the groups as they were left.
+    auto next = makeWindow();
+    next->loadGuest(0, false, clGuestDict());
+    QVERIFY(next->groupButton(0)->isChecked());
+    QVERIFY(!next->groupButton(1)->isChecked());
+    QVERIFY(next->groupBox(1)->isHidden());
+}
+
+void tst_guestdetails::optionLines()
+{
+    using Options = QList<QPair<QString, QString>>;
+    QCOMPARE(DlgEditGuestDetails::parseOptions("a=Alpha\nb\nc=Cee=extra\n"),
+             (Options{{"a", "Alpha"}, {"b", "b"}, {"c", "Cee"}, {"", ""}}));
+}
+
+QTEST_MAIN(tst_guestdetails)
+#include "tst_guestdetails.moc"

@@ -1,0 +1,514 @@
+#include "DemoAccounts.h"
+#include "DlgEditGstPtr.h"
+#include "DlgEditGuest.h"
+#include "DlgEditGuestDetails.h"
+#include "DlgFindGuest.h"
+#include "FindGuestResultateModel.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clGuestRights.h"
+#include "clRemoteDB.h"
+#include "clReplayStation.h"
+#include "moCommon.h"
+
+#include "BookingServer.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+// What the guest dialogs reported through the service object; the signals
+// carry editor holders, which a signal spy cannot record.
+struct clGuestResults : public QObject
+{
+    clGuestResults()
+    {
+        moCommon *common = moCommon::instance();
+        connect(common, &moCommon::signalNewGuestFinished, this,
+                [this](DlgEditReservationPtr, DlgFindGuest *search, int guest) {
+                    newGuests << guest;
+                    searches << search;
+                });
+        connect(common, &moCommon::signalEditGuestFinished, this,
+                [this](DlgEditReservationPtr, DlgFindGuest *search) { searches << search; ++edited; });
+        connect(common, &moCommon::signalFindGuestFinished, this,
+                [this](DlgEditReservationPtr, int guest) { mainGuests << guest; });
+        connect(common, &moCommon::signalFindPersonGuestFinished, this,
+                [this](DlgEditReservationPtr, int guest) { personGuests << guest; });
+    }
+    // The closing report of one editor: guest, saved, new guest.
+    void watch(DlgEditGuest *editor)
+    {
+        connect(editor, &DlgEditGuest::signalEditGuestDialogClosed, this,
+                [this](DlgEditReservationPtr, DlgFindGuest *, int guest, bool saved, bool isNew) {
+                    closed << QVariantList{guest, saved, isNew};
+                });
+    }
+
+    QList<int> newGuests;
+    QList<DlgFindGuest *> searches;
+    int edited = 0;
+    QList<int> mainGuests;
+    QList<int> personGuests;
+    QList<QVariantList> closed;
+};
+
+} // namespace
+
+// The guest register as the front desk meets it: the real guest search and
+// guest editor of a station of the demo hostel, typed into offscreen, against
+// the real local booking server.
+class tst_guesteditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void findDemoGuestEditAndSave();
+    void newGuestFromTheSearch();
+    void newGuestOfflineIsNumberedByTheReplay();
+    void categoriesAreTheWholeList();
+    void requiredNameBlocksTheSave();
+    void cardGroupStaysClosedWithoutTheRight();
+    void deleteAsksFirst();
+    void searchFilters_data();
+    void searchFilters();
+    void selectModeHandsTheGuestOver();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    DlgFindGuest *openSearch(bool selectMode = false, int target = 0);
+    DlgEditGuest *lastEditor() const;
+    QModelIndex rowOf(DlgFindGuest *search, int guestId) const;
+    template <class T> T *child(QWidget *parent, const char *name) const
+    {
+        T *widget = parent->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qWarning("no widget %s", name);
+        return widget;
+    }
+    int lockCount(int guestId);
+
+    std::unique_ptr<clReplayStation> m_station;
+};
+
+void tst_guesteditor::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+    moCommon::instance()->setLanguage("en");
+    // Tables the guest dialogs read beyond what the station fixture copies.
+    QVERIFY(db()->ExecSQL("ATTACH DATABASE ? AS srv",
+                          {m_station->server().context().database().hostelPath(
+                              server::DemoAccounts::demoHostelId())}));
+    for (const char *table : {"tkat_gast", "ttexte", "tlandpos"}) {
+        db()->ExecSQL(QString("DELETE FROM main.%1").arg(table));
+        QVERIFY2(db()->ExecSQL(QString("INSERT INTO main.%1 SELECT * FROM srv.%1").arg(table)), table);
+    }
+    QVERIFY(db()->ExecSQL("DETACH DATABASE srv"));
+}
+
+void tst_guesteditor::cleanupTestCase()
+{
+    if (DlgFindGuest *search = moCommon::instance()->findGuestDialog())
+        search->hide();
+    m_station.reset();
+}
+
+void tst_guesteditor::init()
+{
+    m_station->useStationUser();
+    if (!m_station->remote()->IsOnline(0))
+        QVERIFY(m_station->reconnect());
+    m_station->journal().clear();
+    m_station->answers().questions.clear();
+    m_station->answers().answers.clear();
+}
+
+void tst_guesteditor::cleanup()
+{
+    if (DlgFindGuest *search = moCommon::instance()->findGuestDialog())
+        search->hide();
+    for (DlgEditGstPtr *holder : moCommon::instance()->guestHolders()) {
+        if (!holder->isClosed())
+            holder->editor()->close();
+    }
+    db()->ExecSQL("DELETE FROM thostelsetting WHERE key='ForceName'");
+}
+
+DlgFindGuest *tst_guesteditor::openSearch(bool selectMode, int target)
+{
+    moCommon::instance()->ShowFindGuest(selectMode, target, nullptr);
+    DlgFindGuest *search = moCommon::instance()->findGuestDialog();
+    if (search && !QTest::qWaitForWindowExposed(search))
+        qWarning("search window not shown");
+    return search;
+}
+
+DlgEditGuest *tst_guesteditor::lastEditor() const
+{
+    const QList<DlgEditGstPtr *> holders = moCommon::instance()->guestHolders();
+    return holders.isEmpty() || holders.last()->isClosed() ? nullptr : holders.last()->editor();
+}
+
+QModelIndex tst_guesteditor::rowOf(DlgFindGuest *search, int guestId) const
+{
+    FindGuestResultateModel *model = search->resultModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->gastId(model->index(row, 0)) == guestId)
+            return model->index(row, 0);
+    }
+    return QModelIndex();
+}
+
+int tst_guesteditor::lockCount(int guestId)
+{
+    return m_station->serverValue("SELECT COUNT(*) FROM slock WHERE table_name='tgast' AND record_id=?",
+                                  {guestId})
+        .toInt();
+}
+
+void tst_guesteditor::findDemoGuestEditAndSave()
+{
+    const int guestId = m_station->serverValue("SELECT MIN(gast_id) FROM tgast WHERE name<>'' AND name NOT GLOB '*[^A-Za-z]*'").toInt();
+    const QString name = m_station->serverValue("SELECT name FROM tgast WHERE gast_id=?", {guestId}).toString();
+    QVERIFY(guestId > 0);
+
+    DlgFindGuest *search = openSearch();
+    QVERIFY(search);
+    QCOMPARE(search->resultModel()->rowCount(), 0);
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditName"), name);
+    const QModelIndex row = rowOf(search, guestId);
+    QVERIFY(row.isValid());
+    auto *table = child<QTableView>(search, "tableViewResultate");
+    table->setCurrentIndex(row);
+    QTest::mouseClick(child<QPushButton>(search, "pushButtonSelect"), Qt::LeftButton);
+
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->gastId(), guestId);
+    QCOMPARE(child<QLineEdit>(editor, "lineEditName")->text(), name);
+    QCOMPARE(lockCount(guestId), 1);
+    // A second opening raises the same editor and takes no second lock.
+    const int editors = moCommon::instance()->guestHolders().size();
+    moCommon::instance()->EditGuest(nullptr, nullptr, guestId, QString(), QString(), 0);
+    QCOMPARE(moCommon::instance()->guestHolders().size(), editors);
+
+    auto *firstName = child<QLineEdit>(editor, "lineEditVorname");
+    firstName->clear();
+    QTest::keyClicks(firstName, "Zo");
+    firstName->insert(QString::fromUtf8("ë"));
+    QTest::keyClicks(child<QTextEdit>(editor, "textEditBemerkung"), " it's noted");
+    auto *categories = child<QTableView>(editor, "tableViewKategorien");
+    QVERIFY(categories->isEnabled());
+    QVERIFY(categories->model()->rowCount() > 0);
+    const QModelIndex firstCategory = categories->model()->index(0, 0);
+    const bool wasTicked = firstCategory.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    categories->model()->setData(firstCategory, wasTicked ? Qt::Unchecked : Qt::Checked,
+                                 Qt::CheckStateRole);
+    auto *email = qobject_cast<QLineEdit *>(editor->details()->fieldInput(5));
+    QVERIFY(email);
+    email->setText("zoe@example.org");
+
+    clGuestResults results;
+    results.watch(editor);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(results.closed, (QList<QVariantList>{{guestId, true, false}}));
+    QCOMPARE(results.edited, 1);
+
+    QCOMPARE(m_station->serverValue("SELECT vorname FROM tgast WHERE gast_id=?", {guestId}).toString(),
+             QString("Zoë"));
+    QVERIFY(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId})
+                .toString().contains(" it's noted"));
+    QCOMPARE(m_station->serverValue("SELECT feld6 FROM tgastdetail WHERE id_gast=? AND id_detailtyp=1",
+                                    {guestId}).toString(),
+             QString("zoe@example.org"));
+    const int categoryId = db()->QueryValue("SELECT kat_gast_id FROM tkat_gast ORDER BY pos LIMIT 1").toInt();
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast_x_kat WHERE id_gast=? AND id_kategorie=?",
+                                    {guestId, categoryId}).toInt(),
+             wasTicked ? 0 : 1);
+    QCOMPARE(lockCount(guestId), 0);
+    // The update pass brought the saved guest back into the replica.
+    QCOMPARE(db()->QueryValue("SELECT vorname FROM tgast WHERE gast_id=?", {guestId}).toString(),
+             QString::fromUtf8("Zoë"));
+}
+
+void tst_guesteditor::newGuestFromTheSearch()
+{
+    DlgFindGuest *search = openSearch();
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditName"), "Neumann");
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditVorname"), "Nora");
+    QCOMPARE(search->resultModel()->rowCount(), 0);
+    QTest::mouseClick(child<QPushButton>(search, "pushButtonNew"), Qt::LeftButton);
+
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->gastId(), 0);
+    QCOMPARE(child<QLineEdit>(editor, "lineEditName")->text(), QString("Neumann"));
+    QCOMPARE(child<QLineEdit>(editor, "lineEditVorname")->text(), QString("Nora"));
+    QVERIFY(!child<QPushButton>(editor, "pushButtonDelete")->isEnabled());
+    QCOMPARE(lockCount(0), 0);
+
+    // Country of residence chosen; leaving it fills the nationality too.
+    auto *country = child<QComboBox>(editor, "comboBoxLand");
+    country->setCurrentIndex(2);
+    const int countryId = country->currentData().toInt();
+    auto *nationality = child<QComboBox>(editor, "comboBoxNationalitaet");
+    nationality->setCurrentIndex(0);
+    country->setFocus();
+    QMetaObject::invokeMethod(country, "signalComboBoxFocusOut");
+    QCOMPARE(nationality->currentData().toInt(), countryId);
+    child<QCheckBox>(editor, "checkBoxGeburtstag")->setChecked(true);
+
+    clGuestResults results;
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(results.newGuests.size(), 1);
+    const int number = results.newGuests.first();
+    QVERIFY(number > 0);
+    QCOMPARE(results.searches.first(), search);
+    QCOMPARE(m_station->serverValue("SELECT name || ',' || vorname || ',' || id_land || ',' || id_passland"
+                                    " FROM tgast WHERE gast_id=?", {number}).toString(),
+             QString("Neumann,Nora,%1,%1").arg(countryId));
+    QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=?", {number}).toString(),
+             QDate::currentDate().toString("yyyyMMdd"));
+    QCOMPARE(lockCount(number), 0);
+    // The open search (edit mode) searches again and lists the new guest.
+    QVERIFY(rowOf(search, number).isValid());
+}
+
+void tst_guesteditor::newGuestOfflineIsNumberedByTheReplay()
+{
+    m_station->goOffline("test");
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, "Offline", "Olga", 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    clGuestResults results;
+    results.watch(editor);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(results.closed.size(), 1);
+    const int temporary = results.closed.first().at(0).toInt();
+    QVERIFY(temporary < 0);
+    QCOMPARE(results.closed.first().at(1).toBool(), true);
+    QCOMPARE(results.newGuests, QList<int>{temporary});
+    QCOMPARE(db()->QueryValue("SELECT name FROM tgast WHERE gast_id=?", {temporary}).toString(),
+             QString("Offline"));
+    QVERIFY(m_station->queueRows().contains("GU" + QString::number(temporary)));
+
+    QVERIFY(m_station->reconnect());
+    QVERIFY(db()->ReplayOfflineQueue());
+    const int number = m_station->serverValue("SELECT MAX(gast_id) FROM tgast WHERE name='Offline'").toInt();
+    QVERIFY(number > 0);
+    QCOMPARE(m_station->serverValue("SELECT vorname FROM tgast WHERE gast_id=?", {number}).toString(),
+             QString("Olga"));
+}
+
+// No category ticked clears them on the server; an offline change replayed
+// later keeps the ones the guest has.
+void tst_guesteditor::categoriesAreTheWholeList()
+{
+    const QString withCategories = "SELECT MIN(id_gast) FROM tgast_x_kat WHERE id_gast>0"
+                                   " AND id_gast NOT IN (SELECT id_gast FROM tgastdetail WHERE id_detailtyp=2)";
+    const int offlineGuest = m_station->serverValue(withCategories).toInt();
+    QVERIFY(offlineGuest > 0);
+    const int categories = m_station->serverValue("SELECT COUNT(*) FROM tgast_x_kat WHERE id_gast=?",
+                                                  {offlineGuest}).toInt();
+    m_station->goOffline("test");
+    moCommon::instance()->EditGuest(nullptr, nullptr, offlineGuest, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    QVERIFY(!child<QTableView>(editor, "tableViewKategorien")->isEnabled());
+    QTest::keyClicks(child<QTextEdit>(editor, "textEditBemerkung"), " offline");
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QVERIFY(m_station->reconnect());
+    QVERIFY(db()->ReplayOfflineQueue());
+    QVERIFY(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {offlineGuest})
+                .toString().contains(" offline"));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast_x_kat WHERE id_gast=?", {offlineGuest}).toInt(),
+             categories);
+
+    m_station->applyServerChanges();
+    moCommon::instance()->EditGuest(nullptr, nullptr, offlineGuest, QString(), QString(), 0);
+    editor = lastEditor();
+    QAbstractItemModel *model = child<QTableView>(editor, "tableViewKategorien")->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        model->setData(model->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast_x_kat WHERE id_gast=?", {offlineGuest}).toInt(), 0);
+}
+
+void tst_guesteditor::requiredNameBlocksTheSave()
+{
+    QVERIFY(db()->ExecSQL("INSERT INTO thostelsetting (key, value) VALUES ('ForceName', '1')"));
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, QString(), "Ida", 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    auto *ok = child<QPushButton>(editor, "pushButtonOk");
+    QVERIFY(!ok->isEnabled());
+    QCOMPARE(child<QLineEdit>(editor, "lineEditName")->palette().color(QPalette::Base), QColor(255, 255, 128));
+    QTest::keyClicks(child<QLineEdit>(editor, "lineEditName"), "   ");
+    QVERIFY(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QVERIFY(m_station->answers().shown().first().text.startsWith("TestRequiredMsg\n\nName"));
+    QVERIFY(!m_station->sent().contains("updategast.php"));
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->isEnabled());
+}
+
+void tst_guesteditor::cardGroupStaysClosedWithoutTheRight()
+{
+    const int guestId = m_station->serverValue("SELECT MIN(id_gast) FROM tgastdetail"
+                                               " WHERE id_detailtyp=2 AND feld3<>''").toInt();
+    QVERIFY(guestId > 0);
+    clGuestRights frontDesk({"ShowResGuest", "SaveResGuest"});
+    moCommon::instance()->EditGuest(nullptr, nullptr, guestId, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    DlgEditGuestDetails *details = editor->details();
+    QVERIFY(details->isVisible());
+    const int card = details->cardGroup();
+    QVERIFY(card >= 0);
+    QVERIFY(details->groupBox(card)->isHidden());
+    details->groupButton(card)->click();
+    QVERIFY(details->groupBox(card)->isHidden());
+    QVERIFY(frontDesk.asked.contains("ShowCC"));
+    editor->close();
+    m_station->useStationUser();
+}
+
+void tst_guesteditor::deleteAsksFirst()
+{
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, "Weg", "Willi", 0);
+    DlgEditGuest *editor = lastEditor();
+    clGuestResults results;
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(results.newGuests.size(), 1);
+    const int number = results.newGuests.first();
+    QVERIFY(number > 0);
+
+    moCommon::instance()->EditGuest(nullptr, nullptr, number, QString(), QString(), 0);
+    editor = lastEditor();
+    m_station->answers().answers.insert("ConfirmGastDelete", QMessageBox::Cancel);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonDelete"), Qt::LeftButton);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {number}).toInt(), 1);
+
+    m_station->answers().answers.insert("ConfirmGastDelete", QMessageBox::Ok);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonDelete"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {number}).toInt(), 0);
+    QCOMPARE(lockCount(number), 0);
+}
+
+void tst_guesteditor::searchFilters_data()
+{
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<int>("country");  // combo position
+    QTest::addColumn<int>("category"); // combo position
+    QTest::addColumn<QString>("field"); // free field entry text
+    QTest::addColumn<QString>("fieldText");
+    QTest::addColumn<QList<int>>("guests");
+
+    QTest::newRow("last name anywhere") << "uaxb" << "" << 0 << 0 << "" << "" << QList<int>{8002};
+    QTest::newRow("apostrophe") << "O'Qu" << "" << 0 << 0 << "" << "" << QList<int>{8003};
+    QTest::newRow("first name anywhere") << "Qu" << "eli" << 0 << 0 << "" << "" << QList<int>{8001, 8003};
+    QTest::newRow("first country") << "Qu" << "" << 1 << 0 << "" << "" << QList<int>{8001};
+    QTest::newRow("category") << "Qu" << "" << 0 << 1 << "" << "" << QList<int>{8002};
+    QTest::newRow("passport prefix") << "" << "" << 0 << 0 << "passnummer" << "QZ7" << QList<int>{8001, 8002};
+    QTest::newRow("passport not inside") << "" << "" << 0 << 0 << "passnummer" << "Z7" << QList<int>{};
+    QTest::newRow("e-mail field") << "" << "" << 0 << 0 << "E-mail" << "quax@" << QList<int>{8003};
+    QTest::newRow("field without text") << "Qu" << "" << 0 << 0 << "passnummer" << "" << QList<int>{8001, 8002, 8003};
+}
+
+void tst_guesteditor::searchFilters()
+{
+    QFETCH(QString, lastName);
+    QFETCH(QString, firstName);
+    QFETCH(int, country);
+    QFETCH(int, category);
+    QFETCH(QString, field);
+    QFETCH(QString, fieldText);
+    QFETCH(QList<int>, guests);
+
+    const int firstCountry = db()->QueryValue("SELECT land_id FROM tland LEFT JOIN tlandpos ON id_land=land_id"
+                                              " ORDER BY pos/pos DESC, id_hostel, pos, name_en LIMIT 1").toInt();
+    const int category1 = db()->QueryValue("SELECT kat_gast_id FROM tkat_gast ORDER BY pos LIMIT 1").toInt();
+    db()->ExecSQL("DELETE FROM tgast WHERE gast_id BETWEEN 8000 AND 8999");
+    db()->ExecSQL("DELETE FROM tgastdetail WHERE id_gast BETWEEN 8000 AND 8999");
+    db()->ExecSQL("DELETE FROM tgast_x_kat WHERE id_gast BETWEEN 8000 AND 8999");
+    QVERIFY(db()->ExecSQL("INSERT INTO tgast (gast_id, id_hostel, name, vorname, id_land, pass_nummer)"
+                          " VALUES (8001, ?, 'Quaxa', 'Nelia', ?, 'QZ71'),"
+                          " (8002, ?, 'Quaxb', 'Ben', 9999, 'QZ72'),"
+                          " (8003, ?, 'O''Quax', 'Elise', 9999, '')",
+                          {moCommon::instance()->hostelId(), firstCountry, moCommon::instance()->hostelId(),
+                           moCommon::instance()->hostelId()}));
+    QVERIFY(db()->ExecSQL("INSERT INTO tgast_x_kat (id_gast, id_kategorie) VALUES (8002, ?)", {category1}));
+    QVERIFY(db()->ExecSQL("INSERT INTO tgastdetail (id_gast, id_detailtyp, feld6) VALUES (8003, 1, 'quax@example.org')"));
+
+    DlgFindGuest *search = openSearch();
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditName"), lastName);
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditVorname"), firstName);
+    auto *countries = child<QComboBox>(search, "comboBoxLand");
+    QCOMPARE(countries->itemData(1).toInt(), firstCountry);
+    countries->setCurrentIndex(country);
+    child<QComboBox>(search, "comboBoxKategorie")->setCurrentIndex(category);
+    auto *fields = child<QComboBox>(search, "comboBoxFeld1");
+    // Card data is never offered as a search field.
+    for (int i = 0; i < fields->count(); ++i)
+        QVERIFY(fields->itemData(i).toInt() / 10 != 2);
+    if (!field.isEmpty()) {
+        const int entry = fields->findText(field);
+        QVERIFY(entry > 0);
+        fields->setCurrentIndex(entry);
+    }
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditFeld1"), fieldText);
+
+    QList<int> found;
+    for (int row = 0; row < search->resultModel()->rowCount(); ++row) {
+        const int id = search->resultModel()->gastId(search->resultModel()->index(row, 0));
+        if (id >= 8000 && id < 9000)
+            found << id;
+    }
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, guests);
+
+    QTest::mouseClick(child<QPushButton>(search, "pushButtonReset"), Qt::LeftButton);
+    QCOMPARE(search->resultModel()->rowCount(), 0);
+}
+
+void tst_guesteditor::selectModeHandsTheGuestOver()
+{
+    const int guestId = m_station->serverValue("SELECT MIN(gast_id) FROM tgast WHERE name<>'' AND name NOT GLOB '*[^A-Za-z]*'").toInt();
+    const QString name = m_station->serverValue("SELECT name FROM tgast WHERE gast_id=?", {guestId}).toString();
+    DlgFindGuest *search = openSearch(true, 1);
+    QCOMPARE(child<QPushButton>(search, "pushButtonSelect")->text(), QString("pbSelect"));
+    clGuestResults results;
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditName"), name);
+    const QModelIndex row = rowOf(search, guestId);
+    QVERIFY(row.isValid());
+    auto *table = child<QTableView>(search, "tableViewResultate");
+    table->scrollTo(row);
+    const QPoint cell = table->visualRect(row).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QVERIFY(!search->isVisible());
+    QCOMPARE(results.personGuests, QList<int>{guestId});
+    QVERIFY(results.mainGuests.isEmpty());
+    QVERIFY(moCommon::instance()->guestHolders().isEmpty() || lastEditor() == nullptr
+            || lastEditor()->gastId() != guestId);
+}
+
+QTEST_MAIN(tst_guesteditor)
+#include "tst_guesteditor.moc"
