@@ -96,7 +96,6 @@ void SelvarinMainWindow::createOtherMenus()
 
     m_guestsMenu = addMenu(&SelvarinMainWindow::guestsMenuAction);
     m_findGuestAction = addMenuAction(m_guestsMenu, 0);
-    m_findGuestAction->setEnabled(false);
 
     m_reportsMenu = addMenu(&SelvarinMainWindow::reportsMenuAction);
     m_dailyListsAction = addMenuAction(m_reportsMenu, ReportsDailyLists);
@@ -348,6 +347,7 @@ void SelvarinMainWindow::reservationsMenuAction(QAction *)
 
 void SelvarinMainWindow::guestsMenuAction(QAction *)
 {
+    moCommon::instance()->ShowFindGuest(false, 0, nullptr);
 }
 
 void SelvarinMainWindow::reportsMenuAction(QAction *action)

@@ -1,3 +1,5 @@
+#include "DlgFindGuest.h"
+#include "FindGuestResultateModel.h"
 #include "OnlineGruppenInfosModel.h"
 #include "ReservationModel.h"
 #include "SelvarinMainWindow.h"
@@ -18,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,6 +70,7 @@ private slots:
     void cleanup();
 
     void titleMenusAndToolbar();
+    void guestsMenuOpensTheGuestSearch();
     void storedViewsOnFunctionKeys();
     void storingAViewOfflineIsRefused();
     void dayNavigationStaysInTheCalendar();
@@ -159,7 +163,7 @@ void tst_MainWindow::titleMenusAndToolbar()
                               "Local settings", "-", "Languages"}));
     QCOMPARE(menuTexts(6).first(), t("Online Documentation"));
     // Entries whose dialogs are not there yet are disabled, not dead.
-    for (const char *waiting : {"Find reservation", "Find guest", "Daily lists"})
+    for (const char *waiting : {"Find reservation", "Daily lists"})
         QVERIFY2(!menuEntry(t(waiting))->isEnabled(), waiting);
     QVERIFY(!menuEntry(t("Create Reports"))->isVisible());
     QVERIFY(menuEntry(t("Connect to server"))->isEnabled());
@@ -182,6 +186,18 @@ void tst_MainWindow::titleMenusAndToolbar()
 
     m_window->mainToolBar()->hide();
     QVERIFY(!m_window->mainToolBar()->isHidden() || m_window->isHidden());
+}
+
+void tst_MainWindow::guestsMenuOpensTheGuestSearch()
+{
+    menuEntry(t("Find guest"))->trigger();
+    DlgFindGuest *search = moCommon::instance()->findGuestDialog();
+    QVERIFY(search && search->isVisible());
+    QVERIFY(!search->selectMode());
+    QVERIFY(!search->resEditor());
+    QTest::keyClicks(search->findChild<QLineEdit *>("lineEditName"), "Muell");
+    QCOMPARE(search->resultModel()->rowCount(), 1);
+    search->close();
 }
 
 void tst_MainWindow::storedViewsOnFunctionKeys()
