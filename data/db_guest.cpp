@@ -36,9 +36,8 @@ clGuestDict clDB::GetGast(int gastId)
     QSqlQuery row = OpenQuery(
         QStringLiteral("SELECT * FROM tdetailtyp LEFT JOIN tgastdetail"
                        " ON id_detailtyp=detailtyp_id and id_gast=?"
-                       " WHERE id_hostel=0 or id_hostel=?"
-                       " ORDER BY CASE WHEN id_hostel = 0 THEN CASE WHEN detailtyp_id = 2"
-                       " THEN 99999 ELSE -pos END ELSE pos END"),
+                       " WHERE id_hostel=0 or id_hostel=?")
+            + detailTypeOrderClause(),
         {gastId, moCommon::instance()->hostelId()});
     int running = 0;
     while (row.next()) {

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QUrl>
 
 struct moCommon::LookupLists
@@ -290,13 +291,17 @@ QString moCommon::guestFieldColumn(const QString &settingName)
     int field = 0;
     if (!guestFieldOf(settingName, detailType, field))
         return QString();
-    const int position
-        = clDB::instance()
-              ->QueryValue(
-                  QStringLiteral("SELECT pos FROM tdetailtyp WHERE id_hostel=? AND detailtyp_id=?"),
-                  {m_hostelId, detailType})
-              .toInt();
-    return QStringLiteral("feld") + QString::number(field + 6 * position - 1);
+    // The guest record numbers its fields by the type's place in the order
+    // in which the guest reader lists the types, not by the type's pos.
+    QSqlQuery types = clDB::instance()->OpenQuery(
+        QStringLiteral("SELECT detailtyp_id FROM tdetailtyp WHERE id_hostel=0 or id_hostel=?")
+            + detailTypeOrderClause(),
+        {m_hostelId});
+    for (int group = 0; types.next(); ++group) {
+        if (types.value(0).toInt() == detailType)
+            return QStringLiteral("feld") + QString::number(6 * group + field - 1);
+    }
+    return QString();
 }
 
 QString moCommon::guestFieldKey(const QString &settingName)

@@ -40,3 +40,9 @@ QString idListText(const QString &stored)
     }
     return ids.join(QLatin1Char(','));
 }
+
+QString detailTypeOrderClause()
+{
+    return QStringLiteral(" ORDER BY CASE WHEN id_hostel = 0 THEN CASE WHEN detailtyp_id = 2"
+                          " THEN 99999 ELSE -pos END ELSE pos END");
+}

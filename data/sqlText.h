@@ -28,3 +28,8 @@ QString languageColumnSuffix(const QString &language);
 // again, comma-separated; anything else in the text is dropped. The only form
 // in which such a list reaches "IN (...)".
 QString idListText(const QString &stored);
+
+// The ORDER BY clause that lists a hostel's guest detail types as the guest
+// record numbers their fields: the types of all hostels by falling pos, then
+// the hostel's own by rising pos, the payment card type (2) last.
+QString detailTypeOrderClause();

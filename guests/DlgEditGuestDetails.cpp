@@ -56,12 +56,6 @@ DlgEditGuestDetails::DlgEditGuestDetails(QWidget *parent)
 {
 }
 
-QString DlgEditGuestDetails::detailTypeOrder()
-{
-    return QStringLiteral(" ORDER BY CASE WHEN id_hostel = 0 THEN CASE WHEN detailtyp_id = 2"
-                          " THEN 99999 ELSE -pos END ELSE pos END");
-}
-
 QList<QPair<QString, QString>> DlgEditGuestDetails::parseOptions(const QString &text)
 {
     QList<QPair<QString, QString>> options;
@@ -104,7 +98,7 @@ void DlgEditGuestDetails::buildFields()
     m_fieldOfNumber.clear();
     const bool english = moCommon::instance()->isEnglish();
     QSqlQuery row = clDB::instance()->OpenQuery(
-        QStringLiteral("SELECT * FROM tdetailtyp WHERE id_hostel=0 or id_hostel=?") + detailTypeOrder(),
+        QStringLiteral("SELECT * FROM tdetailtyp WHERE id_hostel=0 or id_hostel=?") + detailTypeOrderClause(),
         {moCommon::instance()->hostelId()});
     while (row.next()) {
         TypeTexts type;
@@ -431,7 +425,7 @@ void DlgEditGuestDetails::retranslate()
     const bool english = moCommon::instance()->isEnglish();
     QSqlQuery row = clDB::instance()->OpenQuery(
         QStringLiteral("SELECT ") + (english ? QStringLiteral("titel_en") : QStringLiteral("titel_de"))
-            + QStringLiteral(" FROM tdetailtyp WHERE id_hostel=0 or id_hostel=?") + detailTypeOrder(),
+            + QStringLiteral(" FROM tdetailtyp WHERE id_hostel=0 or id_hostel=?") + detailTypeOrderClause(),
         {moCommon::instance()->hostelId()});
     for (int group = 0; row.next() && group < m_groupButtons.size(); ++group)
         m_groupButtons.at(group)->setText(row.value(0).toString());

@@ -42,7 +42,6 @@ public:
 
     // An option text of a field: one (stored value, shown text) per line.
     static QList<QPair<QString, QString>> parseOptions(const QString &text);
-    static QString detailTypeOrder();
 
     int groupCount() const { return m_groupButtons.size(); }
     int cardGroup() const { return m_cardGroup; }

@@ -34,6 +34,7 @@ private slots:
     void wheelLeavesChoice();
     void closesOnlyWhenAllowedAndRemembersGroups();
     void optionLines();
+    void scannerSettingNamesTheWindowsField();
 
 private:
     void insertGuest();
@@ -52,7 +53,7 @@ void tst_guestdetails::init()
                                           {"titel_de", "Kontakt"}, {"titel_en", "Contact"},
                                           {"bez1_de", "Telefon"}, {"bez1_en", "Phone"},
                                           {"bez6_de", "E-Mail"}, {"bez6_en", "E-mail"}}));
-    QVERIFY(m_test->insert("tdetailtyp", {{"detailtyp_id", 7}, {"id_hostel", 1}, {"pos", 1},
+    QVERIFY(m_test->insert("tdetailtyp", {{"detailtyp_id", 7}, {"id_hostel", 1}, {"pos", 5},
                                           {"titel_de", "Ausweis"}, {"titel_en", "Document"},
                                           {"bez1_de", "Geschlecht"}, {"bez1_en", "Gender"},
                                           {"bez2_de", "Art"}, {"bez2_en", "Kind"},
@@ -294,6 +295,18 @@ void tst_guestdetails::optionLines()
     using Options = QList<QPair<QString, QString>>;
     QCOMPARE(DlgEditGuestDetails::parseOptions("a=Alpha\nb\nc=Cee=extra\n"),
              (Options{{"a", "Alpha"}, {"b", "b"}, {"c", "Cee"}, {"", ""}}));
+}
+
+// A setting names type 7, field 1; type 7 is the window's second group
+// whatever its pos says.
+void tst_guestdetails::scannerSettingNamesTheWindowsField()
+{
+    QVERIFY(m_test->insert("thostelsetting", {{"key", "ScannerFieldGender"}, {"value", "71"}}));
+    const QString key = moCommon::instance()->guestFieldColumn("ScannerFieldGender");
+    QCOMPARE(key, QString("feld6"));
+    auto window = makeWindow();
+    window->setFieldValue(key, "F");
+    QCOMPARE(qobject_cast<QComboBox *>(window->fieldInput(6))->currentText(), QString("weiblich"));
 }
 
 QTEST_MAIN(tst_guestdetails)
