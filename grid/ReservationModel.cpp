@@ -87,6 +87,8 @@ void ReservationModel::loadAll()
     m_colorMode = 0;
     m_timeShift = 0;
     endResetModel();
+    emit signalStartDayChanged(m_days.empty() ? m_view.startDate() : m_days.front()->date,
+                               int(m_days.size()));
 }
 
 ReservationModel::Days ReservationModel::buildDays(const QDate &first)
@@ -99,7 +101,6 @@ ReservationModel::Days ReservationModel::buildDays(const QDate &first)
             db->GetDayInfo(*day);
         days.push_back(std::move(day));
     }
-    emit signalStartDayChanged(first, m_view.nights());
     m_view.setStartDate(first);
     return days;
 }
@@ -141,6 +142,8 @@ void ReservationModel::setStartDate(const QDate &date)
         emit layoutChanged();
     else
         endResetModel();
+    // Told once the table is the new one: the followers read its columns.
+    emit signalStartDayChanged(date, int(m_days.size()));
 }
 
 void ReservationModel::SetViewInfo(const clViewInfo &view)

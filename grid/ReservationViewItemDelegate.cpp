@@ -126,7 +126,9 @@ void ReservationViewItemDelegate::paint(QPainter *painter, const QStyleOptionVie
     if (background.canConvert<QBrush>())
         painter->fillRect(option.rect, background.value<QBrush>());
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (Qt::mightBeRichText(text))
+    // A bar's label is rich text even when nothing in it looks like a tag
+    // (a name with "&amp;" in it).
+    if (Qt::mightBeRichText(text) || index.data(ReservationModel::BarStartRole).toBool())
         paintRichText(painter, option, index, text);
     else
         QStyledItemDelegate::paint(painter, option, index);

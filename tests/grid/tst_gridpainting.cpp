@@ -39,6 +39,7 @@ private slots:
     void imagesKeepTheirRun();
     void paintStaysInsideTheCell_data();
     void paintStaysInsideTheCell();
+    void barLabelsAreAlwaysRichText();
     void roomBoundaryIsDark();
     void headerPaintsDayColourAndReportsDay();
 
@@ -132,6 +133,33 @@ void tst_GridPainting::paintStaysInsideTheCell()
     const auto document = ReservationViewItemDelegate::layoutLabel(
         item->text(), m_font, 400, sizeMode, Qt::black);
     QVERIFY(document->toPlainText().startsWith(QLatin1String("! <b>Ann")));
+}
+
+// The cell painted alone into a white image.
+static QImage paintedCell(QStandardItemModel &model, const QModelIndex &index)
+{
+    QTableView view;
+    view.setModel(&model);
+    ReservationViewItemDelegate delegate;
+    QImage image(160, 24, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.rect = QRect(0, 0, 150, 20);
+    delegate.paint(&painter, option, index);
+    return image;
+}
+
+void tst_GridPainting::barLabelsAreAlwaysRichText()
+{
+    QStandardItemModel model(1, 3);
+    model.setData(model.index(0, 1), QStringLiteral("Tom &amp; Jerry 5"));
+    model.setData(model.index(0, 1), true, ReservationModel::BarStartRole);
+    model.setData(model.index(0, 2), QStringLiteral("Tom & Jerry 5"));
+    model.setData(model.index(0, 2), true, ReservationModel::BarStartRole);
+    QCOMPARE(paintedCell(model, model.index(0, 1)), paintedCell(model, model.index(0, 2)));
 }
 
 void tst_GridPainting::roomBoundaryIsDark()

@@ -299,11 +299,18 @@ void tst_ReservationModel::shrinkingResetsAndDropsPersistentIndexes()
     const QPersistentModelIndex last = m_model->index(3, 6);
     QVERIFY(last.isValid());
     QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy days(m_model.get(), &ReservationModel::signalStartDayChanged);
+    int columnsWhenTold = 0;
+    connect(m_model.get(), &ReservationModel::signalStartDayChanged, this,
+            [&] { columnsWhenTold = m_model->columnCount(); });
     clViewInfo view = m_model->viewInfo();
     view.setNights(3);
     m_model->SetViewInfo(view);
     QCOMPARE(reset.count(), 1);
     QCOMPARE(m_model->columnCount(), 4);
+    QCOMPARE(days.count(), 1);
+    QCOMPARE(days.at(0).at(1).toInt(), 3);
+    QCOMPARE(columnsWhenTold, 4);
     QVERIFY(!last.isValid());
     QCOMPARE(m_model->index(3, 3).data(ReservationModel::SpanRole).toInt(), 1);
 }
