@@ -13,7 +13,7 @@ namespace {
 
 QDate dateFromKey(const QVariant &value)
 {
-    return QDate::fromString(value.toString(), QStringLiteral("yyyyMMdd"));
+    return dateFromKeyText(value.toString());
 }
 
 } // namespace

@@ -13,6 +13,15 @@ QString dateKeyText(const QDate &date)
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
+QDate dateFromKeyText(const QString &key)
+{
+    bool ok = false;
+    const int number = key.toInt(&ok);
+    if (!ok || key.size() != 8)
+        return QDate();
+    return QDate(number / 10000, number / 100 % 100, number % 100);
+}
+
 QString sqlQuote(const QString &text)
 {
     QString quoted = text;

@@ -14,6 +14,10 @@ QString intToText(int n);
 // The date as "yyyyMMdd", the form dates take in SQL and in record keys.
 QString dateKeyText(const QDate &date);
 
+// The date of a "yyyyMMdd" text (or number); invalid for anything else.
+// Read without a format parser: the grid reads thousands of them per load.
+QDate dateFromKeyText(const QString &key);
+
 // The text with every single quote doubled, for use inside '...'.
 QString sqlQuote(const QString &text);
 

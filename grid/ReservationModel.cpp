@@ -684,7 +684,7 @@ QColor ReservationModel::dateColor(const clResMarkBase &mark) const
 {
     const QDate today = QDateTime::currentDateTime().addSecs(-m_timeShift).date();
     const QDate arrival = mark.arrivalDate();
-    const QDate departure = mark.arrival().addDays(mark.nights()).date();
+    const QDate departure = arrival.addDays(mark.nights());
     const int status = mark.status();
     const bool arrivalMode = m_colorMode == ArrivalMode;
     const bool stayed = status != CheckIn && status != Storno && status != CheckedOut;

@@ -8,6 +8,7 @@
 #include <QtMath>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextOption>
 
 namespace {
@@ -126,13 +127,29 @@ void ReservationViewItemDelegate::paint(QPainter *painter, const QStyleOptionVie
     if (background.canConvert<QBrush>())
         painter->fillRect(option.rect, background.value<QBrush>());
     const QString text = index.data(Qt::DisplayRole).toString();
-    // A bar's label is rich text even when nothing in it looks like a tag
-    // (a name with "&amp;" in it).
-    if (Qt::mightBeRichText(text) || index.data(ReservationModel::BarStartRole).toBool())
+    if (Qt::mightBeRichText(text))
         paintRichText(painter, option, index, text);
+    else if (text.contains(QLatin1Char('&'))
+             && index.data(ReservationModel::BarStartRole).toBool())
+        paintEscapedText(painter, option, index, text);
     else
         QStyledItemDelegate::paint(painter, option, index);
     paintGridLines(painter, option, index);
+}
+
+void ReservationViewItemDelegate::paintEscapedText(QPainter *painter,
+                                                   const QStyleOptionViewItem &option,
+                                                   const QModelIndex &index,
+                                                   const QString &text) const
+{
+    // A bar's label without tags is still rich text: its entities ("&amp;"
+    // of a name) are shown as the characters they stand for.
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    item.text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
 }
 
 void ReservationViewItemDelegate::paintRichText(QPainter *painter,

@@ -43,6 +43,8 @@ public slots:
 private:
     const QTextDocument *cachedLabel(const QString &html, const QFont &font, int width,
                                      const QColor &color) const;
+    void paintEscapedText(QPainter *painter, const QStyleOptionViewItem &option,
+                          const QModelIndex &index, const QString &text) const;
     void paintRichText(QPainter *painter, const QStyleOptionViewItem &option,
                        const QModelIndex &index, const QString &text) const;
     void paintGridLines(QPainter *painter, const QStyleOptionViewItem &option,

@@ -140,7 +140,7 @@ bool clResMarkBase::isReminderDue(const QString &reminder, const QDate &business
 {
     if (reminder.isEmpty() || reminder == QLatin1String("0"))
         return false;
-    const QDate due = QDate::fromString(reminder, QStringLiteral("yyyyMMdd"));
+    const QDate due = dateFromKeyText(reminder);
     return due.isValid() && due <= businessDate;
 }
 
@@ -152,6 +152,6 @@ QDateTime clResMarkBase::localMidnight(const QString &dateKey)
     auto it = midnights.constFind(dateKey);
     if (it == midnights.cend())
         it = midnights.insert(
-            dateKey, QDateTime(QDate::fromString(dateKey, QStringLiteral("yyyyMMdd")), QTime(0, 0)));
+            dateKey, QDateTime(dateFromKeyText(dateKey), QTime(0, 0)));
     return *it;
 }

@@ -121,7 +121,7 @@ void clResMarkDetails::applyForReservation(clResMarkBase &mark, Inputs inputs)
 
 bool clResMarkDetails::isOverdue(const QString &openAmount, const Inputs &inputs)
 {
-    const QDate departure = QDate::fromString(inputs.departureText, QStringLiteral("yyyyMMdd"));
+    const QDate departure = dateFromKeyText(inputs.departureText);
     const qint64 nightsLeft = inputs.businessDate.daysTo(departure) - 1;
     if (inputs.nights <= nightsLeft)
         return false;

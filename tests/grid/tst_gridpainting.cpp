@@ -39,7 +39,7 @@ private slots:
     void imagesKeepTheirRun();
     void paintStaysInsideTheCell_data();
     void paintStaysInsideTheCell();
-    void barLabelsAreAlwaysRichText();
+    void barLabelsShowTheirEntities();
     void roomBoundaryIsDark();
     void headerPaintsDayColourAndReportsDay();
 
@@ -152,13 +152,12 @@ static QImage paintedCell(QStandardItemModel &model, const QModelIndex &index)
     return image;
 }
 
-void tst_GridPainting::barLabelsAreAlwaysRichText()
+void tst_GridPainting::barLabelsShowTheirEntities()
 {
     QStandardItemModel model(1, 3);
     model.setData(model.index(0, 1), QStringLiteral("Tom &amp; Jerry 5"));
     model.setData(model.index(0, 1), true, ReservationModel::BarStartRole);
     model.setData(model.index(0, 2), QStringLiteral("Tom & Jerry 5"));
-    model.setData(model.index(0, 2), true, ReservationModel::BarStartRole);
     QCOMPARE(paintedCell(model, model.index(0, 1)), paintedCell(model, model.index(0, 2)));
 }
 
