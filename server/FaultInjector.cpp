@@ -151,6 +151,12 @@ int FaultInjector::delayedRequests()
     return m_sleeping;
 }
 
+int FaultInjector::pendingFaults()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_faults.size();
+}
+
 void FaultInjector::wakeSleepers()
 {
     {

@@ -77,8 +77,9 @@ public:
     // the faults were cleared meanwhile: the request is then to be dropped.
     bool sleep(int delayMs);
     void wakeSleepers();
-    // Requests waiting out a delay now.
+    // Requests waiting out a delay now, and faults not yet used up.
     int delayedRequests();
+    int pendingFaults();
 
 private:
     enum class Stage { Transport, Post, Session };

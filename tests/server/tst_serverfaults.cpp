@@ -110,9 +110,9 @@ void TestServerFaults::delayedAnswerStillAnswers()
     const auto result = report(m_session);
     QVERIFY(clock.elapsed() >= 650);
     QCOMPARE(result.records.value("res"), QString("ok"));
-    clock.restart();
+    // Used up by the one request: the next is not held.
+    QCOMPARE(m_server->faults().pendingFaults(), 0);
     QCOMPARE(report(m_session).records.value("res"), QString("ok"));
-    QVERIFY(clock.elapsed() < 650);
 }
 
 // A request still held by the delay of a finished test would otherwise be
