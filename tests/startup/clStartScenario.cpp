@@ -85,13 +85,19 @@ void clStartScenario::handle(QWidget *modal)
 
 void clStartScenario::answerHostelLogin(QWidget *dialog)
 {
+    auto field = [dialog](const char *name) { return dialog->findChild<QLineEdit *>(QLatin1String(name)); };
+    report(QStringLiteral("HOSTEL-LOGIN-SHOWS %1|%2|%3")
+               .arg(field("lineEditHostelLogin")->text(), field("lineEditHostelPassword")->text(),
+                    field("lineEditStationName")->text()));
+    const bool typo = ++m_hostelAttempts == 1 && m_wrongHostelPasswordFirst;
     dialog->findChild<QLineEdit *>(QStringLiteral("lineEditStationName"))->setText(QStringLiteral("Desk"));
     if (m_hostelLogin == QLatin1String("demo")) {
         dialog->findChild<QPushButton *>(QStringLiteral("pushButtonStartDemo"))->click();
         return;
     }
     dialog->findChild<QLineEdit *>(QStringLiteral("lineEditHostelLogin"))->setText(m_hostelLogin);
-    dialog->findChild<QLineEdit *>(QStringLiteral("lineEditHostelPassword"))->setText(m_hostelPassword);
+    dialog->findChild<QLineEdit *>(QStringLiteral("lineEditHostelPassword"))
+        ->setText(typo ? QStringLiteral("wrong") : m_hostelPassword);
     dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
 }
 
@@ -135,6 +141,7 @@ int clStartScenario::run(int argc, char **argv)
     });
     clStartScenario scenario(&app, args.value(at + 1), args.value(at + 2), args.value(at + 3), args.value(at + 4));
     scenario.m_waitAction = args.value(at + 5);
+    scenario.m_wrongHostelPasswordFirst = scenario.m_waitAction == QLatin1String("wrong-hostel-password");
     QTimer::singleShot(watchdogMs, &app, [] {
         report(QStringLiteral("TIMEOUT"));
         std::_Exit(3);

@@ -41,7 +41,10 @@ private:
     QTimer m_poll;
     QWidget *m_lastModal = nullptr;
     int m_userAttempts = 0;
+    int m_hostelAttempts = 0;
     // What the user does in the splash window during the start wait:
     // "select" presses "Select database...", "reload" types Shift+Ctrl+R.
     QString m_waitAction;
+    // The first hostel login is typed with a wrong password.
+    bool m_wrongHostelPasswordFirst = false;
 };

@@ -23,6 +23,7 @@ private slots:
     void cleanupTestCase();
     void existingFolderStartsAndRemembersTheStation();
     void freshFolderWithTheDemonstrationAccount();
+    void refusedHostelLoginIsToldAndKeepsTheInput();
     void selectDatabaseDuringTheWait();
     void shiftCtrlKeyReloadsTheLocalData();
     void secondInstanceIsRefused();
@@ -131,6 +132,24 @@ void TestStartSequence::freshFolderWithTheDemonstrationAccount()
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
     QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
+}
+
+// A wrong hostel password is told, with the server's reason, and the login
+// comes back with what was typed except the password.
+void TestStartSequence::refusedHostelLoginIsToldAndKeepsTheInput()
+{
+    QTemporaryDir home;
+    prepareFolder(home, true);
+    const QStringList lines = runProgram(home, {DemoAccounts::secondHostelLogin(), DemoAccounts::secondHostelPassword(),
+                                                DemoAccounts::managerLogin(), DemoAccounts::managerPassword(),
+                                                QStringLiteral("wrong-hostel-password")});
+    const QStringList shown = lines.filter(QStringLiteral("HOSTEL-LOGIN-SHOWS "));
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.last(), QStringLiteral("HOSTEL-LOGIN-SHOWS ") + DemoAccounts::secondHostelLogin() + QStringLiteral("||Desk"));
+    const QStringList messages = lines.filter(QStringLiteral("MESSAGE "));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("Login name or password wrong")), qPrintable(messages.first()));
+    QVERIFY(lineStarting(lines, QStringLiteral("MAINWINDOW ")).contains(QStringLiteral("Riverside Harbour House")));
 }
 
 void TestStartSequence::selectDatabaseDuringTheWait()
