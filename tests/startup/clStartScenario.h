@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -39,7 +40,8 @@ private:
     QString m_userName;
     QString m_userPassword;
     QTimer m_poll;
-    QWidget *m_lastModal = nullptr;
+    // Guarded: a new dialog may be built where a deleted one stood.
+    QPointer<QWidget> m_lastModal;
     int m_userAttempts = 0;
     int m_hostelAttempts = 0;
     // What the user does in the splash window during the start wait:
