@@ -108,6 +108,7 @@ void SelvarinApplication::prepareStart(int argc, char **argv)
     connect(m_splash, &dlgSplash::signalStartSelvarin, m_mainWindow, &SelvarinMainWindow::StartSelvarin);
     connect(m_splash, &dlgSplash::signalInitSelvarin, m_mainWindow, &SelvarinMainWindow::InitSelvarin);
     connect(m_splash, &dlgSplash::signalInitLanguage, m_mainWindow, &SelvarinMainWindow::InitLanguage);
+    connect(m_mainWindow, &SelvarinMainWindow::signalClosed, this, [] { moCommon::instance()->Quit(); });
     connectUserLogin();
     clMainWindowDialogs::connectTo(m_mainWindow);
 }

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -239,6 +240,12 @@ QString filterNameChars(const QString &text)
             kept += QString::fromUcs4(&c, 1);
     }
     return kept;
+}
+
+bool inGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 void waitWithEvents(int milliseconds)

@@ -336,6 +336,9 @@ bool dbOptionDefault();
 QString md5Hex(const QString &text);
 QString filterNameChars(const QString &text);
 void waitWithEvents(int milliseconds);
+// The calling thread is the application's (GUI) thread, which must wait for
+// other threads in a local event loop instead of blocking.
+bool inGuiThread();
 
 // Window geometry under the local values "<name>.IsMaximized", ".Top",
 // ".Left", ".Height" and ".Width"; an empty name means the class name.

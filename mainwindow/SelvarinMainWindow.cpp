@@ -335,7 +335,10 @@ void SelvarinMainWindow::restartApplication()
 
 // The data layer and the service object outlive the window: the application
 // object deletes them after the event loop has returned, so nothing that the
-// loop still delivers meets a deleted data layer.
+// loop still delivers meets a deleted data layer. The update pass is stopped
+// before the station logs out (a pass after the logout would be answered
+// "invalid session" and log the station in again); the quit flag keeps any
+// request still running from doing so as well.
 void SelvarinMainWindow::closeEvent(QCloseEvent *event)
 {
     QProgressDialog progress(QStringLiteral("Closing application"), QString(), 0, closeSteps, this);
@@ -372,6 +375,7 @@ void SelvarinMainWindow::closeEvent(QCloseEvent *event)
     if (m_searchTimer)
         m_searchTimer->stop();
     progress.setValue(3);
+    common->setQuitting(true);
     if (db) {
         db->StopUpdateThread();
         db->Logout();
@@ -383,4 +387,5 @@ void SelvarinMainWindow::closeEvent(QCloseEvent *event)
     common->writeLog(QStringLiteral("shortVersion %1").arg(common->shortVersion()));
     progress.setValue(closeSteps);
     QMainWindow::closeEvent(event);
+    emit signalClosed();
 }

@@ -122,6 +122,9 @@ signals:
     void signalLocalSettingsRequested();
     void signalLanguageRequested();
     void signalAboutRequested();
+    // The window has closed: the program ends, whatever other windows (the
+    // debug window) are still open. The application object answers it.
+    void signalClosed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -21,24 +21,9 @@ namespace {
 // Numbered names tried for a locked download target before giving up.
 const int maxNumberedTargets = 1000;
 
-bool inGuiThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 QString currentThreadText()
 {
     return QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
-}
-
-// Runs the calling thread's events for a moment instead of sleeping, so that
-// the GUI stays alive while it waits for another thread.
-void runEventsFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Runs the loop until the reply has finished or, with a time-out, the
@@ -70,7 +55,7 @@ void lockPolling(QMutex &mutex)
     const bool gui = inGuiThread();
     while (!mutex.try_lock()) {
         if (gui)
-            runEventsFor(10);
+            waitWithEvents(10);
         else
             QThread::msleep(10);
     }
@@ -160,7 +145,9 @@ clDict NetworkClient::Send(const QString &url, const clDict &params,
 }
 
 // Hands the request over and waits for the worker's reply. The GUI thread
-// waits in a local event loop that the worker's signal ends.
+// waits in a local event loop that the worker's signal ends. Once the
+// application quits, no event loop runs any more: the rest of the wait
+// blocks instead of spinning.
 void NetworkClient::waitForReply()
 {
     if (!inGuiThread()) {
@@ -172,8 +159,12 @@ void NetworkClient::waitForReply()
     connect(this, &NetworkClient::signalReplyReady, &loop, &QEventLoop::quit,
             Qt::QueuedConnection);
     m_RequestReady.release();
-    while (!m_ReplyReady.tryAcquire())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    while (!m_ReplyReady.tryAcquire()) {
+        if (loop.exec() < 0) {
+            m_ReplyReady.acquire();
+            return;
+        }
+    }
 }
 
 void NetworkClient::Stop()
@@ -263,7 +254,7 @@ void NetworkClient::performRequest()
         if (timeoutMs != 0 && !timer.isActive()) {
             disconnect(m_pNetReply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
             m_pNetReply->abort();
-            outcome = QStringLiteral("Error: TimeOut=") + QString::number(timeoutMs);
+            outcome = clServerFormat::timeoutText(timeoutMs);
             attempts += 3;
         } else {
             timer.stop();

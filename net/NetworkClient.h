@@ -55,6 +55,8 @@ public:
     bool sslTestError() const { return m_bSslTestError; }
     // What the last connection test found wrong with the certificate.
     QString sslTestReasons() const;
+    // What a connection test on another worker learned about the server.
+    void setSslTestError(bool on) { m_bSslTestError = on; }
 
     static QNetworkProxy proxyFor(const QString &host, quint16 port);
 

@@ -37,11 +37,16 @@ void clDumpLoop::logServerTime(const clDict &reply)
 
 clDumpLoop::Outcome clDumpLoop::run()
 {
-    clDict reply = m_steps.fetch(0);
+    clDict reply = m_steps.request(0)();
     const Outcome outcome = chunks(reply);
     m_steps.log(QStringLiteral(" DumpEnde: "));
     logServerTime(reply);
     return outcome;
+}
+
+bool clDumpLoop::hasNext(const clDict &reply)
+{
+    return isOk(reply) && !reply.contains(doneKey);
 }
 
 clDumpLoop::Outcome clDumpLoop::chunks(clDict &reply)
@@ -58,6 +63,7 @@ clDumpLoop::Outcome clDumpLoop::chunks(clDict &reply)
         m_steps.log(QStringLiteral(" max2: ") + reply.value(max2Key).toString());
     const double step = stepWidth(reply, m_progressStart);
     m_steps.log(QStringLiteral(" StepWidth: ") + QString::number(step, 'g'));
+    PendingReply next = hasNext(reply) ? m_steps.request(1) : PendingReply();
     m_steps.run(reply.value(sqlKey).toString());
 
     Outcome outcome = Complete;
@@ -77,7 +83,8 @@ clDumpLoop::Outcome clDumpLoop::chunks(clDict &reply)
             break;
         }
         m_steps.pause();
-        reply = m_steps.fetch(n);
+        reply = next();
+        next = hasNext(reply) ? m_steps.request(n + 1) : PendingReply();
         if (isOk(reply))
             m_steps.run(reply.value(sqlKey).toString());
     }

@@ -10,7 +10,9 @@
 // server link so that its steps can be followed on their own: chunk 0 first,
 // then chunk n + 1 after chunk n until a chunk carries "done"; the script of
 // every chunk whose "res" is "ok" is run; the progress value goes from the
-// start value to 100 in equal steps of the announced chunk count.
+// start value to 100 in equal steps of the announced chunk count. Chunk
+// n + 1 is asked for before chunk n runs, so that its transfer overlaps the
+// run; a chunk that arrives after a cancel or a failure is not run.
 class clDumpLoop
 {
 public:
@@ -24,9 +26,12 @@ public:
         Failed,
     };
 
+    // The reply of a chunk asked for; calling it waits for the reply.
+    using PendingReply = std::function<clDict()>;
+
     struct Steps
     {
-        std::function<clDict(int index)> fetch;
+        std::function<PendingReply(int index)> request;
         std::function<void(const QString &script)> run;
         std::function<void(int value)> setProgress;
         std::function<bool()> cancelled;
@@ -46,6 +51,8 @@ public:
 private:
     Outcome chunks(clDict &reply);
     static bool isOk(const clDict &reply);
+    // The chunk is good and not the last one.
+    static bool hasNext(const clDict &reply);
     void logServerTime(const clDict &reply);
 
     Steps m_steps;

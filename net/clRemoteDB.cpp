@@ -1,6 +1,6 @@
 #include "clRemoteDB.h"
 
-#include "NetworkClient.h"
+#include "clNetworkWorkers.h"
 #include "clDB.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
@@ -21,16 +21,16 @@ const int shortTimeoutMs = int(20.0 * 1000);
 clRemoteDB::clRemoteDB(bool testSystem)
     : m_DbVersion(QStringLiteral("0-1"))
     , m_pCommon(moCommon::instance())
-    , m_pNetworkClient(new NetworkClient(m_pCommon->displayVersion(), m_pCommon->systemInfo()))
+    , m_pWorkers(new clNetworkWorkers(m_pCommon->displayVersion(), m_pCommon->systemInfo()))
 {
     SetServer(testSystem);
     m_OfflineLogId = -1000;
 }
 
-// The worker is stopped and waited for, so that no thread outlives its object.
+// The workers are stopped and waited for, so that no thread outlives its object.
 clRemoteDB::~clRemoteDB()
 {
-    m_pNetworkClient->Stop();
+    m_pWorkers->Stop();
 }
 
 void clRemoteDB::SetServer(bool testSystem)
@@ -60,7 +60,7 @@ void clRemoteDB::applyConnectionSettings()
     if (!db)
         return;
     const QString proxy = db->GetProxyServer();
-    m_pNetworkClient->SetProxy(proxy, proxy.isEmpty() ? 0 : quint16(db->GetProxyPort().toInt()),
+    m_pWorkers->SetProxy(proxy, proxy.isEmpty() ? 0 : quint16(db->GetProxyPort().toInt()),
                                db->GetIgnoreSslErrors());
 
     QString caFile;
@@ -76,14 +76,18 @@ void clRemoteDB::applyConnectionSettings()
         caFile.isEmpty() ? QList<QSslCertificate>() : QSslCertificate::fromPath(caFile);
     if (!caFile.isEmpty() && certificates.isEmpty())
         m_pCommon->writeLog(QStringLiteral("Network/CaCertificates: no certificate in ") + caFile);
-    m_pNetworkClient->SetCaCertificates(certificates);
+    m_pWorkers->SetCaCertificates(certificates);
 }
 
 clDict clRemoteDB::SendRequest(const QString &endpoint, const clDict &params, bool withoutUser,
                                bool download, const QString &fileName, bool shortTimeout)
 {
-    applyConnectionSettings();
+    return SendRequest(endpoint, params, RequestOptions(withoutUser, download, fileName, shortTimeout));
+}
 
+moreNetworkParameter clRemoteDB::RequestOptions(bool withoutUser, bool download,
+                                                const QString &fileName, bool shortTimeout) const
+{
     moreNetworkParameter more;
     more.download = download;
     if (!fileName.isEmpty()) {
@@ -96,21 +100,26 @@ clDict clRemoteDB::SendRequest(const QString &endpoint, const clDict &params, bo
         more.userId = withoutUser ? -1 : sender.userId;
         more.pwdCrypt = sender.pwdCrypt;
     }
-    clDB *db = clDB::instance();
-    if (db)
+    if (clDB *db = clDB::instance())
         more.stationName = db->GetValue(QStringLiteral("station_name"));
-    more.session = session();
     more.timeoutMs = shortTimeout ? shortTimeoutMs : ordinaryTimeoutMs;
+    return more;
+}
 
+clDict clRemoteDB::SendRequest(const QString &endpoint, const clDict &params,
+                               moreNetworkParameter more)
+{
+    applyConnectionSettings();
+    more.session = session();
     const QString url = QStringLiteral("https://") + m_BasePath + endpoint;
     clDict reply;
     for (int sends = 1; sends <= maxSends; ++sends) {
-        reply = m_pNetworkClient->Send(url, params, more);
+        reply = m_pWorkers->Send(url, params, more);
         const bool invalidSession = reply.contains(QStringLiteral("res"))
                                     && reply.value(QStringLiteral("res")).toString()
                                            == QLatin1String("invalid session");
         if (invalidSession && !m_pCommon->quitting()) {
-            if (db)
+            if (clDB *db = clDB::instance())
                 db->StationLogin();
             reply.clear();
             more.session = session();

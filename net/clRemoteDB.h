@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clDict.h"
+#include "moreNetworkParameter.h"
 
 #include <QMutex>
 #include <QObject>
@@ -9,7 +10,7 @@
 #include <atomic>
 #include <memory>
 
-class NetworkClient;
+class clNetworkWorkers;
 class moCommon;
 
 // The client's connection to the booking server: host, session of the
@@ -32,6 +33,13 @@ public:
     clDict SendRequest(const QString &endpoint, const clDict &params, bool withoutUser = false,
                        bool download = false, const QString &fileName = QString(),
                        bool shortTimeout = false);
+    // The same in two steps: the options (user, station name, time-out) are
+    // read where the local database may be read, and a thread that must not
+    // touch it sends with them; the session is the current one at each send.
+    moreNetworkParameter RequestOptions(bool withoutUser = false, bool download = false,
+                                        const QString &fileName = QString(),
+                                        bool shortTimeout = false) const;
+    clDict SendRequest(const QString &endpoint, const clDict &params, moreNetworkParameter more);
 
     // Online and offline state
     bool IsOnline(int ask);
@@ -52,6 +60,8 @@ public:
     // Structure hash of the server's database and one chunk of its dump.
     bool GetDbHash(QString &hash);
     clDict DownloadDump(int index, const QString &hashStructureTable);
+    clDict DownloadDump(int index, const QString &hashStructureTable,
+                        const moreNetworkParameter &options);
 
     // Signed parameters of a server page opened in the browser, the page's
     // address with them, and a file download into the local folder
@@ -92,11 +102,11 @@ private:
     std::atomic<bool> m_bUntrustedReported{false};
     const QString m_DbVersion;
     moCommon *m_pCommon;
-    std::unique_ptr<NetworkClient> m_pNetworkClient;
+    std::unique_ptr<clNetworkWorkers> m_pWorkers;
     int m_OfflineLogId = -1000;
     mutable QMutex m_StateMutex;
     // Requests come from several threads; the certificate file last handed
-    // to the worker is compared and replaced under this lock.
+    // to the workers is compared and replaced under this lock.
     QMutex m_CaMutex;
     QString m_CaFile;
 };

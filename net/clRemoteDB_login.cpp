@@ -1,6 +1,6 @@
 #include "clRemoteDB.h"
 
-#include "NetworkClient.h"
+#include "clNetworkWorkers.h"
 #include "clDB.h"
 #include "clMsgBox.h"
 #include "moCommon.h"
@@ -66,11 +66,15 @@ void clRemoteDB::setLoginRefusal(const QString &reason)
     m_LoginRefusal = reason;
 }
 
+// The session ends with the logout; the data layer's end would otherwise
+// log out a second time.
 void clRemoteDB::Logout()
 {
     if (!m_bOnline)
         return;
     SendRequest(QStringLiteral("logout.php"), clDict());
+    m_bOnline = false;
+    setSession(QString());
 }
 
 QString clRemoteDB::TestConnection()
@@ -80,10 +84,10 @@ QString clRemoteDB::TestConnection()
     const QString proxy = db ? db->GetProxyServer() : QString();
     const quint16 port = proxy.isEmpty() ? 0 : quint16(db->GetProxyPort().toInt());
     const bool ignoreSslErrors = db && db->GetIgnoreSslErrors();
-    const QString result = m_pNetworkClient->SendTest(
+    const QString result = m_pWorkers->SendTest(
         QStringLiteral("https://") + m_BasePath + QStringLiteral("hostellist.php"), 30000, proxy,
         port, ignoreSslErrors);
-    if (m_pNetworkClient->sslTestError() && !ignoreSslErrors)
+    if (m_pWorkers->sslTestError() && !ignoreSslErrors)
         reportUntrustedServer();
     return result;
 }
@@ -97,7 +101,7 @@ void clRemoteDB::reportUntrustedServer()
     clDB *db = clDB::instance();
     const QString settingsFile = db && db->settings() ? db->settings()->fileName() : QString();
     showMessage(tr("UntrustedServer %1 %2 %3")
-                    .arg(m_Host, m_pNetworkClient->sslTestReasons(),
+                    .arg(m_Host, m_pWorkers->sslTestReasons(),
                          QDir::toNativeSeparators(settingsFile)),
                 QMessageBox::Warning, QMessageBox::Ok);
 }

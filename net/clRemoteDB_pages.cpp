@@ -1,6 +1,6 @@
 #include "clRemoteDB.h"
 
-#include "NetworkClient.h"
+#include "clNetworkWorkers.h"
 #include "clDB.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
@@ -88,7 +88,7 @@ QString clRemoteDB::DownloadFile(const QString &url, QObject *progressReceiver)
     more.session = session();
     if (clDB *db = clDB::instance())
         more.stationName = db->GetValue(QStringLiteral("station_name"));
-    const clDict reply = m_pNetworkClient->Send(url, clDict(), more);
+    const clDict reply = m_pWorkers->Send(url, clDict(), more);
     if (!reply.contains(QStringLiteral("filename"))) {
         m_pCommon->writeLog(QStringLiteral("DownloadFile: failed: ") + name);
         return QString();

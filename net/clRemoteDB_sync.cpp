@@ -12,7 +12,14 @@ bool clRemoteDB::GetDbHash(QString &hash)
 
 clDict clRemoteDB::DownloadDump(int index, const QString &hashStructureTable)
 {
+    return DownloadDump(index, hashStructureTable, RequestOptions());
+}
+
+clDict clRemoteDB::DownloadDump(int index, const QString &hashStructureTable,
+                                const moreNetworkParameter &options)
+{
     return SendRequest(QStringLiteral("dump.php"),
                        clDict{{QStringLiteral("index"), index},
-                              {QStringLiteral("HashStructureTable"), hashStructureTable}});
+                              {QStringLiteral("HashStructureTable"), hashStructureTable}},
+                       options);
 }

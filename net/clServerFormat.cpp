@@ -10,6 +10,7 @@ const QChar clServerFormat::valueSeparator = QChar(0x0003);
 
 namespace {
 const QString checksumKey = QStringLiteral("checksum");
+const QString timeoutPrefix = QStringLiteral("Error: TimeOut=");
 
 QUrlQuery queryOf(const clDict &params)
 {
@@ -90,4 +91,15 @@ clDict clServerFormat::parseDocumentReply(const QString &text)
         reply.insert(QStringLiteral("rawData"), document);
     }
     return reply;
+}
+
+QString clServerFormat::timeoutText(int timeoutMs)
+{
+    return timeoutPrefix + QString::number(timeoutMs);
+}
+
+bool clServerFormat::isTimeout(const clDict &reply)
+{
+    return !reply.contains(QStringLiteral("res"))
+           && reply.value(QStringLiteral("rawData")).toString().startsWith(timeoutPrefix);
 }

@@ -30,6 +30,11 @@ public:
     // A document without a target file.
     static clDict parseDocumentReply(const QString &text);
 
+    // The text in place of a reply whose attempt ran out of time, and the
+    // test for it: the server took the request and never answered.
+    static QString timeoutText(int timeoutMs);
+    static bool isTimeout(const clDict &reply);
+
     static const QChar recordSeparator;
     static const QChar valueSeparator;
 };

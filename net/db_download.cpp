@@ -1,5 +1,6 @@
 #include "clDB.h"
 
+#include "clBackgroundRequest.h"
 #include "clDumpLoop.h"
 #include "clLocalDB.h"
 #include "clMsgBox.h"
@@ -10,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QProgressDialog>
+
+#include <memory>
 
 namespace {
 // Downloads in one structure check before it gives up: a server whose dump
@@ -89,9 +92,15 @@ void clDB::Get_Dump(bool keepHashes)
     m_pCommon->ResetLogTimer(QStringLiteral("clDB.Get_Dump"));
     const QString tableHash = m_pLocalDB->getValue(QStringLiteral("HashStructureTable"));
 
+    // Read here, before any chunk runs: a chunk is fetched in a thread of
+    // its own while the one before it holds the replica's write lock.
+    const moreNetworkParameter options = m_pRemoteDB->RequestOptions();
+    clRemoteDB *remote = m_pRemoteDB;
     clDumpLoop::Steps steps;
-    steps.fetch = [this, &tableHash](int index) {
-        return m_pRemoteDB->DownloadDump(index, tableHash);
+    steps.request = [remote, tableHash, options](int index) {
+        auto request = std::make_shared<clBackgroundRequest>(
+            [=] { return remote->DownloadDump(index, tableHash, options); });
+        return clDumpLoop::PendingReply([request] { return request->reply(); });
     };
     steps.run = [this](const QString &script) {
         m_pLocalDB->SQLMultiQuery(script);

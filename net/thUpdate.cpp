@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clLocalDB.h"
 #include "clRemoteDB.h"
+#include "clServerFormat.h"
 #include "clSpecialCommand.h"
 #include "moCommon.h"
 
@@ -17,12 +18,6 @@ const int retriesPerFailure = 3;
 // whether the thread still runs.
 const unsigned long waiterRecheckMs = 500;
 const int stopPollMs = 20;
-
-bool inGuiThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 QString listEntry(const QStringList &list, int index)
 {
@@ -227,12 +222,16 @@ clSpecialCommand *thUpdate::commandOf(const clDict &reply)
     return command;
 }
 
+// A server that took the request and did not answer within the time-out is
+// not asked three more times at full length: the station login (with the
+// short time-out) finds out at once whether it still answers, and takes the
+// station offline when it does not.
 void thUpdate::handleFailure(const clDict &reply)
 {
     if (!m_Link.isOnline())
         return;
     if (reply.value(QStringLiteral("res")).toString() == QLatin1String("invalid session")
-        || m_RetryCount <= 0) {
+        || m_RetryCount <= 0 || clServerFormat::isTimeout(reply)) {
         loginAgain();
         return;
     }

@@ -43,6 +43,11 @@ void FaultInjector::commitThenDelay(int nth, int delayMs, const QString &endpoin
     add({Kind::CommitThenDelay, 1, delayMs, 0, endpoint, qMax(0, nth - 1)});
 }
 
+void FaultInjector::noAnswer(int times, const QString &endpoint)
+{
+    add({Kind::NoAnswer, times, 0, 0, endpoint});
+}
+
 void FaultInjector::clear()
 {
     {
@@ -56,7 +61,7 @@ void FaultInjector::clear()
 std::optional<FaultInjector::Fault> FaultInjector::parse(const QString &spec)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "^(close|delay|status|invalid-session|commit-close)(?::(\\d+))?(?:x(\\d+))?(?:@([A-Za-z0-9_.]+))?$"));
+        "^(close|delay|status|invalid-session|commit-close|no-answer)(?::(\\d+))?(?:x(\\d+))?(?:@([A-Za-z0-9_.]+))?$"));
     const QRegularExpressionMatch match = pattern.match(spec);
     if (!match.hasMatch())
         return std::nullopt;
@@ -77,6 +82,8 @@ std::optional<FaultInjector::Fault> FaultInjector::parse(const QString &spec)
     } else if (kind == QLatin1String("commit-close")) {
         fault.kind = Kind::CommitThenClose;
         fault.skip = qMax(0, value - 1);
+    } else if (kind == QLatin1String("no-answer")) {
+        fault.kind = Kind::NoAnswer;
     } else {
         fault.kind = Kind::InvalidSession;
     }
@@ -164,6 +171,33 @@ void FaultInjector::wakeSleepers()
         m_stopping = true;
     }
     m_wake.notify_all();
+}
+
+void FaultInjector::hold()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const quint64 releases = m_releases;
+    const quint64 generation = m_generation;
+    ++m_held;
+    m_wake.wait(lock, [this, releases, generation] {
+        return m_stopping || m_releases != releases || m_generation != generation;
+    });
+    --m_held;
+}
+
+void FaultInjector::releaseHeld()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_releases;
+    }
+    m_wake.notify_all();
+}
+
+int FaultInjector::heldCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_held;
 }
 
 } // namespace server

@@ -34,6 +34,10 @@ public:
         // The request is handled and committed; the answer goes out after
         // delayMs, or when the held answers are released.
         CommitThenDelay,
+        // The request is taken and never answered: the connection stays open
+        // until the server stops or the test releases it (then it is closed
+        // without an answer).
+        NoAnswer,
     };
 
     struct Fault
@@ -61,10 +65,13 @@ public:
     // a script that is over and must not take the next script's faults.
     void clear();
 
+    void noAnswer(int times = 1, const QString &endpoint = QString());
+
     // Parses "close:3@getupdate.php", "delay:25000", "status:500x2@login.php",
-    // "invalid-session@getupdate.php", "commit-close:4@updatereservation.php":
-    // kind, value, "x" + times, "@" + endpoint. The value of commit-close
-    // names the request it hits (the 4th of the endpoint here).
+    // "invalid-session@getupdate.php", "commit-close:4@updatereservation.php",
+    // "no-answerx50@getupdate.php": kind, value, "x" + times, "@" + endpoint.
+    // The value of commit-close names the request it hits (the 4th of the
+    // endpoint here).
     static std::optional<Fault> parse(const QString &spec);
 
     // The next close, delay or status fault for this endpoint, used up once.
@@ -81,6 +88,12 @@ public:
     int delayedRequests();
     int pendingFaults();
 
+    // Holds an unanswered request until the server stops, releaseHeld() or
+    // clear(); heldCount() is the number of requests held right now.
+    void hold();
+    void releaseHeld();
+    int heldCount();
+
 private:
     enum class Stage { Transport, Post, Session };
     std::optional<Fault> take(const QString &endpoint, Stage stage);
@@ -91,6 +104,8 @@ private:
     bool m_stopping = false;
     quint64 m_generation = 0;
     int m_sleeping = 0;
+    int m_held = 0;
+    quint64 m_releases = 0;
     QVector<Fault> m_faults;
 };
 

@@ -151,6 +151,11 @@ bool RequestDispatcher::applyTransportFault(const FaultInjector::Fault &fault, h
         cutOff(response);
         entry.outcome = droppedOutcome();
         return true;
+    case FaultInjector::Kind::NoAnswer:
+        m_faults.hold();
+        cutOff(response);
+        entry.outcome = QStringLiteral("no answer");
+        return true;
     case FaultInjector::Kind::HttpStatus:
         response.status = fault.status;
         response.set_content("scripted failure", replyContentType);

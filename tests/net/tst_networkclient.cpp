@@ -1,4 +1,5 @@
 #include "NetworkClient.h"
+#include "clNetworkWorkers.h"
 #include "clTestServer.h"
 #include "moCommon.h"
 
@@ -26,6 +27,8 @@ private slots:
     void ignoreSslErrorsAfterFailedTest();
     void guiThreadKeepsItsEventsWhileWaiting();
     void nestedRequestInTheWaitingThreadFails();
+    void workersServeARequestBesideAnUnansweredOne();
+    void workersServeARequestNestedInTheGuiThreadsWait();
     void callersAreServedOneAfterTheOther();
     void guiThreadWaitsForItsTurnWithEvents();
     void proxyTravelsWithTheRequest();
@@ -250,6 +253,56 @@ void tst_NetworkClient::nestedRequestInTheWaitingThreadFails()
     QVERIFY(nested.isEmpty());
     QCOMPARE(m_client->Send(url, loginParams(), options()).value(QStringLiteral("res")).toString(),
              QStringLiteral("ok"));
+}
+
+// A server that takes one thread's request and never answers: a request of
+// another thread gets a worker of its own, is answered, or waits no longer
+// than its own time-out, while the GUI thread's events run.
+void tst_NetworkClient::workersServeARequestBesideAnUnansweredOne()
+{
+    clNetworkWorkers workers(QStringLiteral("7.26.02.r11187-W"), QStringLiteral("test"));
+    workers.SetCaCertificates(QSslCertificate::fromPath(m_server->caFile()));
+    m_server->faults().noAnswer(2, QStringLiteral("getupdate.php"));
+    const QString unanswered = m_server->url(QStringLiteral("getupdate.php"));
+    clDict stuckReply;
+    std::unique_ptr<QThread> pass(QThread::create([&] { stuckReply = workers.Send(unanswered, clDict(), options(0)); }));
+    pass->start();
+    QTRY_COMPARE(m_server->faults().heldCount(), 1);
+
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(10);
+    const clDict answered = workers.Send(m_server->url(QStringLiteral("login.php")), loginParams(), options());
+    QCOMPARE(answered.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    const clDict timedOut = workers.Send(unanswered, clDict(), options(300));
+    QCOMPARE(timedOut.value(QStringLiteral("rawData")).toString(), QStringLiteral("Error: TimeOut=300"));
+    QVERIFY(ticks > 0);
+    QVERIFY(pass->isRunning());
+    QCOMPARE(workers.workerCount(), 2);
+
+    // Released, the held request is cut off; the worker sends it again and
+    // gets an answer.
+    m_server->faults().releaseHeld();
+    QVERIFY(pass->wait(20000));
+    QVERIFY(stuckReply.contains(QStringLiteral("res")));
+    QCOMPARE(stuckReply.value(QStringLiteral("RetryCount")).toString(), QStringLiteral("1"));
+}
+
+// The user acts while the GUI thread waits for an answer (its events run):
+// the request of that action is served by another worker, not refused.
+void tst_NetworkClient::workersServeARequestNestedInTheGuiThreadsWait()
+{
+    clNetworkWorkers workers(QStringLiteral("7.26.02.r11187-W"), QStringLiteral("test"));
+    workers.SetCaCertificates(QSslCertificate::fromPath(m_server->caFile()));
+    m_server->faults().delayAnswer(600, 1, QStringLiteral("login.php"));
+    const QString url = m_server->url(QStringLiteral("login.php"));
+    clDict nested;
+    QTimer::singleShot(100, this, [&] { nested = workers.Send(url, loginParams(), options()); });
+    const clDict outer = workers.Send(url, loginParams(), options());
+    QCOMPARE(outer.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    QCOMPARE(nested.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    QCOMPARE(workers.workerCount(), 2);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "clTestIdentity.h"
 #include "clTestServer.h"
 #include "moCommon.h"
+#include "thUpdate.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -49,6 +50,7 @@ private slots:
     void ignoredSslErrorsAreNotReported();
     void logoutOnlyWhileOnline();
     void requestsFromTwoThreadsAtOnce();
+    void updateCheckDoesNotWaitForAnUnansweredPass();
 
 private:
     void startLink(const QString &hostPort = QString(), const QString &password = QStringLiteral("QZRV"));
@@ -74,6 +76,7 @@ void tst_RemoteDB::init()
 
 void tst_RemoteDB::cleanup()
 {
+    m_server->faults().releaseHeld();
     m_link.reset();
     moCommon::instance()->setQuitting(false);
 }
@@ -506,6 +509,11 @@ void tst_RemoteDB::logoutOnlyWhileOnline()
     goOnline();
     m_link->db()->Logout();
     QCOMPARE(sends(QStringLiteral("logout.php")), 1);
+    // Logged out, the station is no longer online: the data layer's end does
+    // not log out again.
+    QVERIFY(!m_link->remote()->IsOnline(0));
+    m_link->db()->Logout();
+    QCOMPARE(sends(QStringLiteral("logout.php")), 1);
 }
 
 // The update thread and the GUI thread send at the same time; both apply the
@@ -527,6 +535,40 @@ void tst_RemoteDB::requestsFromTwoThreadsAtOnce()
     send();
     QVERIFY(worker->wait(60000));
     QCOMPARE(answered.load(), 2 * perThread);
+}
+
+// A server that takes the update pass's request and never answers: the
+// user's update check is not queued behind it, and the GUI thread's events
+// run while it waits for its own answer.
+void tst_RemoteDB::updateCheckDoesNotWaitForAnUnansweredPass()
+{
+    startLink();
+    goOnline();
+    clDB *db = m_link->db();
+    db->StartUpdateThread();
+    thUpdate *thread = db->m_pUpdateThread;
+    m_server->faults().noAnswer(1, QStringLiteral("getupdate.php"));
+    m_server->faults().delayAnswer(300, 1, QStringLiteral("checkupdate.php"));
+    QSignalSpy passes(thread, &thUpdate::signalPassFinished);
+    thread->start();
+    thread->StartUpdate();
+    QTRY_COMPARE(m_server->faults().heldCount(), 1);
+
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(10);
+    QString message;
+    QCOMPARE(moCommon::instance()->checkForUpdate(2, message), QStringLiteral("UpToDate"));
+    QVERIFY(ticks > 0);
+    QCOMPARE(passes.count(), 0);
+    QCOMPARE(m_server->faults().heldCount(), 1);
+
+    // Released, the held request is cut off and sent again by the worker.
+    m_server->faults().releaseHeld();
+    QVERIFY(passes.wait(20000));
+    QVERIFY(m_link->remote()->IsOnline(0));
+    db->StopUpdateThread();
 }
 
 QTEST_MAIN(tst_RemoteDB)

@@ -19,6 +19,7 @@ private slots:
     void delayedAnswer();
     void delayedAnswerStillAnswers();
     void clearingDropsHeldRequests();
+    void noAnswerUntilReleased();
     void httpStatus_data();
     void httpStatus();
     void invalidSessionOnce();
@@ -133,6 +134,21 @@ void TestServerFaults::clearingDropsHeldRequests()
     QCOMPARE(report(m_session, 60000).error, QNetworkReply::RemoteHostClosedError);
     QVERIFY(m_server->journal().entries("logerror.php").isEmpty());
     QCOMPARE(report(m_session).records.value("res"), QString("invalid session"));
+}
+
+// A server that takes the request and never answers: the client's own
+// time-out ends its wait; the held request closes without an answer when
+// released, and the next one is answered.
+void TestServerFaults::noAnswerUntilReleased()
+{
+    m_server->faults().noAnswer(1, "logerror.php");
+    QCOMPARE(report(m_session, 400).error, QNetworkReply::TimeoutError);
+    QCOMPARE(m_server->faults().heldCount(), 1);
+    m_server->faults().releaseHeld();
+    QTRY_COMPARE(m_server->faults().heldCount(), 0);
+    QTRY_COMPARE(m_server->journal().count("logerror.php"), 1);
+    QCOMPARE(m_server->journal().entries("logerror.php").first().outcome, QString("no answer"));
+    QCOMPARE(report(m_session).records.value("res"), QString("ok"));
 }
 
 void TestServerFaults::httpStatus_data()

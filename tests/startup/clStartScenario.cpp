@@ -5,9 +5,14 @@
 #include "SelvarinMainWindow.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
+#include "DlgDebug.h"
 #include "dlgSplash.h"
+#include "moCommon.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QPushButton>
@@ -127,7 +132,13 @@ void clStartScenario::reportMainWindow()
     const QString expected = SelvarinApplication::instanceSocketName(m_app->db->m_LocalFolder + m_app->db->m_DBName);
     report(QStringLiteral("LOCKED %1").arg(m_app->instanceServer && m_app->instanceServer->isListening()
                                            && m_app->instanceServer->serverName() == expected));
-    m_app->mainWindow()->close();
+    const DlgDebug *debug = moCommon::instance()->debugWindow();
+    report(QStringLiteral("DEBUGWINDOW %1").arg(debug && debug->isVisible()));
+    // The user quits through the File menu.
+    const QList<QAction *> fileActions = m_app->mainWindow()->menuBar()->actions().first()->menu()->actions();
+    for (QAction *action : fileActions)
+        if (action->data().toInt() == SelvarinMainWindow::CommandQuit)
+            action->trigger();
 }
 
 int clStartScenario::run(int argc, char **argv)

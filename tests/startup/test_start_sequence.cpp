@@ -28,6 +28,7 @@ private slots:
     void shiftCtrlKeyReloadsTheLocalData();
     void secondInstanceIsRefused();
     void unopenableDatabaseIsReported();
+    void quitWithTheDebugWindowOpenEndsTheProgram();
 
 private:
     QString prepareFolder(const QTemporaryDir &home, bool withReplica);
@@ -225,6 +226,28 @@ void TestStartSequence::unopenableDatabaseIsReported()
     QVERIFY(lineStarting(lines, QStringLiteral("MAINWINDOW ")).isEmpty());
     QVERIFY(!lines.contains(QStringLiteral("DIALOG dlgLogin")));
     QVERIFY(lines.contains(QStringLiteral("END")));
+}
+
+// The debug window stays open when the main window closes; Quit ends the
+// program all the same, and nothing logs the station in after its logout.
+void TestStartSequence::quitWithTheDebugWindowOpenEndsTheProgram()
+{
+    QTemporaryDir home;
+    prepareFolder(home, true);
+    srv->journal().clear();
+    const QStringList lines = runProgram(home, {DemoAccounts::secondHostelLogin(), DemoAccounts::secondHostelPassword(),
+                                                DemoAccounts::managerLogin(), DemoAccounts::managerPassword(),
+                                                QString(), QStringLiteral("-debug")});
+    QVERIFY(!lineStarting(lines, QStringLiteral("MAINWINDOW ")).isEmpty());
+    QCOMPARE(lineStarting(lines, QStringLiteral("DEBUGWINDOW ")), QStringLiteral("1"));
+    QVERIFY(lines.contains(QStringLiteral("END")));
+    QVERIFY(!lines.contains(QStringLiteral("TIMEOUT")));
+
+    QStringList endpoints;
+    for (const auto &entry : srv->journal().entries())
+        endpoints << entry.endpoint;
+    QCOMPARE(endpoints.count(QStringLiteral("logout.php")), 1);
+    QCOMPARE(endpoints.last(), QStringLiteral("logout.php"));
 }
 
 int main(int argc, char *argv[])

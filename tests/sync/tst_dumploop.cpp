@@ -12,12 +12,17 @@ private slots:
     void progressSteps();
     void largerSecondEstimateIsLogged();
     void cancelStopsAfterTheChunkJustRun();
+    void nextChunkIsAskedForBeforeTheRun();
     void zeroChunkCountGivesNoStep();
 
 private:
     struct Run
     {
         QList<int> fetched;
+        // Scripts of the replies waited for, in the order of the waits.
+        QStringList collected;
+        // Requests ("ask n") and runs ("run script") in their order.
+        QStringList events;
         QStringList scripts;
         QList<int> progress;
         QStringList log;
@@ -51,11 +56,19 @@ tst_DumpLoop::Run tst_DumpLoop::runWith(const QList<clDict> &replies, int cancel
 {
     Run run;
     clDumpLoop::Steps steps;
-    steps.fetch = [&run, &replies](int index) {
+    steps.request = [&run, &replies](int index) {
         run.fetched << index;
-        return index < replies.size() ? replies.at(index) : clDict();
+        run.events << QStringLiteral("ask %1").arg(index);
+        const clDict reply = index < replies.size() ? replies.at(index) : clDict();
+        return clDumpLoop::PendingReply([&run, reply] {
+            run.collected << reply.value(QStringLiteral("sql")).toString();
+            return reply;
+        });
     };
-    steps.run = [&run](const QString &script) { run.scripts << script; };
+    steps.run = [&run](const QString &script) {
+        run.scripts << script;
+        run.events << QStringLiteral("run ") + script;
+    };
     steps.setProgress = [&run](int value) { run.progress << value; };
     steps.cancelled = [&run, cancelAfterProgressValues] {
         return cancelAfterProgressValues >= 0 && run.progress.size() >= cancelAfterProgressValues;
@@ -122,11 +135,25 @@ void tst_DumpLoop::largerSecondEstimateIsLogged()
 void tst_DumpLoop::cancelStopsAfterTheChunkJustRun()
 {
     // Cancelled once the second progress value (after chunk 0) is shown.
+    // Chunk 1 was asked for while chunk 0 ran; it is not run.
     const Run run = runWith({withMax(chunk("s0"), "4"), chunk("s1"), done(chunk("s2"))}, 2);
     QCOMPARE(run.outcome, clDumpLoop::Cancelled);
-    QCOMPARE(run.fetched, QList<int>{0});
+    QCOMPARE(run.fetched, (QList<int>{0, 1}));
     QCOMPARE(run.scripts, QStringList{"s0"});
     QCOMPARE(run.progress, (QList<int>{5, 28}));
+}
+
+// The transfer of chunk n + 1 overlaps the run of chunk n; nothing is asked
+// for after the chunk that carries "done" or fails.
+void tst_DumpLoop::nextChunkIsAskedForBeforeTheRun()
+{
+    Run run = runWith({withMax(chunk("s0"), "2"), chunk("s1"), done(chunk("s2"))});
+    QCOMPARE(run.events, (QStringList{"ask 0", "ask 1", "run s0", "ask 2", "run s1", "run s2"}));
+    QCOMPARE(run.collected, (QStringList{"s0", "s1", "s2"}));
+
+    run = runWith({withMax(chunk("s0"), "2"), chunk("bad", "error"), chunk("s2")});
+    QCOMPARE(run.events, (QStringList{"ask 0", "ask 1", "run s0"}));
+    QCOMPARE(run.outcome, clDumpLoop::Failed);
 }
 
 void tst_DumpLoop::zeroChunkCountGivesNoStep()

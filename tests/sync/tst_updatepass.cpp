@@ -30,6 +30,7 @@ private slots:
     void wentOfflineDuringTheRequestReconnects();
     void failedPassesRetryThenLogInThenGoOffline();
     void invalidSessionLogsInAtOnce();
+    void unansweredPassLogsInAtOnce();
     void successResetsTheRetries();
     void cancellationsPrintedBeforeTheScriptNewBookingsAfter();
     void withoutLocalPrintingNothingIsPrinted();
@@ -283,6 +284,22 @@ void tst_UpdatePass::failedPassesRetryThenLogInThenGoOffline()
     // Offline, the timer's passes send nothing more.
     m_thread->UpdateAndWait();
     QCOMPARE(m_sends.load(), 4);
+}
+
+// A server that took the request and let its time-out run out is not asked
+// three more times at full length: the short station login decides at once,
+// so the station does not show "Online" for minutes.
+void tst_UpdatePass::unansweredPassLogsInAtOnce()
+{
+    m_reply = [](const clDict &) {
+        return clDict{{QStringLiteral("rawData"), QStringLiteral("Error: TimeOut=30000")},
+                      {QStringLiteral("RetryCount"), QStringLiteral("3")}};
+    };
+    startThread();
+    m_thread->StartUpdate();
+    QTRY_COMPARE(m_offlineReasons, QStringList{QStringLiteral("UpdateFailed")});
+    QCOMPARE(m_sends.load(), 1);
+    QCOMPARE(m_logins.load(), 1);
 }
 
 void tst_UpdatePass::invalidSessionLogsInAtOnce()

@@ -1,0 +1,39 @@
+#include "clBackgroundRequest.h"
+
+#include "moCommon.h"
+
+#include <QEventLoop>
+#include <QThread>
+
+clBackgroundRequest::clBackgroundRequest(std::function<clDict()> request)
+    : m_thread(QThread::create([this, request] {
+        m_reply = request();
+        m_bDone = true;
+    }))
+{
+    m_thread->start();
+}
+
+clBackgroundRequest::~clBackgroundRequest()
+{
+    wait();
+}
+
+clDict clBackgroundRequest::reply()
+{
+    wait();
+    return m_reply;
+}
+
+// The thread's end is announced after the flag is set, so a wait that
+// starts before the flag is set always gets the announcement.
+void clBackgroundRequest::wait()
+{
+    if (inGuiThread()) {
+        QEventLoop loop;
+        QObject::connect(m_thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        if (!m_bDone)
+            loop.exec();
+    }
+    m_thread->wait();
+}
