@@ -32,8 +32,6 @@ public:
 private:
     bool applyTransportFault(const FaultInjector::Fault &fault, httplib::Response &response,
                              RequestJournal::Entry &entry);
-    // The headers go out, then the connection closes before the body.
-    static void cutOff(httplib::Response &response);
     RecordReply answer(const QString &endpoint, const FormBody &form);
     void sendPage(const EndpointRegistry::PageHandler &page, const httplib::Request &request,
                   httplib::Response &response, RequestJournal::Entry &entry);
