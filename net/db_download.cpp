@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 
 #include <memory>
@@ -97,7 +98,12 @@ void clDB::Get_Dump(bool keepHashes)
     const moreNetworkParameter options = m_pRemoteDB->RequestOptions();
     clRemoteDB *remote = m_pRemoteDB;
     clDumpLoop::Steps steps;
-    steps.request = [remote, tableHash, options](int index) {
+    // Two chunk requests lie at least the pause apart, with events running.
+    // The chunk waited for was asked for before the previous chunk ran, so
+    // mostly that run has used the pause up already.
+    QElapsedTimer sinceRequest;
+    steps.request = [remote, tableHash, options, &sinceRequest](int index) {
+        sinceRequest.start();
         auto request = std::make_shared<clBackgroundRequest>(
             [=] { return remote->DownloadDump(index, tableHash, options); });
         return clDumpLoop::PendingReply([request] { return request->reply(); });
@@ -108,9 +114,11 @@ void clDB::Get_Dump(bool keepHashes)
     };
     steps.setProgress = [&progress](int value) { progress.setValue(value); };
     steps.cancelled = [&progress] { return progress.wasCanceled(); };
-    steps.pause = [] {
+    steps.pause = [&sinceRequest] {
         QCoreApplication::processEvents();
-        waitWithEvents(pauseBetweenChunksMs);
+        const qint64 left = pauseBetweenChunksMs - sinceRequest.elapsed();
+        if (left > 0)
+            waitWithEvents(int(left));
     };
     steps.log = [this](const QString &line) { m_pCommon->writeLogTimed(line); };
     steps.logPlain = [this](const QString &line) { m_pCommon->writeLog(line); };
