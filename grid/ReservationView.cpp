@@ -83,9 +83,16 @@ void ReservationView::setModel(QAbstractItemModel *model)
             &ReservationViewItemDelegate::clearLayoutCache);
     connect(model, &QAbstractItemModel::layoutChanged, m_delegate.get(),
             &ReservationViewItemDelegate::clearLayoutCache);
-    // A new table keeps no spans of the old one.
+    // A new table keeps no spans of the old one, and reloaded bars (a
+    // refresh changes every cell, naming no role) bring spans of their own,
+    // also when someone else than this view asked the model to refresh.
     connect(model, &QAbstractItemModel::modelReset, this, &ReservationView::updateSpans);
     connect(model, &QAbstractItemModel::layoutChanged, this, &ReservationView::updateSpans);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QVector<int> &roles) {
+                if (roles.isEmpty())
+                    updateSpans();
+            });
 }
 
 ReservationModel *ReservationView::gridModel() const
@@ -104,8 +111,7 @@ void ReservationView::RefreshData(bool resetLogTimer)
     if (resetLogTimer)
         common->ResetLogTimer(QStringLiteral("ReservationView::RefreshData()"));
     if (ReservationModel *grid = gridModel()) {
-        grid->RefreshData();
-        updateSpans();
+        grid->RefreshData(); // the spans follow its change of every cell
         grid->refreshDayInfo();
     }
     common->writeLogTimed(QStringLiteral("ReservationView::RefreshData() -> header repaint() before"));

@@ -31,6 +31,7 @@ private slots:
     void openReservationNumber();
     void rowsFillTheViewWithoutInformation();
     void shiftAndReload();
+    void spansFollowARefreshOfTheModel();
 
 private:
     QPoint cellCenter(int row, int column) const;
@@ -202,6 +203,20 @@ void tst_ReservationView::shiftAndReload()
     QCOMPARE(m_view->columnSpan(0, 1), 3);
     m_view->horizontalHeader()->resizeSection(3, 77);
     QVERIFY(!resized.isEmpty());
+}
+
+void tst_ReservationView::spansFollowARefreshOfTheModel()
+{
+    clDB *db = m_test->db();
+    QVERIFY(db->ExecSQL(QStringLiteral("DELETE FROM tbelegung WHERE id_person=7101")));
+    m_model->RefreshData();
+    QCOMPARE(m_view->columnSpan(0, 1), 1);
+    QVERIFY(clGridFixture::addNights(*m_test, 7101, 101, clGridFixture::viewStart().addDays(-2), 4));
+    m_view->RefreshData(false);
+    QCOMPARE(m_view->columnSpan(0, 1), 2);
+    // Colours and the selection change no span.
+    m_model->setColorMode(ReservationModel::ArrivalMode);
+    QCOMPARE(m_view->columnSpan(0, 1), 2);
 }
 
 QTEST_MAIN(tst_ReservationView)
