@@ -228,6 +228,8 @@ public:
     QList<DlgEditGstPtr *> guestHolders() const { return m_guestHolders; }
     void registerGstHolder(DlgEditGstPtr *holder);
     void RaiseGuestEditor(int guestId);
+    // Puts the side windows of the open editors back beside their editors.
+    void GlueDialogParts();
     // Receivers of the guest dialogs' closing; plain functions, so that the
     // common library links without the guest dialogs.
     void EditGuestDialogClosed(DlgEditReservationPtr resHolder, DlgFindGuest *findDialog,

@@ -31,6 +31,15 @@ void moCommon::RaiseGuestEditor(int guestId)
     editor->activateWindow();
 }
 
+// The reservation editors' group dialogs come with the group dialog.
+void moCommon::GlueDialogParts()
+{
+    for (DlgEditGstPtr *holder : qAsConst(m_guestHolders)) {
+        if (!holder->isClosed() && holder->editor())
+            holder->editor()->placeDetailsWindow();
+    }
+}
+
 // An existing guest opens once, under its record lock; a new guest takes no
 // lock before it has a number of its own.
 bool moCommon::guestEditorMayOpen(int guestId)

@@ -151,8 +151,6 @@ void SelvarinMainWindow::createToolBarActions()
     m_pricesAction->setCheckable(true);
     connect(m_pricesAction, &QAction::toggled, this, &SelvarinMainWindow::enableTooltip);
     m_glueAction = toolBarAction(QStringLiteral("windows.png"));
-    // Only the editors' side windows are glued; the switch waits for them.
-    m_glueAction->setEnabled(false);
     connect(m_glueAction, &QAction::triggered, this, &SelvarinMainWindow::glueDialogParts);
     m_searchAction = toolBarAction(QStringLiteral("find.png"));
     m_searchAction->setEnabled(false);
@@ -464,6 +462,7 @@ void SelvarinMainWindow::enableTooltip(bool on)
 
 void SelvarinMainWindow::glueDialogParts()
 {
+    moCommon::instance()->GlueDialogParts();
 }
 
 void SelvarinMainWindow::prevMultiDay()

@@ -85,6 +85,9 @@ private slots:
     void searchFilters_data();
     void searchFilters();
     void selectModeHandsTheGuestOver();
+    void detailWindowFollowsTheEditor();
+    // Last: closing all editors puts the registry into shutdown for the run.
+    void closingAllEndsGuestDialogs();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -508,6 +511,39 @@ void tst_guesteditor::selectModeHandsTheGuestOver()
     QVERIFY(results.mainGuests.isEmpty());
     QVERIFY(moCommon::instance()->guestHolders().isEmpty() || lastEditor() == nullptr
             || lastEditor()->gastId() != guestId);
+}
+
+void tst_guesteditor::detailWindowFollowsTheEditor()
+{
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, "Klebe", "Karl", 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    DlgEditGuestDetails *details = editor->details();
+    QVERIFY(details->isVisible());
+    QCOMPARE(editor->y(), 100);
+    QCOMPARE(details->pos(), QPoint(editor->x(), editor->y() + editor->frameGeometry().height()));
+    details->move(details->x() + 300, details->y() + 50);
+    moCommon::instance()->GlueDialogParts();
+    QCOMPARE(details->pos(), QPoint(editor->x(), editor->y() + editor->frameGeometry().height()));
+    // The window cannot be closed on its own.
+    QVERIFY(!details->close());
+    editor->close();
+    QVERIFY(!details->isVisible());
+}
+
+void tst_guesteditor::closingAllEndsGuestDialogs()
+{
+    openSearch();
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, "Ende", "Eva", 0);
+    QVERIFY(lastEditor());
+    QVERIFY(moCommon::instance()->hasOpenEditDialogs());
+    clGuestResults results;
+    moCommon::instance()->CloseAllEditDialogs();
+    QVERIFY(moCommon::instance()->guestHolders().isEmpty());
+    QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
+    QVERIFY(!moCommon::instance()->findGuestDialog()->isVisible());
+    QVERIFY(results.mainGuests.isEmpty());
+    QVERIFY(results.closed.isEmpty());
 }
 
 QTEST_MAIN(tst_guesteditor)
