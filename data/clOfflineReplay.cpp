@@ -8,7 +8,6 @@
 #include "clRequestKey.h"
 #include "moCommon.h"
 
-#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -201,7 +200,7 @@ bool clOfflineReplay::sendReservation(Change &change)
         if (!record.contains(QStringLiteral("res_nr")))
             return done(change);
         const clDict reply = send(QStringLiteral("updatereservation.php"), record, change.rows.first());
-        if (!clDB::ReplyOk(reply) || !storeReservationReply(change, record, reply))
+        if (!clDB::ReplyOk(reply) || !storeReservationReply(change, reply))
             return false;
     }
     return true;
@@ -212,7 +211,7 @@ bool clOfflineReplay::sendReservation(Change &change)
 // and the update pass brings the server's version. An answer from the key
 // store with later saves still queued only writes the numbers in, so that
 // the next row's send updates what the server created.
-bool clOfflineReplay::storeReservationReply(Change &change, const clDict &sent, const clDict &reply)
+bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply)
 {
     if (reply.contains(QStringLiteral("error")))
         logLine(QStringLiteral("reservation %1 refused: %2")
@@ -227,7 +226,7 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &sent, 
     if (stale || conflict) {
         if (change.number < -1)
             renumberReservation(tx, change.number, serverNumber);
-        writeBackNumbers(tx, sent, reply);
+        writeBackNumbers(tx, reply);
         if (conflict)
             tx.exec(clRequestKey::queueStatement(),
                     clRequestKey::queueValues(serverNumber, conflictResend, QString()));
@@ -393,32 +392,41 @@ void clOfflineReplay::renumberReservation(clLocalTransaction &tx, int temporary,
             numbers);
 }
 
-// The server names its number for every person and payment entry sent; the
-// local rows take them, so that the next send of the reservation names
-// persons and payments the server has instead of creating them again. A row
-// the replica already holds under the server's number is an older copy.
-void clOfflineReplay::writeBackNumbers(clLocalTransaction &tx, const clDict &sent, const clDict &reply)
+// The server names its number for every person and payment entry it got,
+// beside the number sent for it; the local rows take the server's, so that
+// the next send of the reservation names persons and payments the server has
+// instead of creating them again. The pairs, not the entry indexes, count: an
+// answer from the key store tells what an earlier send carried. A row the
+// replica already holds under the server's number is an older copy.
+void clOfflineReplay::writeBackNumbers(clLocalTransaction &tx, const clDict &reply)
 {
-    QSet<int> renumbered;
-    for (clKeyIndex i; sent.contains(QLatin1String("person_id") + i.text()); i++) {
-        const int local = sent.value(QLatin1String("person_id") + i.text()).toInt();
-        const int server = reply.value(QLatin1String("person_id") + i.text()).toInt();
-        if (local == 0 || server <= 0 || local == server || renumbered.contains(local))
-            continue;
-        renumbered.insert(local);
-        tx.exec(QStringLiteral("DELETE FROM tbelegung WHERE id_person=?"), {server});
-        tx.exec(QStringLiteral("DELETE FROM tperson WHERE person_id=?"), {server});
-        tx.exec(QStringLiteral("UPDATE tperson SET person_id=? WHERE person_id=?"), {server, local});
-        tx.exec(QStringLiteral("UPDATE tbelegung SET id_person=? WHERE id_person=?"), {server, local});
+    for (const auto &numbers : renumberedEntries(reply, QStringLiteral("person_id"))) {
+        tx.exec(QStringLiteral("DELETE FROM tbelegung WHERE id_person=?"), {numbers.first});
+        tx.exec(QStringLiteral("DELETE FROM tperson WHERE person_id=?"), {numbers.first});
+        tx.exec(QStringLiteral("UPDATE tperson SET person_id=? WHERE person_id=?"),
+                {numbers.first, numbers.second});
+        tx.exec(QStringLiteral("UPDATE tbelegung SET id_person=? WHERE id_person=?"),
+                {numbers.first, numbers.second});
     }
-    for (clKeyIndex k; sent.contains(QLatin1String("p_art") + k.text()); k++) {
-        const int local = sent.value(QLatin1String("zahlung_id") + k.text()).toInt();
-        const int server = reply.value(QLatin1String("zahlung_id") + k.text()).toInt();
-        if (local == 0 || server <= 0 || local == server)
-            continue;
-        tx.exec(QStringLiteral("DELETE FROM tzahlung WHERE zahlung_id=?"), {server});
-        tx.exec(QStringLiteral("UPDATE tzahlung SET zahlung_id=? WHERE zahlung_id=?"), {server, local});
+    for (const auto &numbers : renumberedEntries(reply, QStringLiteral("zahlung_id"))) {
+        tx.exec(QStringLiteral("DELETE FROM tzahlung WHERE zahlung_id=?"), {numbers.first});
+        tx.exec(QStringLiteral("UPDATE tzahlung SET zahlung_id=? WHERE zahlung_id=?"),
+                {numbers.first, numbers.second});
     }
+}
+
+// (server's number, number sent) of the entries whose number changed.
+QList<QPair<int, int>> clOfflineReplay::renumberedEntries(const clDict &reply, const QString &key)
+{
+    QList<QPair<int, int>> entries;
+    for (clKeyIndex i; reply.contains(key + i.text()); i++) {
+        const int server = reply.value(key + i.text()).toInt();
+        const int local = reply.value(QLatin1String("sent_") + key + i.text()).toInt();
+        const QPair<int, int> numbers(server, local);
+        if (local != 0 && server > 0 && local != server && !entries.contains(numbers))
+            entries.append(numbers);
+    }
+    return entries;
 }
 
 clDict clOfflineReplay::send(const QString &endpoint, clDict params, const QString &key)

@@ -2,7 +2,9 @@
 
 #include "clDict.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 
 class clDB;
@@ -45,7 +47,7 @@ private:
     bool sendGuest(Change &change);
     void addGuestCategories(clGuestDict &record, int number);
     bool sendReservation(Change &change);
-    bool storeReservationReply(Change &change, const clDict &sent, const clDict &reply);
+    bool storeReservationReply(Change &change, const clDict &reply);
     clDict sendCancellationOf(const Change &change, const QString &endpoint, int number);
     bool sendGroupCancellation(Change &change);
     bool sendRemoval(Change &change, const QString &endpoint, const QString &field);
@@ -58,7 +60,8 @@ private:
     bool done(Change &change);
     void renumberGuest(clLocalTransaction &tx, int temporary, int serverNumber);
     void renumberReservation(clLocalTransaction &tx, int temporary, int serverNumber);
-    void writeBackNumbers(clLocalTransaction &tx, const clDict &sent, const clDict &reply);
+    void writeBackNumbers(clLocalTransaction &tx, const clDict &reply);
+    static QList<QPair<int, int>> renumberedEntries(const clDict &reply, const QString &key);
     clDict send(const QString &endpoint, clDict params, const QString &key);
 
     clDB &m_db;

@@ -36,6 +36,17 @@ void cancel(CheckedSql &sql, qint64 reservationId, const QString &comment)
              {stamp(), comment, reservationId});
 }
 
+// Entry k: key + k = the server's number, "sent_" + key + k = the station's.
+void nameNumbers(RecordReply &reply, const FormBody &form, const QString &key,
+                 const QMap<int, qint64> &numbers)
+{
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+        const QString entry = key + QString::number(it.key());
+        reply.set(entry, QString::number(it.value()));
+        reply.set(QLatin1String("sent_") + entry, form.value(entry));
+    }
+}
+
 } // namespace
 
 ReservationEndpoints::ReservationEndpoints(const ServerContext &context)
@@ -57,8 +68,10 @@ void ReservationEndpoints::registerEndpoints(EndpointRegistry &registry)
 }
 
 // The reply names the server's number of every person and payment entry
-// sent, so that a station can send the reservation again without creating
-// them a second time.
+// sent, beside the number the station sent for it, so that a station can
+// send the reservation again without creating them a second time, also when
+// the reply comes from the key store and the station's record has changed
+// since.
 RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) const
 {
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
@@ -78,10 +91,8 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
                     .set(QStringLiteral("updatetime"), result.updateTime)
                     .set(QStringLiteral("crosschange"), result.crossChange ? QStringLiteral("1") : QStringLiteral("0"))
                     .set(QStringLiteral("konflikt"), result.conflict ? QStringLiteral("1") : QStringLiteral("0"));
-        for (auto it = result.personOfEntry.cbegin(); it != result.personOfEntry.cend(); ++it)
-            reply.set(QStringLiteral("person_id%1").arg(it.key()), QString::number(it.value()));
-        for (auto it = result.paymentOfEntry.cbegin(); it != result.paymentOfEntry.cend(); ++it)
-            reply.set(QStringLiteral("zahlung_id%1").arg(it.key()), QString::number(it.value()));
+        nameNumbers(reply, call.form, QStringLiteral("person_id"), result.personOfEntry);
+        nameNumbers(reply, call.form, QStringLiteral("zahlung_id"), result.paymentOfEntry);
         return true;
     });
 }

@@ -29,6 +29,7 @@ private slots:
     void everyChangeOnce();
     void onlineSaveResentByTheNetworkLayer();
     void onlineSaveWithoutReplyIsReplayedOnce();
+    void saveAfterALostConfirmationIsNotLost();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -368,6 +369,43 @@ void tst_exactlyonce::onlineSaveWithoutReplyIsReplayedOnce()
     QCOMPARE(sends.last().fields.value("request_key"), sends.first().fields.value("request_key"));
     QVERIFY(m_station->queueRows().isEmpty());
     QVERIFY(!db()->GetReservation(local).contains("res_nr"));
+}
+
+// The server created the reservation but the station never learnt it; the
+// front desk then changed the reservation again. The second replay is told
+// the server's number by the first key and sends the later change as an
+// update under the next row's key: one reservation, with the later remark and
+// each payment once.
+void tst_exactlyonce::saveAfterALostConfirmationIsNotLost()
+{
+    clDict record = m_station->withPayment(m_station->newRecord(1, 1, 320, 2), "20.00", "first payment");
+    record.insert("bemerkung", "before the change");
+    const int local = saveOffline(record);
+    QVERIFY(local <= -2);
+    m_station->faults().commitThenClose(1, "updatereservation.php");
+    m_station->faults().closeConnection(3, "updatereservation.php");
+    QVERIFY(!m_station->reconnect());
+    m_station->faults().clear();
+
+    clDict changed = m_station->withPayment(db()->GetReservation(local), "5.00", "second payment");
+    changed.insert("bemerkung", "after the change");
+    QCOMPARE(saveOffline(changed), local);
+    m_station->journal().clear();
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(serverCount("SELECT COUNT(*) FROM treservation WHERE bemerkung IN ('before the change',"
+                         " 'after the change')"),
+             1);
+    QCOMPARE(serverCount("SELECT COUNT(*) FROM treservation WHERE bemerkung='after the change'"), 1);
+    QCOMPARE(serverCount("SELECT COUNT(*) FROM tzahlung WHERE text='first payment'"), 1);
+    QCOMPARE(serverCount("SELECT COUNT(*) FROM tzahlung WHERE text='second payment'"), 1);
+    const auto sends = m_station->journal().entries("updatereservation.php");
+    QCOMPARE(sends.size(), 2);
+    QCOMPARE(sends[0].fields.value("res_nr"), QString("0"));
+    QCOMPARE(sends[1].fields.value("res_nr").toInt(),
+             serverCount("SELECT res_nr FROM treservation WHERE bemerkung='after the change'"));
+    QVERIFY(sends[0].fields.value("request_key") != sends[1].fields.value("request_key"));
+    QVERIFY(m_station->queueRows().filter(QRegularExpression("^R")).isEmpty());
 }
 
 QTEST_MAIN(tst_exactlyonce)
