@@ -283,18 +283,32 @@ void clOfflineReservationSave::writeExtras()
     }
 }
 
-// Stored payments stay as they are; a new one takes the smaller of -1 and one
-// below the smallest payment number, and the record keeps that number so a
-// second save of the same record does not book it twice.
+// Stored payments stay as they are. A new one keeps the temporary number the
+// save gave it before it was sent, when no other payment took that number
+// meanwhile; otherwise it takes the smaller of -1 and one below the smallest
+// payment number. The record keeps the number, so a second save of the same
+// record does not book it twice.
 void clOfflineReservationSave::writePayments()
 {
     for (clKeyIndex k; m_record.contains(QLatin1String("p_art") + k.text()); k++) {
         const QString idKey = QLatin1String("zahlung_id") + k.text();
-        if (m_record.value(idKey).toInt() != 0)
+        int number = m_record.value(idKey).toInt();
+        if (number > 0)
             continue;
-        const int number = m_tx.value(QStringLiteral("SELECT MIN(-1, COALESCE(MIN(zahlung_id) - 1,"
-                                                     " -1)) FROM tzahlung"))
-                               .toInt();
+        if (number < 0) {
+            const int owner = m_tx.value(QStringLiteral("SELECT id_reservation FROM tzahlung"
+                                                        " WHERE zahlung_id=?"),
+                                         {number})
+                                  .toInt();
+            if (owner == m_reservationId)
+                continue;
+            if (owner != 0)
+                number = 0;
+        }
+        if (number == 0)
+            number = m_tx.value(QStringLiteral("SELECT MIN(-1, COALESCE(MIN(zahlung_id) - 1,"
+                                               " -1)) FROM tzahlung"))
+                         .toInt();
         m_tx.exec(QStringLiteral("INSERT INTO tzahlung (zahlung_id, id_reservation,"
                                  " id_zahlungsart, datum, betrag, text) VALUES (?, ?, ?, ?, ?, ?)"),
                   {number, m_reservationId, entry(QLatin1String("p_art") + k.text()),

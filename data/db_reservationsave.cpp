@@ -28,6 +28,22 @@ void takePaymentNumbers(clReservationDict &record, const clDict &reply)
     }
 }
 
+// New payments get their temporary numbers before the first send, so that
+// the server's answer names them by the number the replica keeps when the
+// save ends offline: an answer read later from the server's key store then
+// renumbers the right payment.
+void numberNewPayments(clDB &db, clReservationDict &record)
+{
+    int next = db.QueryValue(QStringLiteral("SELECT MIN(-1, COALESCE(MIN(zahlung_id) - 1, -1))"
+                                            " FROM tzahlung"))
+                   .toInt();
+    for (clKeyIndex k; record.contains(QLatin1String("p_art") + k.text()); k++) {
+        const QString key = QLatin1String("zahlung_id") + k.text();
+        if (record.value(key).toInt() == 0)
+            record.insert(key, next--);
+    }
+}
+
 } // namespace
 
 int clDB::UpdateReservation(clReservationDict &record, int mode)
@@ -44,6 +60,7 @@ int clDB::UpdateReservation(clReservationDict &record, int mode)
     // The key goes with this one save only, and with its queue row when the
     // save goes offline: the server may have taken it before the reply was lost.
     const QString key = clRequestKey::create();
+    numberNewPayments(*this, record);
     int result = 0;
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation1"));

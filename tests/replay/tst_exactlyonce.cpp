@@ -349,10 +349,10 @@ void tst_exactlyonce::onlineSaveResentByTheNetworkLayer()
 
 // The server took the save but no answer came back: the station goes
 // offline, keeps the save under the key it sent, and the replay gets the
-// stored answer instead of creating the reservation again.
+// stored answer instead of creating the reservation and its payment again.
 void tst_exactlyonce::onlineSaveWithoutReplyIsReplayedOnce()
 {
-    clDict record = m_station->newRecord(7, 1, 310, 2);
+    clDict record = m_station->withPayment(m_station->newRecord(7, 1, 310, 2), "8.00", "paid, answer lost");
     record.insert("bemerkung", "answer lost");
     m_station->faults().commitThenClose(1, "updatereservation.php");
     m_station->faults().closeConnection(3, "updatereservation.php");
@@ -361,12 +361,19 @@ void tst_exactlyonce::onlineSaveWithoutReplyIsReplayedOnce()
     QVERIFY(!m_station->remote()->IsOnline(0));
     QCOMPARE(serverCount("SELECT COUNT(*) FROM treservation WHERE bemerkung='answer lost'"), 1);
     m_station->faults().clear();
+    // Changed again offline: the replay learns the server's numbers from the
+    // stored answer and sends the change as an update.
+    clDict changed = db()->GetReservation(local);
+    changed.insert("bemerkung", "answer lost, changed");
+    QCOMPARE(db()->UpdateReservation(changed, 0), local);
 
     QVERIFY(m_station->reconnect());
-    QCOMPARE(serverCount("SELECT COUNT(*) FROM treservation WHERE bemerkung='answer lost'"), 1);
+    QCOMPARE(serverCount("SELECT COUNT(*) FROM treservation WHERE bemerkung LIKE 'answer lost%'"), 1);
+    QCOMPARE(serverCount("SELECT COUNT(*) FROM treservation WHERE bemerkung='answer lost, changed'"), 1);
+    QCOMPARE(serverCount("SELECT COUNT(*) FROM tzahlung WHERE text='paid, answer lost'"), 1);
     const auto sends = m_station->journal().entries("updatereservation.php");
-    QCOMPARE(sends.size(), 5);
-    QCOMPARE(sends.last().fields.value("request_key"), sends.first().fields.value("request_key"));
+    QCOMPARE(sends.size(), 6);
+    QCOMPARE(sends.at(4).fields.value("request_key"), sends.first().fields.value("request_key"));
     QVERIFY(m_station->queueRows().isEmpty());
     QVERIFY(!db()->GetReservation(local).contains("res_nr"));
 }
