@@ -304,7 +304,7 @@ Bitte prüfen Sie das Login und geben Sie das Passwort erneut ein.</translation>
         <source>UntrustedServer %1 %2 %3</source>
         <translation>Dem Server %1 wird nicht vertraut: %2
 
-Bis dahin erreicht ihn das Programm nicht und arbeitet offline. Einem Server mit eigenem Zertifikat wird vertraut, wenn die Einstellung Network/CaCertificates in %3 seine Zertifikatsdatei (PEM) nennt.</translation>
+Solange das so ist, kann das Programm ihn nicht erreichen und arbeitet offline. Einem Server mit eigenem Zertifikat wird vertraut, wenn die Einstellung Network/CaCertificates in %3 seine Zertifikatsdatei (PEM) nennt.</translation>
     </message>
     <message>
         <source>HostelLoginWrong</source>
