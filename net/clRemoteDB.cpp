@@ -61,7 +61,7 @@ void clRemoteDB::applyConnectionSettings()
         return;
     const QString proxy = db->GetProxyServer();
     m_pWorkers->SetProxy(proxy, proxy.isEmpty() ? 0 : quint16(db->GetProxyPort().toInt()),
-                               db->GetIgnoreSslErrors());
+                         db->GetIgnoreSslErrors());
 
     QString caFile;
     if (db->settings())
