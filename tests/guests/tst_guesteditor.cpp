@@ -85,6 +85,7 @@ private slots:
     void searchFilters_data();
     void searchFilters();
     void selectModeHandsTheGuestOver();
+    void contextCommands();
     void detailWindowFollowsTheEditor();
     // Last: closing all editors puts the registry into shutdown for the run.
     void closingAllEndsGuestDialogs();
@@ -511,6 +512,37 @@ void tst_guesteditor::selectModeHandsTheGuestOver()
     QVERIFY(results.mainGuests.isEmpty());
     QVERIFY(moCommon::instance()->guestHolders().isEmpty() || lastEditor() == nullptr
             || lastEditor()->gastId() != guestId);
+}
+
+// Edit selects the guest without closing a select-mode search; Delete asks
+// first and searches again.
+void tst_guesteditor::contextCommands()
+{
+    QVERIFY(db()->ExecSQL("INSERT INTO tgast (gast_id, id_hostel, name, vorname) VALUES (8101, ?, 'Kontext', 'Kai')",
+                          {moCommon::instance()->hostelId()}));
+    DlgFindGuest *search = openSearch(true, 0);
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditName"), "Kontext");
+    const QModelIndex row = rowOf(search, 8101);
+    QVERIFY(row.isValid());
+
+    search->runContextCommand(DlgFindGuest::CommandEdit, row);
+    QVERIFY(search->isVisible());
+    QCOMPARE(search->selectedGuest(), 8101);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor && editor->gastId() == 8101);
+    QCOMPARE(editor->findGuest(), search);
+    editor->close();
+
+    m_station->answers().answers.insert("ConfirmGastDelete", QMessageBox::Cancel);
+    search->runContextCommand(DlgFindGuest::CommandDelete, row);
+    QVERIFY(rowOf(search, 8101).isValid());
+    m_station->answers().answers.insert("ConfirmGastDelete", QMessageBox::Ok);
+    search->runContextCommand(DlgFindGuest::CommandDelete, rowOf(search, 8101));
+    QVERIFY(!rowOf(search, 8101).isValid());
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id=8101").toInt(), 0);
+    // Nothing happens for a row that is not there.
+    search->runContextCommand(DlgFindGuest::CommandEdit, QModelIndex());
+    QVERIFY(search->isVisible());
 }
 
 void tst_guesteditor::detailWindowFollowsTheEditor()
