@@ -50,10 +50,15 @@ QString SelvarinApplication::instanceSocketName(const QString &name)
     return QStringLiteral("Selvarin6-") + md5Hex(name).left(socketHashLength);
 }
 
-int SelvarinApplication::LockInstance(const QString &name)
+void SelvarinApplication::releaseInstance()
 {
     delete instanceServer;
     instanceServer = nullptr;
+}
+
+int SelvarinApplication::LockInstance(const QString &name)
+{
+    releaseInstance();
     m_lockError.clear();
     const QString socketName = instanceSocketName(name);
     if (connectsToRunningInstance(socketName))
@@ -110,6 +115,7 @@ void SelvarinApplication::prepareStart(int argc, char **argv)
     connect(m_splash, &dlgSplash::signalInitLanguage, m_mainWindow, &SelvarinMainWindow::InitLanguage);
     connect(m_mainWindow, &SelvarinMainWindow::signalClosed, this, [] { moCommon::instance()->Quit(); });
     connectUserLogin();
+    connect(m_mainWindow, &SelvarinMainWindow::signalRestarting, this, &SelvarinApplication::releaseInstance);
     clMainWindowDialogs::connectTo(m_mainWindow);
 }
 

@@ -28,6 +28,8 @@ public:
     // Takes the single-instance lock for the name; an own earlier lock is
     // released first.
     int LockInstance(const QString &name);
+    // Lets another instance take the lock, as the restart's new process.
+    void releaseInstance();
     QString lockError() const { return m_lockError; }
 
     // Unix socket paths are short, so the guard listens on a fixed-length

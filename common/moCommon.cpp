@@ -61,8 +61,16 @@ moCommon::moCommon()
     resetState();
 }
 
+// The Windows families the program names are not shipped on Linux; the
+// metric-compatible free families (fonts-liberation2, fonts-dejavu-core)
+// stand in, so that texts keep the widths the layouts were made for.
 void moCommon::initFonts()
 {
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Lucida Console Standard"), QStringLiteral("DejaVu Sans Mono"));
+    QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     const QList<QScreen *> screens = QGuiApplication::screens();
     const qreal dotsPerInch = screens.isEmpty() ? 96.0 : screens.first()->logicalDotsPerInch();
     const int pointSize = fontPointSize(dotsPerInch);

@@ -327,6 +327,7 @@ void SelvarinMainWindow::restartApplication()
     if (!arguments.contains(QStringLiteral("-delay")))
         arguments << QStringLiteral("-delay");
     const QString program = QCoreApplication::applicationFilePath();
+    emit signalRestarting();
     if (m_startProcess)
         m_startProcess(program, arguments);
     else

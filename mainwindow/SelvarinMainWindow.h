@@ -125,6 +125,9 @@ signals:
     // The window has closed: the program ends, whatever other windows (the
     // debug window) are still open. The application object answers it.
     void signalClosed();
+    // The window has closed for a restart; the new process must find the
+    // single-instance lock free.
+    void signalRestarting();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -94,9 +94,7 @@ void SelvarinMainWindow::createSearchBox()
     layout->setSpacing(0);
     m_searchHits = new QLabel(QStringLiteral("(0)"), holder);
     m_searchHits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont fixed(QStringLiteral("Monospace"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    m_searchHits->setFont(fixed);
+    m_searchHits->setFont(moCommon::instance()->baseFont());
     layout->addWidget(m_searchHits);
 }
 

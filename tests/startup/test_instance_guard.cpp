@@ -19,6 +19,7 @@ private slots:
     void takesAndHoldsTheName();
     void refusesWhenAnotherInstanceListens();
     void sameNameAgainReleasesOwnLockFirst();
+    void releasedLockLetsTheNextInstanceIn();
     void namesDifferPerFolderAndDatabase();
     void staleSocketOfACrashIsRemoved();
     void failureToListenIsReported();
@@ -59,6 +60,17 @@ void TestInstanceGuard::sameNameAgainReleasesOwnLockFirst()
     const QString name = QStringLiteral("/folder/beta");
     QCOMPARE(app()->LockInstance(name), int(SelvarinApplication::LockTaken));
     QCOMPARE(app()->LockInstance(name), int(SelvarinApplication::LockTaken));
+}
+
+// A restart's new process must find the name free.
+void TestInstanceGuard::releasedLockLetsTheNextInstanceIn()
+{
+    const QString name = QStringLiteral("/folder/restart");
+    QCOMPARE(app()->LockInstance(name), int(SelvarinApplication::LockTaken));
+    app()->releaseInstance();
+    QVERIFY(!app()->instanceServer);
+    QLocalServer next;
+    QVERIFY(next.listen(SelvarinApplication::instanceSocketName(name)));
 }
 
 void TestInstanceGuard::namesDifferPerFolderAndDatabase()

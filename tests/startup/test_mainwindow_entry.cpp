@@ -107,10 +107,13 @@ void TestMainWindowEntry::restartClosesTheWindowBeforeTheNewStart()
     QString program;
     QStringList arguments;
     bool shownAtStart = true;
+    QSignalSpy released(window, &SelvarinMainWindow::signalRestarting);
+    int releasedAtStart = 0;
     window->setProcessStarter([&](const QString &p, const QStringList &a) {
         program = p;
         arguments = a;
         shownAtStart = window->isVisible();
+        releasedAtStart = released.size();
         return true;
     });
     window->restartApplication();
@@ -118,6 +121,7 @@ void TestMainWindowEntry::restartClosesTheWindowBeforeTheNewStart()
     QCOMPARE(program, QCoreApplication::applicationFilePath());
     QVERIFY(arguments.contains(QStringLiteral("-delay")));
     QVERIFY(!shownAtStart);
+    QCOMPARE(releasedAtStart, 1);
     QVERIFY(!moCommon::instance()->localValue(QStringLiteral("fmMain.Width")).isEmpty());
 }
 
