@@ -8,10 +8,14 @@
 #include "clReplayStation.h"
 #include "clSidebarElement.h"
 #include "thUpdate.h"
+#include "DlgResolveConflicts.h"
+#include "modalDialogs.h"
 #include "moCommon.h"
 
 #include <QAction>
+#include <QListView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -27,6 +31,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void windowShowsTheHouse();
+    void storedViewComesBackAsFunctionKey();
+    void conflictIsMarkedAndListed();
     void connectionStateFollowsTheServer();
 
 private:
@@ -45,6 +51,8 @@ void tst_MainWindowServer::initTestCase()
     QVERIFY(m_station->isReady());
     moCommon::instance()->setLanguage(QStringLiteral("en"));
     moCommon::instance()->setHostelName(QStringLiteral("Demo Hostel"));
+    // As the start does after the download.
+    m_station->db()->ReadDateRange();
     // A guest arrives today: when the demo data has none, one is booked
     // through the server as any station does.
     if (arrivingToday() == 0) {
@@ -120,6 +128,68 @@ void tst_MainWindowServer::windowShowsTheHouse()
     for (int row = 0; row < arrivals->listWidget()->count(); ++row)
         keys << arrivals->listWidget()->item(row)->data(Qt::UserRole).toString();
     QVERIFY(keys.contains(QString::number(reservation)));
+}
+
+QAction *viewEntry(QMenuBar *bar, const QString &text)
+{
+    for (QAction *entry : bar->actions().at(1)->menu()->actions()) {
+        if (entry->text() == text)
+            return entry;
+    }
+    return nullptr;
+}
+
+void tst_MainWindowServer::storedViewComesBackAsFunctionKey()
+{
+    clViewInfo view;
+    view.viewName = QStringLiteral("Lobby");
+    view.setNights(10);
+    m_window->SetViewInfo(view, 4);
+    QVERIFY(m_station->serverValue(QStringLiteral("SELECT value FROM thostelsetting WHERE key='view4'"))
+                .toString()
+                .contains(QStringLiteral("Lobby")));
+    QAction *entry = viewEntry(m_window->menuBar(), QStringLiteral("Lobby"));
+    QVERIFY(entry);
+    QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F4));
+    QVERIFY(entry->isChecked());
+    QCOMPARE(m_window->currentViewInfo().nights(), 10);
+
+    // Deleting it on the server takes the entry away.
+    m_window->ResetViewInfo(4);
+    QVERIFY(!viewEntry(m_window->menuBar(), QStringLiteral("Lobby")));
+}
+
+// Another booking goes into a bed that is taken: the window turns to the
+// conflict colour and lists the reservation; opening it moves the grid.
+void tst_MainWindowServer::conflictIsMarkedAndListed()
+{
+    clDB *db = m_station->db();
+    // Near the end of the hostel calendar, where the grid can go.
+    const int offset = int(m_station->firstDay().daysTo(db->lastDay())) - 5;
+    const QDate arrival = m_station->firstDay().addDays(offset);
+    clDict first = m_station->newRecord(0, 1, offset, 2);
+    first.insert(QStringLiteral("allowKonflikt"), 1);
+    QVERIFY(db->UpdateReservation(first, 0) > 0);
+    clDict second = m_station->newRecord(0, 1, offset, 2);
+    second.insert(QStringLiteral("allowKonflikt"), 1);
+    const int conflicting = db->UpdateReservation(second, 0);
+    QVERIFY(conflicting > 0);
+    // As the update pass does after applying the server's changes.
+    db->CountConflicts();
+    m_window->RefreshData(true);
+    QVERIFY(m_window->conflictShown());
+    QVERIFY(m_window->resolveConflictAction()->isVisible());
+
+    QStringList listed;
+    whenShown<DlgResolveConflicts>([&listed, conflicting](DlgResolveConflicts *dialog) {
+        listed = dialog->entries();
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listViewConflicts"));
+        list->setCurrentIndex(list->model()->index(listed.indexOf(QString::number(conflicting)), 0));
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
+    });
+    m_window->resolveConflictAction()->trigger();
+    QVERIFY(listed.contains(QString::number(conflicting)));
+    QCOMPARE(m_window->currentViewInfo().startDate(), arrival.addDays(-1));
 }
 
 void tst_MainWindowServer::connectionStateFollowsTheServer()
