@@ -375,6 +375,7 @@ void SelvarinMainWindow::closeEvent(QCloseEvent *event)
     progress.setValue(2);
     if (m_searchTimer)
         m_searchTimer->stop();
+    common->CloseAllEditDialogs();
     progress.setValue(3);
     common->setQuitting(true);
     if (db) {

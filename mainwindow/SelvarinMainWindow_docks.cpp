@@ -85,7 +85,7 @@ void SelvarinMainWindow::connectDock(clSidebarElement *dock)
 {
     connect(dock, &clSidebarElement::signalDockVisibilityChanged, this, &SelvarinMainWindow::dockElementVisibilityChanged);
     connect(dock, &clSidebarElement::signalMoveToReservation, this, &SelvarinMainWindow::moveGridToReservation);
-    connect(dock, &clSidebarElement::signalOpenReservation, this, &SelvarinMainWindow::openReservation);
+    connect(dock, &clSidebarElement::signalOpenReservation, moCommon::instance(), &moCommon::EditReservation);
     connect(dock, &clSidebarElement::signalRaiseGuest, moCommon::instance(), &moCommon::RaiseGuestEditor);
     if (dock->elementId() == clSidebarElement::OpenDialogs) {
         moCommon *common = moCommon::instance();

@@ -27,6 +27,8 @@ void SelvarinMainWindow::connectGrid()
     connect(m_gridModel, &ReservationModel::signalStartDayChanged, m_groupView,
             &OnlineGruppenInfosView::StartDayChanged);
     connect(m_gridModel, &ReservationModel::signalAgentsChanged, this, &SelvarinMainWindow::agentsChanged);
+    // The grid has already moved to a reservation found by its number.
+    connect(m_gridView, &ReservationView::signalEditReservation, moCommon::instance(), &moCommon::EditReservation);
     m_groupView->StartDayChanged(m_gridModel->viewInfo().startDate(), m_gridModel->viewInfo().nights());
 }
 
@@ -80,11 +82,10 @@ void SelvarinMainWindow::moveGridToReservation(int reservationNumber)
     m_gridView->MoveToRes(reservationNumber);
 }
 
-// Until the reservation editor is part of the program, opening a reservation
-// shows it in the grid.
 void SelvarinMainWindow::openReservation(int reservationNumber)
 {
     moveGridToReservation(reservationNumber);
+    moCommon::instance()->EditReservation(reservationNumber);
 }
 
 void SelvarinMainWindow::clearGridSelection()

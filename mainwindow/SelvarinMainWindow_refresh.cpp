@@ -18,7 +18,10 @@ void SelvarinMainWindow::createServerCommands()
             db->Get_Dump(keepHashes);
         RefreshData(false);
     };
-    actions.restart = [this] { restartApplication(); };
+    actions.restart = [this] {
+        moCommon::instance()->CloseAllEditDialogs();
+        restartApplication();
+    };
     actions.checkUpdate = [this](const QString &number) { emit signalCheckUpdateRequested(number.toInt() == 1 ? 4 : 3); };
     m_serverCommands = new clServerCommandRunner(actions, this);
 }

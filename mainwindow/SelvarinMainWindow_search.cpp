@@ -156,7 +156,9 @@ void SelvarinMainWindow::searchReservationTextChangedTimeout()
     const QString text = m_searchBox->currentText();
     int hit = 0;
     const int count = countHits(text, true, &hit);
-    m_searchAction->setEnabled(count > 0 && !text.isEmpty());
+    // Several hits belong to the reservation search, which is not part of
+    // the program yet; until then the button opens a single hit only.
+    m_searchAction->setEnabled(count == 1 && !text.isEmpty());
     m_searchHits->setText(QStringLiteral("(%1)").arg(count));
 }
 

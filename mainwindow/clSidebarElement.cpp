@@ -187,7 +187,9 @@ void clSidebarElement::removeEntry(const QString &key)
         QListWidgetItem *item = m_list->item(row);
         if (item->data(Qt::UserRole).toString() != key)
             continue;
-        delete m_list->takeItem(row);
+        // Another editor of the same reservation keeps its entry.
+        if (isGuestKey(key) || !moCommon::instance()->isEditResOpen(key.toInt()))
+            delete m_list->takeItem(row);
     }
     resetFilter();
 }
@@ -220,7 +222,7 @@ void clSidebarElement::sidebarListDblClick(QListWidgetItem *item)
         return;
     const QString key = item->data(Qt::UserRole).toString();
     if (isGuestKey(key)) {
-        emit signalRaiseGuest(key.mid(1).toInt());
+        moCommon::instance()->RaiseGuestEditor(key.mid(1).toInt());
         return;
     }
     const int number = key.toInt();

@@ -184,6 +184,14 @@ void tst_MainWindow::titleMenusAndToolbar()
     menuEntry(t("Administration"))->trigger();
     QCOMPARE(m_user.asked, QStringList({"CreateReports"}));
 
+    // A user not bound to one hostel may create reports.
+    m_test->insert(QStringLiteral("tdb_benutzer"), {{"db_benutzer_id", 1}, {"id_hostel", 0}});
+    m_window->UpdateFromUserLogin(true);
+    QVERIFY(menuEntry(t("Create Reports"))->isVisible());
+    m_test->db()->ExecSQL(QStringLiteral("UPDATE tdb_benutzer SET id_hostel=5 WHERE db_benutzer_id=1"));
+    m_window->UpdateFromUserLogin(true);
+    QVERIFY(!menuEntry(t("Create Reports"))->isVisible());
+
     m_window->mainToolBar()->hide();
     QVERIFY(!m_window->mainToolBar()->isHidden() || m_window->isHidden());
 }
