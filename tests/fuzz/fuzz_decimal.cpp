@@ -1,6 +1,5 @@
 #include "clDecimalString.h"
 
-#include <QGuiApplication>
 #include <QString>
 
 #include <cstddef>
@@ -20,14 +19,6 @@ void checkReadable(const QString &result)
 }
 
 } // namespace
-
-// The money format lives in the service object, which needs the application.
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
-    return 0;
-}
 
 // Two amount texts separated by a line feed, the first byte choosing the
 // decimals to round to.
