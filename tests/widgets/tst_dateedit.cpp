@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
-#include <qpa/qwindowsysteminterface.h>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -236,12 +236,13 @@ void tst_DateEdit::wheelLeavesDateAndReachesParent()
 
     QDateEdit *edit = dateEditOf(*field);
     edit->setFocus();
-    // Through the window system, as from the mouse: only such wheel events
-    // travel on to the parent when ignored.
-    const QPoint inWindow = edit->mapTo(&area, QPoint(20, 10));
-    QWindowSystemInterface::handleWheelEvent(area.windowHandle(), inWindow,
-                                             area.mapToGlobal(inWindow), QPoint(), QPoint(0, -120));
-    QWindowSystemInterface::flushWindowSystemEvents();
+    const QPoint at(20, 10);
+    // A spontaneous event, as from the mouse: only those travel on to the
+    // parent when ignored.
+    QWheelEvent wheel(at, edit->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(edit, &wheel);
     QCOMPARE(field->date(), QDate(2025, 5, 5));
     QVERIFY(area.verticalScrollBar()->value() > 0);
 }
