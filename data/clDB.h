@@ -60,7 +60,7 @@ public:
     void WriteSettings();
     void SetProxy(const QString &server, const QString &port, bool save);
     void SetLocalDB(const QString &name, bool remember);
-    QSettings *settings() const { return m_pSettings; }
+    QSettings *settings() const { return m_pSettings.get(); }
 
     QString GetAdmLogin() const { return m_AdmLogin; }
     QString GetProxyServer() const { return m_ProxyServer; }
@@ -303,7 +303,7 @@ public:
     QString m_AdmLogin;
     QString m_ProxyServer;
     QString m_ProxyPort;
-    QSettings *m_pSettings = nullptr;
+    std::unique_ptr<QSettings> m_pSettings;
     clLocalDB *m_pLocalDB = nullptr;
 
 private:

@@ -4,6 +4,8 @@
 #include "clLocalDB.h"
 #include "moCommon.h"
 
+#include <QSettings>
+
 namespace {
 clDB *s_instance = nullptr;
 }

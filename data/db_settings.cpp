@@ -36,9 +36,8 @@ QString clDB::defaultLocalFolder()
 
 void clDB::ReadSettings()
 {
-    // The settings object lives to the end of the process, beyond clDB.
-    m_pSettings = new QSettings(m_LocalFolder + QLatin1Char('/') + settingsFileName(),
-                                QSettings::IniFormat);
+    m_pSettings = std::make_unique<QSettings>(
+        m_LocalFolder + QLatin1Char('/') + settingsFileName(), QSettings::IniFormat);
     m_DBName = QStringLiteral("velmarquist");
 
     m_pSettings->beginGroup(QStringLiteral("Parameter"));

@@ -1,9 +1,20 @@
 #include "clResMarkCache.h"
 
+namespace {
+
+// What a load left in the map goes with the map at the end of the run.
+struct CacheMap
+{
+    ~CacheMap() { qDeleteAll(entries); }
+    QMap<int, clResMarkCache *> entries;
+};
+
+} // namespace
+
 QMap<int, clResMarkCache *> &clResMarkCache::map()
 {
-    static QMap<int, clResMarkCache *> caches;
-    return caches;
+    static CacheMap caches;
+    return caches.entries;
 }
 
 void clResMarkCache::clearAll()
