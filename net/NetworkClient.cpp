@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 // Numbered names tried for a locked download target before giving up.
@@ -67,6 +68,10 @@ NetworkClient::NetworkClient(const QString &version, const QString &systemInfo)
     , m_SystemInfo(systemInfo)
     , m_pCommon(moCommon::instance())
 {
+    // One lasting connection to ourselves: a connection to each wait's own
+    // event loop would be torn down while the worker may still be emitting.
+    connect(this, &NetworkClient::signalReplyReady, this, &NetworkClient::endWait,
+            Qt::QueuedConnection);
     start(QThread::InheritPriority);
 }
 
@@ -156,15 +161,21 @@ void NetworkClient::waitForReply()
         return;
     }
     QEventLoop loop;
-    connect(this, &NetworkClient::signalReplyReady, &loop, &QEventLoop::quit,
-            Qt::QueuedConnection);
+    QEventLoop *outerLoop = std::exchange(m_pWaitLoop, &loop);
     m_RequestReady.release();
     while (!m_ReplyReady.tryAcquire()) {
         if (loop.exec() < 0) {
             m_ReplyReady.acquire();
-            return;
+            break;
         }
     }
+    m_pWaitLoop = outerLoop;
+}
+
+void NetworkClient::endWait()
+{
+    if (m_pWaitLoop)
+        m_pWaitLoop->quit();
 }
 
 void NetworkClient::Stop()

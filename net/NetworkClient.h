@@ -15,6 +15,7 @@
 
 #include <atomic>
 
+class QEventLoop;
 class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -72,6 +73,7 @@ private slots:
     void sslErrorHandler(QNetworkReply *reply, const QList<QSslError> &errList);
     void downloadReadyRead();
     void sslErrorHandlerTest(const QList<QSslError> &errList);
+    void endWait();
 
 private:
     void performRequest();
@@ -93,6 +95,8 @@ private:
     std::atomic<Qt::HANDLE> m_Holder{nullptr};
     QSemaphore m_ReplyReady;
     QSemaphore m_RequestReady;
+    // The GUI thread's wait for the current reply, null while none waits.
+    QEventLoop *m_pWaitLoop = nullptr;
     moCommon *m_pCommon;
     clDict m_Reply;
     QString m_Url;
