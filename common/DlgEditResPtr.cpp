@@ -29,6 +29,9 @@ void DlgEditResPtr::release()
         return;
     m_closed = true;
     moCommon::instance()->unregisterResHolder(this);
+    // Owned by the service object until the delay is over, so a run that
+    // ends first does not lose it.
+    setParent(moCommon::instance());
     connect(&m_deletionTimer, &QTimer::timeout, this, [this] {
         deleteEditor();
         delete this;
