@@ -1,18 +1,48 @@
 #pragma once
 
 #include "clDict.h"
+#include "clExtraServiceItem.h"
 
+#include <QAbstractTableModel>
 #include <QString>
+#include <QVector>
 
 // The default quantities of extra services. The hostel gives each extra a
 // base quantity, a rule how it scales (per night, per person, with the
 // prices) and optional conditions (nights, rooms, age groups, agents).
-class SetZusatzStandardModel
+// As a table it lists the extras whose quantity differs from that default,
+// each with a tick for taking the default.
+class SetZusatzStandardModel : public QAbstractTableModel
 {
+    Q_OBJECT
+
 public:
+    static constexpr int columns = 3;
+
+    explicit SetZusatzStandardModel(QObject *parent = nullptr);
+
     // The default quantity of extra j of the reservation, as a decimal text.
     // With storedDefault an extra of no scaling type gives its stored base
     // quantity exactly as stored.
     static QString defaultQuantity(const clReservationDict &record, const QString &j,
                                    bool storedDefault);
+
+    void loadRows(const clReservationDict &record);
+    // An extra booked twice answers with its first row.
+    bool isChecked(int extraId) const;
+    QString defaultFor(int extraId) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    bool hasRow(int row) const { return row >= 0 && row < m_rows.size(); }
+    const clExtraServiceItem *firstRow(int extraId) const;
+
+    QVector<clExtraServiceItem> m_rows;
 };

@@ -50,6 +50,9 @@ public:
     bool askSaveChanges();
     void cancelUnusedNew();
     bool saveReservation(bool syncAfterSave);
+    // Saves the reservation at once with the stay the form shows and takes
+    // back number and stay (and, withPersons, the booked beds) as stored.
+    void rebookNow(bool withPersons);
 
     const clReservationDict &reservationRecord() const { return record; }
     bool isModified() const { return modified; }
@@ -81,7 +84,11 @@ protected:
 
 private slots:
     void on_pushButtonOk_clicked();
+    void on_pushButtonStorno_clicked();
     void on_pushButtonClose_clicked();
+    void on_dateEditArrival_dateChanged(const QDate &arrival);
+    void on_spinBoxDuration_valueChanged(int nights);
+    void on_dateEditDeparture_dateChanged(const QDate &departure);
     void on_checkBoxReminder_toggled(bool on);
     void on_dateEditReminder_dateChanged(const QDate &date);
     void on_comboBoxState_currentIndexChanged(int index);
@@ -91,6 +98,9 @@ private slots:
     void on_checkBoxPersonGeburtstag_toggled(bool on);
     void tableViewPersonenClicked(const QModelIndex &index);
     void tableViewPersonenRightMouseClick(int row);
+    void on_pushButtonPreiseZahlungen_clicked();
+    void on_pushButtonPreiseZahlungen2_clicked();
+    void on_pushButtonPreiseBezahlt_clicked();
     void personlist_changed();
     void zusatzleistungenLoaded();
     void zusatzleistungen_changed(int row, const QString &quantity);
@@ -99,6 +109,7 @@ private slots:
     void price_recalculate();
     void personselection_change(int row);
     void personalterskat_change(int ageGroupId);
+    void bezahltGruppe();
     void on_comboBoxAgent_currentIndexChanged(int index);
     void on_comboBoxQexRate_currentIndexChanged(int index);
     void on_comboBoxQexDiscount_currentIndexChanged(int index);
@@ -141,6 +152,17 @@ private:
     bool guestAndStateTestsPass();
     int storeRecord();
     void afterSuccessfulSave(int number);
+
+    // Stay, repricing and state (DlgEditReservation_stay.cpp, _state.cpp)
+    bool repriceChangedStay(int newNights);
+    bool interfaceNightlyPrice(const QString &paymentText, int newNights, QString &price);
+    bool confirmInterfacePaidChange();
+    void takeStoredStay(const clReservationDict &stored, bool withPersons);
+    void showStay(const clReservationDict &stored);
+    void setNoShow();
+
+    // Payments (DlgEditReservation_payments.cpp)
+    void openPayments();
 
     // Person panel (DlgEditReservation_persons.cpp)
     void selectPerson(int row);
@@ -188,6 +210,7 @@ private:
     bool changedSinceOpen = false;
     bool refreshGuard = false;
     bool priceGuard = false;
+    bool stayGuard = false;
     bool newUnused = false;
     bool genderFromTable = false;
     bool mayChangePaymentTime = false;

@@ -338,16 +338,21 @@ void DlgEditReservation::showHeadFields()
     selectByData(ui->comboBoxBookingChannel, record.value(QStringLiteral("id_buchungskanal")).toString());
     showReservationDate();
 
+    showStay(record);
+}
+
+void DlgEditReservation::showStay(const clReservationDict &stored)
+{
     ui->dateEditArrival->setDate(
-        QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd")));
+        QDate::fromString(stored.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd")));
     ui->timeEditArrival->setTime(
-        QTime::fromString(record.value(QStringLiteral("ankunftszeit")).toString(), QStringLiteral("HH:mm:ss")));
-    const int nights = record.value(QStringLiteral("dauer")).toInt();
+        QTime::fromString(stored.value(QStringLiteral("ankunftszeit")).toString(), QStringLiteral("HH:mm:ss")));
+    const int nights = stored.value(QStringLiteral("dauer")).toInt();
     if (nights > ui->spinBoxDuration->maximum())
         ui->spinBoxDuration->setMaximum(nights);
     ui->spinBoxDuration->setValue(nights);
     ui->dateEditDeparture->setDate(
-        QDate::fromString(record.value(QStringLiteral("abreise")).toString(), QStringLiteral("yyyyMMdd")));
+        QDate::fromString(stored.value(QStringLiteral("abreise")).toString(), QStringLiteral("yyyyMMdd")));
 }
 
 void DlgEditReservation::showReservationDate()
@@ -387,13 +392,9 @@ void DlgEditReservation::setEditingLocked(bool locked)
     for (QWidget *widget : std::initializer_list<QWidget *>{
              ui->pushButtonStorno, ui->comboBoxAgent, ui->comboBoxQexRate, ui->timeEditArrival,
              ui->pushButtonGuestNew, ui->pushButtonGuestLookUp, personsView, ui->comboBoxState,
-             ui->comboBoxBookingChannel, ui->checkBoxReminder, ui->tableViewZusatzleistungen})
+             ui->comboBoxBookingChannel, ui->checkBoxReminder, ui->tableViewZusatzleistungen,
+             ui->dateEditArrival, ui->spinBoxDuration, ui->dateEditDeparture})
         widget->setEnabled(!locked);
-    // Moving the stay needs the repricing that comes with the date fields'
-    // own handling; until then the stay is changed in the grid.
-    for (QWidget *stay : std::initializer_list<QWidget *>{ui->dateEditArrival, ui->spinBoxDuration,
-                                                          ui->dateEditDeparture})
-        stay->setEnabled(false);
     remarkEdit->setReadOnly(locked);
     ui->comboBoxQexDiscount->setEnabled(false);
     ui->checkBoxImportant->setEnabled(!locked && !ui->checkBoxImportant_2->isChecked());
@@ -426,11 +427,6 @@ void DlgEditReservation::on_checkBoxPersonGeburtstag_toggled(bool on)
     ui->dateEditPersonGeburtstag->setVisible(on);
     if (on)
         ui->dateEditPersonGeburtstag->setDate(QDate::currentDate());
-    setModified();
-}
-
-void DlgEditReservation::on_comboBoxState_currentIndexChanged(int)
-{
     setModified();
 }
 

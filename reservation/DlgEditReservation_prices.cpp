@@ -177,6 +177,10 @@ void DlgEditReservation::personAttributeChanged()
 void DlgEditReservation::price_changed(bool allPersons, int index, const QString &price,
                                        bool includeEmptyBeds)
 {
+    if (!confirmInterfacePaidChange()) {
+        showPersonDetail();
+        return;
+    }
     if (allPersons) {
         for (clKeyIndex p; record.contains(QStringLiteral("preis") + p.text()); p++) {
             if (includeEmptyBeds
@@ -252,6 +256,8 @@ void DlgEditReservation::editPricePerNight(int row, QTableWidgetItem *item)
         showMessage(tr("Please edit a number."), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    if (!confirmInterfacePaidChange())
+        return;
     QTableWidgetItem *cell = table->item(0, night);
     if (!cell) {
         cell = new QTableWidgetItem;

@@ -1,9 +1,11 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
 
+#include "DlgSetZusatzStandard.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clUpdateWaiter.h"
 #include "sqlText.h"
@@ -42,9 +44,8 @@ bool DlgEditReservation::saveReservation(bool syncAfterSave)
     writeHeadFields();
     if (!guestAndStateTestsPass())
         return false;
-    // The dialog that lets the user confirm differing default quantities
-    // comes with the default-extras rules; until then they stay as they are.
-    applyDefaultExtras(false);
+    if (!applyDefaultExtras(false) && !DlgSetZusatzStandard::execSetDefaults(record))
+        return false;
 
     bool rightRefused = false;
     int number = resNr;
@@ -126,6 +127,13 @@ int DlgEditReservation::storeRecord()
     clReservationDict saved = record;
     const int number = clDB::instance()->UpdateReservation(saved, 0);
     record.insert(QStringLiteral("last_update"), saved.value(QStringLiteral("last_update")));
+    // A payment booked now keeps its number, so that no later save of this
+    // editor books it a second time.
+    for (clKeyIndex k; saved.contains(QStringLiteral("p_art") + k.text()); k++) {
+        const QString key = QStringLiteral("zahlung_id") + k.text();
+        if (saved.contains(key))
+            record.insert(key, saved.value(key));
+    }
     emit signalGroupDataChanged();
     return number;
 }
@@ -145,4 +153,47 @@ void DlgEditReservation::afterSuccessfulSave(int number)
     loadReservation(true);
     changedSinceOpen = changed;
     ui->pushButtonToggleGrouping->setEnabled(true);
+}
+
+void DlgEditReservation::rebookNow(bool withPersons)
+{
+    if (stayGuard)
+        return;
+    stayGuard = true;
+    record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
+    record.insert(QStringLiteral("ankunftszeit"),
+                  ui->timeEditArrival->time().toString(QStringLiteral("HH:mm:ss")));
+    record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
+    record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
+    const int number = storeRecord();
+    if (isSavedNumber(number))
+        resNr = number;
+    else
+        showMessage(tr("noReservationPossible"), QMessageBox::Warning, QMessageBox::Ok);
+    // A failed rebooking reads the reservation back under the number it has,
+    // so the editor keeps everything the user changed besides the stay.
+    const clReservationDict stored = clDB::instance()->GetReservation(resNr);
+    if (stored.contains(QStringLiteral("res_nr")))
+        takeStoredStay(stored, withPersons);
+    stayGuard = false;
+}
+
+// Number, stay and, withPersons, the beds as the data layer and the server
+// booked them; prices per night, extras and payments stay the editor's.
+void DlgEditReservation::takeStoredStay(const clReservationDict &stored, bool withPersons)
+{
+    for (const char *key : {"res_nr", "ankunft", "ankunftszeit", "dauer", "abreise"})
+        record.insert(QLatin1String(key), stored.value(QLatin1String(key)));
+    showReservationNumber(stored.value(QStringLiteral("res_nr")).toString());
+    showStay(stored);
+    if (!withPersons)
+        return;
+    while (record.contains(QStringLiteral("person_id0")))
+        clDB::RemovePerson(record, 0);
+    for (clKeyIndex k; stored.contains(QStringLiteral("person_id") + k.text()); k++) {
+        for (const char *key : {"person_id", "id_bett", "bett-N", "id_zimmer", "geschlecht",
+                                "id_alterskat", "Preiskat-N", "Preiskat-Farbe", "preis", "id_gast",
+                                "konflikt"})
+            record.insert(QLatin1String(key) + k.text(), stored.value(QLatin1String(key) + k.text()));
+    }
 }

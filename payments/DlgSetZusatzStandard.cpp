@@ -1,0 +1,97 @@
+#include "DlgSetZusatzStandard.h"
+
+#include "SetZusatzStandardModel.h"
+#include "clKeyIndex.h"
+#include "moCommon.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+{
+    auto *result = new QPushButton(text, parent);
+    result->setObjectName(QLatin1String(name));
+    result->setGeometry(geometry);
+    result->setAutoDefault(false);
+    return result;
+}
+
+} // namespace
+
+DlgSetZusatzStandard::DlgSetZusatzStandard()
+{
+    setObjectName(QStringLiteral("DlgSetZusatzStandard"));
+    setFixedSize(500, 300);
+    setWindowTitle(tr("ZusatzStandard"));
+    pushButtonCancel = button(this, "pushButtonCancel", tr("Manuel bearbeiten"), QRect(252, 7, 121, 25));
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("line"));
+    line->setGeometry(-2, 31, 511, 16);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    pushButtonOk = button(this, "pushButtonOk", tr("Speichern"), QRect(380, 7, 105, 25));
+    tableViewZusatzStandard = new QTableView(this);
+    tableViewZusatzStandard->setObjectName(QStringLiteral("tableViewZusatzStandard"));
+    tableViewZusatzStandard->setGeometry(10, 120, 481, 171);
+    labelZusatzStandardMsg = new QLabel(tr("ZusatzStandardText"), this);
+    labelZusatzStandardMsg->setObjectName(QStringLiteral("labelZusatzStandardMsg"));
+    labelZusatzStandardMsg->setGeometry(10, 50, 481, 61);
+    labelZusatzStandardMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    labelZusatzStandardMsg->setWordWrap(true);
+    setTabOrder(pushButtonOk, pushButtonCancel);
+    QMetaObject::connectSlotsByName(this);
+}
+
+bool DlgSetZusatzStandard::execSetDefaults(clReservationDict &record)
+{
+    DlgSetZusatzStandard dialog;
+    dialog.loadRecord(record);
+    dialog.exec();
+    if (dialog.isAccepted())
+        dialog.applyChecked(record);
+    return dialog.isAccepted();
+}
+
+void DlgSetZusatzStandard::loadRecord(const clReservationDict &record)
+{
+    moCommon *common = moCommon::instance();
+    model = new SetZusatzStandardModel(tableViewZusatzStandard);
+    QTableView *table = tableViewZusatzStandard;
+    table->setModel(model);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(common->dialogTableRowHeight());
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column : {1, 2}) {
+        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+        table->setColumnWidth(column, 120);
+    }
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setFont(common->dialogFont());
+    model->loadRows(record);
+}
+
+// Quantities are stored as numbers, so a proposed "3.00" becomes 3.
+void DlgSetZusatzStandard::applyChecked(clReservationDict &record) const
+{
+    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        const int extraId = record.value(QStringLiteral("zusatzleistung_id") + j.text()).toInt();
+        if (model->isChecked(extraId))
+            record.insert(QStringLiteral("z_anzahl") + j.text(), model->defaultFor(extraId).toDouble());
+    }
+}
+
+void DlgSetZusatzStandard::on_pushButtonOk_clicked()
+{
+    accepted = true;
+    close();
+}
+
+void DlgSetZusatzStandard::on_pushButtonCancel_clicked()
+{
+    close();
+}

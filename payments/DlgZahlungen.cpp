@@ -1,0 +1,167 @@
+#include "DlgZahlungen.h"
+#include "ui_DlgZahlungen.h"
+
+#include "ZahlungenModel.h"
+#include "clDB.h"
+#include "clDecimalString.h"
+#include "clKeyIndex.h"
+#include "clMsgBox.h"
+#include "clUserIdentity.h"
+#include "moCommon.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QTimeEdit>
+
+DlgZahlungen::DlgZahlungen(const QString &totalText, bool readOnly)
+    : ui(new Ui::DlgZahlungen)
+    , total(totalText)
+    , readOnly(readOnly)
+{
+    ui->setupUi(this);
+    ui->comboBoxZahlungsart->installEventFilter(this);
+    ui->timeEditZahlungszeit->installEventFilter(this);
+}
+
+DlgZahlungen::~DlgZahlungen()
+{
+    delete ui;
+}
+
+bool DlgZahlungen::execPayments(clReservationDict &record, const QString &totalText, bool readOnly)
+{
+    DlgZahlungen dialog(totalText, readOnly);
+    dialog.loadRecord(record);
+    dialog.exec();
+    if (dialog.isAccepted())
+        dialog.writePayments(record);
+    return dialog.isAccepted();
+}
+
+void DlgZahlungen::loadRecord(const clReservationDict &record)
+{
+    model = new ZahlungenModel(ui->tableViewZahlungen);
+    model->loadPayments(record);
+    ui->tableViewZahlungen->setModel(model);
+    prepare();
+}
+
+void DlgZahlungen::prepare()
+{
+    clDB *db = clDB::instance();
+    moCommon *common = moCommon::instance();
+    db->FillComboBox(ui->comboBoxZahlungsart, db->PaymentTypesSQL(false), 0, false);
+
+    QTableView *table = ui->tableViewZahlungen;
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(common->dialogTableRowHeight());
+    const int widths[] = {120, 120, 0, 100};
+    for (int column = 0; column < ZahlungenModel::columns; ++column) {
+        if (widths[column] == 0) {
+            table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+        } else {
+            table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+            table->setColumnWidth(column, widths[column]);
+        }
+    }
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setFont(common->dialogFont());
+
+    ui->lineEditBetrag->setMode(clLineEdit::DecimalNumber);
+    resetNewPayment();
+    for (QWidget *input : std::initializer_list<QWidget *>{
+             ui->dateEditZahlungsdatum, ui->lineEditBetrag, ui->lineEditBemerkung, ui->pushButtonOk,
+             ui->pushButtonStore, ui->comboBoxZahlungsart, ui->timeEditZahlungszeit})
+        input->setEnabled(!readOnly);
+    // Back-dating a payment is a right of its own, also where nothing else may be typed.
+    clUserIdentity *user = clUserIdentity::current();
+    const bool mayChangeTime =
+        user && db->UserHasRight(user->GetUserId(), QStringLiteral("ChangePaymentTime"));
+    ui->dateEditZahlungsdatum->setEnabled(mayChangeTime);
+    ui->timeEditZahlungszeit->setEnabled(mayChangeTime);
+}
+
+void DlgZahlungen::resetNewPayment()
+{
+    clDB *db = clDB::instance();
+    ui->dateEditZahlungsdatum->setDate(QDate::currentDate());
+    ui->timeEditZahlungszeit->setTime(QTime::currentTime());
+    if (db->get_GlobalValue(QStringLiteral("ForcePaymentType")) == QLatin1String("1"))
+        ui->comboBoxZahlungsart->setCurrentIndex(-1);
+    else
+        ui->comboBoxZahlungsart->setCurrentIndex(ui->comboBoxZahlungsart->findData(
+            QString::number(db->get_GlobalValue(QStringLiteral("DefPaymentType")).toInt())));
+
+    const QString paid = clDecimalString::roundDefault(model ? model->total() : QStringLiteral("0.00"));
+    ui->lineEditBezahlt->setText(paid);
+    ui->lineEditBezahlt->setToolTip(paid);
+    ui->lineEditTotal->setText(total);
+    ui->lineEditTotal->setToolTip(total);
+    const QString open = clDecimalString::roundDefault(clDecimalString::subtract(total, paid));
+    ui->lineEditRestbetrag->setText(open);
+    ui->lineEditRestbetrag->setToolTip(open);
+    ui->lineEditBetrag->setValueText(open);
+}
+
+void DlgZahlungen::storePayment()
+{
+    QString amount = ui->lineEditBetrag->text();
+    amount.replace(QLatin1Char(','), QLatin1Char('.'));
+    ui->lineEditBetrag->setText(amount);
+    bool isNumber = false;
+    amount.toDouble(&isNumber);
+    if (!isNumber || clDecimalString::isZero(amount))
+        return;
+    QComboBox *type = ui->comboBoxZahlungsart;
+    if (type->currentIndex() < 0) {
+        showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    const QDateTime moment(ui->dateEditZahlungsdatum->date(), ui->timeEditZahlungszeit->time(),
+                           Qt::LocalTime);
+    model->addPayment(QString::number(moment.toSecsSinceEpoch()), type->currentData().toString(),
+                      type->currentText(), ui->lineEditBemerkung->text(), amount);
+    ui->lineEditBemerkung->clear();
+    ui->lineEditBetrag->clear();
+    resetNewPayment();
+}
+
+// Only payments are added here: the ones the record holds keep their index
+// and with it every other key the data layer keeps per payment.
+void DlgZahlungen::writePayments(clReservationDict &record) const
+{
+    for (clKeyIndex k; record.contains(QStringLiteral("p_datum") + k.text()); k++) {
+        for (const char *key : {"p_datum", "p_art", "p_artbez", "p_text", "p_betrag"})
+            record.remove(QLatin1String(key) + k.text());
+    }
+    model->savePayments(record);
+}
+
+void DlgZahlungen::on_pushButtonStore_clicked()
+{
+    storePayment();
+}
+
+void DlgZahlungen::on_pushButtonOk_clicked()
+{
+    storePayment();
+    accepted = true;
+    close();
+}
+
+void DlgZahlungen::on_pushButtonCancel_clicked()
+{
+    close();
+}
+
+// The wheel over the time or the payment type scrolls nothing and changes nothing.
+bool DlgZahlungen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel
+        && (qobject_cast<QTimeEdit *>(watched) || qobject_cast<QComboBox *>(watched))) {
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

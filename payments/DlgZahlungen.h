@@ -1,0 +1,50 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QDialog>
+
+class ZahlungenModel;
+
+namespace Ui {
+class DlgZahlungen;
+}
+
+// The payments of one reservation: lists those it has and takes new ones.
+// It works on its own list; the reservation's payments are rewritten only
+// when the user leaves it with Ok.
+class DlgZahlungen : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DlgZahlungen(const QString &totalText, bool readOnly);
+    ~DlgZahlungen() override;
+
+    // True when the user left with Ok; the record's payments are then the
+    // dialog's list.
+    static bool execPayments(clReservationDict &record, const QString &totalText, bool readOnly);
+
+    void loadRecord(const clReservationDict &record);
+    void writePayments(clReservationDict &record) const;
+    bool isAccepted() const { return accepted; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void on_pushButtonOk_clicked();
+    void on_pushButtonCancel_clicked();
+    void on_pushButtonStore_clicked();
+
+private:
+    void prepare();
+    void resetNewPayment();
+    void storePayment();
+
+    Ui::DlgZahlungen *ui;
+    ZahlungenModel *model = nullptr;
+    QString total;
+    bool readOnly;
+    bool accepted = false;
+};

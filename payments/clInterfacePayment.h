@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+// What an online interface paid for a reservation it booked: one text of
+// key/value pairs ("zahlungsart", "dauer", "netto", "kommProzent",
+// "kommBetrag") kept with the reservation. A shorter stay is repriced from
+// it, so that the guest gets back the right share of what was paid.
+class clInterfacePayment
+{
+public:
+    clInterfacePayment() = default;
+    // Braces and quotes are dropped, the pairs split at "," and ":"; a part
+    // without ":" is no pair. Trimmed, keys and values lose outer spaces.
+    clInterfacePayment(const QString &text, bool trimmed);
+
+    // The payment text the replica holds for the reservation; empty for none.
+    static QString storedText(const QVariant &reservationId);
+
+    bool isEmpty() const { return m_text.isEmpty(); }
+    int kind() const { return m_values.value(QStringLiteral("zahlungsart")).toInt(); }
+    int paidNights() const { return m_values.value(QStringLiteral("dauer")).toInt(); }
+    QString net() const { return m_values.value(QStringLiteral("netto")); }
+    float commissionPercent() const { return m_values.value(QStringLiteral("kommProzent")).toFloat(); }
+    QString commission() const { return m_values.value(QStringLiteral("kommBetrag")); }
+
+    // The price per night of each of `persons` persons for a stay of
+    // `newNights`; empty when the payment gives none and the price tables
+    // decide. `persons` and `newNights` must be positive.
+    QString nightlyPrice(int newNights, int persons) const;
+
+private:
+    QString m_text;
+    QMap<QString, QString> m_values;
+};

@@ -1,0 +1,82 @@
+#include "DlgEditReservation.h"
+#include "ui_DlgEditReservation.h"
+
+#include "DlgInput.h"
+#include "clDB.h"
+#include "clDecimalString.h"
+#include "clKeyIndex.h"
+#include "clMsgBox.h"
+
+namespace {
+
+constexpr int noShowState = 4;
+constexpr int emptyBed = 3;
+
+} // namespace
+
+void DlgEditReservation::on_comboBoxState_currentIndexChanged(int index)
+{
+    if (ui->comboBoxState->itemData(index).toInt() != noShowState || refreshGuard) {
+        setModified();
+        return;
+    }
+    if (clDB::instance()->get_GlobalValue(QStringLiteral("NoShowAsk")) == QLatin1String("1")
+        && showMessage(tr("MessageNoShowAsk"), QMessageBox::Question,
+                       QMessageBox::Ok | QMessageBox::Cancel, tr("Set State <No Show>"),
+                       QMessageBox::Cancel)
+               != QMessageBox::Ok) {
+        refreshGuard = true;
+        ui->comboBoxState->setCurrentIndex(
+            ui->comboBoxState->findData(record.value(QStringLiteral("status")).toInt()));
+        refreshGuard = false;
+        setModified();
+        return;
+    }
+    setNoShow();
+}
+
+// A guest who did not come keeps the beds for one night, with no person
+// counted on them.
+void DlgEditReservation::setNoShow()
+{
+    for (clKeyIndex i; record.contains(QStringLiteral("geschlecht") + i.text()); i++) {
+        record.insert(QStringLiteral("geschlecht") + i.text(), emptyBed);
+        record.insert(QStringLiteral("id_alterskat") + i.text(), 0);
+    }
+    if (!stayGuard && ui->spinBoxDuration->value() > 1)
+        ui->spinBoxDuration->setValue(1);
+    refreshPersons();
+    setModified();
+}
+
+void DlgEditReservation::on_pushButtonStorno_clicked()
+{
+    setEnabled(false);
+    if (!askSaveChanges()) {
+        setEnabled(true);
+        return;
+    }
+    const QString nothingPaid = clDecimalString::roundDefault(QStringLiteral("0.0"));
+    if (ui->lineEditPreiseBezahlt->text() != nothingPaid
+        && showMessage(tr("MessageCancelPaid"), QMessageBox::Warning,
+                       QMessageBox::Yes | QMessageBox::No, tr("Reservation with payment"),
+                       QMessageBox::No)
+               != QMessageBox::Yes) {
+        setEnabled(true);
+        return;
+    }
+    QString reason;
+    if (DlgInput::ask(DlgInput::Text, reason, tr("ConfirmStornoTitle"),
+                      tr("ConfirmStorno") + QLatin1Char('\n') + tr("ConfirmStornoReason"), QString())
+        != DlgInput::Confirmed) {
+        setEnabled(true);
+        return;
+    }
+    if (!clDB::instance()->StornoReservation(resNr, reason,
+                                             record.value(QStringLiteral("last_update")).toString())) {
+        setEnabled(true);
+        return;
+    }
+    closeConfirmed = true;
+    close();
+}

@@ -1,0 +1,382 @@
+#include "DlgSetZusatzStandard.h"
+#include "DlgZahlungen.h"
+#include "SetZusatzStandardModel.h"
+#include "ZahlungenModel.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clDateEditWithPopup.h"
+#include "clDecimalString.h"
+#include "clInterfacePayment.h"
+#include "clResFixture.h"
+#include "clTestDB.h"
+#include "clTestUser.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QtTest>
+
+#include <ctime>
+#include <functional>
+
+// The payments dialog and its table, the dialog that offers default
+// quantities of extras, and the prices an interface payment gives a changed
+// stay. The program runs in a time zone with daylight saving time.
+class tst_payments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void modelListsAndAdds();
+    void typedPaymentsAreAppended();
+    void paymentsWithoutTypeOrAmount_data();
+    void paymentsWithoutTypeOrAmount();
+    void cancelAndReadOnlyLeaveTheRecord();
+    void paymentTimesAcrossDaylightSaving_data();
+    void paymentTimesAcrossDaylightSaving();
+    void defaultsModelOffersDifferingExtras();
+    void defaultsDialogAppliesTicked();
+    void interfacePrice_data();
+    void interfacePrice();
+
+private:
+    // Runs the payments dialog on the record, acting on it as a user.
+    bool runPayments(clReservationDict &record, bool readOnly,
+                     const std::function<void(DlgZahlungen *)> &act);
+    static void typePayment(DlgZahlungen *dialog, const QString &amount, const QString &text,
+                            const char *button = "pushButtonStore");
+    static clReservationDict twoPayments();
+
+    std::unique_ptr<clTestDB> m_test;
+    std::unique_ptr<clTestUser> m_user;
+    std::unique_ptr<clAnswerScript> m_messages;
+};
+
+void tst_payments::init()
+{
+    m_test = clResFixture::openHouse(clResFixture::HouseOnly);
+    QVERIFY(m_test->isOpen());
+    m_user.reset(new clTestUser);
+    // One login level: the user holds every right, back-dating payments included.
+    QVERIFY(m_test->insert("tdb_loginlevel", {{"db_loginlevel_id", 1}, {"pos", 1}}));
+    QVERIFY(m_test->insert("tdb_benutzer", {{"db_benutzer_id", m_user->GetUserId()}, {"id_db_loginlevel", 1}}));
+    m_messages.reset(new clAnswerScript);
+}
+
+void tst_payments::cleanup()
+{
+    m_messages.reset();
+    m_user.reset();
+    m_test.reset();
+}
+
+clReservationDict tst_payments::twoPayments()
+{
+    return {{"res_nr", 100},
+            {"p_datum0", "1000"}, {"p_art0", "1"}, {"p_artbez0", "Bar"}, {"p_text0", "Anzahlung"},
+            {"p_betrag0", "20"}, {"zahlung_id0", 9},
+            {"p_datum1", "2000"}, {"p_art1", "2"}, {"p_artbez1", "Karte"}, {"p_text1", ""},
+            {"p_betrag1", "10.5"}, {"zahlung_id1", 5}};
+}
+
+bool tst_payments::runPayments(clReservationDict &record, bool readOnly,
+                               const std::function<void(DlgZahlungen *)> &act)
+{
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<DlgZahlungen *>(QApplication::activeModalWidget())) {
+            driver.stop();
+            act(dialog);
+            if (dialog->isVisible())
+                dialog->close();
+        }
+    });
+    driver.start(10);
+    return DlgZahlungen::execPayments(record, "100.00", readOnly);
+}
+
+void tst_payments::typePayment(DlgZahlungen *dialog, const QString &amount, const QString &text,
+                               const char *button)
+{
+    auto *field = dialog->findChild<QLineEdit *>("lineEditBetrag");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, amount);
+    QTest::keyClicks(dialog->findChild<QLineEdit *>("lineEditBemerkung"), text);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+}
+
+void tst_payments::modelListsAndAdds()
+{
+    ZahlungenModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.loadPayments(twoPayments());
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.data(model.index(0, 1)).toString(), QString("Bar"));
+    QCOMPARE(model.data(model.index(1, 3)).toString(), QString("10.50"));
+    QCOMPARE(model.data(model.index(1, 3), Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
+    QVERIFY(!model.data(model.index(1, 2), Qt::TextAlignmentRole).isValid());
+    QCOMPARE(model.data(model.index(0, 0)).toString(), ZahlungenModel::timeText("1000"));
+    QCOMPARE(model.total(), QString("30.50"));
+
+    model.addPayment("3000", "1", "Bar", "Rest", "0.125");
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.total(), QString("30.625"));
+    clReservationDict record;
+    model.savePayments(record);
+    QCOMPARE(record.value("p_betrag2").toString(), QString("0.125"));
+    QCOMPARE(record.value("p_text0").toString(), QString("Anzahlung"));
+
+    model.loadPayments(clReservationDict());
+    QCOMPARE(model.rowCount(), 0);
+}
+
+// Payments 0 and 1 stay as they are (with their numbers); the dialog's go
+// on at 2, and Ok stores a valid amount still in the field.
+void tst_payments::typedPaymentsAreAppended()
+{
+    clReservationDict record = twoPayments();
+    QString paidShown;
+    QString openShown;
+    const bool accepted = runPayments(record, false, [&](DlgZahlungen *dialog) {
+        auto *type = dialog->findChild<QComboBox *>("comboBoxZahlungsart");
+        QCOMPARE(type->count(), 2);
+        type->setCurrentIndex(type->findText("Karte"));
+        typePayment(dialog, "12,5", "Rest");
+        paidShown = dialog->findChild<QLineEdit *>("lineEditBezahlt")->text();
+        openShown = dialog->findChild<QLineEdit *>("lineEditRestbetrag")->text();
+        auto *table = dialog->findChild<QTableView *>("tableViewZahlungen");
+        QCOMPARE(table->model()->rowCount(), 3);
+        QCOMPARE(table->model()->index(2, 3).data().toString(), QString("12.50"));
+        // Paid and open are counted anew; the type goes back to the default.
+        QCOMPARE(type->currentIndex(), -1);
+        type->setCurrentIndex(0);
+        typePayment(dialog, "7", QString(), "pushButtonOk");
+    });
+    QVERIFY(accepted);
+    QCOMPARE(paidShown, QString("43.00"));
+    QCOMPARE(openShown, QString("57.00"));
+    QCOMPARE(record.value("p_betrag2").toString(), QString("12.5"));
+    QCOMPARE(record.value("p_artbez2").toString(), QString("Karte"));
+    QCOMPARE(record.value("p_art2").toString(), QString("2"));
+    QCOMPARE(record.value("p_text2").toString(), QString("Rest"));
+    QCOMPARE(record.value("p_betrag3").toString(), QString("7"));
+    QVERIFY(!record.contains("p_datum4"));
+    QCOMPARE(record.value("zahlung_id0").toInt(), 9);
+    QCOMPARE(record.value("p_datum1").toString(), QString("2000"));
+    QVERIFY(!record.contains("zahlung_id2"));
+}
+
+void tst_payments::paymentsWithoutTypeOrAmount_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("forceType");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("zero") << "0" << false << false;
+    QTest::newRow("zero with comma") << "0,00" << false << false;
+    QTest::newRow("no type chosen") << "12" << true << true;
+}
+
+void tst_payments::paymentsWithoutTypeOrAmount()
+{
+    QFETCH(QString, amount);
+    QFETCH(bool, forceType);
+    QFETCH(bool, warned);
+    if (forceType)
+        m_test->insert("thostelsetting", {{"key", "ForcePaymentType"}, {"value", "1"}});
+    else
+        m_test->insert("thostelsetting", {{"key", "DefPaymentType"}, {"value", "2"}});
+    clReservationDict record = twoPayments();
+    int rows = -1;
+    runPayments(record, false, [&](DlgZahlungen *dialog) {
+        auto *type = dialog->findChild<QComboBox *>("comboBoxZahlungsart");
+        QCOMPARE(type->currentIndex(), forceType ? -1 : 1);
+        typePayment(dialog, amount, "x");
+        rows = dialog->findChild<QTableView *>("tableViewZahlungen")->model()->rowCount();
+        // A refused payment keeps what was typed.
+        QCOMPARE(dialog->findChild<QLineEdit *>("lineEditBemerkung")->text(), QString("x"));
+    });
+    QCOMPARE(rows, 2);
+    QCOMPARE(m_messages->shown().size(), warned ? 1 : 0);
+    if (warned)
+        QCOMPARE(m_messages->shown().first().text, DlgZahlungen::tr("NoPaymentType"));
+}
+
+void tst_payments::cancelAndReadOnlyLeaveTheRecord()
+{
+    const clReservationDict before = twoPayments();
+    clReservationDict record = before;
+    QVERIFY(!runPayments(record, false, [&](DlgZahlungen *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        typePayment(dialog, "5", "a");
+        typePayment(dialog, "6", "b");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCancel"), Qt::LeftButton);
+    }));
+    QCOMPARE(record, before);
+
+    QVERIFY(!runPayments(record, true, [&](DlgZahlungen *dialog) {
+        for (const char *name : {"lineEditBetrag", "lineEditBemerkung", "pushButtonOk", "pushButtonStore",
+                                 "comboBoxZahlungsart"})
+            QVERIFY2(!dialog->findChild<QWidget *>(name)->isEnabled(), name);
+        // Back-dating is a right of its own, also in read-only mode.
+        QVERIFY(dialog->findChild<QWidget *>("dateEditZahlungsdatum")->isEnabled());
+    }));
+    QCOMPARE(record, before);
+
+    // Leaving with Ok and nothing typed rewrites the same payments.
+    QVERIFY(runPayments(record, false, [](DlgZahlungen *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    }));
+    QCOMPARE(record, before);
+}
+
+void tst_payments::paymentTimesAcrossDaylightSaving_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<qint64>("utcSeconds");
+
+    // Central European time: UTC+1 before 31.03.2024 02:00, UTC+2 after.
+    QTest::newRow("winter time") << QDate(2024, 3, 30) << qint64(1711805400);
+    QTest::newRow("summer time") << QDate(2024, 3, 31) << qint64(1711888200);
+}
+
+void tst_payments::paymentTimesAcrossDaylightSaving()
+{
+    QFETCH(QDate, date);
+    QFETCH(qint64, utcSeconds);
+    clReservationDict record;
+    QString shown;
+    QVERIFY(runPayments(record, false, [&](DlgZahlungen *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        dialog->findChild<clDateEditWithPopup *>("dateEditZahlungsdatum")->setDate(date);
+        auto *time = dialog->findChild<QTimeEdit *>("timeEditZahlungszeit");
+        time->setFocus();
+        time->setTime(QTime(0, 0));
+        QTest::keyClicks(time, "1430");
+        typePayment(dialog, "10", QString());
+        shown = dialog->findChild<QTableView *>("tableViewZahlungen")->model()->index(0, 0).data().toString();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    }));
+    QCOMPARE(record.value("p_datum0").toString(), QString::number(utcSeconds));
+    QCOMPARE(shown, date.toString("dd.MM.yyyy") + " 14:30");
+}
+
+// Extra 1 per person and night (2 persons, 3 nights: 6), booked 2; extra 2
+// at 0 with a positive stored default; extra 3 at 0 without one, never
+// offered; extra 1 booked a second time shares the first row's tick.
+static clReservationDict defaultsRecord()
+{
+    return {{"dauer", 3},
+            {"id_alterskat0", 1}, {"geschlecht0", 0}, {"preis0", "30"},
+            {"id_alterskat1", 1}, {"geschlecht1", 1}, {"preis1", "30"},
+            {"zusatzleistung_id0", 1}, {"z_bezeichnung0", "Fruehstueck"}, {"z_anzahl0", "2"},
+            {"z_def_anz0", "1"}, {"z_def_type0", 3},
+            {"zusatzleistung_id1", 2}, {"z_bezeichnung1", "Handtuch"}, {"z_anzahl1", "0"},
+            {"z_def_anz1", "2"}, {"z_def_type1", 0},
+            {"zusatzleistung_id2", 3}, {"z_bezeichnung2", "Parken"}, {"z_anzahl2", "0"},
+            {"z_def_anz2", "0"}, {"z_def_type2", 2},
+            {"zusatzleistung_id3", 1}, {"z_bezeichnung3", "Fruehstueck"}, {"z_anzahl3", "1"},
+            {"z_def_anz3", "1"}, {"z_def_type3", 3}};
+}
+
+void tst_payments::defaultsModelOffersDifferingExtras()
+{
+    SetZusatzStandardModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.loadRows(defaultsRecord());
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.data(model.index(0, 0)).toString(), QString("Fruehstueck"));
+    QCOMPARE(model.data(model.index(0, 1)).toString(), QString("2"));
+    QCOMPARE(model.data(model.index(0, 2)).toString(), QString("6.00"));
+    QCOMPARE(model.data(model.index(1, 2)).toString(), QString("2"));
+    QCOMPARE(model.data(model.index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), SetZusatzStandardModel::tr("AktuelleAnzahl"));
+    QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
+    QVERIFY(!(model.flags(model.index(0, 1)) & Qt::ItemIsUserCheckable));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QVERIFY(model.setData(model.index(2, 0), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(changed.count(), 1);
+    // The second booking of extra 1 answers with the first row.
+    QVERIFY(!model.isChecked(1));
+    QVERIFY(model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(model.isChecked(1));
+    QCOMPARE(model.defaultFor(1), QString("6.00"));
+    QCOMPARE(model.defaultFor(3), QString("0.00"));
+}
+
+void tst_payments::defaultsDialogAppliesTicked()
+{
+    for (const char *button : {"pushButtonOk", "pushButtonCancel"}) {
+        clReservationDict record = defaultsRecord();
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            driver.stop();
+            auto *table = dialog->findChild<QTableView *>("tableViewZusatzStandard");
+            QCOMPARE(table->model()->rowCount(), 3);
+            table->model()->setData(table->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+        });
+        driver.start(10);
+        const bool saved = DlgSetZusatzStandard::execSetDefaults(record);
+        QCOMPARE(saved, QByteArray(button) == "pushButtonOk");
+        // Only the ticked extra takes its default, as a number.
+        QCOMPARE(record.value("z_anzahl1"), saved ? QVariant(2.0) : QVariant("0"));
+        QCOMPARE(record.value("z_anzahl0").toString(), QString("2"));
+    }
+}
+
+void tst_payments::interfacePrice_data()
+{
+    QTest::addColumn<QString>("payment");
+    QTest::addColumn<int>("nights");
+    QTest::addColumn<QString>("price");
+
+    const QString paid = "{\"zahlungsart\":\"%1\",\"dauer\":\"3\",\"netto\":\"300.00\","
+                         "\"kommProzent\":\"%2\",\"kommBetrag\":\"30.00\"}";
+    QTest::newRow("shorter, commission") << paid.arg(1).arg(10) << 2 << "52.50";
+    QTest::newRow("shorter, no commission") << paid.arg(1).arg(0) << 2 << "";
+    QTest::newRow("shorter, commission too high") << paid.arg(1).arg(50) << 2 << "";
+    QTest::newRow("shorter, negative commission") << paid.arg(1).arg(-5) << 2 << "50";
+    QTest::newRow("paid nights kept") << paid.arg(1).arg(10) << 3 << "50";
+    QTest::newRow("paid nights kept, without commission") << paid.arg(-1).arg(10) << 3 << "45";
+    QTest::newRow("longer") << paid.arg(1).arg(10) << 4 << "";
+    QTest::newRow("no paid nights") << "{\"zahlungsart\":\"1\",\"netto\":\"300\"}" << 2 << "";
+}
+
+void tst_payments::interfacePrice()
+{
+    QFETCH(QString, payment);
+    QFETCH(int, nights);
+    QFETCH(QString, price);
+    const QString result = clInterfacePayment(payment, false).nightlyPrice(nights, 2);
+    QCOMPARE(result.isEmpty(), price.isEmpty());
+    if (!price.isEmpty())
+        QVERIFY2(clDecimalString::isZero(clDecimalString::subtract(result, price)), qPrintable(result));
+}
+
+int main(int argc, char **argv)
+{
+    // Payment times are typed in local time; this zone changes to summer
+    // time on 31.03.2024 at 02:00.
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    QApplication app(argc, argv);
+    tst_payments test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_payments.moc"
