@@ -2,6 +2,95 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>DlgSetZusatzStandard</name>
+    <message>
+        <source>Manuel bearbeiten</source>
+        <translation>Manuell bearbeiten</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>ZusatzStandard</source>
+        <translation>Standard-Zusatzleistungen</translation>
+    </message>
+    <message>
+        <source>ZusatzStandardText</source>
+        <translation>Die Anzahl dieser Zusatzleistungen weicht von der Standardanzahl ab. Markieren Sie die Zusatzleistungen, die die Standardanzahl erhalten sollen.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgZahlungen</name>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>NoPaymentType</source>
+        <translation>Bitte wählen Sie eine Zahlungsart.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Bezahlt</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+</context>
+<context>
+    <name>SetZusatzStandardModel</name>
+    <message>
+        <source>AktuelleAnzahl</source>
+        <translation>Aktuelle Anzahl</translation>
+    </message>
+    <message>
+        <source>StandardAnzahl</source>
+        <translation>Standardanzahl</translation>
+    </message>
+    <message>
+        <source>ZusatzBezeichnung</source>
+        <translation>Zusatzleistung</translation>
+    </message>
+</context>
+<context>
     <name>clDateEditWithPopup</name>
     <message>
         <source>Form</source>
@@ -680,6 +769,10 @@ Aktuell: %2</translation>
         <translation>Ankunft</translation>
     </message>
     <message>
+        <source>Bezahlt</source>
+        <translation>Bezahlt</translation>
+    </message>
+    <message>
         <source>Booking channel</source>
         <translation>Buchungskanal</translation>
     </message>
@@ -696,6 +789,18 @@ Aktuell: %2</translation>
         <translation>Schließen</translation>
     </message>
     <message>
+        <source>ConfirmStorno</source>
+        <translation>Wollen Sie diese Reservation wirklich stornieren?</translation>
+    </message>
+    <message>
+        <source>ConfirmStornoReason</source>
+        <translation>Bitte geben Sie den Grund der Stornierung ein:</translation>
+    </message>
+    <message>
+        <source>ConfirmStornoTitle</source>
+        <translation>Reservation stornieren</translation>
+    </message>
+    <message>
         <source>Daily prices</source>
         <translation>Tagespreise</translation>
     </message>
@@ -710,6 +815,10 @@ Aktuell: %2</translation>
     <message>
         <source>Departure</source>
         <translation>Abreise</translation>
+    </message>
+    <message>
+        <source>Diese Reservation wurde per Schnittstelle bezahlt, wollen Sie fortfahren?</source>
+        <translation>Diese Reservation wurde per Schnittstelle bezahlt, wollen Sie fortfahren?</translation>
     </message>
     <message>
         <source>Due</source>
@@ -776,6 +885,10 @@ Aktuell: %2</translation>
         <translation>Suchen</translation>
     </message>
     <message>
+        <source>MessageCancelPaid</source>
+        <translation>Für diese Reservation wurde bereits bezahlt. Wollen Sie sie trotzdem stornieren?</translation>
+    </message>
+    <message>
         <source>MessageCheckSave</source>
         <translation>Die Reservierung wurde geändert. Änderungen speichern?</translation>
     </message>
@@ -790,6 +903,14 @@ Aktuell: %2</translation>
     <message>
         <source>MessageNoBookingChannel</source>
         <translation>Bitte einen Buchungskanal wählen.</translation>
+    </message>
+    <message>
+        <source>MessageNoShowAsk</source>
+        <translation>Wollen Sie den Status wirklich auf No Show setzen? Alle Personen werden zu leeren Betten und die Reservation wird auf eine Nacht gekürzt.</translation>
+    </message>
+    <message>
+        <source>MessageRepriceNotPossible</source>
+        <translation>Für diese Dauer kann der Preis nicht neu berechnet werden; die Dauer bleibt unverändert.</translation>
     </message>
     <message>
         <source>MinStayDuration</source>
@@ -818,6 +939,10 @@ Aktuell: %2</translation>
     <message>
         <source>No.</source>
         <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>NoPaymentType</source>
+        <translation>Bitte wählen Sie eine Zahlungsart.</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -880,6 +1005,10 @@ Aktuell: %2</translation>
         <translation>ResFeldWert</translation>
     </message>
     <message>
+        <source>Reservation with payment</source>
+        <translation>Reservation mit Zahlung</translation>
+    </message>
+    <message>
         <source>Residence</source>
         <translation>Wohnland</translation>
     </message>
@@ -900,6 +1029,10 @@ Aktuell: %2</translation>
         <translation>Setzen</translation>
     </message>
     <message>
+        <source>Set State &lt;No Show&gt;</source>
+        <translation>Status &lt;No Show&gt; setzen</translation>
+    </message>
+    <message>
         <source>State</source>
         <translation>Status</translation>
     </message>
@@ -910,6 +1043,10 @@ Aktuell: %2</translation>
     <message>
         <source>Update</source>
         <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>VerkuerzenPreisKonnteNichtBerechnetWerden</source>
+        <translation>Der Preis der verkürzten Reservation konnte nicht aus der Zahlung der Schnittstelle berechnet werden; er wird aus den Preistabellen berechnet.</translation>
     </message>
     <message>
         <source>Wichtig %1</source>

@@ -2,6 +2,95 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>DlgSetZusatzStandard</name>
+    <message>
+        <source>Manuel bearbeiten</source>
+        <translation>Edit manually</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>ZusatzStandard</source>
+        <translation>Default extras</translation>
+    </message>
+    <message>
+        <source>ZusatzStandardText</source>
+        <translation>The quantity of these extras differs from their default quantity. Tick the extras that shall take the default quantity.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgZahlungen</name>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>NoPaymentType</source>
+        <translation>Please choose a payment type.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Paid</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Payments</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Store</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+</context>
+<context>
+    <name>SetZusatzStandardModel</name>
+    <message>
+        <source>AktuelleAnzahl</source>
+        <translation>Current quantity</translation>
+    </message>
+    <message>
+        <source>StandardAnzahl</source>
+        <translation>Default quantity</translation>
+    </message>
+    <message>
+        <source>ZusatzBezeichnung</source>
+        <translation>Extra</translation>
+    </message>
+</context>
+<context>
     <name>clDateEditWithPopup</name>
     <message>
         <source>Form</source>
@@ -680,6 +769,10 @@ Current: %2</translation>
         <translation>Arrival</translation>
     </message>
     <message>
+        <source>Bezahlt</source>
+        <translation>Paid</translation>
+    </message>
+    <message>
         <source>Booking channel</source>
         <translation>Booking channel</translation>
     </message>
@@ -696,6 +789,18 @@ Current: %2</translation>
         <translation>Close</translation>
     </message>
     <message>
+        <source>ConfirmStorno</source>
+        <translation>Do you really want to cancel this reservation?</translation>
+    </message>
+    <message>
+        <source>ConfirmStornoReason</source>
+        <translation>Please enter the reason for the cancellation:</translation>
+    </message>
+    <message>
+        <source>ConfirmStornoTitle</source>
+        <translation>Cancel reservation</translation>
+    </message>
+    <message>
         <source>Daily prices</source>
         <translation>Daily prices</translation>
     </message>
@@ -710,6 +815,10 @@ Current: %2</translation>
     <message>
         <source>Departure</source>
         <translation>Departure</translation>
+    </message>
+    <message>
+        <source>Diese Reservation wurde per Schnittstelle bezahlt, wollen Sie fortfahren?</source>
+        <translation>This reservation was paid through an online interface. Do you want to continue?</translation>
     </message>
     <message>
         <source>Due</source>
@@ -776,6 +885,10 @@ Current: %2</translation>
         <translation>Look up</translation>
     </message>
     <message>
+        <source>MessageCancelPaid</source>
+        <translation>Payments have been made for this reservation. Do you want to cancel it all the same?</translation>
+    </message>
+    <message>
         <source>MessageCheckSave</source>
         <translation>The reservation was changed. Save the changes?</translation>
     </message>
@@ -790,6 +903,14 @@ Current: %2</translation>
     <message>
         <source>MessageNoBookingChannel</source>
         <translation>Please choose a booking channel.</translation>
+    </message>
+    <message>
+        <source>MessageNoShowAsk</source>
+        <translation>Do you really want to set the state to No Show? All persons become empty beds and the reservation is shortened to one night.</translation>
+    </message>
+    <message>
+        <source>MessageRepriceNotPossible</source>
+        <translation>The price cannot be recalculated for this duration; the duration stays as it was.</translation>
     </message>
     <message>
         <source>MinStayDuration</source>
@@ -818,6 +939,10 @@ Current: %2</translation>
     <message>
         <source>No.</source>
         <translation>No.</translation>
+    </message>
+    <message>
+        <source>NoPaymentType</source>
+        <translation>Please choose a payment type.</translation>
     </message>
     <message>
         <source>Ok</source>
@@ -880,6 +1005,10 @@ Current: %2</translation>
         <translation>Field values</translation>
     </message>
     <message>
+        <source>Reservation with payment</source>
+        <translation>Reservation with payment</translation>
+    </message>
+    <message>
         <source>Residence</source>
         <translation>Residence</translation>
     </message>
@@ -900,6 +1029,10 @@ Current: %2</translation>
         <translation>Set</translation>
     </message>
     <message>
+        <source>Set State &lt;No Show&gt;</source>
+        <translation>Set State &lt;No Show&gt;</translation>
+    </message>
+    <message>
         <source>State</source>
         <translation>State</translation>
     </message>
@@ -910,6 +1043,10 @@ Current: %2</translation>
     <message>
         <source>Update</source>
         <translation>Update</translation>
+    </message>
+    <message>
+        <source>VerkuerzenPreisKonnteNichtBerechnetWerden</source>
+        <translation>The price of the shortened reservation could not be calculated from the interface's payment; it is calculated from the price tables.</translation>
     </message>
     <message>
         <source>Wichtig %1</source>
