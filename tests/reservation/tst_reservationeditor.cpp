@@ -1,8 +1,12 @@
 #include "DlgEditReservation.h"
+#include "DlgInput.h"
+#include "DlgSetZusatzStandard.h"
+#include "DlgZahlungen.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clRemoteDB.h"
@@ -10,9 +14,11 @@
 #include "moCommon.h"
 #include "sqlText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -36,6 +42,14 @@ private slots:
     void cancelledReservationIsReadOnly();
     void goingOnlineWaitsForOpenEditors();
     void savingOfflineIsReplayedLater();
+    void paymentsAreStoredOnce();
+    void extendByTwoNights();
+    void stayEndsAfterTheLastAllowedDay();
+    void failedRebookingKeepsTheEdits();
+    void interfacePaidStayIsRepricedFromThePayment();
+    void noShowEmptiesTheBeds();
+    void cancelWithReason_data();
+    void cancelWithReason();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -46,6 +60,15 @@ private:
     static Widget *field(DlgEditReservation *editor, const char *name);
     static void typeRemark(DlgEditReservation *editor, const QString &text);
     QString lockHolder(int resNr);
+    // A reservation of its own on free beds ahead, saved on the server.
+    int freshReservation(int bedIndex, int persons, int dayOffset, int nights);
+    void setNights(DlgEditReservation *editor, int nights);
+    static void whenModal(const QString &className, const std::function<void(QWidget *)> &act);
+
+    // The demo hostel asks before a save that leaves extras off their
+    // default; this answers "Speichern" without a tick and counts the asks.
+    QTimer m_defaultsAnswer;
+    int m_defaultsAsked = 0;
 
     std::unique_ptr<clReplayStation> m_station;
 };
@@ -56,6 +79,13 @@ void tst_reservationeditor::initTestCase()
     QVERIFY(m_station->isReady());
     DlgEditReservation::installEditorServices();
     moCommon::instance()->loadLookupLists();
+    connect(&m_defaultsAnswer, &QTimer::timeout, [this] {
+        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget())) {
+            ++m_defaultsAsked;
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        }
+    });
+    m_defaultsAnswer.start(20);
 }
 
 void tst_reservationeditor::cleanupTestCase()
@@ -318,6 +348,243 @@ void tst_reservationeditor::savingOfflineIsReplayedLater()
     QVERIFY(m_station->reconnect());
     QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
              remark);
+}
+
+int tst_reservationeditor::freshReservation(int bedIndex, int persons, int dayOffset, int nights)
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record = m_station->newRecord(bedIndex, persons, dayOffset, nights, guest);
+    return db()->UpdateReservation(record, 0);
+}
+
+// The nights typed into the spin box as a user does.
+void tst_reservationeditor::setNights(DlgEditReservation *editor, int nights)
+{
+    auto *spin = field<QSpinBox>(editor, "spinBoxDuration");
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(nights));
+}
+
+void tst_reservationeditor::whenModal(const QString &className, const std::function<void(QWidget *)> &act)
+{
+    auto *timer = new QTimer;
+    connect(timer, &QTimer::timeout, [timer, className, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits(qPrintable(className))) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start(10);
+}
+
+// A payment typed in the payments dialog and the open amount marked paid
+// reach the server once, also when the editor saves again.
+void tst_reservationeditor::paymentsAreStoredOnce()
+{
+    const int resNr = freshReservation(0, 2, 40, 3);
+    QVERIFY(resNr > 0);
+    const QVariant id = m_station->serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?", {resNr});
+    m_station->serverExec("DELETE FROM tzahlung WHERE id_reservation=?", {id});
+    DlgEditReservation *editor = openEditor(resNr);
+    auto *open = field<QLineEdit>(editor, "lineEditPreiseOffen");
+    const QString total = field<QLineEdit>(editor, "lineEditPreiseTotal")->text();
+    QCOMPARE(open->text(), total);
+
+    whenModal("DlgZahlungen", [](QWidget *dialog) {
+        auto *type = dialog->findChild<QComboBox *>("comboBoxZahlungsart");
+        type->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, "10,25");
+        QTest::keyClicks(dialog->findChild<QLineEdit *>("lineEditBemerkung"), "Anzahlung");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen2"), Qt::LeftButton);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBezahlt")->text(), QString("10.25"));
+    QCOMPARE(open->text(), clDecimalString::roundDefault(clDecimalString::subtract(total, "10.25")));
+    QVERIFY(editor->windowTitle().endsWith(" *"));
+
+    auto *type = field<QComboBox>(editor, "comboBoxPreiseZahlungsart");
+    type->setCurrentIndex(0);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QCOMPARE(open->text(), QString("0.00"));
+    QVERIFY(!field<QPushButton>(editor, "pushButtonPreiseBezahlt")->isEnabled());
+
+    // Saved and kept open, then saved again with another change.
+    QVERIFY(editor->saveReservation(true));
+    typeRemark(editor, " bezahlt");
+    QVERIFY(editor->saveReservation(true));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tzahlung WHERE id_reservation=?", {id}).toInt(), 2);
+    QCOMPARE(m_station->serverValue("SELECT text FROM tzahlung WHERE id_reservation=? AND betrag='10.25'", {id})
+                 .toString(),
+             QString("Anzahlung"));
+    QCOMPARE(m_station->serverValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {resNr}).toInt(), 1);
+    const clReservationDict stored = db()->GetReservation(resNr);
+    QString paid = "0";
+    for (clKeyIndex k; stored.contains("p_betrag" + k.text()); k++)
+        paid = clDecimalString::add(paid, stored.value("p_betrag" + k.text()).toString());
+    QCOMPARE(clDecimalString::roundDefault(paid), total);
+}
+
+void tst_reservationeditor::extendByTwoNights()
+{
+    const int resNr = freshReservation(2, 1, 50, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    const QString netBefore = field<QLineEdit>(editor, "lineEditPreiseNetto")->text();
+    const QDate arrival = m_station->firstDay().addDays(50);
+    setNights(editor, 4);
+    QCOMPARE(editor->findChild<clDateEditWithPopup *>("dateEditDeparture")->date(), arrival.addDays(4));
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 4);
+    QVERIFY(editor->windowTitle().endsWith(" *"));
+    QVERIFY(field<QLineEdit>(editor, "lineEditPreiseNetto")->text() != netBefore);
+
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {resNr}).toInt(), 4);
+    QCOMPARE(m_station->serverValue("SELECT abreise FROM treservation WHERE res_nr=?", {resNr}).toString(),
+             dateKeyText(arrival.addDays(4)));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tbelegung JOIN tperson ON id_person=person_id "
+                                    "JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?",
+                                    {resNr})
+                 .toInt(),
+             4);
+    // The replica the grid draws from holds the longer stay as well.
+    QCOMPARE(db()->GetReservation(resNr).value("dauer").toInt(), 4);
+}
+
+void tst_reservationeditor::stayEndsAfterTheLastAllowedDay()
+{
+    db()->ReadDateRange();
+    const QDate last = db()->lastDay();
+    QVERIFY(last.isValid());
+    const int offset = int(m_station->firstDay().daysTo(last)) - 1;
+    const int resNr = freshReservation(4, 1, offset, 1);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    // The last night may be the last allowed day: two nights from the day before.
+    setNights(editor, 2);
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 2);
+    QVERIFY(m_station->answers().shown().isEmpty());
+    setNights(editor, 3);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QVERIFY(m_station->answers().shown().first().text.contains(last.toString("dd.MM.yyyy")));
+    QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 2);
+    QCOMPARE(editor->findChild<clDateEditWithPopup *>("dateEditDeparture")->date(), last.addDays(1));
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 2);
+}
+
+// The server refuses the longer stay (the bed is taken after it); the editor
+// keeps the user's other changes and shows the stay that is booked.
+void tst_reservationeditor::failedRebookingKeepsTheEdits()
+{
+    const int resNr = freshReservation(6, 1, 60, 2);
+    QVERIFY(resNr > 0);
+    QVERIFY(freshReservation(6, 1, 62, 2) > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    typeRemark(editor, " spaeter");
+    const QString remark = editor->remarkField()->toPlainText();
+    setNights(editor, 4);
+    editor->rebookNow(true);
+
+    QCOMPARE(m_station->answers().shown().last().text, DlgEditReservation::tr("noReservationPossible"));
+    QCOMPARE(editor->reservationNumber(), resNr);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditReservationId")->text(), QString::number(resNr));
+    QCOMPARE(editor->remarkField()->toPlainText(), remark);
+    QVERIFY(editor->isModified());
+    QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 2);
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 2);
+    QVERIFY(editor->reservationRecord().value("person_id0").toInt() > 0);
+    QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {resNr}).toInt(), 2);
+}
+
+// Paid through an interface for 3 nights: 300.00 with 30.00 commission
+// (10 %). Shortened to 2 nights, each of two persons pays 52.50 a night.
+void tst_reservationeditor::interfacePaidStayIsRepricedFromThePayment()
+{
+    const int resNr = freshReservation(8, 2, 70, 3);
+    QVERIFY(resNr > 0);
+    const int id = db()->GetReservation(resNr).value("reservation_id").toInt();
+    QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert) "
+                          "VALUES (?, 4, 0, ?)",
+                          {id, "{\"zahlungsart\":\"1\",\"dauer\":\"3\",\"netto\":\"300.00\",\"kommProzent\":\"10\","
+                               "\"kommBetrag\":\"30.00\"}"}));
+    DlgEditReservation *editor = openEditor(resNr);
+    setNights(editor, 2);
+    QCOMPARE(editor->reservationRecord().value("preis0").toString(), QString("52.50"));
+    QCOMPARE(editor->reservationRecord().value("preis1").toString(), QString("52.50"));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), QString("210.00"));
+
+    // Without a net amount to scale by, the nights are refused.
+    db()->ExecSQL("INSERT OR REPLACE INTO tkonfig (id_hostel, id_feld, wert) VALUES (?, 83, '1')",
+                  {moCommon::instance()->hostelId()});
+    db()->ExecSQL("UPDATE tresfeldwert SET wert=replace(wert, '300.00', '0') WHERE id_reservation=?", {id});
+    setNights(editor, 3);
+    db()->ExecSQL("DELETE FROM tkonfig WHERE id_feld=83");
+    QCOMPARE(m_station->answers().shown().last().text, DlgEditReservation::tr("MessageRepriceNotPossible"));
+    QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 2);
+    QCOMPARE(editor->reservationRecord().value("preis0").toString(), QString("52.50"));
+}
+
+void tst_reservationeditor::noShowEmptiesTheBeds()
+{
+    const int resNr = freshReservation(10, 2, 80, 4);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    auto *state = field<QComboBox>(editor, "comboBoxState");
+    state->setCurrentIndex(state->findData(4));
+    const clReservationDict &record = editor->reservationRecord();
+    for (const char *i : {"0", "1"}) {
+        QCOMPARE(record.value(QString("geschlecht") + i).toInt(), 3);
+        QCOMPARE(record.value(QString("id_alterskat") + i).toInt(), 0);
+    }
+    QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 1);
+    QCOMPARE(record.value("dauer").toInt(), 1);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 4);
+    QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {resNr}).toInt(), 1);
+}
+
+void tst_reservationeditor::cancelWithReason_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::newRow("online") << true;
+    QTest::newRow("offline") << false;
+}
+
+void tst_reservationeditor::cancelWithReason()
+{
+    QFETCH(bool, online);
+    const int resNr = freshReservation(12, 1, 90, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    if (!online)
+        m_station->goOffline(QStringLiteral("test"));
+    typeRemark(editor, " x");
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    QString asked;
+    whenModal("DlgInput", [&](QWidget *dialog) {
+        asked = dialog->windowTitle();
+        QTest::keyClicks(dialog->findChild<QTextEdit *>(), "Krank");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonStorno"), Qt::LeftButton);
+    QCOMPARE(asked, DlgEditReservation::tr("ConfirmStornoTitle"));
+    QVERIFY(!editor->isVisible());
+    QVERIFY(moCommon::instance()->resHolders().isEmpty() || !lastEditor()->isVisible());
+    QCOMPARE(db()->GetReservation(resNr).value("status").toInt(), 5);
+    QVERIFY(db()->GetReservation(resNr).value("bemerkung").toString().startsWith("Krank"));
+    if (online) {
+        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+    } else {
+        QCOMPARE(m_station->queueRows().last(), QString("RS%1").arg(resNr));
+        QVERIFY(m_station->reconnect());
+        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+    }
 }
 
 QTEST_MAIN(tst_reservationeditor)
