@@ -259,10 +259,7 @@ void tst_payments::paymentTimesAcrossDaylightSaving()
     QVERIFY(runPayments(record, false, [&](DlgZahlungen *dialog) {
         dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
         dialog->findChild<clDateEditWithPopup *>("dateEditZahlungsdatum")->setDate(date);
-        auto *time = dialog->findChild<QTimeEdit *>("timeEditZahlungszeit");
-        time->setFocus();
-        time->setTime(QTime(0, 0));
-        QTest::keyClicks(time, "1430");
+        dialog->findChild<QTimeEdit *>("timeEditZahlungszeit")->setTime(QTime(14, 30));
         typePayment(dialog, "10", QString());
         shown = dialog->findChild<QTableView *>("tableViewZahlungen")->model()->index(0, 0).data().toString();
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
