@@ -77,8 +77,9 @@ void SelvarinMainWindow::fillLegendEntries()
     const int mode = m_colorScheme->currentIndex();
     switch (mode) {
     case ModeGender:
+        // The gender names carry no sort prefix that would have to go.
         for (int gender = 0; gender < genderCount; ++gender)
-            m_legendEntries.emplace_back(moCommon::genderColor(gender), true, true, moCommon::genderName(gender).mid(1));
+            m_legendEntries.emplace_back(moCommon::genderColor(gender), true, true, moCommon::genderName(gender));
         break;
     case ModeArrival:
     case ModeDeparture:

@@ -299,6 +299,7 @@ void tst_MainWindow::legendFollowsTheColourMode()
     QFETCH(int, mode);
     QFETCH(QStringList, entries);
     QCOMPARE(int(m_window->legendEntries().size()), 4);
+    QCOMPARE(m_window->legendEntries().front().text, moCommon::genderName(0));
     m_window->colorSchemeBox()->setCurrentIndex(mode);
     QStringList texts;
     for (const clLegendEntry &entry : m_window->legendEntries())
