@@ -1,6 +1,11 @@
 #include "clPassReader.h"
 
+#include "DlgInput.h"
 #include "clDB.h"
+#include "clMrzZone.h"
+#include "clRemoteDB.h"
+#include "clUserIdentity.h"
+#include "moCommon.h"
 
 #include <QHash>
 #include <QMap>
@@ -10,59 +15,10 @@
 namespace {
 
 const QString mappingValueName = QStringLiteral("passreaderMapping");
-const QChar filler = QLatin1Char('<');
 const QChar lineBreak = QLatin1Char('\n');
 const int calibrationLength = 90;
 const int calibrationGroupLength = 4;
 const int calibrationGroupPositions[] = {40, 45};
-
-struct ZoneLayout
-{
-    int lines;
-    int width;
-};
-
-// In the order in which they are tried: passport, card, and the 2 × 36 forms.
-const ZoneLayout zoneLayouts[] = {{2, 44}, {3, 30}, {2, 36}};
-
-QStringList typedLines(const QString &text)
-{
-    QStringList lines;
-    for (QString part : text.split(lineBreak)) {
-        part.remove(QLatin1Char('\r'));
-        part = part.trimmed();
-        if (!part.isEmpty())
-            lines << part;
-    }
-    return lines;
-}
-
-bool layoutFits(const QStringList &lines, const ZoneLayout &layout)
-{
-    int longest = 0;
-    for (const QString &line : lines) {
-        if (line.size() < layout.width - 10)
-            return false;
-        longest = qMax(longest, line.size());
-    }
-    return longest == layout.width;
-}
-
-QString joinLayout(QStringList lines, const ZoneLayout &layout, QStringList &log)
-{
-    bool padded = false;
-    QString result;
-    for (QString &line : lines) {
-        if (line.size() < layout.width) {
-            line = line.leftJustified(layout.width, filler);
-            padded = true;
-        }
-        result += line + lineBreak;
-    }
-    if (padded)
-        log << QStringLiteral("pad");
-    return result;
-}
 
 // Pairs of (received, expected), read from the stored text. A trailing
 // character without a partner can only come from an edit outside the
@@ -111,29 +67,127 @@ QString storedMapping()
     return db ? db->GetValue(mappingValueName) : QString();
 }
 
+const QString scanEndpoint = QStringLiteral("parsescantext.php");
+
+int stationCountryId(const QString &isoCode)
+{
+    clDB *db = clDB::instance();
+    return db ? db->QueryValue(QStringLiteral("SELECT land_id FROM tland WHERE iso=?"), {isoCode})
+                    .toInt()
+              : 0;
+}
+
+clRemoteDB *onlineServer()
+{
+    clDB *db = clDB::instance();
+    return db && db->m_pRemoteDB && db->m_pRemoteDB->IsOnline(0) ? db->m_pRemoteDB : nullptr;
+}
+
+clDict senderFields()
+{
+    const clUserIdentity *user = clUserIdentity::current();
+    return {{QStringLiteral("id_db_benutzer"), user ? user->GetUserId() : 0},
+            {QStringLiteral("id_hostel"), moCommon::instance()->hostelId()}};
+}
+
+// Every match of pattern replaced by as many dots as it has characters.
+QString masked(const QString &text, const QRegularExpression &pattern)
+{
+    QString result = text;
+    QRegularExpressionMatchIterator it = pattern.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        result.replace(match.capturedStart(), match.capturedLength(),
+                       QString(match.capturedLength(), QLatin1Char('.')));
+    }
+    return result;
+}
+
+// Runs of 14 digits and more (card numbers typed into the reader's field by
+// mistake) never leave the station.
+QString maskedForServer(const QString &text)
+{
+    static const QRegularExpression digitRun(QStringLiteral("(\\d{14,})"));
+    return masked(text, digitRun);
+}
+
+bool takeServerParse(const clDict &reply, clPassDataDict &data)
+{
+    if (reply.value(QStringLiteral("res")).toString() != QLatin1String("ok")
+        || reply.contains(QStringLiteral("error")) || !reply.contains(QStringLiteral("parsedata")))
+        return false;
+    const QStringList keys = reply.value(QStringLiteral("parsedatakeys")).toString().split(QLatin1Char(','));
+    const QStringList values = reply.value(QStringLiteral("parsedata")).toString().split(QLatin1Char(','));
+    // A reply whose lists do not pair up cannot say which value is which.
+    if (keys.size() != values.size())
+        return false;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString key = keys.at(i) == QLatin1String("passland") ? QStringLiteral("wohnland")
+                                                                     : keys.at(i);
+        data.insert(key, values.at(i));
+    }
+    return true;
+}
+
+// The report names the status and the parse's trace; the scan goes with it
+// only with every digit masked, since it holds a guest's document data.
+void reportUnreadable(const QString &text, int status, const QString &trace)
+{
+    clDB *db = clDB::instance();
+    if (!db)
+        return;
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    db->LogError(QStringLiteral("PassReader"), status,
+                 (trace.isEmpty() ? QStringLiteral("no layout") : trace) + QLatin1Char('\n')
+                     + masked(text, digit));
+}
+
 } // namespace
 
 namespace clPassReader {
 
+bool checkDigit(const QString &text, QChar check)
+{
+    return clMrzZone::checkDigit(text, check);
+}
+
+int parseMrz(const QString &text, clPassDataDict &data, QString *trace)
+{
+    return clMrzZone::parse(text, data, trace, stationCountryId);
+}
+
+int processScan(clPassDataDict &data, const QString &message, const QString &title)
+{
+    QString typed;
+    if (DlgInput::ask(DlgInput::Scan, typed, title, message, QString()) == DlgInput::Cancelled)
+        return ScanNone;
+    const QString text = applyMapping(typed);
+    if (text.trimmed().isEmpty())
+        return ScanNone;
+    QString trace;
+    const int status = parseMrz(text, data, &trace);
+    clRemoteDB *server = onlineServer();
+    if (status == 0) {
+        if (server && !trace.isEmpty()) {
+            clDict fields = senderFields();
+            fields.insert(QStringLiteral("scanstat"), trace);
+            server->SendRequest(scanEndpoint, fields, false, false, QString(), true);
+        }
+        return ScanRead;
+    }
+    if (server) {
+        clDict fields = senderFields();
+        fields.insert(QStringLiteral("scannertext"), maskedForServer(text));
+        if (takeServerParse(server->SendRequest(scanEndpoint, fields), data))
+            return ScanRead;
+    }
+    reportUnreadable(text, status, trace);
+    return ScanUnreadable;
+}
+
 QString cleanMrzText(const QString &text, QString &log)
 {
-    log.clear();
-    const QStringList lines = typedLines(text);
-    for (const ZoneLayout &layout : zoneLayouts) {
-        if (lines.size() < layout.lines)
-            continue;
-        const QStringList zone = lines.mid(lines.size() - layout.lines);
-        if (!layoutFits(zone, layout))
-            continue;
-        QStringList entries;
-        const int dropped = lines.size() - layout.lines;
-        if (dropped > 0)
-            entries << QStringLiteral("drop%1").arg(dropped);
-        const QString result = joinLayout(zone, layout, entries);
-        log = entries.join(QLatin1Char(','));
-        return result;
-    }
-    return QString();
+    return clMrzZone::cleanText(text, log);
 }
 
 bool isScanText(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clDict.h"
+
 #include <QString>
 
 // The passport reader's path: it types the machine-readable zone of a
@@ -11,6 +13,23 @@ namespace clPassReader {
 // 2 × 36 characters, each line followed by "\n"), or an empty text when none
 // fits. The log names the repairs ("drop<n>", "pad"), joined by ",".
 QString cleanMrzText(const QString &text, QString &log);
+
+// True when check is a decimal digit equal to the 7-3-1 check digit of text.
+bool checkDigit(const QString &text, QChar check);
+
+// Parses a typed zone into the nine keys of data, looking the country codes
+// up in the station's country table. Answers 0 when every field was read,
+// otherwise the zone's status (see clMrzZone::parse); trace, when given,
+// receives the one-line summary sent as statistics.
+int parseMrz(const QString &text, clPassDataDict &data, QString *trace = nullptr);
+
+enum ScanResult { ScanRead = 0, ScanNone = 1, ScanUnreadable = 2 };
+
+// Reads one document with the reader: the input dialog, the key mapping, the
+// local parse, and the server's parse when the local one cannot read it.
+// ScanNone (cancelled, or nothing typed) leaves data untouched; an unreadable
+// scan is reported to the server's error log with its digits masked.
+int processScan(clPassDataDict &data, const QString &message, const QString &title);
 
 // True when a typed text is a complete, clean zone: it ends with a line
 // break, cleans up without filling any line, and starts with P, I, A or C.

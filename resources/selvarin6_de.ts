@@ -1414,6 +1414,61 @@ Aktuell: %2</translation>
     </message>
 </context>
 <context>
+    <name>DlgPassReaderConflict</name>
+    <message>
+        <source>PassReaderConflict</source>
+        <translation>Ausweisdaten weichen ab</translation>
+    </message>
+    <message>
+        <source>Passdaten übernehmen</source>
+        <translation>Passdaten übernehmen</translation>
+    </message>
+    <message>
+        <source>Gastdaten bearbeiten</source>
+        <translation>Gastdaten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Passdaten</source>
+        <translation>Passdaten</translation>
+    </message>
+    <message>
+        <source>Gastdaten</source>
+        <translation>Gastdaten</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Vorname</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Geburtsdatum</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Geschlecht</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>Nationalität</source>
+        <translation>Nationalität</translation>
+    </message>
+    <message>
+        <source>Passnummer</source>
+        <translation>Passnummer</translation>
+    </message>
+    <message>
+        <source>Passland</source>
+        <translation>Passland</translation>
+    </message>
+    <message>
+        <source>Ablaufdatum</source>
+        <translation>Ablaufdatum</translation>
+    </message>
+</context>
+<context>
     <name>DlgResolveConflicts</name>
     <message>
         <source>Cancel</source>

@@ -1414,6 +1414,61 @@ Current: %2</translation>
     </message>
 </context>
 <context>
+    <name>DlgPassReaderConflict</name>
+    <message>
+        <source>PassReaderConflict</source>
+        <translation>Document data differ</translation>
+    </message>
+    <message>
+        <source>Passdaten übernehmen</source>
+        <translation>Use document data</translation>
+    </message>
+    <message>
+        <source>Gastdaten bearbeiten</source>
+        <translation>Edit guest data</translation>
+    </message>
+    <message>
+        <source>Passdaten</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Gastdaten</source>
+        <translation>Guest</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>Vorname</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Geburtsdatum</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Geschlecht</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Nationalität</source>
+        <translation>Nationality</translation>
+    </message>
+    <message>
+        <source>Passnummer</source>
+        <translation>Document number</translation>
+    </message>
+    <message>
+        <source>Passland</source>
+        <translation>Issuing country</translation>
+    </message>
+    <message>
+        <source>Ablaufdatum</source>
+        <translation>Expiry date</translation>
+    </message>
+</context>
+<context>
     <name>DlgResolveConflicts</name>
     <message>
         <source>Cancel</source>

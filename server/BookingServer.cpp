@@ -11,6 +11,7 @@
 #include "MailEndpoints.h"
 #include "RequestDispatcher.h"
 #include "ReservationEndpoints.h"
+#include "ScanEndpoints.h"
 #include "ServiceEndpoints.h"
 #include "StationEndpoints.h"
 #include "SyncEndpoints.h"
@@ -54,6 +55,7 @@ void BookingServer::installEndpointGroups()
     m_groups.push_back(std::make_unique<StationEndpoints>(m_context));
     m_groups.push_back(std::make_unique<AdminEndpoints>(m_context));
     m_groups.push_back(std::make_unique<ErrorReportEndpoints>(m_context));
+    m_groups.push_back(std::make_unique<ScanEndpoints>(m_context));
     m_groups.push_back(std::make_unique<UserLoginEndpoints>(m_context));
     m_groups.push_back(std::make_unique<ReservationEndpoints>(m_context));
     m_groups.push_back(std::make_unique<GuestEndpoints>(m_context));

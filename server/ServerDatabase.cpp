@@ -66,6 +66,15 @@ CREATE TABLE IF NOT EXISTS serror (
     code TEXT,
     meldung TEXT
 );
+CREATE TABLE IF NOT EXISTS sscanstat (
+    scanstat_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_hostel INTEGER,
+    station_name TEXT,
+    id_db_benutzer TEXT,
+    received TEXT,
+    source TEXT,
+    scanstat TEXT
+);
 )";
 
 // Server-side tables of a hostel file, next to the replica tables.

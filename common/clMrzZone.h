@@ -1,0 +1,34 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QString>
+
+#include <functional>
+
+// The zone rules of passports and identity cards (ICAO 9303), without any
+// database: the station and the booking server parse a typed zone the same
+// way and differ only in where they look the country codes up.
+namespace clMrzZone {
+
+// The filler of the zone; the separator of name parts is two of it.
+extern const QChar filler;
+
+// The country number of a three-letter code, 0 when it is not known.
+using CountryLookup = std::function<int(const QString &isoCode)>;
+
+// True when check is a decimal digit equal to the 7-3-1 check digit of text.
+bool checkDigit(const QString &text, QChar check);
+
+// The zone repaired into one of the layouts 2 × 44, 3 × 30 or 2 × 36 (each
+// line followed by "\n"), or an empty text when none fits. The log names the
+// repairs ("drop<n>", "pad"), joined by ",".
+QString cleanText(const QString &text, QString &log);
+
+// Parses a typed zone into the nine keys of record and answers the status:
+// 0 read, 2 no layout, 4/5 issuing state short/unknown, 7 birth date short,
+// 8/9 nationality short/unknown, 11 a check digit does not match.
+// trace (when given) receives the one-line summary sent as statistics.
+int parse(const QString &text, clDict &record, QString *trace, const CountryLookup &countryId);
+
+} // namespace clMrzZone

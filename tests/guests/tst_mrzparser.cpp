@@ -1,0 +1,223 @@
+#include "clDB.h"
+#include "clPassReader.h"
+#include "clTestDB.h"
+
+#include <QtTest>
+
+namespace {
+
+// Zones of our own, with their check digits worked out by hand: a passport
+// of a woman born on 29 February 2000 with a document number padded by
+// fillers, an Austrian card of a man born on the last day of 1999 with three
+// given names, and a German card whose state is "D" and two fillers.
+const QStringList passport = {QStringLiteral("P<NLDVAN<DER<BERG<<JOHANNA<MARIA<<<<<<<<<<<<"),
+                              QStringLiteral("XR4711<<<9NLD0002299F3101159<<<<<<<<<<<<<<<2")};
+const QStringList card = {QStringLiteral("IDAUTK7Q30915<9<<<<<<<<<<<<<<<"),
+                          QStringLiteral("9912315M2906302AUT<<<<<<<<<<<0"),
+                          QStringLiteral("HUBER<<LUKAS<JOHANN<PETER<<<<<")};
+const QStringList germanCard = {QStringLiteral("I<D<<SCHMIDT<<KLARA<<<<<<<<<<<<<<<<<"),
+                                QStringLiteral("L01X00T471D<<8507044F3007044<<<<<<<4")};
+
+QString zone(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString withDigitChanged(QString text, int position)
+{
+    const int digit = text.at(position).digitValue();
+    Q_ASSERT(digit >= 0);
+    text[position] = QChar('0' + (digit + 1) % 10);
+    return text;
+}
+
+} // namespace
+
+class tst_MrzParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void checkDigit_data();
+    void checkDigit();
+    void readsZones_data();
+    void readsZones();
+    void changedDigitIsNotRead_data();
+    void changedDigitIsNotRead();
+    void damagedZones_data();
+    void damagedZones();
+    void namesWithoutSeparator();
+    void unknownCountryAndShortBirthDate();
+
+private:
+    std::unique_ptr<clTestDB> m_test;
+};
+
+void tst_MrzParser::initTestCase()
+{
+    m_test.reset(new clTestDB);
+    QVERIFY(m_test->isOpen());
+    QVERIFY(m_test->db()->ExecSQL("CREATE TABLE tland (land_id INTEGER PRIMARY KEY, iso TEXT)"));
+    const QStringList codes = {"DEU", "AUT", "", "", "", "", "NLD"};
+    for (int id = 1; id <= codes.size(); ++id) {
+        if (!codes.at(id - 1).isEmpty())
+            QVERIFY(m_test->insert("tland", {{"land_id", id}, {"iso", codes.at(id - 1)}}));
+    }
+}
+
+void tst_MrzParser::checkDigit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("check");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("digits") << "520727" << QChar('3') << true;
+    QTest::newRow("letters and fillers") << "L898902C<" << QChar('3') << true;
+    QTest::newRow("wrong digit") << "520727" << QChar('4') << false;
+    QTest::newRow("filler as check") << "<<<<<<" << QChar('<') << false;
+    QTest::newRow("empty text") << "" << QChar('0') << true;
+    QTest::newRow("lower case counts nothing") << "a" << QChar('0') << true;
+}
+
+void tst_MrzParser::checkDigit()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, check);
+    QFETCH(bool, passes);
+    QCOMPARE(clPassReader::checkDigit(text, check), passes);
+}
+
+void tst_MrzParser::readsZones_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("nationality");
+    QTest::addColumn<int>("residence");
+    QTest::addColumn<QString>("trace");
+    // name, vornamen, geburtsdatum, geschlecht, passnummer, ablaufdatum, dokumenttyp
+    QTest::newRow("passport") << zone(passport)
+                              << QStringList{"Van Der Berg", "Johanna Maria", "000229", "F",
+                                             "NLD:XR4711", "310115", "P<"}
+                              << 7 << 7 << "TD3 P NLD len=90/2 fix=- cs=ok";
+    QTest::newRow("card") << zone(card)
+                          << QStringList{"Huber", "Lukas Johann Peter", "991231", "M",
+                                         "AUT:K7Q30915", "290630", "ID"}
+                          << 2 << 2 << "TD1 ID AUT len=93/3 fix=- cs=ok";
+    QTest::newRow("two-line card") << zone(germanCard)
+                                   << QStringList{"Schmidt", "Klara", "850704", "F",
+                                                  "DEU:L01X00T47", "300704", "I<"}
+                                   << 1 << 1 << "TD2 I DEU len=74/2 fix=- cs=ok";
+    QTest::newRow("typed with an extra line and carriage returns")
+        << "\r\nREADER 2.1\r\n" + passport.join("\r\n") + "\r\n"
+        << QStringList{"Van Der Berg", "Johanna Maria", "000229", "F", "NLD:XR4711", "310115", "P<"}
+        << 7 << 7 << "TD3 P NLD len=106/4 fix=drop1 cs=ok";
+}
+
+void tst_MrzParser::readsZones()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, texts);
+    clPassDataDict data;
+    QString trace;
+    QCOMPARE(clPassReader::parseMrz(text, data, &trace), 0);
+    QTEST(trace, "trace");
+    const QStringList keys = {"name", "vornamen", "geburtsdatum", "geschlecht",
+                              "passnummer", "ablaufdatum", "dokumenttyp"};
+    for (int i = 0; i < keys.size(); ++i)
+        QCOMPARE(data.value(keys.at(i)).toString(), texts.at(i));
+    QTEST(data.value("nationalitaet").toInt(), "nationality");
+    QTEST(data.value("wohnland").toInt(), "residence");
+    QCOMPARE(data.size(), 9);
+}
+
+void tst_MrzParser::changedDigitIsNotRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    const struct
+    {
+        const char *name;
+        QString text;
+        int document, birth, expiry, composite;
+    } zones[] = {{"passport", zone(passport), 47, 58, 66, 88},
+                 {"card", zone(card), 8, 31, 39, 60},
+                 {"two-line card", zone(germanCard), 38, 50, 58, 72}};
+    for (const auto &z : zones) {
+        QTest::addRow("%s document number", z.name) << z.text << z.document;
+        QTest::addRow("%s birth date", z.name) << z.text << z.birth;
+        QTest::addRow("%s expiry date", z.name) << z.text << z.expiry;
+        QTest::addRow("%s composite digit", z.name) << z.text << z.composite;
+    }
+}
+
+// A zone whose digits do not check is not taken as the guest's data.
+void tst_MrzParser::changedDigitIsNotRead()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    clPassDataDict data;
+    QString trace;
+    QCOMPARE(clPassReader::parseMrz(withDigitChanged(text, position), data, &trace), 11);
+    QVERIFY2(trace.endsWith(" cs=err"), qPrintable(trace));
+}
+
+void tst_MrzParser::damagedZones_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("trace");
+    QStringList truncated = passport;
+    truncated[1].chop(1);
+    QTest::newRow("last character missing")
+        << zone(truncated) << 11 << "TD3 P NLD len=89/2 fix=pad cs=err";
+    QStringList shortFiller = passport;
+    shortFiller[0].chop(3);
+    QTest::newRow("fillers missing at a line's end")
+        << zone(shortFiller) << 0 << "TD3 P NLD len=87/2 fix=pad cs=ok";
+    QStringList overLong = passport;
+    overLong[1] += '<';
+    QTest::newRow("over-long line") << zone(overLong) << 2 << "";
+    QStringList cut = card;
+    cut.removeLast();
+    QTest::newRow("card without its name line") << zone(cut) << 2 << "";
+    QTest::newRow("lower case") << zone(passport).toLower() << 8 << "TD3   len=90/2 fix=- cs=err";
+    QTest::newRow("empty") << QString() << 2 << "";
+}
+
+void tst_MrzParser::damagedZones()
+{
+    QFETCH(QString, text);
+    clPassDataDict data{{"name", "Stale"}, {"wohnland", 5}};
+    QString trace;
+    QTEST(clPassReader::parseMrz(text, data, &trace), "status");
+    QTEST(trace, "trace");
+    QCOMPARE(data.size(), 9);
+    QVERIFY(data.value("name").toString() != "Stale");
+}
+
+void tst_MrzParser::namesWithoutSeparator()
+{
+    QStringList lines = germanCard;
+    lines[0] = QStringLiteral("I<D<<ANNA<SCHMIDT").leftJustified(36, '<');
+    clPassDataDict data;
+    clPassReader::parseMrz(zone(lines), data);
+    QCOMPARE(data.value("name").toString(), QString("Schmidt"));
+    QCOMPARE(data.value("vornamen").toString(), QString("Anna"));
+}
+
+void tst_MrzParser::unknownCountryAndShortBirthDate()
+{
+    QStringList lines = passport;
+    lines[0].replace(2, 3, "ITA");
+    clPassDataDict data;
+    QCOMPARE(clPassReader::parseMrz(zone(lines), data), 5);
+    QCOMPARE(data.value("wohnland").toInt(), 0);
+    QCOMPARE(data.value("passnummer").toString(), QString("ITA:XR4711"));
+    // A birth date with fillers for its day wins over every other status.
+    lines[1].replace(17, 2, "<<");
+    QCOMPARE(clPassReader::parseMrz(zone(lines), data), 7);
+    QCOMPARE(data.value("geburtsdatum").toString(), QString());
+}
+
+QTEST_MAIN(tst_MrzParser)
+#include "tst_mrzparser.moc"

@@ -1,0 +1,228 @@
+#include "DlgInput.h"
+#include "clDB.h"
+#include "clPassReader.h"
+#include "clRemoteDB.h"
+#include "clReplayStation.h"
+#include "moCommon.h"
+
+#include "BookingServer.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+// A Dutch passport of our own with its check digits worked out by hand.
+const QString passport = QStringLiteral("P<NLDVAN<DER<BERG<<JOHANNA<MARIA<<<<<<<<<<<<\n"
+                                        "XR4711<<<9NLD0002299F3101159<<<<<<<<<<<<<<<2\n");
+
+// The passport with one digit of its birth date changed: it cannot be read.
+QString badPassport()
+{
+    QString text = passport;
+    text[58] = QLatin1Char('1');
+    return text;
+}
+
+// Answers the reader's input dialog as the reader and the user would: the
+// typed text goes in at once, then (when the dialog is still open) the
+// button is pressed.
+void answerScan(const QString &typed, const char *button)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, typed, button] {
+        auto *dialog = qobject_cast<DlgInput *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!typed.isEmpty())
+            dialog->findChild<QTextEdit *>(QStringLiteral("textEdit"))->setPlainText(typed);
+        if (dialog->isVisible())
+            dialog->findChild<QPushButton *>(QLatin1String(button))->click();
+    });
+    timer->start(10);
+}
+
+int scan(const QString &typed, clPassDataDict &data, const char *button = "pushButtonOk")
+{
+    answerScan(typed, button);
+    return clPassReader::processScan(data, QStringLiteral("Please scan"), QStringLiteral("Scan"));
+}
+
+} // namespace
+
+// Scan processing of a station of the demo hostel against the real local
+// booking server: the local parse, the server's parse and the error report.
+class tst_PassScan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void localReadSendsStatistics();
+    void serverReadsWhatTheStationCannot();
+    void unreadableScanIsReportedWithoutDigits();
+    void offlineUnreadableScanIsKeptForLater();
+    void nothingScannedLeavesTheData_data();
+    void nothingScannedLeavesTheData();
+    void learnedMappingIsApplied();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    QVariant mainValue(const QString &sql);
+
+    std::unique_ptr<clReplayStation> m_station;
+};
+
+void tst_PassScan::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+}
+
+void tst_PassScan::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+void tst_PassScan::init()
+{
+    if (!m_station->remote()->IsOnline(0))
+        QVERIFY(m_station->reconnect());
+    m_station->journal().clear();
+}
+
+void tst_PassScan::cleanup()
+{
+    db()->ExecSQL("INSERT OR IGNORE INTO tland (land_id, iso) VALUES (7, 'NLD')");
+    db()->SetValue("passreaderMapping", QString());
+}
+
+QVariant tst_PassScan::mainValue(const QString &sql)
+{
+    QVariant value;
+    {
+        QSqlDatabase main = QSqlDatabase::addDatabase("QSQLITE", "tst_passscan_main");
+        main.setDatabaseName(m_station->server().context().database().mainPath());
+        if (main.open()) {
+            QSqlQuery query(main);
+            if (query.exec(sql) && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase("tst_passscan_main");
+    return value;
+}
+
+void tst_PassScan::localReadSendsStatistics()
+{
+    clPassDataDict data;
+    QCOMPARE(scan(passport, data), int(clPassReader::ScanRead));
+    QCOMPARE(data.value("name").toString(), QString("Van Der Berg"));
+    QCOMPARE(data.value("wohnland").toInt(), 7);
+    QCOMPARE(m_station->sent("scanstat"),
+             QStringList{"parsescantext.php scanstat=TD3 P NLD len=90/2 fix=- cs=ok"});
+    QCOMPARE(mainValue("SELECT source || ' ' || scanstat FROM sscanstat ORDER BY scanstat_id DESC"),
+             QVariant("station TD3 P NLD len=90/2 fix=- cs=ok"));
+}
+
+// The station's country table lacks the issuing state; the server's has it.
+// A card number typed before the zone never reaches the server.
+void tst_PassScan::serverReadsWhatTheStationCannot()
+{
+    QVERIFY(db()->ExecSQL("DELETE FROM tland WHERE iso='NLD'"));
+    clPassDataDict data;
+    QCOMPARE(scan("4111111111111111\n" + passport, data), int(clPassReader::ScanRead));
+    QCOMPARE(data.value("wohnland").toString(), QString("7"));
+    QCOMPARE(data.value("nationalitaet").toString(), QString("7"));
+    QCOMPARE(data.value("passnummer").toString(), QString("NLD:XR4711"));
+    QCOMPARE(data.value("vornamen").toString(), QString("Johanna Maria"));
+    QVERIFY(!data.contains("passland"));
+    const QStringList sent = m_station->sent("scannertext");
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(sent.first().startsWith("parsescantext.php scannertext=................\n"),
+             qPrintable(sent.first()));
+    QVERIFY(!sent.first().contains("4111"));
+    QCOMPARE(mainValue("SELECT source FROM sscanstat ORDER BY scanstat_id DESC"), QVariant("server"));
+}
+
+void tst_PassScan::unreadableScanIsReportedWithoutDigits()
+{
+    clPassDataDict data;
+    QCOMPARE(scan(badPassport(), data), int(clPassReader::ScanUnreadable));
+    QCOMPARE(m_station->sent().count("parsescantext.php"), 1);
+    QCOMPARE(m_station->sent().count("logerror.php"), 1);
+    QCOMPARE(mainValue("SELECT key || ' ' || code FROM serror ORDER BY error_id DESC"),
+             QVariant("PassReader 11"));
+    const QString report =
+        mainValue("SELECT meldung FROM serror ORDER BY error_id DESC").toString();
+    QVERIFY2(report.contains("TD3 P NLD len=90/2 fix=- cs=err\nP<NLDVAN<DER<BERG<<JOHANNA"),
+             qPrintable(report));
+    QVERIFY2(report.contains("XR....<<<.NLD......."), qPrintable(report));
+    // What the local parse read stays in the record.
+    QCOMPARE(data.value("name").toString(), QString("Van Der Berg"));
+}
+
+void tst_PassScan::offlineUnreadableScanIsKeptForLater()
+{
+    m_station->goOffline("test");
+    clPassDataDict data;
+    QCOMPARE(scan(badPassport(), data), int(clPassReader::ScanUnreadable));
+    QVERIFY(m_station->sent().isEmpty());
+    QCOMPARE(db()->QueryValue("SELECT code FROM terror WHERE key='PassReader' "
+                              "ORDER BY error_id DESC").toString(),
+             QString("11"));
+}
+
+void tst_PassScan::nothingScannedLeavesTheData_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("cancelled") << passport.left(20) << "pushButtonCancel";
+    QTest::newRow("empty") << QString() << "pushButtonOk";
+    QTest::newRow("blanks") << "  \n " << "pushButtonOk";
+}
+
+void tst_PassScan::nothingScannedLeavesTheData()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    clPassDataDict data{{"name", "Keep"}};
+    QCOMPARE(scan(typed, data, qPrintable(button)), int(clPassReader::ScanNone));
+    QCOMPARE(data, (clPassDataDict{{"name", "Keep"}}));
+    QVERIFY(m_station->sent().isEmpty());
+}
+
+// A station whose keyboard layout swaps Y and Z, and types "-" for the filler.
+void tst_PassScan::learnedMappingIsApplied()
+{
+    const auto typedOnStation = [](QString text) {
+        for (QChar &c : text) {
+            if (c == 'Y')
+                c = 'Z';
+            else if (c == 'Z')
+                c = 'Y';
+            else if (c == '<')
+                c = '-';
+        }
+        return text;
+    };
+    QCOMPARE(clPassReader::calibrate(typedOnStation(clPassReader::testCardText())), 0);
+    clPassDataDict data;
+    answerScan(typedOnStation(passport), "pushButtonOk");
+    QCOMPARE(clPassReader::processScan(data, "Please scan", "Scan"), int(clPassReader::ScanRead));
+    QCOMPARE(data.value("vornamen").toString(), QString("Johanna Maria"));
+    QCOMPARE(data.value("passnummer").toString(), QString("NLD:XR4711"));
+}
+
+QTEST_MAIN(tst_PassScan)
+#include "tst_passscan.moc"
