@@ -28,6 +28,9 @@ void DlgEditGstPtr::release()
         return;
     m_closed = true;
     moCommon::instance()->unregisterGstHolder(this);
+    // Owned by the service object until the delay is over, so a run that
+    // ends first does not lose it.
+    setParent(moCommon::instance());
     connect(&m_deletionTimer, &QTimer::timeout, this, &DlgEditGstPtr::deleteEditorAndHolder);
     m_deletionTimer.start(deletionDelayMs);
 }
