@@ -7,6 +7,7 @@
 #include "sqlText.h"
 
 #include <QBrush>
+#include <QDebug>
 #include <QFont>
 
 namespace {
@@ -19,7 +20,16 @@ const int ProvisionalPaleFactor = 130;
 const int FixedFactor = 150;
 const int MaxLightness = 245;
 
-enum Status { Normal = 0, Provisorisch = 1, Fix = 2, CheckIn = 3, Storno = 5, CheckedOut = 6 };
+enum Status {
+    Normal = 0,
+    Provisorisch = 1,
+    Fix = 2,
+    CheckIn = 3,
+    NoShow = 4,
+    Storno = 5,
+    CheckedOut = 6
+};
+const QString ReservationTable = QStringLiteral("treservation");
 
 QString iconPath(bool group, bool severalRooms)
 {
@@ -366,8 +376,9 @@ bool ReservationModel::checkOutAt(const QModelIndex &index, bool sendMail, int m
     if (!mark || !db || !mark->canCheckOut())
         return false;
     const int resNr = mark->resNr(0);
+    // The guest is mailed about a check-out only once it is stored.
     const bool done = db->CheckOutReservation(resNr);
-    if (!done && sendMail)
+    if (done && sendMail)
         db->SendEmail(resNr, QStringLiteral("tonline_block"), mailCode);
     return done;
 }
@@ -391,6 +402,57 @@ void ReservationModel::setDragSource(const QModelIndex &index, int span)
 {
     m_dragSource = index;
     m_dragSpan = span;
+}
+
+bool ReservationModel::canDrag(const QModelIndex &index)
+{
+    const clResMarkBase *mark = markAt(index);
+    if (!mark || index.column() == 0 || mark->reservationCount() > 1)
+        return false;
+    moCommon *common = moCommon::instance();
+    // Brings an open editor of the reservation to the front.
+    const bool closed = common->isDlgClosed(mark->resNr(0), true);
+    qDebug() << "canDrag" << mark->key() << mark->resNr(0) << "editor closed" << closed;
+    switch (mark->status()) {
+    case Fix:
+        return common->allowDragFixRes();
+    case CheckIn:
+    case NoShow:
+    case Storno:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void ReservationModel::moveReservation(const QModelIndex &target)
+{
+    clDB *db = clDB::instance();
+    moCommon *common = moCommon::instance();
+    const clResMarkBase *mark = markAt(m_dragSource);
+    int personId = 0;
+    int resNr = 0;
+    bool lockTaken = false;
+    if (mark) {
+        resNr = mark->resNr(0);
+        personId = mark->personId();
+        if (common->isDlgClosed(resNr, true)) {
+            if (!db || !db->ManageLock(true, ReservationTable, resNr))
+                return;
+            lockTaken = true;
+        } else if (!db || !db->AskLockOverride(tr("this station"), tr("GetLockOverride?"))) {
+            return;
+        }
+    }
+    const int bedId = bedIdOfRow(target.row());
+    common->writeLogTimed(
+        QStringLiteral("ReservationModel::moveReservation() -> emit signalMoveReservation() before"));
+    emit signalMoveReservation(personId, bedId);
+    common->writeLogTimed(
+        QStringLiteral("ReservationModel::moveReservation() -> emit signalMoveReservation() after"));
+    // An override leaves the lock with the editor (or station) that holds it.
+    if (lockTaken)
+        db->ManageLock(false, ReservationTable, resNr);
 }
 
 Qt::ItemFlags ReservationModel::flags(const QModelIndex &index) const

@@ -112,6 +112,10 @@ public:
     // Drag state, written by the view on a press.
     void setDragAllowed(bool allowed) { m_dragAllowed = allowed; }
     void setDragSource(const QModelIndex &index, int span);
+    bool canDrag(const QModelIndex &index);
+    // Asks for the move of the pressed bar to the target cell's row while
+    // holding the reservation's record lock.
+    void moveReservation(const QModelIndex &target);
 
     QSet<int> agentPositions() const { return m_agentPositions; }
 

@@ -4,6 +4,7 @@
 #include "ReservationModel.h"
 #include "ReservationSelectionModel.h"
 #include "ReservationViewItemDelegate.h"
+#include "dlgDragTooltip.h"
 #include "clDB.h"
 #include "moCommon.h"
 
@@ -45,6 +46,7 @@ ReservationView::ReservationView(QWidget *parent)
     m_header->setDefaultAlignment(Qt::AlignLeft);
     setHorizontalHeader(m_header);
     connect(m_header, &QHeaderView::sectionResized, this, &ReservationView::resViewSectionResized);
+    connect(this, &QWidget::customContextMenuRequested, this, &ReservationView::showContextMenu);
     connectToParent();
     applyFont();
     setMouseTracking(true);
@@ -86,6 +88,9 @@ void ReservationView::setModel(QAbstractItemModel *model)
     // A new table keeps no spans of the old one, and reloaded bars (a
     // refresh changes every cell, naming no role) bring spans of their own,
     // also when someone else than this view asked the model to refresh.
+    if (auto *grid = qobject_cast<ReservationModel *>(model))
+        connect(grid, &ReservationModel::signalMoveReservation, this,
+                &ReservationView::MoveReservation, Qt::UniqueConnection);
     connect(model, &QAbstractItemModel::modelReset, this, &ReservationView::updateSpans);
     connect(model, &QAbstractItemModel::layoutChanged, this, &ReservationView::updateSpans);
     connect(model, &QAbstractItemModel::dataChanged, this,
@@ -237,17 +242,6 @@ QString ReservationView::headerText(int column) const
 {
     const ReservationModel *grid = gridModel();
     return grid ? grid->headerText(column) : QString();
-}
-
-void ReservationView::mousePressEvent(QMouseEvent *event)
-{
-    const QModelIndex index = indexAt(event->pos());
-    if (event->button() == Qt::LeftButton) {
-        m_pressOnFreeCell = index.isValid() && index.data().toString().isEmpty();
-        if (auto *selection = qobject_cast<ReservationSelectionModel *>(selectionModel()))
-            selection->setAnchor(index, m_pressOnFreeCell);
-    }
-    QTableView::mousePressEvent(event);
 }
 
 void ReservationView::mouseMoveEvent(QMouseEvent *event)

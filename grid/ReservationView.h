@@ -2,13 +2,17 @@
 
 #include "clPrint.h"
 
+#include "clDict.h"
+
 #include <QTableView>
 
 #include <memory>
 
+class QMenu;
 class ReservationHeaderView;
 class ReservationModel;
 class ReservationViewItemDelegate;
+class dlgDragTooltip;
 
 // The occupancy grid's table: row headers in column 0, one column per
 // night, each bar one cell spanned over its nights. Carries out the day
@@ -46,9 +50,23 @@ public:
     clPrint &printer() { return m_printer; }
     bool pressOnFreeCell() const { return m_pressOnFreeCell; }
 
+    // What a free cell's selection is booked as (double click and menu).
+    enum OpenMode {
+        NewFromSelection = 0,
+        NewWholeRooms = 2,
+        NewWithAdditionalBeds = 3,
+        EditOrNew = 4
+    };
+    // Opens the reservations of an occupied cell or starts a reservation on
+    // the selected free cells; 1 when it did either.
+    int openOrCreateAt(const QModelIndex &index, int mode);
+
 public slots:
     void ViewInfoChanged();
     void resViewSectionResized(int logicalIndex, int oldSize, int newSize);
+    // Runs inside the model's move request, while it holds the record lock.
+    void MoveReservation(int personId, int bedId);
+    void showContextMenu(const QPoint &position);
 
 signals:
     void signalTableMouseMove(const QModelIndex &index);
@@ -60,6 +78,11 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void selectionChanged(const QItemSelection &selected,
@@ -70,11 +93,28 @@ private:
     ReservationModel *gridModel() const;
     void applyFont();
     void connectToParent();
+    void closeDragTooltip();
+    QString dragTooltipText(Qt::KeyboardModifiers modifiers) const;
+    bool acceptPriceCategoryChange(int personId, int bedId);
+    bool moveSingleBed(clReservationDict &record, int personId, int bedId);
+    bool moveWholeRoom(clReservationDict &record, int personId, int bedId, QString &warning);
+    void addFreeCellEntries(QMenu &menu);
+    void addBarEntries(QMenu &menu, const QModelIndex &cell, int resNr);
+    void addMailEntries(QMenu &menu);
+    void addConfirmationLanguages(QMenu &menu);
+    void addConfirmationTexts(QMenu &menu);
+    void fillOnlineBlockMenu(QMenu *menu, int bit, const QString &title, int command,
+                             bool separatorFirst);
+    void runMenuCommand(const QModelIndex &cell, int resNr, int command, int extra);
 
     ReservationHeaderView *m_header;
     std::unique_ptr<ReservationViewItemDelegate> m_delegate;
     bool m_dragEnabled = false;
     bool m_pressOnFreeCell = false;
+    bool m_shiftDrop = false;
     int m_rowHeight;
+    int m_tooltipOffsetX = 0;
+    int m_tooltipOffsetY = 0;
+    std::unique_ptr<dlgDragTooltip> m_dragTooltip;
     clPrint m_printer;
 };

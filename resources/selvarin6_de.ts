@@ -2073,6 +2073,19 @@ Aktuell: %2</translation>
     </message>
 </context>
 <context>
+    <name>ReservationModel</name>
+    <message>
+        <source>this station</source>
+        <translation>diese Station</translation>
+    </message>
+    <message>
+        <source>GetLockOverride?</source>
+        <translation>
+
+Trotzdem verschieben?</translation>
+    </message>
+</context>
+<context>
     <name>ReservationPersonenModel</name>
     <message>
         <source>A</source>
@@ -2172,6 +2185,81 @@ Aktuell: %2</translation>
     <message>
         <source>p Price</source>
         <translation>p Preis</translation>
+    </message>
+</context>
+<context>
+    <name>ReservationView</name>
+    <message>
+        <source>Alle Betten von gleicher Reservation&lt;br /&gt;und gleichem Zimmer verschieben.</source>
+        <translation>Alle Betten von gleicher Reservation&lt;br /&gt;und gleichem Zimmer verschieben.</translation>
+    </message>
+    <message>
+        <source>gedrückt</source>
+        <translation>gedrückt</translation>
+    </message>
+    <message>
+        <source>Ein Bett verschieben.</source>
+        <translation>Ein Bett verschieben.</translation>
+    </message>
+    <message>
+        <source>DropWarnPreisKat</source>
+        <translation>Das Zielbett gehört zu einer anderen Preiskategorie. Trotzdem verschieben?</translation>
+    </message>
+    <message>
+        <source>DropErrorNichtGenugBetten</source>
+        <translation>Im Zielzimmer sind nicht genug Betten frei.</translation>
+    </message>
+    <message>
+        <source>DropWarn</source>
+        <translation>Im Zielzimmer gibt es weniger reguläre Betten als Personen. Trotzdem verschieben?</translation>
+    </message>
+    <message>
+        <source>DropError</source>
+        <translation>Die Reservierung wurde nicht verschoben.</translation>
+    </message>
+    <message>
+        <source>New reservation</source>
+        <translation>Neue Reservierung</translation>
+    </message>
+    <message>
+        <source>New reservation private</source>
+        <translation>Neue Reservierung privat</translation>
+    </message>
+    <message>
+        <source>New reservation (additional beds)</source>
+        <translation>Neue Reservierung (Zusatzbetten)</translation>
+    </message>
+    <message>
+        <source>Edit reservation</source>
+        <translation>Reservierung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Check in</source>
+        <translation>Einchecken</translation>
+    </message>
+    <message>
+        <source>Check out</source>
+        <translation>Auschecken</translation>
+    </message>
+    <message>
+        <source>Check out Email</source>
+        <translation>Auschecken mit E-Mail</translation>
+    </message>
+    <message>
+        <source>SendGastEmail</source>
+        <translation>E-Mail an den Gast</translation>
+    </message>
+    <message>
+        <source>Context_EMail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Context_EMailConfirm</source>
+        <translation>Bestätigung per E-Mail</translation>
+    </message>
+    <message>
+        <source>Context_Pdf</source>
+        <translation>PDF-Bestätigung</translation>
     </message>
 </context>
 <context>

@@ -2073,6 +2073,19 @@ Current: %2</translation>
     </message>
 </context>
 <context>
+    <name>ReservationModel</name>
+    <message>
+        <source>this station</source>
+        <translation>this station</translation>
+    </message>
+    <message>
+        <source>GetLockOverride?</source>
+        <translation>
+
+Move it anyway?</translation>
+    </message>
+</context>
+<context>
     <name>ReservationPersonenModel</name>
     <message>
         <source>A</source>
@@ -2172,6 +2185,81 @@ Current: %2</translation>
     <message>
         <source>p Price</source>
         <translation>p Price</translation>
+    </message>
+</context>
+<context>
+    <name>ReservationView</name>
+    <message>
+        <source>Alle Betten von gleicher Reservation&lt;br /&gt;und gleichem Zimmer verschieben.</source>
+        <translation>Move all beds of the same reservation&lt;br /&gt;and the same room.</translation>
+    </message>
+    <message>
+        <source>gedrückt</source>
+        <translation>held</translation>
+    </message>
+    <message>
+        <source>Ein Bett verschieben.</source>
+        <translation>Move one bed.</translation>
+    </message>
+    <message>
+        <source>DropWarnPreisKat</source>
+        <translation>The target bed belongs to another price category. Move anyway?</translation>
+    </message>
+    <message>
+        <source>DropErrorNichtGenugBetten</source>
+        <translation>There are not enough free beds in the target room.</translation>
+    </message>
+    <message>
+        <source>DropWarn</source>
+        <translation>The target room has fewer regular beds than persons. Move anyway?</translation>
+    </message>
+    <message>
+        <source>DropError</source>
+        <translation>The reservation was not moved.</translation>
+    </message>
+    <message>
+        <source>New reservation</source>
+        <translation>New reservation</translation>
+    </message>
+    <message>
+        <source>New reservation private</source>
+        <translation>New reservation private</translation>
+    </message>
+    <message>
+        <source>New reservation (additional beds)</source>
+        <translation>New reservation (additional beds)</translation>
+    </message>
+    <message>
+        <source>Edit reservation</source>
+        <translation>Edit reservation</translation>
+    </message>
+    <message>
+        <source>Check in</source>
+        <translation>Check in</translation>
+    </message>
+    <message>
+        <source>Check out</source>
+        <translation>Check out</translation>
+    </message>
+    <message>
+        <source>Check out Email</source>
+        <translation>Check out with e-mail</translation>
+    </message>
+    <message>
+        <source>SendGastEmail</source>
+        <translation>E-mail to the guest</translation>
+    </message>
+    <message>
+        <source>Context_EMail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Context_EMailConfirm</source>
+        <translation>Confirmation by e-mail</translation>
+    </message>
+    <message>
+        <source>Context_Pdf</source>
+        <translation>PDF confirmation</translation>
     </message>
 </context>
 <context>

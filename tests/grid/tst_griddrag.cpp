@@ -1,0 +1,526 @@
+#include "DlgEditReservation.h"
+#include "ReservationModel.h"
+#include "ReservationSelectionModel.h"
+#include "ReservationView.h"
+#include "RequestJournal.h"
+#include "clAnswerScript.h"
+#include "clContextAction.h"
+#include "clDB.h"
+#include "clRemoteDB.h"
+#include "clReplayStation.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QMenu>
+#include <QMimeData>
+#include <QtTest>
+
+// Moving, opening, checking in and out reservations from the grid, with the
+// mouse and the context menu, against the local booking server.
+class tst_griddrag : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void dragMovesBarToFreeBed();
+    void occupiedRowAndShiftPressOfferNoDrop();
+    void lockOfAnotherStationRefusesMove();
+    void roomViewMovesAllPersonsOrNone_data();
+    void roomViewMovesAllPersonsOrNone();
+    void doubleClickAndMenuOpenEditors();
+    void menuOnFreeCellsAndBar();
+    void checkOutMailsOnlyAfterSavedCheckOut_data();
+    void checkOutMailsOnlyAfterSavedCheckOut();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    int book(int bedIndex, int persons, int dayOffset, int nights);
+    void showDay(const QDate &date, bool roomView = false);
+    QModelIndex barOf(int resNr) const;
+    QModelIndex cellOfBed(int bedId, const QDate &night) const;
+    QModelIndex cellOfRoom(int roomId, const QDate &night) const;
+    bool drag(const QModelIndex &from, const QModelIndex &to,
+              Qt::KeyboardModifiers dropModifiers = Qt::NoModifier,
+              Qt::KeyboardModifiers pressModifiers = Qt::NoModifier);
+    void selectCells(const QModelIndex &from, const QModelIndex &to);
+    QStringList runMenu(const QModelIndex &cell, const QString &choose);
+    QList<int> serverBeds(int resNr);
+    QString lockHolder(int resNr);
+    DlgEditReservation *lastEditor() const;
+
+    std::unique_ptr<clReplayStation> m_station;
+    std::unique_ptr<QWidget> m_window;
+    ReservationModel *m_model = nullptr;
+    ReservationView *m_view = nullptr;
+};
+
+void tst_griddrag::initTestCase()
+{
+    m_station = std::make_unique<clReplayStation>();
+    QVERIFY(m_station->isReady());
+    DlgEditReservation::installEditorServices();
+    db()->ReadDateRange();
+    moCommon::instance()->loadLookupLists();
+
+    m_window = std::make_unique<QWidget>();
+    m_model = new ReservationModel(m_window.get());
+    m_model->loadAll();
+    m_view = new ReservationView(m_window.get());
+    m_view->setModel(m_model);
+    m_view->setSelectionModel(new ReservationSelectionModel(m_model, m_view));
+    m_view->enableDrag(true);
+    m_window->resize(1400, 1400);
+    m_view->resize(1400, 1400);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void tst_griddrag::cleanupTestCase()
+{
+    m_window.reset();
+    m_station.reset();
+}
+
+void tst_griddrag::init()
+{
+    m_station->useStationUser();
+    m_station->answers().questions.clear();
+    m_station->answers().answers.clear();
+    if (!m_station->remote()->IsOnline(0))
+        QVERIFY(m_station->reconnect());
+}
+
+void tst_griddrag::cleanup()
+{
+    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
+        holder->destroyNow();
+}
+
+int tst_griddrag::book(int bedIndex, int persons, int dayOffset, int nights)
+{
+    clDict record = m_station->newRecord(bedIndex, persons, dayOffset, nights);
+    return db()->UpdateReservation(record, 0);
+}
+
+void tst_griddrag::showDay(const QDate &date, bool roomView)
+{
+    clViewInfo view = m_model->viewInfo();
+    view.setStartDate(date.addDays(-1));
+    view.roomView = roomView;
+    m_model->SetViewInfo(view);
+    m_view->updateSpans();
+}
+
+QModelIndex tst_griddrag::barOf(int resNr) const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        for (int column = 1; column < m_model->columnCount(); ++column) {
+            const QModelIndex cell = m_model->index(row, column);
+            if (cell.data(ReservationModel::BarStartRole).toBool()
+                && cell.data(ReservationModel::ResNrRole).toInt() == resNr)
+                return cell;
+        }
+    return QModelIndex();
+}
+
+QModelIndex tst_griddrag::cellOfBed(int bedId, const QDate &night) const
+{
+    const int column = int(m_model->viewInfo().startDate().daysTo(night)) + 1;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->bedIdOfRow(row) == bedId)
+            return m_model->index(row, column);
+    return QModelIndex();
+}
+
+QModelIndex tst_griddrag::cellOfRoom(int roomId, const QDate &night) const
+{
+    const int column = int(m_model->viewInfo().startDate().daysTo(night)) + 1;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->roomIdOfRow(row) == roomId)
+            return m_model->index(row, column);
+    return QModelIndex();
+}
+
+// Presses on the bar as a user does, then carries the view's own drag data
+// over the target and drops it there; false when the view refused the
+// target while dragging.
+bool tst_griddrag::drag(const QModelIndex &from, const QModelIndex &to,
+                        Qt::KeyboardModifiers dropModifiers, Qt::KeyboardModifiers pressModifiers)
+{
+    const Qt::KeyboardModifiers modifiers = dropModifiers;
+    m_view->scrollTo(from);
+    const QPoint start = m_view->visualRect(from).center();
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, pressModifiers, start);
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, pressModifiers, start);
+    // Qt starts a drag only on a drag-enabled cell.
+    if (!(m_model->flags(from) & Qt::ItemIsDragEnabled))
+        return false;
+    std::unique_ptr<QMimeData> data(m_model->mimeData({from}));
+    m_view->scrollTo(to);
+    const QPoint target = m_view->visualRect(to).center();
+    QDragEnterEvent enter(target, Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(m_view->viewport(), &enter);
+    QDragMoveEvent move(target, Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(m_view->viewport(), &move);
+    // The update pass waits while the bar is carried.
+    const bool slowed = db()->m_UpdateTimer.interval() == 10 * db()->m_UpdateInterval;
+    if (!move.isAccepted() || !slowed) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(m_view->viewport(), &leave);
+        return false;
+    }
+    QDropEvent drop(target, Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(m_view->viewport(), &drop);
+    return true;
+}
+
+// Selects free cells as a user does: press, move with the button held, release.
+void tst_griddrag::selectCells(const QModelIndex &from, const QModelIndex &to)
+{
+    m_view->scrollTo(from);
+    const QPoint start = m_view->visualRect(from).center();
+    const QPoint end = m_view->visualRect(to).center();
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    // A mouse reports its way there in steps; the selection follows the
+    // current cell, which each step moves on.
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = start + (end - start) * qMin(step, 3) / 3;
+        QMouseEvent move(QEvent::MouseMove, at, m_view->viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view->viewport(), &move);
+    }
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, end);
+}
+
+// Opens the context menu as a right click on the cell does, notes every entry
+// and chooses the one with the given text (none: the menu is closed).
+QStringList tst_griddrag::runMenu(const QModelIndex &cell, const QString &choose)
+{
+    QStringList entries;
+    bool shown = false;
+    QTimer::singleShot(0, m_view, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        shown = true;
+        clContextAction *chosen = nullptr;
+        for (clContextAction *action : menu->findChildren<clContextAction *>()) {
+            entries << action->text();
+            if (action->text() == choose)
+                chosen = action;
+        }
+        if (chosen && menu->actions().contains(chosen))
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                              menu->actionGeometry(chosen).center());
+        else if (chosen)
+            chosen->trigger();
+        else
+            menu->close();
+    });
+    m_view->scrollTo(cell);
+    const QPoint position = m_view->visualRect(cell).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, position,
+                            m_view->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(m_view->viewport(), &click);
+    if (!shown)
+        entries << QStringLiteral("<no menu>");
+    return entries;
+}
+
+QList<int> tst_griddrag::serverBeds(int resNr)
+{
+    QList<int> beds;
+    for (int i = 0;; ++i) {
+        const QVariant bed = m_station->serverValue(
+            QStringLiteral("SELECT DISTINCT id_bett FROM tbelegung"
+                           " JOIN tperson ON id_person=person_id"
+                           " JOIN treservation ON id_reservation=reservation_id"
+                           " WHERE res_nr=? ORDER BY id_bett LIMIT 1 OFFSET ?"),
+            {resNr, i});
+        if (!bed.isValid() || bed.isNull())
+            return beds;
+        beds << bed.toInt();
+    }
+}
+
+QString tst_griddrag::lockHolder(int resNr)
+{
+    return m_station
+        ->serverValue(QStringLiteral("SELECT station_name FROM slock"
+                                     " WHERE table_name='treservation' AND record_id=?"),
+                      {resNr})
+        .toString();
+}
+
+DlgEditReservation *tst_griddrag::lastEditor() const
+{
+    const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
+    return holders.isEmpty() ? nullptr
+                             : dynamic_cast<DlgEditReservation *>(holders.last()->editor());
+}
+
+void tst_griddrag::dragMovesBarToFreeBed()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = book(0, 1, 0, 3);
+    QVERIFY(resNr > 0);
+    const QDate arrival = m_station->firstDay();
+    showDay(arrival);
+    const QModelIndex from = barOf(resNr);
+    QVERIFY(from.isValid());
+    m_station->journal().clear();
+
+    QVERIFY(drag(from, cellOfBed(beds.at(3), arrival)));
+    QCOMPARE(serverBeds(resNr), QList<int>{beds.at(3)});
+    const QModelIndex moved = barOf(resNr);
+    QCOMPARE(m_model->bedIdOfRow(moved.row()), beds.at(3));
+    QCOMPARE(m_view->columnSpan(moved.row(), moved.column()), 3);
+    QCOMPARE(db()->m_UpdateTimer.interval(), db()->m_UpdateInterval);
+    // The move saved under the record lock, which is free again.
+    QStringList calls = m_station->sent(QStringLiteral("get"));
+    calls = calls.filter(QRegularExpression(QStringLiteral("^(managelock|updatereservation)")));
+    QCOMPARE(calls.size(), 3);
+    QVERIFY2(calls.at(0).startsWith(QLatin1String("managelock.php get=1"))
+                 || calls.at(0).startsWith(QLatin1String("managelock.php get=true")),
+             qPrintable(calls.join(QLatin1Char('|'))));
+    QVERIFY(calls.at(1).startsWith(QLatin1String("updatereservation.php")));
+    QVERIFY(lockHolder(resNr).isEmpty());
+}
+
+void tst_griddrag::occupiedRowAndShiftPressOfferNoDrop()
+{
+    const QList<int> beds = m_station->beds();
+    const int dragged = book(0, 1, 10, 2);
+    const int blocking = book(1, 1, 11, 2);
+    QVERIFY(dragged > 0 && blocking > 0);
+    const QDate arrival = m_station->firstDay().addDays(10);
+    showDay(arrival);
+    QVERIFY(!drag(barOf(dragged), cellOfBed(beds.at(1), arrival)));
+    QCOMPARE(serverBeds(dragged), QList<int>{beds.at(0)});
+    QCOMPARE(db()->m_UpdateTimer.interval(), db()->m_UpdateInterval);
+
+    // A press with Shift never starts a drag.
+    QVERIFY(!drag(barOf(dragged), cellOfBed(beds.at(2), arrival), Qt::NoModifier,
+                  Qt::ShiftModifier));
+    QCOMPARE(serverBeds(dragged), QList<int>{beds.at(0)});
+}
+
+void tst_griddrag::lockOfAnotherStationRefusesMove()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = book(0, 1, 20, 2);
+    QVERIFY(resNr > 0);
+    QVERIFY(m_station->serverExec(
+        QStringLiteral("INSERT INTO slock (table_name, record_id, session_id, station_name,"
+                       " id_db_benutzer, since) VALUES ('treservation', ?, 'other', 'desk2', 0,"
+                       " '2026-01-01 10:00:00')"),
+        {resNr}));
+    const QDate arrival = m_station->firstDay().addDays(20);
+    showDay(arrival);
+    m_station->answers().answers.insert(QStringLiteral("desk2"), QMessageBox::Cancel);
+
+    QVERIFY(drag(barOf(resNr), cellOfBed(beds.at(4), arrival)));
+    QCOMPARE(serverBeds(resNr), QList<int>{beds.at(0)});
+    QCOMPARE(m_model->bedIdOfRow(barOf(resNr).row()), beds.at(0));
+    QCOMPARE(lockHolder(resNr), QStringLiteral("desk2"));
+    QCOMPARE(db()->m_UpdateTimer.interval(), db()->m_UpdateInterval);
+    QVERIFY(m_station->serverExec(QStringLiteral("DELETE FROM slock WHERE record_id=?"), {resNr}));
+}
+
+void tst_griddrag::roomViewMovesAllPersonsOrNone_data()
+{
+    // A room's row in room view takes no drop while another bar lies on
+    // those nights, so a fuller room is met with Shift in bed view.
+    QTest::addColumn<bool>("roomView");
+    QTest::addColumn<int>("blockedBeds");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("room view") << true << 0 << true << 30;
+    QTest::newRow("shift drop, enough free beds") << false << 0 << true << 35;
+    QTest::newRow("shift drop, too few free beds") << false << 5 << false << 40;
+}
+
+void tst_griddrag::roomViewMovesAllPersonsOrNone()
+{
+    QFETCH(bool, roomView);
+    QFETCH(int, blockedBeds);
+    QFETCH(bool, moves);
+    QFETCH(int, dayOffset);
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    const int resNr = book(0, 2, dayOffset, 2);
+    QVERIFY(resNr > 0);
+    const QList<int> oldBeds = serverBeds(resNr);
+    // Another regular room with at least six beds.
+    const int oldRoom = db()->QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"),
+                                         {oldBeds.first()})
+                            .toInt();
+    const int newRoom = db()->QueryValue(
+        QStringLiteral("SELECT id_zimmer FROM tbett WHERE matratze=0 AND id_zimmer<>?"
+                       " GROUP BY id_zimmer HAVING COUNT(*)=6 ORDER BY id_zimmer LIMIT 1"),
+        {oldRoom}).toInt();
+    QVERIFY(newRoom > 0);
+    QList<int> roomBeds;
+    QSqlQuery query = db()->OpenQuery(
+        QStringLiteral("SELECT bett_id FROM tbett WHERE id_zimmer=? ORDER BY matratze, buchstabe"),
+        {newRoom});
+    while (query.next())
+        roomBeds << query.value(0).toInt();
+    if (blockedBeds > 0) {
+        // Started the night before, so that the room's row still takes a drop.
+        clDict other = m_station->newRecord(0, 1, dayOffset - 1, 3);
+        for (int i = 0; i < blockedBeds; ++i) {
+            db()->SetPersonBed(other, i, roomBeds.at(i), 0, -1, 1, 0);
+            other.insert(QStringLiteral("preis") + QString::number(i), QStringLiteral("20.00"));
+        }
+        QVERIFY(db()->UpdateReservation(other, 0) > 0);
+    }
+    showDay(arrival, roomView);
+    m_station->answers().questions.clear();
+
+    const QModelIndex target = roomView ? cellOfRoom(newRoom, arrival)
+                                        : cellOfBed(roomBeds.at(5), arrival);
+    QVERIFY(drag(barOf(resNr), target, roomView ? Qt::NoModifier : Qt::ShiftModifier));
+    if (moves) {
+        QCOMPARE(serverBeds(resNr), roomBeds.mid(0, 2));
+    } else {
+        QCOMPARE(serverBeds(resNr), oldBeds);
+        const QList<clMessageQuestion> shown = m_station->answers().shown();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last().text, ReservationView::tr("DropErrorNichtGenugBetten"));
+    }
+    QCOMPARE(m_model->roomIdOfRow(barOf(resNr).row()), moves ? newRoom : oldRoom);
+    QVERIFY(lockHolder(resNr).isEmpty());
+    showDay(arrival, false);
+}
+
+void tst_griddrag::doubleClickAndMenuOpenEditors()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = book(5, 1, 50, 2);
+    QVERIFY(resNr > 0);
+    const QDate arrival = m_station->firstDay().addDays(50);
+    showDay(arrival);
+    const QModelIndex bar = barOf(resNr);
+    m_view->scrollTo(bar);
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       m_view->visualRect(bar).center());
+    QVERIFY(lastEditor());
+    QCOMPARE(lastEditor()->reservationNumber(), resNr);
+    cleanup();
+
+    QVERIFY(runMenu(barOf(resNr), ReservationView::tr("Edit reservation")).size() > 1);
+    QVERIFY(lastEditor());
+    QCOMPARE(lastEditor()->reservationNumber(), resNr);
+    cleanup();
+
+    // Two free nights of one bed, double-clicked, start a new reservation.
+    const QModelIndex first = cellOfBed(beds.at(6), arrival);
+    const QModelIndex second = first.sibling(first.row(), first.column() + 1);
+    selectCells(first, second);
+    QCOMPARE(m_view->selectionModel()->selectedIndexes().size(), 2);
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       m_view->visualRect(first).center());
+    DlgEditReservation *editor = lastEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->reservationRecord().value(QStringLiteral("id_bett0")).toInt(), beds.at(6));
+    QCOMPARE(editor->reservationRecord().value(QStringLiteral("ankunft")).toString(),
+             dateKeyText(arrival));
+    QCOMPARE(editor->reservationRecord().value(QStringLiteral("dauer")).toInt(), 2);
+}
+
+void tst_griddrag::menuOnFreeCellsAndBar()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = book(5, 1, 60, 2);
+    QVERIFY(resNr > 0);
+    const QDate arrival = m_station->firstDay().addDays(60);
+    showDay(arrival);
+
+    const QModelIndex free = cellOfBed(beds.at(7), arrival);
+    selectCells(free, free);
+    const QStringList freeEntries = runMenu(free, ReservationView::tr("New reservation"));
+    QCOMPARE(freeEntries.mid(0, 2), QStringList({ReservationView::tr("New reservation"),
+                                                  ReservationView::tr("New reservation private")}));
+    QVERIFY(lastEditor());
+    QCOMPARE(lastEditor()->reservationRecord().value(QStringLiteral("id_bett0")).toInt(), beds.at(7));
+    cleanup();
+
+    // Ahead of its arrival a booking offers neither check-in nor check-out.
+    const QStringList barEntries = runMenu(barOf(resNr), QString());
+    QCOMPARE(barEntries.first(), ReservationView::tr("Edit reservation"));
+    QVERIFY(barEntries.contains(ReservationView::tr("SendGastEmail")));
+    QVERIFY(!barEntries.contains(ReservationView::tr("Check in")));
+    QVERIFY(!barEntries.contains(ReservationView::tr("Check out")));
+
+    // In room view a free cell books rooms only.
+    showDay(arrival, true);
+    const QModelIndex freeRoom = m_model->index(m_model->rowCount() - 1, 1);
+    selectCells(freeRoom, freeRoom);
+    if (freeRoom.data().toString().isEmpty())
+        QCOMPARE(runMenu(freeRoom, QString()), QStringList{ReservationView::tr("New reservation private")});
+    showDay(arrival, false);
+}
+
+void tst_griddrag::checkOutMailsOnlyAfterSavedCheckOut_data()
+{
+    QTest::addColumn<bool>("paid");
+    QTest::addColumn<bool>("withMail");
+    QTest::newRow("paid, with mail") << true << true;
+    QTest::newRow("paid, without mail") << true << false;
+    QTest::newRow("unpaid, with mail") << false << true;
+}
+
+void tst_griddrag::checkOutMailsOnlyAfterSavedCheckOut()
+{
+    QFETCH(bool, paid);
+    QFETCH(bool, withMail);
+    // A guest who arrived today, checked in, in a bed free for tonight.
+    const QDate today = QDate::currentDate();
+    int bed = 0;
+    QSqlQuery free = db()->OpenQuery(QStringLiteral("SELECT bett_id FROM tbett WHERE matratze=0"
+                                                    " ORDER BY bett_id DESC"));
+    while (bed == 0 && free.next())
+        if (db()->IsBedFree(free.value(0).toInt(), today, today.addDays(1)))
+            bed = free.value(0).toInt();
+    QVERIFY(bed > 0);
+    const int guest = m_station
+                          ->serverValue(QStringLiteral("SELECT MIN(id_gast) FROM tgastdetail"
+                                                       " WHERE id_detailtyp=1 AND feld6 LIKE '%@%'"))
+                          .toInt();
+    QVERIFY(guest > 0);
+    clDict record = m_station->newRecord(0, 1, 0, 1, guest);
+    db()->SetPersonBed(record, 0, bed, guest, -1, 1, 0);
+    record.insert(QStringLiteral("ankunft"), dateKeyText(today));
+    record.insert(QStringLiteral("abreise"), dateKeyText(today.addDays(1)));
+    record.insert(QStringLiteral("status"), 3);
+    record.insert(QStringLiteral("bezahlt"), paid ? 1 : 0);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    showDay(today);
+    const QModelIndex bar = barOf(resNr);
+    QVERIFY(bar.isValid());
+
+    const QString mailEntry = ReservationView::tr("Check out Email");
+    const QString choice = withMail ? mailEntry : ReservationView::tr("Check out");
+    const QStringList entries = runMenu(bar, choice);
+    QVERIFY2(entries.contains(mailEntry), qPrintable(entries.join(QLatin1Char('|'))));
+    QVERIFY(!entries.contains(ReservationView::tr("Check in")));
+    const int status =
+        m_station->serverValue(QStringLiteral("SELECT status FROM treservation WHERE res_nr=?"), {resNr})
+            .toInt();
+    QCOMPARE(status, paid ? 6 : 3);
+    const int mails =
+        m_station->serverValue(QStringLiteral("SELECT COUNT(*) FROM smail WHERE res_nr=?"), {resNr})
+            .toInt();
+    QCOMPARE(mails, paid && withMail ? 1 : 0);
+    // A refused check-out opens the reservation instead.
+    QCOMPARE(lastEditor() != nullptr, !paid);
+}
+
+QTEST_MAIN(tst_griddrag)
+#include "tst_griddrag.moc"
