@@ -24,6 +24,9 @@ void SelvarinMainWindow::createGrid()
 void SelvarinMainWindow::connectGrid()
 {
     connect(this, &SelvarinMainWindow::signalViewInfoChanged, m_gridView, &ReservationView::ViewInfoChanged);
+    // A number typed into the search box opens that reservation's editor.
+    connect(m_gridView, &ReservationView::signalEditReservation, moCommon::instance(),
+            &moCommon::EditReservation);
     connect(m_gridModel, &ReservationModel::signalStartDayChanged, m_groupView,
             &OnlineGruppenInfosView::StartDayChanged);
     connect(m_gridModel, &ReservationModel::signalAgentsChanged, this, &SelvarinMainWindow::agentsChanged);
