@@ -1,7 +1,9 @@
 #include "DlgFindGuest.h"
 #include "FindGuestResultateModel.h"
 #include "OnlineGruppenInfosModel.h"
+#include "OnlineGruppenInfosView.h"
 #include "ReservationModel.h"
+#include "ReservationView.h"
 #include "SelvarinMainWindow.h"
 #include "StatusBarRectangle.h"
 #include "clDB.h"
@@ -218,6 +220,8 @@ void tst_MainWindow::storedViewsOnFunctionKeys()
     clViewInfo lobby;
     lobby.viewName = QStringLiteral("Lobby");
     lobby.setNights(14);
+    const QDate lobbyStart = moCommon::instance()->businessDate().addDays(3);
+    lobby.setStartDate(lobbyStart);
     clViewInfo tower;
     tower.viewName = QStringLiteral("Tower");
     tower.setNights(5);
@@ -232,6 +236,15 @@ void tst_MainWindow::storedViewsOnFunctionKeys()
     QCOMPARE(m_window->currentViewInfo().nights(), 5);
     QCOMPARE(m_window->currentViewInfo().startDate(), shown);
     QVERIFY(m_user.asked.contains(QStringLiteral("ChangeView")));
+
+    // Shift+F1 takes the view's own first day.
+    for (QAction *hidden : m_window->actions()) {
+        if (hidden->shortcut() == QKeySequence(Qt::SHIFT | Qt::Key_F1))
+            hidden->trigger();
+    }
+    QCOMPARE(m_window->currentViewInfo().nights(), 14);
+    QCOMPARE(m_window->currentViewInfo().startDate(), lobbyStart);
+    menuEntry(QStringLiteral("Tower"))->trigger();
 
     // Refused: the grid keeps its view and its entry.
     m_user.granting = false;
@@ -396,6 +409,13 @@ void tst_MainWindow::groupRowsFollowTheViewMenu()
     menuEntry(t("PreisGruppe"))->trigger();
     QCOMPARE(m_window->groupRowsBox()->maximumHeight(), rowHeight + 1);
     QCOMPARE(m_window->groupRowsModel()->columnCount(), m_window->currentViewInfo().nights() + 1);
+    // The group cells stand over the grid's nights, also after a resize.
+    m_window->show();
+    m_window->resize(1100, 600);
+    for (int column : {0, 1, 5})
+        QTRY_COMPARE(m_window->groupRowsView()->columnWidth(column), m_window->gridView()->columnWidth(column));
+    m_window->resize(1400, 600);
+    QTRY_COMPARE(m_window->groupRowsView()->columnWidth(5), m_window->gridView()->columnWidth(5));
 }
 
 void tst_MainWindow::serverCommandsAreAskedOneAtATime()
