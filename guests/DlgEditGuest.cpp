@@ -3,11 +3,13 @@
 
 #include "DlgEditGstPtr.h"
 #include "DlgEditGuestDetails.h"
+#include "DlgPassReaderConflict.h"
 #include "EditGuestKategorienModel.h"
 #include "EditGuestReservationsModel.h"
 #include "clDB.h"
 #include "comboWheel.h"
 #include "clMsgBox.h"
+#include "clPassReader.h"
 #include "clRemoteDB.h"
 #include "moCommon.h"
 
@@ -31,6 +33,27 @@ void markRequired(QWidget *widget)
 void selectCountry(QComboBox *box, const QVariant &countryId)
 {
     box->setCurrentIndex(box->findData(countryId.toInt()));
+}
+
+// A scan is taken without asking when it plainly belongs to the stored guest:
+// the same document of the same country, or (without a stored document) the
+// same birth date and name; a guest with neither stored takes any scan.
+bool scanMatchesGuest(const clPassDataDict &data, const clGuestDict &stored)
+{
+    const QString number = stored.value(QStringLiteral("pass_nummer")).toString();
+    if (!number.isEmpty() && stored.value(QStringLiteral("id_land")).toInt() >= 1) {
+        return number == data.value(QStringLiteral("passnummer")).toString()
+               && data.value(QStringLiteral("wohnland")).toInt()
+                      == stored.value(QStringLiteral("id_land")).toInt();
+    }
+    const QString birth = stored.value(QStringLiteral("geburtsdatum")).toString();
+    if (birth.size() == 8) {
+        return birth.mid(2) == data.value(QStringLiteral("geburtsdatum")).toString()
+               && stored.value(QStringLiteral("name")).toString().compare(
+                      data.value(QStringLiteral("name")).toString(), Qt::CaseInsensitive)
+                      == 0;
+    }
+    return true;
 }
 
 } // namespace
@@ -90,9 +113,7 @@ void DlgEditGuest::initEditor()
     connect(ui->comboBoxNationalitaet, &clComboBox::signalComboBoxFocusOut, this,
             &DlgEditGuest::comboBoxNationalitaetFocusOut);
 
-    // The reading of passports comes with the passport reader's own path.
     ui->pushButtonPassReader->setVisible(moCommon::instance()->passReaderEnabled());
-    ui->pushButtonPassReader->setEnabled(false);
 }
 
 EditGuestKategorienModel *DlgEditGuest::categories() const
@@ -379,4 +400,44 @@ void DlgEditGuest::closeEvent(QCloseEvent *event)
     emit signalEditGuestDialogClosed(m_pResEditor, m_pFindGuest, m_nGastId, m_bSaved, m_bNewGuest);
     if (holder)
         holder->release();
+}
+
+void DlgEditGuest::on_pushButtonPassReader_clicked()
+{
+    const QString message = tr("PassReaderMessage") + QLatin1Char('\n') + tr("PassReaderMessageUsage");
+    clPassDataDict data;
+    for (;;) {
+        const int result = clPassReader::processScan(data, message, tr("PassReaderMessageTitle"));
+        if (result == clPassReader::ScanRead)
+            break;
+        if (result != clPassReader::ScanUnreadable
+            || showMessage(tr("MessagePassReaderFehler") + QLatin1Char('\n') + tr("PassReaderFehlerFrage"),
+                           QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                           tr("PassReaderFehlerTitel"), QMessageBox::No)
+                   != QMessageBox::Yes)
+            return;
+    }
+    // The stored record decides, not what has been typed since.
+    const clGuestDict stored = clDB::instance()->GetGast(m_nGastId);
+    if (scanMatchesGuest(data, stored) || DlgPassReaderConflict::execConflict(data, stored))
+        fillFromPassData(data);
+}
+
+void DlgEditGuest::fillFromPassData(const clPassDataDict &data)
+{
+    ui->lineEditVorname->setText(data.value(QStringLiteral("vornamen")).toString());
+    ui->lineEditName->setText(data.value(QStringLiteral("name")).toString());
+    selectCountry(ui->comboBoxLand, data.value(QStringLiteral("wohnland")));
+    ui->checkBoxGeburtstag->setChecked(true);
+    ui->dateEditGeburtstag->show();
+    const QDate birth = clPassReader::birthDate(data.value(QStringLiteral("geburtsdatum")).toString());
+    if (birth.isValid())
+        ui->dateEditGeburtstag->setDate(birth);
+    ui->lineEditAusweisnummer->setText(data.value(QStringLiteral("passnummer")).toString());
+    selectCountry(ui->comboBoxNationalitaet, data.value(QStringLiteral("nationalitaet")));
+    if (!m_pDetails)
+        return;
+    const QMap<QString, QString> details = clPassReader::scannerDetailFields(data);
+    for (auto it = details.cbegin(); it != details.cend(); ++it)
+        m_pDetails->setFieldValue(it.key(), it.value());
 }

@@ -59,6 +59,7 @@ private slots:
     void on_pushButtonOk_clicked();
     void on_pushButtonCancel_clicked();
     void on_pushButtonDelete_clicked();
+    void on_pushButtonPassReader_clicked();
     void on_checkBoxGeburtstag_toggled(bool checked);
     void on_lineEditVorname_textChanged(const QString &text);
     void on_lineEditName_textChanged(const QString &text);
@@ -73,6 +74,7 @@ private:
     void fillCountries(const clGuestDict &record);
     void showGuest(const clGuestDict &record);
     void updateOkButton();
+    void fillFromPassData(const clPassDataDict &data);
     EditGuestKategorienModel *categories() const;
 
     Ui::DlgEditGuest *ui;

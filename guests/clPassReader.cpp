@@ -156,6 +156,43 @@ int parseMrz(const QString &text, clPassDataDict &data, QString *trace)
     return clMrzZone::parse(text, data, trace, stationCountryId);
 }
 
+QDate birthDate(const QString &zoneDate, const QDate &today)
+{
+    bool ok = false;
+    zoneDate.toInt(&ok);
+    if (!ok || zoneDate.size() != 6)
+        return QDate();
+    int year = 1900 + zoneDate.leftRef(2).toInt();
+    if (today.year() - year > 99)
+        year += 100;
+    // Built from its parts after the century is settled, so that a birthday
+    // on 29 February 2000 is not lost to the non-leap year 1900.
+    return QDate(year, zoneDate.midRef(2, 2).toInt(), zoneDate.midRef(4, 2).toInt());
+}
+
+QMap<QString, QString> scannerDetailFields(const clPassDataDict &data)
+{
+    moCommon *common = moCommon::instance();
+    const struct
+    {
+        const char *setting;
+        const char *map; // null: the value goes in as the zone has it
+        const char *key;
+    } fields[] = {{"ScannerFieldGender", "ScannerFieldGenderMap", "geschlecht"},
+                  {"ScannerFieldExpireDate", nullptr, "ablaufdatum"},
+                  {"ScannerFieldDocumentType", "ScannerFieldDocumentTypeMap", "dokumenttyp"}};
+    QMap<QString, QString> values;
+    for (const auto &field : fields) {
+        const QString column = common->guestFieldColumn(QLatin1String(field.setting));
+        if (column.isEmpty())
+            continue;
+        const QString value = data.value(QLatin1String(field.key)).toString();
+        values.insert(column, field.map ? common->matchSettingRule(QLatin1String(field.map), value)
+                                        : value);
+    }
+    return values;
+}
+
 int processScan(clPassDataDict &data, const QString &message, const QString &title)
 {
     QString typed;

@@ -2,6 +2,8 @@
 
 #include "clDict.h"
 
+#include <QDate>
+#include <QMap>
 #include <QString>
 
 // The passport reader's path: it types the machine-readable zone of a
@@ -30,6 +32,15 @@ enum ScanResult { ScanRead = 0, ScanNone = 1, ScanUnreadable = 2 };
 // ScanNone (cancelled, or nothing typed) leaves data untouched; an unreadable
 // scan is reported to the server's error log with its digits masked.
 int processScan(clPassDataDict &data, const QString &message, const QString &title);
+
+// The birth date of a zone ("yyMMdd"): taken as 19yy, and a century later
+// when that lies more than 99 years before today. Invalid when unreadable.
+QDate birthDate(const QString &zoneDate, const QDate &today = QDate::currentDate());
+
+// The scan's sex, expiry date and document type under the guest-record
+// columns that the hostel settings name for them, each translated by its
+// setting's map; a setting without a column is left out.
+QMap<QString, QString> scannerDetailFields(const clPassDataDict &data);
 
 // True when a typed text is a complete, clean zone: it ends with a line
 // break, cleans up without filling any line, and starts with P, I, A or C.

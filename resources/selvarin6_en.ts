@@ -696,6 +696,30 @@ On this system it is not started automatically.</translation>
         <source>User Confirmation</source>
         <translation>Confirmation</translation>
     </message>
+    <message>
+        <source>PassReaderMessage</source>
+        <translation>Please put the passport or identity card on the reader.</translation>
+    </message>
+    <message>
+        <source>PassReaderMessageUsage</source>
+        <translation>The reader types the data by itself; this window closes once they have been read.</translation>
+    </message>
+    <message>
+        <source>PassReaderMessageTitle</source>
+        <translation>Read passport</translation>
+    </message>
+    <message>
+        <source>MessagePassReaderFehler</source>
+        <translation>The document could not be read.</translation>
+    </message>
+    <message>
+        <source>PassReaderFehlerFrage</source>
+        <translation>Read it again?</translation>
+    </message>
+    <message>
+        <source>PassReaderFehlerTitel</source>
+        <translation>Passport reader</translation>
+    </message>
 </context>
 <context>
     <name>DlgEditGuestDetails</name>

@@ -1,4 +1,9 @@
+#include "DlgEditGstPtr.h"
+#include "DlgEditGuest.h"
 #include "DlgInput.h"
+#include "DlgPassReaderConflict.h"
+#include "clAnswerScript.h"
+#include "clDateEditWithPopup.h"
 #include "clDB.h"
 #include "clPassReader.h"
 #include "clRemoteDB.h"
@@ -8,11 +13,17 @@
 #include "BookingServer.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -28,24 +39,58 @@ QString badPassport()
     return text;
 }
 
-// Answers the reader's input dialog as the reader and the user would: the
-// typed text goes in at once, then (when the dialog is still open) the
-// button is pressed.
-void answerScan(const QString &typed, const char *button)
+// Answers the reader's input dialogs in turn as the reader and the user
+// would: each typed text goes in at once, then (when that dialog is still
+// open) the button is pressed.
+void answerScans(const QStringList &typed, const char *button)
 {
     auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, typed, button] {
+    auto done = std::make_shared<QList<QPointer<DlgInput>>>();
+    QObject::connect(timer, &QTimer::timeout, [timer, typed, button, done] {
         auto *dialog = qobject_cast<DlgInput *>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog || done->contains(dialog))
             return;
-        timer->stop();
-        timer->deleteLater();
-        if (!typed.isEmpty())
-            dialog->findChild<QTextEdit *>(QStringLiteral("textEdit"))->setPlainText(typed);
+        const QString text = typed.at(done->size());
+        done->append(dialog);
+        if (done->size() == typed.size()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        if (!text.isEmpty())
+            dialog->findChild<QTextEdit *>(QStringLiteral("textEdit"))->setPlainText(text);
         if (dialog->isVisible())
             dialog->findChild<QPushButton *>(QLatin1String(button))->click();
     });
     timer->start(10);
+}
+
+void answerScan(const QString &typed, const char *button)
+{
+    answerScans(QStringList{typed}, button);
+}
+
+// Ends the conflict dialog with one of its buttons once it runs; the
+// flag tells whether it ran.
+QPointer<QTimer> answerConflict(const char *button, bool *shown)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, button, shown] {
+        auto *dialog = qobject_cast<DlgPassReaderConflict *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *shown = true;
+        dialog->findChild<QPushButton *>(QLatin1String(button))->click();
+    });
+    timer->start(10);
+    return timer;
+}
+
+template <class T>
+T *child(QWidget *parent, const char *name)
+{
+    return parent->findChild<T *>(QLatin1String(name));
 }
 
 int scan(const QString &typed, clPassDataDict &data, const char *button = "pushButtonOk")
@@ -75,10 +120,15 @@ private slots:
     void nothingScannedLeavesTheData_data();
     void nothingScannedLeavesTheData();
     void learnedMappingIsApplied();
+    void editorTakesTheScan();
+    void editorAsksOnAConflict_data();
+    void editorAsksOnAConflict();
+    void editorOffersAnotherTry();
 
 private:
     clDB *db() const { return m_station->db(); }
     QVariant mainValue(const QString &sql);
+    DlgEditGuest *openEditor(int guestId);
 
     std::unique_ptr<clReplayStation> m_station;
 };
@@ -103,7 +153,13 @@ void tst_PassScan::init()
 
 void tst_PassScan::cleanup()
 {
-    db()->ExecSQL("INSERT OR IGNORE INTO tland (land_id, iso) VALUES (7, 'NLD')");
+    for (DlgEditGstPtr *holder : moCommon::instance()->guestHolders()) {
+        if (!holder->isClosed())
+            holder->editor()->close();
+    }
+    m_station->answers().answers.clear();
+    m_station->answers().questions.clear();
+    db()->ExecSQL("UPDATE tland SET iso='NLD' WHERE land_id=7");
     db()->SetValue("passreaderMapping", QString());
 }
 
@@ -139,7 +195,7 @@ void tst_PassScan::localReadSendsStatistics()
 // A card number typed before the zone never reaches the server.
 void tst_PassScan::serverReadsWhatTheStationCannot()
 {
-    QVERIFY(db()->ExecSQL("DELETE FROM tland WHERE iso='NLD'"));
+    QVERIFY(db()->ExecSQL("UPDATE tland SET iso='XNL' WHERE iso='NLD'"));
     clPassDataDict data;
     QCOMPARE(scan("4111111111111111\n" + passport, data), int(clPassReader::ScanRead));
     QCOMPARE(data.value("wohnland").toString(), QString("7"));
@@ -222,6 +278,77 @@ void tst_PassScan::learnedMappingIsApplied()
     QCOMPARE(clPassReader::processScan(data, "Please scan", "Scan"), int(clPassReader::ScanRead));
     QCOMPARE(data.value("vornamen").toString(), QString("Johanna Maria"));
     QCOMPARE(data.value("passnummer").toString(), QString("NLD:XR4711"));
+}
+
+DlgEditGuest *tst_PassScan::openEditor(int guestId)
+{
+    moCommon::instance()->setPassReaderEnabled(true);
+    moCommon::instance()->EditGuestDlg(nullptr, nullptr, guestId, QString(), QString(), 0, {});
+    const QList<DlgEditGstPtr *> holders = moCommon::instance()->guestHolders();
+    return holders.isEmpty() ? nullptr : holders.last()->editor();
+}
+
+// A new guest takes the scan without a question; nothing is saved yet.
+void tst_PassScan::editorTakesTheScan()
+{
+    DlgEditGuest *editor = openEditor(0);
+    QVERIFY(editor);
+    auto *button = child<QPushButton>(editor, "pushButtonPassReader");
+    QVERIFY(button->isVisible() && button->isEnabled());
+    const int guests = db()->QueryValue("SELECT COUNT(*) FROM tgast").toInt();
+    answerScan(passport, "pushButtonOk");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(editor, "lineEditName")->text(), QString("Van Der Berg"));
+    QCOMPARE(child<QLineEdit>(editor, "lineEditVorname")->text(), QString("Johanna Maria"));
+    QCOMPARE(child<QLineEdit>(editor, "lineEditAusweisnummer")->text(), QString("NLD:XR4711"));
+    QCOMPARE(child<QComboBox>(editor, "comboBoxLand")->currentData().toInt(), 7);
+    QCOMPARE(child<QComboBox>(editor, "comboBoxNationalitaet")->currentData().toInt(), 7);
+    QVERIFY(child<QCheckBox>(editor, "checkBoxGeburtstag")->isChecked());
+    QCOMPARE(child<clDateEditWithPopup>(editor, "dateEditGeburtstag")->date(), QDate(2000, 2, 29));
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast").toInt(), guests);
+}
+
+void tst_PassScan::editorAsksOnAConflict_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("use passport data") << "pushButtonUsePassData" << true;
+    QTest::newRow("edit guest data") << "pushButtonEditGuestData" << false;
+}
+
+// A stored guest with another document: the user decides.
+void tst_PassScan::editorAsksOnAConflict()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, taken);
+    const int guestId = db()->QueryValue("SELECT gast_id FROM tgast WHERE name<>'' AND "
+                                         "(pass_nummer<>'' AND id_land>=1 OR length(geburtsdatum)=8) "
+                                         "ORDER BY gast_id LIMIT 1").toInt();
+    QVERIFY(guestId > 0);
+    const QString storedName = db()->GetGast(guestId).value("name").toString();
+    DlgEditGuest *editor = openEditor(guestId);
+    QVERIFY(editor);
+    bool asked = false;
+    const QByteArray buttonName = button.toLatin1();
+    QPointer<QTimer> conflict = answerConflict(buttonName.constData(), &asked);
+    answerScan(passport, "pushButtonOk");
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonPassReader"), Qt::LeftButton);
+    delete conflict;
+    QVERIFY(asked);
+    QCOMPARE(child<QLineEdit>(editor, "lineEditName")->text(),
+             taken ? QString("Van Der Berg") : storedName);
+}
+
+void tst_PassScan::editorOffersAnotherTry()
+{
+    DlgEditGuest *editor = openEditor(0);
+    QVERIFY(editor);
+    m_station->answers().answers.insert("PassReaderFehlerFrage", QMessageBox::Yes);
+    answerScans({badPassport(), passport}, "pushButtonOk");
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonPassReader"), Qt::LeftButton);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QVERIFY(m_station->answers().shown().first().text.contains("PassReaderFehlerFrage"));
+    QCOMPARE(child<QLineEdit>(editor, "lineEditName")->text(), QString("Van Der Berg"));
 }
 
 QTEST_MAIN(tst_PassScan)
