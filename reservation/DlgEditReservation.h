@@ -131,6 +131,7 @@ private slots:
     void on_pushButtonGuestEmail_clicked();
     void on_pushButtonPersonEdit_clicked();
     void on_pushButtonPersonLookUp_clicked();
+    void on_pushButtonPassReader_clicked();
 
 private:
     // Loading and showing (DlgEditReservation_load.cpp)
@@ -180,6 +181,10 @@ private:
     bool takesGuestResult(DlgEditReservationPtr resHolder);
     QString selectedPersonIndex() const;
     void setMainGuest(int guest);
+
+    // A scanned document for the selected person (DlgEditReservation_scan.cpp)
+    void applyScan(const clPassDataDict &scan, const clGuestDict &guest, bool sameGuest,
+                   int foundGuestId);
     void guestsChanged();
 
     // Prices and extras (DlgEditReservation_prices.cpp)

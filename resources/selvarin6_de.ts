@@ -1100,6 +1100,30 @@ Aktuell: %2</translation>
         <source>sehr Wichtig %1</source>
         <translation>sehr wichtig %1</translation>
     </message>
+    <message>
+        <source>PassReaderMessage</source>
+        <translation>Bitte den Pass oder Ausweis auf das Lesegerät legen.</translation>
+    </message>
+    <message>
+        <source>PassReaderMessageUsage</source>
+        <translation>Das Lesegerät tippt die Daten selbst ein; das Fenster schließt sich, sobald sie gelesen sind.</translation>
+    </message>
+    <message>
+        <source>PassReaderMessageTitle</source>
+        <translation>Pass lesen</translation>
+    </message>
+    <message>
+        <source>MessagePassReaderFehler</source>
+        <translation>Das Dokument konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>PassReaderFehlerFrage</source>
+        <translation>Noch einmal lesen?</translation>
+    </message>
+    <message>
+        <source>PassReaderFehlerTitel</source>
+        <translation>Passleser</translation>
+    </message>
 </context>
 <context>
     <name>DlgFindGuest</name>

@@ -1100,6 +1100,30 @@ Current: %2</translation>
         <source>sehr Wichtig %1</source>
         <translation>very important %1</translation>
     </message>
+    <message>
+        <source>PassReaderMessage</source>
+        <translation>Please put the passport or identity card on the reader.</translation>
+    </message>
+    <message>
+        <source>PassReaderMessageUsage</source>
+        <translation>The reader types the data by itself; this window closes once they have been read.</translation>
+    </message>
+    <message>
+        <source>PassReaderMessageTitle</source>
+        <translation>Read passport</translation>
+    </message>
+    <message>
+        <source>MessagePassReaderFehler</source>
+        <translation>The document could not be read.</translation>
+    </message>
+    <message>
+        <source>PassReaderFehlerFrage</source>
+        <translation>Read it again?</translation>
+    </message>
+    <message>
+        <source>PassReaderFehlerTitel</source>
+        <translation>Passport reader</translation>
+    </message>
 </context>
 <context>
     <name>DlgFindGuest</name>

@@ -1,0 +1,169 @@
+#include "DlgEditGstPtr.h"
+#include "DlgEditGuest.h"
+#include "DlgEditResPtr.h"
+#include "DlgEditReservation.h"
+#include "DlgInput.h"
+#include "ReservationPersonenView.h"
+#include "clDB.h"
+#include "clRemoteDB.h"
+#include "clReplayStation.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+// A Dutch passport of our own with its check digits worked out by hand.
+const QString passport = QStringLiteral("P<NLDVAN<DER<BERG<<JOHANNA<MARIA<<<<<<<<<<<<\n"
+                                        "XR4711<<<9NLD0002299F3101159<<<<<<<<<<<<<<<2\n");
+
+// The reader types the zone into its input dialog, which closes by itself.
+void typeScan(const QString &typed)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, typed] {
+        auto *dialog = qobject_cast<DlgInput *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->findChild<QTextEdit *>(QStringLiteral("textEdit"))->setPlainText(typed);
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+// The reader button of the reservation editor's person box, against the
+// local booking server: the scan goes into the person's guest, or a new one.
+class tst_ReservationScan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void sameGuestTakesTheDocument();
+    void otherDocumentMakesANewGuest();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    DlgEditReservation *openWithPersonGuest(int &guestId);
+    void scanForFirstPerson(DlgEditReservation *editor);
+
+    std::unique_ptr<clReplayStation> m_station;
+    int m_resNr = 0;
+};
+
+void tst_ReservationScan::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+    DlgEditReservation::installEditorServices();
+    moCommon::instance()->loadLookupLists();
+    moCommon::instance()->setLanguage("en");
+    moCommon::instance()->setPassReaderEnabled(true);
+    // A stay ahead with one person, who has a guest of his own.
+    m_resNr = m_station
+                  ->serverValue("SELECT res_nr FROM treservation r WHERE status NOT IN (3,5,6) "
+                                "AND abreise>? AND (SELECT COUNT(*) FROM tperson p WHERE "
+                                "p.id_reservation=r.reservation_id) = 1 AND EXISTS (SELECT 1 FROM "
+                                "tperson p WHERE p.id_reservation=r.reservation_id AND p.id_gast>0) "
+                                "ORDER BY res_nr LIMIT 1",
+                                {dateKeyText(QDate::currentDate()).toInt()})
+                  .toInt();
+    QVERIFY(m_resNr > 0);
+}
+
+void tst_ReservationScan::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+void tst_ReservationScan::cleanup()
+{
+    for (DlgEditGstPtr *holder : moCommon::instance()->guestHolders()) {
+        if (!holder->isClosed())
+            holder->editor()->close();
+    }
+    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
+        holder->destroyNow();
+}
+
+DlgEditReservation *tst_ReservationScan::openWithPersonGuest(int &guestId)
+{
+    moCommon::instance()->EditReservation(m_resNr);
+    const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
+    auto *editor = holders.isEmpty() ? nullptr
+                                     : dynamic_cast<DlgEditReservation *>(holders.last()->editor());
+    guestId = editor ? editor->reservationRecord().value("id_gast0").toInt() : 0;
+    return editor;
+}
+
+void tst_ReservationScan::scanForFirstPerson(DlgEditReservation *editor)
+{
+    QTableView *table = editor->personsTable();
+    const QModelIndex first = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(first).center());
+    typeScan(passport);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPassReader"), Qt::LeftButton);
+}
+
+// No stored document, the same country and the names in other letters: the
+// person's own guest takes the document and its letters.
+void tst_ReservationScan::sameGuestTakesTheDocument()
+{
+    int guestId = 0;
+    DlgEditReservation *editor = openWithPersonGuest(guestId);
+    QVERIFY(editor);
+    QVERIFY(guestId > 0);
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET name='VAN DER BERG', vorname='johanna maria', "
+                          "pass_nummer='', id_land=7 WHERE gast_id=?",
+                          {guestId}));
+    scanForFirstPerson(editor);
+    const clGuestDict guest = db()->GetGast(guestId);
+    QCOMPARE(guest.value("name").toString(), QString("Van Der Berg"));
+    QCOMPARE(guest.value("vorname").toString(), QString("Johanna Maria"));
+    QCOMPARE(guest.value("pass_nummer").toString(), QString("NLD:XR4711"));
+    QCOMPARE(guest.value("geburtsdatum").toString(), QString("20000229"));
+    QCOMPARE(editor->reservationRecord().value("id_gast0").toInt(), guestId);
+    QVERIFY(editor->isModified());
+}
+
+// A stored document that differs only in letter case is another document:
+// a new guest is made for the person and the old one stays as it was.
+void tst_ReservationScan::otherDocumentMakesANewGuest()
+{
+    int guestId = 0;
+    DlgEditReservation *editor = openWithPersonGuest(guestId);
+    QVERIFY(editor);
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET pass_nummer='nld:xr4711', id_land=7 WHERE gast_id=?",
+                          {guestId}));
+    const int guests = db()->QueryValue("SELECT COUNT(*) FROM tgast").toInt();
+    scanForFirstPerson(editor);
+    const int newGuest = editor->reservationRecord().value("id_gast0").toInt();
+    QVERIFY(newGuest != guestId && newGuest != 0);
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast").toInt(), guests + 1);
+    QCOMPARE(db()->GetGast(newGuest).value("pass_nummer").toString(), QString("NLD:XR4711"));
+    QCOMPARE(db()->GetGast(guestId).value("pass_nummer").toString(), QString("nld:xr4711"));
+    // What the hostel requires and no document carries is asked for in the
+    // guest editor, opened for the new guest.
+    QString message;
+    QStringList missing;
+    if (!db()->TestGuestData(db()->GetGast(newGuest), message, missing)) {
+        const QList<DlgEditGstPtr *> holders = moCommon::instance()->guestHolders();
+        QVERIFY(!holders.isEmpty());
+        QCOMPARE(holders.last()->editor()->gastId(), newGuest);
+    }
+}
+
+QTEST_MAIN(tst_ReservationScan)
+#include "tst_reservationscan.moc"
