@@ -1,5 +1,6 @@
 #include "DlgEditGstPtr.h"
 #include "DlgEditGuest.h"
+#include "DlgEditGuestDetails.h"
 #include "DlgInput.h"
 #include "DlgPassReaderConflict.h"
 #include "clAnswerScript.h"
@@ -306,6 +307,16 @@ void tst_PassScan::editorTakesTheScan()
     QVERIFY(child<QCheckBox>(editor, "checkBoxGeburtstag")->isChecked());
     QCOMPARE(child<clDateEditWithPopup>(editor, "dateEditGeburtstag")->date(), QDate(2000, 2, 29));
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast").toInt(), guests);
+    // Saved with Ok (the hostel asks for an e-mail address), the guest
+    // reaches the server with the document's data.
+    auto *email = qobject_cast<QLineEdit *>(editor->details()->fieldInput(5));
+    QVERIFY(email);
+    QTest::keyClicks(email, "johanna@example.org");
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(m_station->serverValue("SELECT name || '/' || vorname || '/' || geburtsdatum || '/' "
+                                    "|| id_land || '/' || id_passland FROM tgast "
+                                    "WHERE pass_nummer='NLD:XR4711'"),
+             QVariant("Van Der Berg/Johanna Maria/20000229/7/7"));
 }
 
 void tst_PassScan::editorAsksOnAConflict_data()
