@@ -1,5 +1,6 @@
 #include "SelvarinMainWindow.h"
 
+#include "DlgDailyLists.h"
 #include "OnlineGruppenInfosView.h"
 #include "clDB.h"
 #include "clRemoteDB.h"
@@ -99,7 +100,6 @@ void SelvarinMainWindow::createOtherMenus()
 
     m_reportsMenu = addMenu(&SelvarinMainWindow::reportsMenuAction);
     m_dailyListsAction = addMenuAction(m_reportsMenu, ReportsDailyLists);
-    m_dailyListsAction->setEnabled(false);
     m_createReportsAction = addMenuAction(m_reportsMenu, ReportsCreate);
     m_createReportsAction->setVisible(false);
 
@@ -350,8 +350,13 @@ void SelvarinMainWindow::guestsMenuAction(QAction *)
 
 void SelvarinMainWindow::reportsMenuAction(QAction *action)
 {
-    if (action->data().toInt() == ReportsCreate && granted(QStringLiteral("CreateReports")))
+    if (action->data().toInt() == ReportsDailyLists) {
+        // Connection and right are asked for each list fetched, not here.
+        DlgDailyLists dialog;
+        dialog.exec();
+    } else if (action->data().toInt() == ReportsCreate && granted(QStringLiteral("CreateReports"))) {
         openAdministration();
+    }
 }
 
 void SelvarinMainWindow::openAdministration()

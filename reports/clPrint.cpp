@@ -46,10 +46,10 @@ void clPrint::fillOutputKindCombo(QComboBox *box)
         box->addItem(OutputKindText(kind));
 }
 
-QString clPrint::outputFileName(const QString &extension)
+QString clPrint::outputFileName(const QString &extension, const QString &kind)
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))
-           + QStringLiteral("_confirmation.") + extension;
+           + QLatin1Char('_') + kind + QLatin1Char('.') + extension;
 }
 
 int clPrint::pruneOutputFiles(const QString &folder, const QString &extension)
@@ -86,10 +86,14 @@ bool clPrint::documentText(const clDict &reply, QString &text)
     return !text.startsWith(transferFailure);
 }
 
-bool clPrint::isPdfFile(const QString &path)
+// The server's spreadsheets are zipped workbooks, whatever their extension.
+bool clPrint::holdsDocument(const QString &path, const QString &extension)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(5);
+    return extension == QLatin1String("pdf") ? start == "%PDF-" : start.startsWith("PK\x03\x04");
 }
 
 void clPrint::PrintConfirmation(int reservationNumber, int kind, int onlineBlockId,
@@ -155,7 +159,7 @@ void clPrint::deliverPdf(const clDict &request, const QString &folder, int kind)
                                  reply.value(QStringLiteral("FileNativePath")).toString())
                              : folder + QLatin1Char('/') + name;
     if (reply.value(QStringLiteral("res")).toString() != QLatin1String("ok")
-        || !reply.contains(QStringLiteral("FileNativePath")) || !isPdfFile(path)) {
+        || !reply.contains(QStringLiteral("FileNativePath")) || !holdsDocument(path, QStringLiteral("pdf"))) {
         QFile::remove(path);
         return;
     }

@@ -39,11 +39,14 @@ public:
     // the number deleted.
     static int pruneOutputFiles(const QString &folder, const QString &extension);
 
-    static QString outputFileName(const QString &extension);
+    // "yyyyMMdd-hhmmss-zzz_<kind>.<extension>" at the current local time.
+    static QString outputFileName(const QString &extension,
+                                  const QString &kind = QStringLiteral("confirmation"));
+    // Whether the saved file starts as a document of the extension must.
+    static bool holdsDocument(const QString &path, const QString &extension);
 
 private:
     static bool documentText(const clDict &reply, QString &text);
-    static bool isPdfFile(const QString &path);
     void deliverHtml(const clDict &request, const QString &folder);
     void deliverPdf(const clDict &request, const QString &folder, int kind);
 };

@@ -1,10 +1,12 @@
 #include "DocumentEndpoints.h"
 
+#include "DailyListTable.h"
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
 #include "ServerContext.h"
 #include "SimplePdf.h"
 #include "SqlHelper.h"
+#include "XlsxDocument.h"
 
 #include <QDate>
 #include <QDir>
@@ -42,6 +44,10 @@ void DocumentEndpoints::registerEndpoints(EndpointRegistry &registry)
                  [this](const EndpointCall &call) { return installer(call); });
     registry.add(QStringLiteral("getconfirmation.php"), Rule::Required,
                  [this](const EndpointCall &call) { return confirmation(call); });
+    registry.add(QStringLiteral("getexcel.php"), Rule::Required,
+                 [this](const EndpointCall &call) { return dailyList(call, true); });
+    registry.add(QStringLiteral("getreport.php"), Rule::Required,
+                 [this](const EndpointCall &call) { return dailyList(call, false); });
 }
 
 bool DocumentEndpoints::isNewer(const QString &offered, const QString &installed)
@@ -115,6 +121,20 @@ RecordReply DocumentEndpoints::confirmation(const EndpointCall &call) const
         return RecordReply::document(html.toUtf8());
     }
     return RecordReply::document((QStringList{title} + body).join(QLatin1Char('\n')).toUtf8());
+}
+
+RecordReply DocumentEndpoints::dailyList(const EndpointCall &call, bool spreadsheet) const
+{
+    DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
+    const DailyListTable table = DailyListTable::build(connection.db(), call.form);
+    if (table.title.isEmpty())
+        return RecordReply::failure(QStringLiteral("unknown report"));
+    if (!spreadsheet)
+        return RecordReply::document(SimplePdf::fromTable(table));
+    const QByteArray workbook = XlsxDocument::fromTable(table);
+    if (workbook.isEmpty())
+        return RecordReply::failure(QStringLiteral("spreadsheet not written"));
+    return RecordReply::document(workbook);
 }
 
 // Title first, then the text lines; empty for an unknown reservation.

@@ -15,7 +15,8 @@ class ServerContext;
 // data folder holds a newer installer: "installer/version.txt" with its short
 // version and the installer file named in its second line),
 // "getinstaller.php" (the installer itself) and "getconfirmation.php" (a
-// reservation's booking confirmation as HTML, PDF or plain text).
+// reservation's booking confirmation as HTML, PDF or plain text),
+// "getexcel.php" and "getreport.php" (a daily list as spreadsheet or PDF).
 class DocumentEndpoints : public EndpointGroup
 {
 public:
@@ -29,6 +30,7 @@ private:
     RecordReply checkUpdate(const EndpointCall &call) const;
     RecordReply installer(const EndpointCall &call) const;
     RecordReply confirmation(const EndpointCall &call) const;
+    RecordReply dailyList(const EndpointCall &call, bool spreadsheet) const;
     QStringList installerInfo() const;
     static QStringList confirmationLines(const QSqlDatabase &db, int resNr,
                                          const EndpointCall &call);

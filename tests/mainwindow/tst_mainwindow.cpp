@@ -1,3 +1,4 @@
+#include "DlgDailyLists.h"
 #include "DlgFindGuest.h"
 #include "FindGuestResultateModel.h"
 #include "OnlineGruppenInfosModel.h"
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
 
@@ -73,6 +75,7 @@ private slots:
 
     void titleMenusAndToolbar();
     void guestsMenuOpensTheGuestSearch();
+    void reportsMenuOpensTheDailyListsModally();
     void storedViewsOnFunctionKeys();
     void storingAViewOfflineIsRefused();
     void dayNavigationStaysInTheCalendar();
@@ -165,8 +168,8 @@ void tst_MainWindow::titleMenusAndToolbar()
                               "Local settings", "-", "Languages"}));
     QCOMPARE(menuTexts(6).first(), t("Online Documentation"));
     // Entries whose dialogs are not there yet are disabled, not dead.
-    for (const char *waiting : {"Find reservation", "Daily lists"})
-        QVERIFY2(!menuEntry(t(waiting))->isEnabled(), waiting);
+    QVERIFY(!menuEntry(t("Find reservation"))->isEnabled());
+    QVERIFY(menuEntry(t("Daily lists"))->isEnabled());
     QVERIFY(!menuEntry(t("Create Reports"))->isVisible());
     QVERIFY(menuEntry(t("Connect to server"))->isEnabled());
     QVERIFY(!menuEntry(t("Disconnect from server"))->isEnabled());
@@ -208,6 +211,23 @@ void tst_MainWindow::guestsMenuOpensTheGuestSearch()
     QTest::keyClicks(search->findChild<QLineEdit *>("lineEditName"), "Muell");
     QCOMPARE(search->resultModel()->rowCount(), 1);
     search->close();
+}
+
+void tst_MainWindow::reportsMenuOpensTheDailyListsModally()
+{
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *dialog = qobject_cast<DlgDailyLists *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = dialog->windowTitle();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCancel"), Qt::LeftButton);
+    });
+    menuEntry(t("Daily lists"))->trigger();
+    QCOMPARE(seen, QCoreApplication::translate("DlgDailyLists", "Daily Lists"));
+    // Cancel closes through the close event, which keeps the choices.
+    QVERIFY(!clDB::instance()->get_Value(QStringLiteral("TagesListenSetting")).isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void tst_MainWindow::storedViewsOnFunctionKeys()

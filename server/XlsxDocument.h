@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace server {
+
+struct DailyListTable;
+
+// A daily list as an Office Open XML workbook: one sheet, a bold header row
+// that stays in view, the rows below as text.
+class XlsxDocument
+{
+public:
+    // Empty when the workbook could not be written.
+    static QByteArray fromTable(const DailyListTable &table);
+};
+
+} // namespace server

@@ -1,0 +1,350 @@
+#include "DbConnection.h"
+#include "DlgDailyLists.h"
+#include "SqlHelper.h"
+#include "clDB.h"
+#include "clDocumentDesk.h"
+#include "clNetLink.h"
+#include "clRemoteDB.h"
+#include "clTestServer.h"
+#include "clUserIdentity.h"
+#include "moCommon.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QtEndian>
+#include <QtTest>
+
+#include <ctime>
+#include <zlib.h>
+
+#include "clDateEditWithPopup.h"
+
+// The daily lists as the front desk fetches them: the dialog's buttons send
+// the current tab to the local booking server, the file lands in the local
+// folder and goes to a recording desk instead of the desktop's program.
+class tst_DailyLists : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void arrivalListIsSavedAndOpened_data();
+    void arrivalListIsSavedAndOpened();
+    void bedAndPaymentListsSendTheirOptions();
+    void noRequestOfflineOrWithoutTheRight_data();
+    void noRequestOfflineOrWithoutTheRight();
+    void aRefusalIsNotOpened();
+    void paymentWindowStaysWithinTwoDays();
+    void choicesComeBackAfterClosing();
+
+private:
+    struct Desk : clDocumentDesk
+    {
+        void openFile(const QString &path) override { opened << path; }
+        void printFile(const QString &path) override { opened << path; }
+        void copyText(const QString &) override {}
+        QStringList opened;
+    };
+    struct User : clUserIdentity
+    {
+        int GetUserId() const override { return 0; }
+        QString GetPwdCrypt() const override { return QString(); }
+        bool CheckPrivilege(const QString &right) override
+        {
+            asked << right;
+            return granting;
+        }
+        bool granting = true;
+        QStringList asked;
+    };
+
+    static QByteArray unzippedText(const QByteArray &zip);
+    template <typename T>
+    static T *child(QWidget *dialog, const char *name)
+    {
+        T *widget = dialog->findChild<T *>(QString::fromLatin1(name));
+        Q_ASSERT(widget);
+        return widget;
+    }
+
+    std::unique_ptr<clTestServer> m_server;
+    std::unique_ptr<clNetLink> m_link;
+    Desk m_desk;
+    User m_user;
+    QDate m_busyDay;
+    QString m_resNr;
+    QString m_guestName;
+};
+
+// Every member of the archive inflated and put one after the other.
+QByteArray tst_DailyLists::unzippedText(const QByteArray &zip)
+{
+    const auto u16 = [&zip](int at) { return qFromLittleEndian<quint16>(zip.constData() + at); };
+    const auto u32 = [&zip](int at) { return qFromLittleEndian<quint32>(zip.constData() + at); };
+    const int end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0)
+        return {};
+    QByteArray text;
+    int entry = int(u32(end + 16));
+    for (int i = 0; i < u16(end + 10); ++i) {
+        const int method = u16(entry + 10);
+        const int packed = int(u32(entry + 20));
+        const int size = int(u32(entry + 24));
+        const int local = int(u32(entry + 42));
+        const int data = local + 30 + u16(local + 26) + u16(local + 28);
+        entry += 46 + u16(entry + 28) + u16(entry + 30) + u16(entry + 32);
+        if (method == 0) {
+            text += zip.mid(data, size);
+            continue;
+        }
+        QByteArray out(size, '\0');
+        z_stream stream{};
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zip.constData() + data));
+        stream.avail_in = uInt(packed);
+        stream.next_out = reinterpret_cast<Bytef *>(out.data());
+        stream.avail_out = uInt(size);
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            return {};
+        inflate(&stream, Z_FINISH);
+        inflateEnd(&stream);
+        text += out;
+    }
+    return text;
+}
+
+void tst_DailyLists::initTestCase()
+{
+    // Central European time with its daylight saving, without a zone database.
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    m_server.reset(new clTestServer);
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    QSqlQuery busy = server::SqlHelper::run(
+        connection.db(),
+        QStringLiteral("SELECT r.ankunft, r.res_nr, g.name FROM treservation r "
+                       "JOIN tgast g ON g.gast_id = r.id_gast WHERE r.status <> 5 "
+                       "AND g.name NOT GLOB '*[^A-Za-z ]*' ORDER BY r.ankunft DESC LIMIT 1"));
+    QVERIFY(busy.next());
+    m_busyDay = QDate::fromString(busy.value(0).toString(), QStringLiteral("yyyyMMdd"));
+    m_resNr = busy.value(1).toString();
+    m_guestName = busy.value(2).toString();
+    QVERIFY(m_busyDay.isValid());
+}
+
+void tst_DailyLists::init()
+{
+    m_link.reset(new clNetLink(m_server->hostPort(), m_server->caFile(), QStringLiteral("demo"),
+                               QStringLiteral("QZRV")));
+    m_link->remote()->SetOnline();
+    QVERIFY(m_link->remote()->IsOnline(0));
+    clDB *db = m_link->db();
+    db->ExecSQL(QStringLiteral("DELETE FROM tsprache"));
+    const QList<QVariantList> languages{{1, "de", "Deutsch"}, {2, "en", "English"}, {3, "fr", "Français"}};
+    for (const QVariantList &language : languages)
+        QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tsprache (sprache_id, abk, bezeichnung) VALUES (?, ?, ?)"),
+                            language));
+    moCommon::instance()->setLanguage(QStringLiteral("en"));
+    m_server->journal().clear();
+    m_desk = Desk();
+    clDocumentDesk::install(&m_desk);
+    m_user.granting = true;
+    m_user.asked.clear();
+    clUserIdentity::setCurrent(&m_user);
+}
+
+void tst_DailyLists::cleanup()
+{
+    clUserIdentity::setCurrent(nullptr);
+    clDocumentDesk::install(nullptr);
+    m_link.reset();
+}
+
+void tst_DailyLists::arrivalListIsSavedAndOpened_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("preview") << "pushButtonPreview" << "getreport.php" << "pdf";
+    QTest::newRow("excel") << "pushButtonExcel" << "getexcel.php" << "xls";
+}
+
+void tst_DailyLists::arrivalListIsSavedAndOpened()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, endpoint);
+    QFETCH(QString, extension);
+    DlgDailyLists dialog;
+    child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+    child<clDateEditWithPopup>(&dialog, "dateEditGuestListDate")->setDate(m_busyDay);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
+
+    const auto sent = m_server->journal().entries(endpoint);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().fields.value(QStringLiteral("report")), QStringLiteral("8"));
+    QCOMPARE(sent.first().fields.value(QStringLiteral("sprache")), QStringLiteral("2"));
+    QCOMPARE(sent.first().fields.value(QStringLiteral("startdatum")),
+             m_busyDay.toString(QStringLiteral("dd.MM.yyyy")));
+    QCOMPARE(m_user.asked, QStringList{QStringLiteral("CreateReports")});
+
+    QCOMPARE(m_desk.opened.size(), 1);
+    const QFileInfo saved(m_desk.opened.first());
+    QCOMPARE(saved.absolutePath(), QDir(m_link->db()->m_LocalFolder).absolutePath());
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(
+                                    QStringLiteral("\\d{8}-\\d{6}-\\d{3}_list\\.") + extension))
+                 .match(saved.fileName())
+                 .hasMatch(),
+             qPrintable(saved.fileName()));
+    QFile file(saved.absoluteFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QByteArray text = bytes;
+    if (extension == QLatin1String("pdf")) {
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+    } else {
+        QVERIFY(bytes.startsWith("PK\x03\x04"));
+        text = unzippedText(bytes);
+        QVERIFY(text.contains("xl/worksheets/sheet1.xml") || text.contains("<sheetData>"));
+    }
+    QVERIFY(text.contains("Arrival list " + m_busyDay.toString(QStringLiteral("dd.MM.yyyy")).toLatin1()));
+    QVERIFY(text.contains(m_resNr.toLatin1()));
+    QVERIFY(text.contains(m_guestName.toLatin1()));
+}
+
+void tst_DailyLists::bedAndPaymentListsSendTheirOptions()
+{
+    DlgDailyLists dialog;
+    child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(1);
+    child<QComboBox>(&dialog, "comboBoxBedListLanguage")->setCurrentIndex(0);
+    child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->setDate(m_busyDay);
+    child<QCheckBox>(&dialog, "checkBoxBedListStay")->setChecked(false);
+    child<QCheckBox>(&dialog, "checkBoxBedListNoTextWrap")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonPreview"), Qt::LeftButton);
+
+    child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(2);
+    // A window across the autumn change of daylight saving in Central Europe
+    // has a different offset at each end.
+    const QDate start(2026, 10, 24);
+    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsStartDate")->setDate(start);
+    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsEndDate")->setDate(start.addDays(2));
+    child<QTimeEdit>(&dialog, "timeEditPaymentsStartTime")->setTime(QTime(6, 30));
+    child<QTimeEdit>(&dialog, "timeEditPaymentsEndTime")->setTime(QTime(22, 0));
+    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonExcel"), Qt::LeftButton);
+
+    const auto beds = m_server->journal().entries(QStringLiteral("getreport.php"));
+    QCOMPARE(beds.size(), 1);
+    const QMap<QString, QString> expectedBeds{
+        {"report", "9"}, {"sprache", "1"}, {"startdatum", m_busyDay.toString("dd.MM.yyyy")},
+        {"arrival", "1"}, {"departure", "1"}, {"stay", "0"}, {"singleLine", "1"},
+        {"arrivalText", "Ankunft"}, {"departureText", "Abreise"}, {"stayText", "Bleibt"},
+        {"roomChangeText", "Zi wechsel"}};
+    for (auto it = expectedBeds.cbegin(); it != expectedBeds.cend(); ++it)
+        QCOMPARE(beds.first().fields.value(it.key()), it.value());
+
+    const auto payments = m_server->journal().entries(QStringLiteral("getexcel.php"));
+    QCOMPARE(payments.size(), 1);
+    const QMap<QString, QString> expectedPayments{
+        {"report", "10"}, {"sprache", "2"}, {"singleLine", "0"},
+        {"string_startzeit", "2026-10-24 06:30:00"}, {"string_endzeit", "2026-10-26 22:00:00"},
+        {"startzeit", QString::number(QDateTime(start, QTime(6, 30)).toSecsSinceEpoch())},
+        {"endzeit", QString::number(QDateTime(start.addDays(2), QTime(22, 0)).toSecsSinceEpoch())}};
+    for (auto it = expectedPayments.cbegin(); it != expectedPayments.cend(); ++it)
+        QCOMPARE(payments.first().fields.value(it.key()), it.value());
+    QCOMPARE(m_desk.opened.size(), 2);
+}
+
+void tst_DailyLists::noRequestOfflineOrWithoutTheRight_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("granting");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("offline") << true << true << 1;
+    QTest::newRow("without the right") << false << false << 0;
+    QTest::newRow("offline without the right: the offline notice only") << true << false << 1;
+}
+
+void tst_DailyLists::noRequestOfflineOrWithoutTheRight()
+{
+    QFETCH(bool, offline);
+    QFETCH(bool, granting);
+    QFETCH(int, messages);
+    if (offline)
+        m_link->remote()->SetOffline(QStringLiteral("test"), QString(), QString());
+    m_user.granting = granting;
+    m_server->journal().clear();
+    DlgDailyLists dialog;
+    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonPreview"), Qt::LeftButton);
+    QCOMPARE(m_server->journal().count(QStringLiteral("getreport.php")), 0);
+    QCOMPARE(m_link->questions().size(), messages);
+    QCOMPARE(m_user.asked.isEmpty(), offline);
+    QVERIFY(m_desk.opened.isEmpty());
+    QCOMPARE(QDir(m_link->db()->m_LocalFolder).entryList({QStringLiteral("*_list.*")}, QDir::Files),
+             QStringList());
+}
+
+void tst_DailyLists::aRefusalIsNotOpened()
+{
+    m_server->faults().answerStatus(500, 1, QStringLiteral("getreport.php"));
+    DlgDailyLists dialog;
+    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonPreview"), Qt::LeftButton);
+    QVERIFY(m_desk.opened.isEmpty());
+    QCOMPARE(QDir(m_link->db()->m_LocalFolder).entryList({QStringLiteral("*_list.*")}, QDir::Files),
+             QStringList());
+}
+
+void tst_DailyLists::paymentWindowStaysWithinTwoDays()
+{
+    DlgDailyLists dialog;
+    auto *start = child<clDateEditWithPopup>(&dialog, "dateEditPaymentsStartDate");
+    auto *end = child<clDateEditWithPopup>(&dialog, "dateEditPaymentsEndDate");
+    QCOMPARE(end->date(), start->date().addDays(1));
+    // Across the spring change of daylight saving two days are 47 hours.
+    const QDate spring(2026, 3, 28);
+    start->setDate(spring);
+    end->setDate(spring.addDays(2));
+    QCOMPARE(start->date(), spring);
+    end->setDate(spring.addDays(5));
+    QCOMPARE(start->date(), spring.addDays(3));
+    start->setDate(spring.addDays(7));
+    QCOMPARE(end->date(), spring.addDays(8));
+    end->setDate(spring.addDays(7));
+    QCOMPARE(start->date(), spring.addDays(7));
+    end->setDate(spring.addDays(6));
+    QCOMPARE(start->date(), spring.addDays(5));
+}
+
+void tst_DailyLists::choicesComeBackAfterClosing()
+{
+    {
+        DlgDailyLists dialog;
+        QCOMPARE(child<QTabWidget>(&dialog, "tabWidget")->currentIndex(), 2);
+        QCOMPARE(child<QComboBox>(&dialog, "comboBoxGuestListLanguage")->currentText(),
+                 QStringLiteral("English"));
+        child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(1);
+        child<QComboBox>(&dialog, "comboBoxBedListLanguage")->setCurrentIndex(2);
+        child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->setDate(QDate::currentDate().addDays(3));
+        child<QCheckBox>(&dialog, "checkBoxBedListArrival")->setChecked(false);
+        child<QTimeEdit>(&dialog, "timeEditPaymentsEndTime")->setTime(QTime(18, 45));
+        QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonCancel"), Qt::LeftButton);
+    }
+    DlgDailyLists dialog;
+    QCOMPARE(child<QTabWidget>(&dialog, "tabWidget")->currentIndex(), 1);
+    QCOMPARE(child<QComboBox>(&dialog, "comboBoxBedListLanguage")->currentIndex(), 2);
+    QCOMPARE(child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->date(),
+             QDate::currentDate().addDays(3));
+    QVERIFY(!child<QCheckBox>(&dialog, "checkBoxBedListArrival")->isChecked());
+    QVERIFY(child<QCheckBox>(&dialog, "checkBoxBedListDeparture")->isChecked());
+    QCOMPARE(child<QTimeEdit>(&dialog, "timeEditPaymentsEndTime")->time(), QTime(18, 45));
+}
+
+QTEST_MAIN(tst_DailyLists)
+#include "tst_dailylists.moc"
