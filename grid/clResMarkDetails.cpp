@@ -250,27 +250,33 @@ void clResMarkDetails::preload(const QDate &first, const QDate &end, const QDate
     while (fields.next())
         (fields.value(1).toInt() == OpenAmountFieldType ? rules.amounts : rules.blocks)
             .insert(fields.value(0).toInt(), fields.value(2));
+    // The joins run in the written order (CROSS JOIN): left to itself the
+    // planner walks every bed night of the replica instead of going from
+    // the view's reservations to their persons' nights.
     rules.rooms = keyedValues(
         db,
         QStringLiteral("SELECT r.reservation_id, COUNT(DISTINCT(b.id_zimmer)) FROM treservation r"
-                       " JOIN tdatum d ON d.datum=r.ankunft"
-                       " JOIN tperson p ON p.id_reservation=r.reservation_id"
-                       " JOIN tbelegung bel ON bel.id_person=p.person_id"
-                       " AND bel.id_datum=d.datum_id"
-                       " JOIN tbett b ON b.bett_id=bel.id_bett"
-                       " WHERE r.ankunft<? AND r.abreise>? GROUP BY r.reservation_id"),
+                       " CROSS JOIN tdatum d CROSS JOIN tperson p CROSS JOIN tbelegung bel"
+                       " CROSS JOIN tbett b"
+                       " WHERE r.ankunft<? AND r.abreise>? AND d.datum=r.ankunft"
+                       " AND p.id_reservation=r.reservation_id AND bel.id_person=p.person_id"
+                       " AND bel.id_datum=d.datum_id AND b.bett_id=bel.id_bett"
+                       " GROUP BY r.reservation_id"),
         range);
-    // Once per group, not once per member.
+    // Once per group, not once per member; the members of all groups come
+    // from one pass over the reservations instead of two passes per group.
     rules.groupRooms = keyedValues(
         db,
-        QStringLiteral("SELECT g.id_parent, (SELECT COUNT(DISTINCT(id_zimmer)) FROM tbett"
-                       " WHERE bett_id IN (SELECT id_bett FROM tbelegung WHERE id_datum IN"
-                       " (SELECT datum_id FROM treservation x LEFT JOIN tdatum ON x.ankunft=datum"
-                       " WHERE x.id_parent=g.id_parent)"
-                       " AND id_person IN (SELECT person_id FROM tperson WHERE id_reservation IN"
-                       " (SELECT reservation_id FROM treservation WHERE id_parent=g.id_parent))))"
-                       " FROM (SELECT DISTINCT id_parent FROM treservation"
-                       " WHERE ankunft<? AND abreise>? AND id_parent>0) g"),
+        QStringLiteral("WITH members AS MATERIALIZED (SELECT id_parent, reservation_id, ankunft"
+                       " FROM treservation WHERE id_parent IN (SELECT id_parent FROM treservation"
+                       " WHERE ankunft<? AND abreise>? AND id_parent>0))"
+                       " SELECT m.id_parent, COUNT(DISTINCT(b.id_zimmer)) FROM members m"
+                       " CROSS JOIN tperson p CROSS JOIN tbelegung bel CROSS JOIN tbett b"
+                       " WHERE p.id_reservation=m.reservation_id AND bel.id_person=p.person_id"
+                       " AND b.bett_id=bel.id_bett AND bel.id_datum IN (SELECT d.datum_id"
+                       " FROM members a JOIN tdatum d ON d.datum=a.ankunft"
+                       " WHERE a.id_parent=m.id_parent)"
+                       " GROUP BY m.id_parent"),
         range);
     rules.extras = keyedValues(
         db,
