@@ -3,6 +3,7 @@
 #include "clBed.h"
 #include "clDB.h"
 #include "clDay.h"
+#include "clDayInfoReader.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -104,13 +105,10 @@ void ReservationModel::loadAll()
 ReservationModel::Days ReservationModel::buildDays(const QDate &first)
 {
     Days days;
-    clDB *db = clDB::instance();
-    for (int i = 0; i < m_view.nights(); ++i) {
-        auto day = std::make_unique<clDay>(first.addDays(i));
-        if (db)
-            db->GetDayInfo(*day);
-        days.push_back(std::move(day));
-    }
+    for (int i = 0; i < m_view.nights(); ++i)
+        days.push_back(std::make_unique<clDay>(first.addDays(i)));
+    if (clDB *db = clDB::instance())
+        clDayInfoReader::read(*db, days);
     m_view.setStartDate(first);
     return days;
 }
@@ -513,8 +511,7 @@ void ReservationModel::refreshDayInfo()
     clDB *db = clDB::instance();
     if (!db)
         return;
-    for (const auto &day : m_days)
-        db->GetDayInfo(*day);
+    clDayInfoReader::read(*db, m_days);
     if (!m_days.empty())
         emit headerDataChanged(Qt::Horizontal, 1, int(m_days.size()));
 }

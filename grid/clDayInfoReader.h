@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class clDB;
+class clDay;
+
+// Fills the figures of the grid's day columns (persons, free beds, note,
+// price group) with three statements for all days instead of the four per
+// day of clDB::GetDayInfo, with the same values; a day the replica holds no
+// row for is read with GetDayInfo itself.
+class clDayInfoReader
+{
+public:
+    static void read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days);
+};

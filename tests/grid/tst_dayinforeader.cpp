@@ -1,0 +1,87 @@
+#include "clDB.h"
+#include "clDay.h"
+#include "clDayInfoReader.h"
+#include "clGridFixture.h"
+#include "clTestDB.h"
+
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+// The grid reads its day columns with one statement per figure for all
+// days; every figure has to be the one the single-day reading gives, also
+// for days before and after the replica's calendar and for days that held
+// other figures before.
+class tst_DayInfoReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void sameFiguresAsSingleDays();
+
+private:
+    clTestDB *m_test = nullptr;
+};
+
+void tst_DayInfoReader::initTestCase()
+{
+    m_test = new clTestDB(clTestDB::WithReplica);
+    QVERIFY(m_test->isOpen());
+    QVERIFY(clGridFixture::fillHouse(*m_test));
+    QVERIFY(clGridFixture::fillCalendar(*m_test));
+    // Guests counted and not counted (gender 3), in beds and on the mattress.
+    const QDate first = clGridFixture::firstDay();
+    QVERIFY(clGridFixture::addReservation(*m_test, 5001, 24001, first.addDays(3), 2));
+    QVERIFY(clGridFixture::addPerson(*m_test, 6001, 5001, 0));
+    QVERIFY(clGridFixture::addPerson(*m_test, 6002, 5001, 1));
+    QVERIFY(clGridFixture::addPerson(*m_test, 6003, 5001, 3));
+    QVERIFY(clGridFixture::addNights(*m_test, 6001, 101, first.addDays(3), 2));
+    QVERIFY(clGridFixture::addNights(*m_test, 6002, 102, first.addDays(3), 2));
+    QVERIFY(clGridFixture::addNights(*m_test, 6003, 201, first.addDays(4), 1));
+    QVERIFY(clGridFixture::addReservation(*m_test, 5002, 24002, first.addDays(5), 1));
+    QVERIFY(clGridFixture::addPerson(*m_test, 6005, 5002, 2));
+    QVERIFY(clGridFixture::addNights(*m_test, 6005, 103, first.addDays(5), 1));
+}
+
+void tst_DayInfoReader::cleanupTestCase()
+{
+    delete m_test;
+}
+
+void tst_DayInfoReader::sameFiguresAsSingleDays()
+{
+    std::vector<std::unique_ptr<clDay>> days;
+    for (QDate date = clGridFixture::firstDay().addDays(-2);
+         date <= clGridFixture::lastDay().addDays(2); date = date.addDays(1)) {
+        auto day = std::make_unique<clDay>(date);
+        day->note = QStringLiteral("stale");
+        day->persons = 99;
+        day->freeBeds = 99;
+        day->freeExtraBeds = 99;
+        day->priceGroup = 99;
+        days.push_back(std::move(day));
+    }
+    clDayInfoReader::read(*m_test->db(), days);
+
+    int withGuests = 0;
+    for (const auto &day : days) {
+        clDay single(day->date);
+        m_test->db()->GetDayInfo(single);
+        const QByteArray date = day->date.toString(Qt::ISODate).toLatin1();
+        const char *when = date.constData();
+        QVERIFY2(day->persons == single.persons, when);
+        QVERIFY2(day->freeBeds == single.freeBeds, when);
+        QVERIFY2(day->freeExtraBeds == single.freeExtraBeds, when);
+        QVERIFY2(day->note == single.note, when);
+        QVERIFY2(day->priceGroup == single.priceGroup, when);
+        withGuests += day->persons > 0 ? 1 : 0;
+    }
+    // The fixture has guests and notes; an empty house would prove little.
+    QVERIFY(withGuests > 0);
+}
+
+QTEST_MAIN(tst_DayInfoReader)
+#include "tst_dayinforeader.moc"
