@@ -28,12 +28,15 @@ private slots:
     void cleanup();
 
     void dragMovesBarToFreeBed();
+    void offlineMoveIsReplayedLater();
     void occupiedRowAndShiftPressOfferNoDrop();
     void lockOfAnotherStationRefusesMove();
     void roomViewMovesAllPersonsOrNone_data();
     void roomViewMovesAllPersonsOrNone();
     void doubleClickAndMenuOpenEditors();
     void menuOnFreeCellsAndBar();
+    void checkInFromMenu_data();
+    void checkInFromMenu();
     void checkOutMailsOnlyAfterSavedCheckOut_data();
     void checkOutMailsOnlyAfterSavedCheckOut();
 
@@ -48,6 +51,7 @@ private:
               Qt::KeyboardModifiers dropModifiers = Qt::NoModifier,
               Qt::KeyboardModifiers pressModifiers = Qt::NoModifier);
     void selectCells(const QModelIndex &from, const QModelIndex &to);
+    int bookTonight(int status, bool paid, bool withGuest);
     QStringList runMenu(const QModelIndex &cell, const QString &choose);
     QList<int> serverBeds(int resNr);
     QString lockHolder(int resNr);
@@ -292,6 +296,25 @@ void tst_griddrag::dragMovesBarToFreeBed()
     QVERIFY(lockHolder(resNr).isEmpty());
 }
 
+void tst_griddrag::offlineMoveIsReplayedLater()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = book(0, 1, 70, 2);
+    QVERIFY(resNr > 0);
+    const QDate arrival = m_station->firstDay().addDays(70);
+    showDay(arrival);
+    m_station->goOffline(QStringLiteral("test"));
+
+    QVERIFY(drag(barOf(resNr), cellOfBed(beds.at(2), arrival)));
+    QCOMPARE(m_model->bedIdOfRow(barOf(resNr).row()), beds.at(2));
+    QCOMPARE(serverBeds(resNr), QList<int>{beds.at(0)});
+    QVERIFY(!m_station->queueRows().filter(QRegularExpression(QStringLiteral("^RU"))).isEmpty());
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(serverBeds(resNr), QList<int>{beds.at(2)});
+    QVERIFY(lockHolder(resNr).isEmpty());
+}
+
 void tst_griddrag::occupiedRowAndShiftPressOfferNoDrop()
 {
     const QList<int> beds = m_station->beds();
@@ -466,6 +489,58 @@ void tst_griddrag::menuOnFreeCellsAndBar()
     showDay(arrival, false);
 }
 
+// A guest arriving today, in a bed free for tonight.
+int tst_griddrag::bookTonight(int status, bool paid, bool withGuest)
+{
+    const QDate today = QDate::currentDate();
+    int bed = 0;
+    QSqlQuery free = db()->OpenQuery(QStringLiteral("SELECT bett_id FROM tbett WHERE matratze=0"
+                                                    " ORDER BY bett_id DESC"));
+    while (bed == 0 && free.next())
+        if (db()->IsBedFree(free.value(0).toInt(), today, today.addDays(1)))
+            bed = free.value(0).toInt();
+    const int guest = withGuest ? m_station
+                                      ->serverValue(QStringLiteral("SELECT MIN(id_gast) FROM tgastdetail"
+                                                                   " WHERE id_detailtyp=1 AND feld6 LIKE '%@%'"))
+                                      .toInt()
+                                : 0;
+    if (bed == 0 || (withGuest && guest == 0))
+        return 0;
+    clDict record = m_station->newRecord(0, 1, 0, 1, guest);
+    db()->SetPersonBed(record, 0, bed, guest, -1, 1, 0);
+    record.insert(QStringLiteral("ankunft"), dateKeyText(today));
+    record.insert(QStringLiteral("abreise"), dateKeyText(today.addDays(1)));
+    record.insert(QStringLiteral("status"), status);
+    record.insert(QStringLiteral("bezahlt"), paid ? 1 : 0);
+    return db()->UpdateReservation(record, 0);
+}
+
+void tst_griddrag::checkInFromMenu_data()
+{
+    QTest::addColumn<bool>("withGuest");
+    QTest::newRow("with main guest") << true;
+    QTest::newRow("without main guest") << false;
+}
+
+void tst_griddrag::checkInFromMenu()
+{
+    QFETCH(bool, withGuest);
+    const QDate today = QDate::currentDate();
+    const int resNr = bookTonight(0, true, withGuest);
+    QVERIFY(resNr > 0);
+    showDay(today);
+    const QStringList entries = runMenu(barOf(resNr), ReservationView::tr("Check in"));
+    QVERIFY(!entries.contains(ReservationView::tr("Check out")));
+    const int status =
+        m_station->serverValue(QStringLiteral("SELECT status FROM treservation WHERE res_nr=?"), {resNr})
+            .toInt();
+    // Without a main guest the check-in test refuses, and the reservation
+    // opens instead.
+    QCOMPARE(status, withGuest ? 3 : 0);
+    QCOMPARE(lastEditor() != nullptr, !withGuest);
+    QVERIFY(entries.contains(ReservationView::tr("SendGastEmail")));
+}
+
 void tst_griddrag::checkOutMailsOnlyAfterSavedCheckOut_data()
 {
     QTest::addColumn<bool>("paid");
@@ -479,27 +554,8 @@ void tst_griddrag::checkOutMailsOnlyAfterSavedCheckOut()
 {
     QFETCH(bool, paid);
     QFETCH(bool, withMail);
-    // A guest who arrived today, checked in, in a bed free for tonight.
     const QDate today = QDate::currentDate();
-    int bed = 0;
-    QSqlQuery free = db()->OpenQuery(QStringLiteral("SELECT bett_id FROM tbett WHERE matratze=0"
-                                                    " ORDER BY bett_id DESC"));
-    while (bed == 0 && free.next())
-        if (db()->IsBedFree(free.value(0).toInt(), today, today.addDays(1)))
-            bed = free.value(0).toInt();
-    QVERIFY(bed > 0);
-    const int guest = m_station
-                          ->serverValue(QStringLiteral("SELECT MIN(id_gast) FROM tgastdetail"
-                                                       " WHERE id_detailtyp=1 AND feld6 LIKE '%@%'"))
-                          .toInt();
-    QVERIFY(guest > 0);
-    clDict record = m_station->newRecord(0, 1, 0, 1, guest);
-    db()->SetPersonBed(record, 0, bed, guest, -1, 1, 0);
-    record.insert(QStringLiteral("ankunft"), dateKeyText(today));
-    record.insert(QStringLiteral("abreise"), dateKeyText(today.addDays(1)));
-    record.insert(QStringLiteral("status"), 3);
-    record.insert(QStringLiteral("bezahlt"), paid ? 1 : 0);
-    const int resNr = db()->UpdateReservation(record, 0);
+    const int resNr = bookTonight(3, paid, true);
     QVERIFY(resNr > 0);
     showDay(today);
     const QModelIndex bar = barOf(resNr);
