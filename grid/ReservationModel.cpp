@@ -194,6 +194,8 @@ void ReservationModel::loadMarks()
         m_marks.clear();
     buildCellMap();
     collectAgents();
+    // Prices follow the shown nights and the server's changes.
+    loadPriceTables();
     common->writeLogTimed(QStringLiteral("ResModel:RefreshData:end"));
 }
 
