@@ -39,6 +39,7 @@ private slots:
     void arrivalListIsSavedAndOpened_data();
     void arrivalListIsSavedAndOpened();
     void bedAndPaymentListsSendTheirOptions();
+    void paymentsListHoldsThePaymentsOfTheWindow();
     void noRequestOfflineOrWithoutTheRight_data();
     void noRequestOfflineOrWithoutTheRight();
     void aRefusalIsNotOpened();
@@ -132,7 +133,10 @@ void tst_DailyLists::initTestCase()
         connection.db(),
         QStringLiteral("SELECT r.ankunft, r.res_nr, g.name FROM treservation r "
                        "JOIN tgast g ON g.gast_id = r.id_gast WHERE r.status <> 5 "
-                       "AND g.name NOT GLOB '*[^A-Za-z ]*' ORDER BY r.ankunft DESC LIMIT 1"));
+                       "AND g.name NOT GLOB '*[^A-Za-z ]*' AND EXISTS (SELECT 1 FROM tperson p "
+                       "JOIN tbelegung b ON b.id_person = p.person_id JOIN tdatum d ON d.datum_id = b.id_datum "
+                       "WHERE p.id_reservation = r.reservation_id AND d.datum = r.ankunft) "
+                       "ORDER BY r.ankunft DESC LIMIT 1"));
     QVERIFY(busy.next());
     m_busyDay = QDate::fromString(busy.value(0).toString(), QStringLiteral("yyyyMMdd"));
     m_resNr = busy.value(1).toString();
@@ -260,6 +264,34 @@ void tst_DailyLists::bedAndPaymentListsSendTheirOptions()
     for (auto it = expectedPayments.cbegin(); it != expectedPayments.cend(); ++it)
         QCOMPARE(payments.first().fields.value(it.key()), it.value());
     QCOMPARE(m_desk.opened.size(), 2);
+    QFile bedList(m_desk.opened.first());
+    QVERIFY(bedList.open(QIODevice::ReadOnly));
+    const QByteArray pdf = bedList.readAll();
+    QVERIFY(pdf.contains("Bettenliste " + m_busyDay.toString(QStringLiteral("dd.MM.yyyy")).toLatin1()));
+    QVERIFY(pdf.contains("(" + m_resNr.toLatin1() + ")"));
+    QVERIFY(pdf.contains("(Ankunft)"));
+    QVERIFY(!pdf.contains("(Bleibt)"));
+}
+
+void tst_DailyLists::paymentsListHoldsThePaymentsOfTheWindow()
+{
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    QSqlQuery paid = server::SqlHelper::run(
+        connection.db(), QStringLiteral("SELECT z.datum, r.res_nr FROM tzahlung z JOIN treservation r "
+                                        "ON r.reservation_id = z.id_reservation ORDER BY z.datum DESC LIMIT 1"));
+    QVERIFY(paid.next());
+    const QDate day = QDateTime::fromSecsSinceEpoch(paid.value(0).toLongLong()).date();
+    DlgDailyLists dialog;
+    child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(2);
+    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsStartDate")->setDate(day);
+    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsEndDate")->setDate(day.addDays(1));
+    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonExcel"), Qt::LeftButton);
+    QCOMPARE(m_desk.opened.size(), 1);
+    QFile file(m_desk.opened.first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = unzippedText(file.readAll());
+    QVERIFY(text.contains("<t>Payments " + day.toString(QStringLiteral("yyyy-MM-dd")).toLatin1()));
+    QVERIFY(text.contains("<t>" + paid.value(1).toByteArray() + "</t>"));
 }
 
 void tst_DailyLists::noRequestOfflineOrWithoutTheRight_data()
