@@ -27,6 +27,8 @@ private slots:
     void init();
     void cleanup();
 
+    void barsDragByState_data();
+    void barsDragByState();
     void dragMovesBarToFreeBed();
     void offlineMoveIsReplayedLater();
     void occupiedRowAndShiftPressOfferNoDrop();
@@ -266,6 +268,50 @@ DlgEditReservation *tst_griddrag::lastEditor() const
     const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
     return holders.isEmpty() ? nullptr
                              : dynamic_cast<DlgEditReservation *>(holders.last()->editor());
+}
+
+void tst_griddrag::barsDragByState_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("allowFixed");
+    QTest::addColumn<bool>("draggable");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("normal") << 0 << false << true << 100;
+    QTest::newRow("provisional") << 1 << false << true << 102;
+    QTest::newRow("fixed") << 2 << false << false << 104;
+    QTest::newRow("fixed, allowed") << 2 << true << true << 106;
+    QTest::newRow("checked in") << 3 << true << false << 108;
+    QTest::newRow("no-show") << 4 << true << false << 110;
+    QTest::newRow("checked out") << 6 << false << true << 112;
+}
+
+void tst_griddrag::barsDragByState()
+{
+    QFETCH(int, status);
+    QFETCH(bool, allowFixed);
+    QFETCH(bool, draggable);
+    QFETCH(int, dayOffset);
+    clDict record = m_station->newRecord(0, 1, dayOffset, 1);
+    record.insert(QStringLiteral("status"), status);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    moCommon::instance()->SetAllowDragFixRes(allowFixed);
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    showDay(arrival);
+    const QModelIndex bar = barOf(resNr);
+    QVERIFY(bar.isValid());
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      m_view->visualRect(bar).center());
+    moCommon::instance()->SetAllowDragFixRes(false);
+    QCOMPARE(bool(m_model->flags(bar) & Qt::ItemIsDragEnabled), draggable);
+    if (!draggable)
+        return;
+    // A one-night bar is taken only in its own night, by a row without a bar there.
+    const QModelIndex below = bar.sibling(bar.row() + 1, bar.column());
+    QCOMPARE(bool(m_model->flags(below) & Qt::ItemIsDropEnabled), true);
+    QCOMPARE(bool(m_model->flags(below.sibling(below.row(), below.column() + 1))
+                  & Qt::ItemIsDropEnabled),
+             false);
 }
 
 void tst_griddrag::dragMovesBarToFreeBed()
