@@ -94,11 +94,7 @@ void tst_griddrag::cleanupTestCase()
 
 void tst_griddrag::init()
 {
-    m_station->useStationUser();
-    m_station->answers().questions.clear();
-    m_station->answers().answers.clear();
-    if (!m_station->remote()->IsOnline(0))
-        QVERIFY(m_station->reconnect());
+    QVERIFY(m_station->prepareTest());
 }
 
 void tst_griddrag::cleanup()

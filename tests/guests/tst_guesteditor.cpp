@@ -132,12 +132,8 @@ void tst_guesteditor::cleanupTestCase()
 
 void tst_guesteditor::init()
 {
-    m_station->useStationUser();
-    if (!m_station->remote()->IsOnline(0))
-        QVERIFY(m_station->reconnect());
+    QVERIFY(m_station->prepareTest());
     m_station->journal().clear();
-    m_station->answers().questions.clear();
-    m_station->answers().answers.clear();
 }
 
 void tst_guesteditor::cleanup()

@@ -67,10 +67,7 @@ void tst_reservationguests::cleanupTestCase()
 
 void tst_reservationguests::init()
 {
-    m_station->useStationUser();
-    m_station->answers().questions.clear();
-    if (!m_station->remote()->IsOnline(0))
-        QVERIFY(m_station->reconnect());
+    QVERIFY(m_station->prepareTest());
 }
 
 void tst_reservationguests::cleanup()

@@ -105,6 +105,14 @@ void clReplayStation::useStationUser()
     m_user.reset(new clTestUser(1, QStringLiteral("admin")));
 }
 
+bool clReplayStation::prepareTest()
+{
+    useStationUser();
+    m_answers->questions.clear();
+    m_answers->answers.clear();
+    return remote()->IsOnline(0) || reconnect();
+}
+
 void clReplayStation::stopServer()
 {
     m_server->stop();

@@ -49,6 +49,9 @@ public:
 
     // The station's user (1, "admin", all rights) is the logged-in one again.
     void useStationUser();
+    // Before each test: the station's user, no answers left over from the
+    // last test, and online again. False when the station cannot reconnect.
+    bool prepareTest();
 
     void stopServer();
     bool startServer();

@@ -95,11 +95,7 @@ void tst_reservationeditor::cleanupTestCase()
 
 void tst_reservationeditor::init()
 {
-    m_station->useStationUser();
-    m_station->answers().questions.clear();
-    m_station->answers().answers.clear();
-    if (!m_station->remote()->IsOnline(0))
-        QVERIFY(m_station->reconnect());
+    QVERIFY(m_station->prepareTest());
 }
 
 void tst_reservationeditor::cleanup()
