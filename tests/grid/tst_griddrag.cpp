@@ -1,11 +1,11 @@
 #include "DlgEditReservation.h"
 #include "ReservationModel.h"
-#include "ReservationSelectionModel.h"
 #include "ReservationView.h"
 #include "RequestJournal.h"
 #include "clAnswerScript.h"
 #include "clContextAction.h"
 #include "clDB.h"
+#include "clGridWindow.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
@@ -60,7 +60,7 @@ private:
     DlgEditReservation *lastEditor() const;
 
     std::unique_ptr<clReplayStation> m_station;
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<clGridWindow> m_window;
     ReservationModel *m_model = nullptr;
     ReservationView *m_view = nullptr;
 };
@@ -73,17 +73,11 @@ void tst_griddrag::initTestCase()
     db()->ReadDateRange();
     moCommon::instance()->loadLookupLists();
 
-    m_window = std::make_unique<QWidget>();
-    m_model = new ReservationModel(m_window.get());
-    m_model->loadAll();
-    m_view = new ReservationView(m_window.get());
-    m_view->setModel(m_model);
-    m_view->setSelectionModel(new ReservationSelectionModel(m_model, m_view));
+    m_window = std::make_unique<clGridWindow>(QSize(1400, 1400));
+    m_model = m_window->model();
+    m_view = m_window->view();
     m_view->enableDrag(true);
-    m_window->resize(1400, 1400);
-    m_view->resize(1400, 1400);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->showExposed());
 }
 
 void tst_griddrag::cleanupTestCase()

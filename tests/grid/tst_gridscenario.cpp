@@ -1,8 +1,8 @@
 #include "ReservationModel.h"
-#include "ReservationSelectionModel.h"
 #include "ReservationView.h"
 #include "ServerTestClient.h"
 #include "clDB.h"
+#include "clGridWindow.h"
 #include "clNetLink.h"
 #include "clRemoteDB.h"
 #include "clTestServer.h"
@@ -50,7 +50,7 @@ private:
 
     std::unique_ptr<clTestServer> m_server;
     std::unique_ptr<clNetLink> m_link;
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<clGridWindow> m_window;
     ReservationModel *m_model = nullptr;
     ReservationView *m_view = nullptr;
 };
@@ -68,16 +68,10 @@ void tst_GridScenario::initTestCase()
     db->ReadDateRange();
     moCommon::instance()->loadLookupLists();
 
-    m_window = std::make_unique<QWidget>();
-    m_model = new ReservationModel(m_window.get());
-    m_model->loadAll();
-    m_view = new ReservationView(m_window.get());
-    m_view->setModel(m_model);
-    m_view->setSelectionModel(new ReservationSelectionModel(m_model, m_view));
-    m_window->resize(1200, 800);
-    m_view->resize(1200, 800);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = std::make_unique<clGridWindow>(QSize(1200, 800));
+    m_model = m_window->model();
+    m_view = m_window->view();
+    QVERIFY(m_window->showExposed());
 }
 
 void tst_GridScenario::cleanupTestCase()
