@@ -176,10 +176,9 @@ bool tst_replaykill::runStation(clReplayStation &station, const QString &folder,
         return false;
     if (killAt == 0)
         return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
-    QElapsedTimer waited;
-    waited.start();
-    while (station.faults().delayedRequests() == 0 && child.state() == QProcess::Running && waited.elapsed() < 60000)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] {
+        return station.faults().delayedRequests() > 0 || child.state() != QProcess::Running;
+    }, 60000);
     const bool held = station.faults().delayedRequests() == 1;
     child.kill();
     child.waitForFinished();
