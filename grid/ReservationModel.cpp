@@ -1,5 +1,6 @@
 #include "ReservationModel.h"
 
+#include "ReservationStatus.h"
 #include "clBed.h"
 #include "clDB.h"
 #include "clDay.h"
@@ -21,15 +22,7 @@ const int ProvisionalPaleFactor = 130;
 const int FixedFactor = 150;
 const int MaxLightness = 245;
 
-enum Status {
-    Normal = 0,
-    Provisorisch = 1,
-    Fix = 2,
-    CheckIn = 3,
-    NoShow = 4,
-    Storno = 5,
-    CheckedOut = 6
-};
+using namespace ReservationStatus;
 const QString ReservationTable = QStringLiteral("treservation");
 
 QString iconPath(bool group, bool severalRooms)

@@ -4,6 +4,7 @@
 #include "ReservationView.h"
 
 #include "ReservationModel.h"
+#include "ReservationStatus.h"
 #include "clContextAction.h"
 #include "clDB.h"
 #include "moCommon.h"
@@ -27,7 +28,6 @@ enum Command {
     PdfConfirmation = 11,
     GuestMail = 12
 };
-const int CheckedInStatus = 3;
 const int PdfBit = 1;
 const int MailBit = 2;
 const int PdfOutput = 1;
@@ -110,7 +110,7 @@ void ReservationView::addBarEntries(QMenu &menu, const QModelIndex &cell, int re
     ReservationModel *grid = gridModel();
     clDB *db = clDB::instance();
     QDate arrival;
-    if (grid->statusAt(cell) == CheckedInStatus) {
+    if (grid->statusAt(cell) == ReservationStatus::CheckIn) {
         menu.addSeparator();
         addCommand(&menu, tr("Check out"), CheckOut);
         const int mailBlock = hostelSettingNumber(db, QStringLiteral("CheckOutEMail"));

@@ -70,7 +70,8 @@ public:
     static int moneyDecimalsOf(const QString &formatText);
     // F(k) for k 2 to 10, else F1, with the modifiers.
     static QKeySequence viewShortcut(int key, bool ctrl, bool shift);
-    static QString sidebarQuery(int elementId, const QDate &day);
+    static QString sidebarQuery(int elementId);
+    static QVariantList sidebarValues(const QDate &day);
 
     enum FileCommand { CommandLogin = 0, CommandLogout, CommandDisconnect, CommandConnect, CommandQuit };
     enum ViewCommand { ViewLegend = 0, ViewSidebars, ViewOnlineGroups, ViewPriceGroups, ViewExtrasGroups, ViewCreate };

@@ -1,5 +1,6 @@
 #include "SelvarinMainWindow.h"
 
+#include "ReservationStatus.h"
 #include "clDB.h"
 #include "clSidebarElement.h"
 #include "moCommon.h"
@@ -14,9 +15,6 @@ namespace {
 
 const QString layoutKey = QStringLiteral("fmMain.SidebarKonfig");
 const int dockKinds = 4;
-const int stateCheckedIn = 3;
-const int stateCancelled = 5;
-const int stateCheckedOut = 6;
 
 QJsonArray storedLayout(bool *isArray)
 {
@@ -35,7 +33,7 @@ Qt::DockWidgetArea areaOf(int storedArea)
 
 // The rooms and bed letters of a reservation's persons ("Zi1 AB/Zi2 C"),
 // beside the guest's name.
-QString SelvarinMainWindow::sidebarQuery(int elementId, const QDate &day)
+QString SelvarinMainWindow::sidebarQuery(int elementId)
 {
     const QString head = QStringLiteral(
         "SELECT DISTINCT res_nr, ankunft, abreise, dauer, vorname, name "
@@ -51,27 +49,31 @@ QString SelvarinMainWindow::sidebarQuery(int elementId, const QDate &day)
         "     ) as betten "
         " FROM treservation"
         " LEFT JOIN tgast ON gast_id=id_gast");
-    const QString d = day.toString(QStringLiteral("yyyyMMdd"));
     QString condition;
     switch (elementId) {
     case clSidebarElement::Arrivals:
-        condition = QStringLiteral(" WHERE ankunft='%1' AND status!=%2 AND status!=%3").arg(d).arg(stateCancelled).arg(stateCheckedIn);
+        condition = QStringLiteral(" WHERE ankunft=? AND status!=%1 AND status!=%2").arg(ReservationStatus::Storno).arg(ReservationStatus::CheckIn);
         break;
     case clSidebarElement::Departures:
-        condition = QStringLiteral(" WHERE abreise='%1' AND status!=%2 AND status!=%3").arg(d).arg(stateCancelled).arg(stateCheckedOut);
+        condition = QStringLiteral(" WHERE abreise=? AND status!=%1 AND status!=%2").arg(ReservationStatus::Storno).arg(ReservationStatus::CheckedOut);
         break;
     case clSidebarElement::Reminders:
         // NULL, 0 and "" all mean no reminder: the server stores NULL, an
         // offline save may write 0.
-        condition = QStringLiteral(" WHERE erinnerung<='%1' AND erinnerung IS NOT NULL AND erinnerung NOT IN ('', '0', 0)"
-                                   " AND status!=%2")
-                        .arg(d)
-                        .arg(stateCancelled);
+        condition = QStringLiteral(" WHERE erinnerung<=? AND erinnerung IS NOT NULL AND erinnerung NOT IN ('', '0', 0)"
+                                   " AND status!=%1")
+                        .arg(ReservationStatus::Storno);
         break;
     default:
         return QString();
     }
     return head + condition + QStringLiteral(" ORDER BY res_nr ASC");
+}
+
+// Every side list's statement takes the business day as its one value.
+QVariantList SelvarinMainWindow::sidebarValues(const QDate &day)
+{
+    return {day.toString(QStringLiteral("yyyyMMdd"))};
 }
 
 void SelvarinMainWindow::addDockToArea(clSidebarElement *dock, int area)
@@ -132,7 +134,7 @@ void SelvarinMainWindow::fillSidebars()
     const QDate today = moCommon::instance()->businessDate();
     for (clSidebarElement *dock : m_docks) {
         if (dock->elementId() != clSidebarElement::OpenDialogs)
-            dock->fillFromQuery(sidebarQuery(dock->elementId(), today));
+            dock->fillFromQuery(sidebarQuery(dock->elementId()), sidebarValues(today));
     }
 }
 

@@ -151,13 +151,13 @@ void clSidebarElement::appendEntry(const QString &text, const QString &key)
     item->setData(Qt::UserRole, key);
 }
 
-void clSidebarElement::fillFromQuery(const QString &sql)
+void clSidebarElement::fillFromQuery(const QString &sql, const QVariantList &values)
 {
     if (!m_list)
         return;
     m_list->clear();
     if (clDB *db = clDB::instance()) {
-        QSqlQuery query = db->OpenQuery(sql);
+        QSqlQuery query = db->OpenQuery(sql, values);
         while (query.next())
             appendEntry(entryText(query, false), columnText(query, QStringLiteral("res_nr")));
     }

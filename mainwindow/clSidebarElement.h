@@ -35,7 +35,7 @@ public:
     bool isElementVisible() const;
     void hideElement();
 
-    void fillFromQuery(const QString &sql);
+    void fillFromQuery(const QString &sql, const QVariantList &values);
     void addEntry(const QString &key, const QString &sql);
     void removeEntry(const QString &key);
     static QString entryText(const QSqlQuery &query, bool guest);

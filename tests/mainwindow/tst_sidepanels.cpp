@@ -194,7 +194,8 @@ void tst_SidePanels::sidebarFilterAndEntries()
     QJsonObject config;
     clSidebarElement::defaultConfig(clSidebarElement::Arrivals, config);
     clSidebarElement dock(nullptr, config, true);
-    dock.fillFromQuery(SelvarinMainWindow::sidebarQuery(clSidebarElement::Arrivals, m_today));
+    dock.fillFromQuery(SelvarinMainWindow::sidebarQuery(clSidebarElement::Arrivals),
+                       SelvarinMainWindow::sidebarValues(m_today));
     dock.addEntry(QStringLiteral("99"), QStringLiteral("SELECT 99 AS res_nr, 2 AS dauer, 'Bert' AS vorname, 'Keller' AS name"));
     dock.addEntry(QStringLiteral("99"), QStringLiteral("SELECT 99 AS res_nr"));
     QListWidget *list = dock.listWidget();
@@ -245,7 +246,8 @@ void tst_SidePanels::sidebarListsFollowTheRules()
 {
     auto keys = [this](int id) {
         QStringList found;
-        QSqlQuery query = m_test->db()->OpenQuery(SelvarinMainWindow::sidebarQuery(id, m_today));
+        QSqlQuery query = m_test->db()->OpenQuery(SelvarinMainWindow::sidebarQuery(id),
+                                                   SelvarinMainWindow::sidebarValues(m_today));
         while (query.next())
             found << query.value(0).toString();
         return found;
@@ -254,7 +256,8 @@ void tst_SidePanels::sidebarListsFollowTheRules()
     // none is no reminder.
     QCOMPARE(keys(clSidebarElement::Arrivals), QStringList({"4711"}));
     QCOMPARE(keys(clSidebarElement::Reminders), QStringList({"4715"}));
-    QSqlQuery beds = m_test->db()->OpenQuery(SelvarinMainWindow::sidebarQuery(clSidebarElement::Arrivals, m_today));
+    QSqlQuery beds = m_test->db()->OpenQuery(SelvarinMainWindow::sidebarQuery(clSidebarElement::Arrivals),
+                                               SelvarinMainWindow::sidebarValues(m_today));
     QVERIFY(beds.next());
     QCOMPARE(clSidebarElement::entryText(beds, false), QStringLiteral("4711 (3 Nights) - Anna Muster - Zi1 A/Zi2 BC"));
 }
