@@ -131,9 +131,6 @@ public:
 
     // Sends what was changed offline (db_offlinereplay.cpp).
     bool ReplayOfflineQueue();
-    // Puts the server's numbers (temporary number text -> server number) in
-    // place of temporary guest numbers in the head and the persons.
-    static void replaceTempGuestId(clReservationDict &record, const clDict &guestNumbers);
 
     // Server services: mails, page addresses, hostel settings, bed flags
     // (db_serverservices.cpp).

@@ -19,8 +19,6 @@ private slots:
     void cleanupTestCase();
     void init();
 
-    void replaceTempGuestId_data();
-    void replaceTempGuestId();
     void foldAndOrder_data();
     void foldAndOrder();
     void numbersCompareAsText();
@@ -110,30 +108,6 @@ int tst_offlinereplay::saveGuestOffline(const QString &name)
 int tst_offlinereplay::serverGuestCount(const QString &name)
 {
     return m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name=?", {name}).toInt();
-}
-
-void tst_offlinereplay::replaceTempGuestId_data()
-{
-    QTest::addColumn<clDict>("record");
-    QTest::addColumn<clDict>("expected");
-    const clDict numbers = {{"-2", 701}, {"-5", 705}};
-    QTest::newRow("head and persons") << clDict{{"id_gast", -2}, {"id_gast0", -5}, {"id_gast1", -2}}
-                                      << clDict{{"id_gast", 701}, {"id_gast0", 705}, {"id_gast1", 701}};
-    QTest::newRow("unknown temporary number stays") << clDict{{"id_gast", -9}} << clDict{{"id_gast", -9}};
-    QTest::newRow("-1 and server numbers stay") << clDict{{"id_gast", -1}, {"id_gast0", 12}}
-                                                << clDict{{"id_gast", -1}, {"id_gast0", 12}};
-    QTest::newRow("walk stops at the first gap") << clDict{{"id_gast0", -2}, {"id_gast2", -2}}
-                                                 << clDict{{"id_gast0", 701}, {"id_gast2", -2}};
-    QTest::newRow("text numbers") << clDict{{"id_gast", "-5"}} << clDict{{"id_gast", 705}};
-}
-
-void tst_offlinereplay::replaceTempGuestId()
-{
-    QFETCH(clDict, record);
-    QFETCH(clDict, expected);
-    clDB::replaceTempGuestId(record, {{"-2", 701}, {"-5", 705}});
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        QCOMPARE(record.value(it.key()).toInt(), it.value().toInt());
 }
 
 void tst_offlinereplay::foldAndOrder_data()
