@@ -18,18 +18,10 @@ DlgDecrypt::~DlgDecrypt()
     delete ui;
 }
 
-// A user without a row in the local user table is no administrator of the
-// service, even though a missing id_hostel would read as 0.
 bool DlgDecrypt::mayDecrypt(int userId)
 {
     clDB *db = clDB::instance();
-    if (userId <= 0 || !db)
-        return false;
-    const QVariant hostel = db->QueryValue(
-        QStringLiteral("SELECT id_hostel FROM tdb_benutzer WHERE db_benutzer_id=?"), {userId});
-    if (!hostel.isValid() || hostel.isNull() || hostel.toInt() != 0)
-        return false;
-    return db->UserHasRight(userId, QStringLiteral("ShowCC"));
+    return db && db->IsServiceAdministrator(userId);
 }
 
 void DlgDecrypt::showDialog()

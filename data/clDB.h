@@ -167,6 +167,9 @@ public:
                                 const QString &password);
     int CheckUserLogin(const QString &user, const QString &password);
     bool UserHasRight(int userId, const QString &right);
+    // A user of the service itself: one that belongs to no hostel and holds
+    // the right "ShowCC".
+    bool IsServiceAdministrator(int userId);
     bool UpdateUserPwd(int userId, const QString &newPassword);
     QString calcLineTdbBenutzerHash(const QString &column, const QVariant &value);
     bool lineTdbBenutzerOk(const QString &userId);

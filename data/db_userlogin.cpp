@@ -236,6 +236,19 @@ bool clDB::UserHasRight(int userId, const QString &right)
     return required <= userPos;
 }
 
+// A user without a row in the local user table is none, even though a
+// missing id_hostel would read as 0.
+bool clDB::IsServiceAdministrator(int userId)
+{
+    if (userId <= 0)
+        return false;
+    const QVariant hostel = QueryValue(
+        QStringLiteral("SELECT id_hostel FROM tdb_benutzer WHERE db_benutzer_id=?"), {userId});
+    if (!hostel.isValid() || hostel.isNull() || hostel.toInt() != 0)
+        return false;
+    return UserHasRight(userId, QStringLiteral("ShowCC"));
+}
+
 bool clDB::UpdateUserPwd(int userId, const QString &newPassword)
 {
     if (!m_pRemoteDB || !m_pRemoteDB->IsOnline(0))

@@ -32,12 +32,6 @@ DlgEditReservation::DlgEditReservation()
         watched->installEventFilter(this);
     connectGuestResults();
 
-    ui->pushButtonAdminView->hide();
-    ui->pushButtonAdminView->setChecked(false);
-    // The admin page comes back with the admin view.
-    ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->tab_2));
-    ui->tabWidget->setTabBarAutoHide(true);
-
     ui->lineEditPreiseOffen->setReadOnly(true);
     ui->lineEditPreiseOffen->setFocusPolicy(Qt::NoFocus);
     ui->lineEditPreiseOffen->setStyleSheet(QStringLiteral(
@@ -46,6 +40,7 @@ DlgEditReservation::DlgEditReservation()
         "black; }"));
     ui->label_Due->setStyleSheet(QStringLiteral(
         "QLabel[notZero=\"true\"] { color: rgb(255, 0, 0); } QLabel { color: black; }"));
+    setUpAdminSwitch();
 }
 
 DlgEditReservation::~DlgEditReservation()

@@ -2,6 +2,7 @@
 
 #include "DlgEditResPtr.h"
 #include "clDict.h"
+#include "clPrint.h"
 #include "clReservationEditor.h"
 
 #include <QDialog>
@@ -61,6 +62,22 @@ public:
     int selectedPersonRow() const { return selectedPerson; }
     ReservationPersonenView *personsTable() const { return personsView; }
     QTextEdit *remarkField() const { return remarkEdit; }
+
+    // The record's entries as the admin page lists them, values as text:
+    // entries without an index, and per person and per extra service the
+    // field names without index (and without "z_") to their values.
+    using FieldRows = QMap<int, QMap<QString, QString>>;
+    struct RecordFields
+    {
+        QMap<QString, QString> general;
+        FieldRows persons;
+        FieldRows services;
+    };
+    static RecordFields splitRecordFields(const clReservationDict &record);
+    static QStringList columnNames(const FieldRows &rows);
+    // Only a user of the service itself, who belongs to no hostel and may see
+    // card data, gets the admin view.
+    static bool mayUseAdminView();
 
     // Builds a new reservation from the grid selection and saves it: its
     // number, or 0 when nothing was saved.
@@ -132,6 +149,12 @@ private slots:
     void on_pushButtonPersonEdit_clicked();
     void on_pushButtonPersonLookUp_clicked();
     void on_pushButtonPassReader_clicked();
+    void on_toolButtonPrint_clicked();
+    void on_toolButtonPdf_clicked();
+    void on_toolButtonEdit_clicked();
+    void on_toolButtonCopy_clicked();
+    void on_pushButtonAdminView_toggled(bool checked);
+    void on_tabWidget_currentChanged(int index);
 
 private:
     // Loading and showing (DlgEditReservation_load.cpp)
@@ -187,6 +210,16 @@ private:
                    int foundGuestId);
     void guestsChanged();
 
+    // Admin view and its raw tables (DlgEditReservation_fields.cpp)
+    void setUpAdminSwitch();
+    void fitHeightToTabs();
+    QString adminIdSuffix(const QVariant &id) const;
+    void fillFieldsTab();
+
+    // Booking confirmations (DlgEditReservation_print.cpp)
+    void setUpOutputTools();
+    void outputConfirmation(int kind);
+
     // Prices and extras (DlgEditReservation_prices.cpp)
     void updateTotals();
     void computePersonPrice(bool genderChanged);
@@ -220,11 +253,14 @@ private:
     bool genderFromTable = false;
     bool mayChangePaymentTime = false;
     bool setUpDone = false;
+    bool adminView = false;
     int selectedPerson = -1;
     int extendResNr = 0;
     QRect extrasTableRect;
     QRect splitterRect;
     QString openAmountText = QStringLiteral("0.00");
+    QWidget *adminTabPage = nullptr;
+    clPrint printer;
     // Record indexes of the persons a guest editor or the guest search was
     // opened for; empty for the main guest.
     QString newGuestPerson;

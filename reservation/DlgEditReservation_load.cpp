@@ -64,7 +64,7 @@ void DlgEditReservation::initDialog()
                      0, true, {common->hostelId()});
     ui->comboBoxDruckvorlage->setMaxVisibleItems(15);
     ui->comboBoxDruckvorlage->setCurrentIndex(0);
-    ui->toolButtonPrint->setVisible(osId() == 3);
+    setUpOutputTools();
 
     showReservationNumber(QString());
     ui->checkBoxReminder->setChecked(false);
@@ -377,14 +377,14 @@ void DlgEditReservation::showReservationDate()
 void DlgEditReservation::showReservationNumber(const QString &text)
 {
     ui->lineEditReservationId->setText(text);
-    ui->label->setText(tr("No."));
+    ui->label->setText(tr("No.") + adminIdSuffix(record.value(QStringLiteral("reservation_id"))));
 }
 
 void DlgEditReservation::showMainGuest()
 {
     ui->lineEditGuest->setText(
         clDB::instance()->GetGastShortInfo(record.value(QStringLiteral("id_gast")).toInt(), false));
-    ui->groupBox->setTitle(tr("Guest"));
+    ui->groupBox->setTitle(tr("Guest") + adminIdSuffix(record.value(QStringLiteral("id_gast"))));
 }
 
 void DlgEditReservation::setEditingLocked(bool locked)

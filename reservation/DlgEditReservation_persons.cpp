@@ -65,7 +65,8 @@ void DlgEditReservation::updatePersonTitle()
                                 : tr("(Total: %1 Personen)").arg(persons));
     } else {
         title = tr("Person") + QStringLiteral(": ") + intToText(selectedPerson + 1)
-                + QStringLiteral(" / ") + intToText(persons);
+                + QStringLiteral(" / ") + intToText(persons)
+                + adminIdSuffix(personsModel->guestId(selectedPerson));
     }
     ui->groupBoxPersonen->setTitle(title);
 }

@@ -968,6 +968,10 @@ Aktuell: %2</translation>
         <translation>Kein Bett ausgewählt</translation>
     </message>
     <message>
+        <source>Key</source>
+        <translation>Schlüssel</translation>
+    </message>
+    <message>
         <source>Last name</source>
         <translation>Nachname</translation>
     </message>
@@ -1134,6 +1138,10 @@ Aktuell: %2</translation>
     <message>
         <source>Update</source>
         <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
     </message>
     <message>
         <source>VerkuerzenPreisKonnteNichtBerechnetWerden</source>

@@ -968,6 +968,10 @@ Current: %2</translation>
         <translation>No bed selected</translation>
     </message>
     <message>
+        <source>Key</source>
+        <translation>Key</translation>
+    </message>
+    <message>
         <source>Last name</source>
         <translation>Last name</translation>
     </message>
@@ -1134,6 +1138,10 @@ Current: %2</translation>
     <message>
         <source>Update</source>
         <translation>Update</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
     </message>
     <message>
         <source>VerkuerzenPreisKonnteNichtBerechnetWerden</source>

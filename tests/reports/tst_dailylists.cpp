@@ -3,6 +3,7 @@
 #include "SqlHelper.h"
 #include "clDB.h"
 #include "clDocumentDesk.h"
+#include "clRecordingDesk.h"
 #include "clNetLink.h"
 #include "clRemoteDB.h"
 #include "clTestServer.h"
@@ -47,13 +48,6 @@ private slots:
     void choicesComeBackAfterClosing();
 
 private:
-    struct Desk : clDocumentDesk
-    {
-        void openFile(const QString &path) override { opened << path; }
-        void printFile(const QString &path) override { opened << path; }
-        void copyText(const QString &) override {}
-        QStringList opened;
-    };
     struct User : clUserIdentity
     {
         int GetUserId() const override { return 0; }
@@ -78,7 +72,7 @@ private:
 
     std::unique_ptr<clTestServer> m_server;
     std::unique_ptr<clNetLink> m_link;
-    Desk m_desk;
+    clRecordingDesk m_desk;
     User m_user;
     QDate m_busyDay;
     QString m_resNr;
@@ -158,7 +152,7 @@ void tst_DailyLists::init()
                             language));
     moCommon::instance()->setLanguage(QStringLiteral("en"));
     m_server->journal().clear();
-    m_desk = Desk();
+    m_desk = clRecordingDesk();
     clDocumentDesk::install(&m_desk);
     m_user.granting = true;
     m_user.asked.clear();

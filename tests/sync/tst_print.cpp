@@ -2,6 +2,7 @@
 #include "SqlHelper.h"
 #include "clDB.h"
 #include "clDocumentDesk.h"
+#include "clRecordingDesk.h"
 #include "clNetLink.h"
 #include "clPrint.h"
 #include "clRemoteDB.h"
@@ -39,21 +40,11 @@ private slots:
     void outputKinds();
 
 private:
-    struct Desk : clDocumentDesk
-    {
-        void openFile(const QString &path) override { opened << path; }
-        void printFile(const QString &path) override { printed << path; }
-        void copyText(const QString &text) override { copied << text; }
-        QStringList opened;
-        QStringList printed;
-        QStringList copied;
-    };
-
     QStringList folderFiles() const;
 
     std::unique_ptr<clTestServer> m_server;
     std::unique_ptr<clNetLink> m_link;
-    Desk m_desk;
+    clRecordingDesk m_desk;
     int m_resNr = 0;
 };
 
@@ -76,7 +67,7 @@ void tst_Print::init()
     m_link->remote()->SetOnline();
     QVERIFY(m_link->remote()->IsOnline(0));
     m_server->journal().clear();
-    m_desk = Desk();
+    m_desk = clRecordingDesk();
     clDocumentDesk::install(&m_desk);
 }
 

@@ -1,0 +1,62 @@
+#include "clEditorDriver.h"
+
+#include "DlgEditReservation.h"
+#include "DlgSetZusatzStandard.h"
+#include "clReplayStation.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+clEditorDriver::clEditorDriver(clReplayStation &station)
+    : m_station(station)
+{
+    DlgEditReservation::installEditorServices();
+    moCommon::instance()->loadLookupLists();
+    QObject::connect(&m_defaultsAnswer, &QTimer::timeout, [this] {
+        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget())) {
+            ++m_defaultsAsked;
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        }
+    });
+    m_defaultsAnswer.start(20);
+}
+
+DlgEditReservation *clEditorDriver::open(int resNr)
+{
+    moCommon::instance()->EditReservation(resNr);
+    return last();
+}
+
+DlgEditReservation *clEditorDriver::last() const
+{
+    const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
+    return holders.isEmpty() ? nullptr : dynamic_cast<DlgEditReservation *>(holders.last()->editor());
+}
+
+void clEditorDriver::closeAll()
+{
+    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
+        holder->destroyNow();
+}
+
+int clEditorDriver::demoReservation(const QString &condition) const
+{
+    return m_station
+        .serverValue(QStringLiteral("SELECT res_nr FROM treservation r WHERE status NOT IN (3,5,6) "
+                                    "AND id_gast>0 AND abreise>? AND EXISTS (SELECT 1 FROM tperson "
+                                    "WHERE id_reservation=reservation_id) ")
+                         + condition + QStringLiteral(" ORDER BY res_nr LIMIT 1"),
+                     {dateKeyText(QDate::currentDate()).toInt()})
+        .toInt();
+}
+
+void clEditorDriver::typeRemark(DlgEditReservation *editor, const QString &text)
+{
+    QTextEdit *remark = editor->remarkField();
+    remark->moveCursor(QTextCursor::End);
+    QTest::keyClicks(remark, text);
+}

@@ -1,0 +1,215 @@
+#include "DlgEditReservation.h"
+#include "RequestJournal.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clDocumentDesk.h"
+#include "clEditorDriver.h"
+#include "clPrint.h"
+#include "clRecordingDesk.h"
+#include "clReplayStation.h"
+#include "clTestUser.h"
+#include "moCommon.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+// The editor's confirmation buttons against the local booking server, with a
+// recording desk in place of the shell, the printer and the clipboard.
+class tst_editorconfirmation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void buttonsOnThisPlatform();
+    void storedReservationIsPutOut_data();
+    void storedReservationIsPutOut();
+    void changesAreSavedBeforeTheConfirmation();
+    void failedSavePutsNothingOut_data();
+    void failedSavePutsNothingOut();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    QString serverRemark(int resNr);
+    static QToolButton *tool(DlgEditReservation *editor, const char *name);
+
+    std::unique_ptr<clReplayStation> m_station;
+    std::unique_ptr<clEditorDriver> m_editors;
+    clRecordingDesk m_desk;
+};
+
+void tst_editorconfirmation::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+    m_editors.reset(new clEditorDriver(*m_station));
+}
+
+void tst_editorconfirmation::cleanupTestCase()
+{
+    m_editors.reset();
+    m_station.reset();
+}
+
+void tst_editorconfirmation::init()
+{
+    QVERIFY(m_station->prepareTest());
+    m_station->journal().clear();
+    m_desk = clRecordingDesk();
+    clDocumentDesk::install(&m_desk);
+}
+
+void tst_editorconfirmation::cleanup()
+{
+    clDocumentDesk::install(nullptr);
+    m_editors->closeAll();
+}
+
+QString tst_editorconfirmation::serverRemark(int resNr)
+{
+    return m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString();
+}
+
+QToolButton *tst_editorconfirmation::tool(DlgEditReservation *editor, const char *name)
+{
+    return editor->findChild<QToolButton *>(QLatin1String(name));
+}
+
+void tst_editorconfirmation::buttonsOnThisPlatform()
+{
+    DlgEditReservation *editor = m_editors->open(m_editors->demoReservation());
+    QVERIFY(editor);
+    QCOMPARE(tool(editor, "toolButtonPrint")->isVisible(), osId() == 3);
+    QCOMPARE(tool(editor, "toolButtonPdf")->toolTip(), clPrint::OutputKindText(clPrint::OutputPdf));
+    QCOMPARE(tool(editor, "toolButtonEdit")->toolTip(), clPrint::OutputKindText(clPrint::OutputBrowser));
+    QCOMPARE(tool(editor, "toolButtonCopy")->toolTip(), clPrint::OutputKindText(clPrint::OutputClipboard));
+    QCOMPARE(tool(editor, "toolButtonPrint")->toolTip(), clPrint::OutputKindText(clPrint::OutputPrinter));
+    auto *templates = editor->findChild<QComboBox *>("comboBoxDruckvorlage");
+    QCOMPARE(templates->count(),
+             db()->QueryValue("SELECT COUNT(*) FROM tonline_block WHERE id_sprache<0 AND id_hostel=?",
+                              {moCommon::instance()->hostelId()})
+                 .toInt());
+    QVERIFY(templates->currentData().toInt() > 0);
+}
+
+void tst_editorconfirmation::storedReservationIsPutOut_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<bool>("copied");
+
+    QTest::newRow("pdf") << "toolButtonPdf" << "_confirmation.pdf" << false;
+    QTest::newRow("html") << "toolButtonEdit" << "_confirmation.html" << false;
+    QTest::newRow("clipboard") << "toolButtonCopy" << QString() << true;
+}
+
+// Without changes nothing is saved; the chosen template goes to the server.
+void tst_editorconfirmation::storedReservationIsPutOut()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, opened);
+    QFETCH(bool, copied);
+
+    const int resNr = m_editors->demoReservation();
+    DlgEditReservation *editor = m_editors->open(resNr);
+    auto *templates = editor->findChild<QComboBox *>("comboBoxDruckvorlage");
+    templates->setCurrentIndex(templates->count() - 1);
+    m_station->journal().clear();
+
+    QTest::mouseClick(tool(editor, qPrintable(button)), Qt::LeftButton);
+
+    QCOMPARE(m_station->sent("res_nr"), QStringList{QString("getconfirmation.php res_nr=%1").arg(resNr)});
+    QCOMPARE(m_station->sent("online_block_id"),
+             QStringList{"getconfirmation.php online_block_id=" + templates->currentData().toString()});
+    QCOMPARE(m_desk.opened.size(), opened.isEmpty() ? 0 : 1);
+    if (!opened.isEmpty()) {
+        QVERIFY(m_desk.opened.first().endsWith(opened));
+        QVERIFY(QFile::exists(m_desk.opened.first()));
+    }
+    QCOMPARE(m_desk.copied.size(), copied ? 1 : 0);
+    if (copied)
+        QVERIFY(m_desk.copied.first().contains(QString::number(resNr)));
+    QVERIFY(m_desk.printed.isEmpty());
+    QVERIFY(m_station->answers().shown().isEmpty());
+}
+
+void tst_editorconfirmation::changesAreSavedBeforeTheConfirmation()
+{
+    const int resNr = m_editors->demoReservation();
+    DlgEditReservation *editor = m_editors->open(resNr);
+    clEditorDriver::typeRemark(editor, " Spaetankunft");
+    const QString remark = editor->remarkField()->toPlainText();
+    QVERIFY(editor->isModified());
+    m_station->journal().clear();
+
+    QTest::mouseClick(tool(editor, "toolButtonPdf"), Qt::LeftButton);
+
+    const QStringList sent = m_station->sent();
+    QVERIFY(sent.contains("updatereservation.php"));
+    QVERIFY(sent.indexOf("updatereservation.php") < sent.indexOf("getconfirmation.php"));
+    QCOMPARE(serverRemark(resNr), remark);
+    QVERIFY(!editor->isModified());
+    QVERIFY(!editor->windowTitle().endsWith(" *"));
+    QCOMPARE(m_desk.opened.size(), 1);
+    QVERIFY(m_desk.opened.first().endsWith("_confirmation.pdf"));
+}
+
+void tst_editorconfirmation::failedSavePutsNothingOut_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("agent missing") << "agent" << DlgEditReservation::tr("MessageNoAgent");
+    QTest::newRow("saving refused to the user") << "right" << QString();
+}
+
+// The confirmation must not show what did not get stored.
+void tst_editorconfirmation::failedSavePutsNothingOut()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, message);
+
+    const int resNr = m_editors->demoReservation();
+    const QVariant agent = db()->QueryValue("SELECT id_agent FROM treservation WHERE res_nr=?", {resNr});
+    std::unique_ptr<clTestUser> clerk;
+    if (cause == "agent") {
+        db()->ExecSQL("UPDATE treservation SET id_agent=999 WHERE res_nr=?", {resNr});
+        db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('ForceAgent', '1')");
+    }
+    DlgEditReservation *editor = m_editors->open(resNr);
+    if (cause == "right")
+        clerk.reset(new clTestUser(7, "anna", false));
+    const QString before = serverRemark(resNr);
+    clEditorDriver::typeRemark(editor, " ohne Bestaetigung");
+    const QString remark = editor->remarkField()->toPlainText();
+    m_station->journal().clear();
+
+    for (const char *button : {"toolButtonPdf", "toolButtonEdit", "toolButtonCopy"})
+        QTest::mouseClick(tool(editor, button), Qt::LeftButton);
+
+    if (cause == "agent") {
+        db()->ExecSQL("DELETE FROM thostelsetting WHERE key='ForceAgent'");
+        db()->ExecSQL("UPDATE treservation SET id_agent=? WHERE res_nr=?", {agent, resNr});
+    }
+    if (!message.isEmpty())
+        QVERIFY(m_station->answers().shown().last().text.contains(message));
+    else
+        QVERIFY(clerk->rightsAsked.contains("SaveResGuest"));
+    QVERIFY(!m_station->sent().contains("getconfirmation.php"));
+    QVERIFY(m_desk.opened.isEmpty());
+    QVERIFY(m_desk.copied.isEmpty());
+    QVERIFY(m_desk.printed.isEmpty());
+    QCOMPARE(serverRemark(resNr), before);
+    QVERIFY(editor->isModified());
+    QCOMPARE(editor->remarkField()->toPlainText(), remark);
+}
+
+QTEST_MAIN(tst_editorconfirmation)
+#include "tst_editorconfirmation.moc"
