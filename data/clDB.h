@@ -211,6 +211,8 @@ public:
     // Reservation record (db_reservation.cpp)
     clReservationDict GetReservation(int resNr);
     static void RemovePerson(clReservationDict &record, int index);
+    // Every key of a person entry (without its index).
+    static const QStringList &personKeys();
 
     // Saving a reservation, check-in and check-out (db_reservationsave.cpp)
     int UpdateReservation(clReservationDict &record, int mode);

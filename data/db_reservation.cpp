@@ -9,7 +9,8 @@
 
 namespace {
 
-// The keys of one person entry, moved together when a person is removed.
+// The keys of one person entry, moved together when a person is removed or
+// moved into another reservation.
 const QStringList kPersonKeys = {
     QStringLiteral("person_id"),     QStringLiteral("id_bett"),
     QStringLiteral("bett-N"),        QStringLiteral("id_zimmer"),
@@ -148,6 +149,11 @@ clReservationDict clDB::GetReservation(int resNr)
     addAgreedPrices(*this, record, reservationId, addBedEntries(record));
     ReportSqlError(QLatin1String("GetReservation: ") + QString::number(resNr));
     return record;
+}
+
+const QStringList &clDB::personKeys()
+{
+    return kPersonKeys;
 }
 
 // Every entry of the person moves with it, prices included: a save before

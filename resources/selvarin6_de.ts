@@ -1296,6 +1296,29 @@ Aktuell: %2</translation>
     </message>
 </context>
 <context>
+    <name>DlgGroupingReservationBase</name>
+    <message>
+        <source>Reservation %1 already belongs to another group.
+
+Do you want to add the whole group or split the reservation and add it to the current group?</source>
+        <translation>Die Reservierung %1 gehört bereits zu einer anderen Gruppe.
+
+Soll die ganze Gruppe hinzugefügt oder die Reservierung aus ihrer Gruppe gelöst und der aktuellen Gruppe hinzugefügt werden?</translation>
+    </message>
+    <message>
+        <source>Bed[%1]: %2 != %3</source>
+        <translation>Bett[%1]: %2 != %3</translation>
+    </message>
+    <message>
+        <source>AgeCat[%1]: %2 != %3</source>
+        <translation>Alterskat.[%1]: %2 != %3</translation>
+    </message>
+    <message>
+        <source>Gender[%1]: %2 != %3</source>
+        <translation>Geschlecht[%1]: %2 != %3</translation>
+    </message>
+</context>
+<context>
     <name>DlgInput</name>
     <message>
         <source>DlgInput</source>
@@ -1812,6 +1835,57 @@ Aktuell: %2</translation>
     <message>
         <source>Check for Update</source>
         <translation>Nach Updates suchen</translation>
+    </message>
+</context>
+<context>
+    <name>DlgSplitReservation</name>
+    <message>
+        <source>Split reservation</source>
+        <translation>Reservierung teilen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Teilen</translation>
+    </message>
+    <message>
+        <source>Arrival date</source>
+        <translation>Anreisedatum</translation>
+    </message>
+    <message>
+        <source>Persons</source>
+        <translation>Personen</translation>
+    </message>
+    <message>
+        <source>Rooms</source>
+        <translation>Zimmer</translation>
+    </message>
+    <message>
+        <source>Nights</source>
+        <translation>Nächte</translation>
+    </message>
+    <message>
+        <source>SplitMessageDate</source>
+        <translation>Das Datum muss nach der Anreise und vor der Abreise liegen: Jeder Teil behält mindestens eine Nacht.</translation>
+    </message>
+    <message>
+        <source>SplitMessageNight</source>
+        <translation>Eine Reservierung mit einer Nacht kann nicht in Nächte geteilt werden.</translation>
+    </message>
+    <message>
+        <source>SplitMessagePartProblem</source>
+        <translation>Ein neuer Teil konnte nicht gespeichert werden. Die Teilung wurde zurückgenommen; die Reservierung ist unverändert.</translation>
+    </message>
+    <message>
+        <source>SplitMessageSourceProblem</source>
+        <translation>Die Reservierung konnte nicht gekürzt werden. Die neuen Teile wurden wieder storniert; die Reservierung ist unverändert.</translation>
+    </message>
+    <message>
+        <source>SplitMessageConflict %1</source>
+        <translation>Die Reservierung wurde geteilt, aber die Personen der Teile %1 konnten ihre Betten nicht belegen und stehen in der Konfliktliste. Bitte die Betten im Editor zuweisen.</translation>
     </message>
 </context>
 <context>

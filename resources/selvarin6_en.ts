@@ -1296,6 +1296,29 @@ Current: %2</translation>
     </message>
 </context>
 <context>
+    <name>DlgGroupingReservationBase</name>
+    <message>
+        <source>Reservation %1 already belongs to another group.
+
+Do you want to add the whole group or split the reservation and add it to the current group?</source>
+        <translation>Reservation %1 already belongs to another group.
+
+Do you want to add the whole group or split the reservation and add it to the current group?</translation>
+    </message>
+    <message>
+        <source>Bed[%1]: %2 != %3</source>
+        <translation>Bed[%1]: %2 != %3</translation>
+    </message>
+    <message>
+        <source>AgeCat[%1]: %2 != %3</source>
+        <translation>AgeCat[%1]: %2 != %3</translation>
+    </message>
+    <message>
+        <source>Gender[%1]: %2 != %3</source>
+        <translation>Gender[%1]: %2 != %3</translation>
+    </message>
+</context>
+<context>
     <name>DlgInput</name>
     <message>
         <source>DlgInput</source>
@@ -1812,6 +1835,57 @@ Current: %2</translation>
     <message>
         <source>Check for Update</source>
         <translation>Checking for updates</translation>
+    </message>
+</context>
+<context>
+    <name>DlgSplitReservation</name>
+    <message>
+        <source>Split reservation</source>
+        <translation>Split reservation</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Split</translation>
+    </message>
+    <message>
+        <source>Arrival date</source>
+        <translation>Arrival date</translation>
+    </message>
+    <message>
+        <source>Persons</source>
+        <translation>Persons</translation>
+    </message>
+    <message>
+        <source>Rooms</source>
+        <translation>Rooms</translation>
+    </message>
+    <message>
+        <source>Nights</source>
+        <translation>Nights</translation>
+    </message>
+    <message>
+        <source>SplitMessageDate</source>
+        <translation>The date must lie after the arrival and before the departure: each part keeps at least one night.</translation>
+    </message>
+    <message>
+        <source>SplitMessageNight</source>
+        <translation>A reservation of one night cannot be split into nights.</translation>
+    </message>
+    <message>
+        <source>SplitMessagePartProblem</source>
+        <translation>A new part could not be saved. The split was undone; the reservation is unchanged.</translation>
+    </message>
+    <message>
+        <source>SplitMessageSourceProblem</source>
+        <translation>The reservation could not be shortened. The new parts were cancelled again; the reservation is unchanged.</translation>
+    </message>
+    <message>
+        <source>SplitMessageConflict %1</source>
+        <translation>The reservation was split, but the persons of the parts %1 could not take their beds and are listed as conflicts. Please assign their beds in the editor.</translation>
     </message>
 </context>
 <context>

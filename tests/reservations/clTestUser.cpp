@@ -14,5 +14,5 @@ bool clTestUser::CheckPrivilege(const QString &right)
 {
     rightsAsked.append(right);
     askedInThreads.append(QThread::currentThread());
-    return mayChange;
+    return mayChange && !refusedChecks.contains(rightsAsked.size());
 }

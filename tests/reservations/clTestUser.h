@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 class QThread;
@@ -22,6 +23,9 @@ public:
     bool CheckPrivilege(const QString &right) override;
 
     QStringList rightsAsked;
+    // Checks (counted from 1 in rightsAsked) that are refused although the
+    // user may change: a right lost in the middle of a chain of saves.
+    QSet<int> refusedChecks;
     QList<QThread *> askedInThreads;
     bool mayChange;
 

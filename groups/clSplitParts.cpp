@@ -1,0 +1,238 @@
+#include "clSplitParts.h"
+
+#include "clDB.h"
+#include "clKeyIndex.h"
+
+#include <QMap>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyyMMdd");
+
+QDate dateOf(const clReservationDict &record, const char *key)
+{
+    return QDate::fromString(record.value(QLatin1String(key)).toString(), kDateFormat);
+}
+
+void setStay(clReservationDict &part, const QDate &arrival, int nights)
+{
+    part.insert(QStringLiteral("ankunft"), arrival.toString(kDateFormat));
+    part.insert(QStringLiteral("abreise"), arrival.addDays(nights).toString(kDateFormat));
+    part.insert(QStringLiteral("dauer"), nights);
+}
+
+// Each part but the last gets the quantity it asks for while enough is left;
+// the last part gets the rest, so that the parts add up to the quantity.
+void divideExtras(const clReservationDict &record, QList<clReservationDict> &parts,
+                  const std::function<int(int part, int quantity)> &wanted)
+{
+    for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
+        const QString key = QLatin1String("z_anzahl") + j.text();
+        int remaining = record.value(key).toInt();
+        const int quantity = remaining;
+        for (int c = 0; c < parts.size(); ++c) {
+            const int share = wanted(c, quantity);
+            const int given = c + 1 < parts.size() && remaining >= share ? share : remaining;
+            parts[c].insert(key, given);
+            remaining -= given;
+        }
+    }
+}
+
+// A record that holds exactly the given persons, in their order.
+clReservationDict withPersons(const clReservationDict &record, const QList<QList<int>> &persons)
+{
+    clReservationDict part = record;
+    clSplitParts::removePersons(part);
+    int to = 0;
+    for (const QList<int> &entries : persons)
+        for (int from : entries)
+            clSplitParts::copyPersonEntry(record, from, part, to++);
+    return part;
+}
+
+void splitByArrival(const clReservationDict &record, const QDate &date,
+                    QList<clReservationDict> &parts)
+{
+    const QDate arrival = dateOf(record, "ankunft");
+    const QDate departure = dateOf(record, "abreise");
+    const int before = int(arrival.daysTo(date));
+    const int after = int(date.daysTo(departure));
+    clReservationDict first = record;
+    setStay(first, arrival, before);
+    clDB::SplitReservationPrices(first, 0, before);
+    clReservationDict second = clSplitParts::newPart(record);
+    setStay(second, date, after);
+    clDB::SplitReservationPrices(second, before, after);
+    parts << first << second;
+    divideExtras(record, parts, [&](int, int quantity) {
+        return qRound(double(quantity) * before / (before + after));
+    });
+}
+
+void splitByNights(const clReservationDict &record, QList<clReservationDict> &parts)
+{
+    const QDate arrival = dateOf(record, "ankunft");
+    const int nights = record.value(QStringLiteral("dauer")).toInt();
+    for (int night = 0; night < nights; ++night) {
+        clReservationDict part = night == 0 ? record : clSplitParts::newPart(record);
+        setStay(part, arrival.addDays(night), 1);
+        clDB::SplitReservationPrices(part, night, 1);
+        parts << part;
+    }
+    divideExtras(record, parts,
+                 [&](int, int quantity) { return qRound(double(quantity) / nights); });
+}
+
+void splitByPersons(const clReservationDict &record, const QList<QList<int>> &persons,
+                    QList<clReservationDict> &parts)
+{
+    for (int i = 0; i < persons.size(); ++i) {
+        const clReservationDict part = withPersons(record, {persons.at(i)});
+        parts << (i == 0 ? part : clSplitParts::newPart(part));
+    }
+    divideExtras(record, parts, [&](int, int quantity) {
+        return qRound(double(quantity) / persons.size());
+    });
+}
+
+// A person sleeps in the room of its first entry; rooms come in the order of
+// their ids as texts, persons without a room (empty id) first.
+void splitByRooms(const clReservationDict &record, const QList<QList<int>> &persons,
+                  QList<clReservationDict> &parts)
+{
+    QMap<QString, QList<QList<int>>> personsOfRoom;
+    for (const QList<int> &entries : persons)
+        personsOfRoom[record.value(QLatin1String("id_zimmer") + QString::number(entries.first()))
+                          .toString()]
+            .append(entries);
+    QList<int> roomSizes;
+    for (auto it = personsOfRoom.cbegin(); it != personsOfRoom.cend(); ++it) {
+        const clReservationDict part = withPersons(record, it.value());
+        parts << (parts.isEmpty() ? part : clSplitParts::newPart(part));
+        roomSizes << it.value().size();
+    }
+    divideExtras(record, parts, [&](int part, int quantity) {
+        return quantity / persons.size() * roomSizes.at(part);
+    });
+}
+
+} // namespace
+
+clSplitParts::Refusal clSplitParts::build(const clReservationDict &record, Mode mode,
+                                          const QDate &date, QList<clReservationDict> &parts)
+{
+    parts.clear();
+    clReservationDict source = record;
+    if (source.value(QStringLiteral("id_parent")).toInt() == 0)
+        source.insert(QStringLiteral("id_parent"), source.value(QStringLiteral("reservation_id")));
+    const QList<QList<int>> people = persons(source);
+
+    switch (mode) {
+    case ByArrival:
+        // Both parts keep at least one night.
+        if (!(date > dateOf(source, "ankunft") && date < dateOf(source, "abreise")))
+            return DateOutsideStay;
+        splitByArrival(source, date, parts);
+        break;
+    case ByNights:
+        if (source.value(QStringLiteral("dauer")).toInt() <= 1)
+            return SingleNight;
+        splitByNights(source, parts);
+        break;
+    case ByPersons:
+    case ByRooms:
+        if (people.isEmpty())
+            return NoPersons;
+        if (mode == ByPersons)
+            splitByPersons(source, people, parts);
+        else
+            splitByRooms(source, people, parts);
+        break;
+    }
+    return Accepted;
+}
+
+QList<QList<int>> clSplitParts::persons(const clReservationDict &record)
+{
+    QList<QList<int>> result;
+    QMap<int, int> personOfNumber;
+    for (clKeyIndex i; record.contains(QLatin1String("person_id") + i.text()); i++) {
+        const int number = record.value(QLatin1String("person_id") + i.text()).toInt();
+        if (number != 0 && personOfNumber.contains(number)) {
+            result[personOfNumber.value(number)].append(i.number());
+            continue;
+        }
+        if (number != 0)
+            personOfNumber.insert(number, result.size());
+        result.append({i.number()});
+    }
+    return result;
+}
+
+void clSplitParts::copyPersonEntry(const clReservationDict &source, int from,
+                                   clReservationDict &target, int to)
+{
+    const QString fromText = QString::number(from);
+    const QString toText = QString::number(to);
+    for (const QString &key : clDB::personKeys()) {
+        if (source.contains(key + fromText))
+            target.insert(key + toText, source.value(key + fromText));
+        else
+            target.remove(key + toText);
+    }
+}
+
+void clSplitParts::renumberNewPersons(clReservationDict &record, int firstEntry)
+{
+    int lowest = 0;
+    for (clKeyIndex i; record.contains(QLatin1String("person_id") + i.text()); i++)
+        lowest = qMin(lowest, record.value(QLatin1String("person_id") + i.text()).toInt());
+    QMap<int, int> newNumberOf;
+    for (clKeyIndex i; record.contains(QLatin1String("person_id") + i.text()); i++) {
+        if (i.number() < firstEntry)
+            continue;
+        const QString key = QLatin1String("person_id") + i.text();
+        const int old = record.value(key).toInt();
+        int number = newNumberOf.value(old);
+        if (old == 0 || number == 0) {
+            number = --lowest;
+            if (old != 0)
+                newNumberOf.insert(old, number);
+        }
+        record.insert(key, number);
+    }
+}
+
+void clSplitParts::removePersons(clReservationDict &record)
+{
+    int count = 0;
+    while (record.contains(QLatin1String("person_id") + QString::number(count)))
+        ++count;
+    for (int i = 0; i < count; ++i)
+        for (const QString &key : clDB::personKeys())
+            record.remove(key + QString::number(i));
+}
+
+void clSplitParts::removePayments(clReservationDict &record)
+{
+    static const QRegularExpression paymentKey(
+        QStringLiteral("^(zahlung_id|p_datum|p_art|p_artbez|p_text|p_betrag)\\d+$"));
+    for (const QString &key : record.keys())
+        if (paymentKey.match(key).hasMatch())
+            record.remove(key);
+}
+
+clReservationDict clSplitParts::newPart(const clReservationDict &record)
+{
+    clReservationDict part = record;
+    part.insert(QStringLiteral("res_nr"), 0);
+    part.insert(QStringLiteral("last_update"), QString());
+    part.remove(QStringLiteral("reservation_id"));
+    removePayments(part);
+    renumberNewPersons(part, 0);
+    return part;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QDate>
+#include <QList>
+
+// The records of the parts one reservation is split into, built from its
+// record alone. The first part is the reservation itself and keeps its
+// number and payments; every further part is a new reservation of the same
+// group with persons of its own (fresh person numbers), without payments.
+// A person's entries (beds, guest, prices, prices per night) move with the
+// person, and the parts' quantities of every extra service add up to the
+// reservation's quantity, the last part taking what is left.
+class clSplitParts
+{
+public:
+    enum Mode { ByArrival, ByPersons, ByRooms, ByNights };
+    enum Refusal { Accepted, DateOutsideStay, SingleNight, NoPersons };
+
+    // date: the first night of the second part (ByArrival only).
+    static Refusal build(const clReservationDict &record, Mode mode, const QDate &date,
+                         QList<clReservationDict> &parts);
+
+    // The entry indexes of each person, in order: entries with the same
+    // non-zero person number are one person listed once per bed.
+    static QList<QList<int>> persons(const clReservationDict &record);
+
+    // Copies person entry `from` of one record into entry `to` of another.
+    static void copyPersonEntry(const clReservationDict &source, int from,
+                                clReservationDict &target, int to);
+
+    // Gives the persons of the entries from `firstEntry` on numbers of their
+    // own, below every person number of the record, so that a save creates
+    // them as new persons and never takes them for another reservation's.
+    static void renumberNewPersons(clReservationDict &record, int firstEntry);
+
+    // The record without persons or without payments.
+    static void removePersons(clReservationDict &record);
+    static void removePayments(clReservationDict &record);
+
+    // A further part: no number, no stamp, no payments and new persons.
+    static clReservationDict newPart(const clReservationDict &record);
+};
