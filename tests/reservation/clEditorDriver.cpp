@@ -16,11 +16,9 @@ clEditorDriver::clEditorDriver(clReplayStation &station)
 {
     DlgEditReservation::installEditorServices();
     moCommon::instance()->loadLookupLists();
-    QObject::connect(&m_defaultsAnswer, &QTimer::timeout, [this] {
-        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget())) {
-            ++m_defaultsAsked;
+    QObject::connect(&m_defaultsAnswer, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
             QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-        }
     });
     m_defaultsAnswer.start(20);
 }

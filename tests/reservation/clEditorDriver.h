@@ -15,14 +15,13 @@ public:
     // The station's editor services and lookup lists, once per test program.
     // The demo hostel asks before a save that leaves extras off their
     // default; from now on that question is answered "Speichern" without a
-    // tick, and counted.
+    // tick.
     explicit clEditorDriver(clReplayStation &station);
 
     DlgEditReservation *open(int resNr);
     DlgEditReservation *last() const;
     // Destroys every editor at once, without questions.
     void closeAll();
-    int defaultsAsked() const { return m_defaultsAsked; }
 
     // A reservation of the demo hostel with a main guest, persons and a stay
     // ahead, meeting the further condition on "r".
@@ -33,5 +32,4 @@ public:
 private:
     clReplayStation &m_station;
     QTimer m_defaultsAnswer;
-    int m_defaultsAsked = 0;
 };
