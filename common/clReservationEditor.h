@@ -22,4 +22,8 @@ public:
                             int extendNumber) = 0;
     virtual int reservationNumber() const = 0;
     virtual int groupParentId() const = 0;
+    // Lets the user save or drop pending changes; false when the user cancels.
+    virtual bool askSaveChanges() = 0;
+    // Puts the editor's side dialogs back beside it.
+    virtual void placeSideDialogs() = 0;
 };

@@ -8,6 +8,7 @@
 #include "DlgFindGuest.h"
 #include "clDB.h"
 #include "clRemoteDB.h"
+#include "clReservationEditor.h"
 #include "clUserIdentity.h"
 
 DlgEditGstPtr *moCommon::openGuestHolder(int guestId) const
@@ -37,6 +38,10 @@ void moCommon::GlueDialogParts()
     for (DlgEditGstPtr *holder : qAsConst(m_guestHolders)) {
         if (!holder->isClosed() && holder->editor())
             holder->editor()->placeDetailsWindow();
+    }
+    for (DlgEditResPtr *holder : qAsConst(m_resHolders)) {
+        if (!holder->isClosed() && holder->editor())
+            holder->editor()->placeSideDialogs();
     }
 }
 

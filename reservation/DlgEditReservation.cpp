@@ -84,6 +84,7 @@ void DlgEditReservation::openExisting(int reservationNumber)
 {
     openedNew = false;
     resNr = reservationNumber;
+    lockedResNr = reservationNumber;
     setWindowTitle(tr("Edit reservation"));
     loadReservation(false);
 }
@@ -95,6 +96,7 @@ bool DlgEditReservation::openNew(const QDate &arrival, int nights, const QList<i
     newUnused = true;
     setWindowTitle(tr("New reservation"));
     resNr = createFromSelection(arrival, nights, beds);
+    lockedResNr = resNr;
     if (resNr == 0)
         return false;
     loadReservation(false);
@@ -189,8 +191,9 @@ void DlgEditReservation::closeEvent(QCloseEvent *event)
         cancelUnusedNew();
     }
     event->accept();
+    deleteGroupingDialogs();
     if (clDB *db = clDB::instance())
-        db->ManageLock(false, QStringLiteral("treservation"), resNr);
+        db->ManageLock(false, QStringLiteral("treservation"), lockedResNr);
     DlgEditResPtr *holder = moCommon::instance()->findResHolder(this);
     if (holder)
         holder->setClosed();

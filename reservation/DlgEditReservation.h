@@ -6,9 +6,11 @@
 #include "clReservationEditor.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QRect>
 
 class DlgFindGuest;
+class DlgGroupingReservationBase;
 class QTableWidgetItem;
 class QTextEdit;
 class ReservationPersonenModel;
@@ -45,10 +47,11 @@ public:
                     int extendNumber) override;
     int reservationNumber() const override { return resNr; }
     int groupParentId() const override { return groupParent; }
+    bool askSaveChanges() override;
+    void placeSideDialogs() override { placeGroupDialog(); }
 
     void setModified();
     bool isValidReservation() const;
-    bool askSaveChanges();
     void cancelUnusedNew();
     bool saveReservation(bool syncAfterSave);
     // Saves the reservation at once with the stay the form shows and takes
@@ -62,6 +65,11 @@ public:
     int selectedPersonRow() const { return selectedPerson; }
     ReservationPersonenView *personsTable() const { return personsView; }
     QTextEdit *remarkField() const { return remarkEdit; }
+    DlgGroupingReservationBase *groupingDialog() const;
+
+    // The group dialog beside the editor (DlgEditReservation_group.cpp).
+    void placeGroupDialog();
+    void emitGroupResData();
 
     // The record's entries as the admin page lists them, values as text:
     // entries without an index, and per person and per extra service the
@@ -93,11 +101,18 @@ signals:
     void signalEditResDialogClosed(int reservationNumber, bool changed);
     void signalGroupDataChanged();
     void signalSwitchGroupRes(int previousNumber, int newNumber);
+    void signalSwitchResResponse(bool ok);
+    void signalBeforeGroupPaidResponse(bool ok);
+    void signalForGroupResDataChanged(const QDate &arrival, int nights, const QString &total,
+                                      const QString &open);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void on_pushButtonOk_clicked();
@@ -127,6 +142,10 @@ private slots:
     void personselection_change(int row);
     void personalterskat_change(int ageGroupId);
     void bezahltGruppe();
+    void on_pushButtonToggleGrouping_toggled(bool checked);
+    void updateData(int reservationNumber, bool beforeGroupPaid);
+    void stornoGruppe();
+    void groupingDlgClosed();
     void on_comboBoxAgent_currentIndexChanged(int index);
     void on_comboBoxQexRate_currentIndexChanged(int index);
     void on_comboBoxQexDiscount_currentIndexChanged(int index);
@@ -185,6 +204,10 @@ private:
     void showStay(const clReservationDict &stored);
     void setNoShow();
 
+    // Group dialog (DlgEditReservation_group.cpp)
+    DlgGroupingReservationBase *createGroupingDialog(bool landscape);
+    void deleteGroupingDialogs();
+
     // Payments (DlgEditReservation_payments.cpp)
     void openPayments();
 
@@ -232,7 +255,14 @@ private:
 
     Ui::DlgEditReservation *ui;
     int resNr = 0;
+    // The reservation whose record lock the editor holds; switching to
+    // another member of the group moves no lock.
+    int lockedResNr = 0;
     int groupParent = 0;
+    QPointer<DlgGroupingReservationBase> groupDialog;
+    QPointer<DlgGroupingReservationBase> groupDialogQuer;
+    bool awaitingShow = false;
+    bool placingGroupDialog = false;
     clReservationDict record;
     ZusatzleistungenModel *extrasModel = nullptr;
     ReservationPersonenModel *personsModel = nullptr;

@@ -239,6 +239,8 @@ void DlgEditReservation::setUpPersonsArea()
 
 void DlgEditReservation::loadReservation(bool reload)
 {
+    awaitingShow = true;
+    placingGroupDialog = false;
     setEnabled(true);
     if (!reload && !setUpDone)
         initDialog();
@@ -287,6 +289,8 @@ void DlgEditReservation::loadReservation(bool reload)
     flashReservationNumber(flashMilliseconds);
     refreshGuard = false;
     ui->pushButtonToggleGrouping->setEnabled(!newUnused);
+    if (!reload && groupParent > 0)
+        ui->pushButtonToggleGrouping->setChecked(true);
 }
 
 void DlgEditReservation::showHeadFields()

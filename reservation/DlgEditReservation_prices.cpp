@@ -97,6 +97,7 @@ void DlgEditReservation::updateTotals()
     else
         ui->comboBoxPreiseZahlungsart->setCurrentIndex(ui->comboBoxPreiseZahlungsart->findData(
             intToText(db->get_GlobalValue(QStringLiteral("DefPaymentType")).toInt())));
+    emitGroupResData();
 }
 
 void DlgEditReservation::computePersonPrice(bool genderChanged)

@@ -41,6 +41,7 @@ void DlgEditReservation::on_dateEditArrival_dateChanged(const QDate &arrival)
         ui->dateEditDeparture->setDate(departure);
         refreshGuard = false;
         setModified();
+        emitGroupResData();
         return;
     }
     ui->dateEditArrival->setDate(ui->dateEditDeparture->date().addDays(-nights));
@@ -58,6 +59,7 @@ void DlgEditReservation::on_spinBoxDuration_valueChanged(int nights)
         ui->dateEditDeparture->setDate(departure);
         refreshGuard = false;
         setModified();
+        emitGroupResData();
         return;
     }
     ui->spinBoxDuration->setValue(int(arrival.daysTo(ui->dateEditDeparture->date())));
@@ -87,6 +89,7 @@ void DlgEditReservation::on_dateEditDeparture_dateChanged(const QDate &departure
         ui->spinBoxDuration->setValue(nights);
         refreshGuard = false;
         setModified();
+        emitGroupResData();
         return;
     }
     ui->dateEditDeparture->setDate(shown);

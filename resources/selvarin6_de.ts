@@ -1296,6 +1296,65 @@ Aktuell: %2</translation>
     </message>
 </context>
 <context>
+    <name>DlgGroupingReservation</name>
+    <message>
+        <source>Add reservation</source>
+        <translation>Reservation hinzufügen</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Cancel (whole group)</source>
+        <translation>Stornieren (ganze Gruppe)</translation>
+    </message>
+    <message>
+        <source>ChargeCard</source>
+        <translation>Karte belasten</translation>
+    </message>
+    <message>
+        <source>Check-In (all)</source>
+        <translation>Check-in (alle)</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>Edit reservation group</source>
+        <translation>Reservationsgruppe bearbeiten</translation>
+    </message>
+    <message>
+        <source>Group payment</source>
+        <translation>Gruppenzahlung</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Bezahlt</translation>
+    </message>
+    <message>
+        <source>Payment type</source>
+        <translation>Zahlungsart</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+</context>
+<context>
     <name>DlgGroupingReservationBase</name>
     <message>
         <source>Reservation %1 already belongs to another group.
@@ -1316,6 +1375,125 @@ Soll die ganze Gruppe hinzugefügt oder die Reservierung aus ihrer Gruppe gelös
     <message>
         <source>Gender[%1]: %2 != %3</source>
         <translation>Geschlecht[%1]: %2 != %3</translation>
+    </message>
+    <message>
+        <source>Check-in (all)</source>
+        <translation>Check-in (alle)</translation>
+    </message>
+    <message>
+        <source>Check-out (all)</source>
+        <translation>Check-out (alle)</translation>
+    </message>
+    <message>
+        <source>Combine</source>
+        <translation>Zusammenführen</translation>
+    </message>
+    <message>
+        <source>ConfirmStornoGroup</source>
+        <translation>Wollen Sie wirklich alle %1 Reservationen dieser Gruppe stornieren?</translation>
+    </message>
+    <message>
+        <source>ConfirmStornoReason</source>
+        <translation>Bitte geben Sie den Grund der Stornierung ein:</translation>
+    </message>
+    <message>
+        <source>ConfirmStornoTitle</source>
+        <translation>Gruppe stornieren</translation>
+    </message>
+    <message>
+        <source>InvalidAmount</source>
+        <translation>Der Betrag ist ungültig. Bitte geben Sie ihn mit einem Punkt als Dezimaltrennzeichen ein.</translation>
+    </message>
+    <message>
+        <source>NoPaymentType</source>
+        <translation>Bitte wählen Sie eine Zahlungsart.</translation>
+    </message>
+    <message>
+        <source>Paid (group)</source>
+        <translation>Bezahlt (Gruppe)</translation>
+    </message>
+    <message>
+        <source>Recalculate all prices</source>
+        <translation>Alle Preise neu berechnen</translation>
+    </message>
+    <message>
+        <source>Separate</source>
+        <translation>Abtrennen</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Aufteilen</translation>
+    </message>
+    <message>
+        <source>The payment could not be stored for these reservations:
+
+%1
+
+Please book these amounts by hand.</source>
+        <translation>Die Zahlung konnte für diese Reservationen nicht gespeichert werden:
+
+%1
+
+Bitte buchen Sie diese Beträge von Hand.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupingReservationQuer</name>
+    <message>
+        <source>Add reservation</source>
+        <translation>Reservation hinzufügen</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Cancel (whole group)</source>
+        <translation>Stornieren (ganze Gruppe)</translation>
+    </message>
+    <message>
+        <source>ChargeCard</source>
+        <translation>Karte belasten</translation>
+    </message>
+    <message>
+        <source>Check-In (all)</source>
+        <translation>Check-in (alle)</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>Edit reservation group</source>
+        <translation>Reservationsgruppe bearbeiten</translation>
+    </message>
+    <message>
+        <source>Group payment</source>
+        <translation>Gruppenzahlung</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Bezahlt</translation>
+    </message>
+    <message>
+        <source>Payment type</source>
+        <translation>Zahlungsart</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
     </message>
 </context>
 <context>
@@ -2267,6 +2445,41 @@ Soll die ganze Gruppe hinzugefügt oder die Reservierung aus ihrer Gruppe gelös
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>ReservationGroupModel</name>
+    <message>
+        <source>Arrival</source>
+        <translation>Ankunft</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>Res. no.</source>
+        <translation>Res.-Nr.</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Status</translation>
     </message>
 </context>
 <context>

@@ -1296,6 +1296,65 @@ Current: %2</translation>
     </message>
 </context>
 <context>
+    <name>DlgGroupingReservation</name>
+    <message>
+        <source>Add reservation</source>
+        <translation>Add reservation</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Cancel (whole group)</source>
+        <translation>Cancel (whole group)</translation>
+    </message>
+    <message>
+        <source>ChargeCard</source>
+        <translation>Charge card</translation>
+    </message>
+    <message>
+        <source>Check-In (all)</source>
+        <translation>Check-in (all)</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>Edit reservation group</source>
+        <translation>Edit reservation group</translation>
+    </message>
+    <message>
+        <source>Group payment</source>
+        <translation>Group payment</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Paid</translation>
+    </message>
+    <message>
+        <source>Payment type</source>
+        <translation>Payment type</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+</context>
+<context>
     <name>DlgGroupingReservationBase</name>
     <message>
         <source>Reservation %1 already belongs to another group.
@@ -1316,6 +1375,125 @@ Do you want to add the whole group or split the reservation and add it to the cu
     <message>
         <source>Gender[%1]: %2 != %3</source>
         <translation>Gender[%1]: %2 != %3</translation>
+    </message>
+    <message>
+        <source>Check-in (all)</source>
+        <translation>Check-in (all)</translation>
+    </message>
+    <message>
+        <source>Check-out (all)</source>
+        <translation>Check-out (all)</translation>
+    </message>
+    <message>
+        <source>Combine</source>
+        <translation>Combine</translation>
+    </message>
+    <message>
+        <source>ConfirmStornoGroup</source>
+        <translation>Do you really want to cancel all %1 reservations of this group?</translation>
+    </message>
+    <message>
+        <source>ConfirmStornoReason</source>
+        <translation>Please enter the reason for the cancellation:</translation>
+    </message>
+    <message>
+        <source>ConfirmStornoTitle</source>
+        <translation>Cancel group</translation>
+    </message>
+    <message>
+        <source>InvalidAmount</source>
+        <translation>The amount is not valid. Please enter it with a point as decimal separator.</translation>
+    </message>
+    <message>
+        <source>NoPaymentType</source>
+        <translation>Please choose a payment type.</translation>
+    </message>
+    <message>
+        <source>Paid (group)</source>
+        <translation>Paid (group)</translation>
+    </message>
+    <message>
+        <source>Recalculate all prices</source>
+        <translation>Recalculate all prices</translation>
+    </message>
+    <message>
+        <source>Separate</source>
+        <translation>Separate</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>Split</translation>
+    </message>
+    <message>
+        <source>The payment could not be stored for these reservations:
+
+%1
+
+Please book these amounts by hand.</source>
+        <translation>The payment could not be stored for these reservations:
+
+%1
+
+Please book these amounts by hand.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupingReservationQuer</name>
+    <message>
+        <source>Add reservation</source>
+        <translation>Add reservation</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Cancel (whole group)</source>
+        <translation>Cancel (whole group)</translation>
+    </message>
+    <message>
+        <source>ChargeCard</source>
+        <translation>Charge card</translation>
+    </message>
+    <message>
+        <source>Check-In (all)</source>
+        <translation>Check-in (all)</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>Edit reservation group</source>
+        <translation>Edit reservation group</translation>
+    </message>
+    <message>
+        <source>Group payment</source>
+        <translation>Group payment</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Paid</translation>
+    </message>
+    <message>
+        <source>Payment type</source>
+        <translation>Payment type</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
     </message>
 </context>
 <context>
@@ -2267,6 +2445,41 @@ Do you want to add the whole group or split the reservation and add it to the cu
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ReservationGroupModel</name>
+    <message>
+        <source>Arrival</source>
+        <translation>Arrival</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Res. no.</source>
+        <translation>Res. no.</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
     </message>
 </context>
 <context>

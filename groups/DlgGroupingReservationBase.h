@@ -1,0 +1,116 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QModelIndex>
+#include <QStringList>
+
+class DlgEditResPtr;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class ReservationGroupModel;
+
+// The reservation group beside an open reservation editor: one row per
+// member with its price and amount due, the group's totals, and the actions
+// on the whole group. The editor and the dialog work as a pair over direct
+// connections: the dialog asks the editor to show a member and gets the
+// answer before its own signal returns; the editor reports its saves and its
+// live figures. The two forms (portrait and landscape) derive from this
+// class and hand it their widgets.
+class DlgGroupingReservationBase : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DlgGroupingReservationBase(int resNr, int reservationId, int status, bool readOnly,
+                               QWidget *editor);
+    ~DlgGroupingReservationBase() override;
+
+    virtual QComboBox *comboBoxPaymentType() const = 0;
+    virtual QLineEdit *lineEditText() const = 0;
+    virtual QLineEdit *lineEditAmount() const = 0;
+    virtual QLineEdit *lineEditPreisGesamt() const = 0;
+    virtual QLineEdit *lineEditOffenGesamt() const = 0;
+    virtual QLineEdit *lineEditSearchReservation() const = 0;
+    virtual QPushButton *pushButtonAddReservation() const = 0;
+    virtual QPushButton *pushButtonChargeCardGroup() const = 0;
+    virtual QPushButton *pushButtonCheckAll() const = 0;
+    virtual QCheckBox *checkBoxShowAll() const = 0;
+    virtual QGroupBox *groupBoxGroupPayment() const = 0;
+    virtual QTableView *tableViewReservationGroup() const = 0;
+    virtual bool isCompactLayout() const = 0;
+    virtual void setupHeader(QTableView *table) = 0;
+
+    ReservationGroupModel *groupModel() const;
+    int groupNumber() const { return groupId; }
+    bool isCheckInMode() const { return checkInMode; }
+    // The reservation the editor shows; the table's current row stays on it.
+    int editorResNr() const;
+
+    void reloadGroup(bool selectFirst);
+    void updateRowState();
+
+    // Spreads the amount over the listed members from the last row to the
+    // first and saves each member's payment entry. The members whose entry
+    // could not be stored, each as "number: amount"; empty when all were.
+    QStringList distributePayment(const QString &amount, const clPaymentDict &payment);
+
+public slots:
+    void switchResResponse(bool ok);
+    void beforeGroupPaidResponse(bool ok);
+    void groupDataChanged();
+    void resDataChanged(const QDate &arrival, int nights, const QString &total,
+                        const QString &open);
+
+signals:
+    void signalUpdateEditResDialog(int resNr, bool beforeGroupPaid);
+    void signalBezahltGruppe();
+    void signalStornoGruppe();
+    void signalGroupingDlgClosed();
+
+protected:
+    void initDialog();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void showContextMenu(const QPoint &point);
+    void on_tableViewReservationGroup_clicked(const QModelIndex &index);
+    void on_checkBoxShowAll_toggled(bool on);
+    void on_pushButtonPaid_clicked();
+    void on_pushButtonStornoWholeGroup_clicked();
+    void on_pushButtonCheckAll_clicked();
+
+private:
+    void setupTable();
+    void refreshRowAmounts();
+    void showTotals();
+    void updateCheckAllButton();
+    void updateChargeButton();
+    void selectPaymentTypeDefault();
+    // Asks the editor to show the reservation and keeps the table's current
+    // row on what the editor shows after its answer.
+    void showInEditor(int number);
+    void followEditor();
+    void runContextAction(int action, const QModelIndex &index);
+    void reportUnbookedPayments(const QStringList &failures);
+    int memberStatus(int number) const;
+
+    DlgEditResPtr *editorHolder = nullptr;
+    bool readOnly;
+    int groupId = 0;
+    int resNr;
+    int reservationId;
+    int status;
+    bool busy = false;
+    bool checkInMode = true;
+    QString pendingAmount = QStringLiteral("0.00");
+    // What the editor shows when the dialog runs without one.
+    int shownResNr;
+};

@@ -1,0 +1,182 @@
+#include "DlgGroupingReservationBase.h"
+
+#include "DlgInput.h"
+#include "ReservationGroupModel.h"
+#include "ReservationStatus.h"
+#include "clDB.h"
+#include "clDecimalString.h"
+#include "clKeyIndex.h"
+#include "clMsgBox.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTableView>
+
+namespace {
+
+bool isAmount(const QString &text)
+{
+    bool ok = false;
+    QLocale::c().toDouble(text, &ok);
+    return ok;
+}
+
+// Saves the payment as the next entry of the member's record; false when
+// the data layer did not store it.
+bool bookPayment(clReservationDict &record, const clPaymentDict &payment, const QString &share)
+{
+    clKeyIndex k;
+    while (record.contains(QStringLiteral("p_datum") + k.text()))
+        k++;
+    const QString &n = k.text();
+    record.insert(QStringLiteral("p_datum") + n, payment.value(QStringLiteral("datum")));
+    record.insert(QStringLiteral("p_art") + n, payment.value(QStringLiteral("art")));
+    record.insert(QStringLiteral("p_artbez") + n, payment.value(QStringLiteral("artbez")));
+    record.insert(QStringLiteral("p_text") + n, payment.value(QStringLiteral("text")));
+    record.insert(QStringLiteral("p_betrag") + n, share);
+    return clDB::instance()->UpdateReservation(record, 0) != 0;
+}
+
+} // namespace
+
+void DlgGroupingReservationBase::on_pushButtonPaid_clicked()
+{
+    if (comboBoxPaymentType()->currentIndex() < 0) {
+        showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    if (!isAmount(lineEditAmount()->text())) {
+        showMessage(tr("InvalidAmount"), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    if (!groupModel())
+        return;
+    pendingAmount = lineEditAmount()->text();
+    emit signalUpdateEditResDialog(editorResNr(), true);
+}
+
+// The editor has saved or dropped its changes and shows the current member
+// as stored; only now are the members' records written.
+void DlgGroupingReservationBase::beforeGroupPaidResponse(bool ok)
+{
+    if (!ok)
+        return;
+    QComboBox *types = comboBoxPaymentType();
+    const clPaymentDict payment = {
+        {QStringLiteral("datum"), QString::number(QDateTime::currentSecsSinceEpoch())},
+        {QStringLiteral("art"), types->currentData().toString()},
+        {QStringLiteral("artbez"), types->currentText()},
+        {QStringLiteral("text"), lineEditText()->text()}};
+    const QStringList failures = distributePayment(pendingAmount, payment);
+    reloadGroup(true);
+    emit signalBezahltGruppe();
+    reportUnbookedPayments(failures);
+}
+
+// The last rows (latest arrivals) take an overpayment and give up a
+// shortfall first; the first row takes what is left, so that the entries
+// add up to the amount exactly. A share never exceeds the member's due in a
+// part payment, so no member gets a negative entry.
+QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
+                                                          const clPaymentDict &payment)
+{
+    ReservationGroupModel *model = groupModel();
+    if (!model)
+        return {};
+    clDB *db = clDB::instance();
+    QString rest = amount;
+    QString shortfall = clDecimalString::subtract(lineEditOffenGesamt()->text(), amount);
+    const bool overpaid = shortfall.startsWith(QLatin1Char('-')) && !clDecimalString::isZero(shortfall);
+    const bool partPaid = !overpaid && !clDecimalString::isZero(shortfall);
+    QStringList failures;
+    const int last = model->rowCount() - 1;
+    for (int row = last; row >= 0; --row) {
+        clReservationDict record = db->GetReservation(model->resNr(row));
+        if (!record.contains(QStringLiteral("res_nr"))) {
+            if (row == 0 && !clDecimalString::isZero(rest, true))
+                failures << QStringLiteral("%1: %2").arg(model->resNr(row)).arg(clDecimalString::roundDefault(rest));
+            continue;
+        }
+        const QString due = model->due(row);
+        QString share = due;
+        if (overpaid && row == last) {
+            share = clDecimalString::subtract(due, shortfall);
+        } else if (partPaid && !clDecimalString::isZero(shortfall)) {
+            const bool dueIsSmaller = clDecimalString::subtract(due, shortfall).startsWith(QLatin1Char('-'));
+            const QString part = dueIsSmaller ? due : shortfall;
+            share = clDecimalString::subtract(due, part);
+            shortfall = clDecimalString::roundDefault(clDecimalString::subtract(shortfall, part));
+        }
+        if (row > 0)
+            rest = clDecimalString::subtract(rest, share);
+        else
+            share = rest;
+        share = clDecimalString::roundDefault(share);
+        if (!clDecimalString::isZero(share) && !bookPayment(record, payment, share))
+            failures << QStringLiteral("%1: %2").arg(model->resNr(row)).arg(share);
+    }
+    return failures;
+}
+
+void DlgGroupingReservationBase::reportUnbookedPayments(const QStringList &failures)
+{
+    if (failures.isEmpty())
+        return;
+    showMessage(tr("The payment could not be stored for these reservations:\n\n%1\n\n"
+                   "Please book these amounts by hand.")
+                    .arg(failures.join(QLatin1Char('\n'))),
+                QMessageBox::Critical, QMessageBox::Ok);
+}
+
+void DlgGroupingReservationBase::on_pushButtonStornoWholeGroup_clicked()
+{
+    const int members = tableViewReservationGroup()->model()->rowCount();
+    const QString question = tr("ConfirmStornoGroup").replace(QLatin1String("%1"), QString::number(members))
+        + QLatin1Char('\n') + tr("ConfirmStornoReason");
+    QString reason;
+    if (DlgInput::ask(DlgInput::Text, reason, tr("ConfirmStornoTitle"), question, QString())
+        != DlgInput::Confirmed)
+        return;
+    if (!clDB::instance()->StornoGroupReservation(resNr, reason))
+        return;
+    close();
+    // The editor closes and disposes of this dialog within the emission.
+    emit signalStornoGruppe();
+}
+
+// Each member is shown in the editor before it is treated, so that the
+// editor's own changes are saved or dropped first.
+void DlgGroupingReservationBase::on_pushButtonCheckAll_clicked()
+{
+    ReservationGroupModel *model = groupModel();
+    if (!model)
+        return;
+    clDB *db = clDB::instance();
+    const int target = checkInMode ? ReservationStatus::CheckIn : ReservationStatus::CheckedOut;
+    const int below = checkInMode ? ReservationStatus::CheckIn : ReservationStatus::NoShow;
+    const int shownBefore = editorResNr();
+    bool treated = false;
+    for (int row = model->rowCount() - 1; row >= 0; --row) {
+        const int number = model->resNr(row);
+        if (memberStatus(number) >= below)
+            continue;
+        emit signalUpdateEditResDialog(number, false);
+        clReservationDict record = db->GetReservation(number);
+        if (!record.contains(QStringLiteral("res_nr")))
+            continue;
+        record.insert(QStringLiteral("status"), target);
+        if (!db->TestAlwaysMsg(record))
+            continue;
+        if (checkInMode ? !db->TestCheckInMsg(record) : !clDB::TestPaidMsg(record, true))
+            continue;
+        db->UpdateReservation(record, 0);
+        treated = true;
+    }
+    if (!treated)
+        return;
+    reloadGroup(false);
+    showInEditor(model->indexOfResNr(shownBefore).isValid() ? shownBefore : model->resNr(0));
+    updateRowState();
+}

@@ -1,0 +1,229 @@
+#include "ReservationGroupModel.h"
+
+#include "clDB.h"
+#include "clDecimalString.h"
+#include "moCommon.h"
+#include "sqlQueryReaders.h"
+#include "sqlText.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString zero = QStringLiteral("0.00");
+
+QString roundedSum(const QString &a, const QString &b)
+{
+    return clDecimalString::roundDefault(clDecimalString::add(a, b));
+}
+
+} // namespace
+
+ReservationGroupModel::ReservationGroupModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+// Persons count without empty beds; the extras are priced by the mean price
+// of their price group over the nights of the reservation's first person.
+QString ReservationGroupModel::groupStatement()
+{
+    return QStringLiteral(
+        "SELECT reservation_id, res_nr, COUNT(geschlecht) as p, status, ankunft, dauer, netto, "
+        "(SELECT SUM(betrag) FROM tzahlung WHERE id_reservation=reservation_id) as bezahlt, "
+        "(SELECT SUM(anzahl * ( SELECT AVG(tzusatz_preis.preis) FROM tbelegung "
+        "LEFT JOIN tdatum ON id_datum=datum_id "
+        "LEFT JOIN tzusatz_preis ON tdatum.id_zusatz_gr=tzusatz_preis.id_zusatz_gr "
+        "AND tzusatz_preis.id_zusatzleistung=tzusatz_x_reservation.id_zusatzleistung "
+        "WHERE id_person=(SELECT person_id FROM tperson WHERE id_reservation=reservation_id LIMIT 1) )) "
+        "FROM tzusatz_x_reservation WHERE id_reservation=reservation_id) as zusatz "
+        "FROM treservation LEFT JOIN tperson ON tperson.id_reservation=reservation_id AND geschlecht<3 "
+        "WHERE %1 GROUP BY reservation_id ORDER BY ankunft");
+}
+
+void ReservationGroupModel::load(const QString &condition, const QVariantList &values, bool compact)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_totalPrice = zero;
+    m_totalDue = zero;
+    m_compact = compact;
+    QSqlQuery query = clDB::instance()->OpenQuery(groupStatement().arg(condition), values);
+    while (query.next()) {
+        GroupRow row;
+        row.resNr = sqlValue(query, QStringLiteral("res_nr")).toInt();
+        row.status = sqlValue(query, QStringLiteral("status")).toInt();
+        row.persons = sqlValue(query, QStringLiteral("p")).toString();
+        row.arrival = sqlValue(query, QStringLiteral("ankunft")).toString();
+        row.nights = sqlValue(query, QStringLiteral("dauer")).toString();
+        const QString total = clDecimalString::add(sqlValue(query, QStringLiteral("netto")).toString(),
+                                                   sqlValue(query, QStringLiteral("zusatz")).toString());
+        const QString open =
+            clDecimalString::subtract(total, sqlValue(query, QStringLiteral("bezahlt")).toString());
+        row.price = clDecimalString::roundDefault(total);
+        row.due = clDecimalString::roundDefault(open);
+        m_totalPrice = roundedSum(m_totalPrice, total);
+        m_totalDue = roundedSum(m_totalDue, open);
+        m_rows.append(row);
+    }
+    endResetModel();
+}
+
+int ReservationGroupModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int ReservationGroupModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ReservationGroupModel::data(const QModelIndex &index, int role) const
+{
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        if (!hasRow(index.row()) || column < 0 || column >= ColumnCount)
+            return QString();
+        return cellText(m_rows.at(index.row()), column, role);
+    case Qt::TextAlignmentRole:
+        if (column == ColumnArrival)
+            return QVariant();
+        if (column == ColumnState)
+            return int(Qt::AlignCenter);
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QString ReservationGroupModel::cellText(const GroupRow &row, int column, int role) const
+{
+    switch (column) {
+    case ColumnResNr:
+        return intToText(row.resNr);
+    case ColumnPersons:
+        return row.persons;
+    case ColumnArrival:
+        return row.arrival;
+    case ColumnNights:
+        return row.nights;
+    case ColumnState:
+        return moCommon::statusName(row.status, m_compact && role == Qt::DisplayRole, true);
+    case ColumnPrice:
+        return row.price;
+    default:
+        return row.due;
+    }
+}
+
+QVariant ReservationGroupModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    switch (section) {
+    case ColumnResNr:
+        return tr("Res. no.");
+    case ColumnPersons:
+        return tr("P");
+    case ColumnArrival:
+        return tr("Arrival");
+    case ColumnNights:
+        return tr("N");
+    case ColumnState:
+        return m_compact ? tr("S") : tr("State");
+    case ColumnPrice:
+        return tr("Price");
+    case ColumnDue:
+        return tr("Due");
+    default:
+        return QVariant();
+    }
+}
+
+int ReservationGroupModel::resNr(int row) const
+{
+    return hasRow(row) ? m_rows.at(row).resNr : 0;
+}
+
+QDate ReservationGroupModel::arrival(int row) const
+{
+    return hasRow(row) ? QDate::fromString(m_rows.at(row).arrival, QStringLiteral("yyyyMMdd"))
+                       : QDate::currentDate();
+}
+
+int ReservationGroupModel::nights(int row) const
+{
+    return hasRow(row) ? m_rows.at(row).nights.toInt() : 0;
+}
+
+QString ReservationGroupModel::price(int row) const
+{
+    return hasRow(row) ? m_rows.at(row).price : zero;
+}
+
+QString ReservationGroupModel::due(int row) const
+{
+    return hasRow(row) ? m_rows.at(row).due : zero;
+}
+
+QModelIndex ReservationGroupModel::indexOfResNr(int resNr) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).resNr == resNr)
+            return index(row, ColumnResNr);
+    }
+    return QModelIndex();
+}
+
+void ReservationGroupModel::setArrival(int row, const QDate &arrival)
+{
+    if (!hasRow(row))
+        return;
+    m_rows[row].arrival = dateKeyText(arrival);
+    rowChanged(row, ColumnArrival);
+}
+
+void ReservationGroupModel::setNights(int row, int nights)
+{
+    if (!hasRow(row))
+        return;
+    m_rows[row].nights = intToText(nights);
+    rowChanged(row, ColumnNights);
+}
+
+void ReservationGroupModel::setPrice(int row, const QString &amount)
+{
+    if (!hasRow(row))
+        return;
+    m_rows[row].price = amount;
+    recalcTotals();
+    rowChanged(row, ColumnPrice);
+}
+
+void ReservationGroupModel::setDue(int row, const QString &amount)
+{
+    if (!hasRow(row))
+        return;
+    m_rows[row].due = amount;
+    recalcTotals();
+    rowChanged(row, ColumnDue);
+}
+
+void ReservationGroupModel::recalcTotals()
+{
+    m_totalPrice = zero;
+    m_totalDue = zero;
+    for (const GroupRow &row : qAsConst(m_rows)) {
+        m_totalDue = roundedSum(m_totalDue, row.due);
+        m_totalPrice = roundedSum(m_totalPrice, row.price);
+    }
+}
+
+void ReservationGroupModel::rowChanged(int row, int column)
+{
+    const QModelIndex cell = index(row, column);
+    emit dataChanged(cell, cell);
+}

@@ -1,0 +1,404 @@
+#include "DlgEditReservation.h"
+#include "DlgGroupingReservation.h"
+#include "DlgGroupingReservationQuer.h"
+#include "DlgInput.h"
+#include "DlgSetZusatzStandard.h"
+#include "ReservationGroupModel.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clDecimalString.h"
+#include "clReplayStation.h"
+#include "clTestUser.h"
+#include "modalDialogs.h"
+#include "moCommon.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+// The station's user, who is refused the right to save on one ask.
+class clRefusingUser : public clTestUser
+{
+public:
+    explicit clRefusingUser(int refusedAsk)
+        : clTestUser(1, QStringLiteral("admin"))
+        , m_refusedAsk(refusedAsk)
+    {
+    }
+
+    bool CheckPrivilege(const QString &right) override
+    {
+        if (right == QLatin1String("SaveResGuest") && ++m_saveAsks == m_refusedAsk)
+            return false;
+        return clTestUser::CheckPrivilege(right);
+    }
+
+private:
+    int m_refusedAsk;
+    int m_saveAsks = 0;
+};
+
+} // namespace
+
+// The group dialog as a user meets it: a member of a group opened in the
+// real editor against the local booking server, the dialog beside it
+// clicked, and the server's rows showing what the group actions stored.
+// Each group has three members of one person for two nights (40.00 each),
+// arriving a day apart on beds of their own.
+class tst_groupdialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void tableFollowsTheEditor_data();
+    void tableFollowsTheEditor();
+    void groupPaymentIsSpreadOverTheMembers_data();
+    void groupPaymentIsSpreadOverTheMembers();
+    void unsavedMemberPaymentIsReported();
+    void checkInAndOutOfAllMembers();
+    void cancellingTheWholeGroupClosesTheEditor();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    QList<int> makeGroup(int dayOffset);
+    DlgEditReservation *openEditor(int resNr);
+    DlgGroupingReservationBase *groupDialog(DlgEditReservation *editor) const;
+    int currentResNr(DlgGroupingReservationBase *dialog) const;
+    void clickRow(DlgGroupingReservationBase *dialog, int resNr);
+    QString serverPayments(int resNr, const QString &text);
+    int serverStatus(int resNr);
+    QStringList lockedOf(const QList<int> &numbers);
+    template <class Widget>
+    static Widget *field(QWidget *parent, const char *name)
+    {
+        return parent->findChild<Widget *>(QLatin1String(name));
+    }
+
+    QTimer m_defaultsAnswer;
+    std::unique_ptr<clReplayStation> m_station;
+};
+
+void tst_groupdialog::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+    DlgEditReservation::installEditorServices();
+    moCommon::instance()->loadLookupLists();
+    // The demo hostel asks before a save that leaves extras off their default.
+    connect(&m_defaultsAnswer, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    m_defaultsAnswer.start(20);
+}
+
+void tst_groupdialog::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+void tst_groupdialog::init()
+{
+    QVERIFY(m_station->prepareTest());
+    moCommon::instance()->SetShowEditResGroupingLandscape(false);
+}
+
+void tst_groupdialog::cleanup()
+{
+    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
+        holder->destroyNow();
+    QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
+}
+
+QList<int> tst_groupdialog::makeGroup(int dayOffset)
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    QList<int> numbers;
+    for (int member = 0; member < 3; ++member) {
+        clReservationDict record = m_station->newRecord(member, 1, dayOffset + member, 2, guest);
+        numbers << db()->UpdateReservation(record, 0);
+    }
+    const int head = db()->GetReservation(numbers.first()).value("reservation_id").toInt();
+    for (int number : numbers) {
+        clReservationDict record = db()->GetReservation(number);
+        record.insert("id_parent", head);
+        if (db()->UpdateReservation(record, 0) != number)
+            return {};
+    }
+    return numbers;
+}
+
+DlgEditReservation *tst_groupdialog::openEditor(int resNr)
+{
+    moCommon::instance()->EditReservation(resNr);
+    const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
+    return holders.isEmpty() ? nullptr : dynamic_cast<DlgEditReservation *>(holders.last()->editor());
+}
+
+DlgGroupingReservationBase *tst_groupdialog::groupDialog(DlgEditReservation *editor) const
+{
+    return editor ? editor->groupingDialog() : nullptr;
+}
+
+int tst_groupdialog::currentResNr(DlgGroupingReservationBase *dialog) const
+{
+    const QModelIndex current = dialog->tableViewReservationGroup()->currentIndex();
+    return current.isValid() ? dialog->groupModel()->resNr(current.row()) : 0;
+}
+
+void tst_groupdialog::clickRow(DlgGroupingReservationBase *dialog, int resNr)
+{
+    QTableView *table = dialog->tableViewReservationGroup();
+    const QModelIndex cell = dialog->groupModel()->indexOfResNr(resNr);
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+}
+
+QString tst_groupdialog::serverPayments(int resNr, const QString &text)
+{
+    return m_station
+        ->serverValue("SELECT group_concat(betrag) FROM tzahlung WHERE text=? AND id_reservation="
+                      "(SELECT reservation_id FROM treservation WHERE res_nr=?)",
+                      {text, resNr})
+        .toString();
+}
+
+int tst_groupdialog::serverStatus(int resNr)
+{
+    return m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt();
+}
+
+QStringList tst_groupdialog::lockedOf(const QList<int> &numbers)
+{
+    QStringList locked;
+    for (int number : numbers) {
+        if (!m_station
+                 ->serverValue("SELECT station_name FROM slock WHERE table_name='treservation' "
+                               "AND record_id=?",
+                               {number})
+                 .toString()
+                 .isEmpty())
+            locked << QString::number(number);
+    }
+    return locked;
+}
+
+void tst_groupdialog::tableFollowsTheEditor_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("portrait") << false << QSize(350, 682);
+    QTest::newRow("landscape") << true << QSize(800, 240);
+}
+
+void tst_groupdialog::tableFollowsTheEditor()
+{
+    QFETCH(bool, landscape);
+    QFETCH(QSize, size);
+    const QList<int> group = makeGroup(landscape ? 120 : 110);
+    QCOMPARE(group.size(), 3);
+    QVERIFY(db()->StornoReservation(group.at(2), "x", db()->GetReservation(group.at(2)).value("last_update").toString()));
+    moCommon::instance()->SetShowEditResGroupingLandscape(landscape);
+
+    // A member of a group opens with its group beside it.
+    DlgEditReservation *editor = openEditor(group.at(1));
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(bool(qobject_cast<DlgGroupingReservationQuer *>(dialog)), landscape);
+    QCOMPARE(dialog->minimumSize(), size);
+    QVERIFY(dialog->maximumSize().width() >= size.width() && dialog->maximumSize().height() >= size.height());
+    auto *toggle = field<QPushButton>(editor, "pushButtonToggleGrouping");
+    QCOMPARE(toggle->text(), QString(">"));
+
+    ReservationGroupModel *model = dialog->groupModel();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->resNr(0), group.at(0));
+    QCOMPARE(currentResNr(dialog), group.at(1));
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("80.00"));
+    QCOMPARE(dialog->lineEditAmount()->text(), QString("80.00"));
+    QCOMPARE(dialog->pushButtonCheckAll()->text(), DlgGroupingReservationBase::tr("Check-in (all)"));
+    dialog->checkBoxShowAll()->setChecked(true);
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(currentResNr(dialog), group.at(1));
+    dialog->checkBoxShowAll()->setChecked(false);
+
+    // A click shows that member in the editor.
+    clickRow(dialog, group.at(0));
+    QCOMPARE(editor->reservationNumber(), group.at(0));
+    QCOMPARE(currentResNr(dialog), group.at(0));
+
+    // A switch the user cancels in the save question leaves both where they were.
+    editor->remarkField()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor->remarkField(), " laut");
+    QVERIFY(editor->isModified());
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Cancel);
+    clickRow(dialog, group.at(1));
+    QCOMPARE(editor->reservationNumber(), group.at(0));
+    QCOMPARE(currentResNr(dialog), group.at(0));
+
+    // The editor's unsaved figures go into its own row, wherever the cursor is.
+    dialog->tableViewReservationGroup()->setCurrentIndex(model->indexOfResNr(group.at(1)));
+    field<QSpinBox>(editor, "spinBoxDuration")->setValue(3);
+    const int row = model->indexOfResNr(group.at(0)).row();
+    QCOMPARE(model->nights(row), 3);
+    QCOMPARE(model->nights(1 - row), 2);
+    const QString open = field<QLineEdit>(editor, "lineEditPreiseOffen")->text();
+    QCOMPARE(model->due(row), open);
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), clDecimalString::add(open, "40.00"));
+
+    // Closing the dialog only hides it; the toggle shows the same one again.
+    dialog->close();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(toggle->text(), QString("<"));
+    QVERIFY(!toggle->isChecked());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(groupDialog(editor), dialog);
+    QVERIFY(dialog->isVisible());
+
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    editor->close();
+    QCOMPARE(lockedOf(group), QStringList());
+}
+
+void tst_groupdialog::groupPaymentIsSpreadOverTheMembers_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QStringList>("booked");
+    QTest::newRow("the total due") << 130 << "120.00" << QStringList{"40.00", "40.00", "40.00"};
+    QTest::newRow("more: the latest arrival takes the rest") << 140 << "150.5"
+                                                           << QStringList{"40.00", "40.00", "70.50"};
+    QTest::newRow("less: the latest arrival goes short first") << 150 << "70"
+                                                             << QStringList{"40.00", "30.00", ""};
+}
+
+void tst_groupdialog::groupPaymentIsSpreadOverTheMembers()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, amount);
+    QFETCH(QStringList, booked);
+    const QList<int> group = makeGroup(dayOffset);
+    QCOMPARE(group.size(), 3);
+    DlgEditReservation *editor = openEditor(group.at(1));
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    QLineEdit *amountField = dialog->lineEditAmount();
+    amountField->selectAll();
+    QTest::keyClicks(amountField, amount);
+    QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+
+    QCOMPARE(m_station->answers().shown().size(), 0);
+    const QString text = DlgGroupingReservationBase::tr("Paid (group)");
+    for (int member = 0; member < 3; ++member)
+        QCOMPARE(serverPayments(group.at(member), text), booked.at(member));
+    // The editor shows its member as paid now, and the table still points at it.
+    QCOMPARE(editor->reservationNumber(), group.at(1));
+    QCOMPARE(editor->openAmount(), QString(booked.at(1) == "40.00" ? "0.00" : "10.00"));
+    QCOMPARE(currentResNr(dialog), group.at(1));
+    QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(1))});
+}
+
+void tst_groupdialog::unsavedMemberPaymentIsReported()
+{
+    const QList<int> group = makeGroup(160);
+    QCOMPARE(group.size(), 3);
+    DlgEditReservation *editor = openEditor(group.at(0));
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    {
+        clRefusingUser user(2);
+        QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+    }
+    m_station->useStationUser();
+
+    const QString text = DlgGroupingReservationBase::tr("Paid (group)");
+    QCOMPARE(serverPayments(group.at(0), text), QString("40.00"));
+    QCOMPARE(serverPayments(group.at(1), text), QString());
+    QCOMPARE(serverPayments(group.at(2), text), QString("40.00"));
+    const QList<clMessageQuestion> shown = m_station->answers().shown();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown.last().text.contains(QString("%1: 40.00").arg(group.at(1))), qPrintable(shown.last().text));
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("40.00"));
+}
+
+void tst_groupdialog::checkInAndOutOfAllMembers()
+{
+    const QList<int> group = makeGroup(170);
+    QCOMPARE(group.size(), 3);
+    db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('TestPaid', '1')");
+    for (int member : {group.at(1), group.at(2)})
+        db()->ExecSQL("UPDATE treservation SET bezahlt=1 WHERE res_nr=?", {member});
+    DlgEditReservation *editor = openEditor(group.at(1));
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    QPushButton *checkAll = dialog->pushButtonCheckAll();
+
+    // The unpaid first member is held back by the check-in test.
+    m_station->answers().answers.insert(clDB::tr("TestCheckInPaid."), QMessageBox::Cancel);
+    QTest::mouseClick(checkAll, Qt::LeftButton);
+    QCOMPARE(QList<int>({serverStatus(group.at(0)), serverStatus(group.at(1)), serverStatus(group.at(2))}),
+             QList<int>({0, 3, 3}));
+    QCOMPARE(checkAll->text(), DlgGroupingReservationBase::tr("Check-in (all)"));
+    QCOMPARE(editor->reservationNumber(), group.at(1));
+    QCOMPARE(currentResNr(dialog), group.at(1));
+    QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(1))});
+
+    m_station->answers().answers.insert(clDB::tr("TestCheckInPaid."), QMessageBox::Ok);
+    QTest::mouseClick(checkAll, Qt::LeftButton);
+    QCOMPARE(serverStatus(group.at(0)), 3);
+    QCOMPARE(checkAll->text(), DlgGroupingReservationBase::tr("Check-out (all)"));
+    QVERIFY(checkAll->isEnabled());
+
+    // Checked out all the same, after the notice about the unpaid member.
+    const int asked = m_station->answers().shown().size();
+    QTest::mouseClick(checkAll, Qt::LeftButton);
+    QCOMPARE(QList<int>({serverStatus(group.at(0)), serverStatus(group.at(1)), serverStatus(group.at(2))}),
+             QList<int>({6, 6, 6}));
+    QCOMPARE(m_station->answers().shown().size(), asked + 1);
+    QCOMPARE(checkAll->text(), DlgGroupingReservationBase::tr("Check-out (all)"));
+    QVERIFY(!checkAll->isEnabled());
+    QCOMPARE(editor->reservationRecord().value("status").toInt(), 6);
+    QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(1))});
+    db()->ExecSQL("DELETE FROM thostelsetting WHERE key='TestPaid'");
+}
+
+void tst_groupdialog::cancellingTheWholeGroupClosesTheEditor()
+{
+    const QList<int> group = makeGroup(180);
+    QCOMPARE(group.size(), 3);
+    DlgEditReservation *editor = openEditor(group.at(0));
+    QPointer<DlgGroupingReservationBase> dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    QString asked;
+    whenShown<DlgInput>([&](DlgInput *input) {
+        asked = input->windowTitle();
+        QTest::keyClicks(input->findChild<QTextEdit *>(), "Bus faellt aus");
+        QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(dialog, "pushButtonStornoWholeGroup"), Qt::LeftButton);
+    QCOMPARE(asked, DlgGroupingReservationBase::tr("ConfirmStornoTitle"));
+    for (int member : group)
+        QCOMPARE(serverStatus(member), 5);
+    QVERIFY(!editor->isVisible());
+    QTRY_VERIFY(dialog.isNull());
+    QCOMPARE(lockedOf(group), QStringList());
+}
+
+QTEST_MAIN(tst_groupdialog)
+#include "tst_groupdialog.moc"
