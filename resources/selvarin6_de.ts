@@ -674,6 +674,21 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
 </context>
 <context>
+    <name>DlgEditBedList</name>
+    <message>
+        <source>Bed list</source>
+        <translation>Bettenliste</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
     <name>DlgEditGuest</name>
     <message>
         <source>Edit Guest</source>

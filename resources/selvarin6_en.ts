@@ -674,6 +674,21 @@ On this system it is not started automatically.</translation>
     </message>
 </context>
 <context>
+    <name>DlgEditBedList</name>
+    <message>
+        <source>Bed list</source>
+        <translation>Bed list</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
     <name>DlgEditGuest</name>
     <message>
         <source>Edit Guest</source>
