@@ -5,6 +5,20 @@
 #include <QCoreApplication>
 #include <QThread>
 
+namespace {
+thread_local bool t_granted = false;
+}
+
+clCurrentUser::Granted::Granted()
+{
+    t_granted = true;
+}
+
+clCurrentUser::Granted::~Granted()
+{
+    t_granted = false;
+}
+
 // The login may show its dialog to let another user log in, and dialogs live
 // in the GUI thread: a worker thread (the editor's person worker saves too)
 // asks there and waits for the answer.
@@ -13,6 +27,8 @@ bool clCurrentUser::mayChange()
     clUserIdentity *user = clUserIdentity::current();
     if (!user)
         return false;
+    if (t_granted)
+        return true;
     const auto ask = [user] { return user->CheckPrivilege(QStringLiteral("SaveResGuest")); };
     QCoreApplication *application = QCoreApplication::instance();
     if (!application || QThread::currentThread() == application->thread())

@@ -10,6 +10,19 @@ class clCurrentUser
 public:
     // Asks the login for the right; without a login nobody holds it.
     static bool mayChange();
+
+    // A worker saving what the GUI thread queued after it asked for the
+    // right: while this lives, mayChange answers yes in the worker's thread
+    // instead of asking again from there.
+    class Granted
+    {
+    public:
+        Granted();
+        ~Granted();
+        Granted(const Granted &) = delete;
+        Granted &operator=(const Granted &) = delete;
+    };
+
     static int id();
     static QString name();
 };

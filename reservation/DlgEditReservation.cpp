@@ -31,6 +31,9 @@ DlgEditReservation::DlgEditReservation()
              ui->comboBoxState})
         watched->installEventFilter(this);
     connectGuestResults();
+    connect(&personActions, &thEditResPersonenViewActions::signalAllActionsDone, this,
+            &DlgEditReservation::allActionsDone);
+    personActions.setContext(clDB::instance());
 
     ui->lineEditPreiseOffen->setReadOnly(true);
     ui->lineEditPreiseOffen->setFocusPolicy(Qt::NoFocus);
@@ -45,6 +48,7 @@ DlgEditReservation::DlgEditReservation()
 
 DlgEditReservation::~DlgEditReservation()
 {
+    personActions.stop();
     delete ui;
 }
 

@@ -4,6 +4,7 @@
 #include "clDict.h"
 #include "clPrint.h"
 #include "clReservationEditor.h"
+#include "thEditResPersonenViewActions.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -55,8 +56,9 @@ public:
     void cancelUnusedNew();
     bool saveReservation(bool syncAfterSave);
     // Saves the reservation at once with the stay the form shows and takes
-    // back number and stay (and, withPersons, the booked beds) as stored.
-    void rebookNow(bool withPersons);
+    // back number and stay (and, withPersons, the booked beds) as stored;
+    // false when it was not saved.
+    bool rebookNow(bool withPersons);
 
     const clReservationDict &reservationRecord() const { return record; }
     bool isModified() const { return modified; }
@@ -174,6 +176,11 @@ private slots:
     void on_toolButtonCopy_clicked();
     void on_pushButtonAdminView_toggled(bool checked);
     void on_tabWidget_currentChanged(int index);
+    void bedlist_edit(int command);
+    void person_delete(int row);
+    void move_reservation(int bedId);
+    void split_reservation(int bedId);
+    void allActionsDone();
 
 private:
     // Loading and showing (DlgEditReservation_load.cpp)
@@ -242,6 +249,12 @@ private:
     // Booking confirmations (DlgEditReservation_print.cpp)
     void setUpOutputTools();
     void outputConfirmation(int kind);
+    // Bed changes (DlgEditReservation_beds.cpp)
+    int keepPersonsOnBeds(const clDict &beds);
+    void addPersonsOnBeds(const clDict &beds, int firstFree);
+    void adoptStoredPersons(const clReservationDict &stored);
+    int chooseFreeBed();
+    clReservationDict splitOffPerson(int index);
 
     // Prices and extras (DlgEditReservation_prices.cpp)
     void updateTotals();
@@ -295,4 +308,5 @@ private:
     // opened for; empty for the main guest.
     QString newGuestPerson;
     QString lookUpPerson;
+    thEditResPersonenViewActions personActions;
 };

@@ -235,6 +235,14 @@ void DlgEditReservation::setUpPersonsArea()
             &DlgEditReservation::personalterskat_change);
     connect(personsModel, &ReservationPersonenModel::signalResPersonenChanged, this,
             &DlgEditReservation::personlist_changed);
+    connect(personsView, &ReservationPersonenView::signalEditBedlist, this,
+            &DlgEditReservation::bedlist_edit);
+    connect(personsView, &ReservationPersonenView::signalDeletePerson, this,
+            &DlgEditReservation::person_delete);
+    connect(personsView, &ReservationPersonenView::signalMoveBed, this,
+            &DlgEditReservation::move_reservation);
+    connect(personsView, &ReservationPersonenView::signalSplitBed, this,
+            &DlgEditReservation::split_reservation);
 }
 
 void DlgEditReservation::loadReservation(bool reload)

@@ -155,10 +155,10 @@ void DlgEditReservation::afterSuccessfulSave(int number)
     ui->pushButtonToggleGrouping->setEnabled(true);
 }
 
-void DlgEditReservation::rebookNow(bool withPersons)
+bool DlgEditReservation::rebookNow(bool withPersons)
 {
     if (stayGuard)
-        return;
+        return false;
     stayGuard = true;
     record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
     record.insert(QStringLiteral("ankunftszeit"),
@@ -166,7 +166,8 @@ void DlgEditReservation::rebookNow(bool withPersons)
     record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     const int number = storeRecord();
-    if (isSavedNumber(number))
+    const bool saved = isSavedNumber(number);
+    if (saved)
         resNr = number;
     else
         showMessage(tr("noReservationPossible"), QMessageBox::Warning, QMessageBox::Ok);
@@ -176,6 +177,7 @@ void DlgEditReservation::rebookNow(bool withPersons)
     if (stored.contains(QStringLiteral("res_nr")))
         takeStoredStay(stored, withPersons);
     stayGuard = false;
+    return saved;
 }
 
 // Number, stay and, withPersons, the beds as the data layer and the server

@@ -1019,6 +1019,10 @@ Aktuell: %2</translation>
         <translation>Wollen Sie den Status wirklich auf No Show setzen? Alle Personen werden zu leeren Betten und die Reservation wird auf eine Nacht gekürzt.</translation>
     </message>
     <message>
+        <source>MessagePersonNotRemoved</source>
+        <translation>Das Bett konnte nicht entfernt werden; die Person bleibt in der Reservierung.</translation>
+    </message>
+    <message>
         <source>MessageRepriceNotPossible</source>
         <translation>Für diese Dauer kann der Preis nicht neu berechnet werden; die Dauer bleibt unverändert.</translation>
     </message>
@@ -1029,6 +1033,10 @@ Aktuell: %2</translation>
     <message>
         <source>MinStayGreaterThanDauer?</source>
         <translation>Der Mindestaufenthalt ist länger als die gewählten Nächte. Trotzdem reservieren?</translation>
+    </message>
+    <message>
+        <source>MoveWarnPreisKat</source>
+        <translation>Das Zielbett gehört zu einer anderen Preiskategorie. Trotzdem verschieben?</translation>
     </message>
     <message>
         <source>Nationality</source>
@@ -1131,6 +1139,14 @@ Aktuell: %2</translation>
         <translation>Änderungen speichern?</translation>
     </message>
     <message>
+        <source>SelectMoveBedTargetText</source>
+        <translation>In welches freie Bett soll die Person verschoben werden?</translation>
+    </message>
+    <message>
+        <source>SelectMoveBedTargetTitle</source>
+        <translation>Bett verschieben</translation>
+    </message>
+    <message>
         <source>Service</source>
         <translation>Leistungen</translation>
     </message>
@@ -1141,6 +1157,14 @@ Aktuell: %2</translation>
     <message>
         <source>Set State &lt;No Show&gt;</source>
         <translation>Status &lt;No Show&gt; setzen</translation>
+    </message>
+    <message>
+        <source>SplitBettNoBedSelected</source>
+        <translation>Kein Bett ausgewählt.</translation>
+    </message>
+    <message>
+        <source>SplitBettNotEnoughBeds</source>
+        <translation>Eine Reservierung mit nur einem Bett kann nicht aufgeteilt werden.</translation>
     </message>
     <message>
         <source>State</source>

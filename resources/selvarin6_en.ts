@@ -1019,6 +1019,10 @@ Current: %2</translation>
         <translation>Do you really want to set the state to No Show? All persons become empty beds and the reservation is shortened to one night.</translation>
     </message>
     <message>
+        <source>MessagePersonNotRemoved</source>
+        <translation>The bed could not be removed; the person stays in the reservation.</translation>
+    </message>
+    <message>
         <source>MessageRepriceNotPossible</source>
         <translation>The price cannot be recalculated for this duration; the duration stays as it was.</translation>
     </message>
@@ -1029,6 +1033,10 @@ Current: %2</translation>
     <message>
         <source>MinStayGreaterThanDauer?</source>
         <translation>The minimum stay is longer than the selected nights. Reserve anyway?</translation>
+    </message>
+    <message>
+        <source>MoveWarnPreisKat</source>
+        <translation>The target bed belongs to another price category. Move anyway?</translation>
     </message>
     <message>
         <source>Nationality</source>
@@ -1131,6 +1139,14 @@ Current: %2</translation>
         <translation>Save changes?</translation>
     </message>
     <message>
+        <source>SelectMoveBedTargetText</source>
+        <translation>Which free bed should the person move to?</translation>
+    </message>
+    <message>
+        <source>SelectMoveBedTargetTitle</source>
+        <translation>Move bed</translation>
+    </message>
+    <message>
         <source>Service</source>
         <translation>Services</translation>
     </message>
@@ -1141,6 +1157,14 @@ Current: %2</translation>
     <message>
         <source>Set State &lt;No Show&gt;</source>
         <translation>Set State &lt;No Show&gt;</translation>
+    </message>
+    <message>
+        <source>SplitBettNoBedSelected</source>
+        <translation>No bed selected.</translation>
+    </message>
+    <message>
+        <source>SplitBettNotEnoughBeds</source>
+        <translation>A reservation with only one bed cannot be split.</translation>
     </message>
     <message>
         <source>State</source>

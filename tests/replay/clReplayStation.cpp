@@ -13,12 +13,14 @@
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 const char *const copiedTables[] = {
@@ -44,7 +46,16 @@ clReplayStation::clReplayStation()
     m_answers.reset(new clAnswerScript);
     copyServerTables();
     m_view->skipChanges();
-    clUpdateWaiter::setWait([this] { applyServerChanges(); });
+    // The server view's connection belongs to the GUI thread: a save in a
+    // worker (the editor's person worker) has the pass run there.
+    clUpdateWaiter::setWait([this] {
+        QCoreApplication *application = QCoreApplication::instance();
+        if (QThread::currentThread() == application->thread())
+            applyServerChanges();
+        else
+            QMetaObject::invokeMethod(application, [this] { applyServerChanges(); },
+                                      Qt::BlockingQueuedConnection);
+    });
 
     QSqlQuery beds(m_view->database());
     beds.exec(QStringLiteral("SELECT bett_id FROM tbett WHERE matratze=0 ORDER BY bett_id LIMIT 8"));

@@ -1,0 +1,359 @@
+#include "DlgEditReservation.h"
+#include "ui_DlgEditReservation.h"
+
+#include "DlgEditBedList.h"
+#include "DlgInput.h"
+#include "EditBedListModel.h"
+#include "ReservationPersonenModel.h"
+#include "ReservationPersonenView.h"
+#include "clCurrentUser.h"
+#include "clDB.h"
+#include "clKeyIndex.h"
+#include "clMsgBox.h"
+#include "sqlText.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace {
+
+const QString personIdKey = QStringLiteral("person_id");
+const QString bedKey = QStringLiteral("id_bett");
+
+int personCount(const clReservationDict &record, const QString &key)
+{
+    clKeyIndex i;
+    while (record.contains(key + i.text()))
+        i++;
+    return i.number();
+}
+
+bool hasPersonOnBed(const clReservationDict &record, const QVariant &bed)
+{
+    for (clKeyIndex i; record.contains(personIdKey + i.text()); i++) {
+        if (record.value(bedKey + i.text()).toInt() == bed.toInt())
+            return true;
+    }
+    return false;
+}
+
+bool isTickedBed(const clDict &beds, const QVariant &bed)
+{
+    for (clKeyIndex k; beds.contains(QStringLiteral("bett_id") + k.text()); k++) {
+        if (beds.value(QStringLiteral("bett_id") + k.text()).toInt() == bed.toInt())
+            return true;
+    }
+    return false;
+}
+
+int priceCategoryOfBed(int bed)
+{
+    return clDB::instance()
+        ->QueryValue(QStringLiteral("SELECT id_preiskat FROM tbett LEFT JOIN tzimmer ON "
+                                    "id_zimmer=zimmer_id WHERE bett_id=?"),
+                     {bed})
+        .toInt();
+}
+
+// A person without a bed keeps the bed it asked for as its conflict.
+int bedOf(const clReservationDict &record, const QString &index)
+{
+    const int bed = record.value(bedKey + index).toInt();
+    return bed > 0 ? bed : record.value(QLatin1String("konflikt") + index).toInt();
+}
+
+void removePayments(clReservationDict &record)
+{
+    for (clKeyIndex k; record.contains(QStringLiteral("p_art") + k.text()); k++) {
+        for (const char *key : {"zahlung_id", "p_art", "p_artbez", "p_datum", "p_betrag", "p_text"})
+            record.remove(QLatin1String(key) + k.text());
+    }
+}
+
+} // namespace
+
+void DlgEditReservation::bedlist_edit(int command)
+{
+    const QString arrival = record.value(QStringLiteral("ankunft")).toString();
+    const QString departure = record.value(QStringLiteral("abreise")).toString();
+    const bool adding = command == ReservationPersonenView::AddBed;
+    DlgEditBedList dialog;
+    dialog.setUp(arrival, departure, adding ? QString() : record.value(QStringLiteral("res_nr")).toString(),
+                 command != ReservationPersonenView::DeleteBeds);
+    dialog.exec();
+    clDict beds;
+    if (!dialog.chosenBeds(beds))
+        return;
+    int firstFree = personCount(record, personIdKey);
+    if (!adding)
+        firstFree = keepPersonsOnBeds(beds);
+    addPersonsOnBeds(beds, firstFree);
+    if (beds.contains(QStringLiteral("bett_id0")))
+        rebookNow(true);
+    refreshPersons();
+    setModified();
+}
+
+// Persons on beds the user left unticked go, a person without a bed too;
+// the number of persons left.
+int DlgEditReservation::keepPersonsOnBeds(const clDict &beds)
+{
+    int p = 0;
+    while (record.contains(personIdKey + intToText(p))) {
+        if (isTickedBed(beds, record.value(bedKey + intToText(p))))
+            ++p;
+        else
+            clDB::RemovePerson(record, p);
+    }
+    return p;
+}
+
+// A new person on every ticked bed the reservation does not hold yet, with
+// the age group of the person before it and the main guest.
+void DlgEditReservation::addPersonsOnBeds(const clDict &beds, int firstFree)
+{
+    const QDate arrival = QDate::fromString(record.value(QStringLiteral("ankunft")).toString(),
+                                            QStringLiteral("yyyyMMdd"));
+    const int nights = record.value(QStringLiteral("dauer")).toInt();
+    int p = firstFree;
+    for (clKeyIndex k; beds.contains(QStringLiteral("bett_id") + k.text()); k++) {
+        const QVariant bed = beds.value(QStringLiteral("bett_id") + k.text());
+        if (hasPersonOnBed(record, bed))
+            continue;
+        const QString i = intToText(p);
+        const QString before = intToText(p - 1);
+        const QVariant ageGroup = p == 0 ? ui->comboBoxPersonAltersgruppe->itemData(0)
+                                         : record.value(QStringLiteral("id_alterskat") + before);
+        record.insert(personIdKey + i, 0);
+        record.insert(bedKey + i, bed);
+        for (const char *key : {"id_zimmer", "geschlecht"})
+            record.insert(QLatin1String(key) + i, beds.value(QLatin1String(key) + k.text()));
+        record.insert(QStringLiteral("id_alterskat") + i, ageGroup);
+        record.insert(QStringLiteral("id_gast") + i, record.value(QStringLiteral("id_gast")));
+        record.insert(QStringLiteral("konflikt") + i, 0);
+        record.insert(QStringLiteral("preis") + i,
+                      clDB::instance()->GetStayPrice(bed.toInt(), arrival, nights, ageGroup.toInt(), 0));
+        // The labels stand until the save reads the stored ones back.
+        const QList<QPair<QString, QVariant>> labels = {{QStringLiteral("bett-N"), QString()},
+                                                        {QStringLiteral("Preiskat-N"), QString()},
+                                                        {QStringLiteral("Preiskat-Farbe"), 0}};
+        for (const auto &label : labels)
+            record.insert(label.first + i, p == 0 ? label.second : record.value(label.first + before));
+        ++p;
+    }
+}
+
+// The person's removal is saved in the background; the editor shows it
+// when the worker reports back.
+void DlgEditReservation::person_delete(int row)
+{
+    const QString index = personsModel->personIndex(row);
+    if (index.isEmpty())
+        return;
+    record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
+    record.insert(QStringLiteral("ankunftszeit"),
+                  ui->timeEditArrival->time().toString(QStringLiteral("HH:mm:ss")));
+    record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
+    record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
+    if (!clCurrentUser::mayChange())
+        return;
+    personActions.enqueue(record, index.toInt());
+}
+
+// Only what the removals changed is taken over: the persons gone, the stay
+// and the numbers as stored. Whatever the user changed meanwhile stays.
+void DlgEditReservation::allActionsDone()
+{
+    if (personActions.isStopped())
+        return;
+    clReservationDict stored;
+    bool removed = false;
+    bool failed = false;
+    for (const thEditResPersonenViewActions::Outcome &outcome : personActions.takeOutcomes(stored)) {
+        if (!outcome.removed) {
+            failed = true;
+            continue;
+        }
+        removed = true;
+        const int index = outcome.person.indexIn(record);
+        if (index >= 0)
+            clDB::RemovePerson(record, index);
+    }
+    if (stored.contains(QStringLiteral("res_nr"))) {
+        for (const char *key : {"res_nr", "ankunft", "ankunftszeit", "dauer", "abreise", "last_update"})
+            record.insert(QLatin1String(key), stored.value(QLatin1String(key)));
+        adoptStoredPersons(stored);
+        resNr = stored.value(QStringLiteral("res_nr")).toInt();
+        showReservationNumber(stored.value(QStringLiteral("res_nr")).toString());
+        const bool guard = refreshGuard;
+        refreshGuard = true;
+        showStay(stored);
+        refreshGuard = guard;
+    }
+    refreshPersons();
+    if (removed)
+        setModified();
+    if (failed)
+        showMessage(tr("MessagePersonNotRemoved"), QMessageBox::Warning, QMessageBox::Ok);
+}
+
+// The numbers and beds the server gave the persons; prices, genders, age
+// groups and guests stay as the editor has them.
+void DlgEditReservation::adoptStoredPersons(const clReservationDict &stored)
+{
+    QList<int> taken;
+    for (clKeyIndex i; record.contains(personIdKey + i.text()); i++) {
+        const int personId = record.value(personIdKey + i.text()).toInt();
+        const int bed = bedOf(record, i.text());
+        for (clKeyIndex j; stored.contains(personIdKey + j.text()); j++) {
+            const int storedId = stored.value(personIdKey + j.text()).toInt();
+            const bool same = personId != 0 ? storedId == personId
+                                            : !taken.contains(j.number()) && bedOf(stored, j.text()) == bed;
+            if (!same)
+                continue;
+            taken.append(j.number());
+            for (const char *key : {"person_id", "id_bett", "konflikt", "id_zimmer", "bett-N",
+                                    "Preiskat-N", "Preiskat-Farbe"})
+                record.insert(QLatin1String(key) + i.text(), stored.value(QLatin1String(key) + j.text()));
+            break;
+        }
+    }
+}
+
+// The beds free over the whole stay, by their label.
+int DlgEditReservation::chooseFreeBed()
+{
+    QSqlQuery query = clDB::instance()->OpenQuery(
+        // A bed without remark is labelled all the same.
+        QStringLiteral("SELECT bett_id, bezeichnung || ' ' || buchstabe || ' ' || ifnull(bemerkung, '') AS text"
+                       " FROM tbett LEFT JOIN (")
+            + EditBedListModel::occupancyStatement()
+            + QStringLiteral(") AS belegung ON id_bett=bett_id LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
+                             " WHERE id_bett IS NULL ORDER BY text"),
+        {record.value(QStringLiteral("ankunft")).toInt(), record.value(QStringLiteral("abreise")).toInt()});
+    // The choice list is ordered by its keys: the position keeps the order.
+    clDict labels;
+    QList<int> freeBeds;
+    while (query.next()) {
+        labels.insert(QStringLiteral("%1").arg(freeBeds.size(), 6, 10, QLatin1Char('0')),
+                      query.value(1).toString());
+        freeBeds.append(query.value(0).toInt());
+    }
+    QString chosen;
+    if (DlgInput::ask(DlgInput::MapList, chosen, tr("SelectMoveBedTargetTitle"),
+                      tr("SelectMoveBedTargetText"), QStringLiteral("0"), QString(), labels)
+        != DlgInput::Confirmed)
+        return 0;
+    bool isNumber = false;
+    const int position = chosen.toInt(&isNumber);
+    return isNumber && position >= 0 && position < freeBeds.size() ? freeBeds.at(position) : 0;
+}
+
+void DlgEditReservation::move_reservation(int bedId)
+{
+    if (stayGuard)
+        return;
+    const int target = chooseFreeBed();
+    int person = -1;
+    for (clKeyIndex i; record.contains(bedKey + i.text()); i++) {
+        if (record.value(bedKey + i.text()).toInt() == bedId) {
+            person = i.number();
+            break;
+        }
+    }
+    if (target <= 0 || person < 0)
+        return;
+    const int source = bedId != 0 ? bedId : record.value(QLatin1String("konflikt") + intToText(person)).toInt();
+    if (clDB::instance()->get_GlobalValue(QStringLiteral("noWarnPreiskatChange")) != QLatin1String("1")
+        && priceCategoryOfBed(source) != priceCategoryOfBed(target)
+        && showMessage(tr("MoveWarnPreisKat"), QMessageBox::Question,
+                       QMessageBox::Ok | QMessageBox::Cancel)
+               != QMessageBox::Ok)
+        return;
+    if (hasPersonOnBed(record, target))
+        return;
+    const QString i = intToText(person);
+    record.insert(bedKey + i, target);
+    // On its new bed the person is no longer in conflict.
+    record.insert(QStringLiteral("konflikt") + i, 0);
+    rebookNow(true);
+    refreshPersons();
+}
+
+// The person on the bed goes into a new reservation of the same group. The
+// new part is made only once the shortened one is stored; when it cannot be
+// made, the reservation is stored as it was before the split.
+void DlgEditReservation::split_reservation(int bedId)
+{
+    if (stayGuard)
+        return;
+    int person = -1;
+    for (clKeyIndex i; record.contains(bedKey + i.text()); i++) {
+        if (record.value(bedKey + i.text()).toInt() == bedId)
+            person = i.number();
+    }
+    if (person < 0) {
+        showMessage(tr("SplitBettNoBedSelected"), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    if (personCount(record, bedKey) <= 1) {
+        showMessage(tr("SplitBettNotEnoughBeds"), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    const clReservationDict before = record;
+    clReservationDict part = splitOffPerson(person);
+    if (!rebookNow(true)) {
+        record = before;
+        refreshPersons();
+        return;
+    }
+    refreshPersons();
+    const int created = clDB::instance()->UpdateReservation(part, 0);
+    if (created != 0 && created != -1) {
+        emit signalGroupDataChanged();
+        return;
+    }
+    showMessage(tr("noReservationPossible"), QMessageBox::Warning, QMessageBox::Ok);
+    const QVariant changeTime = record.value(QStringLiteral("last_update"));
+    record = before;
+    record.insert(QStringLiteral("last_update"), changeTime);
+    rebookNow(true);
+    refreshPersons();
+}
+
+// Moves the person at index out of the record into a new reservation of
+// the record's group, with its share of the extras and without payments.
+clReservationDict DlgEditReservation::splitOffPerson(int index)
+{
+    if (record.value(QStringLiteral("id_parent")).toInt() == 0)
+        record.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("reservation_id")));
+    clReservationDict part = record;
+    const int persons = personCount(record, bedKey);
+    const double kept = double(persons - 1) / persons;
+    for (clKeyIndex j; record.contains(QStringLiteral("z_anzahl") + j.text()); j++) {
+        const QString key = QStringLiteral("z_anzahl") + j.text();
+        const int quantity = record.value(key).toInt();
+        const int share = int(std::floor(quantity * kept + 0.5));
+        part.insert(key, quantity - share);
+        record.insert(key, share);
+    }
+    while (part.contains(personIdKey + QStringLiteral("0")))
+        clDB::RemovePerson(part, 0);
+    const QString i = intToText(index);
+    for (const QString &key : clDB::personKeys()) {
+        if (record.contains(key + i))
+            part.insert(key + QStringLiteral("0"), record.value(key + i));
+    }
+    part.insert(personIdKey + QStringLiteral("0"), 0);
+    clDB::RemovePerson(record, index);
+
+    record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
+    part.insert(QStringLiteral("netto"), clDB::SumPersonPrices(part));
+    part.insert(QStringLiteral("res_nr"), 0);
+    part.insert(QStringLiteral("last_update"), QString());
+    part.remove(QStringLiteral("reservation_id"));
+    part.insert(QStringLiteral("bezahlt"), 0);
+    removePayments(part);
+    return part;
+}

@@ -1,0 +1,191 @@
+#include "thEditResPersonenViewActions.h"
+
+#include "clCurrentUser.h"
+#include "clDB.h"
+#include "clKeyIndex.h"
+#include "clMutexGuard.h"
+
+#include <QEventLoop>
+
+namespace {
+
+const QString personIdKey = QStringLiteral("person_id");
+
+// A person without a bed keeps the bed it asked for as its conflict.
+int bedOf(const clReservationDict &record, const QString &index)
+{
+    const int bed = record.value(QLatin1String("id_bett") + index).toInt();
+    return bed > 0 ? bed : record.value(QLatin1String("konflikt") + index).toInt();
+}
+
+bool isSavedNumber(int number)
+{
+    return number != 0 && number != -1;
+}
+
+} // namespace
+
+thEditResPersonenViewActions::PersonKey
+thEditResPersonenViewActions::PersonKey::of(const clReservationDict &record, int index)
+{
+    const QString i = QString::number(index);
+    PersonKey key;
+    key.personId = record.value(personIdKey + i).toInt();
+    key.bedId = bedOf(record, i);
+    return key;
+}
+
+int thEditResPersonenViewActions::PersonKey::indexIn(const clReservationDict &record) const
+{
+    for (clKeyIndex i; record.contains(personIdKey + i.text()); i++) {
+        const int id = record.value(personIdKey + i.text()).toInt();
+        if (personId != 0 ? id == personId : id == 0 && bedOf(record, i.text()) == bedId)
+            return i.number();
+    }
+    return -1;
+}
+
+thEditResPersonenViewActions::thEditResPersonenViewActions()
+{
+    start(QThread::InheritPriority);
+}
+
+thEditResPersonenViewActions::~thEditResPersonenViewActions()
+{
+    stop();
+}
+
+void thEditResPersonenViewActions::setContext(clDB *db)
+{
+    clMutexGuard guard(&m_lock);
+    m_db = db;
+}
+
+void thEditResPersonenViewActions::enqueue(const clReservationDict &record, int index)
+{
+    Request request;
+    request.record = record;
+    request.person = PersonKey::of(record, index);
+    clMutexGuard guard(&m_lock);
+    if (m_stopped)
+        return;
+    request.sequence = ++m_lastSequence;
+    request.earlier = m_notTaken;
+    m_notTaken.append(request.sequence);
+    m_queue.append(request);
+    m_wakeUp.wakeOne();
+}
+
+QList<thEditResPersonenViewActions::Outcome>
+thEditResPersonenViewActions::takeOutcomes(clReservationDict &lastStored)
+{
+    clMutexGuard guard(&m_lock);
+    const QList<Outcome> outcomes = m_newOutcomes;
+    m_newOutcomes.clear();
+    // What the editor takes now is in its record from here on; removals
+    // queued later need not apply it to their copies.
+    for (int taken = outcomes.size(); taken > 0 && !m_notTaken.isEmpty(); --taken)
+        m_notTaken.removeFirst();
+    lastStored = m_hasStored ? m_lastStored : clReservationDict();
+    m_hasStored = false;
+    m_lastStored.clear();
+    return outcomes;
+}
+
+void thEditResPersonenViewActions::stop()
+{
+    {
+        clMutexGuard guard(&m_lock);
+        if (m_stopped)
+            return;
+        m_stopped = true;
+        m_queue.clear();
+        Request request;
+        request.stop = true;
+        m_queue.append(request);
+        m_wakeUp.wakeOne();
+    }
+    if (isRunning()) {
+        QEventLoop loop;
+        connect(this, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        if (isRunning())
+            loop.exec();
+    }
+    wait();
+}
+
+bool thEditResPersonenViewActions::isStopped()
+{
+    clMutexGuard guard(&m_lock);
+    return m_stopped;
+}
+
+void thEditResPersonenViewActions::run()
+{
+    clMutexGuard guard(&m_lock);
+    for (;;) {
+        while (m_queue.isEmpty())
+            m_wakeUp.wait(&m_lock);
+        Request request = m_queue.takeFirst();
+        if (request.stop) {
+            if (m_db)
+                m_db->CloseThreadConnection();
+            return;
+        }
+        for (int sequence : qAsConst(request.earlier)) {
+            const Outcome done = m_outcomes.value(sequence);
+            const int index = done.removed ? done.person.indexIn(request.record) : -1;
+            if (index >= 0)
+                clDB::RemovePerson(request.record, index);
+        }
+        if (m_savedResNr != 0 && m_savedResNr == request.record.value(QStringLiteral("res_nr")).toInt()
+            && m_savedChangeTime > request.record.value(QStringLiteral("last_update")).toString())
+            request.record.insert(QStringLiteral("last_update"), m_savedChangeTime);
+        clDB *db = m_db;
+        guard.unlock();
+        const Outcome outcome = saveAction(db, request);
+        guard.relock();
+        m_outcomes.insert(request.sequence, outcome);
+        m_newOutcomes.append(outcome);
+        if (outcome.removed && request.record.contains(QStringLiteral("res_nr"))) {
+            m_lastStored = request.record;
+            m_hasStored = true;
+            m_savedResNr = request.record.value(QStringLiteral("res_nr")).toInt();
+            m_savedChangeTime = request.record.value(QStringLiteral("last_update")).toString();
+        }
+        if (m_queue.isEmpty())
+            emit signalAllActionsDone();
+    }
+}
+
+// A person already gone from the copy (removed twice) counts as removed
+// without another save. A refused save leaves the person where it was. The
+// request's record becomes the reservation as stored, or empty when nothing
+// was stored.
+thEditResPersonenViewActions::Outcome thEditResPersonenViewActions::saveAction(clDB *db,
+                                                                               Request &request)
+{
+    Outcome outcome;
+    outcome.person = request.person;
+    const int index = request.person.indexIn(request.record);
+    if (!db || index < 0) {
+        outcome.removed = index < 0;
+        request.record.clear();
+        return outcome;
+    }
+    clReservationDict &record = request.record;
+    clDB::RemovePerson(record, index);
+    const clCurrentUser::Granted granted;
+    const int number = db->UpdateReservation(record, 1);
+    if (!isSavedNumber(number)) {
+        record.clear();
+        return outcome;
+    }
+    outcome.removed = true;
+    // The persons as stored, with their numbers and beds; the save's change
+    // time is newer than the replica's until the next update pass.
+    const QVariant changeTime = record.value(QStringLiteral("last_update"));
+    record = db->GetReservation(number);
+    record.insert(QStringLiteral("last_update"), changeTime);
+    return outcome;
+}

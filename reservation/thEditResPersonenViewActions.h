@@ -1,0 +1,95 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+class clDB;
+
+// Saves the removal of persons from a reservation in the background, one
+// after the other, so that the editor stays usable while the server answers.
+// Each removal carries its own copy of the editor's record and names its
+// person by a key that survives the removal of others; the editor takes the
+// outcomes over when the queue has run empty.
+class thEditResPersonenViewActions : public QThread
+{
+    Q_OBJECT
+
+public:
+    // A person of a record: its stored number, or for a person not stored
+    // yet, its bed.
+    struct PersonKey
+    {
+        int personId = 0;
+        int bedId = 0;
+
+        static PersonKey of(const clReservationDict &record, int index);
+        // The person's index in the record, -1 when it holds no such person.
+        int indexIn(const clReservationDict &record) const;
+    };
+
+    struct Outcome
+    {
+        PersonKey person;
+        bool removed = false;
+    };
+
+    thEditResPersonenViewActions();
+    ~thEditResPersonenViewActions() override;
+
+    void setContext(clDB *db);
+
+    // Queues the removal of the person at index of the editor's record. The
+    // caller has asked for the right to save: the worker does not ask again.
+    void enqueue(const clReservationDict &record, int index);
+
+    // The outcomes not yet taken, in queue order, and the record as the last
+    // successful removal stored it (empty when none did since the last take).
+    QList<Outcome> takeOutcomes(clReservationDict &lastStored);
+
+    // Ends the worker: removals still waiting are dropped, a running one is
+    // finished first. The GUI thread keeps serving events meanwhile, since a
+    // running save may need it for a message or the update pass.
+    void stop();
+    bool isStopped();
+
+signals:
+    void signalAllActionsDone();
+
+protected:
+    void run() override;
+
+private:
+    struct Request
+    {
+        bool stop = false;
+        int sequence = 0;
+        clReservationDict record;
+        PersonKey person;
+        // Removals queued before this one that the editor's record still
+        // shows: done ones are applied to the copy first.
+        QList<int> earlier;
+    };
+
+    Outcome saveAction(clDB *db, Request &request);
+
+    QMutex m_lock;
+    QWaitCondition m_wakeUp;
+    QList<Request> m_queue;
+    clDB *m_db = nullptr;
+    int m_lastSequence = 0;
+    QList<int> m_notTaken;
+    QHash<int, Outcome> m_outcomes;
+    QList<Outcome> m_newOutcomes;
+    clReservationDict m_lastStored;
+    bool m_hasStored = false;
+    // The change time of the worker's last save: a copy queued before the
+    // editor took it over would otherwise look like a crossing change.
+    int m_savedResNr = 0;
+    QString m_savedChangeTime;
+    bool m_stopped = false;
+};

@@ -1,0 +1,512 @@
+#include "DlgEditBedList.h"
+#include "DlgEditReservation.h"
+#include "DlgInput.h"
+#include "FaultInjector.h"
+#include "ReservationPersonenModel.h"
+#include "ReservationPersonenView.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clEditorDriver.h"
+#include "clKeyIndex.h"
+#include "clReplayStation.h"
+#include "clTestUser.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTextEdit>
+#include <QtTest>
+
+// The editor's bed commands against the local booking server: the bed list,
+// moving and splitting a bed off, and removals saved in the background. Each
+// case checks the editor's record and what the server stored.
+class tst_bedchanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void bedCommands_data();
+    void bedCommands();
+    void quickRemovalsKeepTheEditsMadeMeanwhile();
+    void failedRemovalKeepsThePerson();
+    void closingWhileARemovalRuns();
+    void failedSplitRestoresTheSource();
+    void splitTwoOfFourIntoTheGroup();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    // Three persons on the first three station beds for two nights, priced
+    // 20.00, 21.00 and 22.00, the second with its own prices per night, and
+    // a payment of 15.00.
+    int freshReservation(int persons);
+    int rowOfBed(DlgEditReservation *editor, int bed);
+    void chooseFromMenu(DlgEditReservation *editor, int row, int command);
+    QString bedLabel(int bed);
+    void whenModal(const char *className, const std::function<void(QWidget *)> &act);
+
+    QVariant reservationValue(int resNr, const QString &column);
+    QList<int> serverBeds(int resNr);
+    int serverNights(int resNr);
+    QString serverPrice(int resNr, int bed);
+    QString serverNightPrices(int resNr, int bed);
+    int serverPayments(int resNr);
+    static QList<int> recordBeds(const clReservationDict &record);
+    QList<int> bedsAt(const QList<int> &offsets) const;
+
+    std::unique_ptr<clReplayStation> m_station;
+    std::unique_ptr<clEditorDriver> m_editors;
+    int m_dayOffset = 100;
+};
+
+void tst_bedchanges::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+    m_editors.reset(new clEditorDriver(*m_station));
+}
+
+void tst_bedchanges::cleanupTestCase()
+{
+    m_editors.reset();
+    m_station.reset();
+}
+
+void tst_bedchanges::init()
+{
+    QVERIFY(m_station->prepareTest());
+    m_station->faults().clear();
+}
+
+void tst_bedchanges::cleanup()
+{
+    m_editors->closeAll();
+    QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
+}
+
+int tst_bedchanges::freshReservation(int persons)
+{
+    m_dayOffset += 10;
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(0, persons, m_dayOffset, 2, guest);
+    for (clKeyIndex i; record.contains("preis" + i.text()); i++)
+        record.insert("preis" + i.text(), QString("%1.00").arg(20 + i.number()));
+    record.insert("pricePerNight1", "[20.50,21.50]");
+    record = m_station->withPayment(record, "15.00", "Anzahlung");
+    return db()->UpdateReservation(record, 0);
+}
+
+int tst_bedchanges::rowOfBed(DlgEditReservation *editor, int bed)
+{
+    auto *persons = qobject_cast<ReservationPersonenModel *>(editor->personsTable()->model());
+    for (int row = 0; row < persons->rowCount(); ++row) {
+        if (persons->bedId(row) == bed)
+            return row;
+    }
+    return -1;
+}
+
+// Right click on the row and the command picked from the menu, as the user
+// does it.
+void tst_bedchanges::chooseFromMenu(DlgEditReservation *editor, int row, int command)
+{
+    ReservationPersonenView *view = editor->personsTable();
+    const QPoint position = view->visualRect(view->model()->index(qMax(row, 0), 0)).center();
+    QTimer::singleShot(0, [command] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toInt() == command) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        QFAIL("command not in the menu");
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
+QString tst_bedchanges::bedLabel(int bed)
+{
+    return db()->QueryValue("SELECT bezeichnung || ' ' || buchstabe || ' ' || ifnull(bemerkung, '') FROM tbett "
+                            "LEFT JOIN tzimmer ON id_zimmer=zimmer_id WHERE bett_id=?",
+                            {bed})
+        .toString();
+}
+
+void tst_bedchanges::whenModal(const char *className, const std::function<void(QWidget *)> &act)
+{
+    auto *timer = new QTimer;
+    const QByteArray name(className);
+    connect(timer, &QTimer::timeout, [timer, name, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits(name.constData())) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start(10);
+}
+
+QVariant tst_bedchanges::reservationValue(int resNr, const QString &column)
+{
+    return m_station->serverValue("SELECT " + column + " FROM treservation WHERE res_nr=?", {resNr});
+}
+
+QList<int> tst_bedchanges::serverBeds(int resNr)
+{
+    QList<int> beds;
+    const QString list = m_station
+                             ->serverValue("SELECT group_concat(id_bett) FROM (SELECT DISTINCT id_bett "
+                                           "FROM tbelegung JOIN tperson ON id_person=person_id JOIN "
+                                           "treservation ON id_reservation=reservation_id WHERE res_nr=? "
+                                           "ORDER BY id_bett)",
+                                           {resNr})
+                             .toString();
+    for (const QString &bed : list.split(',', Qt::SkipEmptyParts))
+        beds << bed.toInt();
+    return beds;
+}
+
+int tst_bedchanges::serverNights(int resNr)
+{
+    return m_station
+        ->serverValue("SELECT COUNT(*) FROM tbelegung JOIN tperson ON id_person=person_id JOIN "
+                      "treservation ON id_reservation=reservation_id WHERE res_nr=?",
+                      {resNr})
+        .toInt();
+}
+
+QString tst_bedchanges::serverPrice(int resNr, int bed)
+{
+    return m_station
+        ->serverValue("SELECT DISTINCT tperson.preis FROM tperson JOIN tbelegung ON id_person=person_id "
+                      "JOIN treservation ON id_reservation=reservation_id WHERE res_nr=? AND id_bett=?",
+                      {resNr, bed})
+        .toString();
+}
+
+QString tst_bedchanges::serverNightPrices(int resNr, int bed)
+{
+    return m_station
+        ->serverValue("SELECT wert FROM tresfeldwert JOIN treservation ON id_reservation=reservation_id "
+                      "WHERE res_nr=? AND id_resfeldtyp=11 AND resfeldindex=?",
+                      {resNr, bed})
+        .toString();
+}
+
+int tst_bedchanges::serverPayments(int resNr)
+{
+    return m_station
+        ->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON id_reservation=reservation_id "
+                      "WHERE res_nr=?",
+                      {resNr})
+        .toInt();
+}
+
+QList<int> tst_bedchanges::recordBeds(const clReservationDict &record)
+{
+    QList<int> beds;
+    for (clKeyIndex i; record.contains("person_id" + i.text()); i++)
+        beds << record.value("id_bett" + i.text()).toInt();
+    std::sort(beds.begin(), beds.end());
+    return beds;
+}
+
+QList<int> tst_bedchanges::bedsAt(const QList<int> &offsets) const
+{
+    QList<int> beds;
+    for (int offset : offsets)
+        beds << m_station->beds().at(offset);
+    std::sort(beds.begin(), beds.end());
+    return beds;
+}
+
+void tst_bedchanges::bedCommands_data()
+{
+    QTest::addColumn<int>("command");
+    // Station beds (by offset) ticked or unticked in the bed list, or the
+    // target of a move.
+    QTest::addColumn<QList<int>>("touched");
+    QTest::addColumn<QList<int>>("sourceBeds");
+    QTest::addColumn<QList<int>>("partBeds");
+    using V = ReservationPersonenView;
+    QTest::newRow("add a bed") << int(V::AddBed) << QList<int>{3} << QList<int>{0, 1, 2, 3} << QList<int>();
+    QTest::newRow("edit the bed list") << int(V::EditBedList) << QList<int>{1, 3} << QList<int>{0, 2, 3}
+                                       << QList<int>();
+    QTest::newRow("delete a bed") << int(V::DeleteBeds) << QList<int>{1} << QList<int>{0, 2} << QList<int>();
+    QTest::newRow("remove one") << int(V::RemoveBed) << QList<int>() << QList<int>{0, 2} << QList<int>();
+    QTest::newRow("move to a free bed") << int(V::MoveBed) << QList<int>{3} << QList<int>{0, 2, 3}
+                                        << QList<int>();
+    QTest::newRow("split into the group") << int(V::SplitBed) << QList<int>() << QList<int>{0, 2}
+                                          << QList<int>{1};
+}
+
+// Every command works on the person of the second bed.
+void tst_bedchanges::bedCommands()
+{
+    QFETCH(int, command);
+    QFETCH(QList<int>, touched);
+    QFETCH(QList<int>, sourceBeds);
+    QFETCH(QList<int>, partBeds);
+    const QList<int> beds = m_station->beds();
+    const int resNr = freshReservation(3);
+    QVERIFY(resNr > 0);
+    const int sourceId = reservationValue(resNr, "reservation_id").toInt();
+    const int lastBefore = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+
+    using V = ReservationPersonenView;
+    if (command == V::AddBed || command == V::EditBedList || command == V::DeleteBeds) {
+        QStringList labels;
+        for (int offset : touched)
+            labels << bedLabel(beds.at(offset));
+        whenModal("DlgEditBedList", [labels](QWidget *dialog) {
+            auto *view = dialog->findChild<QTableView *>("tableViewBedList");
+            // A bed not listed ends the dialog unconfirmed; the checks after it fail.
+            const char *button = "pushButtonOk";
+            for (const QString &label : labels) {
+                const QModelIndexList found =
+                    view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, label, 1, Qt::MatchExactly);
+                if (found.isEmpty()) {
+                    button = "pushButtonCancel";
+                    break;
+                }
+                view->setCurrentIndex(found.first());
+                QTest::keyClick(view, Qt::Key_Space);
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+        });
+    } else if (command == V::MoveBed) {
+        const QString label = bedLabel(beds.at(touched.first()));
+        whenModal("DlgInput", [label](QWidget *dialog) {
+            auto *choice = dialog->findChild<QComboBox *>();
+            const int entry = choice->findText(label);
+            choice->setCurrentIndex(entry);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(entry >= 0 ? "pushButtonOk" : "pushButtonCancel"),
+                              Qt::LeftButton);
+        });
+    }
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+
+    // The removal comes back from the worker; everything else is done at once.
+    QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt(sourceBeds));
+    QCOMPARE(serverBeds(resNr), bedsAt(sourceBeds));
+    QCOMPARE(serverNights(resNr), 2 * sourceBeds.size());
+    QCOMPARE(serverPrice(resNr, beds.at(0)), QString("20.00"));
+    QCOMPARE(serverPrice(resNr, beds.at(2)), QString("22.00"));
+    QCOMPARE(serverPayments(resNr), 1);
+    if (command == V::MoveBed) {
+        // The person keeps its prices on the new bed.
+        QCOMPARE(serverPrice(resNr, beds.at(3)), QString("21.00"));
+        QCOMPARE(serverNightPrices(resNr, beds.at(3)), QString("[20.50,21.50]"));
+        const int moved = editor->reservationRecord().value("id_bett1").toInt() == beds.at(3) ? 1 : 2;
+        QCOMPARE(editor->reservationRecord().value("konflikt" + QString::number(moved)).toInt(), 0);
+    }
+
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    if (partBeds.isEmpty()) {
+        QCOMPARE(part, lastBefore);
+        QCOMPARE(reservationValue(resNr, "id_parent").toInt(), 0);
+        return;
+    }
+    QVERIFY(part > lastBefore);
+    QCOMPARE(serverBeds(part), bedsAt(partBeds));
+    QCOMPARE(serverNights(part), 2);
+    QCOMPARE(serverPrice(part, beds.at(1)), QString("21.00"));
+    QCOMPARE(serverNightPrices(part, beds.at(1)), QString("[20.50,21.50]"));
+    QVERIFY(serverNightPrices(resNr, beds.at(1)).isEmpty());
+    QCOMPARE(serverPayments(part), 0);
+    QCOMPARE(reservationValue(resNr, "id_parent").toInt(), sourceId);
+    QCOMPARE(reservationValue(part, "id_parent").toInt(), sourceId);
+    // Net amounts are the persons' prices over the two nights.
+    QCOMPARE(reservationValue(part, "netto").toString(), QString("42.00"));
+    QCOMPARE(reservationValue(resNr, "netto").toString(), QString("84.00"));
+    QCOMPARE(reservationValue(part, "id_gast"), reservationValue(resNr, "id_gast"));
+    // The new part's person is a person of its own.
+    QVERIFY(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?", {sourceId}).toInt() == 2);
+}
+
+// Two removals queued while the server is slow: the second goes with the
+// first's result, the editor takes both over at once and keeps the remark
+// typed meanwhile; the right is asked in the GUI thread only.
+void tst_bedchanges::quickRemovalsKeepTheEditsMadeMeanwhile()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = freshReservation(4);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    auto *user = dynamic_cast<clTestUser *>(clUserIdentity::current());
+    QVERIFY(user);
+    user->askedInThreads.clear();
+    m_station->faults().delayAnswer(400, 1, "updatereservation.php");
+
+    ReservationPersonenView *view = editor->personsTable();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(rowOfBed(editor, beds.at(0)), 0));
+    QTest::keyClicks(view, "-");
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(2)), ReservationPersonenView::RemoveBed);
+    clEditorDriver::typeRemark(editor, " ruhig");
+    // Until the worker reports, the editor shows every person.
+    QCOMPARE(view->model()->rowCount(), 4);
+
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    QCOMPARE(serverBeds(resNr), bedsAt({1, 3}));
+    QCOMPARE(recordBeds(editor->reservationRecord()), bedsAt({1, 3}));
+    QCOMPARE(editor->remarkField()->toPlainText(), QString("offline day ruhig"));
+    QCOMPARE(editor->reservationRecord().value("last_update"), reservationValue(resNr, "last_update"));
+    QVERIFY(editor->isModified());
+    QVERIFY(!user->askedInThreads.isEmpty());
+    for (QThread *thread : user->askedInThreads)
+        QCOMPARE(thread, qApp->thread());
+
+    // Saving now stores the remark without bringing a removed person back
+    // or asking about a crossing change.
+    QVERIFY(editor->saveReservation(true));
+    QCOMPARE(serverBeds(resNr), bedsAt({1, 3}));
+    QCOMPARE(reservationValue(resNr, "bemerkung").toString(), QString("offline day ruhig"));
+    QCOMPARE(m_station->answers().shown().size(), 0);
+}
+
+// The form's stay runs into a bed taken after it: the save is refused, the
+// user is told, and the person stays.
+void tst_bedchanges::failedRemovalKeepsThePerson()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = freshReservation(2);
+    QVERIFY(resNr > 0);
+    clDict blocker = m_station->newRecord(1, 1, m_dayOffset + 2, 2,
+                                          m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
+    QVERIFY(db()->UpdateReservation(blocker, 0) > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    auto *nights = editor->findChild<QSpinBox *>("spinBoxDuration");
+    nights->setFocus();
+    nights->selectAll();
+    QTest::keyClicks(nights, "4");
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 4);
+
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(0)), ReservationPersonenView::RemoveBed);
+    QTRY_VERIFY(!m_station->answers().shown().isEmpty());
+    QCOMPARE(m_station->answers().shown().last().text, DlgEditReservation::tr("MessagePersonNotRemoved"));
+    QCOMPARE(recordBeds(editor->reservationRecord()), bedsAt({0, 1}));
+    QCOMPARE(editor->personsTable()->model()->rowCount(), 2);
+    QCOMPARE(serverBeds(resNr), bedsAt({0, 1}));
+}
+
+// An editor destroyed while a removal is saved waits for that save and
+// drops the removals still queued.
+void tst_bedchanges::closingWhileARemovalRuns()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = freshReservation(3);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    m_station->faults().delayAnswer(300, 1, "updatereservation.php");
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(0)), ReservationPersonenView::RemoveBed);
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::RemoveBed);
+    QTRY_COMPARE(m_station->faults().delayedRequests(), 1);
+    QSignalSpy gone(editor, &QObject::destroyed);
+    moCommon::instance()->resHolders().last()->destroyNow();
+    QCOMPARE(gone.count(), 1);
+    // The first removal was running and is stored; the second was dropped.
+    QCOMPARE(serverBeds(resNr), bedsAt({1, 2}));
+}
+
+// The right to save is granted for the shortened reservation, refused for
+// the new part and granted again: the source is stored as before the split.
+void tst_bedchanges::failedSplitRestoresTheSource()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = freshReservation(3);
+    QVERIFY(resNr > 0);
+    const int lastBefore = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    DlgEditReservation *editor = m_editors->open(resNr);
+
+    class ScriptedUser : public clTestUser
+    {
+    public:
+        ScriptedUser() : clTestUser(1, QStringLiteral("admin")) {}
+        bool CheckPrivilege(const QString &right) override
+        {
+            clTestUser::CheckPrivilege(right);
+            return script.isEmpty() || script.takeFirst();
+        }
+        QList<bool> script{true, false};
+    };
+    {
+        ScriptedUser user;
+        chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
+        QVERIFY(user.script.isEmpty());
+    }
+    m_station->useStationUser();
+
+    QCOMPARE(m_station->answers().shown().last().text, DlgEditReservation::tr("noReservationPossible"));
+    QCOMPARE(m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt(), lastBefore);
+    QCOMPARE(serverBeds(resNr), bedsAt({0, 1, 2}));
+    QCOMPARE(serverPrice(resNr, beds.at(1)), QString("21.00"));
+    QCOMPARE(serverNightPrices(resNr, beds.at(1)), QString("[20.50,21.50]"));
+    QCOMPARE(reservationValue(resNr, "id_parent").toInt(), 0);
+    QCOMPARE(recordBeds(editor->reservationRecord()), bedsAt({0, 1, 2}));
+    QCOMPARE(serverPayments(resNr), 1);
+}
+
+// Two persons of four split off one after the other: each goes into a new
+// reservation of the source's group with its nights and prices; the
+// payments stay with the source.
+void tst_bedchanges::splitTwoOfFourIntoTheGroup()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = freshReservation(4);
+    QVERIFY(resNr > 0);
+    const int sourceId = reservationValue(resNr, "reservation_id").toInt();
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QSignalSpy groupChanged(editor, &DlgEditReservation::signalGroupDataChanged);
+
+    QList<int> parts;
+    for (int offset : {1, 3}) {
+        const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+        chooseFromMenu(editor, rowOfBed(editor, beds.at(offset)), ReservationPersonenView::SplitBed);
+        parts << m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+        QVERIFY(parts.last() > before);
+    }
+    QVERIFY(groupChanged.count() >= 2);
+    QCOMPARE(editor->personsTable()->model()->rowCount(), 2);
+    QCOMPARE(serverBeds(resNr), bedsAt({0, 2}));
+    QCOMPARE(serverNights(resNr), 4);
+    QCOMPARE(reservationValue(resNr, "netto").toString(), QString("84.00"));
+    QCOMPARE(serverPayments(resNr), 1);
+    const QStringList prices = {"21.00", "23.00"};
+    const QStringList nets = {"42.00", "46.00"};
+    for (int k = 0; k < 2; ++k) {
+        const int part = parts.at(k);
+        QCOMPARE(serverBeds(part), bedsAt({k == 0 ? 1 : 3}));
+        QCOMPARE(serverNights(part), 2);
+        QCOMPARE(serverPrice(part, beds.at(k == 0 ? 1 : 3)), prices.at(k));
+        QCOMPARE(reservationValue(part, "netto").toString(), nets.at(k));
+        QCOMPARE(reservationValue(part, "ankunft"), reservationValue(resNr, "ankunft"));
+        QCOMPARE(reservationValue(part, "dauer").toInt(), 2);
+        QCOMPARE(reservationValue(part, "id_parent").toInt(), sourceId);
+        QCOMPARE(serverPayments(part), 0);
+    }
+    QCOMPARE(serverNightPrices(parts.first(), beds.at(1)), QString("[20.50,21.50]"));
+    QCOMPARE(reservationValue(resNr, "id_parent").toInt(), sourceId);
+    // The replica the grid draws from holds the whole group.
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM treservation WHERE id_parent=?", {sourceId}).toInt(), 3);
+}
+
+QTEST_MAIN(tst_bedchanges)
+#include "tst_bedchanges.moc"
