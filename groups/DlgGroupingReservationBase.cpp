@@ -129,6 +129,7 @@ void DlgGroupingReservationBase::reloadGroup(bool selectFirst)
     if (!checkBoxShowAll()->isChecked())
         condition += QStringLiteral(" AND status!=") + intToText(ReservationStatus::Storno);
     model->load(condition, {groupId < 1 ? resNr : groupId}, isCompactLayout());
+    releaseLocksNotShown();
     refreshRowAmounts();
     if (selectFirst && model->rowCount() > 0) {
         const int shown = editorResNr();
@@ -307,10 +308,6 @@ void DlgGroupingReservationBase::showContextMenu(const QPoint &point)
     }
     if (QAction *chosen = menu.exec(QCursor::pos()))
         runContextAction(chosen->data().toInt(), index);
-}
-
-void DlgGroupingReservationBase::runContextAction(int, const QModelIndex &)
-{
 }
 
 // Wheel turns over the payment type scroll nothing and choose nothing.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "clDict.h"
+#include "clGroupLocks.h"
+#include "clGroupMembership.h"
 
 #include <QDate>
 #include <QDialog>
@@ -86,6 +88,7 @@ private slots:
     void on_pushButtonPaid_clicked();
     void on_pushButtonStornoWholeGroup_clicked();
     void on_pushButtonCheckAll_clicked();
+    void on_pushButtonAddReservation_clicked();
 
 private:
     void setupTable();
@@ -102,6 +105,15 @@ private:
     void reportUnbookedPayments(const QStringList &failures);
     int memberStatus(int number) const;
 
+    // Membership changes (DlgGroupingReservationBase_members.cpp)
+    clGroupMembership::State membershipState() const;
+    void takeMembershipState(const clGroupMembership::State &state);
+    void releaseLocksNotShown();
+    void separateMember(int number);
+    void combineSelected();
+    bool combineAccepted(const clReservationDict &a, const clReservationDict &b);
+    static QString combineFailure(int step, int kept, int other);
+
     DlgEditResPtr *editorHolder = nullptr;
     bool readOnly;
     int groupId = 0;
@@ -113,4 +125,6 @@ private:
     QString pendingAmount = QStringLiteral("0.00");
     // What the editor shows when the dialog runs without one.
     int shownResNr;
+    // The locks of reservations added here, given back when no longer shown.
+    clGroupLocks groupLocks;
 };

@@ -1475,6 +1475,80 @@ Please book these amounts by hand.</source>
 
 Please book these amounts by hand.</translation>
     </message>
+    <message>
+        <source>Please select exactly 2 reservations.</source>
+        <translation>Please select exactly 2 reservations.</translation>
+    </message>
+    <message>
+        <source>The selected reservations cannot be loaded.</source>
+        <translation>The selected reservations cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>Select Payment Type</source>
+        <translation>Select Payment Type</translation>
+    </message>
+    <message>
+        <source>Select the payment type for the transferred payments.</source>
+        <translation>Select the payment type for the transferred payments.</translation>
+    </message>
+    <message>
+        <source>The selected reservations could not be combined.</source>
+        <translation>The selected reservations could not be combined.</translation>
+    </message>
+    <message>
+        <source>Start and end date are not the same 
+OR </source>
+        <translation>Start and end date are not the same 
+OR </translation>
+    </message>
+    <message>
+        <source>start and end dates are not joining</source>
+        <translation>start and end dates are not joining</translation>
+    </message>
+    <message>
+        <source>the beds are not the same</source>
+        <translation>the beds are not the same</translation>
+    </message>
+    <message>
+        <source>age categories are not the same</source>
+        <translation>age categories are not the same</translation>
+    </message>
+    <message>
+        <source>genders are not the same</source>
+        <translation>genders are not the same</translation>
+    </message>
+    <message>
+        <source>The selected reservations cannot be combined.</source>
+        <translation>The selected reservations cannot be combined.</translation>
+    </message>
+    <message>
+        <source>There is a problem combining the two reservations:</source>
+        <translation>There is a problem combining the two reservations:</translation>
+    </message>
+    <message>
+        <source>Do you want to inherit the values from the first reservation (by date) and continue?</source>
+        <translation>Do you want to inherit the values from the first reservation (by date) and continue?</translation>
+    </message>
+    <message>
+        <source>The combined reservation would have a negative price. Nothing was changed.</source>
+        <translation>The combined reservation would have a negative price. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Step 1 of 4 failed: the combined reservation %1 could not be saved. Nothing was changed.</source>
+        <translation>Step 1 of 4 failed: the combined reservation %1 could not be saved. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Step 2 of 4 failed: the payments of reservation %2 could not be moved. Reservation %1 holds the combined stay; reservation %2 was not cancelled.</source>
+        <translation>Step 2 of 4 failed: the payments of reservation %2 could not be moved. Reservation %1 holds the combined stay; reservation %2 was not cancelled.</translation>
+    </message>
+    <message>
+        <source>Step 3 of 4 failed: reservation %2 could not be cancelled. Reservation %1 holds the combined stay and the payments of %2.</source>
+        <translation>Step 3 of 4 failed: reservation %2 could not be cancelled. Reservation %1 holds the combined stay and the payments of %2.</translation>
+    </message>
+    <message>
+        <source>Step 4 of 4 failed: the persons of reservation %1 could not take their beds and are listed as conflicts. Reservation %2 was cancelled.</source>
+        <translation>Step 4 of 4 failed: the persons of reservation %1 could not take their beds and are listed as conflicts. Reservation %2 was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>DlgGroupingReservationQuer</name>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QModelIndex>
 #include <QSize>
 #include <QWidget>
 
@@ -18,6 +20,11 @@ public:
 
     // Shows the window; false when it never became exposed.
     bool showExposed();
+
+    // Shows the grid from the day before the date on, reloaded.
+    void showDay(const QDate &date, bool roomView = false);
+    // The first cell of the reservation's bar; invalid when none is shown.
+    QModelIndex barOf(int resNr) const;
 
 private:
     ReservationModel *m_model = nullptr;

@@ -105,23 +105,12 @@ int tst_griddrag::book(int bedIndex, int persons, int dayOffset, int nights)
 
 void tst_griddrag::showDay(const QDate &date, bool roomView)
 {
-    clViewInfo view = m_model->viewInfo();
-    view.setStartDate(date.addDays(-1));
-    view.roomView = roomView;
-    m_model->SetViewInfo(view);
-    m_view->updateSpans();
+    m_window->showDay(date, roomView);
 }
 
 QModelIndex tst_griddrag::barOf(int resNr) const
 {
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        for (int column = 1; column < m_model->columnCount(); ++column) {
-            const QModelIndex cell = m_model->index(row, column);
-            if (cell.data(ReservationModel::BarStartRole).toBool()
-                && cell.data(ReservationModel::ResNrRole).toInt() == resNr)
-                return cell;
-        }
-    return QModelIndex();
+    return m_window->barOf(resNr);
 }
 
 QModelIndex tst_griddrag::cellOfBed(int bedId, const QDate &night) const

@@ -1,0 +1,242 @@
+#include "DlgGroupingReservationBase.h"
+
+#include "DlgEditResPtr.h"
+#include "DlgInput.h"
+#include "DlgSplitReservation.h"
+#include "ReservationGroupModel.h"
+#include "clDB.h"
+#include "clGroupMembership.h"
+#include "clMsgBox.h"
+#include "clReservationCombine.h"
+#include "clReservationEditor.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+// One more reference on the editor's holder while an action runs, so that
+// the editor stays while the action asks it and waits for saves.
+class clEditorReference
+{
+public:
+    explicit clEditorReference(DlgEditResPtr *holder)
+        : m_holder(holder)
+    {
+        m_editor = m_holder->acquire(1);
+    }
+    ~clEditorReference() { m_holder->release(); }
+    clEditorReference(const clEditorReference &) = delete;
+    clEditorReference &operator=(const clEditorReference &) = delete;
+
+    clReservationEditor *editor() const { return m_editor; }
+
+private:
+    DlgEditResPtr *m_holder;
+    clReservationEditor *m_editor;
+};
+
+} // namespace
+
+clGroupMembership::State DlgGroupingReservationBase::membershipState() const
+{
+    return {groupId, resNr, reservationId};
+}
+
+void DlgGroupingReservationBase::takeMembershipState(const clGroupMembership::State &state)
+{
+    groupId = state.groupId;
+    resNr = state.resNr;
+}
+
+void DlgGroupingReservationBase::releaseLocksNotShown()
+{
+    QList<int> shown;
+    if (ReservationGroupModel *model = groupModel())
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown << model->resNr(row);
+    groupLocks.keepOnly(shown);
+}
+
+// A cancelled question leaves the number in the field and the table as it is.
+void DlgGroupingReservationBase::on_pushButtonAddReservation_clicked()
+{
+    if (busy || !editorHolder)
+        return;
+    const clEditorReference reference(editorHolder);
+    if (!reference.editor() || !reference.editor()->askSaveChanges())
+        return;
+    busy = true;
+    clGroupMembership::State state = membershipState();
+    clGroupMembership membership(*clDB::instance(), groupLocks);
+    const clGroupMembership::AddResult result =
+        membership.add(lineEditSearchReservation()->text().trimmed().toInt(), state);
+    busy = false;
+    if (result == clGroupMembership::Cancelled)
+        return;
+    takeMembershipState(state);
+    lineEditSearchReservation()->clear();
+    reloadGroup(true);
+}
+
+void DlgGroupingReservationBase::runContextAction(int action, const QModelIndex &index)
+{
+    ReservationGroupModel *model = groupModel();
+    if (!model || !index.isValid())
+        return;
+    const int row = index.row();
+    switch (action) {
+    case 0:
+        separateMember(model->resNr(row));
+        break;
+    case 1:
+        DlgSplitReservation::execSplit(model->resNr(row), model->arrival(row), model->nights(row));
+        groupId = clGroupMembership(*clDB::instance(), groupLocks).groupOf(resNr);
+        reloadGroup(true);
+        break;
+    case 2:
+        combineSelected();
+        break;
+    default:
+        // Recalculating all prices is offered but does nothing yet.
+        break;
+    }
+}
+
+void DlgGroupingReservationBase::separateMember(int number)
+{
+    clGroupMembership::State state = membershipState();
+    const int first =
+        clGroupMembership(*clDB::instance(), groupLocks).separate(number, state);
+    takeMembershipState(state);
+    reloadGroup(true);
+    emit signalUpdateEditResDialog(first, false);
+}
+
+void DlgGroupingReservationBase::combineSelected()
+{
+    ReservationGroupModel *model = groupModel();
+    const QModelIndexList rows = tableViewReservationGroup()->selectionModel()->selectedRows();
+    if (rows.size() != 2) {
+        showMessage(tr("Please select exactly 2 reservations."));
+        return;
+    }
+    clDB *db = clDB::instance();
+    const clReservationDict a = db->GetReservation(model->resNr(rows.at(0).row()));
+    const clReservationDict b = db->GetReservation(model->resNr(rows.at(1).row()));
+    if (!a.contains(QStringLiteral("res_nr")) || !b.contains(QStringLiteral("res_nr"))) {
+        showMessage(tr("The selected reservations cannot be loaded."));
+        return;
+    }
+    if (!combineAccepted(a, b))
+        return;
+
+    clReservationCombine combine(*db);
+    const clReservationCombine::Step step =
+        combine.combine(a, b, [this, db](const QString &preset, QString &type) {
+            return DlgInput::ask(DlgInput::QueryList, type, tr("Select Payment Type"),
+                                 tr("Select the payment type for the transferred payments."),
+                                 preset, db->PaymentTypesSQL(false))
+                == DlgInput::Confirmed;
+        });
+    switch (step) {
+    case clReservationCombine::NoPaymentType:
+        return;
+    case clReservationCombine::NegativePrice:
+    case clReservationCombine::CombinedNotSaved:
+        showMessage(tr("The selected reservations could not be combined.") + QLatin1String("\n\n")
+                    + combineFailure(step, combine.keptNumber(), combine.otherNumber()));
+        return;
+    case clReservationCombine::PaymentsNotMoved:
+    case clReservationCombine::OtherNotCancelled:
+        showMessage(tr("The selected reservations could not be combined.") + QLatin1String("\n\n")
+                    + combineFailure(step, combine.keptNumber(), combine.otherNumber()));
+        reloadGroup(true);
+        return;
+    case clReservationCombine::PersonsInConflict:
+        showMessage(combineFailure(step, combine.keptNumber(), combine.otherNumber()));
+        break;
+    case clReservationCombine::Combined:
+        break;
+    }
+    const int kept = combine.keptNumber();
+    groupLocks.release(combine.otherNumber());
+    clGroupMembership membership(*clDB::instance(), groupLocks);
+    membership.dissolveIfAlone(kept);
+    resNr = kept;
+    groupId = membership.groupOf(kept);
+    reloadGroup(true);
+    emit signalUpdateEditResDialog(kept, false);
+}
+
+// Equal stays combine without a question; other stays only when they join
+// with the same persons, or when the user takes the first one's persons.
+bool DlgGroupingReservationBase::combineAccepted(const clReservationDict &a,
+                                                 const clReservationDict &b)
+{
+    if (clReservationCombine::sameDates(a, b))
+        return true;
+    QStringList messages;
+    const bool joining = clReservationCombine::datesJoin(a, b);
+    const bool beds = clReservationCombine::sameBeds(a, b, &messages);
+    const bool ages = clReservationCombine::sameAgeCategories(a, b, &messages);
+    const bool genders = clReservationCombine::sameGenders(a, b, &messages);
+    if (joining && beds && ages && genders)
+        return true;
+
+    const QString newLine = QStringLiteral("\n");
+    QString reasons = newLine + newLine + tr("Start and end date are not the same \nOR ");
+    if (!joining)
+        reasons += tr("start and end dates are not joining");
+    if (!beds)
+        reasons += (joining ? QString() : newLine) + tr("the beds are not the same");
+    for (const auto &test : {qMakePair(ages, tr("age categories are not the same")),
+                             qMakePair(genders, tr("genders are not the same"))}) {
+        if (test.first)
+            continue;
+        if (!reasons.endsWith(newLine + newLine))
+            reasons += newLine;
+        reasons += test.second;
+    }
+    if (!messages.isEmpty())
+        reasons += newLine + newLine + messages.join(newLine);
+    if (ages && genders) {
+        showMessage(tr("The selected reservations cannot be combined.") + reasons);
+        return false;
+    }
+    return showMessage(tr("There is a problem combining the two reservations:") + reasons + newLine
+                           + newLine
+                           + tr("Do you want to inherit the values from the first reservation (by "
+                                "date) and continue?"),
+                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, tr("Combine"),
+                       QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+QString DlgGroupingReservationBase::combineFailure(int step, int kept, int other)
+{
+    switch (step) {
+    case clReservationCombine::NegativePrice:
+        return tr("The combined reservation would have a negative price. Nothing was changed.");
+    case clReservationCombine::CombinedNotSaved:
+        return tr("Step 1 of 4 failed: the combined reservation %1 could not be saved. Nothing was "
+                  "changed.")
+            .arg(kept);
+    case clReservationCombine::PaymentsNotMoved:
+        return tr("Step 2 of 4 failed: the payments of reservation %2 could not be moved. "
+                  "Reservation %1 holds the combined stay; reservation %2 was not cancelled.")
+            .arg(kept)
+            .arg(other);
+    case clReservationCombine::OtherNotCancelled:
+        return tr("Step 3 of 4 failed: reservation %2 could not be cancelled. Reservation %1 holds "
+                  "the combined stay and the payments of %2.")
+            .arg(kept)
+            .arg(other);
+    default:
+        return tr("Step 4 of 4 failed: the persons of reservation %1 could not take their beds and "
+                  "are listed as conflicts. Reservation %2 was cancelled.")
+            .arg(kept)
+            .arg(other);
+    }
+}

@@ -1,0 +1,367 @@
+#include "DlgEditReservation.h"
+#include "DlgGroupingReservationBase.h"
+#include "DlgInput.h"
+#include "DlgSetZusatzStandard.h"
+#include "DlgSplitReservation.h"
+#include "ReservationGroupModel.h"
+#include "ReservationView.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clDateEditWithPopup.h"
+#include "clGridWindow.h"
+#include "clReplayStation.h"
+#include "modalDialogs.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+// The group's membership changes as a user meets them: a reservation opened
+// in the real editor against the local booking server, its group dialog
+// beside it, numbers typed, rows clicked and context-menu entries chosen;
+// the server's rows, the edit locks and the grid's bars show the outcome.
+class tst_groupactions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void addedReservationIsLockedWhileShown();
+    void separatingTheHeadHandsTheGroupOver();
+    void combiningMovesPersonsAndPayments();
+    void splitByDateShowsBothParts();
+    void refusedSplitDateKeepsTheSplitDialogOpen();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    int book(int bed, int persons, int dayOffset, int nights, const QString &payment = QString());
+    int reservationId(int resNr);
+    int serverParent(int resNr);
+    bool locked(int resNr);
+    DlgGroupingReservationBase *openGroupDialog(int resNr);
+    QStringList runMenu(DlgGroupingReservationBase *dialog, int resNr, const QString &choose);
+    void clickRow(DlgGroupingReservationBase *dialog, int resNr,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    QList<int> listed(DlgGroupingReservationBase *dialog) const;
+
+    QTimer m_defaultsAnswer;
+    std::unique_ptr<clReplayStation> m_station;
+    std::unique_ptr<clGridWindow> m_grid;
+    DlgEditReservation *m_editor = nullptr;
+};
+
+void tst_groupactions::initTestCase()
+{
+    m_station = std::make_unique<clReplayStation>();
+    QVERIFY(m_station->isReady());
+    DlgEditReservation::installEditorServices();
+    db()->ReadDateRange();
+    moCommon::instance()->loadLookupLists();
+    // The demo hostel asks before a save that leaves extras off their default.
+    connect(&m_defaultsAnswer, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    m_defaultsAnswer.start(20);
+    m_grid = std::make_unique<clGridWindow>(QSize(1400, 900));
+    QVERIFY(m_grid->showExposed());
+}
+
+void tst_groupactions::cleanupTestCase()
+{
+    m_grid.reset();
+    m_station.reset();
+}
+
+void tst_groupactions::init()
+{
+    QVERIFY(m_station->prepareTest());
+    moCommon::instance()->SetShowEditResGroupingLandscape(false);
+}
+
+void tst_groupactions::cleanup()
+{
+    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
+        holder->destroyNow();
+    m_editor = nullptr;
+}
+
+int tst_groupactions::book(int bed, int persons, int dayOffset, int nights, const QString &payment)
+{
+    clDict record = m_station->newRecord(bed, persons, dayOffset, nights);
+    if (!payment.isEmpty())
+        record = m_station->withPayment(record, payment, "paid " + payment);
+    return db()->UpdateReservation(record, 0);
+}
+
+int tst_groupactions::reservationId(int resNr)
+{
+    return m_station->serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?", {resNr})
+        .toInt();
+}
+
+int tst_groupactions::serverParent(int resNr)
+{
+    return m_station->serverValue("SELECT id_parent FROM treservation WHERE res_nr=?", {resNr}).toInt();
+}
+
+bool tst_groupactions::locked(int resNr)
+{
+    return m_station
+               ->serverValue("SELECT COUNT(*) FROM slock WHERE table_name='treservation'"
+                             " AND record_id=?",
+                             {resNr})
+               .toInt()
+        > 0;
+}
+
+DlgGroupingReservationBase *tst_groupactions::openGroupDialog(int resNr)
+{
+    moCommon::instance()->EditReservation(resNr);
+    const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
+    m_editor = holders.isEmpty() ? nullptr : dynamic_cast<DlgEditReservation *>(holders.last()->editor());
+    if (!m_editor)
+        return nullptr;
+    if (!m_editor->groupingDialog() || !m_editor->groupingDialog()->isVisible())
+        QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonToggleGrouping"),
+                          Qt::LeftButton);
+    return m_editor->groupingDialog();
+}
+
+QStringList tst_groupactions::runMenu(DlgGroupingReservationBase *dialog, int resNr,
+                                      const QString &choose)
+{
+    QStringList entries;
+    QTimer::singleShot(0, dialog, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            entries << action->text() + (action->isEnabled() ? "" : " (off)");
+            if (action->text() == choose && action->isEnabled())
+                chosen = action;
+        }
+        if (chosen)
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                              menu->actionGeometry(chosen).center());
+        else
+            menu->close();
+    });
+    QTableView *table = dialog->tableViewReservationGroup();
+    const QPoint position = table->visualRect(dialog->groupModel()->indexOfResNr(resNr)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, position,
+                            table->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(table->viewport(), &click);
+    return entries;
+}
+
+void tst_groupactions::clickRow(DlgGroupingReservationBase *dialog, int resNr,
+                                Qt::KeyboardModifiers modifiers)
+{
+    QTableView *table = dialog->tableViewReservationGroup();
+    const QModelIndex cell = dialog->groupModel()->indexOfResNr(resNr);
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, table->visualRect(cell).center());
+}
+
+QList<int> tst_groupactions::listed(DlgGroupingReservationBase *dialog) const
+{
+    QList<int> numbers;
+    for (int row = 0; row < dialog->groupModel()->rowCount(); ++row)
+        numbers << dialog->groupModel()->resNr(row);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// The added reservation is the group's to edit while the dialog lists it:
+// separating it gives its lock back, and so does closing the editor.
+void tst_groupactions::addedReservationIsLockedWhileShown()
+{
+    const int own = book(0, 1, 200, 2);
+    const int added = book(1, 1, 200, 2);
+    DlgGroupingReservationBase *dialog = openGroupDialog(own);
+    QVERIFY(dialog);
+    QCOMPARE(listed(dialog), QList<int>{own});
+
+    QTest::keyClicks(dialog->lineEditSearchReservation(), QString::number(added));
+    QTest::mouseClick(dialog->pushButtonAddReservation(), Qt::LeftButton);
+    QCOMPARE(listed(dialog), (QList<int>{own, added}));
+    QCOMPARE(dialog->lineEditSearchReservation()->text(), QString());
+    QCOMPARE(serverParent(own), reservationId(own));
+    QCOMPARE(serverParent(added), reservationId(own));
+    QVERIFY(locked(added));
+
+    QVERIFY(runMenu(dialog, added, DlgGroupingReservationBase::tr("Separate"))
+                .contains(DlgGroupingReservationBase::tr("Separate")));
+    QCOMPARE(listed(dialog), QList<int>{own});
+    QCOMPARE(serverParent(own), 0);
+    QCOMPARE(serverParent(added), 0);
+    QVERIFY(!locked(added));
+    // The editor's own lock is the editor's.
+    QVERIFY(locked(own));
+
+    QTest::keyClicks(dialog->lineEditSearchReservation(), QString::number(added));
+    QTest::mouseClick(dialog->pushButtonAddReservation(), Qt::LeftButton);
+    QVERIFY(locked(added));
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    m_editor->close();
+    // The dialog goes with the editor, once the closing is over.
+    QTRY_VERIFY(!locked(added));
+    QVERIFY(!locked(own));
+}
+
+void tst_groupactions::separatingTheHeadHandsTheGroupOver()
+{
+    QList<int> group = {book(0, 1, 210, 2), book(1, 1, 211, 2), book(2, 1, 212, 2)};
+    for (int member : group) {
+        clDict record = db()->GetReservation(member);
+        record.insert("id_parent", reservationId(group[0]));
+        QVERIFY(db()->UpdateReservation(record, 0) > 0);
+    }
+    DlgGroupingReservationBase *dialog = openGroupDialog(group[1]);
+    QVERIFY(dialog);
+    QCOMPARE(listed(dialog), group);
+
+    runMenu(dialog, group[0], DlgGroupingReservationBase::tr("Separate"));
+    QCOMPARE(serverParent(group[0]), 0);
+    QCOMPARE(serverParent(group[1]), reservationId(group[1]));
+    QCOMPARE(serverParent(group[2]), reservationId(group[1]));
+    QCOMPARE(listed(dialog), (QList<int>{group[1], group[2]}));
+    QCOMPARE(m_editor->reservationNumber(), group[1]);
+    // The new head's lock is its editor's; handing the group over leaves it.
+    QVERIFY(locked(group[1]));
+}
+
+void tst_groupactions::combiningMovesPersonsAndPayments()
+{
+    const int first = book(0, 1, 220, 2);
+    const int second = book(1, 2, 220, 2, "25.00");
+    for (int member : {first, second}) {
+        clDict record = db()->GetReservation(member);
+        record.insert("id_parent", reservationId(first));
+        QVERIFY(db()->UpdateReservation(record, 0) > 0);
+    }
+    DlgGroupingReservationBase *dialog = openGroupDialog(first);
+    QVERIFY(dialog);
+    QCOMPARE(runMenu(dialog, first, QString()).filter(DlgGroupingReservationBase::tr("Combine")),
+             QStringList{DlgGroupingReservationBase::tr("Combine") + " (off)"});
+    clickRow(dialog, first);
+    clickRow(dialog, second, Qt::ControlModifier);
+    QCOMPARE(dialog->tableViewReservationGroup()->selectionModel()->selectedRows().size(), 2);
+
+    bool asked = false;
+    whenShown<DlgInput>([&](DlgInput *input) {
+        asked = true;
+        QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    runMenu(dialog, second, DlgGroupingReservationBase::tr("Combine"));
+    QVERIFY(asked);
+    QCOMPARE(m_station->answers().shown().size(), 0);
+    QCOMPARE(listed(dialog), QList<int>{first});
+    QCOMPARE(m_editor->reservationNumber(), first);
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {second}).toInt(), 5);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?"
+                                    " AND konflikt=0", {reservationId(first)}).toInt(), 3);
+    QCOMPARE(m_station->serverValue("SELECT SUM(betrag) FROM tzahlung WHERE id_reservation=?",
+                                    {reservationId(first)}).toDouble(), 25.0);
+    QCOMPARE(m_station->serverValue("SELECT SUM(betrag) FROM tzahlung WHERE id_reservation=?",
+                                    {reservationId(second)}).toDouble(), 0.0);
+    // A group of one is no group.
+    QCOMPARE(serverParent(first), 0);
+}
+
+void tst_groupactions::splitByDateShowsBothParts()
+{
+    const QDate arrival = m_station->firstDay().addDays(230);
+    const int resNr = book(0, 2, 230, 4, "40.00");
+    const int id = reservationId(resNr);
+    DlgGroupingReservationBase *dialog = openGroupDialog(resNr);
+    QVERIFY(dialog);
+
+    bool split = false;
+    whenShown<DlgSplitReservation>([&](DlgSplitReservation *splitDialog) {
+        auto *date = splitDialog->findChild<clDateEditWithPopup *>("dateEditAnkunft");
+        // Preset to the middle of the stay.
+        if (date->date() == arrival.addDays(2)) {
+            date->setDate(arrival.addDays(1));
+            split = true;
+        }
+        QTest::mouseClick(splitDialog->findChild<QPushButton *>(split ? "pushButtonSplit"
+                                                                      : "pushButtonCancel"),
+                          Qt::LeftButton);
+    });
+    runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+    QVERIFY(split);
+
+    const int newNumber = m_station->serverValue("SELECT res_nr FROM treservation"
+                                                 " WHERE id_parent=? AND res_nr<>?",
+                                                 {id, resNr})
+                              .toInt();
+    QVERIFY(newNumber > 0);
+    QCOMPARE(listed(dialog), (QList<int>{resNr, newNumber}));
+    QCOMPARE(serverParent(resNr), id);
+    QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {resNr}).toInt(), 1);
+    QCOMPARE(m_station->serverValue("SELECT ankunft FROM treservation WHERE res_nr=?", {newNumber})
+                 .toString(),
+             dateKeyText(arrival.addDays(1)));
+    QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {newNumber}).toInt(), 3);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation"
+                                    " ON id_reservation=reservation_id WHERE id_parent=?", {id})
+                 .toInt(),
+             1);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation"
+                                    " ON id_reservation=reservation_id"
+                                    " WHERE id_parent=? AND konflikt<>0", {id})
+                 .toInt(),
+             0);
+
+    m_grid->showDay(arrival);
+    const QModelIndex firstBar = m_grid->barOf(resNr);
+    const QModelIndex secondBar = m_grid->barOf(newNumber);
+    QVERIFY(firstBar.isValid());
+    QVERIFY(secondBar.isValid());
+    QCOMPARE(m_grid->view()->columnSpan(firstBar.row(), firstBar.column()), 1);
+    QCOMPARE(m_grid->view()->columnSpan(secondBar.row(), secondBar.column()), 3);
+    QCOMPARE(secondBar.column(), firstBar.column() + 1);
+    QCOMPARE(secondBar.row(), firstBar.row());
+}
+
+void tst_groupactions::refusedSplitDateKeepsTheSplitDialogOpen()
+{
+    const QDate arrival = m_station->firstDay().addDays(240);
+    const int resNr = book(3, 1, 240, 1);
+    bool driven = false;
+    whenShown<DlgSplitReservation>([&](DlgSplitReservation *dialog) {
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(m_station->answers().shown().size(), 1);
+        QCOMPARE(m_station->answers().shown().first().text,
+                 DlgSplitReservation::tr("SplitMessageDate"));
+        auto *nights = dialog->findChild<QRadioButton *>("radioButtonEveryNight");
+        QTest::mouseClick(nights, Qt::LeftButton, Qt::NoModifier, QPoint(8, nights->height() / 2));
+        QVERIFY(!dialog->findChild<clDateEditWithPopup *>("dateEditAnkunft")->isEnabled());
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(m_station->answers().shown().size(), 2);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCancel"), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        driven = true;
+    });
+    DlgSplitReservation::execSplit(resNr, arrival, 1);
+    QVERIFY(driven);
+    QCOMPARE(serverParent(resNr), 0);
+}
+
+QTEST_MAIN(tst_groupactions)
+#include "tst_groupactions.moc"
