@@ -48,8 +48,10 @@ private:
     clDB *db() const { return m_station->db(); }
     // Three persons on the first three station beds for two nights, priced
     // 20.00, 21.00 and 22.00, the second with its own prices per night, and
-    // a payment of 15.00.
-    int freshReservation(int persons);
+    // a payment of 15.00; lateCheckOuts of the extra without default.
+    int freshReservation(int persons, int lateCheckOuts = 0);
+    int lateCheckOutId();
+    int serverExtraCount(int resNr);
     int rowOfBed(DlgEditReservation *editor, int bed);
     void chooseFromMenu(DlgEditReservation *editor, int row, int command);
     QString bedLabel(int bed);
@@ -94,7 +96,7 @@ void tst_bedchanges::cleanup()
     QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
 }
 
-int tst_bedchanges::freshReservation(int persons)
+int tst_bedchanges::freshReservation(int persons, int lateCheckOuts)
 {
     m_dayOffset += 10;
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
@@ -103,7 +105,25 @@ int tst_bedchanges::freshReservation(int persons)
         record.insert("preis" + i.text(), QString("%1.00").arg(20 + i.number()));
     record.insert("pricePerNight1", "[20.50,21.50]");
     record = m_station->withPayment(record, "15.00", "Anzahlung");
+    if (lateCheckOuts > 0) {
+        record.insert("zusatzleistung_id0", lateCheckOutId());
+        record.insert("z_anzahl0", lateCheckOuts);
+    }
     return db()->UpdateReservation(record, 0);
+}
+
+int tst_bedchanges::lateCheckOutId()
+{
+    return m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='LC'").toInt();
+}
+
+int tst_bedchanges::serverExtraCount(int resNr)
+{
+    return m_station
+        ->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation ON "
+                      "id_reservation=reservation_id WHERE res_nr=? AND id_zusatzleistung=?",
+                      {resNr, lateCheckOutId()})
+        .toInt();
 }
 
 int tst_bedchanges::rowOfBed(DlgEditReservation *editor, int bed)
@@ -465,12 +485,13 @@ void tst_bedchanges::failedSplitRestoresTheSource()
 }
 
 // Two persons of four split off one after the other: each goes into a new
-// reservation of the source's group with its nights and prices; the
-// payments stay with the source.
+// reservation of the source's group with its nights, prices and share of
+// the extras (4 of 4 beds: 3 stay; then 3 of 3 beds: 2 stay); the payments
+// stay with the source.
 void tst_bedchanges::splitTwoOfFourIntoTheGroup()
 {
     const QList<int> beds = m_station->beds();
-    const int resNr = freshReservation(4);
+    const int resNr = freshReservation(4, 4);
     QVERIFY(resNr > 0);
     const int sourceId = reservationValue(resNr, "reservation_id").toInt();
     DlgEditReservation *editor = m_editors->open(resNr);
@@ -489,6 +510,7 @@ void tst_bedchanges::splitTwoOfFourIntoTheGroup()
     QCOMPARE(serverNights(resNr), 4);
     QCOMPARE(reservationValue(resNr, "netto").toString(), QString("84.00"));
     QCOMPARE(serverPayments(resNr), 1);
+    QCOMPARE(serverExtraCount(resNr), 2);
     const QStringList prices = {"21.00", "23.00"};
     const QStringList nets = {"42.00", "46.00"};
     for (int k = 0; k < 2; ++k) {
@@ -501,6 +523,7 @@ void tst_bedchanges::splitTwoOfFourIntoTheGroup()
         QCOMPARE(reservationValue(part, "dauer").toInt(), 2);
         QCOMPARE(reservationValue(part, "id_parent").toInt(), sourceId);
         QCOMPARE(serverPayments(part), 0);
+        QCOMPARE(serverExtraCount(part), 1);
     }
     QCOMPARE(serverNightPrices(parts.first(), beds.at(1)), QString("[20.50,21.50]"));
     QCOMPARE(reservationValue(resNr, "id_parent").toInt(), sourceId);
