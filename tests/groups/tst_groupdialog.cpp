@@ -2,11 +2,11 @@
 #include "DlgGroupingReservation.h"
 #include "DlgGroupingReservationQuer.h"
 #include "DlgInput.h"
-#include "DlgSetZusatzStandard.h"
 #include "ReservationGroupModel.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "clEditorDriver.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
@@ -21,32 +21,6 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QtTest>
-
-namespace {
-
-// The station's user, who is refused the right to save on one ask.
-class clRefusingUser : public clTestUser
-{
-public:
-    explicit clRefusingUser(int refusedAsk)
-        : clTestUser(1, QStringLiteral("admin"))
-        , m_refusedAsk(refusedAsk)
-    {
-    }
-
-    bool CheckPrivilege(const QString &right) override
-    {
-        if (right == QLatin1String("SaveResGuest") && ++m_saveAsks == m_refusedAsk)
-            return false;
-        return clTestUser::CheckPrivilege(right);
-    }
-
-private:
-    int m_refusedAsk;
-    int m_saveAsks = 0;
-};
-
-} // namespace
 
 // The group dialog as a user meets it: a member of a group opened in the
 // real editor against the local booking server, the dialog beside it
@@ -74,7 +48,6 @@ private slots:
 private:
     clDB *db() const { return m_station->db(); }
     QList<int> makeGroup(int dayOffset);
-    DlgEditReservation *openEditor(int resNr);
     DlgGroupingReservationBase *groupDialog(DlgEditReservation *editor) const;
     int currentResNr(DlgGroupingReservationBase *dialog) const;
     void clickRow(DlgGroupingReservationBase *dialog, int resNr);
@@ -87,26 +60,20 @@ private:
         return parent->findChild<Widget *>(QLatin1String(name));
     }
 
-    QTimer m_defaultsAnswer;
     std::unique_ptr<clReplayStation> m_station;
+    std::unique_ptr<clEditorDriver> m_editors;
 };
 
 void tst_groupdialog::initTestCase()
 {
     m_station.reset(new clReplayStation);
     QVERIFY(m_station->isReady());
-    DlgEditReservation::installEditorServices();
-    moCommon::instance()->loadLookupLists();
-    // The demo hostel asks before a save that leaves extras off their default.
-    connect(&m_defaultsAnswer, &QTimer::timeout, [] {
-        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
-            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    });
-    m_defaultsAnswer.start(20);
+    m_editors.reset(new clEditorDriver(*m_station));
 }
 
 void tst_groupdialog::cleanupTestCase()
 {
+    m_editors.reset();
     m_station.reset();
 }
 
@@ -118,8 +85,7 @@ void tst_groupdialog::init()
 
 void tst_groupdialog::cleanup()
 {
-    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
-        holder->destroyNow();
+    m_editors->closeAll();
     QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
 }
 
@@ -139,13 +105,6 @@ QList<int> tst_groupdialog::makeGroup(int dayOffset)
             return {};
     }
     return numbers;
-}
-
-DlgEditReservation *tst_groupdialog::openEditor(int resNr)
-{
-    moCommon::instance()->EditReservation(resNr);
-    const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
-    return holders.isEmpty() ? nullptr : dynamic_cast<DlgEditReservation *>(holders.last()->editor());
 }
 
 DlgGroupingReservationBase *tst_groupdialog::groupDialog(DlgEditReservation *editor) const
@@ -214,7 +173,7 @@ void tst_groupdialog::tableFollowsTheEditor()
     moCommon::instance()->SetShowEditResGroupingLandscape(landscape);
 
     // A member of a group opens with its group beside it.
-    DlgEditReservation *editor = openEditor(group.at(1));
+    DlgEditReservation *editor = m_editors->open(group.at(1));
     DlgGroupingReservationBase *dialog = groupDialog(editor);
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
@@ -242,8 +201,7 @@ void tst_groupdialog::tableFollowsTheEditor()
     QCOMPARE(currentResNr(dialog), group.at(0));
 
     // A switch the user cancels in the save question leaves both where they were.
-    editor->remarkField()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(editor->remarkField(), " laut");
+    clEditorDriver::typeRemark(editor, " laut");
     QVERIFY(editor->isModified());
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Cancel);
     clickRow(dialog, group.at(1));
@@ -293,7 +251,7 @@ void tst_groupdialog::groupPaymentIsSpreadOverTheMembers()
     QFETCH(QStringList, booked);
     const QList<int> group = makeGroup(dayOffset);
     QCOMPARE(group.size(), 3);
-    DlgEditReservation *editor = openEditor(group.at(1));
+    DlgEditReservation *editor = m_editors->open(group.at(1));
     DlgGroupingReservationBase *dialog = groupDialog(editor);
     QVERIFY(dialog);
     dialog->comboBoxPaymentType()->setCurrentIndex(0);
@@ -317,12 +275,14 @@ void tst_groupdialog::unsavedMemberPaymentIsReported()
 {
     const QList<int> group = makeGroup(160);
     QCOMPARE(group.size(), 3);
-    DlgEditReservation *editor = openEditor(group.at(0));
+    DlgEditReservation *editor = m_editors->open(group.at(0));
     DlgGroupingReservationBase *dialog = groupDialog(editor);
     QVERIFY(dialog);
     dialog->comboBoxPaymentType()->setCurrentIndex(0);
     {
-        clRefusingUser user(2);
+        // The right to save is lost while the second member is booked.
+        clTestUser user(1, "admin");
+        user.refusedChecks = {2};
         QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
     }
     m_station->useStationUser();
@@ -344,7 +304,7 @@ void tst_groupdialog::checkInAndOutOfAllMembers()
     db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('TestPaid', '1')");
     for (int member : {group.at(1), group.at(2)})
         db()->ExecSQL("UPDATE treservation SET bezahlt=1 WHERE res_nr=?", {member});
-    DlgEditReservation *editor = openEditor(group.at(1));
+    DlgEditReservation *editor = m_editors->open(group.at(1));
     DlgGroupingReservationBase *dialog = groupDialog(editor);
     QVERIFY(dialog);
     QPushButton *checkAll = dialog->pushButtonCheckAll();
@@ -382,7 +342,7 @@ void tst_groupdialog::cancellingTheWholeGroupClosesTheEditor()
 {
     const QList<int> group = makeGroup(180);
     QCOMPARE(group.size(), 3);
-    DlgEditReservation *editor = openEditor(group.at(0));
+    DlgEditReservation *editor = m_editors->open(group.at(0));
     QPointer<DlgGroupingReservationBase> dialog = groupDialog(editor);
     QVERIFY(dialog);
     QString asked;
