@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <QtTest>
 
 // The group dialog as a user meets it: a member of a group opened in the
@@ -182,6 +183,12 @@ void tst_groupdialog::tableFollowsTheEditor()
     QVERIFY(dialog->maximumSize().width() >= size.width() && dialog->maximumSize().height() >= size.height());
     auto *toggle = field<QPushButton>(editor, "pushButtonToggleGrouping");
     QCOMPARE(toggle->text(), QString(">"));
+    // Beside the editor, which moved away from the screen's edge to make room.
+    if (landscape)
+        QCOMPARE(dialog->pos(), QPoint(editor->x(), editor->y() - dialog->frameGeometry().height()));
+    else
+        QCOMPARE(dialog->pos(), QPoint(editor->x() - dialog->frameGeometry().width(), editor->y()));
+    QVERIFY(dialog->frameGeometry().intersected(editor->frameGeometry()).isEmpty());
 
     ReservationGroupModel *model = dialog->groupModel();
     QCOMPARE(model->rowCount(), 2);
@@ -190,6 +197,15 @@ void tst_groupdialog::tableFollowsTheEditor()
     QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("80.00"));
     QCOMPARE(dialog->lineEditAmount()->text(), QString("80.00"));
     QCOMPARE(dialog->pushButtonCheckAll()->text(), DlgGroupingReservationBase::tr("Check-in (all)"));
+    // The wheel over the payment type chooses nothing.
+    QComboBox *types = dialog->comboBoxPaymentType();
+    QVERIFY(types->count() > 1);
+    types->setCurrentIndex(0);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(types->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(types, &wheel);
+    QCOMPARE(types->currentIndex(), 0);
+
     dialog->checkBoxShowAll()->setChecked(true);
     QCOMPARE(model->rowCount(), 3);
     QCOMPARE(currentResNr(dialog), group.at(1));
