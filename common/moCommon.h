@@ -22,6 +22,7 @@ class clReservationEditor;
 class DlgEditGstPtr;
 class DlgEditGuest;
 class DlgFindGuest;
+class DlgFindReservation;
 class QComboBox;
 class QFile;
 class QWidget;
@@ -202,6 +203,9 @@ public:
     clReservationEditor *createReservationEditor();
     void EditReservation(int reservationNumber);
     bool NewReservation(const QDate &firstDay, int nights, const QList<int> &beds);
+    // Opens the reservation chosen for the grid selection remembered by
+    // ChooseReservationToExtend, with that selection added.
+    void ExtendReservation(int reservationNumber);
     bool EditDlgCanOpen(int id, bool isReservation);
     bool isDlgClosed(int id, bool isReservation);
     DlgEditResPtr *findResHolder(const QObject *editor) const;
@@ -213,6 +217,14 @@ public:
     void unregisterResHolder(DlgEditResPtr *holder);
     void CloseAllEditDialogs();
     bool closingAll() const { return m_closingAll; }
+
+    // The reservation search (implemented beside its dialog, which it
+    // creates). It shows each hit it opens in the occupancy grid's view; in
+    // extend mode it hands the reservation chosen to ExtendReservation.
+    void showFindReservation(QWidget *gridView, const QString &text);
+    DlgFindReservation *findReservationDialog() const { return m_findReservation; }
+    void ChooseReservationToExtend(const QDate &firstDay, int nights, const QList<int> &beds,
+                                   QWidget *gridView);
 
     // Guest editors and the guest search (implemented beside the guest
     // dialogs, which they create). A guest number of 0 opens a new guest.
@@ -325,10 +337,21 @@ private:
 
     QList<DlgEditGstPtr *> m_guestHolders;
     DlgFindGuest *m_findGuest = nullptr;
+    DlgFindReservation *m_findReservation = nullptr;
+    struct GridSelection
+    {
+        QDate firstDay;
+        int nights = 0;
+        QList<int> beds;
+    };
+    GridSelection m_extendSelection;
     std::function<void()> m_closeGuestDialogs;
 
     void countOpenEditors();
     void showInCascade(DlgEditResPtr *holder);
+    // Asks for the rights to see and to save reservations.
+    bool mayBookReservations();
+    bool openMadeReservation(const std::function<bool(clReservationEditor *editor)> &make);
 };
 
 // Stateless services that any thread may call.

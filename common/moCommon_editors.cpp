@@ -129,10 +129,36 @@ void moCommon::EditReservation(int reservationNumber)
 
 bool moCommon::NewReservation(const QDate &firstDay, int nights, const QList<int> &beds)
 {
+    if (!m_editorServices.createReservationEditor || !mayBookReservations())
+        return false;
+    return openMadeReservation([&](clReservationEditor *editor) {
+        return editor->openNew(firstDay, nights, beds);
+    });
+}
+
+bool moCommon::mayBookReservations()
+{
     const EditorServices &services = m_editorServices;
-    if (!services.createReservationEditor || !services.checkPrivilege
-        || !services.checkPrivilege(QStringLiteral("ShowResGuest"))
-        || !services.checkPrivilege(QStringLiteral("SaveResGuest")))
+    return services.checkPrivilege && services.checkPrivilege(QStringLiteral("ShowResGuest"))
+        && services.checkPrivilege(QStringLiteral("SaveResGuest"));
+}
+
+// The rights were asked when the selection was remembered.
+void moCommon::ExtendReservation(int reservationNumber)
+{
+    const GridSelection &selection = m_extendSelection;
+    openMadeReservation([&](clReservationEditor *editor) {
+        return editor->openExtend(selection.firstDay, selection.nights, selection.beds,
+                                  reservationNumber);
+    });
+}
+
+// The editor saves the new reservation while it opens; it is shown under
+// that reservation's lock, or not at all when nothing was made.
+bool moCommon::openMadeReservation(const std::function<bool(clReservationEditor *editor)> &make)
+{
+    const EditorServices &services = m_editorServices;
+    if (!services.createReservationEditor)
         return false;
     if (services.offerReconnect)
         services.offerReconnect();
@@ -141,7 +167,7 @@ bool moCommon::NewReservation(const QDate &firstDay, int nights, const QList<int
     QDialog *dialog = holder->acquire(1)->dialog();
     connect(dialog, SIGNAL(signalEditResDialogClosed(int,bool)), this,
             SLOT(EditResDialogClosed(int,bool)));
-    if (!holder->editor()->openNew(firstDay, nights, beds)) {
+    if (!make(holder->editor())) {
         holder->destroyNow();
         return false;
     }

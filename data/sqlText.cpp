@@ -28,6 +28,15 @@ QString sqlQuote(const QString &text)
     return quoted.replace(QLatin1Char('\''), QLatin1String("''"));
 }
 
+QString likeEscaped(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return escaped;
+}
+
 QString nextIndexText(int n)
 {
     return QString::number(n + 1);

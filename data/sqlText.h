@@ -21,6 +21,10 @@ QDate dateFromKeyText(const QString &key);
 // The text with every single quote doubled, for use inside '...'.
 QString sqlQuote(const QString &text);
 
+// The text with each backslash, "%" and "_" escaped by a backslash, so that
+// "LIKE ? ESCAPE '\'" matches it literally.
+QString likeEscaped(const QString &text);
+
 // n + 1 in decimal: the key suffix of the following indexed entry.
 QString nextIndexText(int n);
 

@@ -159,8 +159,5 @@ void EditGuestReservationsModel::sort(int column, Qt::SortOrder order)
 void EditGuestReservationsModel::movePersistentIndexes(const QVector<int> &newRowOf)
 {
     const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    for (const QModelIndex &index : before)
-        after << this->index(newRowOf.at(index.row()), index.column());
-    changePersistentIndexList(before, after);
+    changePersistentIndexList(before, movedIndexes(before, newRowOf));
 }

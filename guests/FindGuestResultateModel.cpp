@@ -132,9 +132,6 @@ void FindGuestResultateModel::sort(int column, Qt::SortOrder order)
     });
     // The selected guest stays selected.
     const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    for (const QModelIndex &index : before)
-        after << this->index(newRowOf.at(index.row()), index.column());
-    changePersistentIndexList(before, after);
+    changePersistentIndexList(before, movedIndexes(before, newRowOf));
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -84,6 +84,7 @@ public:
     clViewInfo currentViewInfo() const;
     QComboBox *searchBox() const { return m_searchBox; }
     QLabel *searchHitLabel() const { return m_searchHits; }
+    QAction *searchAction() const { return m_searchAction; }
     QComboBox *colorSchemeBox() const { return m_colorScheme; }
     QToolBar *mainToolBar() const { return m_mainToolBar; }
     QToolBar *legendToolBar() const { return m_legendToolBar; }

@@ -2,6 +2,7 @@
 
 #include "DlgDailyLists.h"
 #include "OnlineGruppenInfosView.h"
+#include "ReservationView.h"
 #include "clDB.h"
 #include "clRemoteDB.h"
 #include "clUserIdentity.h"
@@ -87,13 +88,10 @@ void SelvarinMainWindow::createViewMenu()
     createViewActions();
 }
 
-// Entries whose dialogs are not part of the program yet stay disabled, so
-// that none of them looks as if it worked and does nothing.
 void SelvarinMainWindow::createOtherMenus()
 {
     m_reservationsMenu = addMenu(&SelvarinMainWindow::reservationsMenuAction);
     m_findReservationMenuAction = addMenuAction(m_reservationsMenu, 0);
-    m_findReservationMenuAction->setEnabled(false);
 
     m_guestsMenu = addMenu(&SelvarinMainWindow::guestsMenuAction);
     m_findGuestAction = addMenuAction(m_guestsMenu, 0);
@@ -341,6 +339,7 @@ void SelvarinMainWindow::viewMenuAction(QAction *action)
 
 void SelvarinMainWindow::reservationsMenuAction(QAction *)
 {
+    moCommon::instance()->showFindReservation(m_gridView, QString());
 }
 
 void SelvarinMainWindow::guestsMenuAction(QAction *)

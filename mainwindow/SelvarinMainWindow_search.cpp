@@ -3,6 +3,7 @@
 #include "ReservationView.h"
 #include "clDB.h"
 #include "moCommon.h"
+#include "sqlText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,8 +13,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-// The typed text travels as a bound value; only the hostel's searchable
-// field (two small integers) is written into the statements.
+// The typed text travels as a bound value, its "%" and "_" matched as
+// themselves; only the hostel's searchable field (two small integers) is
+// written into the statements.
 
 namespace {
 
@@ -40,18 +42,18 @@ QList<SearchQuery> searchQueries(clDB *db)
     const QString guestJoin = QStringLiteral(" FROM treservation LEFT JOIN tgast ON treservation.id_gast=gast_id WHERE ");
     const QString detailJoin = QStringLiteral(" FROM treservation LEFT JOIN tgastdetail ON treservation.id_gast=tgastdetail.id_gast WHERE ");
     QList<SearchQuery> queries = {
-        {QStringLiteral("SELECT count(*) FROM treservation WHERE bemerkung LIKE ?"),
-         QStringLiteral("SELECT res_nr FROM treservation WHERE bemerkung LIKE ?"), QStringLiteral("%%1%")},
-        {QStringLiteral("SELECT count(reservation_id)") + guestJoin + QStringLiteral("vorname LIKE ?"),
-         QStringLiteral("SELECT res_nr") + guestJoin + QStringLiteral("vorname LIKE ?"), QStringLiteral("%1%")},
-        {QStringLiteral("SELECT count(reservation_id)") + guestJoin + QStringLiteral("name LIKE ?"),
-         QStringLiteral("SELECT res_nr") + guestJoin + QStringLiteral("name LIKE ?"), QStringLiteral("%1%")},
-        {QStringLiteral("SELECT count(reservation_id)") + detailJoin + QStringLiteral("id_detailtyp=1 AND feld6 LIKE ?"),
-         QStringLiteral("SELECT res_nr") + detailJoin + QStringLiteral("id_detailtyp=1 AND feld6 LIKE ?"),
+        {QStringLiteral("SELECT count(*) FROM treservation WHERE bemerkung LIKE ? ESCAPE '\\'"),
+         QStringLiteral("SELECT res_nr FROM treservation WHERE bemerkung LIKE ? ESCAPE '\\'"), QStringLiteral("%%1%")},
+        {QStringLiteral("SELECT count(reservation_id)") + guestJoin + QStringLiteral("vorname LIKE ? ESCAPE '\\'"),
+         QStringLiteral("SELECT res_nr") + guestJoin + QStringLiteral("vorname LIKE ? ESCAPE '\\'"), QStringLiteral("%1%")},
+        {QStringLiteral("SELECT count(reservation_id)") + guestJoin + QStringLiteral("name LIKE ? ESCAPE '\\'"),
+         QStringLiteral("SELECT res_nr") + guestJoin + QStringLiteral("name LIKE ? ESCAPE '\\'"), QStringLiteral("%1%")},
+        {QStringLiteral("SELECT count(reservation_id)") + detailJoin + QStringLiteral("id_detailtyp=1 AND feld6 LIKE ? ESCAPE '\\'"),
+         QStringLiteral("SELECT res_nr") + detailJoin + QStringLiteral("id_detailtyp=1 AND feld6 LIKE ? ESCAPE '\\'"),
          QStringLiteral("%%1%")}};
     const int field = db->get_GlobalValue(QStringLiteral("SearchableGuestField")).toInt();
     if (field > 0) {
-        const QString condition = QStringLiteral("id_detailtyp=%1 AND feld%2 LIKE ?").arg(field / 10).arg(field % 10);
+        const QString condition = QStringLiteral("id_detailtyp=%1 AND feld%2 LIKE ? ESCAPE '\\'").arg(field / 10).arg(field % 10);
         queries.append({QStringLiteral("SELECT count(reservation_id)") + detailJoin + condition,
                         QStringLiteral("SELECT res_nr") + detailJoin + condition, QStringLiteral("%1%")});
     }
@@ -136,7 +138,7 @@ int SelvarinMainWindow::countHits(const QString &text, bool typing, int *hit)
     const QList<SearchQuery> queries = searchQueries(db);
     QList<int> counts;
     for (const SearchQuery &query : queries) {
-        const int count = db->QueryValue(query.count, {query.pattern.arg(text)}).toInt();
+        const int count = db->QueryValue(query.count, {query.pattern.arg(likeEscaped(text))}).toInt();
         counts << count;
         total += count;
     }
@@ -146,7 +148,7 @@ int SelvarinMainWindow::countHits(const QString &text, bool typing, int *hit)
                 firstSingle = i;
         }
         if (firstSingle >= 0)
-            *hit = db->QueryValue(queries.at(firstSingle).hit, {queries.at(firstSingle).pattern.arg(text)}).toInt();
+            *hit = db->QueryValue(queries.at(firstSingle).hit, {queries.at(firstSingle).pattern.arg(likeEscaped(text))}).toInt();
     }
     return total;
 }
@@ -156,9 +158,7 @@ void SelvarinMainWindow::searchReservationTextChangedTimeout()
     const QString text = m_searchBox->currentText();
     int hit = 0;
     const int count = countHits(text, true, &hit);
-    // Several hits belong to the reservation search, which is not part of
-    // the program yet; until then the button opens a single hit only.
-    m_searchAction->setEnabled(count == 1 && !text.isEmpty());
+    m_searchAction->setEnabled(count > 0 && !text.isEmpty());
     m_searchHits->setText(QStringLiteral("(%1)").arg(count));
 }
 
@@ -202,6 +202,7 @@ void SelvarinMainWindow::searchReservation(const QString &text)
     const int total = countHits(text, false, &hit);
     common->writeLog(QStringLiteral("searchReservation result"));
     if (QApplication::keyboardModifiers() == Qt::ShiftModifier || total != 1 || hit == 0) {
+        common->showFindReservation(m_gridView, text);
         m_searchBox->clearFocus();
         return;
     }

@@ -1335,6 +1335,129 @@ Aktuell: %2</translation>
     </message>
 </context>
 <context>
+    <name>DlgFindReservation</name>
+    <message>
+        <source>FindReservation</source>
+        <translation>Reservierung suchen</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Filter 1</source>
+        <translation>Filter 1</translation>
+    </message>
+    <message>
+        <source>Res. no.</source>
+        <translation>Res.-Nr.</translation>
+    </message>
+    <message>
+        <source>exact</source>
+        <translation>exakt</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Bemerkung</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>First-Name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Match all conditions</source>
+        <translation>Alle Bedingungen erfüllen</translation>
+    </message>
+    <message>
+        <source>Match at least one condition</source>
+        <translation>Mindestens eine Bedingung erfüllen</translation>
+    </message>
+    <message>
+        <source>Filter 2</source>
+        <translation>Filter 2</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Bookingchannel</source>
+        <translation>Buchungskanal</translation>
+    </message>
+    <message>
+        <source>Date Filter</source>
+        <translation>Datumsfilter</translation>
+    </message>
+    <message>
+        <source>Date from</source>
+        <translation>Datum von</translation>
+    </message>
+    <message>
+        <source>Date to</source>
+        <translation>Datum bis</translation>
+    </message>
+    <message>
+        <source>Ankunft</source>
+        <translation>Ankunft</translation>
+    </message>
+    <message>
+        <source>Abreise</source>
+        <translation>Abreise</translation>
+    </message>
+    <message>
+        <source>Res Datum</source>
+        <translation>Res.-Datum</translation>
+    </message>
+    <message>
+        <source>last update</source>
+        <translation>Letzte Änderung</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source> 5 Years</source>
+        <translation> 5 Jahre</translation>
+    </message>
+    <message>
+        <source>this Year</source>
+        <translation>Dieses Jahr</translation>
+    </message>
+    <message>
+        <source>this Week</source>
+        <translation>Diese Woche</translation>
+    </message>
+    <message>
+        <source>pmStatusAlle</source>
+        <translation>Alle Status</translation>
+    </message>
+    <message>
+        <source>pmBookingChannelAlle</source>
+        <translation>Alle Buchungskanäle</translation>
+    </message>
+</context>
+<context>
     <name>DlgGroupingReservation</name>
     <message>
         <source>Add reservation</source>
@@ -2384,6 +2507,41 @@ ODER </translation>
     </message>
 </context>
 <context>
+    <name>FindReservationResultateModel</name>
+    <message>
+        <source>headerStatus</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>headerAgent</source>
+        <translation>Agent</translation>
+    </message>
+    <message>
+        <source>headerResNo</source>
+        <translation>Res.-Nr.</translation>
+    </message>
+    <message>
+        <source>headerName</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>headerAnkunft</source>
+        <translation>Ankunft</translation>
+    </message>
+    <message>
+        <source>headerNights</source>
+        <translation>Nächte</translation>
+    </message>
+    <message>
+        <source>headerPersonen</source>
+        <translation>Personen</translation>
+    </message>
+    <message>
+        <source>headerBemerkung</source>
+        <translation>Bemerkung</translation>
+    </message>
+</context>
+<context>
     <name>moCommon</name>
     <message>
         <source>Normal</source>
@@ -2783,6 +2941,10 @@ Trotzdem verschieben?</translation>
     <message>
         <source>Context_Pdf</source>
         <translation>PDF-Bestätigung</translation>
+    </message>
+    <message>
+        <source>Extend reservation</source>
+        <translation>Reservierung verlängern</translation>
     </message>
 </context>
 <context>

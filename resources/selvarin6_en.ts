@@ -1335,6 +1335,129 @@ Current: %2</translation>
     </message>
 </context>
 <context>
+    <name>DlgFindReservation</name>
+    <message>
+        <source>FindReservation</source>
+        <translation>Find reservation</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Filter 1</source>
+        <translation>Filter 1</translation>
+    </message>
+    <message>
+        <source>Res. no.</source>
+        <translation>Res. no.</translation>
+    </message>
+    <message>
+        <source>exact</source>
+        <translation>exact</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>First-Name</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Match all conditions</source>
+        <translation>Match all conditions</translation>
+    </message>
+    <message>
+        <source>Match at least one condition</source>
+        <translation>Match at least one condition</translation>
+    </message>
+    <message>
+        <source>Filter 2</source>
+        <translation>Filter 2</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Bookingchannel</source>
+        <translation>Booking channel</translation>
+    </message>
+    <message>
+        <source>Date Filter</source>
+        <translation>Date filter</translation>
+    </message>
+    <message>
+        <source>Date from</source>
+        <translation>Date from</translation>
+    </message>
+    <message>
+        <source>Date to</source>
+        <translation>Date to</translation>
+    </message>
+    <message>
+        <source>Ankunft</source>
+        <translation>Arrival</translation>
+    </message>
+    <message>
+        <source>Abreise</source>
+        <translation>Departure</translation>
+    </message>
+    <message>
+        <source>Res Datum</source>
+        <translation>Booking date</translation>
+    </message>
+    <message>
+        <source>last update</source>
+        <translation>Last update</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source> 5 Years</source>
+        <translation> 5 years</translation>
+    </message>
+    <message>
+        <source>this Year</source>
+        <translation>This year</translation>
+    </message>
+    <message>
+        <source>this Week</source>
+        <translation>This week</translation>
+    </message>
+    <message>
+        <source>pmStatusAlle</source>
+        <translation>All states</translation>
+    </message>
+    <message>
+        <source>pmBookingChannelAlle</source>
+        <translation>All booking channels</translation>
+    </message>
+</context>
+<context>
     <name>DlgGroupingReservation</name>
     <message>
         <source>Add reservation</source>
@@ -2384,6 +2507,41 @@ OR </translation>
     </message>
 </context>
 <context>
+    <name>FindReservationResultateModel</name>
+    <message>
+        <source>headerStatus</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>headerAgent</source>
+        <translation>Agent</translation>
+    </message>
+    <message>
+        <source>headerResNo</source>
+        <translation>Res. no.</translation>
+    </message>
+    <message>
+        <source>headerName</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>headerAnkunft</source>
+        <translation>Arrival</translation>
+    </message>
+    <message>
+        <source>headerNights</source>
+        <translation>Nights</translation>
+    </message>
+    <message>
+        <source>headerPersonen</source>
+        <translation>Persons</translation>
+    </message>
+    <message>
+        <source>headerBemerkung</source>
+        <translation>Remark</translation>
+    </message>
+</context>
+<context>
     <name>moCommon</name>
     <message>
         <source>Normal</source>
@@ -2783,6 +2941,10 @@ Move it anyway?</translation>
     <message>
         <source>Context_Pdf</source>
         <translation>PDF confirmation</translation>
+    </message>
+    <message>
+        <source>Extend reservation</source>
+        <translation>Extend reservation</translation>
     </message>
 </context>
 <context>

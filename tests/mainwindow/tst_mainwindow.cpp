@@ -1,6 +1,8 @@
 #include "DlgDailyLists.h"
 #include "DlgFindGuest.h"
+#include "DlgFindReservation.h"
 #include "FindGuestResultateModel.h"
+#include "FindReservationResultateModel.h"
 #include "OnlineGruppenInfosModel.h"
 #include "OnlineGruppenInfosView.h"
 #include "ReservationModel.h"
@@ -83,6 +85,7 @@ private slots:
     void legendFollowsTheColourMode();
     void docksStoreTheirLayout();
     void searchBoxCountsAndKeepsHistory();
+    void severalHitsOpenTheReservationSearch();
     void groupRowsFollowTheViewMenu();
     void serverCommandsAreAskedOneAtATime();
     void closingStoresTheWindowState();
@@ -167,8 +170,7 @@ void tst_MainWindow::titleMenusAndToolbar()
     QCOMPARE(menuTexts(5), t({"Administration", "-", "Check for updates", "-", "Download database", "-",
                               "Local settings", "-", "Languages"}));
     QCOMPARE(menuTexts(6).first(), t("Online Documentation"));
-    // Entries whose dialogs are not there yet are disabled, not dead.
-    QVERIFY(!menuEntry(t("Find reservation"))->isEnabled());
+    QVERIFY(menuEntry(t("Find reservation"))->isEnabled());
     QVERIFY(menuEntry(t("Daily lists"))->isEnabled());
     QVERIFY(!menuEntry(t("Create Reports"))->isVisible());
     QVERIFY(menuEntry(t("Connect to server"))->isEnabled());
@@ -417,6 +419,40 @@ void tst_MainWindow::searchBoxCountsAndKeepsHistory()
     QTest::keyClick(box, Qt::Key_Return);
     QVERIFY(moCommon::instance()->isDebug());
     moCommon::instance()->SetDebug(false);
+}
+
+// The menu opens the search empty; a text of the box with other than one
+// hit opens it with that text. A typed "%" stands for itself.
+void tst_MainWindow::severalHitsOpenTheReservationSearch()
+{
+    menuEntry(t("Find reservation"))->trigger();
+    DlgFindReservation *search = moCommon::instance()->findReservationDialog();
+    QVERIFY(search && search->isVisible());
+    QCOMPARE(search->findChild<QLineEdit *>("lineEditName")->text(), QString());
+    QCOMPARE(search->resultModel()->rowCount(), 1);
+    search->close();
+
+    const QString today = moCommon::instance()->businessDate().toString("yyyyMMdd");
+    m_test->insert(QStringLiteral("tgast"), {{"gast_id", 8}, {"vorname", "Bernd"}, {"name", "Muellerin"}});
+    m_test->insert(QStringLiteral("treservation"), {{"reservation_id", 2}, {"res_nr", 4712}, {"id_gast", 8},
+                                                    {"ankunft", today}, {"dauer", 1}, {"status", 0},
+                                                    {"bemerkung", "50% paid"}});
+    m_test->insert(QStringLiteral("treservation"), {{"reservation_id", 3}, {"res_nr", 4713}, {"ankunft", today},
+                                                    {"dauer", 1}, {"status", 0}, {"bemerkung", "not paid"}});
+    QComboBox *box = m_window->searchBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("Muel"));
+    QTRY_COMPARE(m_window->searchHitLabel()->text(), QStringLiteral("(2)"));
+    QVERIFY(m_window->searchAction()->isEnabled());
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(search->isVisible());
+    QCOMPARE(search->findChild<QLineEdit *>("lineEditName")->text(), QStringLiteral("Muel"));
+    QCOMPARE(search->resultModel()->rowCount(), 2);
+    search->close();
+
+    box->clearEditText();
+    QTest::keyClicks(box, QStringLiteral("% pai"));
+    QTRY_COMPARE(m_window->searchHitLabel()->text(), QStringLiteral("(1)"));
 }
 
 void tst_MainWindow::groupRowsFollowTheViewMenu()

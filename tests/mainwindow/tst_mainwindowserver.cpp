@@ -1,3 +1,6 @@
+#include "DlgEditReservation.h"
+#include "DlgFindReservation.h"
+#include "FindReservationResultateModel.h"
 #include "ReservationModel.h"
 #include "ReservationView.h"
 #include "SelvarinMainWindow.h"
@@ -10,9 +13,15 @@
 #include "thUpdate.h"
 #include "DlgResolveConflicts.h"
 #include "modalDialogs.h"
+#include "clDateEditWithPopup.h"
 #include "moCommon.h"
+#include "sqlText.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,6 +42,7 @@ private slots:
     void windowShowsTheHouse();
     void storedViewComesBackAsFunctionKey();
     void conflictIsMarkedAndListed();
+    void searchBoxFindsAGuestsStays();
     void connectionStateFollowsTheServer();
 
 private:
@@ -190,6 +200,61 @@ void tst_MainWindowServer::conflictIsMarkedAndListed()
     m_window->resolveConflictAction()->trigger();
     QVERIFY(listed.contains(QString::number(conflicting)));
     QCOMPARE(m_window->currentViewInfo().startDate(), arrival.addDays(-1));
+}
+
+// Two stays of one guest: the last name typed into the search box opens the
+// reservation search, which lists both once their dates are chosen; a double
+// click opens one in the editor and shows it in the grid.
+void tst_MainWindowServer::searchBoxFindsAGuestsStays()
+{
+    // As the program's entry does.
+    DlgEditReservation::installEditorServices();
+    clDB *db = m_station->db();
+    clDict guest = {{"gast_id", 0}, {"name", "Quendrith"}, {"vorname", "Ilse"}};
+    const int guestId = db->UpdateGast(guest);
+    QVERIFY(guestId > 0);
+    QList<int> stays;
+    for (int offset : {40, 44}) {
+        clDict record = m_station->newRecord(3, 1, offset, 2, guestId);
+        stays << db->UpdateReservation(record, 0);
+        QVERIFY(stays.last() > 0);
+    }
+    m_window->RefreshData(true);
+
+    QComboBox *box = m_window->searchBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("Quendr"));
+    QTRY_COMPARE(m_window->searchHitLabel()->text(), QStringLiteral("(2)"));
+    QTest::keyClick(box, Qt::Key_Return);
+    DlgFindReservation *search = moCommon::instance()->findReservationDialog();
+    QVERIFY(search && search->isVisible());
+    QCOMPARE(search->findChild<QLineEdit *>(QStringLiteral("lineEditName"))->text(),
+             QStringLiteral("Quendr"));
+    const QDate first = m_station->firstDay();
+    search->findChild<clDateEditWithPopup *>(QStringLiteral("dateEditTo"))->setDate(first.addDays(60));
+    search->findChild<clDateEditWithPopup *>(QStringLiteral("dateEditFrom"))->setDate(first);
+    FindReservationResultateModel *hits = search->resultModel();
+    QCOMPARE(hits->rowCount(), 2);
+    QCOMPARE(hits->index(0, FindReservationResultateModel::NameColumn).data().toString(),
+             QStringLiteral("Quendrith Ilse"));
+
+    auto *table = search->findChild<QTableView *>(QStringLiteral("tableViewResultate"));
+    QModelIndex hit;
+    for (int row = 0; row < hits->rowCount(); ++row)
+        if (hits->resNr(hits->index(row, 0)) == stays.last())
+            hit = hits->index(row, FindReservationResultateModel::NameColumn);
+    QVERIFY(hit.isValid());
+    const QPoint cell = table->visualRect(hit).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    const QList<DlgEditResPtr *> editors = moCommon::instance()->resHolders();
+    QCOMPARE(editors.size(), 1);
+    QCOMPARE(editors.first()->editor()->reservationNumber(), stays.last());
+    QVERIFY(editors.first()->editor()->dialog()->isVisible());
+    QCOMPARE(m_window->currentViewInfo().startDate(), first.addDays(43));
+    QVERIFY(!barsOf(stays.last()).isEmpty());
+    editors.first()->destroyNow();
+    search->close();
 }
 
 void tst_MainWindowServer::connectionStateFollowsTheServer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QModelIndexList>
 #include <QVector>
 
 #include <algorithm>
@@ -24,4 +25,14 @@ QVector<int> sortRows(QList<Row> &rows, Less less)
     }
     rows = sorted;
     return newRowOf;
+}
+
+// The indexes of a table after its rows moved as `newRowOf` says, for the
+// model's changePersistentIndexList: a view's selection follows its rows.
+inline QModelIndexList movedIndexes(const QModelIndexList &before, const QVector<int> &newRowOf)
+{
+    QModelIndexList after;
+    for (const QModelIndex &index : before)
+        after << index.sibling(newRowOf.at(index.row()), index.column());
+    return after;
 }

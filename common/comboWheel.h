@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 
-// The guest dialogs filter their combo boxes' events through this, so that
+// Search dialogs filter their combo boxes' events through this, so that
 // turning the mouse wheel over a box never changes its choice.
 inline bool swallowComboWheel(QObject *watched, QEvent *event)
 {

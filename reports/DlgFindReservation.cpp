@@ -1,0 +1,525 @@
+#include "DlgFindReservation.h"
+#include "ui_DlgFindReservation.h"
+
+#include "FindReservationResultateModel.h"
+#include "clDB.h"
+#include "comboWheel.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QScopedValueRollback>
+
+namespace {
+
+const int allEntry = -1;
+const int stateCount = 7;
+const int emailDetailType = 1;
+const QDate unboundedFrom(1970, 1, 1);
+
+// Typed texts reach the statement only as bound values; a typed "%" or "_"
+// is matched as itself.
+const QString like = QStringLiteral(" LIKE ? ESCAPE '\\' ");
+
+QString containing(const QString &text)
+{
+    return QLatin1Char('%') + likeEscaped(text) + QLatin1Char('%');
+}
+
+QString startingWith(const QString &text)
+{
+    return likeEscaped(text) + QLatin1Char('%');
+}
+
+qint64 localMidnight(const QDate &date)
+{
+    return QDateTime(date, QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
+}
+
+QString midnightStamp(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+} // namespace
+
+DlgFindReservation::DlgFindReservation(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::DlgFindReservation)
+{
+    ui->setupUi(this);
+    setupResultTable();
+    connect(moCommon::instance(), &moCommon::signalEditResFinished, this,
+            &DlgFindReservation::editResFinished);
+    ui->comboBoxStatus->installEventFilter(this);
+    ui->comboBoxBookingChannel->installEventFilter(this);
+}
+
+DlgFindReservation::~DlgFindReservation()
+{
+    delete ui;
+}
+
+void DlgFindReservation::setupResultTable()
+{
+    QTableView *table = ui->tableViewResultate;
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setFont(moCommon::instance()->dialogFont());
+    table->setSortingEnabled(true);
+    m_model = new FindReservationResultateModel(table);
+    table->setModel(m_model);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(moCommon::instance()->dialogTableRowHeight());
+    table->sortByColumn(FindReservationResultateModel::ArrivalColumn, Qt::DescendingOrder);
+    table->horizontalHeader()->setSortIndicator(FindReservationResultateModel::ArrivalColumn,
+                                                Qt::DescendingOrder);
+    resizeResultColumns();
+}
+
+void DlgFindReservation::resizeResultColumns()
+{
+    QHeaderView *header = ui->tableViewResultate->horizontalHeader();
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+void DlgFindReservation::initDialog(QWidget *gridView, const QString &text)
+{
+    m_gridView = gridView;
+    ui->retranslateUi(this);
+    setupSearch(text);
+    ui->checkBoxReservationsNummerExact->setText(
+        moCommon::instance()->language() == QLatin1String("de") ? QStringLiteral("Exakt")
+                                                                  : QStringLiteral("exact"));
+    if (m_extendMode)
+        ui->pushButtonEdit->setText(tr("Select"));
+}
+
+void DlgFindReservation::setupSearch(QString text)
+{
+    m_extendMode = text.contains(QLatin1String("#expRes"));
+    if (m_extendMode)
+        text.clear();
+    setupGuestField();
+
+    {
+        QScopedValueRollback<bool> quiet(m_suppressSearch, true);
+        resetFilters();
+        distributeText(text);
+        setWeekRange();
+        (text.isEmpty() ? ui->radioButtonMatchAll : ui->radioButtonMatchOne)->setChecked(true);
+        ui->radioButtondateTypeArrival->setChecked(true);
+        const bool byNumber = !ui->lineEditReservationsNummer->text().isEmpty();
+        ui->checkBoxReservationsNummerExact->setChecked(byNumber);
+        ui->checkBoxReservationsNummerExact->setEnabled(byNumber);
+        ui->groupBoxArrival->setEnabled(!byNumber);
+        ui->lineEditReservationsNummer->setFocus();
+        fillFilterBoxes();
+    }
+    search();
+}
+
+// An e-mail address, a reservation number or a name, as far as the text
+// tells; 0 is no reservation number.
+void DlgFindReservation::distributeText(const QString &text)
+{
+    bool isNumber = false;
+    const uint number = text.toUInt(&isNumber);
+    if (text.contains(QLatin1Char('@'))) {
+        ui->lineEditEmail->setText(text);
+        ui->lineEditBemerkung->setText(text);
+    } else if (isNumber && number != 0) {
+        ui->lineEditReservationsNummer->setText(text);
+        ui->lineEditSearchField->setText(text);
+        ui->lineEditBemerkung->setText(text);
+    } else {
+        ui->lineEditBemerkung->setText(text);
+        ui->lineEditName->setText(text);
+        ui->lineEditVorname->setText(text);
+        ui->lineEditSearchField->setText(text);
+    }
+}
+
+// The hostel names one guest field as a detail type and a field number
+// ("12": type 1, field 2); without one the field stays hidden.
+void DlgFindReservation::setupGuestField()
+{
+    ui->label_7->hide();
+    ui->lineEditSearchField->hide();
+    m_guestFieldTypeId = 0;
+    m_guestFieldNo = 0;
+    const QString setting = QStringLiteral("SearchableGuestField");
+    const int field = clDB::instance()->get_GlobalValue(setting).trimmed().toInt();
+    if (field == 0)
+        return;
+    m_guestFieldTypeId = field / 10;
+    m_guestFieldNo = field % 10;
+    ui->label_7->setText(moCommon::instance()->guestFieldLabel(setting));
+    ui->label_7->show();
+    ui->lineEditSearchField->show();
+}
+
+void DlgFindReservation::fillFilterBoxes()
+{
+    ui->comboBoxStatus->clear();
+    ui->comboBoxStatus->addItem(tr("pmStatusAlle"), allEntry);
+    for (int state = 0; state < stateCount; ++state)
+        ui->comboBoxStatus->addItem(moCommon::statusName(state, false, true), state);
+
+    ui->comboBoxBookingChannel->clear();
+    ui->comboBoxBookingChannel->addItem(tr("pmBookingChannelAlle"), allEntry);
+    const clDict channels = moCommon::instance()->bookingChannels();
+    for (auto channel = channels.cbegin(); channel != channels.cend(); ++channel)
+        ui->comboBoxBookingChannel->addItem(channel.value().toString(), channel.key());
+}
+
+void DlgFindReservation::clearTextFields()
+{
+    ui->lineEditReservationsNummer->clear();
+    ui->lineEditEmail->clear();
+    ui->lineEditBemerkung->clear();
+    ui->lineEditName->clear();
+    ui->lineEditVorname->clear();
+    ui->lineEditSearchField->clear();
+}
+
+void DlgFindReservation::resetFilters()
+{
+    clearTextFields();
+    ui->comboBoxStatus->setCurrentIndex(0);
+    ui->radioButtonMatchAll->setChecked(true);
+}
+
+void DlgFindReservation::setDateRange(const QDate &from, const QDate &to)
+{
+    {
+        QScopedValueRollback<bool> quiet(m_suppressSearch, true);
+        ui->dateEditFrom->setDate(from);
+        ui->dateEditTo->setDate(to);
+    }
+    search();
+}
+
+void DlgFindReservation::setWeekRange()
+{
+    const QDate today = QDate::currentDate();
+    setDateRange(today.addDays(1 - today.dayOfWeek()), today.addDays(7 - today.dayOfWeek()));
+}
+
+void DlgFindReservation::setYearRange()
+{
+    const int year = QDate::currentDate().year();
+    setDateRange(QDate(year, 1, 1), QDate(year, 12, 31));
+}
+
+QString DlgFindReservation::textConditions(QVariantList &values) const
+{
+    QStringList conditions;
+    bool isNumber = false;
+    const int number = ui->lineEditReservationsNummer->text().toInt(&isNumber);
+    if (isNumber) {
+        if (ui->checkBoxReservationsNummerExact->isChecked()) {
+            conditions << QStringLiteral("res_nr = ? ");
+            values << number;
+        } else {
+            conditions << QStringLiteral("res_nr LIKE ? ");
+            values << QLatin1Char('%') + QString::number(number) + QLatin1Char('%');
+        }
+    }
+    const QString email = ui->lineEditEmail->text();
+    if (!email.isEmpty()) {
+        conditions << QStringLiteral("gast_id IN (SELECT id_gast FROM tgastdetail WHERE "
+                                     "id_detailtyp=? AND feld6")
+                + like + QStringLiteral(") ");
+        values << emailDetailType << containing(email);
+    }
+    if (!ui->lineEditName->text().isEmpty()) {
+        conditions << QStringLiteral(" name") + like;
+        values << startingWith(ui->lineEditName->text());
+    }
+    if (!ui->lineEditVorname->text().isEmpty()) {
+        conditions << QStringLiteral(" vorname") + like;
+        values << startingWith(ui->lineEditVorname->text());
+    }
+    const QString field = ui->lineEditSearchField->text();
+    if (m_guestFieldTypeId > 0 && m_guestFieldNo >= 1 && m_guestFieldNo <= 6 && !field.isEmpty()) {
+        // The field number is one of six column names, checked just above.
+        conditions << QStringLiteral("gast_id IN (SELECT id_gast FROM tgastdetail WHERE "
+                                     "id_detailtyp=? AND feld")
+                + QString::number(m_guestFieldNo) + like + QStringLiteral(") ");
+        values << m_guestFieldTypeId << startingWith(field);
+    }
+    if (!ui->lineEditBemerkung->text().isEmpty()) {
+        conditions << QStringLiteral("treservation.bemerkung") + like;
+        values << containing(ui->lineEditBemerkung->text());
+    }
+    const QString joiner = ui->radioButtonMatchOne->isChecked() ? QStringLiteral("\n  OR ")
+                                                                 : QStringLiteral("\n AND ");
+    return conditions.join(joiner);
+}
+
+QString DlgFindReservation::choiceConditions(QVariantList &values) const
+{
+    QStringList conditions;
+    if (ui->comboBoxStatus->currentIndex() > 0) {
+        conditions << QStringLiteral("status = ? ");
+        values << ui->comboBoxStatus->currentData().toInt();
+    }
+    if (ui->comboBoxBookingChannel->currentIndex() > 0) {
+        conditions << QStringLiteral("id_buchungskanal = ? ");
+        values << ui->comboBoxBookingChannel->currentData().toInt();
+    }
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+// Both bounds are local days: "to" includes its whole day, up to the next
+// local midnight, whatever the offset from UTC on either day.
+QString DlgFindReservation::dateCondition(QVariantList &values) const
+{
+    const QDate from = ui->dateEditFrom->date();
+    const QDate to = ui->dateEditTo->date();
+    if (!ui->groupBoxArrival->isEnabled() || from == unboundedFrom)
+        return QString();
+    if (ui->radioButtonDateTypeResDat->isChecked()) {
+        values << localMidnight(from) << localMidnight(to.addDays(1));
+        return QStringLiteral(" resdatum >= ? AND resdatum < ?");
+    }
+    if (ui->radioButtonDateTypeLastUpd->isChecked()) {
+        values << midnightStamp(from) << midnightStamp(to.addDays(1));
+        return QStringLiteral(" last_update >= ? AND last_update < ?");
+    }
+    values << dateKeyText(from).toInt() << dateKeyText(to).toInt();
+    return ui->radioButtonDateTypeDeparture->isChecked()
+        ? QStringLiteral(" abreise >= ? AND abreise <= ?")
+        : QStringLiteral(" ankunft >= ? AND ankunft <= ?");
+}
+
+QString DlgFindReservation::searchStatement(QVariantList &values) const
+{
+    const QString texts = textConditions(values);
+    const QString choices = choiceConditions(values);
+    QString condition;
+    if (!texts.isEmpty() && !choices.isEmpty())
+        condition = QLatin1Char('(') + texts + QStringLiteral(") AND (") + choices + QLatin1Char(')');
+    else
+        condition = choices.isEmpty() ? texts : choices;
+    const QString dates = dateCondition(values);
+    if (!dates.isEmpty())
+        condition = condition.isEmpty() ? dates
+                                        : QLatin1Char('(') + condition + QStringLiteral(") AND") + dates;
+    if (condition.isEmpty())
+        condition = QStringLiteral("0");
+    return QStringLiteral(
+               "SELECT DISTINCT res_nr, status, id_agent, ankunft, dauer,"
+               " name || ' ' || vorname as cname, COUNT(geschlecht) as personen,"
+               "treservation.bemerkung as bem, reservation_id FROM treservation "
+               "\n LEFT JOIN tperson ON id_reservation=reservation_id AND geschlecht<3 "
+               "\n LEFT JOIN tgast ON treservation.id_gast=gast_id "
+               "\n LEFT JOIN tagent ON id_agent=agent_id"
+               "\n WHERE ")
+        + condition
+        + QStringLiteral("\n GROUP BY res_nr, gast_id "
+                         "\n ORDER BY res_nr DESC "
+                         "\n LIMIT 100");
+}
+
+void DlgFindReservation::search()
+{
+    if (m_suppressSearch)
+        return;
+    QVariantList values;
+    const QString statement = searchStatement(values);
+    m_model->load(statement, values);
+    resizeResultColumns();
+    m_model->resort();
+}
+
+void DlgFindReservation::openResult(const QModelIndex &index)
+{
+    const int number = m_model->resNr(index);
+    if (number == 0)
+        return;
+    // The grid lives above this library; it offers the jump as a slot.
+    if (m_gridView)
+        QMetaObject::invokeMethod(m_gridView, "MoveToRes", Q_ARG(int, number));
+    if (m_extendMode) {
+        moCommon::instance()->ExtendReservation(number);
+        close();
+    } else {
+        moCommon::instance()->EditReservation(number);
+    }
+}
+
+bool DlgFindReservation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (swallowComboWheel(watched, event))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void DlgFindReservation::editResFinished()
+{
+    search();
+}
+
+void DlgFindReservation::on_pushButtonEdit_clicked()
+{
+    openResult(ui->tableViewResultate->currentIndex());
+}
+
+void DlgFindReservation::on_tableViewResultate_doubleClicked(const QModelIndex &index)
+{
+    openResult(index);
+}
+
+void DlgFindReservation::on_pushButtonReset_clicked()
+{
+    {
+        QScopedValueRollback<bool> quiet(m_suppressSearch, true);
+        resetFilters();
+    }
+    search();
+}
+
+void DlgFindReservation::on_pushButtonClose_clicked()
+{
+    {
+        QScopedValueRollback<bool> quiet(m_suppressSearch, true);
+        clearTextFields();
+    }
+    close();
+}
+
+// A number searched for is not bound to dates; the exact box is ticked when
+// a number is first typed, and keeps what the user chose after that.
+void DlgFindReservation::on_lineEditReservationsNummer_textChanged(const QString &text)
+{
+    {
+        QScopedValueRollback<bool> quiet(m_suppressSearch, true);
+        QCheckBox *exact = ui->checkBoxReservationsNummerExact;
+        if (!text.isEmpty()) {
+            if (!exact->isEnabled()) {
+                exact->setEnabled(true);
+                exact->setChecked(true);
+            }
+            ui->groupBoxArrival->setEnabled(false);
+        } else {
+            exact->setChecked(false);
+            exact->setEnabled(false);
+            ui->groupBoxArrival->setEnabled(true);
+            setWeekRange();
+        }
+    }
+    search();
+}
+
+void DlgFindReservation::on_lineEditName_textChanged(const QString &)
+{
+    search();
+}
+
+void DlgFindReservation::on_lineEditVorname_textChanged(const QString &)
+{
+    search();
+}
+
+void DlgFindReservation::on_lineEditEmail_textChanged(const QString &)
+{
+    search();
+}
+
+void DlgFindReservation::on_lineEditBemerkung_textChanged(const QString &)
+{
+    search();
+}
+
+void DlgFindReservation::on_lineEditSearchField_textChanged(const QString &)
+{
+    search();
+}
+
+void DlgFindReservation::on_comboBoxStatus_currentIndexChanged(int)
+{
+    search();
+}
+
+void DlgFindReservation::on_comboBoxBookingChannel_currentIndexChanged(int)
+{
+    search();
+}
+
+void DlgFindReservation::searchWhenSelected(bool checked)
+{
+    if (checked)
+        search();
+}
+
+void DlgFindReservation::on_radioButtonMatchAll_toggled(bool checked)
+{
+    searchWhenSelected(checked);
+}
+
+void DlgFindReservation::on_radioButtonMatchOne_toggled(bool checked)
+{
+    searchWhenSelected(checked);
+}
+
+void DlgFindReservation::on_radioButtondateTypeArrival_toggled(bool checked)
+{
+    searchWhenSelected(checked);
+}
+
+void DlgFindReservation::on_radioButtonDateTypeDeparture_toggled(bool checked)
+{
+    searchWhenSelected(checked);
+}
+
+void DlgFindReservation::on_radioButtonDateTypeResDat_toggled(bool checked)
+{
+    searchWhenSelected(checked);
+}
+
+void DlgFindReservation::on_radioButtonDateTypeLastUpd_toggled(bool checked)
+{
+    searchWhenSelected(checked);
+}
+
+void DlgFindReservation::on_checkBoxReservationsNummerExact_toggled(bool)
+{
+    if (m_suppressSearch || ui->lineEditReservationsNummer->text().isEmpty())
+        return;
+    ui->groupBoxArrival->setEnabled(false);
+    search();
+}
+
+void DlgFindReservation::on_dateEditFrom_dateChanged(const QDate &)
+{
+    search();
+}
+
+void DlgFindReservation::on_dateEditTo_dateChanged(const QDate &)
+{
+    search();
+}
+
+void DlgFindReservation::on_pushButtonArrivalAll_clicked()
+{
+    setDateRange(unboundedFrom, QDate(QDate::currentDate().year(), 12, 31));
+}
+
+void DlgFindReservation::on_pushButtonArrival5Years_clicked()
+{
+    const int year = QDate::currentDate().year();
+    setDateRange(QDate(year - 4, 1, 1), QDate(year, 12, 31));
+}
+
+void DlgFindReservation::on_pushButtonArrivalYear_clicked()
+{
+    setYearRange();
+}
+
+void DlgFindReservation::on_pushButtonArrivalWeek_clicked()
+{
+    setWeekRange();
+}
