@@ -31,7 +31,6 @@ public:
     void RefreshData(bool resetLogTimer);
     void updateSpans();
     void shiftStartDay(int days);
-    void MoveToRes(int reservationNumber);
     void openReservationNumber(const QString &text);
     void reloadAtStart();
     void enableDrag(bool on);
@@ -53,6 +52,7 @@ public:
     // What a free cell's selection is booked as (double click and menu).
     enum OpenMode {
         NewFromSelection = 0,
+        ExtendExisting = 1,
         NewWholeRooms = 2,
         NewWithAdditionalBeds = 3,
         EditOrNew = 4
@@ -62,6 +62,7 @@ public:
     int openOrCreateAt(const QModelIndex &index, int mode);
 
 public slots:
+    void MoveToRes(int reservationNumber);
     void ViewInfoChanged();
     void resViewSectionResized(int logicalIndex, int oldSize, int newSize);
     // Runs inside the model's move request, while it holds the record lock.

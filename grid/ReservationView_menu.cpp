@@ -16,6 +16,7 @@
 namespace {
 enum Command {
     NewReservation = 0,
+    ExtendReservation = 1,
     NewPrivate = 2,
     NewAdditionalBeds = 3,
     EditReservation = 4,
@@ -95,6 +96,8 @@ void ReservationView::addFreeCellEntries(QMenu &menu)
         if (!view.roomView)
             addCommand(&menu, tr("New reservation"), NewReservation);
         addCommand(&menu, tr("New reservation private"), NewPrivate);
+        if (!view.roomView)
+            addCommand(&menu, tr("Extend reservation"), ExtendReservation);
     }
     if (view.showMatratzen && additionalSelected) {
         menu.addSeparator();
@@ -233,6 +236,7 @@ void ReservationView::runMenuCommand(const QModelIndex &cell, int resNr, int com
     clDB *db = clDB::instance();
     switch (command) {
     case NewReservation:
+    case ExtendReservation:
     case NewPrivate:
     case NewAdditionalBeds:
     case EditReservation:

@@ -166,7 +166,10 @@ int ReservationView::openOrCreateAt(const QModelIndex &index, int mode)
         return 0;
     firstColumn = qMax(firstColumn, 1);
     const QDate firstNight = grid->viewInfo().startDate().addDays(firstColumn - 1);
-    common->NewReservation(firstNight, lastColumn - firstColumn + 1, beds);
+    if (mode == ExtendExisting)
+        common->ChooseReservationToExtend(firstNight, lastColumn - firstColumn + 1, beds, this);
+    else
+        common->NewReservation(firstNight, lastColumn - firstColumn + 1, beds);
     return 1;
 }
 

@@ -1,4 +1,6 @@
 #include "DlgEditReservation.h"
+#include "DlgFindReservation.h"
+#include "FindReservationResultateModel.h"
 #include "ReservationModel.h"
 #include "ReservationView.h"
 #include "RequestJournal.h"
@@ -11,8 +13,11 @@
 #include "moCommon.h"
 #include "sqlText.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 // Moving, opening, checking in and out reservations from the grid, with the
@@ -41,6 +46,9 @@ private slots:
     void checkInFromMenu();
     void checkOutMailsOnlyAfterSavedCheckOut_data();
     void checkOutMailsOnlyAfterSavedCheckOut();
+    void searchHitIsShownAndOpened();
+    void extendFromMenuAddsNights_data();
+    void extendFromMenuAddsNights();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -58,6 +66,8 @@ private:
     QList<int> serverBeds(int resNr);
     QString lockHolder(int resNr);
     DlgEditReservation *lastEditor() const;
+    QModelIndex hitOf(DlgFindReservation *search, int resNr) const;
+    int groupNights(int reservationId);
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clGridWindow> m_window;
@@ -601,6 +611,114 @@ void tst_griddrag::checkOutMailsOnlyAfterSavedCheckOut()
     QCOMPARE(mails, paid && withMail ? 1 : 0);
     // A refused check-out opens the reservation instead.
     QCOMPARE(lastEditor() != nullptr, !paid);
+}
+
+QModelIndex tst_griddrag::hitOf(DlgFindReservation *search, int resNr) const
+{
+    const FindReservationResultateModel *hits = search->resultModel();
+    for (int row = 0; row < hits->rowCount(); ++row) {
+        const QModelIndex hit = hits->index(row, FindReservationResultateModel::ResNoColumn);
+        if (hits->resNr(hit) == resNr)
+            return hit;
+    }
+    return QModelIndex();
+}
+
+// The bed nights of a reservation and of those grouped with it, on the server.
+int tst_griddrag::groupNights(int reservationId)
+{
+    return m_station
+        ->serverValue(QStringLiteral("SELECT COUNT(*) FROM tbelegung"
+                                     " JOIN tperson ON id_person=person_id"
+                                     " JOIN treservation ON id_reservation=reservation_id"
+                                     " WHERE reservation_id=? OR id_parent=?"),
+                      {reservationId, reservationId})
+        .toInt();
+}
+
+// A hit double-clicked in the search moves the grid to the night before its
+// arrival and opens it; the search stays open for the next.
+void tst_griddrag::searchHitIsShownAndOpened()
+{
+    const int resNr = book(6, 1, 90, 2);
+    QVERIFY(resNr > 0);
+    const QDate arrival = m_station->firstDay().addDays(90);
+    showDay(arrival.addDays(-30));
+    moCommon::instance()->showFindReservation(m_view, QString::number(resNr));
+    DlgFindReservation *search = moCommon::instance()->findReservationDialog();
+    QVERIFY(search->isVisible());
+    QVERIFY(!search->extendMode());
+    const QModelIndex hit = hitOf(search, resNr);
+    QVERIFY(hit.isValid());
+    auto *table = search->findChild<QTableView *>(QStringLiteral("tableViewResultate"));
+    const QPoint cell = table->visualRect(hit).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QCOMPARE(m_model->viewInfo().startDate(), arrival.addDays(-1));
+    QVERIFY(barOf(resNr).isValid());
+    QVERIFY(lastEditor());
+    QCOMPARE(lastEditor()->reservationNumber(), resNr);
+    QVERIFY(search->isVisible());
+    search->close();
+}
+
+void tst_griddrag::extendFromMenuAddsNights_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("online") << false << 80;
+    QTest::newRow("offline, then replayed") << true << 84;
+}
+
+// Two free nights after a stay, in its bed, extend it: the reservation the
+// user picks in the search gets a grouped stay of its guest on those nights.
+void tst_griddrag::extendFromMenuAddsNights()
+{
+    QFETCH(bool, offline);
+    QFETCH(int, dayOffset);
+    const QList<int> beds = m_station->beds();
+    const int resNr = book(7, 1, dayOffset, 2);
+    QVERIFY(resNr > 0);
+    const int reservationId =
+        m_station->serverValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"),
+                               {resNr})
+            .toInt();
+    QCOMPARE(groupNights(reservationId), 2);
+    const QDate after = m_station->firstDay().addDays(dayOffset + 2);
+    showDay(after);
+    if (offline)
+        m_station->goOffline(QStringLiteral("test"));
+
+    const QModelIndex first = cellOfBed(beds.at(7), after);
+    selectCells(first, first.sibling(first.row(), first.column() + 1));
+    QVERIFY(runMenu(first, ReservationView::tr("Extend reservation"))
+                .contains(ReservationView::tr("New reservation")));
+    DlgFindReservation *search = moCommon::instance()->findReservationDialog();
+    QVERIFY(search->isVisible());
+    QVERIFY(search->extendMode());
+    auto *select = search->findChild<QPushButton *>(QStringLiteral("pushButtonEdit"));
+    QCOMPARE(select->text(), DlgFindReservation::tr("Select"));
+    QTest::keyClicks(search->findChild<QLineEdit *>(QStringLiteral("lineEditReservationsNummer")),
+                     QString::number(resNr));
+    auto *table = search->findChild<QTableView *>(QStringLiteral("tableViewResultate"));
+    table->setCurrentIndex(hitOf(search, resNr));
+    QTest::mouseClick(select, Qt::LeftButton);
+    QVERIFY(!search->isVisible());
+
+    DlgEditReservation *editor = lastEditor();
+    QVERIFY(editor);
+    const clDict record = editor->reservationRecord();
+    QCOMPARE(record.value(QStringLiteral("id_parent")).toInt(), reservationId);
+    QCOMPARE(record.value(QStringLiteral("id_bett0")).toInt(), beds.at(7));
+    QCOMPARE(record.value(QStringLiteral("ankunft")).toString(), dateKeyText(after));
+    QCOMPARE(record.value(QStringLiteral("dauer")).toInt(), 2);
+    QCOMPARE(editor->reservationNumber() < 0, offline);
+    if (offline) {
+        QCOMPARE(groupNights(reservationId), 2);
+        cleanup();
+        QVERIFY(m_station->reconnect());
+    }
+    QCOMPARE(groupNights(reservationId), 4);
 }
 
 QTEST_MAIN(tst_griddrag)
