@@ -26,4 +26,6 @@ public:
     virtual bool askSaveChanges() = 0;
     // Puts the editor's side dialogs back beside it.
     virtual void placeSideDialogs() = 0;
+    // Rebuilds the card menu from the replica's stored cards and tokens.
+    virtual void updateCCActionMenu() = 0;
 };

@@ -216,6 +216,8 @@ public:
     void registerResHolder(DlgEditResPtr *holder);
     void unregisterResHolder(DlgEditResPtr *holder);
     void CloseAllEditDialogs();
+    // Rebuilds the card menu of every open reservation editor.
+    void RefreshCCActions();
     bool closingAll() const { return m_closingAll; }
 
     // The reservation search (implemented beside its dialog, which it

@@ -215,6 +215,18 @@ void moCommon::switchGroupRes(int previousNumber, int newNumber)
     emit signalForMainSwitchGroupRes(previousNumber, newNumber);
 }
 
+// A holder is kept while its editor rebuilds, so that a close meanwhile
+// cannot delete the editor under it.
+void moCommon::RefreshCCActions()
+{
+    for (DlgEditResPtr *holder : resHolders()) {
+        if (holder->isClosed() || !holder->editor())
+            continue;
+        holder->acquire(1)->updateCCActionMenu();
+        holder->release();
+    }
+}
+
 void moCommon::CloseAllEditDialogs()
 {
     m_closingAll = true;

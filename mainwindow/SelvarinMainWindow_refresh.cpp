@@ -80,6 +80,7 @@ void SelvarinMainWindow::RefreshBedlist()
 // Card actions belong to the open reservation editors.
 void SelvarinMainWindow::RefreshCCActions()
 {
+    moCommon::instance()->RefreshCCActions();
 }
 
 void SelvarinMainWindow::SetConnection(bool online)

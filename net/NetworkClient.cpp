@@ -272,7 +272,7 @@ void NetworkClient::performRequest()
             bool networkFailure = false;
             bool closedByServer = false;
             outcome = attemptOutcome(bytes, networkFailure, closedByServer);
-            if (closedByServer)
+            if (closedByServer && !m_More.sendOnce)
                 done = false;
             else if (networkFailure)
                 attempts += 3;

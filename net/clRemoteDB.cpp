@@ -2,6 +2,7 @@
 
 #include "clNetworkWorkers.h"
 #include "clDB.h"
+#include "clRequestKey.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
 
@@ -121,11 +122,13 @@ clDict clRemoteDB::SendRequest(const QString &endpoint, const clDict &params,
         if (invalidSession && !m_pCommon->quitting()) {
             if (clDB *db = clDB::instance())
                 db->StationLogin();
+            if (more.sendOnce)
+                break;
             reply.clear();
             more.session = session();
             continue;
         }
-        if (!reply.isEmpty())
+        if (!reply.isEmpty() || more.sendOnce)
             break;
     }
 
@@ -135,6 +138,17 @@ clDict clRemoteDB::SendRequest(const QString &endpoint, const clDict &params,
                      QDir::toNativeSeparators(
                          QDir::cleanPath(reply.value(QStringLiteral("filename")).toString())));
     return reply;
+}
+
+// The caller tells the user when the reply is lost; the key lets the server
+// recognise the change should it ever arrive a second time.
+clDict clRemoteDB::SendOnce(const QString &endpoint, const clDict &params)
+{
+    moreNetworkParameter more = RequestOptions();
+    more.sendOnce = true;
+    clDict fields = params;
+    fields.insert(clRequestKey::field(), clRequestKey::create());
+    return SendRequest(endpoint, fields, more);
 }
 
 // The report endpoint itself is left out, so a report never causes another.

@@ -40,6 +40,10 @@ public:
                                         const QString &fileName = QString(),
                                         bool shortTimeout = false) const;
     clDict SendRequest(const QString &endpoint, const clDict &params, moreNetworkParameter more);
+    // A change the server must not get twice (card charges and card or
+    // token actions): sent once with a request key of its own, never
+    // repeated. A reply without "res" means the outcome is unknown.
+    clDict SendOnce(const QString &endpoint, const clDict &params);
 
     // Online and offline state
     bool IsOnline(int ask);

@@ -33,7 +33,9 @@ int fillCombo(QComboBox *box, const QString &endpoint, const QString &reservatio
         return 0;
     const clDict reply =
         link->SendRequest(endpoint, clDict{{QStringLiteral("resnr"), reservationNumber}});
-    if (!replyOk(reply) || !reply.contains(indexKey) || !reply.contains(valueKey))
+    // An empty index list is a reservation without cards, not one card
+    // without an index.
+    if (!replyOk(reply) || reply.value(indexKey).toString().isEmpty() || !reply.contains(valueKey))
         return 0;
     const QStringList indexes = listOf(reply, indexKey);
     const QStringList values = listOf(reply, valueKey);

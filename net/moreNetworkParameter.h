@@ -22,4 +22,7 @@ struct moreNetworkParameter
     QString fileName;
     // Not owned; gets downloadProgress(qint64,qint64) while the transfer runs.
     QObject *progressReceiver = nullptr;
+    // A change that must not reach the server twice (a card charge): one
+    // attempt, not repeated after a cut connection nor after a re-login.
+    bool sendOnce = false;
 };

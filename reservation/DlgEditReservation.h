@@ -12,6 +12,8 @@
 
 class DlgFindGuest;
 class DlgGroupingReservationBase;
+class QAction;
+class QMenu;
 class QTableWidgetItem;
 class QTextEdit;
 class ReservationPersonenModel;
@@ -99,6 +101,9 @@ public:
     void findGuestFinished(DlgEditReservationPtr resHolder, int guestId);
     void findPersonGuestFinished(DlgEditReservationPtr resHolder, int guestId);
 
+public slots:
+    void updateCCActionMenu() override;
+
 signals:
     void signalEditResDialogClosed(int reservationNumber, bool changed);
     void signalGroupDataChanged();
@@ -181,6 +186,7 @@ private slots:
     void move_reservation(int bedId);
     void split_reservation(int bedId);
     void allActionsDone();
+    void ccButtonAction(QAction *action);
 
 private:
     // Loading and showing (DlgEditReservation_load.cpp)
@@ -217,6 +223,15 @@ private:
 
     // Payments (DlgEditReservation_payments.cpp)
     void openPayments();
+
+    // Card and token actions (DlgEditReservation_cards.cpp)
+    void buildCardMenu();
+    bool hasCardField(int fieldType) const;
+    void chargeCard();
+    QString lastPaymentAmount() const;
+    void openCardPage(const QString &page);
+    void showCardInfo();
+    bool chooseToken(const QVariant &reservationId, QString &tokenIndex);
 
     // Person panel (DlgEditReservation_persons.cpp)
     void selectPerson(int row);
@@ -281,6 +296,7 @@ private:
     ReservationPersonenModel *personsModel = nullptr;
     QTextEdit *remarkEdit = nullptr;
     ReservationPersonenView *personsView = nullptr;
+    QMenu *cardMenu = nullptr;
     QString extraGuestField1;
     QString extraGuestField2;
     bool closeConfirmed = false;

@@ -103,6 +103,7 @@ void DlgEditReservation::guestsChanged()
 {
     showMainGuest();
     refreshPersons();
+    buildCardMenu();
     setModified();
     raise();
 }
@@ -129,6 +130,7 @@ void DlgEditReservation::editGuestFinished(DlgEditReservationPtr resHolder, DlgF
     resHolder->acquire(1);
     showMainGuest();
     refreshPersons();
+    buildCardMenu();
     raise();
     resHolder->release();
 }

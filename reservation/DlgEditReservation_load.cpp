@@ -293,6 +293,7 @@ void DlgEditReservation::loadReservation(bool reload)
     if (openedNew)
         computePersonPrice(false);
     refreshPersons();
+    buildCardMenu();
     setEditingLocked(readOnly);
     flashReservationNumber(flashMilliseconds);
     refreshGuard = false;

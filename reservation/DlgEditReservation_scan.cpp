@@ -127,5 +127,6 @@ void DlgEditReservation::applyScan(const clPassDataDict &scan, const clGuestDict
         record.insert(guestKey + selectedPersonIndex(), saved);
     showMainGuest();
     refreshPersons();
+    buildCardMenu();
     setModified();
 }

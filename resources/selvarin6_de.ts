@@ -478,6 +478,73 @@ Solange das so ist, kann das Programm ihn nicht erreichen und arbeitet offline. 
     </message>
 </context>
 <context>
+    <name>DlgChargeCard</name>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Charge Card</source>
+        <translation>Karte belasten</translation>
+    </message>
+    <message>
+        <source>chargeCardError</source>
+        <translation>Die Karte wurde nicht belastet: </translation>
+    </message>
+    <message>
+        <source>chargeCardOK</source>
+        <translation>Die Karte wurde belastet mit </translation>
+    </message>
+    <message>
+        <source>ChargeCardOutcomeUnknown</source>
+        <translation>Die Belastung wurde gesendet, aber es kam keine Antwort. Ob die Karte belastet wurde, ist unbekannt. Bitte auf der Kartenseite nachsehen, bevor die Karte noch einmal belastet wird.</translation>
+    </message>
+    <message>
+        <source>ChargeCardSendError</source>
+        <translation>Die Belastung konnte nicht gesendet werden. Die Karte wurde nicht belastet.</translation>
+    </message>
+    <message>
+        <source>NoCardDefined</source>
+        <translation>Für diese Reservierung ist keine Karte hinterlegt.</translation>
+    </message>
+    <message>
+        <source>NoCardSelected</source>
+        <translation>Bitte eine Karte wählen.</translation>
+    </message>
+    <message>
+        <source>OperationNotInOfflineMode</source>
+        <translation>Im Offline-Modus nicht möglich.</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>PleaseEditBetrag</source>
+        <translation>Bitte einen Betrag eingeben.</translation>
+    </message>
+    <message>
+        <source>PleaseSelectZahlungsart</source>
+        <translation>Bitte eine Zahlungsart wählen.</translation>
+    </message>
+    <message>
+        <source>SelectCard</source>
+        <translation>Karte wählen</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Zahlungsart</source>
+        <translation>Zahlungsart</translation>
+    </message>
+</context>
+<context>
     <name>DlgCheckUpdate</name>
     <message>
         <source>Check for updates</source>
@@ -559,6 +626,77 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     <message>
         <source>yubico password for </source>
         <translation>Yubico-Passwort für </translation>
+    </message>
+</context>
+<context>
+    <name>DlgCopyCard</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>CardActionOutcomeUnknown</source>
+        <translation>Die Aktion wurde gesendet, aber es kam keine Antwort. Ob sie ausgeführt wurde, ist unbekannt. Bitte auf der Kartenseite nachsehen, bevor sie wiederholt wird.</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Prüfen</translation>
+    </message>
+    <message>
+        <source>CopyCard</source>
+        <translation>Karte kopieren</translation>
+    </message>
+    <message>
+        <source>CopyCardOk</source>
+        <translation>Karte kopieren</translation>
+    </message>
+    <message>
+        <source>CopyFail</source>
+        <translation>Das Kopieren ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>CopyFromResNr</source>
+        <translation>Von Res.-Nr.</translation>
+    </message>
+    <message>
+        <source>CopyTokenOk</source>
+        <translation>Token kopieren</translation>
+    </message>
+    <message>
+        <source>CopyToResNr</source>
+        <translation>Nach Res.-Nr.</translation>
+    </message>
+    <message>
+        <source>GetDataFromServerPleaseWait</source>
+        <translation>Daten werden vom Server geholt, bitte warten ...</translation>
+    </message>
+    <message>
+        <source>NoCardSelected</source>
+        <translation>Bitte eine Karte wählen.</translation>
+    </message>
+    <message>
+        <source>NotSameReservation</source>
+        <translation>Quelle und Ziel dürfen nicht dieselbe Reservierung sein.</translation>
+    </message>
+    <message>
+        <source>OperationNotInOfflineMode</source>
+        <translation>Im Offline-Modus nicht möglich.</translation>
+    </message>
+    <message>
+        <source>PleaseEditReservation</source>
+        <translation>Bitte eine gültige Reservierungsnummer eingeben.</translation>
+    </message>
+    <message>
+        <source>PleaseEditResNrAndCheck</source>
+        <translation>Bitte Reservierungsnummer eingeben und prüfen.</translation>
+    </message>
+    <message>
+        <source>ResHasNoCard</source>
+        <translation>Die Reservierung hat keine Karte.</translation>
+    </message>
+    <message>
+        <source>ResNr</source>
+        <translation>Res.-Nr.</translation>
     </message>
 </context>
 <context>
@@ -1237,6 +1375,82 @@ Aktuell: %2</translation>
     <message>
         <source>PassReaderFehlerTitel</source>
         <translation>Passleser</translation>
+    </message>
+    <message>
+        <source>ActionChargeCard</source>
+        <translation>Karte belasten</translation>
+    </message>
+    <message>
+        <source>ActionNewCC</source>
+        <translation>Neue Karte</translation>
+    </message>
+    <message>
+        <source>ActionCopyCardFrom</source>
+        <translation>Karte von anderer Reservierung kopieren</translation>
+    </message>
+    <message>
+        <source>ActionCopyCardTo</source>
+        <translation>Karte zu anderer Reservierung kopieren</translation>
+    </message>
+    <message>
+        <source>ActionRemoveCard</source>
+        <translation>Karte entfernen</translation>
+    </message>
+    <message>
+        <source>ActionShowCCInfo</source>
+        <translation>Kartendaten anzeigen</translation>
+    </message>
+    <message>
+        <source>NoTokenExist</source>
+        <translation>Kein Token vorhanden</translation>
+    </message>
+    <message>
+        <source>ActionNewToken</source>
+        <translation>Neues Token</translation>
+    </message>
+    <message>
+        <source>ActionCopyTokenFrom</source>
+        <translation>Token von anderer Reservierung kopieren</translation>
+    </message>
+    <message>
+        <source>ActionCopyTokenTo</source>
+        <translation>Token zu anderer Reservierung kopieren</translation>
+    </message>
+    <message>
+        <source>ActionRemoveToken</source>
+        <translation>Token entfernen</translation>
+    </message>
+    <message>
+        <source>OperationNotInOfflineMode</source>
+        <translation>Im Offline-Modus nicht möglich.</translation>
+    </message>
+    <message>
+        <source>NoValidReservation</source>
+        <translation>Die Reservierung ist nicht gültig: Sie braucht einen Hauptgast und darf nicht schreibgeschützt sein.</translation>
+    </message>
+    <message>
+        <source>ChargeCardMustSaveRes</source>
+        <translation>Vor dem Belasten der Karte muss die Reservierung gespeichert werden. Jetzt speichern?</translation>
+    </message>
+    <message>
+        <source>ChargePaymentNotSaved</source>
+        <translation>Die Karte wurde belastet, aber die Zahlung konnte nicht gespeichert werden. Bitte die Zahlung von Hand buchen: </translation>
+    </message>
+    <message>
+        <source>ResHasNoPciProxyToken</source>
+        <translation>Die Reservierung hat kein Karten-Token.</translation>
+    </message>
+    <message>
+        <source>GetProxyLinkFail</source>
+        <translation>Die Adresse der Kartenseite konnte nicht geholt werden.</translation>
+    </message>
+    <message>
+        <source>ProxyTokenSelectTitle</source>
+        <translation>Token wählen</translation>
+    </message>
+    <message>
+        <source>ProxyTokenSelectText</source>
+        <translation>Welche Kartendaten sollen angezeigt werden?</translation>
     </message>
 </context>
 <context>
@@ -2026,6 +2240,45 @@ ODER </translation>
     <message>
         <source>Ablaufdatum</source>
         <translation>Ablaufdatum</translation>
+    </message>
+</context>
+<context>
+    <name>DlgRemoveCard</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>CardActionOutcomeUnknown</source>
+        <translation>Die Aktion wurde gesendet, aber es kam keine Antwort. Ob sie ausgeführt wurde, ist unbekannt. Bitte auf der Kartenseite nachsehen, bevor sie wiederholt wird.</translation>
+    </message>
+    <message>
+        <source>NoCardSelected</source>
+        <translation>Bitte eine Karte wählen.</translation>
+    </message>
+    <message>
+        <source>OperationNotInOfflineMode</source>
+        <translation>Im Offline-Modus nicht möglich.</translation>
+    </message>
+    <message>
+        <source>PleaseSelectCardToRemove</source>
+        <translation>Bitte die zu entfernende Karte wählen:</translation>
+    </message>
+    <message>
+        <source>RemoveCard</source>
+        <translation>Karte entfernen</translation>
+    </message>
+    <message>
+        <source>RemoveCardOk</source>
+        <translation>Karte entfernen</translation>
+    </message>
+    <message>
+        <source>RemoveFail</source>
+        <translation>Das Entfernen ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>ResHasNoCard</source>
+        <translation>Die Reservierung hat keine Karte.</translation>
     </message>
 </context>
 <context>

@@ -478,6 +478,73 @@ Until it is, the program cannot reach it and works offline. A server with a cert
     </message>
 </context>
 <context>
+    <name>DlgChargeCard</name>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Charge Card</source>
+        <translation>Charge card</translation>
+    </message>
+    <message>
+        <source>chargeCardError</source>
+        <translation>The card was not charged: </translation>
+    </message>
+    <message>
+        <source>chargeCardOK</source>
+        <translation>The card was charged with </translation>
+    </message>
+    <message>
+        <source>ChargeCardOutcomeUnknown</source>
+        <translation>The charge was sent, but no answer came back. Whether the card was charged is unknown. Please look at the card page before charging the card again.</translation>
+    </message>
+    <message>
+        <source>ChargeCardSendError</source>
+        <translation>The charge could not be sent. The card was not charged.</translation>
+    </message>
+    <message>
+        <source>NoCardDefined</source>
+        <translation>No card is stored for this reservation.</translation>
+    </message>
+    <message>
+        <source>NoCardSelected</source>
+        <translation>Please choose a card.</translation>
+    </message>
+    <message>
+        <source>OperationNotInOfflineMode</source>
+        <translation>Not possible in offline mode.</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Payments</translation>
+    </message>
+    <message>
+        <source>PleaseEditBetrag</source>
+        <translation>Please enter an amount.</translation>
+    </message>
+    <message>
+        <source>PleaseSelectZahlungsart</source>
+        <translation>Please choose a payment type.</translation>
+    </message>
+    <message>
+        <source>SelectCard</source>
+        <translation>Choose the card</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Zahlungsart</source>
+        <translation>Payment type</translation>
+    </message>
+</context>
+<context>
     <name>DlgCheckUpdate</name>
     <message>
         <source>Check for updates</source>
@@ -559,6 +626,77 @@ On this system it is not started automatically.</translation>
     <message>
         <source>yubico password for </source>
         <translation>YubiKey password for </translation>
+    </message>
+</context>
+<context>
+    <name>DlgCopyCard</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>CardActionOutcomeUnknown</source>
+        <translation>The action was sent, but no answer came back. Whether it was carried out is unknown. Please look at the card page before trying again.</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>CopyCard</source>
+        <translation>Copy card</translation>
+    </message>
+    <message>
+        <source>CopyCardOk</source>
+        <translation>Copy card</translation>
+    </message>
+    <message>
+        <source>CopyFail</source>
+        <translation>Copying failed.</translation>
+    </message>
+    <message>
+        <source>CopyFromResNr</source>
+        <translation>From res. no.</translation>
+    </message>
+    <message>
+        <source>CopyTokenOk</source>
+        <translation>Copy token</translation>
+    </message>
+    <message>
+        <source>CopyToResNr</source>
+        <translation>To res. no.</translation>
+    </message>
+    <message>
+        <source>GetDataFromServerPleaseWait</source>
+        <translation>Getting the data from the server, please wait ...</translation>
+    </message>
+    <message>
+        <source>NoCardSelected</source>
+        <translation>Please choose a card.</translation>
+    </message>
+    <message>
+        <source>NotSameReservation</source>
+        <translation>Source and target must not be the same reservation.</translation>
+    </message>
+    <message>
+        <source>OperationNotInOfflineMode</source>
+        <translation>Not possible in offline mode.</translation>
+    </message>
+    <message>
+        <source>PleaseEditReservation</source>
+        <translation>Please enter a valid reservation number.</translation>
+    </message>
+    <message>
+        <source>PleaseEditResNrAndCheck</source>
+        <translation>Please enter a reservation number and check it.</translation>
+    </message>
+    <message>
+        <source>ResHasNoCard</source>
+        <translation>The reservation has no card.</translation>
+    </message>
+    <message>
+        <source>ResNr</source>
+        <translation>Res. no.</translation>
     </message>
 </context>
 <context>
@@ -1237,6 +1375,82 @@ Current: %2</translation>
     <message>
         <source>PassReaderFehlerTitel</source>
         <translation>Passport reader</translation>
+    </message>
+    <message>
+        <source>ActionChargeCard</source>
+        <translation>Charge card</translation>
+    </message>
+    <message>
+        <source>ActionNewCC</source>
+        <translation>New card</translation>
+    </message>
+    <message>
+        <source>ActionCopyCardFrom</source>
+        <translation>Copy card from another reservation</translation>
+    </message>
+    <message>
+        <source>ActionCopyCardTo</source>
+        <translation>Copy card to another reservation</translation>
+    </message>
+    <message>
+        <source>ActionRemoveCard</source>
+        <translation>Remove card</translation>
+    </message>
+    <message>
+        <source>ActionShowCCInfo</source>
+        <translation>Show card data</translation>
+    </message>
+    <message>
+        <source>NoTokenExist</source>
+        <translation>No token</translation>
+    </message>
+    <message>
+        <source>ActionNewToken</source>
+        <translation>New token</translation>
+    </message>
+    <message>
+        <source>ActionCopyTokenFrom</source>
+        <translation>Copy token from another reservation</translation>
+    </message>
+    <message>
+        <source>ActionCopyTokenTo</source>
+        <translation>Copy token to another reservation</translation>
+    </message>
+    <message>
+        <source>ActionRemoveToken</source>
+        <translation>Remove token</translation>
+    </message>
+    <message>
+        <source>OperationNotInOfflineMode</source>
+        <translation>Not possible in offline mode.</translation>
+    </message>
+    <message>
+        <source>NoValidReservation</source>
+        <translation>The reservation is not valid: it needs a main guest and must not be read-only.</translation>
+    </message>
+    <message>
+        <source>ChargeCardMustSaveRes</source>
+        <translation>The reservation must be saved before the card is charged. Save it now?</translation>
+    </message>
+    <message>
+        <source>ChargePaymentNotSaved</source>
+        <translation>The card was charged, but the payment could not be saved. Please book the payment by hand: </translation>
+    </message>
+    <message>
+        <source>ResHasNoPciProxyToken</source>
+        <translation>The reservation has no card token.</translation>
+    </message>
+    <message>
+        <source>GetProxyLinkFail</source>
+        <translation>The address of the card page could not be fetched.</translation>
+    </message>
+    <message>
+        <source>ProxyTokenSelectTitle</source>
+        <translation>Choose a token</translation>
+    </message>
+    <message>
+        <source>ProxyTokenSelectText</source>
+        <translation>Which card's data shall be shown?</translation>
     </message>
 </context>
 <context>
@@ -2026,6 +2240,45 @@ OR </translation>
     <message>
         <source>Ablaufdatum</source>
         <translation>Expiry date</translation>
+    </message>
+</context>
+<context>
+    <name>DlgRemoveCard</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>CardActionOutcomeUnknown</source>
+        <translation>The action was sent, but no answer came back. Whether it was carried out is unknown. Please look at the card page before trying again.</translation>
+    </message>
+    <message>
+        <source>NoCardSelected</source>
+        <translation>Please choose a card.</translation>
+    </message>
+    <message>
+        <source>OperationNotInOfflineMode</source>
+        <translation>Not possible in offline mode.</translation>
+    </message>
+    <message>
+        <source>PleaseSelectCardToRemove</source>
+        <translation>Please choose the card to remove:</translation>
+    </message>
+    <message>
+        <source>RemoveCard</source>
+        <translation>Remove card</translation>
+    </message>
+    <message>
+        <source>RemoveCardOk</source>
+        <translation>Remove card</translation>
+    </message>
+    <message>
+        <source>RemoveFail</source>
+        <translation>Removing failed.</translation>
+    </message>
+    <message>
+        <source>ResHasNoCard</source>
+        <translation>The reservation has no card.</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,9 @@
 #include "BookingServer.h"
 
 #include "AdminEndpoints.h"
-#include "CardPages.h"
+#include "CardActionEndpoints.h"
 #include "CardEndpoints.h"
+#include "CardPages.h"
 #include "DocumentEndpoints.h"
 #include "DemoInstaller.h"
 #include "ErrorReportEndpoints.h"
@@ -66,6 +67,7 @@ void BookingServer::installEndpointGroups()
     m_groups.push_back(std::make_unique<MailEndpoints>(m_context, m_log));
     m_groups.push_back(std::make_unique<ServiceEndpoints>(m_context, [this] { return baseUrl(); }));
     m_groups.push_back(std::make_unique<CardPages>(m_context));
+    m_groups.push_back(std::make_unique<CardActionEndpoints>(m_context, m_log));
     for (const auto &group : m_groups)
         group->registerEndpoints(m_registry);
 }

@@ -47,6 +47,14 @@ QString CardEndpoints::maskedCardText(const QString &cardRecord)
 CardEndpoints::Items CardEndpoints::cardItems(const EndpointCall &call, int fieldType) const
 {
     Items items;
+    // A group's stations ask for the cards of all its reservations at once,
+    // their numbers joined by ";".
+    QVariantList values{tokenDetailsField, fieldType};
+    QStringList marks;
+    for (const QString &number : call.form.value(QStringLiteral("resnr")).split(QLatin1Char(';'))) {
+        values << number.trimmed().toInt();
+        marks << QStringLiteral("?");
+    }
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     QSqlQuery rows = SqlHelper::run(
         connection.db(),
@@ -54,8 +62,9 @@ CardEndpoints::Items CardEndpoints::cardItems(const EndpointCall &call, int fiel
                        "WHERE d.id_reservation = f.id_reservation AND d.id_resfeldtyp = ? "
                        "AND d.resfeldindex = f.resfeldindex) FROM tresfeldwert f "
                        "JOIN treservation r ON r.reservation_id = f.id_reservation "
-                       "WHERE r.res_nr = ? AND f.id_resfeldtyp = ? ORDER BY f.resfeldindex"),
-        {tokenDetailsField, call.form.value(QStringLiteral("resnr")).toInt(), fieldType});
+                       "WHERE f.id_resfeldtyp = ? AND r.res_nr IN (%1) ORDER BY r.res_nr, f.resfeldindex")
+            .arg(marks.join(QLatin1Char(','))),
+        values);
     while (rows.next()) {
         items.index << rows.value(0).toString();
         items.resNrs << rows.value(1).toString();

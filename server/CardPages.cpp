@@ -8,6 +8,7 @@
 #include "ReplicaChange.h"
 #include "ServerContext.h"
 #include "SqlHelper.h"
+#include "UserRights.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,9 +85,19 @@ QByteArray CardPages::page(Kind kind, const QMap<QString, QString> &query) const
     const auto session = m_context.sessions().find(query.value(QStringLiteral("session")));
     if (!session)
         return message(QStringLiteral("Session expired"), QStringLiteral("Open the page again from the station."));
-    if (query.value(addField) == QLatin1String("1"))
-        return store(kind, session->hostelId, query);
-    return form(kind, query);
+    if (query.value(addField) != QLatin1String("1"))
+        return form(kind, query);
+    if (!userMayAdd(session->hostelId, query))
+        return message(QStringLiteral("Not allowed"), QStringLiteral("Your user may not add cards."));
+    return store(kind, session->hostelId, query);
+}
+
+bool CardPages::userMayAdd(int hostelId, const QMap<QString, QString> &query) const
+{
+    DbConnection connection(m_context.database().hostelPath(hostelId));
+    CheckedSql sql(connection.db());
+    return UserRights::callerHolds(sql, query.value(QStringLiteral("id_db_benutzer")),
+                                   query.value(QStringLiteral("id_pwd_crypt")), QStringLiteral("ShowCC"));
 }
 
 // The signed fields travel along as hidden fields, so that the answer is

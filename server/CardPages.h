@@ -33,6 +33,8 @@ private:
     enum class Kind { Card, Token };
 
     QByteArray page(Kind kind, const QMap<QString, QString> &query) const;
+    // Only users with the right "ShowCC" add cards and tokens.
+    bool userMayAdd(int hostelId, const QMap<QString, QString> &query) const;
     static QByteArray form(Kind kind, const QMap<QString, QString> &query);
     QByteArray store(Kind kind, int hostelId, const QMap<QString, QString> &query) const;
     static void storeCard(CheckedSql &sql, qint64 reservationId, const QString &number);

@@ -6,6 +6,7 @@
 #include "ReplicaChange.h"
 #include "ServerContext.h"
 #include "UserHashes.h"
+#include "UserRights.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -193,14 +194,6 @@ bool UserLoginEndpoints::takeOneTimePassword(const QString &otp) const
     return true;
 }
 
-// Only the logged-in user changes the own password: the request's session
-// fields name that user and carry the stored form of the current password.
-bool UserLoginEndpoints::callerIsUser(const QSqlRecord &user, const FormBody &form)
-{
-    return form.value(QStringLiteral("id_db_benutzer")) == user.value(QStringLiteral("db_benutzer_id")).toString()
-        && form.value(QStringLiteral("id_pwd_crypt")) == user.value(QStringLiteral("pwd")).toString();
-}
-
 RecordReply UserLoginEndpoints::updateUserPwd(const EndpointCall &call) const
 {
     const FormBody &form = call.form;
@@ -213,7 +206,9 @@ RecordReply UserLoginEndpoints::updateUserPwd(const EndpointCall &call) const
     bool allowed = false;
     const bool stored = sql.writeTransaction([&] {
         const QSqlRecord user = readUser(sql, userId);
-        allowed = !user.isEmpty() && callerIsUser(user, form);
+        // Only the logged-in user changes the own password.
+        allowed = UserRights::callerIsUser(user, form.value(QStringLiteral("id_db_benutzer")),
+                                           form.value(QStringLiteral("id_pwd_crypt")));
         if (!allowed)
             return false;
         storePassword(sql, user, newer);

@@ -40,7 +40,6 @@ private:
     static QSqlRecord readUser(CheckedSql &sql, int userId);
     static RecordReply userRowReply(const QSqlRecord &user);
     bool takeOneTimePassword(const QString &otp) const;
-    static bool callerIsUser(const QSqlRecord &user, const FormBody &form);
 
     const ServerContext &m_context;
     mutable QMutex m_usedMutex;

@@ -116,6 +116,19 @@ void clReplayStation::useStationUser()
     m_user.reset(new clTestUser(1, QStringLiteral("admin")));
 }
 
+// The user as the server knows it, with its stored password form, so that
+// the server grants what the user's level holds.
+void clReplayStation::useUser(const QString &loginName, bool mayChange)
+{
+    m_user.reset();
+    const int id = serverValue(QStringLiteral("SELECT db_benutzer_id FROM tdb_benutzer WHERE loginname=?"),
+                               {loginName})
+                       .toInt();
+    m_user.reset(new clTestUser(id, loginName, mayChange));
+    m_user->pwdCrypt =
+        serverValue(QStringLiteral("SELECT pwd FROM tdb_benutzer WHERE db_benutzer_id=?"), {id}).toString();
+}
+
 bool clReplayStation::prepareTest()
 {
     useStationUser();

@@ -49,6 +49,11 @@ public:
 
     // The station's user (1, "admin", all rights) is the logged-in one again.
     void useStationUser();
+    // A user of the demo hostel as the server knows it, with its stored
+    // password form, for requests the server grants by the user's rights
+    // ("admin" holds all, "frontdesk" lacks "ShowCC"); with mayChange false
+    // the station refuses every right it is asked for.
+    void useUser(const QString &loginName, bool mayChange);
     // Before each test: the station's user, no answers left over from the
     // last test, and online again. False when the station cannot reconnect.
     bool prepareTest();

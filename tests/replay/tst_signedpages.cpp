@@ -250,6 +250,8 @@ void tst_signedpages::cardAndTokenReachTheReplica()
     QFETCH(QString, answer);
     QFETCH(int, fieldType);
     QFETCH(QString, stored);
+    // Cards are added by users with the right "ShowCC", known to the server.
+    m_station->useUser("admin", true);
     const QString before = fieldValues(fieldType);
     const QString url = pageUrl(page) + "&add=1&cardholder=Tess%20Tester&cardnumber=" + number + "&expiry=11%2F29";
     const QByteArray reply = m_station->fetchPage(url);

@@ -18,7 +18,7 @@ public:
                         bool mayChange = true);
 
     int GetUserId() const override { return m_id; }
-    QString GetPwdCrypt() const override { return QStringLiteral("G0123456789abcdef0123456789abcdef"); }
+    QString GetPwdCrypt() const override { return pwdCrypt; }
     QString GetUserName() const override { return m_name; }
     bool CheckPrivilege(const QString &right) override;
 
@@ -28,6 +28,9 @@ public:
     QSet<int> refusedChecks;
     QList<QThread *> askedInThreads;
     bool mayChange;
+    // The stored password form the requests carry; a server checks it for
+    // the requests that need the user's rights.
+    QString pwdCrypt = QStringLiteral("G0123456789abcdef0123456789abcdef");
 
 private:
     int m_id;

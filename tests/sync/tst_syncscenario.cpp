@@ -376,8 +376,8 @@ void tst_SyncScenario::cardsAndTokensAreMasked()
     QCOMPARE(tokens.itemText(0), QStringLiteral("Visa xxxx 1111 12/28"));
     QCOMPARE(tokens.itemText(1), QStringLiteral("MasterCard xxxx 4444 03/27"));
     QCOMPARE(tokens.itemData(1, Qt::UserRole).toString(), QStringLiteral("1"));
-    QCOMPARE(moCommon::instance()->FillCardCombo(&cards, QStringLiteral("1")), 1);
-    QCOMPARE(cards.itemText(0), QString());
+    QCOMPARE(moCommon::instance()->FillCardCombo(&cards, QStringLiteral("1")), 0);
+    QCOMPARE(cards.count(), 0);
 
     m_link->remote()->SetOffline(QStringLiteral("test"), QString(), QString());
     QCOMPARE(moCommon::instance()->FillTokenCombo(&tokens, QString::number(tokenResNr)), 0);

@@ -1,0 +1,601 @@
+#include "CardActionEndpoints.h"
+#include "DlgChargeCard.h"
+#include "DlgCopyCard.h"
+#include "DlgEditReservation.h"
+#include "DlgInput.h"
+#include "DlgRemoveCard.h"
+#include "DlgSetZusatzStandard.h"
+#include "FaultInjector.h"
+#include "RequestJournal.h"
+#include "clAnswerScript.h"
+#include "clCardMenu.h"
+#include "clDB.h"
+#include "clRemoteDB.h"
+#include "clReplayStation.h"
+#include "fakePrograms.h"
+#include "moCommon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+// The card menu of the reservation editor and the card dialogs against the
+// local booking server: which entries the menu offers, charging a stored
+// card, copying cards and tokens, removing a card, and what the server
+// records.
+class tst_cardactions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void menuEntries_data();
+    void menuEntries();
+    void menuWithoutReservationShowsTheWidePaymentsButton();
+    void everyActionRefusedOffline_data();
+    void everyActionRefusedOffline();
+    void chargeRefusedWithoutTheRight();
+    void serverRefusesAUserWithoutTheRight();
+    void chargeWaitsForTheSave_data();
+    void chargeWaitsForTheSave();
+    void chargeIsBookedAsPayment();
+    void failedPaymentSaveIsReported();
+    void lostChargeReplyIsChargedOnce();
+    void groupChargeFillsThePaymentDict();
+    void copyCardToAnotherReservation();
+    void copyTokenFromAnotherReservation();
+    void removeCard();
+    void cardDataOfTheChosenToken();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    int freshReservation(int bedIndex);
+    void addOnPage(int resNr, const QString &page, const QString &number);
+    DlgEditReservation *openEditor(int resNr);
+    static QPushButton *cardButton(DlgEditReservation *editor);
+    static QAction *entry(DlgEditReservation *editor, int command);
+    // The timers of answers not given are stopped after each test.
+    void whenModal(const char *className, const std::function<void(QWidget *)> &act);
+    QStringList sentTo(const QString &endpoint, const QString &field) const;
+    static void typeCharge(QWidget *dialog, const QString &amount);
+    int charges(int resNr);
+    int serverPayments(int resNr);
+    int fieldRows(int resNr, int fieldType);
+    QStringList shownTexts() const;
+
+    std::unique_ptr<clReplayStation> m_station;
+    QTimer m_defaultsAnswer;
+    int m_nextBed = 0;
+};
+
+void tst_cardactions::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+    DlgEditReservation::installEditorServices();
+    moCommon::instance()->loadLookupLists();
+    // The demo hostel offers default extras before a save: kept as they are.
+    connect(&m_defaultsAnswer, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    m_defaultsAnswer.start(20);
+}
+
+void tst_cardactions::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+void tst_cardactions::init()
+{
+    QVERIFY(m_station->prepareTest());
+    m_station->useUser("admin", true);
+    m_station->faults().clear();
+    m_station->journal().clear();
+    db()->ExecSQL("DELETE FROM thostelsetting WHERE key IN ('FmEdResHideCharge', 'DefChargePaymentType')");
+}
+
+void tst_cardactions::cleanup()
+{
+    qDeleteAll(findChildren<QTimer *>());
+    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
+        holder->destroyNow();
+}
+
+// A reservation of its own with a main guest, saved on the server.
+int tst_cardactions::freshReservation(int bedIndex)
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record = m_station->newRecord(bedIndex % 8, 1, 20 + 3 * m_nextBed++, 2, guest);
+    return db()->UpdateReservation(record, 0);
+}
+
+// A tester enters a test card on the server's page, as the browser sends it.
+void tst_cardactions::addOnPage(int resNr, const QString &page, const QString &number)
+{
+    const QString url = m_station->remote()->SignedPageUrl(page, {{"res_nr", QString::number(resNr)}})
+                        + "&add=1&cardholder=Tess%20Tester&cardnumber=" + number + "&expiry=11%2F29";
+    const QByteArray reply = m_station->fetchPage(url);
+    QVERIFY2(reply.contains("added"), reply.constData());
+    m_station->applyServerChanges();
+}
+
+DlgEditReservation *tst_cardactions::openEditor(int resNr)
+{
+    moCommon::instance()->EditReservation(resNr);
+    const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
+    return holders.isEmpty() ? nullptr : dynamic_cast<DlgEditReservation *>(holders.last()->editor());
+}
+
+QPushButton *tst_cardactions::cardButton(DlgEditReservation *editor)
+{
+    return editor->findChild<QPushButton *>("pushButtonPreiseCCActions");
+}
+
+QAction *tst_cardactions::entry(DlgEditReservation *editor, int command)
+{
+    QMenu *menu = cardButton(editor)->menu();
+    if (!menu)
+        return nullptr;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator() && action->data().toInt() == command)
+            return action;
+    }
+    return nullptr;
+}
+
+void tst_cardactions::whenModal(const char *className, const std::function<void(QWidget *)> &act)
+{
+    auto *timer = new QTimer(this);
+    const QString name = QString::fromLatin1(className);
+    connect(timer, &QTimer::timeout, [timer, name, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits(qPrintable(name))) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start(10);
+}
+
+void tst_cardactions::typeCharge(QWidget *dialog, const QString &amount)
+{
+    dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+    auto *field = dialog->findChild<QLineEdit *>("lineEditBetrag");
+    field->setFocus();
+    QTest::keyClicks(field, amount);
+    QTest::keyClicks(dialog->findChild<QLineEdit *>("lineEditBemerkung"), "Karte");
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonChargeCard"), Qt::LeftButton);
+    // A refused charge leaves the dialog open; the desk then cancels.
+    if (dialog->isVisible())
+        dialog->close();
+}
+
+QStringList tst_cardactions::sentTo(const QString &endpoint, const QString &field) const
+{
+    QStringList values;
+    for (const QString &line : m_station->sent(field)) {
+        if (line.startsWith(endpoint + ' '))
+            values << line.section('=', 1);
+    }
+    return values;
+}
+
+int tst_cardactions::charges(int resNr)
+{
+    m_station->serverExec(server::CardActionEndpoints::chargeTable());
+    return m_station->serverValue("SELECT COUNT(*) FROM scharge WHERE res_nr=?", {resNr}).toInt();
+}
+
+int tst_cardactions::serverPayments(int resNr)
+{
+    return m_station
+        ->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
+                      " WHERE res_nr=?",
+                      {resNr})
+        .toInt();
+}
+
+int tst_cardactions::fieldRows(int resNr, int fieldType)
+{
+    return db()->QueryValue("SELECT COUNT(*) FROM tresfeldwert JOIN treservation ON id_reservation=reservation_id"
+                            " WHERE res_nr=? AND id_resfeldtyp=?",
+                            {resNr, fieldType})
+        .toInt();
+}
+
+QStringList tst_cardactions::shownTexts() const
+{
+    QStringList texts;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        texts << question.text;
+    return texts;
+}
+
+// Entries in menu order: charge, new card, copy card from, copy card to,
+// remove card, card data, new token, copy token from, copy token to,
+// remove token. "v" visible and enabled, "d" visible and disabled, "-" hidden.
+void tst_cardactions::menuEntries_data()
+{
+    QTest::addColumn<QString>("hideSetting");
+    QTest::addColumn<bool>("card");
+    QTest::addColumn<bool>("token");
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<QString>("cardDataText");
+    QTest::newRow("nothing stored") << "" << false << false << "dvvdd dvvdd" << "NoTokenExist";
+    QTest::newRow("card stored") << "0" << true << false << "vvvvv dvvdd" << "NoTokenExist";
+    QTest::newRow("token stored") << " 1" << false << true << "dvvdd vvvvd" << "ActionShowCCInfo";
+    QTest::newRow("hidden, nothing stored") << "1" << false << false << "----- dvvdd" << "NoTokenExist";
+    QTest::newRow("hidden, card stored") << "1" << true << true << "v---- vvvvd" << "ActionShowCCInfo";
+}
+
+void tst_cardactions::menuEntries()
+{
+    QFETCH(QString, hideSetting);
+    QFETCH(bool, card);
+    QFETCH(bool, token);
+    QFETCH(QString, states);
+    QFETCH(QString, cardDataText);
+    const int resNr = freshReservation(0);
+    QVERIFY(resNr > 0);
+    db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('FmEdResHideCharge', ?)", {hideSetting});
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor);
+    QVERIFY(entry(editor, clCardMenu::ChargeCard));
+    if (card)
+        addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    if (token)
+        addOnPage(resNr, "addtoken.php", "5555555555554444");
+    // As the update pass does when it brought card rows.
+    moCommon::instance()->RefreshCCActions();
+
+    QMenu *menu = cardButton(editor)->menu();
+    QCOMPARE(menu->actions().size(), 11);
+    QString seen;
+    for (QAction *action : menu->actions())
+        seen += action->isSeparator() ? QChar(' ') : !action->isVisible() ? QChar('-') : action->isEnabled() ? QChar('v') : QChar('d');
+    QCOMPARE(seen, states);
+    QCOMPARE(entry(editor, clCardMenu::ShowCardInfo)->text(), cardDataText);
+    QVERIFY(cardButton(editor)->isVisibleTo(editor));
+    QVERIFY(editor->findChild<QPushButton *>("pushButtonPreiseZahlungen")->isVisibleTo(editor));
+    QVERIFY(!editor->findChild<QPushButton *>("pushButtonPreiseZahlungen2")->isVisibleTo(editor));
+}
+
+void tst_cardactions::menuWithoutReservationShowsTheWidePaymentsButton()
+{
+    DlgEditReservation editor;
+    editor.updateCCActionMenu();
+    QVERIFY(!cardButton(&editor)->isVisibleTo(&editor));
+    QVERIFY(!cardButton(&editor)->menu());
+    QVERIFY(!editor.findChild<QPushButton *>("pushButtonPreiseZahlungen")->isVisibleTo(&editor));
+    QVERIFY(editor.findChild<QPushButton *>("pushButtonPreiseZahlungen2")->isVisibleTo(&editor));
+}
+
+void tst_cardactions::everyActionRefusedOffline_data()
+{
+    QTest::addColumn<int>("command");
+    for (int command = clCardMenu::ChargeCard; command <= clCardMenu::CopyTokenTo; ++command) {
+        if (command != clCardMenu::RemoveToken)
+            QTest::newRow(qPrintable(QString::number(command))) << command;
+    }
+}
+
+void tst_cardactions::everyActionRefusedOffline()
+{
+    QFETCH(int, command);
+    const int resNr = freshReservation(1);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    addOnPage(resNr, "addtoken.php", "5555555555554444");
+    DlgEditReservation *editor = openEditor(resNr);
+    m_station->journal().clear();
+    m_station->goOffline("test");
+    entry(editor, command)->trigger();
+    QCOMPARE(shownTexts().last(), QString("OperationNotInOfflineMode"));
+    QVERIFY(m_station->sent().isEmpty());
+}
+
+void tst_cardactions::chargeRefusedWithoutTheRight()
+{
+    const int resNr = freshReservation(2);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = openEditor(resNr);
+    m_station->useUser("admin", false);
+    m_station->journal().clear();
+    entry(editor, clCardMenu::ChargeCard)->trigger();
+    QVERIFY(m_station->sent().isEmpty());
+    QCOMPARE(charges(resNr), 0);
+}
+
+// The station may think the user holds the right; the server decides.
+void tst_cardactions::serverRefusesAUserWithoutTheRight()
+{
+    const int resNr = freshReservation(3);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    const int other = freshReservation(4);
+    m_station->useUser("frontdesk", true);
+    clReservationDict record = db()->GetReservation(resNr);
+    whenModal("DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20.00"); });
+    QVERIFY(!DlgChargeCard::execChargeCard(record, QString::number(resNr), false));
+    QCOMPARE(charges(resNr), 0);
+    QVERIFY(!record.contains("p_datum0"));
+    QVERIFY(shownTexts().contains("chargeCardErrornot allowed"));
+
+    const QByteArray page = m_station->fetchPage(
+        m_station->remote()->SignedPageUrl("addtoken.php", {{"res_nr", QString::number(other)}})
+        + "&add=1&cardholder=Tess%20Tester&cardnumber=4242424242424242&expiry=11%2F29");
+    QVERIFY2(page.contains("Not allowed"), page.constData());
+}
+
+void tst_cardactions::chargeWaitsForTheSave_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("charged");
+    QTest::newRow("Yes saves, then charges") << int(QMessageBox::Yes) << true;
+    QTest::newRow("No charges nothing") << int(QMessageBox::No) << false;
+    QTest::newRow("Cancel charges nothing") << int(QMessageBox::Cancel) << false;
+}
+
+void tst_cardactions::chargeWaitsForTheSave()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, charged);
+    const int resNr = freshReservation(5);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = openEditor(resNr);
+    editor->remarkField()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor->remarkField(), " ruhig");
+    QVERIFY(editor->isModified());
+    m_station->answers().answers.insert("ChargeCardMustSaveRes", answer);
+    whenModal("DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20.00"); });
+    entry(editor, clCardMenu::ChargeCard)->trigger();
+    QCOMPARE(charges(resNr), charged ? 1 : 0);
+    const QString remark = m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString();
+    QCOMPARE(remark.endsWith(" ruhig"), charged);
+    QCOMPARE(serverPayments(resNr), charged ? 1 : 0);
+    if (!charged) {
+        QVERIFY(editor->isModified());
+        QVERIFY(!editor->reservationRecord().contains("p_datum0"));
+    }
+}
+
+// "20,00" is sent as 20.00 with the card's reservation and index; the charge
+// becomes a payment of the reservation, saved on the server.
+void tst_cardactions::chargeIsBookedAsPayment()
+{
+    const int resNr = freshReservation(6);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = openEditor(resNr);
+    m_station->journal().clear();
+    whenModal("DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20,00"); });
+    entry(editor, clCardMenu::ChargeCard)->trigger();
+    QCOMPARE(sentTo("chargecardcustomer.php", "betrag"), QStringList{"20.00"});
+    QCOMPARE(sentTo("chargecardcustomer.php", "cardindex"), QStringList{"0"});
+    QCOMPARE(sentTo("chargecardcustomer.php", "res_nr"), QStringList{QString::number(resNr)});
+    QCOMPARE(sentTo("updatereservation.php", "res_nr"), QStringList{QString::number(resNr)});
+    QVERIFY(shownTexts().contains("chargeCardOK20.00"));
+    QCOMPARE(charges(resNr), 1);
+    QCOMPARE(m_station->serverValue("SELECT card FROM scharge WHERE res_nr=?", {resNr}).toString(),
+             QString("Visa **** 4242"));
+    QCOMPARE(m_station->serverValue("SELECT betrag || '|' || text FROM tzahlung JOIN treservation"
+                                    " ON id_reservation=reservation_id WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             QString("20.00|Karte"));
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseBezahlt")->text(), QString("20.00"));
+    QVERIFY(!editor->isModified());
+}
+
+// The user is logged out while the card is charged: the charge went
+// through, the payment is not saved, and the desk learns the amount.
+void tst_cardactions::failedPaymentSaveIsReported()
+{
+    const int resNr = freshReservation(7);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = openEditor(resNr);
+    whenModal("DlgChargeCard", [this](QWidget *dialog) {
+        typeCharge(dialog, "35.5");
+        m_station->useUser("admin", false);
+    });
+    entry(editor, clCardMenu::ChargeCard)->trigger();
+    QCOMPARE(charges(resNr), 1);
+    QCOMPARE(serverPayments(resNr), 0);
+    QVERIFY2(shownTexts().contains("ChargePaymentNotSaved35.5"), qPrintable(shownTexts().join('\n')));
+}
+
+// The server takes the charge and the connection breaks before its answer:
+// the station sends it once, books nothing and says the outcome is unknown.
+void tst_cardactions::lostChargeReplyIsChargedOnce()
+{
+    const int resNr = freshReservation(8);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = openEditor(resNr);
+    m_station->journal().clear();
+    m_station->faults().commitThenClose(1, "chargecardcustomer.php");
+    bool closed = false;
+    whenModal("DlgChargeCard", [&closed](QWidget *dialog) {
+        connect(dialog->findChild<QPushButton *>("pushButtonChargeCard"), &QPushButton::clicked, [&closed, dialog] {
+            closed = !dialog->isVisible();
+        });
+        typeCharge(dialog, "20.00");
+    });
+    entry(editor, clCardMenu::ChargeCard)->trigger();
+    QVERIFY(closed);
+    QCOMPARE(charges(resNr), 1);
+    QCOMPARE(sentTo("chargecardcustomer.php", "betrag"), QStringList{"20.00"});
+    QVERIFY(sentTo("updatereservation.php", "res_nr").isEmpty());
+    QCOMPARE(shownTexts().last(), QString("ChargeCardOutcomeUnknown"));
+    QVERIFY(!editor->reservationRecord().contains("p_datum0"));
+    QCOMPARE(serverPayments(resNr), 0);
+}
+
+// The group dialog lists the cards of all its reservations and gets the
+// payment back; the card's own reservation is charged.
+void tst_cardactions::groupChargeFillsThePaymentDict()
+{
+    const int first = freshReservation(1);
+    const int second = freshReservation(2);
+    addOnPage(second, "addstripecustomer.php", "5555555555554444");
+    const int cardType = db()->QueryValue("SELECT zahlungsart_id FROM tzahlungsart WHERE bezeichnung NOT LIKE '(%'"
+                                          " ORDER BY pos DESC LIMIT 1").toInt();
+    db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('DefChargePaymentType', ?)", {cardType});
+    clPaymentDict payment{{"gruppe", "bleibt"}};
+    bool typeLocked = true;
+    whenModal("DlgChargeCard", [&typeLocked](QWidget *dialog) {
+        auto *type = dialog->findChild<QComboBox *>("comboBoxZahlungsart");
+        typeLocked = !type->isEnabled() && type->currentIndex() >= 0;
+        QTest::keyClicks(dialog->findChild<QLineEdit *>("lineEditBetrag"), "42");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonChargeCard"), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    QVERIFY(DlgChargeCard::execChargeCard(payment, QString::number(first) + ";" + QString::number(second), true));
+    QVERIFY(typeLocked);
+    QCOMPARE(payment.value("betrag").toString(), QString("42"));
+    QCOMPARE(payment.value("gruppe").toString(), QString("bleibt"));
+    QCOMPARE(payment.value("art").toInt(), cardType);
+    QVERIFY(!payment.value("artbez").toString().isEmpty());
+    QVERIFY(qAbs(payment.value("datum").toLongLong() - QDateTime::currentSecsSinceEpoch()) < 60);
+    QCOMPARE(charges(second), 1);
+    QCOMPARE(charges(first), 0);
+}
+
+void tst_cardactions::copyCardToAnotherReservation()
+{
+    const int source = freshReservation(3);
+    const int target = freshReservation(4);
+    addOnPage(source, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = openEditor(source);
+    m_station->journal().clear();
+    whenModal("DlgCopyCard", [target](QWidget *dialog) {
+        auto *copy = dialog->findChild<QPushButton *>("pushButtonCopyCard");
+        auto *number = dialog->findChild<QLineEdit *>("lineEditResNr");
+        QTest::keyClicks(number, "12a");
+        const bool refused = !copy->isEnabled();
+        number->clear();
+        QTest::keyClicks(number, QString::number(target));
+        if (refused && copy->isEnabled())
+            QTest::mouseClick(copy, Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    entry(editor, clCardMenu::CopyCardTo)->trigger();
+    QCOMPARE(sentTo("actioncard.php", "action"), QStringList{"copy"});
+    QCOMPARE(sentTo("actioncard.php", "resnrto"), QStringList{QString::number(target)});
+    m_station->applyServerChanges();
+    QCOMPARE(fieldRows(target, 3), 1);
+    QCOMPARE(fieldRows(source, 3), 1);
+    // The target's editor offers the charge after the update pass.
+    DlgEditReservation *targetEditor = openEditor(target);
+    QVERIFY(entry(targetEditor, clCardMenu::ChargeCard)->isEnabled());
+}
+
+// Tokens are copied by their own index: the source's second token (index 1)
+// becomes the target's next token with its card details.
+void tst_cardactions::copyTokenFromAnotherReservation()
+{
+    const int source = freshReservation(5);
+    const int target = freshReservation(6);
+    addOnPage(source, "addtoken.php", "4000056655665556");
+    addOnPage(source, "addtoken.php", "5555555555554444");
+    addOnPage(target, "addtoken.php", "4242424242424242");
+    DlgEditReservation *editor = openEditor(target);
+    m_station->journal().clear();
+    whenModal("DlgCopyCard", [source](QWidget *dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit *>("lineEditResNr"), QString::number(source));
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCheckResNr"), Qt::LeftButton);
+        auto *list = dialog->findChild<QComboBox *>("comboBoxCards");
+        list->setCurrentIndex(list->findText("4444", Qt::MatchContains));
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCopyCard"), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    entry(editor, clCardMenu::CopyTokenFrom)->trigger();
+    QCOMPARE(sentTo("actiontoken.php", "index"), QStringList{"1"});
+    QCOMPARE(sentTo("actiontoken.php", "resnr"), QStringList{QString::number(source)});
+    m_station->applyServerChanges();
+    QCOMPARE(fieldRows(target, 7), 2);
+    QVERIFY(db()->QueryValue("SELECT wert FROM tresfeldwert JOIN treservation ON id_reservation=reservation_id"
+                             " WHERE res_nr=? AND id_resfeldtyp=9 AND resfeldindex=1",
+                             {target})
+                .toString()
+                .contains("555555xxxxxx4444"));
+}
+
+void tst_cardactions::removeCard()
+{
+    const int resNr = freshReservation(7);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(entry(editor, clCardMenu::RemoveCard)->isEnabled());
+    m_station->journal().clear();
+    whenModal("DlgRemoveCard", [](QWidget *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonRemoveCard"), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    entry(editor, clCardMenu::RemoveCard)->trigger();
+    QCOMPARE(sentTo("actioncard.php", "action"), QStringList{"remove"});
+    // The update pass brings the removal and rebuilds the menu.
+    m_station->applyServerChanges();
+    moCommon::instance()->RefreshCCActions();
+    QCOMPARE(fieldRows(resNr, 3), 0);
+    QVERIFY(!entry(editor, clCardMenu::RemoveCard)->isEnabled());
+    QVERIFY(!entry(editor, clCardMenu::ChargeCard)->isEnabled());
+
+    // Without a card the dialog offers nothing to remove.
+    whenModal("DlgRemoveCard", [](QWidget *dialog) {
+        QVERIFY(!dialog->findChild<QPushButton *>("pushButtonRemoveCard")->isEnabled());
+        QCOMPARE(dialog->findChild<QLabel *>("labelNoCard")->text(), QString("ResHasNoCard"));
+        dialog->close();
+    });
+    QVERIFY(!DlgRemoveCard::execRemoveCard(QString::number(resNr)));
+}
+
+// A token without card details is not offered; the page opened is the one
+// of the chosen token's own index, not of its place in the list.
+void tst_cardactions::cardDataOfTheChosenToken()
+{
+    const int resNr = freshReservation(0);
+    addOnPage(resNr, "addtoken.php", "4000056655665556");
+    addOnPage(resNr, "addtoken.php", "4242424242424242");
+    addOnPage(resNr, "addtoken.php", "5555555555554444");
+    const QVariant id = m_station->serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?", {resNr});
+    db()->ExecSQL("DELETE FROM tresfeldwert WHERE id_reservation=? AND id_resfeldtyp=9 AND resfeldindex=0", {id});
+    DlgEditReservation *editor = openEditor(resNr);
+    m_station->journal().clear();
+    QStringList offered;
+    whenModal("DlgInput", [&offered](QWidget *dialog) {
+        auto *list = dialog->findChild<QComboBox *>("comboBox");
+        for (int row = 0; row < list->count(); ++row)
+            offered << list->itemText(row);
+        list->setCurrentIndex(1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTemporaryDir folder;
+    const QString opened = folder.filePath("opened.txt");
+    moCommon::instance()->SetBrowserPath(makeProgram(folder.path(), "firefox", recordArguments(opened)));
+    moCommon::instance()->SetBrowserPathEnabled(true);
+    entry(editor, clCardMenu::ShowCardInfo)->trigger();
+    QCOMPARE(offered.size(), 2);
+    QVERIFY(offered.at(1).endsWith("555555xxxxxx4444"));
+    QCOMPARE(sentTo("getpciproxyurl.php", "tokenindex"), QStringList{"2"});
+    QTRY_VERIFY(textOf(opened).contains("pciproxy.php"));
+}
+
+QTEST_MAIN(tst_cardactions)
+#include "tst_cardactions.moc"
