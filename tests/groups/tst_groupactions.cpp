@@ -10,6 +10,7 @@
 #include "clDateEditWithPopup.h"
 #include "clGridWindow.h"
 #include "clReplayStation.h"
+#include "clTestUser.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
 #include "sqlText.h"
@@ -38,6 +39,7 @@ private slots:
     void addedReservationIsLockedWhileShown();
     void separatingTheHeadHandsTheGroupOver();
     void combiningMovesPersonsAndPayments();
+    void failedCombinationNamesTheStep();
     void splitByDateShowsBothParts();
     void refusedSplitDateKeepsTheSplitDialogOpen();
 
@@ -246,13 +248,12 @@ void tst_groupactions::combiningMovesPersonsAndPayments()
 {
     const int first = book(0, 1, 220, 2);
     const int second = book(1, 2, 220, 2, "25.00");
-    for (int member : {first, second}) {
-        clDict record = db()->GetReservation(member);
-        record.insert("id_parent", reservationId(first));
-        QVERIFY(db()->UpdateReservation(record, 0) > 0);
-    }
     DlgGroupingReservationBase *dialog = openGroupDialog(first);
     QVERIFY(dialog);
+    QTest::keyClicks(dialog->lineEditSearchReservation(), QString::number(second));
+    QTest::mouseClick(dialog->pushButtonAddReservation(), Qt::LeftButton);
+    QCOMPARE(listed(dialog), (QList<int>{first, second}));
+    QVERIFY(locked(second));
     QCOMPARE(runMenu(dialog, first, QString()).filter(DlgGroupingReservationBase::tr("Combine")),
              QStringList{DlgGroupingReservationBase::tr("Combine") + " (off)"});
     clickRow(dialog, first);
@@ -276,8 +277,42 @@ void tst_groupactions::combiningMovesPersonsAndPayments()
                                     {reservationId(first)}).toDouble(), 25.0);
     QCOMPARE(m_station->serverValue("SELECT SUM(betrag) FROM tzahlung WHERE id_reservation=?",
                                     {reservationId(second)}).toDouble(), 0.0);
-    // A group of one is no group.
+    // A group of one is no group, and the cancelled one is no longer the group's.
     QCOMPARE(serverParent(first), 0);
+    QVERIFY(!locked(second));
+}
+
+// The cancellation of the second is refused: the user learns which step
+// failed and what the two reservations hold now.
+void tst_groupactions::failedCombinationNamesTheStep()
+{
+    const int first = book(0, 1, 225, 2);
+    const int second = book(1, 1, 225, 2, "10.00");
+    for (int member : {first, second}) {
+        clDict record = db()->GetReservation(member);
+        record.insert("id_parent", reservationId(first));
+        QVERIFY(db()->UpdateReservation(record, 0) > 0);
+    }
+    DlgGroupingReservationBase *dialog = openGroupDialog(first);
+    QVERIFY(dialog);
+    dialog->tableViewReservationGroup()->selectAll();
+    whenShown<DlgInput>([](DlgInput *input) {
+        QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    clTestUser user(1, "admin");
+    user.refusedChecks = {3};
+    runMenu(dialog, first, DlgGroupingReservationBase::tr("Combine"));
+
+    const QList<clMessageQuestion> shown = m_station->answers().shown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().text.startsWith(
+        DlgGroupingReservationBase::tr("The selected reservations could not be combined.")));
+    QVERIFY2(shown.first().text.contains(QString::number(second)), qPrintable(shown.first().text));
+    QCOMPARE(user.rightsAsked.size(), 3);
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {second}).toInt(), 0);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?",
+                                    {reservationId(first)}).toInt(), 2);
+    QCOMPARE(listed(dialog), (QList<int>{first, second}));
 }
 
 void tst_groupactions::splitByDateShowsBothParts()
@@ -309,6 +344,7 @@ void tst_groupactions::splitByDateShowsBothParts()
                               .toInt();
     QVERIFY(newNumber > 0);
     QCOMPARE(listed(dialog), (QList<int>{resNr, newNumber}));
+    QVERIFY(!locked(newNumber));
     QCOMPARE(serverParent(resNr), id);
     QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {resNr}).toInt(), 1);
     QCOMPARE(m_station->serverValue("SELECT ankunft FROM treservation WHERE res_nr=?", {newNumber})
