@@ -40,6 +40,8 @@ private slots:
     void separatingTheHeadHandsTheGroupOver();
     void combiningMovesPersonsAndPayments();
     void failedCombinationNamesTheStep();
+    void combiningOtherStays_data();
+    void combiningOtherStays();
     void splitByDateShowsBothParts();
     void refusedSplitDateKeepsTheSplitDialogOpen();
 
@@ -313,6 +315,60 @@ void tst_groupactions::failedCombinationNamesTheStep()
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?",
                                     {reservationId(first)}).toInt(), 2);
     QCOMPARE(listed(dialog), (QList<int>{first, second}));
+}
+
+void tst_groupactions::combiningOtherStays_data()
+{
+    QTest::addColumn<bool>("otherAgeCategory");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("combined");
+
+    // Stays with a gap between them and the same person are refused outright.
+    QTest::newRow("same persons") << false << int(QMessageBox::Yes) << false;
+    QTest::newRow("other age category, no") << true << int(QMessageBox::No) << false;
+    QTest::newRow("other age category, yes") << true << int(QMessageBox::Yes) << true;
+}
+
+void tst_groupactions::combiningOtherStays()
+{
+    QFETCH(bool, otherAgeCategory);
+    QFETCH(int, answer);
+    QFETCH(bool, combined);
+
+    const int day = otherAgeCategory ? (combined ? 270 : 260) : 250;
+    const int first = book(0, 1, day, 2);
+    clDict record = m_station->newRecord(0, 1, day + 4, 2);
+    if (otherAgeCategory)
+        record.insert("id_alterskat0",
+                      m_station->serverValue("SELECT MAX(alterskat_id) FROM talterskat"));
+    const int second = db()->UpdateReservation(record, 0);
+    QVERIFY(second > 0);
+    for (int member : {first, second}) {
+        clDict stored = db()->GetReservation(member);
+        stored.insert("id_parent", reservationId(first));
+        QVERIFY(db()->UpdateReservation(stored, 0) > 0);
+    }
+    DlgGroupingReservationBase *dialog = openGroupDialog(first);
+    QVERIFY(dialog);
+    dialog->tableViewReservationGroup()->selectAll();
+    m_station->answers().answers.insert(
+        DlgGroupingReservationBase::tr("Do you want to inherit the values from the first "
+                                       "reservation (by date) and continue?"),
+        answer);
+    runMenu(dialog, first, DlgGroupingReservationBase::tr("Combine"));
+
+    const QList<clMessageQuestion> shown = m_station->answers().shown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text.startsWith(DlgGroupingReservationBase::tr(
+                 "There is a problem combining the two reservations:")),
+             otherAgeCategory);
+    QVERIFY(shown.first().text.contains(DlgGroupingReservationBase::tr(
+        "start and end dates are not joining")));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {second})
+                 .toInt() == 5,
+             combined);
+    QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {first}).toInt(),
+             combined ? 6 : 2);
 }
 
 void tst_groupactions::splitByDateShowsBothParts()
