@@ -53,7 +53,8 @@ private slots:
     void chargeWaitsForTheSave();
     void chargeIsBookedAsPayment();
     void failedPaymentSaveIsReported();
-    void lostChargeReplyIsChargedOnce();
+    void chargeIsSentOnce_data();
+    void chargeIsSentOnce();
     void groupChargeFillsThePaymentDict();
     void copyCardToAnotherReservation();
     void copyTokenFromAnotherReservation();
@@ -417,28 +418,49 @@ void tst_cardactions::failedPaymentSaveIsReported()
     QVERIFY2(shownTexts().contains("ChargePaymentNotSaved35.5"), qPrintable(shownTexts().join('\n')));
 }
 
-// The server takes the charge and the connection breaks before its answer:
-// the station sends it once, books nothing and says the outcome is unknown.
-void tst_cardactions::lostChargeReplyIsChargedOnce()
+void tst_cardactions::chargeIsSentOnce_data()
 {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("recorded");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("reply lost after the charge") << "commit-close" << 1 << "ChargeCardOutcomeUnknown" << true;
+    QTest::newRow("connection cut") << "close" << 0 << "ChargeCardOutcomeUnknown" << true;
+    QTest::newRow("session expired") << "invalid-session" << 0 << "ChargeCardSendError" << false;
+}
+
+// Neither the network worker nor the re-login sends a charge again. When the
+// answer is lost the station books nothing, closes the dialog and says the
+// outcome is unknown; the server recorded the charge once at most.
+void tst_cardactions::chargeIsSentOnce()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, recorded);
+    QFETCH(QString, message);
+    QFETCH(bool, closed);
     const int resNr = freshReservation(8);
     addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
     DlgEditReservation *editor = openEditor(resNr);
     m_station->journal().clear();
-    m_station->faults().commitThenClose(1, "chargecardcustomer.php");
-    bool closed = false;
-    whenModal("DlgChargeCard", [&closed](QWidget *dialog) {
-        connect(dialog->findChild<QPushButton *>("pushButtonChargeCard"), &QPushButton::clicked, [&closed, dialog] {
-            closed = !dialog->isVisible();
-        });
+    const QString endpoint = "chargecardcustomer.php";
+    if (fault == "commit-close")
+        m_station->faults().commitThenClose(1, endpoint);
+    else if (fault == "close")
+        m_station->faults().closeConnection(1, endpoint);
+    else
+        m_station->faults().invalidSessionOnce(endpoint);
+    bool closedByItself = false;
+    whenModal("DlgChargeCard", [&closedByItself](QWidget *dialog) {
+        connect(dialog->findChild<QPushButton *>("pushButtonChargeCard"), &QPushButton::clicked,
+                [&closedByItself, dialog] { closedByItself = !dialog->isVisible(); });
         typeCharge(dialog, "20.00");
     });
     entry(editor, clCardMenu::ChargeCard)->trigger();
-    QVERIFY(closed);
-    QCOMPARE(charges(resNr), 1);
-    QCOMPARE(sentTo("chargecardcustomer.php", "betrag"), QStringList{"20.00"});
+    QCOMPARE(closedByItself, closed);
+    QCOMPARE(charges(resNr), recorded);
+    QCOMPARE(sentTo(endpoint, "betrag"), QStringList{"20.00"});
     QVERIFY(sentTo("updatereservation.php", "res_nr").isEmpty());
-    QCOMPARE(shownTexts().last(), QString("ChargeCardOutcomeUnknown"));
+    QVERIFY(shownTexts().contains(message));
     QVERIFY(!editor->reservationRecord().contains("p_datum0"));
     QCOMPARE(serverPayments(resNr), 0);
 }
