@@ -50,6 +50,8 @@ private:
     int book(int bed, int persons, int dayOffset, int nights, const QString &payment = QString());
     int reservationId(int resNr);
     int serverParent(int resNr);
+    // Puts the reservations into the group of the head, one save each.
+    void joinGroup(const QList<int> &members, int head);
     bool locked(int resNr);
     DlgGroupingReservationBase *openGroupDialog(int resNr);
     QStringList runMenu(DlgGroupingReservationBase *dialog, int resNr, const QString &choose);
@@ -116,6 +118,15 @@ int tst_groupactions::reservationId(int resNr)
 int tst_groupactions::serverParent(int resNr)
 {
     return m_station->serverValue("SELECT id_parent FROM treservation WHERE res_nr=?", {resNr}).toInt();
+}
+
+void tst_groupactions::joinGroup(const QList<int> &members, int head)
+{
+    for (int member : members) {
+        clDict record = db()->GetReservation(member);
+        record.insert("id_parent", reservationId(head));
+        QVERIFY(db()->UpdateReservation(record, 0) > 0);
+    }
 }
 
 bool tst_groupactions::locked(int resNr)
@@ -227,11 +238,7 @@ void tst_groupactions::addedReservationIsLockedWhileShown()
 void tst_groupactions::separatingTheHeadHandsTheGroupOver()
 {
     QList<int> group = {book(0, 1, 210, 2), book(1, 1, 211, 2), book(2, 1, 212, 2)};
-    for (int member : group) {
-        clDict record = db()->GetReservation(member);
-        record.insert("id_parent", reservationId(group[0]));
-        QVERIFY(db()->UpdateReservation(record, 0) > 0);
-    }
+    joinGroup(group, group[0]);
     DlgGroupingReservationBase *dialog = openGroupDialog(group[1]);
     QVERIFY(dialog);
     QCOMPARE(listed(dialog), group);
@@ -290,11 +297,7 @@ void tst_groupactions::failedCombinationNamesTheStep()
 {
     const int first = book(0, 1, 225, 2);
     const int second = book(1, 1, 225, 2, "10.00");
-    for (int member : {first, second}) {
-        clDict record = db()->GetReservation(member);
-        record.insert("id_parent", reservationId(first));
-        QVERIFY(db()->UpdateReservation(record, 0) > 0);
-    }
+    joinGroup({first, second}, first);
     DlgGroupingReservationBase *dialog = openGroupDialog(first);
     QVERIFY(dialog);
     dialog->tableViewReservationGroup()->selectAll();
@@ -343,11 +346,7 @@ void tst_groupactions::combiningOtherStays()
                       m_station->serverValue("SELECT MAX(alterskat_id) FROM talterskat"));
     const int second = db()->UpdateReservation(record, 0);
     QVERIFY(second > 0);
-    for (int member : {first, second}) {
-        clDict stored = db()->GetReservation(member);
-        stored.insert("id_parent", reservationId(first));
-        QVERIFY(db()->UpdateReservation(stored, 0) > 0);
-    }
+    joinGroup({first, second}, first);
     DlgGroupingReservationBase *dialog = openGroupDialog(first);
     QVERIFY(dialog);
     dialog->tableViewReservationGroup()->selectAll();
