@@ -123,8 +123,6 @@ private:
     bool busy = false;
     bool checkInMode = true;
     QString pendingAmount = QStringLiteral("0.00");
-    // What the editor shows when the dialog runs without one.
-    int shownResNr;
     // The locks of reservations added here, given back when no longer shown.
     clGroupLocks groupLocks;
 };
