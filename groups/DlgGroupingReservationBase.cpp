@@ -71,7 +71,6 @@ void DlgGroupingReservationBase::initDialog()
                   .toInt();
     setupTable();
     selectPaymentTypeDefault();
-    updateChargeButton();
     updateRowState();
 }
 
@@ -139,6 +138,7 @@ void DlgGroupingReservationBase::reloadGroup(bool selectFirst)
     }
     showTotals();
     updateCheckAllButton();
+    updateChargeButton();
 }
 
 // The statement prices the extras by their mean price; the members' own
@@ -203,10 +203,29 @@ void DlgGroupingReservationBase::updateCheckAllButton()
     button->setText(checkInMode ? tr("Check-in (all)") : tr("Check-out (all)"));
 }
 
+// Offered while at least one listed member has a card stored on the server.
 void DlgGroupingReservationBase::updateChargeButton()
 {
-    pushButtonChargeCardGroup()->hide();
-    pushButtonChargeCardGroup()->setEnabled(false);
+    clDB *db = clDB::instance();
+    QPushButton *button = pushButtonChargeCardGroup();
+    ReservationGroupModel *model = groupModel();
+    button->setVisible(db->get_GlobalValue(QStringLiteral("FmEdResHideCharge")) != QLatin1String("1"));
+    if (button->isHidden() || !model) {
+        button->setEnabled(false);
+        return;
+    }
+    QStringList numbers;
+    for (int row = model->rowCount() - 1; row >= 0; --row)
+        numbers << intToText(model->resNr(row));
+    const int cards =
+        numbers.isEmpty()
+            ? 0
+            : db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tresfeldwert WHERE id_resfeldtyp=3 "
+                                            "AND id_reservation IN (SELECT reservation_id FROM "
+                                            "treservation WHERE res_nr IN (%1))")
+                                 .arg(numbers.join(QLatin1Char(','))))
+                  .toInt();
+    button->setEnabled(cards > 0);
 }
 
 void DlgGroupingReservationBase::updateRowState()

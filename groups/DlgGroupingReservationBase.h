@@ -86,6 +86,7 @@ private slots:
     void on_tableViewReservationGroup_clicked(const QModelIndex &index);
     void on_checkBoxShowAll_toggled(bool on);
     void on_pushButtonPaid_clicked();
+    void on_pushButtonChargeCardGroup_clicked();
     void on_pushButtonStornoWholeGroup_clicked();
     void on_pushButtonCheckAll_clicked();
     void on_pushButtonAddReservation_clicked();

@@ -1,5 +1,6 @@
 #include "DlgGroupingReservationBase.h"
 
+#include "DlgChargeCard.h"
 #include "DlgInput.h"
 #include "ReservationGroupModel.h"
 #include "ReservationStatus.h"
@@ -7,6 +8,8 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clUserIdentity.h"
+#include "sqlText.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -120,6 +123,29 @@ QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
     return failures;
 }
 
+// The charge does not pass through the editor: the card is charged on the
+// server whatever the editor holds, and the amount is booked at once.
+void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
+{
+    clUserIdentity *user = clUserIdentity::current();
+    ReservationGroupModel *model = groupModel();
+    if (!user || !user->CheckPrivilege(QStringLiteral("ShowCC")) || !model)
+        return;
+    QStringList numbers;
+    for (int row = model->rowCount() - 1; row >= 0; --row)
+        numbers << intToText(model->resNr(row));
+    clPaymentDict payment;
+    if (!DlgChargeCard::execChargeCard(payment, numbers.join(QLatin1Char(';')), true))
+        return;
+    const QString amount = payment.value(QStringLiteral("betrag")).toString();
+    if (!isAmount(amount) || clDecimalString::isZero(amount))
+        return;
+    const QStringList failures = distributePayment(amount, payment);
+    reloadGroup(true);
+    emit signalBezahltGruppe();
+    reportUnbookedPayments(failures);
+}
+
 void DlgGroupingReservationBase::reportUnbookedPayments(const QStringList &failures)
 {
     if (failures.isEmpty())
@@ -132,8 +158,10 @@ void DlgGroupingReservationBase::reportUnbookedPayments(const QStringList &failu
 
 void DlgGroupingReservationBase::on_pushButtonStornoWholeGroup_clicked()
 {
-    const int members = tableViewReservationGroup()->model()->rowCount();
-    const QString question = tr("ConfirmStornoGroup").replace(QLatin1String("%1"), QString::number(members))
+    ReservationGroupModel *model = groupModel();
+    if (!model)
+        return;
+    const QString question = tr("ConfirmStornoGroup").replace(QLatin1String("%1"), QString::number(model->rowCount()))
         + QLatin1Char('\n') + tr("ConfirmStornoReason");
     QString reason;
     if (DlgInput::ask(DlgInput::Text, reason, tr("ConfirmStornoTitle"), question, QString())

@@ -1,9 +1,11 @@
+#include "DlgChargeCard.h"
 #include "DlgEditReservation.h"
 #include "DlgGroupingReservation.h"
 #include "DlgGroupingReservationQuer.h"
 #include "DlgInput.h"
 #include "ReservationGroupModel.h"
 #include "clAnswerScript.h"
+#include "clRemoteDB.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
@@ -22,6 +24,33 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 #include <QtTest>
+
+namespace {
+
+// The logged-in user, who loses the right to save for one save.
+class clSaveRefusingUser : public clTestUser
+{
+public:
+    clSaveRefusingUser(const clUserIdentity &user, int refusedSave)
+        : clTestUser(user.GetUserId(), user.GetUserName())
+        , m_refusedSave(refusedSave)
+    {
+        pwdCrypt = user.GetPwdCrypt();
+    }
+
+    bool CheckPrivilege(const QString &right) override
+    {
+        if (right == QLatin1String("SaveResGuest") && ++m_saves == m_refusedSave)
+            return false;
+        return clTestUser::CheckPrivilege(right);
+    }
+
+private:
+    int m_refusedSave;
+    int m_saves = 0;
+};
+
+} // namespace
 
 // The group dialog as a user meets it: a member of a group opened in the
 // real editor against the local booking server, the dialog beside it
@@ -45,6 +74,7 @@ private slots:
     void unsavedMemberPaymentIsReported();
     void checkInAndOutOfAllMembers();
     void cancellingTheWholeGroupClosesTheEditor();
+    void cardChargeIsSpreadOverTheMembers();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -55,6 +85,7 @@ private:
     QString serverPayments(int resNr, const QString &text);
     int serverStatus(int resNr);
     QStringList lockedOf(const QList<int> &numbers);
+    void storeCard(int resNr);
     template <class Widget>
     static Widget *field(QWidget *parent, const char *name)
     {
@@ -374,6 +405,63 @@ void tst_groupdialog::cancellingTheWholeGroupClosesTheEditor()
     QVERIFY(!editor->isVisible());
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(lockedOf(group), QStringList());
+}
+
+// A card stored through the server's card page, as a guest leaves it.
+void tst_groupdialog::storeCard(int resNr)
+{
+    const QString url = m_station->remote()->SignedPageUrl("addstripecustomer.php", {{"res_nr", QString::number(resNr)}})
+        + "&add=1&cardholder=Tess%20Tester&cardnumber=5555555555554444&expiry=11%2F29";
+    const QByteArray reply = m_station->fetchPage(url);
+    QVERIFY2(reply.contains("added"), reply.constData());
+    m_station->applyServerChanges();
+}
+
+// The card of the last member pays 50.00 of the 120.00 due: the latest
+// arrival goes short first. The second member's entry is not stored and is
+// reported with its amount, so that the desk can book it by hand.
+void tst_groupdialog::cardChargeIsSpreadOverTheMembers()
+{
+    const QList<int> group = makeGroup(190);
+    QCOMPARE(group.size(), 3);
+    // The server lets a user of the hostel with the card right store and charge cards.
+    m_station->useUser("admin", true);
+    storeCard(group.at(2));
+    DlgEditReservation *editor = m_editors->open(group.at(0));
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    QPushButton *charge = dialog->pushButtonChargeCardGroup();
+    db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('FmEdResHideCharge', '1')");
+    dialog->groupDataChanged();
+    QVERIFY(!charge->isVisible());
+    db()->ExecSQL("DELETE FROM thostelsetting WHERE key='FmEdResHideCharge'");
+    dialog->groupDataChanged();
+    QVERIFY(charge->isVisible());
+    QVERIFY(charge->isEnabled());
+    whenShown<DlgChargeCard>([](DlgChargeCard *card) {
+        card->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBetrag"), "50");
+        QTest::keyClicks(card->findChild<QLineEdit *>("lineEditBemerkung"), "Karte Gruppe");
+        QTest::mouseClick(card->findChild<QPushButton *>("pushButtonChargeCard"), Qt::LeftButton);
+        if (card->isVisible())
+            card->close();
+    });
+    {
+        clSaveRefusingUser user(*clUserIdentity::current(), 1);
+        QTest::mouseClick(charge, Qt::LeftButton);
+    }
+    m_station->useStationUser();
+
+    QCOMPARE(serverPayments(group.at(0), "Karte Gruppe"), QString("40.00"));
+    QCOMPARE(serverPayments(group.at(1), "Karte Gruppe"), QString());
+    QCOMPARE(serverPayments(group.at(2), "Karte Gruppe"), QString());
+    const QList<clMessageQuestion> shown = m_station->answers().shown();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown.last().text.contains(QString("%1: 10.00").arg(group.at(1))), qPrintable(shown.last().text));
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("80.00"));
+    QCOMPARE(editor->reservationNumber(), group.at(0));
+    QCOMPARE(editor->openAmount(), QString("0.00"));
+    QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(0))});
 }
 
 QTEST_MAIN(tst_groupdialog)
