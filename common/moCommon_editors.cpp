@@ -143,14 +143,22 @@ bool moCommon::mayBookReservations()
         && services.checkPrivilege(QStringLiteral("SaveResGuest"));
 }
 
-// The rights were asked when the selection was remembered.
+// The rights were asked when the selection was remembered. The reservation
+// extended joins a group, a change of its own, so it is made under that
+// reservation's lock; an editor open here holds it already and keeps it.
 void moCommon::ExtendReservation(int reservationNumber)
 {
+    const EditorServices &services = m_editorServices;
+    const bool lockHere = services.manageLock && !isEditResOpen(reservationNumber);
+    if (lockHere && !services.manageLock(true, QStringLiteral("treservation"), reservationNumber))
+        return;
     const GridSelection &selection = m_extendSelection;
     openMadeReservation([&](clReservationEditor *editor) {
         return editor->openExtend(selection.firstDay, selection.nights, selection.beds,
                                   reservationNumber);
     });
+    if (lockHere)
+        services.manageLock(false, QStringLiteral("treservation"), reservationNumber);
 }
 
 // The editor saves the new reservation while it opens; it is shown under

@@ -665,9 +665,11 @@ void tst_griddrag::searchHitIsShownAndOpened()
 void tst_griddrag::extendFromMenuAddsNights_data()
 {
     QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("lockedElsewhere");
     QTest::addColumn<int>("dayOffset");
-    QTest::newRow("online") << false << 80;
-    QTest::newRow("offline, then replayed") << true << 84;
+    QTest::newRow("online") << false << false << 80;
+    QTest::newRow("offline, then replayed") << true << false << 84;
+    QTest::newRow("open at another station") << false << true << 88;
 }
 
 // Two free nights after a stay, in its bed, extend it: the reservation the
@@ -675,10 +677,19 @@ void tst_griddrag::extendFromMenuAddsNights_data()
 void tst_griddrag::extendFromMenuAddsNights()
 {
     QFETCH(bool, offline);
+    QFETCH(bool, lockedElsewhere);
     QFETCH(int, dayOffset);
     const QList<int> beds = m_station->beds();
     const int resNr = book(7, 1, dayOffset, 2);
     QVERIFY(resNr > 0);
+    if (lockedElsewhere) {
+        QVERIFY(m_station->serverExec(
+            QStringLiteral("INSERT INTO slock (table_name, record_id, session_id, station_name,"
+                           " id_db_benutzer, since) VALUES ('treservation', ?, 'other', 'desk2', 0,"
+                           " '2026-01-01 10:00:00')"),
+            {resNr}));
+        m_station->answers().answers.insert(QStringLiteral("desk2"), QMessageBox::Cancel);
+    }
     const int reservationId =
         m_station->serverValue(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"),
                                {resNr})
@@ -704,6 +715,14 @@ void tst_griddrag::extendFromMenuAddsNights()
     table->setCurrentIndex(hitOf(search, resNr));
     QTest::mouseClick(select, Qt::LeftButton);
     QVERIFY(!search->isVisible());
+    if (lockedElsewhere) {
+        // The user left the other station's lock alone: nothing changed.
+        QVERIFY(!lastEditor());
+        QCOMPARE(groupNights(reservationId), 2);
+        QCOMPARE(lockHolder(resNr), QStringLiteral("desk2"));
+        QVERIFY(m_station->serverExec(QStringLiteral("DELETE FROM slock WHERE record_id=?"), {resNr}));
+        return;
+    }
 
     DlgEditReservation *editor = lastEditor();
     QVERIFY(editor);
@@ -719,6 +738,7 @@ void tst_griddrag::extendFromMenuAddsNights()
         QVERIFY(m_station->reconnect());
     }
     QCOMPARE(groupNights(reservationId), 4);
+    QVERIFY(lockHolder(resNr).isEmpty());
 }
 
 QTEST_MAIN(tst_griddrag)
