@@ -72,6 +72,8 @@ private slots:
     void groupPaymentIsSpreadOverTheMembers_data();
     void groupPaymentIsSpreadOverTheMembers();
     void unsavedMemberPaymentIsReported();
+    void paymentRefusedBeforeAnythingIsWritten_data();
+    void paymentRefusedBeforeAnythingIsWritten();
     void checkInAndOutOfAllMembers();
     void cancellingTheWholeGroupClosesTheEditor();
     void cardChargeIsSpreadOverTheMembers();
@@ -342,6 +344,35 @@ void tst_groupdialog::unsavedMemberPaymentIsReported()
     QVERIFY(!shown.isEmpty());
     QVERIFY2(shown.last().text.contains(QString("%1: 40.00").arg(group.at(1))), qPrintable(shown.last().text));
     QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("40.00"));
+}
+
+void tst_groupdialog::paymentRefusedBeforeAnythingIsWritten_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no payment type") << 200 << -1 << "120.00" << "NoPaymentType";
+    QTest::newRow("decimal comma") << 210 << 0 << "120,00" << "InvalidAmount";
+}
+
+void tst_groupdialog::paymentRefusedBeforeAnythingIsWritten()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, type);
+    QFETCH(QString, amount);
+    QFETCH(QString, message);
+    const QList<int> group = makeGroup(dayOffset);
+    QCOMPARE(group.size(), 3);
+    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    QVERIFY(dialog);
+    dialog->comboBoxPaymentType()->setCurrentIndex(type);
+    dialog->lineEditAmount()->setText(amount);
+    QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QCOMPARE(m_station->answers().shown().first().text, DlgGroupingReservationBase::tr(qPrintable(message)));
+    for (int member : group)
+        QCOMPARE(serverPayments(member, DlgGroupingReservationBase::tr("Paid (group)")), QString());
 }
 
 void tst_groupdialog::checkInAndOutOfAllMembers()
