@@ -14,16 +14,18 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
-#include <QLocale>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace {
 
+// A plain decimal with a point, as the amount class reads it: "1,000" or
+// "1e3" would pass as a thousand for a double but be booked as 1.00 or 0.00.
 bool isAmount(const QString &text)
 {
-    bool ok = false;
-    QLocale::c().toDouble(text, &ok);
-    return ok;
+    static const QRegularExpression plainDecimal(
+        QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
+    return plainDecimal.match(text).hasMatch();
 }
 
 // Saves the payment as the next entry of the member's record; false when

@@ -354,6 +354,10 @@ void tst_groupdialog::paymentRefusedBeforeAnythingIsWritten_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no payment type") << 200 << -1 << "120.00" << "NoPaymentType";
     QTest::newRow("decimal comma") << 210 << 0 << "120,00" << "InvalidAmount";
+    // Read as a double these are a thousand, but the amount would be booked
+    // as 1.00 and 0.00.
+    QTest::newRow("thousands separator") << 220 << 0 << "1,000" << "InvalidAmount";
+    QTest::newRow("exponent") << 230 << 0 << "1e3" << "InvalidAmount";
 }
 
 void tst_groupdialog::paymentRefusedBeforeAnythingIsWritten()
