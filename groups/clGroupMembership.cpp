@@ -123,6 +123,8 @@ clGroupMembership::AddResult clGroupMembership::add(int number, State &state)
     const clReservationDict record = m_db.GetReservation(number);
     if (!record.contains(QStringLiteral("res_nr")))
         return NotFound;
+    // A member shown already keeps its lock whatever the user answers.
+    const bool heldBefore = m_locks.holds(number);
     if (!m_locks.acquire(number))
         return LockRefused;
 
@@ -147,7 +149,8 @@ clGroupMembership::AddResult clGroupMembership::add(int number, State &state)
             saved = setParentAndSave(record, group);
             break;
         default:
-            m_locks.release(number);
+            if (!heldBefore)
+                m_locks.release(number);
             return Cancelled;
         }
     } else {

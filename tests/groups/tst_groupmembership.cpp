@@ -32,6 +32,7 @@ private slots:
     void addAloneMakesTheDialogsReservationHead();
     void addFromAnotherGroup_data();
     void addFromAnotherGroup();
+    void cancelledAddKeepsTheLockOfAShownMember();
     void separate_data();
     void separate();
     void locksFollowWhatIsShown();
@@ -195,6 +196,24 @@ void tst_groupmembership::addFromAnotherGroup()
     // The lock of the reservation is the group's unless the user cancelled.
     QCOMPARE(lockedByStation(others[0]), result == clGroupMembership::Added);
     QCOMPARE(m_locks->holds(others[0]), result == clGroupMembership::Added);
+}
+
+// Typing the number of a member the dialog shows and locked already, then
+// cancelling the question, must not give its lock away.
+void tst_groupmembership::cancelledAddKeepsTheLockOfAShownMember()
+{
+    const int a = book(1, 2);
+    const int x = book(1, 2);
+    setParent({a, x}, a);
+    QVERIFY(m_locks->acquire(x));
+    m_station->answers().answers.insert(kAlreadyInGroup, 0);
+
+    clGroupMembership membership(*db(), *m_locks);
+    clGroupMembership::State state{reservationId(a), a, reservationId(a)};
+    QCOMPARE(int(membership.add(x, state)), int(clGroupMembership::Cancelled));
+    QVERIFY(m_locks->holds(x));
+    QVERIFY(lockedByStation(x));
+    QCOMPARE(serverParent(x), reservationId(a));
 }
 
 void tst_groupmembership::separate_data()
