@@ -54,6 +54,7 @@ private slots:
     void searchTextFillsTheFilters();
     void numberFieldSwitchesTheDateFilter();
     void visibleWindowKeepsItsFilters();
+    void visibleWindowTakesTheModeAsked();
     void wheelOverBoxesChangesNothing();
     void hitsSortByEachColumn_data();
     void hitsSortByEachColumn();
@@ -334,6 +335,28 @@ void tst_findreservation::visibleWindowKeepsItsFilters()
     common->showFindReservation(nullptr, QStringLiteral("Zed"));
     QCOMPARE(window->findChild<QLineEdit *>(QStringLiteral("lineEditName"))->text(),
              QStringLiteral("Zed"));
+    window->close();
+}
+
+// A window left open in one mode must not serve a call for the other: a
+// plain search would otherwise extend a reservation by old marked beds.
+void tst_findreservation::visibleWindowTakesTheModeAsked()
+{
+    moCommon *common = moCommon::instance();
+    common->showFindReservation(nullptr, QStringLiteral("O'Brien"));
+    DlgFindReservation *window = common->findReservationDialog();
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->extendMode());
+    common->showFindReservation(nullptr, QStringLiteral("#expRes"));
+    QVERIFY(window->extendMode());
+    QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("pushButtonEdit"))->text(),
+             DlgFindReservation::tr("Select"));
+    common->showFindReservation(nullptr, QStringLiteral("#expRes"));
+    QVERIFY(window->extendMode());
+    common->showFindReservation(nullptr, QString());
+    QVERIFY(!window->extendMode());
+    QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("pushButtonEdit"))->text(),
+             DlgFindReservation::tr("Edit"));
     window->close();
 }
 
