@@ -7,6 +7,7 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clReservationEditor.h"
+#include "comboWheel.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -125,9 +126,12 @@ void DlgGroupingReservationBase::reloadGroup(bool selectFirst)
     if (!model)
         return;
     QString condition = groupId < 1 ? QStringLiteral("res_nr=?") : QStringLiteral("id_parent=?");
-    if (!checkBoxShowAll()->isChecked())
-        condition += QStringLiteral(" AND status!=") + intToText(ReservationStatus::Storno);
-    model->load(condition, {groupId < 1 ? resNr : groupId}, isCompactLayout());
+    QVariantList values = {groupId < 1 ? resNr : groupId};
+    if (!checkBoxShowAll()->isChecked()) {
+        condition += QStringLiteral(" AND status!=?");
+        values << int(ReservationStatus::Storno);
+    }
+    model->load(condition, values, isCompactLayout());
     releaseLocksNotShown();
     refreshRowAmounts();
     if (selectFirst && model->rowCount() > 0) {
@@ -214,16 +218,20 @@ void DlgGroupingReservationBase::updateChargeButton()
         button->setEnabled(false);
         return;
     }
-    QStringList numbers;
-    for (int row = model->rowCount() - 1; row >= 0; --row)
-        numbers << intToText(model->resNr(row));
+    QStringList placeholders;
+    QVariantList numbers;
+    for (int row = model->rowCount() - 1; row >= 0; --row) {
+        placeholders << QStringLiteral("?");
+        numbers << model->resNr(row);
+    }
     const int cards =
         numbers.isEmpty()
             ? 0
             : db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tresfeldwert WHERE id_resfeldtyp=3 "
                                             "AND id_reservation IN (SELECT reservation_id FROM "
                                             "treservation WHERE res_nr IN (%1))")
-                                 .arg(numbers.join(QLatin1Char(','))))
+                                 .arg(placeholders.join(QLatin1Char(','))),
+                             numbers)
                   .toInt();
     button->setEnabled(cards > 0);
 }
@@ -332,10 +340,8 @@ void DlgGroupingReservationBase::showContextMenu(const QPoint &point)
 // Wheel turns over the payment type scroll nothing and choose nothing.
 bool DlgGroupingReservationBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)) {
-        event->ignore();
+    if (swallowComboWheel(watched, event))
         return true;
-    }
     return QDialog::eventFilter(watched, event);
 }
 
