@@ -26,6 +26,9 @@ void wrapMessageBoxLabel(QMessageBox &box)
 clMsgBox::clMsgBox(const QString &text, int icon, QMessageBox::StandardButtons buttons,
                    const QString &title, int defaultButton)
 {
+    // Messages carry server replies and names the user typed: markup in them
+    // must show as typed, never load an image or link.
+    m_box.setTextFormat(Qt::PlainText);
     m_box.setText(text);
     wrapMessageBoxLabel(m_box);
     m_box.setWindowTitle(title);

@@ -91,6 +91,7 @@ private slots:
     void workerGetsGroupOrSplit();
     void boxIsBuiltAsAsked();
     void longTextWraps();
+    void markupShowsAsTyped();
     void groupSplitButtons_data();
     void groupSplitButtons();
     void realBoxReturnsClickedButton();
@@ -182,6 +183,16 @@ void tst_Messages::longTextWraps()
     QVERIFY(label);
     QVERIFY(label->wordWrap());
     QCOMPARE(label->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+}
+
+void tst_Messages::markupShowsAsTyped()
+{
+    const QString text = QStringLiteral("Error: <img src=\"http://127.0.0.1/x.png\"><b>declined</b>");
+    clMsgBox message(text, QMessageBox::Warning, QMessageBox::Ok, QStringLiteral("Title"), 0);
+    auto *label = message.box().findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), text);
 }
 
 void tst_Messages::groupSplitButtons_data()
