@@ -1,5 +1,6 @@
 #include "CardActionEndpoints.h"
 
+#include "CardFields.h"
 #include "CheckedSql.h"
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
@@ -15,10 +16,6 @@
 namespace server {
 
 namespace {
-
-const int storedCardField = 3;
-const int tokenField = 7;
-const int tokenDetailsField = 9;
 
 const QString fieldRowsCondition = QStringLiteral("id_reservation=? AND id_resfeldtyp IN (?, ?, ?)");
 
@@ -61,7 +58,7 @@ void sendFieldRows(CheckedSql &sql, qint64 reservation)
 {
     ReplicaChange change(sql);
     change.copyRows(QStringLiteral("tresfeldwert"), fieldRowsCondition,
-                    {reservation, storedCardField, tokenField, tokenDetailsField});
+                    {reservation, CardFields::storedCard, CardFields::token, CardFields::tokenDetails});
     change.append();
 }
 
@@ -107,7 +104,7 @@ RecordReply CardActionEndpoints::charge(const EndpointCall &call) const
             return false;
         }
         const qint64 reservation = reservationId(sql, resNr);
-        card = isIndex(index) ? fieldValue(sql, reservation, storedCardField, index) : QString();
+        card = isIndex(index) ? fieldValue(sql, reservation, CardFields::storedCard, index) : QString();
         if (reservation == 0 || card.isEmpty()) {
             answer = refused(QStringLiteral("no stored card"));
             return false;
@@ -188,12 +185,12 @@ CardActionEndpoints::Copy CardActionEndpoints::copyOf(CheckedSql &sql, const End
 // A reservation keeps one stored card: the copy replaces the target's.
 RecordReply CardActionEndpoints::copyCard(CheckedSql &sql, const EndpointCall &call) const
 {
-    const Copy copy = copyOf(sql, call, storedCardField, QStringLiteral("cardindex"));
+    const Copy copy = copyOf(sql, call, CardFields::storedCard, QStringLiteral("cardindex"));
     if (copy.value.isEmpty())
         return RecordReply::failure(QStringLiteral("no stored card"));
     sql.exec(QStringLiteral("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
                             " VALUES (?, ?, 0, ?)"),
-             {copy.target, storedCardField, copy.value});
+             {copy.target, CardFields::storedCard, copy.value});
     sendFieldRows(sql, copy.target);
     m_log.line(QStringLiteral("actioncard.php: card of reservation %1 copied to %2").arg(copy.from, copy.to));
     return RecordReply::ok();
@@ -204,15 +201,16 @@ RecordReply CardActionEndpoints::removeCard(CheckedSql &sql, const EndpointCall 
     const QString resNr = call.form.value(QStringLiteral("resnr"));
     const QString index = call.form.value(QStringLiteral("cardindex"));
     const qint64 reservation = reservationId(sql, resNr);
-    if (reservation == 0 || !isIndex(index) || fieldValue(sql, reservation, storedCardField, index).isEmpty())
+    if (reservation == 0 || !isIndex(index)
+        || fieldValue(sql, reservation, CardFields::storedCard, index).isEmpty())
         return RecordReply::failure(QStringLiteral("no stored card"));
     sql.exec(QStringLiteral("DELETE FROM tresfeldwert WHERE id_reservation=? AND id_resfeldtyp=? AND resfeldindex=?"),
-             {reservation, storedCardField, index.toInt()});
+             {reservation, CardFields::storedCard, index.toInt()});
     ReplicaChange change(sql);
     change.add(QStringLiteral("DELETE FROM tresfeldwert WHERE id_reservation=%1 AND id_resfeldtyp=%2"
                               " AND resfeldindex=%3")
                    .arg(reservation)
-                   .arg(storedCardField)
+                   .arg(CardFields::storedCard)
                    .arg(index.toInt()));
     change.append();
     m_log.line(QStringLiteral("actioncard.php: card %1 of reservation %2 removed").arg(index, resNr));
@@ -222,17 +220,18 @@ RecordReply CardActionEndpoints::removeCard(CheckedSql &sql, const EndpointCall 
 // The token and its card details go to the target's next free index.
 RecordReply CardActionEndpoints::copyToken(CheckedSql &sql, const EndpointCall &call) const
 {
-    const Copy copy = copyOf(sql, call, tokenField, QStringLiteral("index"));
+    const Copy copy = copyOf(sql, call, CardFields::token, QStringLiteral("index"));
     if (copy.value.isEmpty())
         return RecordReply::failure(QStringLiteral("no token"));
     const int next = sql.value(QStringLiteral("SELECT COALESCE(MAX(resfeldindex) + 1, 0) FROM tresfeldwert"
                                               " WHERE id_reservation=? AND id_resfeldtyp=?"),
-                               {copy.target, tokenField})
+                               {copy.target, CardFields::token})
                          .toInt();
     const QString insert = QStringLiteral("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp,"
                                           " resfeldindex, wert) VALUES (?, ?, ?, ?)");
-    sql.exec(insert, {copy.target, tokenField, next, copy.value});
-    sql.exec(insert, {copy.target, tokenDetailsField, next, fieldValue(sql, copy.source, tokenDetailsField, copy.index)});
+    sql.exec(insert, {copy.target, CardFields::token, next, copy.value});
+    sql.exec(insert, {copy.target, CardFields::tokenDetails, next,
+                      fieldValue(sql, copy.source, CardFields::tokenDetails, copy.index)});
     sendFieldRows(sql, copy.target);
     m_log.line(QStringLiteral("actiontoken.php: token %1 of reservation %2 copied to %3")
                    .arg(copy.index, copy.from, copy.to));

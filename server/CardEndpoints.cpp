@@ -1,5 +1,6 @@
 #include "CardEndpoints.h"
 
+#include "CardFields.h"
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
 #include "ServerContext.h"
@@ -10,14 +11,6 @@
 #include <QSqlQuery>
 
 namespace server {
-
-namespace {
-// Field types of tresfeldwert: the card stored for a reservation (its masked
-// text), payment tokens, and the card details of each token (same index).
-const int storedCardField = 3;
-const int tokenField = 7;
-const int tokenDetailsField = 9;
-} // namespace
 
 CardEndpoints::CardEndpoints(const ServerContext &context)
     : m_context(context)
@@ -49,7 +42,7 @@ CardEndpoints::Items CardEndpoints::cardItems(const EndpointCall &call, int fiel
     Items items;
     // A group's stations ask for the cards of all its reservations at once,
     // their numbers joined by ";".
-    QVariantList values{tokenDetailsField, fieldType};
+    QVariantList values{CardFields::tokenDetails, fieldType};
     QStringList marks;
     for (const QString &number : call.form.value(QStringLiteral("resnr")).split(QLatin1Char(';'))) {
         values << number.trimmed().toInt();
@@ -78,7 +71,7 @@ CardEndpoints::Items CardEndpoints::cardItems(const EndpointCall &call, int fiel
 // details of the same index.
 QString CardEndpoints::itemText(int fieldType, int index, const QString &value, const QString &details)
 {
-    if (fieldType == storedCardField)
+    if (fieldType == CardFields::storedCard)
         return QString(value).remove(QLatin1Char(',')).trimmed();
     const QString text = maskedCardText(details);
     return text.isEmpty() ? QStringLiteral("Token %1").arg(index + 1) : text;
@@ -86,7 +79,7 @@ QString CardEndpoints::itemText(int fieldType, int index, const QString &value, 
 
 RecordReply CardEndpoints::cards(const EndpointCall &call) const
 {
-    const Items items = cardItems(call, storedCardField);
+    const Items items = cardItems(call, CardFields::storedCard);
     return RecordReply::ok()
         .set(QStringLiteral("cardsindex"), items.index.join(QLatin1Char(',')))
         .set(QStringLiteral("cardsvalues"), items.values.join(QLatin1Char(',')))
@@ -95,7 +88,7 @@ RecordReply CardEndpoints::cards(const EndpointCall &call) const
 
 RecordReply CardEndpoints::tokens(const EndpointCall &call) const
 {
-    const Items items = cardItems(call, tokenField);
+    const Items items = cardItems(call, CardFields::token);
     return RecordReply::ok()
         .set(QStringLiteral("index"), items.index.join(QLatin1Char(',')))
         .set(QStringLiteral("values"), items.values.join(QLatin1Char(',')))

@@ -1,5 +1,6 @@
 #include "CardPages.h"
 
+#include "CardFields.h"
 #include "CheckedSql.h"
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
@@ -18,10 +19,6 @@
 namespace server {
 
 namespace {
-
-const int storedCardField = 3;
-const int tokenField = 7;
-const int tokenDetailsField = 9;
 
 const QString addField = QStringLiteral("add");
 const QString holderField = QStringLiteral("cardholder");
@@ -139,7 +136,7 @@ QByteArray CardPages::store(Kind kind, int hostelId, const QMap<QString, QString
         ReplicaChange change(sql);
         change.copyRows(QStringLiteral("tresfeldwert"),
                         QStringLiteral("id_reservation=? AND id_resfeldtyp IN (?, ?, ?)"),
-                        {reservationId, storedCardField, tokenField, tokenDetailsField});
+                        {reservationId, CardFields::storedCard, CardFields::token, CardFields::tokenDetails});
         change.append();
         return !sql.failed();
     });
@@ -153,7 +150,7 @@ void CardPages::storeCard(CheckedSql &sql, qint64 reservationId, const QString &
 {
     sql.exec(QStringLiteral("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
                             " VALUES (?, ?, 0, ?)"),
-             {reservationId, storedCardField, brandOf(number) + QStringLiteral(" **** ") + lastFour(number)});
+             {reservationId, CardFields::storedCard, brandOf(number) + QStringLiteral(" **** ") + lastFour(number)});
 }
 
 void CardPages::storeToken(CheckedSql &sql, qint64 reservationId, const QMap<QString, QString> &query)
@@ -161,7 +158,7 @@ void CardPages::storeToken(CheckedSql &sql, qint64 reservationId, const QMap<QSt
     const QString number = QString(query.value(numberField)).remove(QLatin1Char(' '));
     const int index = sql.value(QStringLiteral("SELECT COALESCE(MAX(resfeldindex) + 1, 0) FROM tresfeldwert"
                                                " WHERE id_reservation=? AND id_resfeldtyp=?"),
-                                {reservationId, tokenField})
+                                {reservationId, CardFields::token})
                           .toInt();
     const QString token = QStringLiteral("tok_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
     QJsonObject details;
@@ -172,8 +169,8 @@ void CardPages::storeToken(CheckedSql &sql, qint64 reservationId, const QMap<QSt
                    number.left(6) + QString(number.size() - 10, QLatin1Char('x')) + lastFour(number));
     const QString insert = QStringLiteral("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp,"
                                           " resfeldindex, wert) VALUES (?, ?, ?, ?)");
-    sql.exec(insert, {reservationId, tokenField, index, token});
-    sql.exec(insert, {reservationId, tokenDetailsField, index,
+    sql.exec(insert, {reservationId, CardFields::token, index, token});
+    sql.exec(insert, {reservationId, CardFields::tokenDetails, index,
                       QString::fromUtf8(QJsonDocument(details).toJson(QJsonDocument::Compact))});
 }
 

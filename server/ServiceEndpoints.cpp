@@ -1,5 +1,6 @@
 #include "ServiceEndpoints.h"
 
+#include "CardFields.h"
 #include "CheckedSql.h"
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
@@ -16,8 +17,6 @@
 namespace server {
 
 namespace {
-
-const int tokenDetailsField = 9;
 
 QString newToken()
 {
@@ -162,7 +161,7 @@ QByteArray ServiceEndpoints::pciProxyPage(const QMap<QString, QString> &query)
                          QStringLiteral("SELECT f.wert FROM tresfeldwert f JOIN treservation r"
                                         " ON r.reservation_id=f.id_reservation WHERE r.res_nr=?"
                                         " AND f.id_resfeldtyp=? AND f.resfeldindex=?"),
-                         {grant.resNr.toInt(), tokenDetailsField, grant.tokenIndex.toInt()})
+                         {grant.resNr.toInt(), CardFields::tokenDetails, grant.tokenIndex.toInt()})
             .toString();
     const QJsonObject card = QJsonDocument::fromJson(details.toUtf8()).object();
     QString body = HtmlPage::paragraph(QStringLiteral("Reservation ") + grant.resNr);
