@@ -58,3 +58,18 @@ void clEditorDriver::typeRemark(DlgEditReservation *editor, const QString &text)
     remark->moveCursor(QTextCursor::End);
     QTest::keyClicks(remark, text);
 }
+
+void clEditorDriver::whenModal(QObject *owner, const char *className, const std::function<void(QWidget *)> &act)
+{
+    auto *timer = new QTimer(owner);
+    const QByteArray name(className);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits(name.constData())) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start(10);
+}

@@ -3,6 +3,11 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
+class QObject;
+class QWidget;
+
 class DlgEditReservation;
 class clReplayStation;
 
@@ -28,6 +33,10 @@ public:
     int demoReservation(const QString &condition = QString()) const;
 
     static void typeRemark(DlgEditReservation *editor, const QString &text);
+
+    // Acts on the next modal dialog of the class as soon as it is shown. The
+    // waiting timer is a child of owner, which can drop answers not given.
+    static void whenModal(QObject *owner, const char *className, const std::function<void(QWidget *)> &act);
 
 private:
     clReplayStation &m_station;

@@ -55,8 +55,6 @@ private:
     int rowOfBed(DlgEditReservation *editor, int bed);
     void chooseFromMenu(DlgEditReservation *editor, int row, int command);
     QString bedLabel(int bed);
-    void whenModal(const char *className, const std::function<void(QWidget *)> &act);
-
     QVariant reservationValue(int resNr, const QString &column);
     QList<int> serverBeds(int resNr);
     int serverNights(int resNr);
@@ -164,21 +162,6 @@ QString tst_bedchanges::bedLabel(int bed)
                             "LEFT JOIN tzimmer ON id_zimmer=zimmer_id WHERE bett_id=?",
                             {bed})
         .toString();
-}
-
-void tst_bedchanges::whenModal(const char *className, const std::function<void(QWidget *)> &act)
-{
-    auto *timer = new QTimer;
-    const QByteArray name(className);
-    connect(timer, &QTimer::timeout, [timer, name, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->inherits(name.constData())) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start(10);
 }
 
 QVariant tst_bedchanges::reservationValue(int resNr, const QString &column)
@@ -295,7 +278,7 @@ void tst_bedchanges::bedCommands()
         QStringList labels;
         for (int offset : touched)
             labels << bedLabel(beds.at(offset));
-        whenModal("DlgEditBedList", [labels](QWidget *dialog) {
+        clEditorDriver::whenModal(this, "DlgEditBedList", [labels](QWidget *dialog) {
             auto *view = dialog->findChild<QTableView *>("tableViewBedList");
             // A bed not listed ends the dialog unconfirmed; the checks after it fail.
             const char *button = "pushButtonOk";
@@ -313,7 +296,7 @@ void tst_bedchanges::bedCommands()
         });
     } else if (command == V::MoveBed) {
         const QString label = bedLabel(beds.at(touched.first()));
-        whenModal("DlgInput", [label](QWidget *dialog) {
+        clEditorDriver::whenModal(this, "DlgInput", [label](QWidget *dialog) {
             auto *choice = dialog->findChild<QComboBox *>();
             const int entry = choice->findText(label);
             choice->setCurrentIndex(entry);

@@ -4,12 +4,12 @@
 #include "DlgEditReservation.h"
 #include "DlgInput.h"
 #include "DlgRemoveCard.h"
-#include "DlgSetZusatzStandard.h"
 #include "FaultInjector.h"
 #include "RequestJournal.h"
 #include "clAnswerScript.h"
 #include "clCardMenu.h"
 #include "clDB.h"
+#include "clEditorDriver.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "fakePrograms.h"
@@ -65,11 +65,8 @@ private:
     clDB *db() const { return m_station->db(); }
     int freshReservation(int bedIndex);
     void addOnPage(int resNr, const QString &page, const QString &number);
-    DlgEditReservation *openEditor(int resNr);
     static QPushButton *cardButton(DlgEditReservation *editor);
     static QAction *entry(DlgEditReservation *editor, int command);
-    // The timers of answers not given are stopped after each test.
-    void whenModal(const char *className, const std::function<void(QWidget *)> &act);
     QStringList sentTo(const QString &endpoint, const QString &field) const;
     static void typeCharge(QWidget *dialog, const QString &amount);
     int charges(int resNr);
@@ -78,7 +75,7 @@ private:
     QStringList shownTexts() const;
 
     std::unique_ptr<clReplayStation> m_station;
-    QTimer m_defaultsAnswer;
+    std::unique_ptr<clEditorDriver> m_editors;
     int m_nextBed = 0;
 };
 
@@ -86,18 +83,12 @@ void tst_cardactions::initTestCase()
 {
     m_station.reset(new clReplayStation);
     QVERIFY(m_station->isReady());
-    DlgEditReservation::installEditorServices();
-    moCommon::instance()->loadLookupLists();
-    // The demo hostel offers default extras before a save: kept as they are.
-    connect(&m_defaultsAnswer, &QTimer::timeout, [] {
-        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
-            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    });
-    m_defaultsAnswer.start(20);
+    m_editors.reset(new clEditorDriver(*m_station));
 }
 
 void tst_cardactions::cleanupTestCase()
 {
+    m_editors.reset();
     m_station.reset();
 }
 
@@ -112,9 +103,9 @@ void tst_cardactions::init()
 
 void tst_cardactions::cleanup()
 {
+    // The timers of answers not given are stopped after each test.
     qDeleteAll(findChildren<QTimer *>());
-    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
-        holder->destroyNow();
+    m_editors->closeAll();
 }
 
 // A reservation of its own with a main guest, saved on the server.
@@ -135,13 +126,6 @@ void tst_cardactions::addOnPage(int resNr, const QString &page, const QString &n
     m_station->applyServerChanges();
 }
 
-DlgEditReservation *tst_cardactions::openEditor(int resNr)
-{
-    moCommon::instance()->EditReservation(resNr);
-    const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
-    return holders.isEmpty() ? nullptr : dynamic_cast<DlgEditReservation *>(holders.last()->editor());
-}
-
 QPushButton *tst_cardactions::cardButton(DlgEditReservation *editor)
 {
     return editor->findChild<QPushButton *>("pushButtonPreiseCCActions");
@@ -157,21 +141,6 @@ QAction *tst_cardactions::entry(DlgEditReservation *editor, int command)
             return action;
     }
     return nullptr;
-}
-
-void tst_cardactions::whenModal(const char *className, const std::function<void(QWidget *)> &act)
-{
-    auto *timer = new QTimer(this);
-    const QString name = QString::fromLatin1(className);
-    connect(timer, &QTimer::timeout, [timer, name, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->inherits(qPrintable(name))) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start(10);
 }
 
 void tst_cardactions::typeCharge(QWidget *dialog, const QString &amount)
@@ -255,7 +224,7 @@ void tst_cardactions::menuEntries()
     const int resNr = freshReservation(0);
     QVERIFY(resNr > 0);
     db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('FmEdResHideCharge', ?)", {hideSetting});
-    DlgEditReservation *editor = openEditor(resNr);
+    DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
     QVERIFY(entry(editor, clCardMenu::ChargeCard));
     if (card)
@@ -302,7 +271,7 @@ void tst_cardactions::everyActionRefusedOffline()
     const int resNr = freshReservation(1);
     addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
     addOnPage(resNr, "addtoken.php", "5555555555554444");
-    DlgEditReservation *editor = openEditor(resNr);
+    DlgEditReservation *editor = m_editors->open(resNr);
     m_station->journal().clear();
     m_station->goOffline("test");
     entry(editor, command)->trigger();
@@ -314,7 +283,7 @@ void tst_cardactions::chargeRefusedWithoutTheRight()
 {
     const int resNr = freshReservation(2);
     addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
-    DlgEditReservation *editor = openEditor(resNr);
+    DlgEditReservation *editor = m_editors->open(resNr);
     m_station->useUser("admin", false);
     m_station->journal().clear();
     entry(editor, clCardMenu::ChargeCard)->trigger();
@@ -330,7 +299,7 @@ void tst_cardactions::serverRefusesAUserWithoutTheRight()
     const int other = freshReservation(4);
     m_station->useUser("frontdesk", true);
     clReservationDict record = db()->GetReservation(resNr);
-    whenModal("DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20.00"); });
+    clEditorDriver::whenModal(this, "DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20.00"); });
     QVERIFY(!DlgChargeCard::execChargeCard(record, QString::number(resNr), false));
     QCOMPARE(charges(resNr), 0);
     QVERIFY(!record.contains("p_datum0"));
@@ -357,12 +326,12 @@ void tst_cardactions::chargeWaitsForTheSave()
     QFETCH(bool, charged);
     const int resNr = freshReservation(5);
     addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
-    DlgEditReservation *editor = openEditor(resNr);
+    DlgEditReservation *editor = m_editors->open(resNr);
     editor->remarkField()->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor->remarkField(), " ruhig");
     QVERIFY(editor->isModified());
     m_station->answers().answers.insert("ChargeCardMustSaveRes", answer);
-    whenModal("DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20.00"); });
+    clEditorDriver::whenModal(this, "DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20.00"); });
     entry(editor, clCardMenu::ChargeCard)->trigger();
     QCOMPARE(charges(resNr), charged ? 1 : 0);
     const QString remark = m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString();
@@ -380,9 +349,9 @@ void tst_cardactions::chargeIsBookedAsPayment()
 {
     const int resNr = freshReservation(6);
     addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
-    DlgEditReservation *editor = openEditor(resNr);
+    DlgEditReservation *editor = m_editors->open(resNr);
     m_station->journal().clear();
-    whenModal("DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20,00"); });
+    clEditorDriver::whenModal(this, "DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20,00"); });
     entry(editor, clCardMenu::ChargeCard)->trigger();
     QCOMPARE(sentTo("chargecardcustomer.php", "betrag"), QStringList{"20.00"});
     QCOMPARE(sentTo("chargecardcustomer.php", "cardindex"), QStringList{"0"});
@@ -407,8 +376,8 @@ void tst_cardactions::failedPaymentSaveIsReported()
 {
     const int resNr = freshReservation(7);
     addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
-    DlgEditReservation *editor = openEditor(resNr);
-    whenModal("DlgChargeCard", [this](QWidget *dialog) {
+    DlgEditReservation *editor = m_editors->open(resNr);
+    clEditorDriver::whenModal(this, "DlgChargeCard", [this](QWidget *dialog) {
         typeCharge(dialog, "35.5");
         m_station->useUser("admin", false);
     });
@@ -440,7 +409,7 @@ void tst_cardactions::chargeIsSentOnce()
     QFETCH(bool, closed);
     const int resNr = freshReservation(8);
     addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
-    DlgEditReservation *editor = openEditor(resNr);
+    DlgEditReservation *editor = m_editors->open(resNr);
     m_station->journal().clear();
     const QString endpoint = "chargecardcustomer.php";
     if (fault == "commit-close")
@@ -450,7 +419,7 @@ void tst_cardactions::chargeIsSentOnce()
     else
         m_station->faults().invalidSessionOnce(endpoint);
     bool closedByItself = false;
-    whenModal("DlgChargeCard", [&closedByItself](QWidget *dialog) {
+    clEditorDriver::whenModal(this, "DlgChargeCard", [&closedByItself](QWidget *dialog) {
         connect(dialog->findChild<QPushButton *>("pushButtonChargeCard"), &QPushButton::clicked,
                 [&closedByItself, dialog] { closedByItself = !dialog->isVisible(); });
         typeCharge(dialog, "20.00");
@@ -477,7 +446,7 @@ void tst_cardactions::groupChargeFillsThePaymentDict()
     db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('DefChargePaymentType', ?)", {cardType});
     clPaymentDict payment{{"gruppe", "bleibt"}};
     bool typeLocked = true;
-    whenModal("DlgChargeCard", [&typeLocked](QWidget *dialog) {
+    clEditorDriver::whenModal(this, "DlgChargeCard", [&typeLocked](QWidget *dialog) {
         auto *type = dialog->findChild<QComboBox *>("comboBoxZahlungsart");
         typeLocked = !type->isEnabled() && type->currentIndex() >= 0;
         QTest::keyClicks(dialog->findChild<QLineEdit *>("lineEditBetrag"), "42");
@@ -501,9 +470,9 @@ void tst_cardactions::copyCardToAnotherReservation()
     const int source = freshReservation(3);
     const int target = freshReservation(4);
     addOnPage(source, "addstripecustomer.php", "4242424242424242");
-    DlgEditReservation *editor = openEditor(source);
+    DlgEditReservation *editor = m_editors->open(source);
     m_station->journal().clear();
-    whenModal("DlgCopyCard", [target](QWidget *dialog) {
+    clEditorDriver::whenModal(this, "DlgCopyCard", [target](QWidget *dialog) {
         auto *copy = dialog->findChild<QPushButton *>("pushButtonCopyCard");
         auto *number = dialog->findChild<QLineEdit *>("lineEditResNr");
         QTest::keyClicks(number, "12a");
@@ -522,7 +491,7 @@ void tst_cardactions::copyCardToAnotherReservation()
     QCOMPARE(fieldRows(target, 3), 1);
     QCOMPARE(fieldRows(source, 3), 1);
     // The target's editor offers the charge after the update pass.
-    DlgEditReservation *targetEditor = openEditor(target);
+    DlgEditReservation *targetEditor = m_editors->open(target);
     QVERIFY(entry(targetEditor, clCardMenu::ChargeCard)->isEnabled());
 }
 
@@ -535,9 +504,9 @@ void tst_cardactions::copyTokenFromAnotherReservation()
     addOnPage(source, "addtoken.php", "4000056655665556");
     addOnPage(source, "addtoken.php", "5555555555554444");
     addOnPage(target, "addtoken.php", "4242424242424242");
-    DlgEditReservation *editor = openEditor(target);
+    DlgEditReservation *editor = m_editors->open(target);
     m_station->journal().clear();
-    whenModal("DlgCopyCard", [source](QWidget *dialog) {
+    clEditorDriver::whenModal(this, "DlgCopyCard", [source](QWidget *dialog) {
         QTest::keyClicks(dialog->findChild<QLineEdit *>("lineEditResNr"), QString::number(source));
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCheckResNr"), Qt::LeftButton);
         auto *list = dialog->findChild<QComboBox *>("comboBoxCards");
@@ -562,10 +531,10 @@ void tst_cardactions::removeCard()
 {
     const int resNr = freshReservation(7);
     addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
-    DlgEditReservation *editor = openEditor(resNr);
+    DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(entry(editor, clCardMenu::RemoveCard)->isEnabled());
     m_station->journal().clear();
-    whenModal("DlgRemoveCard", [](QWidget *dialog) {
+    clEditorDriver::whenModal(this, "DlgRemoveCard", [](QWidget *dialog) {
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonRemoveCard"), Qt::LeftButton);
         if (dialog->isVisible())
             dialog->close();
@@ -580,7 +549,7 @@ void tst_cardactions::removeCard()
     QVERIFY(!entry(editor, clCardMenu::ChargeCard)->isEnabled());
 
     // Without a card the dialog offers nothing to remove.
-    whenModal("DlgRemoveCard", [](QWidget *dialog) {
+    clEditorDriver::whenModal(this, "DlgRemoveCard", [](QWidget *dialog) {
         QVERIFY(!dialog->findChild<QPushButton *>("pushButtonRemoveCard")->isEnabled());
         QCOMPARE(dialog->findChild<QLabel *>("labelNoCard")->text(), QString("ResHasNoCard"));
         dialog->close();
@@ -598,10 +567,10 @@ void tst_cardactions::cardDataOfTheChosenToken()
     addOnPage(resNr, "addtoken.php", "5555555555554444");
     const QVariant id = m_station->serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?", {resNr});
     db()->ExecSQL("DELETE FROM tresfeldwert WHERE id_reservation=? AND id_resfeldtyp=9 AND resfeldindex=0", {id});
-    DlgEditReservation *editor = openEditor(resNr);
+    DlgEditReservation *editor = m_editors->open(resNr);
     m_station->journal().clear();
     QStringList offered;
-    whenModal("DlgInput", [&offered](QWidget *dialog) {
+    clEditorDriver::whenModal(this, "DlgInput", [&offered](QWidget *dialog) {
         auto *list = dialog->findChild<QComboBox *>("comboBox");
         for (int row = 0; row < list->count(); ++row)
             offered << list->itemText(row);
