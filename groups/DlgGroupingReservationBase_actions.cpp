@@ -98,12 +98,6 @@ QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
     QStringList failures;
     const int last = model->rowCount() - 1;
     for (int row = last; row >= 0; --row) {
-        clReservationDict record = db->GetReservation(model->resNr(row));
-        if (!record.contains(QStringLiteral("res_nr"))) {
-            if (row == 0 && !clDecimalString::isZero(rest, true))
-                failures << QStringLiteral("%1: %2").arg(model->resNr(row)).arg(clDecimalString::roundDefault(rest));
-            continue;
-        }
         const QString due = model->due(row);
         QString share = due;
         if (overpaid && row == last) {
@@ -119,7 +113,12 @@ QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
         else
             share = rest;
         share = clDecimalString::roundDefault(share);
-        if (!clDecimalString::isZero(share) && !bookPayment(record, payment, share))
+        if (clDecimalString::isZero(share))
+            continue;
+        // A member that cannot be loaded keeps its share for booking by hand
+        // rather than passing it on to the first row.
+        clReservationDict record = db->GetReservation(model->resNr(row));
+        if (!record.contains(QStringLiteral("res_nr")) || !bookPayment(record, payment, share))
             failures << QStringLiteral("%1: %2").arg(model->resNr(row)).arg(share);
     }
     return failures;

@@ -72,6 +72,7 @@ private slots:
     void groupPaymentIsSpreadOverTheMembers_data();
     void groupPaymentIsSpreadOverTheMembers();
     void unsavedMemberPaymentIsReported();
+    void vanishedMemberKeepsItsShare();
     void paymentRefusedBeforeAnythingIsWritten_data();
     void paymentRefusedBeforeAnythingIsWritten();
     void checkInAndOutOfAllMembers();
@@ -344,6 +345,28 @@ void tst_groupdialog::unsavedMemberPaymentIsReported()
     QVERIFY(!shown.isEmpty());
     QVERIFY2(shown.last().text.contains(QString("%1: 40.00").arg(group.at(1))), qPrintable(shown.last().text));
     QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("40.00"));
+}
+
+// A member gone from the replica since the table was loaded is reported
+// with its share; the first row does not take it over.
+void tst_groupdialog::vanishedMemberKeepsItsShare()
+{
+    const QList<int> group = makeGroup(240);
+    QCOMPARE(group.size(), 3);
+    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("120.00"));
+    db()->ExecSQL("DELETE FROM treservation WHERE res_nr=?", {group.at(1)});
+
+    const QString text = QStringLiteral("paid for all");
+    const clPaymentDict payment = {{"datum", QString::number(QDateTime::currentSecsSinceEpoch())},
+                                   {"art", dialog->comboBoxPaymentType()->itemData(0).toString()},
+                                   {"artbez", dialog->comboBoxPaymentType()->itemText(0)},
+                                   {"text", text}};
+    QCOMPARE(dialog->distributePayment("120.00", payment),
+             QStringList{QString("%1: 40.00").arg(group.at(1))});
+    QCOMPARE(serverPayments(group.at(0), text), QString("40.00"));
+    QCOMPARE(serverPayments(group.at(2), text), QString("40.00"));
 }
 
 void tst_groupdialog::paymentRefusedBeforeAnythingIsWritten_data()
