@@ -8,6 +8,7 @@
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
+#include "clEditorDriver.h"
 #include "clKeyIndex.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
@@ -63,7 +64,6 @@ private:
     // A reservation of its own on free beds ahead, saved on the server.
     int freshReservation(int bedIndex, int persons, int dayOffset, int nights);
     void setNights(DlgEditReservation *editor, int nights);
-    static void whenModal(const QString &className, const std::function<void(QWidget *)> &act);
 
     // The demo hostel asks before a save that leaves extras off their
     // default; this answers "Speichern" without a tick and counts the asks.
@@ -362,20 +362,6 @@ void tst_reservationeditor::setNights(DlgEditReservation *editor, int nights)
     QTest::keyClicks(spin, QString::number(nights));
 }
 
-void tst_reservationeditor::whenModal(const QString &className, const std::function<void(QWidget *)> &act)
-{
-    auto *timer = new QTimer;
-    connect(timer, &QTimer::timeout, [timer, className, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->inherits(qPrintable(className))) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start(10);
-}
-
 // A payment typed in the payments dialog and the open amount marked paid
 // reach the server once, also when the editor saves again.
 void tst_reservationeditor::paymentsAreStoredOnce()
@@ -389,7 +375,7 @@ void tst_reservationeditor::paymentsAreStoredOnce()
     const QString total = field<QLineEdit>(editor, "lineEditPreiseTotal")->text();
     QCOMPARE(open->text(), total);
 
-    whenModal("DlgZahlungen", [](QWidget *dialog) {
+    clEditorDriver::whenModal(this, "DlgZahlungen", [](QWidget *dialog) {
         auto *type = dialog->findChild<QComboBox *>("comboBoxZahlungsart");
         type->setCurrentIndex(0);
         auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
@@ -563,7 +549,7 @@ void tst_reservationeditor::cancelWithReason()
     typeRemark(editor, " x");
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
     QString asked;
-    whenModal("DlgInput", [&](QWidget *dialog) {
+    clEditorDriver::whenModal(this, "DlgInput", [&](QWidget *dialog) {
         asked = dialog->windowTitle();
         QTest::keyClicks(dialog->findChild<QTextEdit *>(), "Krank");
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
