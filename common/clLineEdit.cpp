@@ -1,5 +1,6 @@
 #include "clLineEdit.h"
 
+#include "clDecimalString.h"
 #include "clMsgBox.h"
 
 clLineEdit::clLineEdit(QWidget *parent)
@@ -27,6 +28,16 @@ void clLineEdit::setValueText(const QString &text)
 {
     if (converts(text, m_mode))
         m_validText = text;
+}
+
+QString clLineEdit::takeAmount()
+{
+    QString amount = text();
+    amount.replace(QLatin1Char(','), QLatin1Char('.'));
+    setText(amount);
+    if (!converts(amount, DecimalNumber) || clDecimalString::isZero(amount))
+        return QString();
+    return amount;
 }
 
 void clLineEdit::focusInEvent(QFocusEvent *event)

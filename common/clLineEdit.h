@@ -18,6 +18,9 @@ public:
     int mode() const { return m_mode; }
     void setValueText(const QString &text);
     QString validText() const { return m_validText; }
+    // The typed amount with "." as the point, written back so that the user
+    // sees what is booked; empty when it is no number or zero.
+    QString takeAmount();
 
     // Whether a text converts in the given mode; focusOut additionally
     // accepts "," as the decimal point.

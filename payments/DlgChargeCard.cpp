@@ -62,11 +62,8 @@ bool DlgChargeCard::init(const QString &resNr, bool group)
 
 bool DlgChargeCard::inputComplete()
 {
-    betrag = ui->lineEditBetrag->text().replace(QLatin1Char(','), QLatin1Char('.'));
-    ui->lineEditBetrag->setText(betrag);
-    bool isNumber = false;
-    betrag.toDouble(&isNumber);
-    if (!isNumber || clDecimalString::isZero(betrag)) {
+    betrag = ui->lineEditBetrag->takeAmount();
+    if (betrag.isEmpty()) {
         showMessage(tr("PleaseEditBetrag"), QMessageBox::Warning, QMessageBox::Ok, QString(), QMessageBox::Ok);
         return false;
     }

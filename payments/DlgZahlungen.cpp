@@ -106,12 +106,8 @@ void DlgZahlungen::resetNewPayment()
 
 void DlgZahlungen::storePayment()
 {
-    QString amount = ui->lineEditBetrag->text();
-    amount.replace(QLatin1Char(','), QLatin1Char('.'));
-    ui->lineEditBetrag->setText(amount);
-    bool isNumber = false;
-    amount.toDouble(&isNumber);
-    if (!isNumber || clDecimalString::isZero(amount))
+    const QString amount = ui->lineEditBetrag->takeAmount();
+    if (amount.isEmpty())
         return;
     QComboBox *type = ui->comboBoxZahlungsart;
     if (type->currentIndex() < 0) {

@@ -76,6 +76,8 @@ private slots:
     void lineEditSetValueText_data();
     void lineEditSetValueText();
     void lineEditIgnoresUnknownMode();
+    void lineEditTakesAmount_data();
+    void lineEditTakesAmount();
     void colorLabelSwatches_data();
     void colorLabelSwatches();
     void colorLabelPaintsSwatches();
@@ -181,6 +183,31 @@ void tst_SmallWidgets::lineEditIgnoresUnknownMode()
     QCOMPARE(edit.mode(), 3);
     edit.setMode(4);
     QCOMPARE(edit.mode(), 3);
+}
+
+void tst_SmallWidgets::lineEditTakesAmount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("point") << "12.50" << "12.50" << "12.50";
+    QTest::newRow("comma") << "20,00" << "20.00" << "20.00";
+    QTest::newRow("zero") << "0,00" << "0.00" << "";
+    QTest::newRow("no number") << "12a" << "12a" << "";
+    QTest::newRow("exponent") << "1e3" << "1e3" << "";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void tst_SmallWidgets::lineEditTakesAmount()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, amount);
+    clLineEdit edit;
+    edit.setMode(clLineEdit::DecimalNumber);
+    edit.setText(typed);
+    QCOMPARE(edit.takeAmount(), amount);
+    QCOMPARE(edit.text(), shown);
 }
 
 void tst_SmallWidgets::colorLabelSwatches_data()
