@@ -2,6 +2,8 @@
 
 #include "moCommon.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -353,6 +355,13 @@ QString clDecimalString::roundTo(const QString &text, int wantedDecimals)
 QString clDecimalString::roundDefault(const QString &text)
 {
     return roundTo(text, moneyDecimals());
+}
+
+bool clDecimalString::isAmount(const QString &text)
+{
+    static const QRegularExpression amountText(
+        QStringLiteral("^\\s*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)\\s*$"));
+    return amountText.match(text).hasMatch() && readAmount(text).inRange;
 }
 
 bool clDecimalString::isZero(const QString &text, bool roundFirst)

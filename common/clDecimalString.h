@@ -15,6 +15,11 @@
 class clDecimalString
 {
 public:
+    // True when the text is an amount within the range: an optional sign,
+    // digits and at most one point, spaces around it. Input fields turn a
+    // comma into the point first where they take one. Exponents, "inf" and
+    // "nan", which a floating-point reading takes, are no amounts.
+    static bool isAmount(const QString &text);
     static QString roundTo(const QString &text, int decimals);
     static QString roundDefault(const QString &text);
     static bool isZero(const QString &text, bool roundFirst = false);

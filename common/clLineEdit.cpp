@@ -18,7 +18,7 @@ bool clLineEdit::converts(const QString &text, int mode)
 {
     bool ok = true;
     if (mode == DecimalNumber)
-        text.toDouble(&ok);
+        ok = clDecimalString::isAmount(text);
     else if (mode == IntegerNumber)
         text.toLongLong(&ok, 10);
     return ok;

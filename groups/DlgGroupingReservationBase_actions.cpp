@@ -14,19 +14,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTableView>
 
 namespace {
-
-// A plain decimal with a point, as the amount class reads it: "1,000" or
-// "1e3" would pass as a thousand for a double but be booked as 1.00 or 0.00.
-bool isAmount(const QString &text)
-{
-    static const QRegularExpression plainDecimal(
-        QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
-    return plainDecimal.match(text).hasMatch();
-}
 
 // Saves the payment as the next entry of the member's record; false when
 // the data layer did not store it.
@@ -52,7 +42,7 @@ void DlgGroupingReservationBase::on_pushButtonPaid_clicked()
         showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    if (!isAmount(lineEditAmount()->text())) {
+    if (!clDecimalString::isAmount(lineEditAmount()->text())) {
         showMessage(tr("InvalidAmount"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
@@ -139,7 +129,7 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
     if (!DlgChargeCard::execChargeCard(payment, numbers.join(QLatin1Char(';')), true))
         return;
     const QString amount = payment.value(QStringLiteral("betrag")).toString();
-    if (!isAmount(amount) || clDecimalString::isZero(amount))
+    if (!clDecimalString::isAmount(amount) || clDecimalString::isZero(amount))
         return;
     const QStringList failures = distributePayment(amount, payment);
     reloadGroup(true);

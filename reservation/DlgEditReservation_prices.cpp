@@ -22,9 +22,7 @@ constexpr int emptyBed = 3;
 QString typedAmount(QString text)
 {
     text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool isNumber = false;
-    text.trimmed().toDouble(&isNumber);
-    return isNumber ? text.trimmed() : QString();
+    return clDecimalString::isAmount(text) ? text.trimmed() : QString();
 }
 
 void showAmount(QLineEdit *field, const QString &amount)

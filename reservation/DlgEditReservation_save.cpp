@@ -21,9 +21,7 @@ constexpr int checkedOutState = 6;
 // amounts themselves; an unreadable amount is not paid.
 bool isPaid(const QString &openAmount)
 {
-    bool isNumber = false;
-    openAmount.toDouble(&isNumber);
-    if (!isNumber)
+    if (!clDecimalString::isAmount(openAmount))
         return false;
     const QString rounded = clDecimalString::roundDefault(openAmount);
     return clDecimalString::isZero(rounded) || rounded.startsWith(QLatin1Char('-'));

@@ -116,9 +116,7 @@ void ReservationPersonenView::askPrice(bool allPersons, int row)
     if (answer != DlgInput::Confirmed)
         return;
     price.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool isNumber = false;
-    price.toDouble(&isNumber);
-    if (!isNumber) {
+    if (!clDecimalString::isAmount(price)) {
         showMessage(tr("Please edit a number."), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }

@@ -14,6 +14,8 @@ private slots:
     void init();
     void roundTo_data();
     void roundTo();
+    void isAmount_data();
+    void isAmount();
     void isZero_data();
     void isZero();
     void fromScaledInt_data();
@@ -77,6 +79,33 @@ void tst_DecimalString::roundTo()
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     QCOMPARE(clDecimalString::roundTo(text, decimals), expected);
+}
+
+void tst_DecimalString::isAmount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("point") << "12.50" << true;
+    QTest::newRow("comma") << "12,50" << false;
+    QTest::newRow("sign and spaces") << " -3.5 " << true;
+    QTest::newRow("no integer digit") << ".5" << true;
+    QTest::newRow("trailing point") << "7." << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("sign alone") << "-" << false;
+    QTest::newRow("two points") << "1.000.5" << false;
+    QTest::newRow("exponent") << "1e3" << false;
+    QTest::newRow("not a number") << "nan" << false;
+    QTest::newRow("infinity") << "inf" << false;
+    QTest::newRow("other digits") << QString::fromUtf8("\u0661\u0662") << false;
+    QTest::newRow("beyond the range") << QString(25, QLatin1Char('9')) << false;
+}
+
+void tst_DecimalString::isAmount()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(clDecimalString::isAmount(text), expected);
 }
 
 void tst_DecimalString::isZero_data()

@@ -104,6 +104,7 @@ void tst_editortotals::typedExtraQuantity_data()
 
     QTest::newRow("comma") << "2,5" << "2.5" << false;
     QTest::newRow("no number") << "zwei" << "0" << true;
+    QTest::newRow("exponent") << "1e3" << "0" << true;
 }
 
 void tst_editortotals::typedExtraQuantity()

@@ -195,6 +195,7 @@ void tst_SmallWidgets::lineEditTakesAmount_data()
     QTest::newRow("zero") << "0,00" << "0.00" << "";
     QTest::newRow("no number") << "12a" << "12a" << "";
     QTest::newRow("exponent") << "1e3" << "1e3" << "";
+    QTest::newRow("not a number") << "nan" << "nan" << "";
     QTest::newRow("empty") << "" << "" << "";
 }
 
