@@ -46,6 +46,14 @@ bool isIndex(const QString &text)
     return QRegularExpression(QStringLiteral("^[0-9]{1,9}$")).match(text).hasMatch();
 }
 
+// Every card action speaks for the station's logged-in user, who must hold
+// the card right.
+bool mayUseCards(CheckedSql &sql, const FormBody &form)
+{
+    return UserRights::callerHolds(sql, form.value(QStringLiteral("id_db_benutzer")),
+                                   form.value(QStringLiteral("id_pwd_crypt")), QStringLiteral("ShowCC"));
+}
+
 // A positive amount with "." as the separator, as the stations send it.
 bool isChargeAmount(const QString &text)
 {
@@ -98,8 +106,7 @@ RecordReply CardActionEndpoints::charge(const EndpointCall &call) const
     CheckedSql sql(connection.db());
     QString card;
     const RecordReply reply = RequestKeys::once(sql, call, [&](RecordReply &answer) {
-        if (!UserRights::callerHolds(sql, form.value(QStringLiteral("id_db_benutzer")),
-                                     form.value(QStringLiteral("id_pwd_crypt")), QStringLiteral("ShowCC"))) {
+        if (!mayUseCards(sql, form)) {
             answer = refused(QStringLiteral("not allowed"));
             return false;
         }
@@ -137,8 +144,7 @@ RecordReply CardActionEndpoints::cardAction(const EndpointCall &call) const
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
     return RequestKeys::once(sql, call, [&](RecordReply &answer) {
-        if (!UserRights::callerHolds(sql, call.form.value(QStringLiteral("id_db_benutzer")),
-                                     call.form.value(QStringLiteral("id_pwd_crypt")), QStringLiteral("ShowCC")))
+        if (!mayUseCards(sql, call.form))
             answer = RecordReply::failure(QStringLiteral("not allowed"));
         else if (action == QLatin1String("copy"))
             answer = copyCard(sql, call);
@@ -155,8 +161,7 @@ RecordReply CardActionEndpoints::tokenAction(const EndpointCall &call) const
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
     return RequestKeys::once(sql, call, [&](RecordReply &answer) {
-        if (!UserRights::callerHolds(sql, call.form.value(QStringLiteral("id_db_benutzer")),
-                                     call.form.value(QStringLiteral("id_pwd_crypt")), QStringLiteral("ShowCC")))
+        if (!mayUseCards(sql, call.form))
             answer = RecordReply::failure(QStringLiteral("not allowed"));
         else if (call.form.value(QStringLiteral("action")) == QLatin1String("copy"))
             answer = copyToken(sql, call);
