@@ -64,7 +64,6 @@ private:
     int bookTonight(int status, bool paid, bool withGuest);
     QStringList runMenu(const QModelIndex &cell, const QString &choose);
     QList<int> serverBeds(int resNr);
-    QString lockHolder(int resNr);
     DlgEditReservation *lastEditor() const;
     QModelIndex hitOf(DlgFindReservation *search, int resNr) const;
     int groupNights(int reservationId);
@@ -243,15 +242,6 @@ QList<int> tst_griddrag::serverBeds(int resNr)
     }
 }
 
-QString tst_griddrag::lockHolder(int resNr)
-{
-    return m_station
-        ->serverValue(QStringLiteral("SELECT station_name FROM slock"
-                                     " WHERE table_name='treservation' AND record_id=?"),
-                      {resNr})
-        .toString();
-}
-
 DlgEditReservation *tst_griddrag::lastEditor() const
 {
     const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
@@ -328,7 +318,7 @@ void tst_griddrag::dragMovesBarToFreeBed()
                  || calls.at(0).startsWith(QLatin1String("managelock.php get=true")),
              qPrintable(calls.join(QLatin1Char('|'))));
     QVERIFY(calls.at(1).startsWith(QLatin1String("updatereservation.php")));
-    QVERIFY(lockHolder(resNr).isEmpty());
+    QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
 }
 
 void tst_griddrag::offlineMoveIsReplayedLater()
@@ -347,7 +337,7 @@ void tst_griddrag::offlineMoveIsReplayedLater()
 
     QVERIFY(m_station->reconnect());
     QCOMPARE(serverBeds(resNr), QList<int>{beds.at(2)});
-    QVERIFY(lockHolder(resNr).isEmpty());
+    QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
 }
 
 void tst_griddrag::occupiedRowAndShiftPressOfferNoDrop()
@@ -385,7 +375,7 @@ void tst_griddrag::lockOfAnotherStationRefusesMove()
     QVERIFY(drag(barOf(resNr), cellOfBed(beds.at(4), arrival)));
     QCOMPARE(serverBeds(resNr), QList<int>{beds.at(0)});
     QCOMPARE(m_model->bedIdOfRow(barOf(resNr).row()), beds.at(0));
-    QCOMPARE(lockHolder(resNr), QStringLiteral("desk2"));
+    QCOMPARE(m_station->lockHolder("treservation", resNr), QStringLiteral("desk2"));
     QCOMPARE(db()->m_UpdateTimer.interval(), db()->m_UpdateInterval);
     QVERIFY(m_station->serverExec(QStringLiteral("DELETE FROM slock WHERE record_id=?"), {resNr}));
 }
@@ -452,7 +442,7 @@ void tst_griddrag::roomViewMovesAllPersonsOrNone()
         QCOMPARE(shown.last().text, ReservationView::tr("DropErrorNichtGenugBetten"));
     }
     QCOMPARE(m_model->roomIdOfRow(barOf(resNr).row()), moves ? newRoom : oldRoom);
-    QVERIFY(lockHolder(resNr).isEmpty());
+    QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
     showDay(arrival, false);
 }
 
@@ -719,7 +709,7 @@ void tst_griddrag::extendFromMenuAddsNights()
         // The user left the other station's lock alone: nothing changed.
         QVERIFY(!lastEditor());
         QCOMPARE(groupNights(reservationId), 2);
-        QCOMPARE(lockHolder(resNr), QStringLiteral("desk2"));
+        QCOMPARE(m_station->lockHolder("treservation", resNr), QStringLiteral("desk2"));
         QVERIFY(m_station->serverExec(QStringLiteral("DELETE FROM slock WHERE record_id=?"), {resNr}));
         return;
     }
@@ -738,7 +728,7 @@ void tst_griddrag::extendFromMenuAddsNights()
         QVERIFY(m_station->reconnect());
     }
     QCOMPARE(groupNights(reservationId), 4);
-    QVERIFY(lockHolder(resNr).isEmpty());
+    QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
 }
 
 QTEST_MAIN(tst_griddrag)

@@ -131,12 +131,7 @@ void tst_groupactions::joinGroup(const QList<int> &members, int head)
 
 bool tst_groupactions::locked(int resNr)
 {
-    return m_station
-               ->serverValue("SELECT COUNT(*) FROM slock WHERE table_name='treservation'"
-                             " AND record_id=?",
-                             {resNr})
-               .toInt()
-        > 0;
+    return !m_station->lockHolder("treservation", resNr).isEmpty();
 }
 
 DlgGroupingReservationBase *tst_groupactions::openGroupDialog(int resNr)

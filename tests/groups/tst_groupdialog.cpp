@@ -179,12 +179,7 @@ QStringList tst_groupdialog::lockedOf(const QList<int> &numbers)
 {
     QStringList locked;
     for (int number : numbers) {
-        if (!m_station
-                 ->serverValue("SELECT station_name FROM slock WHERE table_name='treservation' "
-                               "AND record_id=?",
-                               {number})
-                 .toString()
-                 .isEmpty())
+        if (!m_station->lockHolder("treservation", number).isEmpty())
             locked << QString::number(number);
     }
     return locked;

@@ -117,11 +117,7 @@ void tst_groupmembership::setParent(const QList<int> &members, int head)
 
 bool tst_groupmembership::lockedByStation(int resNr)
 {
-    return m_station->serverValue("SELECT COUNT(*) FROM slock WHERE table_name='treservation'"
-                                  " AND record_id=?",
-                                  {resNr})
-               .toInt()
-        > 0;
+    return !m_station->lockHolder("treservation", resNr).isEmpty();
 }
 
 void tst_groupmembership::takeLockAsAnEditor(int resNr)

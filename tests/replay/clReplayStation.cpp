@@ -174,6 +174,13 @@ bool clReplayStation::serverExec(const QString &sql, const QVariantList &values)
     return m_view->exec(sql, values);
 }
 
+QString clReplayStation::lockHolder(const QString &table, int id)
+{
+    return serverValue(QStringLiteral("SELECT station_name FROM slock WHERE table_name=? AND record_id=?"),
+                       {table, id})
+        .toString();
+}
+
 QStringList clReplayStation::queueRows() const
 {
     QStringList rows;

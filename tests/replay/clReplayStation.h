@@ -68,6 +68,8 @@ public:
 
     QVariant serverValue(const QString &sql, const QVariantList &values = {});
     bool serverExec(const QString &sql, const QVariantList &values = {});
+    // The station holding the server's lock of a record; empty when none does.
+    QString lockHolder(const QString &table, int id);
 
     // "<action><id_element>" of the offline queue, in queue order.
     QStringList queueRows() const;

@@ -60,7 +60,6 @@ private:
     template <class Widget>
     static Widget *field(DlgEditReservation *editor, const char *name);
     static void typeRemark(DlgEditReservation *editor, const QString &text);
-    QString lockHolder(int resNr);
     // A reservation of its own on free beds ahead, saved on the server.
     int freshReservation(int bedIndex, int persons, int dayOffset, int nights);
     void setNights(DlgEditReservation *editor, int nights);
@@ -142,15 +141,6 @@ void tst_reservationeditor::typeRemark(DlgEditReservation *editor, const QString
     QTest::keyClicks(remark, text);
 }
 
-QString tst_reservationeditor::lockHolder(int resNr)
-{
-    return m_station
-        ->serverValue(QStringLiteral("SELECT station_name FROM slock WHERE table_name='treservation' "
-                                     "AND record_id=?"),
-                      {resNr})
-        .toString();
-}
-
 void tst_reservationeditor::openChangeAndSave()
 {
     const int resNr = demoReservation();
@@ -163,7 +153,7 @@ void tst_reservationeditor::openChangeAndSave()
     QCOMPARE(editor->remarkField()->toPlainText(),
              m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString());
     QVERIFY(!field<QLineEdit>(editor, "lineEditGuest")->text().isEmpty());
-    QVERIFY(!lockHolder(resNr).isEmpty());
+    QVERIFY(!m_station->lockHolder("treservation", resNr).isEmpty());
 
     // The totals are the record's amounts, added exactly.
     const clReservationDict &record = editor->reservationRecord();
@@ -205,7 +195,7 @@ void tst_reservationeditor::openChangeAndSave()
     QCOMPARE(m_station->serverValue("SELECT preis FROM tperson WHERE person_id=?", {personId}).toDouble(),
              33.5);
     QCOMPARE(db()->GetReservation(resNr).value("bemerkung").toString(), remark);
-    QVERIFY(lockHolder(resNr).isEmpty());
+    QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
 }
 
 void tst_reservationeditor::newReservationFromSelection()
@@ -256,7 +246,7 @@ void tst_reservationeditor::closingAnUnusedNewReservationCancelsIt()
     QTest::mouseClick(field<QPushButton>(editor, "pushButtonClose"), Qt::LeftButton);
     QVERIFY(!editor->isVisible());
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
-    QVERIFY(lockHolder(resNr).isEmpty());
+    QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
 }
 
 void tst_reservationeditor::refusedSaveKeepsTheEditorOpen()
@@ -278,13 +268,13 @@ void tst_reservationeditor::refusedSaveKeepsTheEditorOpen()
     QVERIFY(editor->isModified());
     QVERIFY(editor->windowTitle().endsWith(" *"));
     QCOMPARE(editor->remarkField()->toPlainText(), remark);
-    QVERIFY(!lockHolder(resNr).isEmpty());
+    QVERIFY(!m_station->lockHolder("treservation", resNr).isEmpty());
 
     // Closed by its title bar and not saved, it lets the lock go.
     m_station->answers().answers.insert(DlgEditReservation::tr("Save changes?"), QMessageBox::No);
     editor->close();
     QVERIFY(!editor->isVisible());
-    QVERIFY(lockHolder(resNr).isEmpty());
+    QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
     QVERIFY(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString()
             != remark);
     db()->ExecSQL("UPDATE treservation SET id_agent=? WHERE res_nr=?", {agent, resNr});
