@@ -150,8 +150,7 @@ int ReservationGroupModel::resNr(int row) const
 
 QDate ReservationGroupModel::arrival(int row) const
 {
-    return hasRow(row) ? QDate::fromString(m_rows.at(row).arrival, QStringLiteral("yyyyMMdd"))
-                       : QDate::currentDate();
+    return hasRow(row) ? dateFromKeyText(m_rows.at(row).arrival) : QDate::currentDate();
 }
 
 int ReservationGroupModel::nights(int row) const

@@ -6,6 +6,7 @@
 #include "clKeyIndex.h"
 #include "clSplitParts.h"
 #include "moCommon.h"
+#include "sqlText.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -15,11 +16,10 @@
 namespace {
 
 const char *const kContext = "DlgGroupingReservationBase";
-const QString kDateFormat = QStringLiteral("yyyyMMdd");
 
 QDate dateOf(const clReservationDict &record, const char *key)
 {
-    return QDate::fromString(record.value(QLatin1String(key)).toString(), kDateFormat);
+    return dateFromKeyText(record.value(QLatin1String(key)).toString());
 }
 
 QString entryText(const clReservationDict &record, const char *key, const QString &index)
@@ -195,8 +195,8 @@ void clReservationCombine::takePersonsOrStay(clReservationDict &first,
     const QDate departure = qMax(dateOf(first, "abreise"), dateOf(second, "abreise"));
     const int nights = int(arrival.daysTo(departure));
     clReservationDict widened = first;
-    widened.insert(QStringLiteral("ankunft"), arrival.toString(kDateFormat));
-    widened.insert(QStringLiteral("abreise"), departure.toString(kDateFormat));
+    widened.insert(QStringLiteral("ankunft"), dateKeyText(arrival));
+    widened.insert(QStringLiteral("abreise"), dateKeyText(departure));
     widened.insert(QStringLiteral("dauer"), nights);
     for (clKeyIndex i; first.contains(QLatin1String("preis") + i.text())
          && second.contains(QLatin1String("preis") + i.text());

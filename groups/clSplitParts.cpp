@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "clKeyIndex.h"
+#include "sqlText.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -10,17 +11,15 @@
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyyMMdd");
-
 QDate dateOf(const clReservationDict &record, const char *key)
 {
-    return QDate::fromString(record.value(QLatin1String(key)).toString(), kDateFormat);
+    return dateFromKeyText(record.value(QLatin1String(key)).toString());
 }
 
 void setStay(clReservationDict &part, const QDate &arrival, int nights)
 {
-    part.insert(QStringLiteral("ankunft"), arrival.toString(kDateFormat));
-    part.insert(QStringLiteral("abreise"), arrival.addDays(nights).toString(kDateFormat));
+    part.insert(QStringLiteral("ankunft"), dateKeyText(arrival));
+    part.insert(QStringLiteral("abreise"), dateKeyText(arrival.addDays(nights)));
     part.insert(QStringLiteral("dauer"), nights);
 }
 
