@@ -3,6 +3,7 @@
 #include "NetworkClient.h"
 #include "moCommon.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -88,6 +89,7 @@ void clNetworkWorkers::Stop()
         m_bStopped = true;
         for (const Worker &worker : m_Workers)
             clients.push_back(worker.client.get());
+        m_WorkerFree.wakeAll();
     }
     for (NetworkClient *client : clients)
         client->Stop();
@@ -117,7 +119,7 @@ NetworkClient *clNetworkWorkers::take()
         if (inGuiThread())
             waitWithEvents(idleWorkerPollMs);
         else
-            QThread::msleep(idleWorkerPollMs);
+            waitForFreeWorker();
     }
 }
 
@@ -159,4 +161,16 @@ void clNetworkWorkers::giveBack(NetworkClient *client)
         if (worker.client.get() == client)
             worker.holder = nullptr;
     }
+    m_WorkerFree.wakeAll();
+}
+
+// Sleeps until a worker comes free. The check under the lock keeps a worker
+// given back since the last try from being missed.
+void clNetworkWorkers::waitForFreeWorker()
+{
+    std::unique_lock<QMutex> lock(m_Mutex);
+    const bool anyFree = std::any_of(m_Workers.cbegin(), m_Workers.cend(),
+                                     [](const Worker &worker) { return !worker.holder; });
+    if (!m_bStopped && !anyFree)
+        m_WorkerFree.wait(lock.mutex());
 }

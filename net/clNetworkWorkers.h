@@ -8,6 +8,7 @@
 #include <QSslCertificate>
 #include <QString>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <memory>
 #include <vector>
@@ -61,10 +62,13 @@ private:
     NetworkClient *tryTake(bool &nestedAtLimit);
     void giveBack(NetworkClient *client);
     void prepare(NetworkClient *client);
+    void waitForFreeWorker();
 
     const QString m_Version;
     const QString m_SystemInfo;
     mutable QMutex m_Mutex;
+    // Woken when a worker is given back or the pool stops.
+    QWaitCondition m_WorkerFree;
     std::vector<Worker> m_Workers;
     bool m_bStopped = false;
     QString m_ProxyHost;
