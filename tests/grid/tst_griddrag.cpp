@@ -517,7 +517,7 @@ void tst_griddrag::menuOnFreeCellsAndBar()
 // A guest arriving today, in a bed free for tonight.
 int tst_griddrag::bookTonight(int status, bool paid, bool withGuest)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = moCommon::instance()->businessDate();
     int bed = 0;
     QSqlQuery free = db()->OpenQuery(QStringLiteral("SELECT bett_id FROM tbett WHERE matratze=0"
                                                     " ORDER BY bett_id DESC"));
@@ -550,7 +550,7 @@ void tst_griddrag::checkInFromMenu_data()
 void tst_griddrag::checkInFromMenu()
 {
     QFETCH(bool, withGuest);
-    const QDate today = QDate::currentDate();
+    const QDate today = moCommon::instance()->businessDate();
     const int resNr = bookTonight(0, true, withGuest);
     QVERIFY(resNr > 0);
     showDay(today);
@@ -579,7 +579,7 @@ void tst_griddrag::checkOutMailsOnlyAfterSavedCheckOut()
 {
     QFETCH(bool, paid);
     QFETCH(bool, withMail);
-    const QDate today = QDate::currentDate();
+    const QDate today = moCommon::instance()->businessDate();
     const int resNr = bookTonight(3, paid, true);
     QVERIFY(resNr > 0);
     showDay(today);
