@@ -89,20 +89,10 @@ bool BookingServer::prepare()
             return false;
         }
     }
-    TlsCertificate certificate = config.certificateFile.isEmpty()
-                                     ? TlsCertificate::inDataFolder(config.dataDir)
-                                     : TlsCertificate(config.certificateFile, config.keyFile);
-    if (!certificate.ensure(config.address)) {
-        m_error = certificate.errorString();
+    if (config.plainHttp)
+        m_http = std::make_unique<httplib::Server>();
+    else if (!prepareTls())
         return false;
-    }
-    m_certificateFile = QFileInfo(certificate.certificateFile()).absoluteFilePath();
-    m_http = std::make_unique<httplib::SSLServer>(certificate.certificateFile().toLocal8Bit().constData(),
-                                                  certificate.keyFile().toLocal8Bit().constData());
-    if (!m_http->is_valid()) {
-        m_error = QStringLiteral("the certificate or key cannot be loaded");
-        return false;
-    }
     // httplib's default also sets SO_REUSEPORT, which would let a second
     // server share the port silently instead of failing to bind.
     m_http->set_socket_options([](socket_t socket) {
@@ -118,6 +108,26 @@ bool BookingServer::prepare()
         m_dispatcher->handleGet(request, response);
     });
     m_prepared = true;
+    return true;
+}
+
+bool BookingServer::prepareTls()
+{
+    const ServerConfig &config = m_context.config();
+    TlsCertificate certificate = config.certificateFile.isEmpty()
+                                     ? TlsCertificate::inDataFolder(config.dataDir)
+                                     : TlsCertificate(config.certificateFile, config.keyFile);
+    if (!certificate.ensure(config.address)) {
+        m_error = certificate.errorString();
+        return false;
+    }
+    m_certificateFile = QFileInfo(certificate.certificateFile()).absoluteFilePath();
+    m_http = std::make_unique<httplib::SSLServer>(certificate.certificateFile().toLocal8Bit().constData(),
+                                                  certificate.keyFile().toLocal8Bit().constData());
+    if (!m_http->is_valid()) {
+        m_error = QStringLiteral("the certificate or key cannot be loaded");
+        return false;
+    }
     return true;
 }
 
@@ -165,7 +175,8 @@ QString BookingServer::baseUrl() const
 {
     const QString host = address().contains(QLatin1Char(':')) ? QLatin1Char('[') + address() + QLatin1Char(']')
                                                                : address();
-    return QStringLiteral("https://%1:%2/v2019/").arg(host).arg(m_port);
+    const QString scheme = m_context.config().plainHttp ? QStringLiteral("http") : QStringLiteral("https");
+    return QStringLiteral("%1://%2:%3/v2019/").arg(scheme, host).arg(m_port);
 }
 
 } // namespace server

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace httplib {
-class SSLServer;
+class Server;
 } // namespace httplib
 
 namespace server {
@@ -59,6 +59,7 @@ public:
 private:
     void installEndpointGroups();
     bool prepare();
+    bool prepareTls();
     bool bind();
 
     ServerContext m_context;
@@ -68,7 +69,7 @@ private:
     RequestJournal m_journal;
     std::vector<std::unique_ptr<EndpointGroup>> m_groups;
     std::unique_ptr<RequestDispatcher> m_dispatcher;
-    std::unique_ptr<httplib::SSLServer> m_http;
+    std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
     std::atomic<bool> m_listenEnded{false};
     bool m_prepared = false;

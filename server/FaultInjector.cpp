@@ -48,6 +48,16 @@ void FaultInjector::noAnswer(int times, const QString &endpoint)
     add({Kind::NoAnswer, times, 0, 0, endpoint});
 }
 
+void FaultInjector::drop(int times, const QString &endpoint)
+{
+    add({Kind::Drop, times, 0, 0, endpoint});
+}
+
+void FaultInjector::commitThenDrop(int nth, const QString &endpoint)
+{
+    add({Kind::CommitThenDrop, 1, 0, 0, endpoint, qMax(0, nth - 1)});
+}
+
 void FaultInjector::clear()
 {
     {
@@ -61,7 +71,7 @@ void FaultInjector::clear()
 std::optional<FaultInjector::Fault> FaultInjector::parse(const QString &spec)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "^(close|delay|status|invalid-session|commit-close|no-answer)(?::(\\d+))?(?:x(\\d+))?(?:@([A-Za-z0-9_.]+))?$"));
+        "^(close|delay|status|invalid-session|commit-close|no-answer|drop|commit-drop)(?::(\\d+))?(?:x(\\d+))?(?:@([A-Za-z0-9_.]+))?$"));
     const QRegularExpressionMatch match = pattern.match(spec);
     if (!match.hasMatch())
         return std::nullopt;
@@ -82,8 +92,13 @@ std::optional<FaultInjector::Fault> FaultInjector::parse(const QString &spec)
     } else if (kind == QLatin1String("commit-close")) {
         fault.kind = Kind::CommitThenClose;
         fault.skip = qMax(0, value - 1);
+    } else if (kind == QLatin1String("commit-drop")) {
+        fault.kind = Kind::CommitThenDrop;
+        fault.skip = qMax(0, value - 1);
     } else if (kind == QLatin1String("no-answer")) {
         fault.kind = Kind::NoAnswer;
+    } else if (kind == QLatin1String("drop")) {
+        fault.kind = Kind::Drop;
     } else {
         fault.kind = Kind::InvalidSession;
     }
@@ -114,6 +129,7 @@ bool FaultInjector::belongsTo(Kind kind, Stage stage)
         return stage == Stage::Session;
     case Kind::CommitThenClose:
     case Kind::CommitThenDelay:
+    case Kind::CommitThenDrop:
         return stage == Stage::Post;
     default:
         return stage != Stage::Session;

@@ -18,8 +18,8 @@ public:
     enum class Kind {
         // The status line and headers go out, then the connection is closed
         // before the announced body: the client sees the remote host close
-        // the connection. (A close before any byte would make Qt resend the
-        // request on its own, so a client would not see every close.)
+        // the connection. (A close before any byte lets Qt resend the
+        // request on its own, see Drop.)
         CloseConnection,
         // The answer comes after delayMs.
         Delay,
@@ -38,6 +38,14 @@ public:
         // until the server stops or the test releases it (then it is closed
         // without an answer).
         NoAnswer,
+        // The request is read in full, not handled, and the connection is
+        // closed before any byte of the answer. Qt's HTTP layer takes such a
+        // close for a connection that went stale and posts the request again
+        // unless its body cannot be read a second time.
+        Drop,
+        // The request is read in full, handled and committed, then the
+        // connection is closed before any byte of the answer, as with Drop.
+        CommitThenDrop,
     };
 
     struct Fault
@@ -66,12 +74,16 @@ public:
     void clear();
 
     void noAnswer(int times = 1, const QString &endpoint = QString());
+    void drop(int times = 1, const QString &endpoint = QString());
+    // The nth request commits, and the connection closes before its answer.
+    void commitThenDrop(int nth, const QString &endpoint = QString());
 
     // Parses "close:3@getupdate.php", "delay:25000", "status:500x2@login.php",
     // "invalid-session@getupdate.php", "commit-close:4@updatereservation.php",
-    // "no-answerx50@getupdate.php": kind, value, "x" + times, "@" + endpoint.
-    // The value of commit-close names the request it hits (the 4th of the
-    // endpoint here).
+    // "no-answerx50@getupdate.php", "drop@chargecardcustomer.php",
+    // "commit-drop:1@chargecardcustomer.php": kind, value, "x" + times,
+    // "@" + endpoint. The value of commit-close and commit-drop names the
+    // request it hits (the 4th of the endpoint in the first example).
     static std::optional<Fault> parse(const QString &spec);
 
     // The next close, delay or status fault for this endpoint, used up once.

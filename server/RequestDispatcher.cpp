@@ -1,5 +1,6 @@
 #include "RequestDispatcher.h"
 
+#include "ConnectionDrop.h"
 #include "EndpointRegistry.h"
 #include "FaultInjector.h"
 #include "ServerContext.h"
@@ -33,6 +34,11 @@ void cutOff(httplib::Response &response)
 QString droppedOutcome()
 {
     return QStringLiteral("dropped");
+}
+
+QString dropOutcome()
+{
+    return QStringLiteral("cut before the answer");
 }
 
 QString endpointOf(const httplib::Request &request)
@@ -75,6 +81,7 @@ void RequestDispatcher::handlePost(const httplib::Request &request, httplib::Res
     const auto fault = m_faults.takePostFault(endpoint);
     if (fault && applyTransportFault(*fault, response, entry)) {
         finish(entry, stationName);
+        dropIfScripted(*fault, request);
         return;
     }
     if (!m_registry.find(endpoint)) {
@@ -88,6 +95,13 @@ void RequestDispatcher::handlePost(const httplib::Request &request, httplib::Res
         cutOff(response);
         entry.outcome = reply.res() + QStringLiteral(", closed");
         finish(entry, stationName);
+        return;
+    }
+    if (fault && fault->kind == FaultInjector::Kind::CommitThenDrop) {
+        cutOff(response);
+        entry.outcome = reply.res() + QStringLiteral(", ") + dropOutcome();
+        finish(entry, stationName);
+        dropIfScripted(*fault, request);
         return;
     }
     if (fault && fault->kind == FaultInjector::Kind::CommitThenDelay && !m_faults.sleep(fault->delayMs)) {
@@ -106,7 +120,8 @@ void RequestDispatcher::handleGet(const httplib::Request &request, httplib::Resp
     const QString endpoint = entry.endpoint;
     const EndpointRegistry::PageHandler *page = m_registry.findPage(endpoint);
     const auto fault = m_faults.takeTransportFault(endpoint);
-    if (!fault || !applyTransportFault(*fault, response, entry)) {
+    const bool faulted = fault && applyTransportFault(*fault, response, entry);
+    if (!faulted) {
         if (page && !request.params.empty()) {
             sendPage(*page, request, response, entry);
         } else if (m_registry.find(endpoint) || page) {
@@ -118,6 +133,8 @@ void RequestDispatcher::handleGet(const httplib::Request &request, httplib::Resp
         }
     }
     finish(entry, QString());
+    if (faulted)
+        dropIfScripted(*fault, request);
 }
 
 // The query's values are not journaled: a signed page carries the session.
@@ -165,6 +182,10 @@ bool RequestDispatcher::applyTransportFault(const FaultInjector::Fault &fault, h
         cutOff(response);
         entry.outcome = QStringLiteral("closed");
         return true;
+    case FaultInjector::Kind::Drop:
+        cutOff(response);
+        entry.outcome = dropOutcome();
+        return true;
     default:
         return false;
     }
@@ -197,6 +218,15 @@ void RequestDispatcher::send(const RecordReply &reply, httplib::Response &respon
     const char *type = text.size() >= uncompressedFromBytes ? uncompressedContentType : replyContentType;
     response.set_content(text.constData(), static_cast<size_t>(text.size()), type);
     entry.outcome = reply.res();
+}
+
+// After the journal has the request: a client that sees the close at once
+// finds it there. Whatever the library writes afterwards goes nowhere.
+void RequestDispatcher::dropIfScripted(const FaultInjector::Fault &fault, const httplib::Request &request)
+{
+    const bool drop = fault.kind == FaultInjector::Kind::Drop || fault.kind == FaultInjector::Kind::CommitThenDrop;
+    if (drop && !dropConnection(request))
+        m_log.line(QStringLiteral("%1: connection not found, cut after the headers").arg(endpointOf(request)));
 }
 
 void RequestDispatcher::finish(const RequestJournal::Entry &entry, const QString &stationName)

@@ -37,6 +37,7 @@ private:
                   httplib::Response &response, RequestJournal::Entry &entry);
     void send(const RecordReply &reply, httplib::Response &response, RequestJournal::Entry &entry);
     void finish(const RequestJournal::Entry &entry, const QString &stationName);
+    void dropIfScripted(const FaultInjector::Fault &fault, const httplib::Request &request);
 
     const ServerContext &m_context;
     const EndpointRegistry &m_registry;

@@ -28,6 +28,9 @@ struct ServerConfig
     QDate demoToday;
     // One line per request on standard error.
     bool logRequests = true;
+    // Plain HTTP instead of HTTPS, for tests that compare what the TLS layer
+    // changes on a station's side. No certificate is made or used.
+    bool plainHttp = false;
 };
 
 } // namespace server

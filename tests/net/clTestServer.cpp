@@ -49,7 +49,8 @@ QString clTestServer::hostPort() const
 
 QString clTestServer::url(const QString &endpoint) const
 {
-    return QStringLiteral("https://") + hostPort() + QStringLiteral("/v2019/") + endpoint;
+    const QString scheme = m_config.plainHttp ? QStringLiteral("http://") : QStringLiteral("https://");
+    return scheme + hostPort() + QStringLiteral("/v2019/") + endpoint;
 }
 
 QString clTestServer::caFile() const

@@ -24,6 +24,8 @@ private slots:
     void httpStatus();
     void invalidSessionOnce();
     void faultsUsedInOrder();
+    void dropBeforeTheAnswer_data();
+    void dropBeforeTheAnswer();
 
 private:
     ServerTestClient::Result report(const QString &session, int timeoutMs = 10000);
@@ -186,6 +188,35 @@ void TestServerFaults::faultsUsedInOrder()
     QCOMPARE(report(m_session).status, 500);
     QCOMPARE(report(m_session).error, QNetworkReply::RemoteHostClosedError);
     QCOMPARE(report(m_session).records.value("res"), QString("ok"));
+}
+
+void TestServerFaults::dropBeforeTheAnswer_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<QString>("firstOutcome");
+    QTest::newRow("not run") << false << "cut before the answer";
+    QTest::newRow("run, then cut") << true << "ok, cut before the answer";
+}
+
+// A close before any byte of the answer is one that Qt's HTTP layer takes
+// for a stale connection: a client that can send its body again does so by
+// itself and sees only the second answer. The journal shows both requests.
+void TestServerFaults::dropBeforeTheAnswer()
+{
+    QFETCH(bool, commit);
+    QFETCH(QString, firstOutcome);
+    if (commit)
+        m_server->faults().commitThenDrop(1, "logerror.php");
+    else
+        m_server->faults().drop(1, "logerror.php");
+    const auto result = report(m_session);
+    QCOMPARE(result.error, QNetworkReply::NoError);
+    QCOMPARE(result.records.value("res"), QString("ok"));
+    const auto entries = m_server->journal().entries("logerror.php");
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.first().outcome, firstOutcome);
+    QCOMPARE(entries.last().outcome, QString("ok"));
+    QCOMPARE(entries.first().body, entries.last().body);
 }
 
 QTEST_GUILESS_MAIN(TestServerFaults)

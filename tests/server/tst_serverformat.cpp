@@ -156,6 +156,8 @@ void TestServerFormat::faultSpecs_data()
     QTest::newRow("invalid session") << "invalid-session@logerror.php" << true << int(FaultInjector::Kind::InvalidSession) << 1 << 0 << 0 << "logerror.php";
     QTest::newRow("lost confirmation") << "commit-close:4@updatereservation.php" << true << int(FaultInjector::Kind::CommitThenClose) << 1 << 0 << 0 << "updatereservation.php";
     QTest::newRow("no answer") << "no-answerx5@getupdate.php" << true << int(FaultInjector::Kind::NoAnswer) << 5 << 0 << 0 << "getupdate.php";
+    QTest::newRow("drop twice") << "dropx2@chargecardcustomer.php" << true << int(FaultInjector::Kind::Drop) << 2 << 0 << 0 << "chargecardcustomer.php";
+    QTest::newRow("lost answer, cut before any byte") << "commit-drop:1@actioncard.php" << true << int(FaultInjector::Kind::CommitThenDrop) << 1 << 0 << 0 << "actioncard.php";
     QTest::newRow("status without code") << "status" << false << 0 << 0 << 0 << 0 << "";
     QTest::newRow("unknown kind") << "explode:1" << false << 0 << 0 << 0 << 0 << "";
     QTest::newRow("bad endpoint") << "close@../x" << false << 0 << 0 << 0 << 0 << "";
