@@ -1,6 +1,7 @@
 #include "NetworkClient.h"
 
 #include "clDB.h"
+#include "clOneShotBody.h"
 #include "clServerFormat.h"
 #include "moCommon.h"
 
@@ -249,7 +250,7 @@ void NetworkClient::performRequest()
             m_pFile = openTargetFile();
         if (m_pNetReply)
             m_pNetReply->deleteLater();
-        m_pNetReply = m_pManager->post(request, body);
+        m_pNetReply = post(request, body);
         if (m_bSslTestError && m_bIgnoreSslErrors)
             m_pNetReply->ignoreSslErrors();
         if (m_More.progressReceiver)
@@ -300,6 +301,25 @@ void NetworkClient::performRequest()
     m_Reply = reply;
 }
 
+// Qt's HTTP layer posts a request again by itself when its connection
+// closes after the server read it and before the answer began: on a kept
+// connection the server may have closed meanwhile. A send-once request goes
+// out on a connection of its own, so that such a close means the server had
+// it, and with a body that cannot be read twice, so that Qt fails the
+// request instead of posting it again.
+QNetworkReply *NetworkClient::post(QNetworkRequest request, const QByteArray &body)
+{
+    if (!m_More.sendOnce)
+        return m_pManager->post(request, body);
+    m_pManager->clearConnectionCache();
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    auto *once = new clOneShotBody(body);
+    QNetworkReply *reply = m_pManager->post(request, once);
+    once->setParent(reply);
+    return reply;
+}
+
 // The text of one finished attempt. An HTTP status is read first: Qt reports
 // an error status as a network error, but the server did answer.
 QString NetworkClient::attemptOutcome(QByteArray &bytes, bool &networkFailure,
@@ -310,7 +330,10 @@ QString NetworkClient::attemptOutcome(QByteArray &bytes, bool &networkFailure,
         return QStringLiteral("Error: unexpected return code=") + QString::number(status.toInt());
     const QNetworkReply::NetworkError code = m_pNetReply->error();
     if (code != QNetworkReply::NoError) {
-        closedByServer = code == QNetworkReply::RemoteHostClosedError;
+        // A send-once body refuses the rewind Qt asks for after the server
+        // closed the connection: that close is what happened.
+        closedByServer = code == QNetworkReply::RemoteHostClosedError
+                         || (code == QNetworkReply::ContentReSendError && m_More.sendOnce);
         networkFailure = !closedByServer;
         return QStringLiteral("Error: NetworkReply=") + m_pNetReply->errorString()
                + QLatin1Char(':') + QString::number(int(code));

@@ -80,6 +80,7 @@ private:
     QByteArray buildPostData(clDict &params, const moreNetworkParameter &more) const;
     QFile *openTargetFile() const;
     QNetworkRequest makeRequest(const QString &url, const QList<QSslCertificate> &caCertificates) const;
+    QNetworkReply *post(QNetworkRequest request, const QByteArray &body);
     QString attemptOutcome(QByteArray &bytes, bool &networkFailure, bool &closedByServer);
     void fillReply(clDict &reply, const QString &outcome);
     void waitForReply();

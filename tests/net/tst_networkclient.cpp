@@ -1,9 +1,15 @@
+#include "CardActionEndpoints.h"
+#include "CardFields.h"
+#include "DemoAccounts.h"
 #include "NetworkClient.h"
 #include "clNetworkWorkers.h"
 #include "clTestServer.h"
 #include "moCommon.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSslCertificate>
+#include <QUuid>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,13 +38,18 @@ private slots:
     void callersAreServedOneAfterTheOther();
     void guiThreadWaitsForItsTurnWithEvents();
     void proxyTravelsWithTheRequest();
+    void sendOnceReachesTheServerOnce_data();
+    void sendOnceReachesTheServerOnce();
 
 private:
     clDict loginParams() const;
     moreNetworkParameter options(int timeoutMs = 20000) const;
     QString closedText() const;
+    static QVariant serverValue(clTestServer &server, const QString &sql, const QVariantList &values = {});
+    clDict chargeFields(clTestServer &server, moreNetworkParameter &more);
 
     std::unique_ptr<clTestServer> m_server;
+    std::unique_ptr<clTestServer> m_plainServer;
     std::unique_ptr<NetworkClient> m_client;
     QTemporaryDir m_logFolder;
 };
@@ -48,12 +59,18 @@ void tst_NetworkClient::initTestCase()
     moCommon::instance()->setLogDirectory(m_logFolder.path());
     m_server.reset(new clTestServer);
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
+    server::ServerConfig plain;
+    plain.plainHttp = true;
+    m_plainServer.reset(new clTestServer(plain));
+    QVERIFY2(m_plainServer->isRunning(), qPrintable(m_plainServer->errorString()));
 }
 
 void tst_NetworkClient::init()
 {
-    m_server->faults().clear();
-    m_server->journal().clear();
+    for (clTestServer *server : {m_server.get(), m_plainServer.get()}) {
+        server->faults().clear();
+        server->journal().clear();
+    }
     m_client.reset(new NetworkClient(QStringLiteral("7.26.02.r11187-W"), QStringLiteral("test")));
     m_client->SetCaCertificates(QSslCertificate::fromPath(m_server->caFile()));
 }
@@ -412,6 +429,101 @@ void tst_NetworkClient::proxyTravelsWithTheRequest()
     m_client->SetProxy(QString(), 0, false);
     QCOMPARE(m_client->Send(url, loginParams(), options()).value(QStringLiteral("res")).toString(),
              QStringLiteral("ok"));
+}
+
+QVariant tst_NetworkClient::serverValue(clTestServer &server, const QString &sql, const QVariantList &values)
+{
+    const QString name = QUuid::createUuid().toString();
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(server.server().context().database().hostelPath(server::DemoAccounts::demoHostelId()));
+        QSqlQuery query(db);
+        if (db.open() && query.prepare(sql)) {
+            for (const QVariant &bound : values)
+                query.addBindValue(bound);
+            if (query.exec() && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
+
+// A charge of a stored card as the manager sends it: the station logged in,
+// the user's id and password form, the card of a demo reservation.
+clDict tst_NetworkClient::chargeFields(clTestServer &server, moreNetworkParameter &more)
+{
+    const clDict login = m_client->Send(server.url(QStringLiteral("login.php")), loginParams(), options());
+    more.session = login.value(QStringLiteral("session_id")).toString();
+    more.userId = serverValue(server, QStringLiteral("SELECT db_benutzer_id FROM tdb_benutzer WHERE loginname=?"),
+                              {server::DemoAccounts::managerLogin()})
+                      .toInt();
+    more.pwdCrypt =
+        serverValue(server, QStringLiteral("SELECT pwd FROM tdb_benutzer WHERE db_benutzer_id=?"), {more.userId})
+            .toString();
+    const QString card = QStringLiteral(" FROM tresfeldwert JOIN treservation ON id_reservation=reservation_id"
+                                        " WHERE id_resfeldtyp=? ORDER BY res_nr LIMIT 1");
+    return {{QStringLiteral("res_nr"), serverValue(server, QStringLiteral("SELECT res_nr") + card,
+                                                   {server::CardFields::storedCard})},
+            {QStringLiteral("cardindex"), serverValue(server, QStringLiteral("SELECT resfeldindex") + card,
+                                                      {server::CardFields::storedCard})},
+            {QStringLiteral("betrag"), QStringLiteral("12.50")},
+            {QStringLiteral("ptext"), QString::fromLatin1(QTest::currentDataTag())},
+            {QStringLiteral("paymenttype"), QStringLiteral("1")},
+            {QStringLiteral("request_key"), QUuid::createUuid().toString(QUuid::WithoutBraces)}};
+}
+
+void tst_NetworkClient::sendOnceReachesTheServerOnce_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<bool>("run");
+    QTest::addColumn<bool>("sendOnce");
+    QTest::addColumn<int>("received");
+    QTest::addColumn<int>("charged");
+    for (const bool tls : {true, false}) {
+        const QString over = tls ? QStringLiteral("TLS, ") : QStringLiteral("plain HTTP, ");
+        QTest::newRow(qPrintable(over + "charged, closed before the answer")) << tls << true << true << 1 << 1;
+        QTest::newRow(qPrintable(over + "read, closed before the answer")) << tls << false << true << 1 << 0;
+        // What Qt does with an ordinary request: it posts it again by itself.
+        QTest::newRow(qPrintable(over + "ordinary request sent again")) << tls << false << false << 2 << 1;
+    }
+}
+
+// The server reads a charge in full and closes the connection before the
+// first byte of its answer. Qt's HTTP layer would post it again by itself;
+// a send-once request reaches the server once, and the caller gets no
+// answer, so the outcome is unknown to it. The server's key store is not
+// what keeps the charge single: its journal counts what arrived.
+void tst_NetworkClient::sendOnceReachesTheServerOnce()
+{
+    QFETCH(bool, tls);
+    QFETCH(bool, run);
+    QFETCH(bool, sendOnce);
+    QFETCH(int, received);
+    QFETCH(int, charged);
+    clTestServer &server = tls ? *m_server : *m_plainServer;
+    moreNetworkParameter more = options();
+    const clDict fields = chargeFields(server, more);
+    more.sendOnce = sendOnce;
+    const QString endpoint = QStringLiteral("chargecardcustomer.php");
+    if (run)
+        server.faults().commitThenDrop(1, endpoint);
+    else
+        server.faults().drop(1, endpoint);
+
+    const clDict reply = m_client->Send(server.url(endpoint), fields, more);
+
+    QCOMPARE(server.journal().count(endpoint), received);
+    QCOMPARE(server.journal().entries(endpoint).first().outcome,
+             QString(run ? "ok, cut before the answer" : "cut before the answer"));
+    QCOMPARE(reply.contains(QStringLiteral("res")), !sendOnce);
+    QCOMPARE(reply.value(QStringLiteral("RetryCount")).toString(), QStringLiteral("0"));
+    serverValue(server, server::CardActionEndpoints::chargeTable());
+    QCOMPARE(serverValue(server, QStringLiteral("SELECT COUNT(*) FROM scharge WHERE ptext=?"),
+                         {fields.value(QStringLiteral("ptext"))})
+                 .toInt(),
+             charged);
 }
 
 QTEST_GUILESS_MAIN(tst_NetworkClient)

@@ -394,13 +394,16 @@ void tst_cardactions::chargeIsSentOnce_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("closed");
     QTest::newRow("reply lost after the charge") << "commit-close" << 1 << "ChargeCardOutcomeUnknown" << true;
+    QTest::newRow("charged, closed before any byte of the reply") << "commit-drop" << 1 << "ChargeCardOutcomeUnknown" << true;
     QTest::newRow("connection cut") << "close" << 0 << "ChargeCardOutcomeUnknown" << true;
+    QTest::newRow("read, closed before any byte of the reply") << "drop" << 0 << "ChargeCardOutcomeUnknown" << true;
     QTest::newRow("session expired") << "invalid-session" << 0 << "ChargeCardSendError" << false;
 }
 
-// Neither the network worker nor the re-login sends a charge again. When the
-// answer is lost the station books nothing, closes the dialog and says the
-// outcome is unknown; the server recorded the charge once at most.
+// Neither the network worker, nor Qt's HTTP layer, nor the re-login sends a
+// charge again: the server received it once, whatever it counts as done.
+// When the answer is lost the station books nothing, closes the dialog and
+// says the outcome is unknown; the server recorded the charge once at most.
 void tst_cardactions::chargeIsSentOnce()
 {
     QFETCH(QString, fault);
@@ -414,6 +417,10 @@ void tst_cardactions::chargeIsSentOnce()
     const QString endpoint = "chargecardcustomer.php";
     if (fault == "commit-close")
         m_station->faults().commitThenClose(1, endpoint);
+    else if (fault == "commit-drop")
+        m_station->faults().commitThenDrop(1, endpoint);
+    else if (fault == "drop")
+        m_station->faults().drop(1, endpoint);
     else if (fault == "close")
         m_station->faults().closeConnection(1, endpoint);
     else
