@@ -402,10 +402,17 @@ bool ReservationModel::canDrag(const QModelIndex &index)
     const clResMarkBase *mark = markAt(index);
     if (!mark || index.column() == 0 || mark->reservationCount() > 1)
         return false;
+    const clMarkKey key = mark->key();
+    const int resNr = mark->resNr(0);
     moCommon *common = moCommon::instance();
-    // Brings an open editor of the reservation to the front.
-    const bool closed = common->isDlgClosed(mark->resNr(0), true);
-    qDebug() << "canDrag" << mark->key() << mark->resNr(0) << "editor closed" << closed;
+    // Brings an open editor of the reservation to the front. Its rights check
+    // may ask for the user login, and a refresh delivered meanwhile replaces
+    // every bar: the cell is read again, and must still hold the pressed bar.
+    const bool closed = common->isDlgClosed(resNr, true);
+    qDebug() << "canDrag" << key << resNr << "editor closed" << closed;
+    mark = markAt(index);
+    if (!mark || mark->key() != key || mark->resNr(0) != resNr || mark->reservationCount() > 1)
+        return false;
     switch (mark->status()) {
     case Fix:
         return common->allowDragFixRes();

@@ -47,6 +47,71 @@ int hostelSettingNumber(clDB *db, const QString &key)
 {
     return db->get_GlobalValue(key).toInt();
 }
+
+bool actsOnTheCell(int command)
+{
+    return command <= CheckOutMail;
+}
+
+// Where the menu was opened: the row's bed and room, the night, and the bar
+// with its reservations. A refresh while the menu is open replaces every bar
+// and may change the rows, so a command looks for its cell again.
+struct MenuPlace
+{
+    int bedId = -1;
+    int roomId = -1;
+    QDate night;
+    clMarkKey key = 0;
+    QList<int> numbers;
+};
+
+QList<int> numbersOf(const clResMarkBase &mark)
+{
+    QList<int> numbers;
+    for (int i = 0; i < mark.reservationCount(); ++i)
+        numbers.append(mark.resNr(i));
+    return numbers;
+}
+
+MenuPlace placeOf(const ReservationModel &grid, const QModelIndex &cell)
+{
+    MenuPlace place;
+    place.bedId = grid.bedIdOfRow(cell.row());
+    place.roomId = grid.roomIdOfRow(cell.row());
+    place.night = grid.viewInfo().startDate().addDays(cell.column() - 1);
+    if (const clResMarkBase *mark = grid.markAt(cell)) {
+        place.key = mark->key();
+        place.numbers = numbersOf(*mark);
+    }
+    return place;
+}
+
+bool holdsTheBar(const ReservationModel &grid, const QModelIndex &cell, const MenuPlace &place)
+{
+    const clResMarkBase *mark = grid.markAt(cell);
+    return mark && mark->key() == place.key && numbersOf(*mark) == place.numbers;
+}
+
+// The bar where it stands now (another station may have moved it), or the
+// same free cell; invalid when the bar is gone or a bar now starts in the
+// free cell.
+QModelIndex findAgain(const ReservationModel &grid, const MenuPlace &place)
+{
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        if (place.key != 0) {
+            for (int column = 1; column < grid.columnCount(); ++column) {
+                const QModelIndex cell = grid.index(row, column);
+                if (holdsTheBar(grid, cell, place))
+                    return cell;
+            }
+        } else if (grid.bedIdOfRow(row) == place.bedId && grid.roomIdOfRow(row) == place.roomId) {
+            const QModelIndex cell =
+                grid.index(row, int(grid.viewInfo().startDate().daysTo(place.night)) + 1);
+            return cell.column() > 0 && cell.data().toString().isEmpty() ? cell : QModelIndex();
+        }
+    }
+    return QModelIndex();
+}
 } // namespace
 
 void ReservationView::showContextMenu(const QPoint &position)
@@ -71,9 +136,20 @@ void ReservationView::showContextMenu(const QPoint &position)
             chosen = action;
             menu.close();
         });
+    const MenuPlace place = placeOf(*grid, cell);
     menu.exec(QCursor::pos());
-    if (chosen)
-        runMenuCommand(cell, resNr, chosen->data().toInt(), chosen->identifier());
+    grid = gridModel();
+    if (!chosen || !grid)
+        return;
+    const int command = chosen->data().toInt();
+    // A click beside the table acts on the selection alone.
+    const QModelIndex again = cell.isValid() ? findAgain(*grid, place) : cell;
+    if (cell.isValid() && actsOnTheCell(command) && !again.isValid()) {
+        moCommon::instance()->writeLog(
+            QStringLiteral("showContextMenu: the cell changed while the menu was open"));
+        return;
+    }
+    runMenuCommand(again, resNr, command, chosen->identifier());
 }
 
 void ReservationView::addFreeCellEntries(QMenu &menu)

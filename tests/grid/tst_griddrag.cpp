@@ -10,15 +10,48 @@
 #include "clGridWindow.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clTestUser.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+
+#include <functional>
+#include <utility>
+
+namespace {
+// A user who has to log in again: the rights check shows the login prompt,
+// and whatever the event loop delivers while it is open runs meanwhile.
+class clLoginPromptUser : public clTestUser
+{
+public:
+    using clTestUser::clTestUser;
+
+    bool CheckPrivilege(const QString &right) override
+    {
+        if (const std::function<void()> meanwhile = std::exchange(whilePromptOpen, {})) {
+            QDialog prompt;
+            prompt.setWindowTitle(QStringLiteral("Login"));
+            QTimer::singleShot(0, &prompt, [&prompt, meanwhile] {
+                meanwhile();
+                prompt.accept();
+            });
+            prompt.exec();
+            promptShown = true;
+        }
+        return clTestUser::CheckPrivilege(right);
+    }
+
+    std::function<void()> whilePromptOpen;
+    bool promptShown = false;
+};
+} // namespace
 
 // Moving, opening, checking in and out reservations from the grid, with the
 // mouse and the context menu, against the local booking server.
@@ -34,6 +67,7 @@ private slots:
 
     void barsDragByState_data();
     void barsDragByState();
+    void dragPressWhileTheLoginPromptIsOpen();
     void dragMovesBarToFreeBed();
     void offlineMoveIsReplayedLater();
     void occupiedRowAndShiftPressOfferNoDrop();
@@ -42,6 +76,7 @@ private slots:
     void roomViewMovesAllPersonsOrNone();
     void doubleClickAndMenuOpenEditors();
     void menuOnFreeCellsAndBar();
+    void menuCommandFollowsItsBarAfterARefresh();
     void checkInFromMenu_data();
     void checkInFromMenu();
     void checkOutMailsOnlyAfterSavedCheckOut_data();
@@ -62,11 +97,13 @@ private:
               Qt::KeyboardModifiers pressModifiers = Qt::NoModifier);
     void selectCells(const QModelIndex &from, const QModelIndex &to);
     int bookTonight(int status, bool paid, bool withGuest);
-    QStringList runMenu(const QModelIndex &cell, const QString &choose);
+    QStringList runMenu(const QModelIndex &cell, const QString &choose,
+                        const std::function<void()> &whileOpen = {});
     QList<int> serverBeds(int resNr);
     DlgEditReservation *lastEditor() const;
     QModelIndex hitOf(DlgFindReservation *search, int resNr) const;
     int groupNights(int reservationId);
+    void rebook(int resNr, const QString &key, const QVariant &value);
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clGridWindow> m_window;
@@ -193,7 +230,8 @@ void tst_griddrag::selectCells(const QModelIndex &from, const QModelIndex &to)
 
 // Opens the context menu as a right click on the cell does, notes every entry
 // and chooses the one with the given text (none: the menu is closed).
-QStringList tst_griddrag::runMenu(const QModelIndex &cell, const QString &choose)
+QStringList tst_griddrag::runMenu(const QModelIndex &cell, const QString &choose,
+                                  const std::function<void()> &whileOpen)
 {
     QStringList entries;
     bool shown = false;
@@ -202,6 +240,8 @@ QStringList tst_griddrag::runMenu(const QModelIndex &cell, const QString &choose
         if (!menu)
             return;
         shown = true;
+        if (whileOpen)
+            whileOpen();
         clContextAction *chosen = nullptr;
         for (clContextAction *action : menu->findChildren<clContextAction *>()) {
             entries << action->text();
@@ -293,6 +333,41 @@ void tst_griddrag::barsDragByState()
              false);
 }
 
+// Another station changes the reservation while the user logs in again;
+// the refresh that brings the change replaces every bar of the grid. The
+// press must judge the bar as it is now: a no-show is not dragged.
+void tst_griddrag::dragPressWhileTheLoginPromptIsOpen()
+{
+    const int resNr = book(0, 1, 114, 2);
+    QVERIFY(resNr > 0);
+    showDay(m_station->firstDay().addDays(114));
+    const QModelIndex bar = barOf(resNr);
+    QVERIFY(bar.isValid());
+    m_view->scrollTo(bar);
+    clLoginPromptUser user(1, QStringLiteral("admin"));
+    user.whilePromptOpen = [this, resNr] {
+        rebook(resNr, QStringLiteral("status"), 4);
+        m_view->RefreshData(false);
+    };
+
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      m_view->visualRect(bar).center());
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        m_view->visualRect(bar).center());
+    QVERIFY(user.promptShown);
+    QCOMPARE(barOf(resNr), bar);
+    QCOMPARE(m_model->statusAt(bar), 4);
+    QVERIFY(!(m_model->flags(bar) & Qt::ItemIsDragEnabled));
+}
+
+// A reservation of the station changed as another station saves it.
+void tst_griddrag::rebook(int resNr, const QString &key, const QVariant &value)
+{
+    clReservationDict record = db()->GetReservation(resNr);
+    record.insert(key, value);
+    QVERIFY(db()->UpdateReservation(record, 0) == resNr);
+}
+
 void tst_griddrag::dragMovesBarToFreeBed()
 {
     const QList<int> beds = m_station->beds();
@@ -363,11 +438,7 @@ void tst_griddrag::lockOfAnotherStationRefusesMove()
     const QList<int> beds = m_station->beds();
     const int resNr = book(0, 1, 20, 2);
     QVERIFY(resNr > 0);
-    QVERIFY(m_station->serverExec(
-        QStringLiteral("INSERT INTO slock (table_name, record_id, session_id, station_name,"
-                       " id_db_benutzer, since) VALUES ('treservation', ?, 'other', 'desk2', 0,"
-                       " '2026-01-01 10:00:00')"),
-        {resNr}));
+    QVERIFY(m_station->lockElsewhere(resNr));
     const QDate arrival = m_station->firstDay().addDays(20);
     showDay(arrival);
     m_station->answers().answers.insert(QStringLiteral("desk2"), QMessageBox::Cancel);
@@ -512,6 +583,39 @@ void tst_griddrag::menuOnFreeCellsAndBar()
     if (freeRoom.data().toString().isEmpty())
         QCOMPARE(runMenu(freeRoom, QString()), QStringList{ReservationView::tr("New reservation private")});
     showDay(arrival, false);
+}
+
+// The grid is refreshed while the menu is open, and the bars have moved:
+// the chosen command acts on the bar the menu was opened on, wherever it
+// stands now, and a free cell that a bar took meanwhile books nothing.
+void tst_griddrag::menuCommandFollowsItsBarAfterARefresh()
+{
+    const QList<int> beds = m_station->beds();
+    const int chosen = book(1, 1, 116, 2);
+    const int other = book(2, 1, 116, 2);
+    QVERIFY(chosen > 0 && other > 0);
+    const QDate arrival = m_station->firstDay().addDays(116);
+    showDay(arrival);
+    const QString bedKey = QStringLiteral("id_bett0");
+
+    runMenu(barOf(chosen), ReservationView::tr("Edit reservation"), [&] {
+        rebook(chosen, bedKey, beds.at(3));
+        rebook(other, bedKey, beds.at(1));
+        m_view->RefreshData(false);
+    });
+    QCOMPARE(m_model->bedIdOfRow(barOf(other).row()), beds.at(1));
+    QCOMPARE(moCommon::instance()->resHolders().size(), 1);
+    QCOMPARE(lastEditor()->reservationNumber(), chosen);
+    cleanup();
+
+    const QModelIndex free = cellOfBed(beds.at(4), arrival);
+    selectCells(free, free);
+    runMenu(free, ReservationView::tr("New reservation"), [&] {
+        rebook(other, bedKey, beds.at(4));
+        m_view->RefreshData(false);
+    });
+    QCOMPARE(m_model->bedIdOfRow(barOf(other).row()), beds.at(4));
+    QVERIFY(moCommon::instance()->resHolders().isEmpty());
 }
 
 // A guest arriving today, in a bed free for tonight.
@@ -673,11 +777,7 @@ void tst_griddrag::extendFromMenuAddsNights()
     const int resNr = book(7, 1, dayOffset, 2);
     QVERIFY(resNr > 0);
     if (lockedElsewhere) {
-        QVERIFY(m_station->serverExec(
-            QStringLiteral("INSERT INTO slock (table_name, record_id, session_id, station_name,"
-                           " id_db_benutzer, since) VALUES ('treservation', ?, 'other', 'desk2', 0,"
-                           " '2026-01-01 10:00:00')"),
-            {resNr}));
+        QVERIFY(m_station->lockElsewhere(resNr));
         m_station->answers().answers.insert(QStringLiteral("desk2"), QMessageBox::Cancel);
     }
     const int reservationId =

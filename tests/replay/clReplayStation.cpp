@@ -181,6 +181,14 @@ QString clReplayStation::lockHolder(const QString &table, int id)
         .toString();
 }
 
+bool clReplayStation::lockElsewhere(int resNr)
+{
+    return serverExec(QStringLiteral("INSERT INTO slock (table_name, record_id, session_id, station_name,"
+                                     " id_db_benutzer, since) VALUES ('treservation', ?, 'other', 'desk2', 0,"
+                                     " '2026-01-01 10:00:00')"),
+                      {resNr});
+}
+
 QStringList clReplayStation::queueRows() const
 {
     QStringList rows;

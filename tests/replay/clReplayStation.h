@@ -70,6 +70,8 @@ public:
     bool serverExec(const QString &sql, const QVariantList &values = {});
     // The station holding the server's lock of a record; empty when none does.
     QString lockHolder(const QString &table, int id);
+    // Another station ("desk2") holds the server's lock of a reservation.
+    bool lockElsewhere(int resNr);
 
     // "<action><id_element>" of the offline queue, in queue order.
     QStringList queueRows() const;
