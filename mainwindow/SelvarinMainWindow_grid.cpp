@@ -24,14 +24,13 @@ void SelvarinMainWindow::createGrid()
 void SelvarinMainWindow::connectGrid()
 {
     connect(this, &SelvarinMainWindow::signalViewInfoChanged, m_gridView, &ReservationView::ViewInfoChanged);
-    // A number typed into the search box opens that reservation's editor.
+    // A number typed into the search box opens that reservation's editor,
+    // once the grid has moved to it.
     connect(m_gridView, &ReservationView::signalEditReservation, moCommon::instance(),
             &moCommon::EditReservation);
     connect(m_gridModel, &ReservationModel::signalStartDayChanged, m_groupView,
             &OnlineGruppenInfosView::StartDayChanged);
     connect(m_gridModel, &ReservationModel::signalAgentsChanged, this, &SelvarinMainWindow::agentsChanged);
-    // The grid has already moved to a reservation found by its number.
-    connect(m_gridView, &ReservationView::signalEditReservation, moCommon::instance(), &moCommon::EditReservation);
     m_groupView->StartDayChanged(m_gridModel->viewInfo().startDate(), m_gridModel->viewInfo().nights());
 }
 

@@ -43,6 +43,8 @@ private slots:
     void storedViewComesBackAsFunctionKey();
     void conflictIsMarkedAndListed();
     void searchBoxFindsAGuestsStays();
+    void searchBoxNumberOpensOneEditor_data();
+    void searchBoxNumberOpensOneEditor();
     void connectionStateFollowsTheServer();
 
 private:
@@ -255,6 +257,49 @@ void tst_MainWindowServer::searchBoxFindsAGuestsStays()
     QVERIFY(!barsOf(stays.last()).isEmpty());
     editors.first()->destroyNow();
     search->close();
+}
+
+void tst_MainWindowServer::searchBoxNumberOpensOneEditor_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("editors");
+    QTest::newRow("lock taken over") << int(QMessageBox::Ok) << 1;
+    QTest::newRow("lock left to the other desk") << int(QMessageBox::Cancel) << 0;
+}
+
+// A reservation number confirmed in the search box opens its editor once:
+// the lock another desk holds is asked about once, whatever the answer.
+void tst_MainWindowServer::searchBoxNumberOpensOneEditor()
+{
+    QFETCH(int, answer);
+    QFETCH(int, editors);
+    DlgEditReservation::installEditorServices();
+    clDict record = m_station->newRecord(4, 1, 50 + editors * 4, 2);
+    const int resNr = m_station->db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    QVERIFY(m_station->lockElsewhere(resNr));
+    clAnswerScript &answers = m_station->answers();
+    answers.questions.clear();
+    answers.answers.insert(QStringLiteral("desk2"), answer);
+
+    QComboBox *box = m_window->searchBox();
+    box->setFocus();
+    box->clearEditText();
+    QTest::keyClicks(box, QString::number(resNr));
+    QTest::keyClick(box, Qt::Key_Return);
+
+    int lockQuestions = 0;
+    for (const clMessageQuestion &question : answers.shown())
+        lockQuestions += question.text.contains(QStringLiteral("desk2")) ? 1 : 0;
+    QCOMPARE(lockQuestions, 1);
+    const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
+    QCOMPARE(holders.size(), editors);
+    for (DlgEditResPtr *holder : holders) {
+        QCOMPARE(holder->editor()->reservationNumber(), resNr);
+        holder->destroyNow();
+    }
+    answers.answers.remove(QStringLiteral("desk2"));
+    QVERIFY(m_station->serverExec(QStringLiteral("DELETE FROM slock WHERE record_id=?"), {resNr}));
 }
 
 void tst_MainWindowServer::connectionStateFollowsTheServer()
