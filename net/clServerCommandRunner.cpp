@@ -62,7 +62,10 @@ void clServerCommandRunner::runServerCommand(const QString &command, const QStri
     // next update pass may bring the same command again.
     if (oneAtATime && (m_downloadRunning || m_questionOpen))
         return;
-    m_questionOpen = oneAtATime;
+    // Only a question of this kind takes and gives back the guard: an update
+    // or restart question asked meanwhile leaves the open one guarded.
+    if (oneAtATime)
+        m_questionOpen = true;
     const int answer = m_Asker(command, data, date, number);
     if (oneAtATime)
         m_questionOpen = false;

@@ -31,6 +31,7 @@ private slots:
     void downloadAndUpdateWaitForTheUser();
     void runnerPostponesAndRuns();
     void runnerDownloadKeepsHashesUnlessNumberIsTwo();
+    void downloadQuestionStaysSingleBehindAnUpdateQuestion();
 };
 
 namespace {
@@ -262,6 +263,43 @@ void tst_ServerCommands::runnerDownloadKeepsHashesUnlessNumberIsTwo()
     runner.RunCommands(new clSpecialCommand(QStringLiteral("command_db,command_db,command_message"),
                                             QStringLiteral("a,b,hi"), QString(), QStringLiteral("2,30,0")));
     QCOMPARE(downloads, (QList<bool>{false, true}));
+}
+
+// The update passes go on while the download question waits: an update
+// command asked meanwhile must not free the place of the download question,
+// so a second download command is dropped and the database is loaded once.
+void tst_ServerCommands::downloadQuestionStaysSingleBehindAnUpdateQuestion()
+{
+    int downloads = 0;
+    clServerCommandRunner::Actions actions;
+    actions.download = [&downloads](bool) { ++downloads; };
+    clServerCommandRunner runner(actions);
+    QStringList asked;
+    runner.setAsker([&asked](const QString &command, const QString &data, const QString &date,
+                             const QString &number) {
+        asked << command;
+        // A second download question would be answered at once.
+        if (asked.count(command) > 1)
+            return int(DlgServerMeldung::ResultNow);
+        return DlgServerMeldung::execServerMessage(command, data, date, number);
+    });
+    const auto arrives = [&runner](const QString &command) {
+        runner.runServerCommand(command, QString(), QString(), QStringLiteral("1"));
+    };
+    // The download question is open when an update command comes; while the
+    // update question is open, the download command comes again.
+    whenShown([&](DlgServerMeldung *download) {
+        whenShown([&, download](DlgServerMeldung *update) {
+            QVERIFY(update != download);
+            arrives(QStringLiteral("command_db"));
+            button(update, "pushButtonLater")->click();
+            QTimer::singleShot(0, download, [download] { button(download, "pushButtonNow")->click(); });
+        });
+        arrives(QStringLiteral("command_updateSelvarin"));
+    });
+    arrives(QStringLiteral("command_db"));
+    QCOMPARE(asked, (QStringList{"command_db", "command_updateSelvarin"}));
+    QCOMPARE(downloads, 1);
 }
 
 QTEST_MAIN(tst_ServerCommands)
