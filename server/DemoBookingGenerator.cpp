@@ -449,7 +449,12 @@ bool DemoBookingGenerator::writeStay(int index, Stay &stay)
     const int hour = 8 + pick(12);
     const int daysAhead = 1 + pick(90);
     const QDateTime booked(std::min(stay.arrival.addDays(-daysAhead), m_today), QTime(hour, minute));
-    const QDateTime changed = std::min(booked.addSecs(3600 * pick(400)), QDateTime(m_today, QTime(7, 30)));
+    // The change stamp is wall-clock time: its hours are counted on the
+    // wall clock, so that a summer-time switch in the server's zone between
+    // booking and change gives the same demo data as anywhere else.
+    const QDateTime wallBooked(booked.date(), booked.time(), Qt::UTC);
+    const QDateTime changed =
+        std::min(wallBooked.addSecs(3600 * pick(400)), QDateTime(m_today, QTime(7, 30), Qt::UTC));
     QVariant reminder;
     if (index % 37 == 5)
         reminder = dateKey(m_today.addDays(index % 2 ? -1 : 0));
