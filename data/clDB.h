@@ -213,6 +213,10 @@ public:
     static void RemovePerson(clReservationDict &record, int index);
     // Every key of a person entry (without its index).
     static const QStringList &personKeys();
+    // Payments of the record that have no number yet take the number of
+    // the same payment (time, type, amount and text) in stored, each stored
+    // payment once: a payment another save booked is not sent as new again.
+    static void AdoptPaymentNumbers(clReservationDict &record, const clReservationDict &stored);
 
     // Saving a reservation, check-in and check-out (db_reservationsave.cpp)
     int UpdateReservation(clReservationDict &record, int mode);
@@ -239,6 +243,12 @@ public:
     void RecalcPersonPrices(clReservationDict &record);
     QString CalcGrossPrice(clReservationDict &record);
     static QString SumPersonPrices(const clReservationDict &record);
+    // What the record leaves to pay: the persons' prices over the nights and
+    // the booked extras, less its payments; exact, not rounded.
+    static QString OpenAmount(const clReservationDict &record);
+    // Sets the paid mark from what the record leaves to pay, in money
+    // decimals; every save that stores a total or a payment calls it last.
+    static void MarkPaid(clReservationDict &record);
     static QStringList ParsePriceList(const QString &text);
     static QString SlicePriceList(const QString &text, int start, int count);
     static void SplitReservationPrices(clReservationDict &record, int start, int count);

@@ -220,3 +220,24 @@ QString clDB::SumPersonPrices(const clReservationDict &record)
     return clDecimalString::roundDefault(
         clDecimalString::multiply(sum, record.value(QStringLiteral("dauer")).toString()));
 }
+
+QString clDB::OpenAmount(const clReservationDict &record)
+{
+    QString open = SumPersonPrices(record);
+    // An extra that is not ticked keeps its quantity at 0 or below.
+    for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
+        const QString quantity = record.value(QLatin1String("z_anzahl") + j.text()).toString();
+        if (quantity.toDouble() > 0)
+            open = clDecimalString::add(
+                open, clDecimalString::multiply(quantity, record.value(QLatin1String("z_preis") + j.text()).toString()));
+    }
+    for (clKeyIndex k; record.contains(QLatin1String("p_betrag") + k.text()); k++)
+        open = clDecimalString::subtract(open, record.value(QLatin1String("p_betrag") + k.text()).toString());
+    return open;
+}
+
+void clDB::MarkPaid(clReservationDict &record)
+{
+    const QString open = clDecimalString::roundDefault(OpenAmount(record));
+    record.insert(QStringLiteral("bezahlt"), clDecimalString::isZero(open) || open.startsWith(QLatin1Char('-')));
+}

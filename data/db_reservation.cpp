@@ -172,3 +172,30 @@ void clDB::RemovePerson(clReservationDict &record, int index)
         }
     }
 }
+
+void clDB::AdoptPaymentNumbers(clReservationDict &record, const clReservationDict &stored)
+{
+    const auto samePayment = [&](const QString &k, const QString &j) {
+        for (const char *key : {"p_datum", "p_art", "p_betrag", "p_text"}) {
+            if (record.value(QLatin1String(key) + k).toString() != stored.value(QLatin1String(key) + j).toString())
+                return false;
+        }
+        return true;
+    };
+    QList<int> taken;
+    for (clKeyIndex k; record.contains(QLatin1String("p_art") + k.text()); k++)
+        taken << record.value(QLatin1String("zahlung_id") + k.text()).toInt();
+    for (clKeyIndex k; record.contains(QLatin1String("p_art") + k.text()); k++) {
+        const QString idKey = QLatin1String("zahlung_id") + k.text();
+        if (record.value(idKey).toInt() != 0)
+            continue;
+        for (clKeyIndex j; stored.contains(QLatin1String("p_art") + j.text()); j++) {
+            const QVariant number = stored.value(QLatin1String("zahlung_id") + j.text());
+            if (number.toInt() == 0 || taken.contains(number.toInt()) || !samePayment(k.text(), j.text()))
+                continue;
+            record.insert(idKey, number);
+            taken << number.toInt();
+            break;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "DlgInput.h"
 #include "ReservationGroupModel.h"
 #include "ReservationStatus.h"
+#include "clCardAction.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
@@ -31,6 +32,7 @@ bool bookPayment(clReservationDict &record, const clPaymentDict &payment, const 
     record.insert(QStringLiteral("p_artbez") + n, payment.value(QStringLiteral("artbez")));
     record.insert(QStringLiteral("p_text") + n, payment.value(QStringLiteral("text")));
     record.insert(QStringLiteral("p_betrag") + n, share);
+    clDB::MarkPaid(record);
     return clDB::instance()->UpdateReservation(record, 0) != 0;
 }
 
@@ -70,57 +72,67 @@ void DlgGroupingReservationBase::beforeGroupPaidResponse(bool ok)
     reportUnbookedPayments(failures);
 }
 
-// The last rows (latest arrivals) take an overpayment and give up a
-// shortfall first; the first row takes what is left, so that the entries
-// add up to the amount exactly. A share never exceeds the member's due in a
-// part payment, so no member gets a negative entry.
+// Only members with something open take a share, never a cancelled one: a
+// part payment fills them in table order (earliest arrival first), what
+// exceeds their dues goes to the last of them (the latest arrival), so that
+// the entries add up to the amount exactly and none is negative. A group
+// with nothing open books the whole amount on its last member that is not
+// cancelled.
 QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
                                                           const clPaymentDict &payment)
 {
     ReservationGroupModel *model = groupModel();
     if (!model)
         return {};
+    QList<int> openRows;
+    int lastActive = -1;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->status(row) == ReservationStatus::Storno)
+            continue;
+        lastActive = row;
+        const QString due = model->due(row);
+        if (!clDecimalString::isZero(due) && !due.startsWith(QLatin1Char('-')))
+            openRows << row;
+    }
+    if (openRows.isEmpty() && lastActive >= 0)
+        openRows << lastActive;
     clDB *db = clDB::instance();
     QString rest = amount;
-    QString shortfall = clDecimalString::subtract(lineEditOffenGesamt()->text(), amount);
-    const bool overpaid = shortfall.startsWith(QLatin1Char('-')) && !clDecimalString::isZero(shortfall);
-    const bool partPaid = !overpaid && !clDecimalString::isZero(shortfall);
     QStringList failures;
-    const int last = model->rowCount() - 1;
-    for (int row = last; row >= 0; --row) {
+    for (int row : qAsConst(openRows)) {
         const QString due = model->due(row);
-        QString share = due;
-        if (overpaid && row == last) {
-            share = clDecimalString::subtract(due, shortfall);
-        } else if (partPaid && !clDecimalString::isZero(shortfall)) {
-            const bool dueIsSmaller = clDecimalString::subtract(due, shortfall).startsWith(QLatin1Char('-'));
-            const QString part = dueIsSmaller ? due : shortfall;
-            share = clDecimalString::subtract(due, part);
-            shortfall = clDecimalString::roundDefault(clDecimalString::subtract(shortfall, part));
-        }
-        if (row > 0)
-            rest = clDecimalString::subtract(rest, share);
-        else
-            share = rest;
-        share = clDecimalString::roundDefault(share);
+        const bool fillsDue = row != openRows.last()
+                              && !clDecimalString::subtract(rest, due).startsWith(QLatin1Char('-'));
+        const QString share = fillsDue ? due : rest;
+        rest = clDecimalString::subtract(rest, share);
         if (clDecimalString::isZero(share))
             continue;
         // A member that cannot be loaded keeps its share for booking by hand
-        // rather than passing it on to the first row.
+        // rather than passing it on to another member.
         clReservationDict record = db->GetReservation(model->resNr(row));
         if (!record.contains(QStringLiteral("res_nr")) || !bookPayment(record, payment, share))
-            failures << QStringLiteral("%1: %2").arg(model->resNr(row)).arg(share);
+            failures << QStringLiteral("%1: %2").arg(model->resNr(row)).arg(clDecimalString::roundDefault(share));
     }
     return failures;
 }
 
 // The charge does not pass through the editor: the card is charged on the
-// server whatever the editor holds, and the amount is booked at once.
+// server whatever the editor holds, and the amount is booked at once. So it
+// asks what the editor's charge asks: the server, and the rights to charge
+// and to book the payments.
 void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
 {
-    clUserIdentity *user = clUserIdentity::current();
     ReservationGroupModel *model = groupModel();
-    if (!user || !user->CheckPrivilege(QStringLiteral("ShowCC")) || !model)
+    if (!model)
+        return;
+    if (!clCardAction::isOnline()) {
+        showMessage(tr("OperationNotInOfflineMode"), QMessageBox::Warning, QMessageBox::Ok, QString(),
+                    QMessageBox::Ok);
+        return;
+    }
+    clUserIdentity *user = clUserIdentity::current();
+    if (!user || !user->CheckPrivilege(QStringLiteral("SaveResGuest"))
+        || !user->CheckPrivilege(QStringLiteral("ShowCC")))
         return;
     QStringList numbers;
     for (int row = model->rowCount() - 1; row >= 0; --row)

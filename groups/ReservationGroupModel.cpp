@@ -158,6 +158,11 @@ int ReservationGroupModel::nights(int row) const
     return hasRow(row) ? m_rows.at(row).nights.toInt() : 0;
 }
 
+int ReservationGroupModel::status(int row) const
+{
+    return hasRow(row) ? m_rows.at(row).status : 0;
+}
+
 QString ReservationGroupModel::price(int row) const
 {
     return hasRow(row) ? m_rows.at(row).price : zero;

@@ -38,6 +38,7 @@ public:
     int resNr(int row) const;
     QDate arrival(int row) const;
     int nights(int row) const;
+    int status(int row) const;
     QString price(int row) const;
     QString due(int row) const;
     QModelIndex indexOfResNr(int resNr) const;

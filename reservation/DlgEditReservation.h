@@ -228,7 +228,7 @@ private:
     void buildCardMenu();
     bool hasCardField(int fieldType) const;
     void chargeCard();
-    QString lastPaymentAmount() const;
+    bool storeChargedPayment();
     void openCardPage(const QString &page);
     void showCardInfo();
     bool chooseToken(const QVariant &reservationId, QString &tokenIndex);
@@ -270,6 +270,8 @@ private:
     void adoptStoredPersons(const clReservationDict &stored);
     int chooseFreeBed();
     clReservationDict splitOffPerson(int index);
+    void noteBedChange(bool stored);
+    void finishPersonActions();
 
     // Prices and extras (DlgEditReservation_prices.cpp)
     void updateTotals();

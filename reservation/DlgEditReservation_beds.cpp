@@ -12,6 +12,7 @@
 #include "clMsgBox.h"
 #include "sqlText.h"
 
+#include <QEventLoop>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -75,6 +76,7 @@ void removePayments(clReservationDict &record)
 
 void DlgEditReservation::bedlist_edit(int command)
 {
+    finishPersonActions();
     const QString arrival = record.value(QStringLiteral("ankunft")).toString();
     const QString departure = record.value(QStringLiteral("abreise")).toString();
     const bool adding = command == ReservationPersonenView::AddBed;
@@ -89,10 +91,20 @@ void DlgEditReservation::bedlist_edit(int command)
     if (!adding)
         firstFree = keepPersonsOnBeds(beds);
     addPersonsOnBeds(beds, firstFree);
-    if (beds.contains(QStringLiteral("bett_id0")))
-        rebookNow(true);
+    const bool stored = beds.contains(QStringLiteral("bett_id0")) && rebookNow(true);
     refreshPersons();
-    setModified();
+    noteBedChange(stored);
+}
+
+// A bed change stored at once leaves nothing to save, unless the
+// reservation is a new one that closing would cancel as unused; one that is
+// not stored waits for the next save like any other change.
+void DlgEditReservation::noteBedChange(bool stored)
+{
+    if (stored && !newUnused)
+        changedSinceOpen = true;
+    else
+        setModified();
 }
 
 // Persons on beds the user left unticked go, a person without a bed too;
@@ -161,8 +173,24 @@ void DlgEditReservation::person_delete(int row)
     personActions.enqueue(record, index.toInt());
 }
 
+// A save of the whole record while removals are under way would bring the
+// removed persons back: it waits until the worker is done and its outcomes
+// are taken over.
+void DlgEditReservation::finishPersonActions()
+{
+    QEventLoop loop;
+    connect(&personActions, &thEditResPersonenViewActions::signalAllActionsDone, &loop, &QEventLoop::quit,
+            Qt::QueuedConnection);
+    while (personActions.isBusy()) {
+        allActionsDone();
+        if (personActions.isBusy())
+            loop.exec();
+    }
+}
+
 // Only what the removals changed is taken over: the persons gone, the stay
-// and the numbers as stored. Whatever the user changed meanwhile stays.
+// and the numbers of persons and payments as stored. Whatever the user
+// changed meanwhile stays.
 void DlgEditReservation::allActionsDone()
 {
     if (personActions.isStopped())
@@ -184,6 +212,7 @@ void DlgEditReservation::allActionsDone()
         for (const char *key : {"res_nr", "ankunft", "ankunftszeit", "dauer", "abreise", "last_update"})
             record.insert(QLatin1String(key), stored.value(QLatin1String(key)));
         adoptStoredPersons(stored);
+        clDB::AdoptPaymentNumbers(record, stored);
         resNr = stored.value(QStringLiteral("res_nr")).toInt();
         showReservationNumber(stored.value(QStringLiteral("res_nr")).toString());
         const bool guard = refreshGuard;
@@ -193,7 +222,7 @@ void DlgEditReservation::allActionsDone()
     }
     refreshPersons();
     if (removed)
-        setModified();
+        noteBedChange(true);
     if (failed)
         showMessage(tr("MessagePersonNotRemoved"), QMessageBox::Warning, QMessageBox::Ok);
 }
@@ -254,6 +283,7 @@ void DlgEditReservation::move_reservation(int bedId)
 {
     if (stayGuard)
         return;
+    finishPersonActions();
     const int target = chooseFreeBed();
     int person = -1;
     for (clKeyIndex i; record.contains(bedKey + i.text()); i++) {
@@ -277,8 +307,9 @@ void DlgEditReservation::move_reservation(int bedId)
     record.insert(bedKey + i, target);
     // On its new bed the person is no longer in conflict.
     record.insert(QStringLiteral("konflikt") + i, 0);
-    rebookNow(true);
+    const bool stored = rebookNow(true);
     refreshPersons();
+    noteBedChange(stored);
 }
 
 // The person on the bed goes into a new reservation of the same group. The
@@ -288,6 +319,7 @@ void DlgEditReservation::split_reservation(int bedId)
 {
     if (stayGuard)
         return;
+    finishPersonActions();
     int person = -1;
     for (clKeyIndex i; record.contains(bedKey + i.text()); i++) {
         if (record.value(bedKey + i.text()).toInt() == bedId)
@@ -311,6 +343,7 @@ void DlgEditReservation::split_reservation(int bedId)
     refreshPersons();
     const int created = clDB::instance()->UpdateReservation(part, 0);
     if (created != 0 && created != -1) {
+        noteBedChange(true);
         emit signalGroupDataChanged();
         return;
     }
@@ -353,7 +386,7 @@ clReservationDict DlgEditReservation::splitOffPerson(int index)
     part.insert(QStringLiteral("res_nr"), 0);
     part.insert(QStringLiteral("last_update"), QString());
     part.remove(QStringLiteral("reservation_id"));
-    part.insert(QStringLiteral("bezahlt"), 0);
     removePayments(part);
+    clDB::MarkPaid(part);
     return part;
 }

@@ -8,6 +8,7 @@
 #include "clCardAction.h"
 #include "clCardMenu.h"
 #include "clDB.h"
+#include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
 #include "clUserIdentity.h"
@@ -142,14 +143,15 @@ void DlgEditReservation::ccButtonAction(QAction *action)
 
 // A charge needs the reservation as the server has it: unsaved changes are
 // saved first, or nothing is charged. The charge is then booked as a payment
-// and saved at once; when that save fails the desk learns the amount, so
-// that it can book it by hand.
+// and saved at once; when that save fails the payment leaves the record and
+// the desk learns the amount, so that it is booked once, by hand.
 void DlgEditReservation::chargeCard()
 {
     if (!isValidReservation() || resNr <= 0) {
         showMessage(tr("NoValidReservation"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    finishPersonActions();
     if (modified) {
         const int answer = showMessage(tr("ChargeCardMustSaveRes"), QMessageBox::Warning,
                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -159,22 +161,20 @@ void DlgEditReservation::chargeCard()
             return;
         }
     }
+    clKeyIndex charged;
+    while (record.contains(QStringLiteral("p_datum") + charged.text()))
+        charged++;
     if (DlgChargeCard::execChargeCard(record, QString::number(resNr), false)) {
-        const QString amount = lastPaymentAmount();
-        setModified();
         updateTotals();
-        if (!saveReservation(true))
+        if (!storeChargedPayment()) {
+            const QString amount = record.value(QStringLiteral("p_betrag") + charged.text()).toString();
+            for (const char *key : {"zahlung_id", "p_art", "p_artbez", "p_datum", "p_betrag", "p_text"})
+                record.remove(QLatin1String(key) + charged.text());
+            updateTotals();
             showMessage(tr("ChargePaymentNotSaved") + amount, QMessageBox::Critical, QMessageBox::Ok);
+        }
     }
     raise();
-}
-
-QString DlgEditReservation::lastPaymentAmount() const
-{
-    QString amount;
-    for (int k = 0; record.contains(QStringLiteral("p_betrag") + QString::number(k)); ++k)
-        amount = record.value(QStringLiteral("p_betrag") + QString::number(k)).toString();
-    return amount;
 }
 
 // The signed fields travel percent-encoded, and the address is never logged

@@ -4,7 +4,6 @@
 #include "DlgSetZusatzStandard.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
-#include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clUpdateWaiter.h"
@@ -17,16 +16,6 @@ namespace {
 constexpr int checkInState = 3;
 constexpr int checkedOutState = 6;
 
-// Paid when nothing is open any more, counted in money decimals from the
-// amounts themselves; an unreadable amount is not paid.
-bool isPaid(const QString &openAmount)
-{
-    if (!clDecimalString::isAmount(openAmount))
-        return false;
-    const QString rounded = clDecimalString::roundDefault(openAmount);
-    return clDecimalString::isZero(rounded) || rounded.startsWith(QLatin1Char('-'));
-}
-
 // 0 is a refusal, -1 a record the data layer could not take.
 bool isSavedNumber(int number)
 {
@@ -37,6 +26,7 @@ bool isSavedNumber(int number)
 
 bool DlgEditReservation::saveReservation(bool syncAfterSave)
 {
+    finishPersonActions();
     if (!headFieldsComplete())
         return false;
     writeHeadFields();
@@ -95,7 +85,6 @@ void DlgEditReservation::writeHeadFields()
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     record.insert(QStringLiteral("status"), ui->comboBoxState->currentData());
     record.insert(QStringLiteral("id_buchungskanal"), ui->comboBoxBookingChannel->currentData());
-    record.insert(QStringLiteral("bezahlt"), isPaid(openAmountText));
     record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
     record.insert(QStringLiteral("wichtig"), ui->checkBoxImportant->isChecked());
     if (ui->checkBoxImportant_2->isChecked())
@@ -120,8 +109,11 @@ bool DlgEditReservation::guestAndStateTestsPass()
     return true;
 }
 
+// The paid mark is taken from the record as it is stored, after the
+// default extras and with every payment.
 int DlgEditReservation::storeRecord()
 {
+    clDB::MarkPaid(record);
     clReservationDict saved = record;
     const int number = clDB::instance()->UpdateReservation(saved, 0);
     record.insert(QStringLiteral("last_update"), saved.value(QStringLiteral("last_update")));
@@ -134,6 +126,21 @@ int DlgEditReservation::storeRecord()
     }
     emit signalGroupDataChanged();
     return number;
+}
+
+// The record holds nothing but the saved reservation and the charge's
+// payment. The questions of the user's own save (default extras, required
+// guest data, the state's tests) wait for that save: the card is charged
+// whatever they would answer, and its payment must be booked now.
+bool DlgEditReservation::storeChargedPayment()
+{
+    writeHeadFields();
+    const int number = storeRecord();
+    clUpdateWaiter::waitForPass();
+    if (!isSavedNumber(number))
+        return false;
+    afterSuccessfulSave(number);
+    return true;
 }
 
 // The replica now holds what was saved, with the numbers of new persons and
@@ -163,6 +170,7 @@ bool DlgEditReservation::rebookNow(bool withPersons)
                   ui->timeEditArrival->time().toString(QStringLiteral("HH:mm:ss")));
     record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
+    record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
     const int number = storeRecord();
     const bool saved = isSavedNumber(number);
     if (saved)
@@ -185,7 +193,11 @@ void DlgEditReservation::takeStoredStay(const clReservationDict &stored, bool wi
     for (const char *key : {"res_nr", "ankunft", "ankunftszeit", "dauer", "abreise"})
         record.insert(QLatin1String(key), stored.value(QLatin1String(key)));
     showReservationNumber(stored.value(QStringLiteral("res_nr")).toString());
+    // The stay as stored is no change of the user's.
+    const bool guard = refreshGuard;
+    refreshGuard = true;
     showStay(stored);
+    refreshGuard = guard;
     if (!withPersons)
         return;
     while (record.contains(QStringLiteral("person_id0")))

@@ -10,6 +10,8 @@
 namespace {
 
 const QString personIdKey = QStringLiteral("person_id");
+const QStringList paymentKeys = {QStringLiteral("p_art"), QStringLiteral("p_artbez"), QStringLiteral("p_datum"),
+                                 QStringLiteral("p_betrag"), QStringLiteral("p_text"), QStringLiteral("zahlung_id")};
 
 // A person without a bed keeps the bed it asked for as its conflict.
 int bedOf(const clReservationDict &record, const QString &index)
@@ -120,6 +122,12 @@ bool thEditResPersonenViewActions::isStopped()
     return m_stopped;
 }
 
+bool thEditResPersonenViewActions::isBusy()
+{
+    clMutexGuard guard(&m_lock);
+    return !m_stopped && (m_saving || !m_queue.isEmpty() || !m_newOutcomes.isEmpty());
+}
+
 void thEditResPersonenViewActions::run()
 {
     clMutexGuard guard(&m_lock);
@@ -138,18 +146,23 @@ void thEditResPersonenViewActions::run()
             if (index >= 0)
                 clDB::RemovePerson(request.record, index);
         }
-        if (m_savedResNr != 0 && m_savedResNr == request.record.value(QStringLiteral("res_nr")).toInt()
-            && m_savedChangeTime > request.record.value(QStringLiteral("last_update")).toString())
-            request.record.insert(QStringLiteral("last_update"), m_savedChangeTime);
+        if (m_savedResNr != 0 && m_savedResNr == request.record.value(QStringLiteral("res_nr")).toInt()) {
+            if (m_savedChangeTime > request.record.value(QStringLiteral("last_update")).toString())
+                request.record.insert(QStringLiteral("last_update"), m_savedChangeTime);
+            clDB::AdoptPaymentNumbers(request.record, m_lastSaved);
+        }
         clDB *db = m_db;
+        m_saving = true;
         guard.unlock();
         const Outcome outcome = saveAction(db, request);
         guard.relock();
+        m_saving = false;
         m_outcomes.insert(request.sequence, outcome);
         m_newOutcomes.append(outcome);
         if (outcome.removed && request.record.contains(QStringLiteral("res_nr"))) {
             m_lastStored = request.record;
             m_hasStored = true;
+            m_lastSaved = request.record;
             m_savedResNr = request.record.value(QStringLiteral("res_nr")).toInt();
             m_savedChangeTime = request.record.value(QStringLiteral("last_update")).toString();
         }
@@ -160,8 +173,8 @@ void thEditResPersonenViewActions::run()
 
 // A person already gone from the copy (removed twice) counts as removed
 // without another save. A refused save leaves the person where it was. The
-// request's record becomes the reservation as stored, or empty when nothing
-// was stored.
+// request's record becomes the reservation as stored, with the payments as
+// this save sent and numbered them, or empty when nothing was stored.
 thEditResPersonenViewActions::Outcome thEditResPersonenViewActions::saveAction(clDB *db,
                                                                                Request &request)
 {
@@ -175,6 +188,8 @@ thEditResPersonenViewActions::Outcome thEditResPersonenViewActions::saveAction(c
     }
     clReservationDict &record = request.record;
     clDB::RemovePerson(record, index);
+    record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
+    clDB::MarkPaid(record);
     const clCurrentUser::Granted granted;
     const int number = db->UpdateReservation(record, 1);
     if (!isSavedNumber(number)) {
@@ -184,8 +199,17 @@ thEditResPersonenViewActions::Outcome thEditResPersonenViewActions::saveAction(c
     outcome.removed = true;
     // The persons as stored, with their numbers and beds; the save's change
     // time is newer than the replica's until the next update pass.
-    const QVariant changeTime = record.value(QStringLiteral("last_update"));
+    const clReservationDict sent = record;
     record = db->GetReservation(number);
-    record.insert(QStringLiteral("last_update"), changeTime);
+    record.insert(QStringLiteral("last_update"), sent.value(QStringLiteral("last_update")));
+    for (clKeyIndex k; record.contains(paymentKeys.first() + k.text()) || sent.contains(paymentKeys.first() + k.text());
+         k++) {
+        for (const QString &key : paymentKeys) {
+            if (sent.contains(key + k.text()))
+                record.insert(key + k.text(), sent.value(key + k.text()));
+            else
+                record.remove(key + k.text());
+        }
+    }
     return outcome;
 }

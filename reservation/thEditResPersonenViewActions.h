@@ -56,6 +56,9 @@ public:
     // running save may need it for a message or the update pass.
     void stop();
     bool isStopped();
+    // True while a removal waits, is being saved, or has an outcome the
+    // editor has not taken yet.
+    bool isBusy();
 
 signals:
     void signalAllActionsDone();
@@ -87,9 +90,12 @@ private:
     QList<Outcome> m_newOutcomes;
     clReservationDict m_lastStored;
     bool m_hasStored = false;
-    // The change time of the worker's last save: a copy queued before the
-    // editor took it over would otherwise look like a crossing change.
+    // The worker's last save: a copy queued before the editor took it over
+    // would otherwise look like a crossing change and book its new payments
+    // again.
+    clReservationDict m_lastSaved;
     int m_savedResNr = 0;
     QString m_savedChangeTime;
+    bool m_saving = false;
     bool m_stopped = false;
 };

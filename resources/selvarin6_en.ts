@@ -1733,6 +1733,10 @@ Current: %2</translation>
 <context>
     <name>DlgGroupingReservationBase</name>
     <message>
+        <source>OperationNotInOfflineMode</source>
+        <translation>Not possible in offline mode.</translation>
+    </message>
+    <message>
         <source>Reservation %1 already belongs to another group.
 
 Do you want to add the whole group or split the reservation and add it to the current group?</source>

@@ -3,7 +3,9 @@
 #include "DlgGroupingReservation.h"
 #include "DlgGroupingReservationQuer.h"
 #include "DlgInput.h"
+#include "RequestJournal.h"
 #include "ReservationGroupModel.h"
+#include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clRemoteDB.h"
 #include "clDB.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -78,6 +81,10 @@ private slots:
     void checkInAndOutOfAllMembers();
     void cancellingTheWholeGroupClosesTheEditor();
     void cardChargeIsSpreadOverTheMembers();
+    void cardChargeAsksTheEditorsRights_data();
+    void cardChargeAsksTheEditorsRights();
+    void paidMarkFollowsTheMoney_data();
+    void paidMarkFollowsTheMoney();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -87,8 +94,12 @@ private:
     void clickRow(DlgGroupingReservationBase *dialog, int resNr);
     QString serverPayments(int resNr, const QString &text);
     int serverStatus(int resNr);
+    int serverStatusOf(int resNr, const char *column);
     QStringList lockedOf(const QList<int> &numbers);
     void storeCard(int resNr);
+    int singleReservation(int dayOffset, int persons, const QString &payment = QString());
+    QString serverOpen(int resNr);
+    static void chargeInDialog(QWidget *dialog, const QString &amount);
     template <class Widget>
     static Widget *field(QWidget *parent, const char *name)
     {
@@ -172,7 +183,12 @@ QString tst_groupdialog::serverPayments(int resNr, const QString &text)
 
 int tst_groupdialog::serverStatus(int resNr)
 {
-    return m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt();
+    return serverStatusOf(resNr, "status");
+}
+
+int tst_groupdialog::serverStatusOf(int resNr, const char *column)
+{
+    return m_station->serverValue(QString("SELECT %1 FROM treservation WHERE res_nr=?").arg(column), {resNr}).toInt();
 }
 
 QStringList tst_groupdialog::lockedOf(const QList<int> &numbers)
@@ -277,28 +293,61 @@ void tst_groupdialog::tableFollowsTheEditor()
     QCOMPARE(lockedOf(group), QStringList());
 }
 
+// Each member is due 40.00 less what it paid before; a cancelled member is
+// listed when "Show all" is ticked. Only members with something open get an
+// entry, filled in table order; what exceeds their dues goes to the last of
+// them.
 void tst_groupdialog::groupPaymentIsSpreadOverTheMembers_data()
 {
     QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QStringList>("paidBefore");
+    QTest::addColumn<int>("cancelled");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QStringList>("booked");
-    QTest::newRow("the total due") << 130 << "120.00" << QStringList{"40.00", "40.00", "40.00"};
-    QTest::newRow("more: the latest arrival takes the rest") << 140 << "150.5"
+    const QStringList none = {"", "", ""};
+    QTest::newRow("the total due") << 130 << none << -1 << "120.00" << QStringList{"40.00", "40.00", "40.00"};
+    QTest::newRow("more: the latest arrival takes the rest") << 140 << none << -1 << "150.5"
                                                            << QStringList{"40.00", "40.00", "70.50"};
-    QTest::newRow("less: the latest arrival goes short first") << 150 << "70"
+    QTest::newRow("less: the latest arrival goes short first") << 150 << none << -1 << "70"
                                                              << QStringList{"40.00", "30.00", ""};
+    QTest::newRow("part paid before") << 10 << QStringList{"30.00", "", ""} << -1 << "30.00"
+                                      << QStringList{"10.00", "20.00", ""};
+    QTest::newRow("over-paid member, the total shown") << 20 << QStringList{"60.00", "", ""} << -1 << "60.00"
+                                                       << QStringList{"", "40.00", "20.00"};
+    QTest::newRow("over-paid member, all that is open") << 30 << QStringList{"60.00", "", ""} << -1 << "80.00"
+                                                        << QStringList{"", "40.00", "40.00"};
+    QTest::newRow("over-paid member, more than is open") << 40 << QStringList{"", "", "60.00"} << -1 << "100.00"
+                                                         << QStringList{"40.00", "60.00", ""};
+    QTest::newRow("cancelled member listed by show all") << 50 << none << 2 << "100.00"
+                                                         << QStringList{"40.00", "60.00", ""};
 }
 
 void tst_groupdialog::groupPaymentIsSpreadOverTheMembers()
 {
     QFETCH(int, dayOffset);
+    QFETCH(QStringList, paidBefore);
+    QFETCH(int, cancelled);
     QFETCH(QString, amount);
     QFETCH(QStringList, booked);
     const QList<int> group = makeGroup(dayOffset);
     QCOMPARE(group.size(), 3);
+    for (int member = 0; member < 3; ++member) {
+        if (paidBefore.at(member).isEmpty())
+            continue;
+        clReservationDict record = m_station->withPayment(db()->GetReservation(group.at(member)),
+                                                          paidBefore.at(member), "Anzahlung");
+        QCOMPARE(db()->UpdateReservation(record, 0), group.at(member));
+    }
+    if (cancelled >= 0)
+        QVERIFY(db()->StornoReservation(group.at(cancelled), "x",
+                                        db()->GetReservation(group.at(cancelled)).value("last_update").toString()));
     DlgEditReservation *editor = m_editors->open(group.at(1));
     DlgGroupingReservationBase *dialog = groupDialog(editor);
     QVERIFY(dialog);
+    if (cancelled >= 0) {
+        dialog->checkBoxShowAll()->setChecked(true);
+        QCOMPARE(dialog->groupModel()->rowCount(), 3);
+    }
     dialog->comboBoxPaymentType()->setCurrentIndex(0);
     QLineEdit *amountField = dialog->lineEditAmount();
     amountField->selectAll();
@@ -309,9 +358,11 @@ void tst_groupdialog::groupPaymentIsSpreadOverTheMembers()
     const QString text = DlgGroupingReservationBase::tr("Paid (group)");
     for (int member = 0; member < 3; ++member)
         QCOMPARE(serverPayments(group.at(member), text), booked.at(member));
-    // The editor shows its member as paid now, and the table still points at it.
+    // The editor shows its member with the payment, and the table still points at it.
     QCOMPARE(editor->reservationNumber(), group.at(1));
-    QCOMPARE(editor->openAmount(), QString(booked.at(1) == "40.00" ? "0.00" : "10.00"));
+    const QString paid = clDecimalString::add(paidBefore.at(1).isEmpty() ? "0" : paidBefore.at(1),
+                                              booked.at(1).isEmpty() ? "0" : booked.at(1));
+    QCOMPARE(editor->openAmount(), clDecimalString::roundDefault(clDecimalString::subtract("40.00", paid)));
     QCOMPARE(currentResNr(dialog), group.at(1));
     QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(1))});
 }
@@ -500,7 +551,9 @@ void tst_groupdialog::cardChargeIsSpreadOverTheMembers()
             card->close();
     });
     {
-        clSaveRefusingUser user(*clUserIdentity::current(), 1);
+        // The charge asks first, then each member's save: the second
+        // member's save is the third time.
+        clSaveRefusingUser user(*clUserIdentity::current(), 3);
         QTest::mouseClick(charge, Qt::LeftButton);
     }
     m_station->useStationUser();
@@ -515,6 +568,203 @@ void tst_groupdialog::cardChargeIsSpreadOverTheMembers()
     QCOMPARE(editor->reservationNumber(), group.at(0));
     QCOMPARE(editor->openAmount(), QString("0.00"));
     QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(0))});
+}
+
+void tst_groupdialog::cardChargeAsksTheEditorsRights_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("offline") << true << "OperationNotInOfflineMode";
+    QTest::newRow("without the right to save") << false << "";
+}
+
+// Offline, or for a user who could not book the payments, the card is not
+// charged: the charge dialog does not open and nothing reaches the server.
+void tst_groupdialog::cardChargeAsksTheEditorsRights()
+{
+    QFETCH(bool, offline);
+    QFETCH(QString, message);
+    const QList<int> group = makeGroup(offline ? 60 : 66);
+    QCOMPARE(group.size(), 3);
+    m_station->useUser("admin", true);
+    storeCard(group.at(2));
+    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    QVERIFY(dialog);
+    QVERIFY(dialog->pushButtonChargeCardGroup()->isEnabled());
+    bool chargeShown = false;
+    clEditorDriver::whenModal(this, "DlgChargeCard", [&chargeShown](QWidget *card) {
+        chargeShown = true;
+        card->close();
+    });
+    m_station->journal().clear();
+    if (offline)
+        m_station->goOffline("test");
+    {
+        clSaveRefusingUser user(*clUserIdentity::current(), offline ? 0 : 1);
+        QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+    }
+    m_station->useStationUser();
+    QVERIFY(!chargeShown);
+    QVERIFY(m_station->sent().filter("chargecardcustomer.php").isEmpty());
+    QStringList shown;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        shown << question.text;
+    QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{DlgGroupingReservationBase::tr(qPrintable(message))});
+    // An answer not given is not left for the next test.
+    qDeleteAll(findChildren<QTimer *>());
+}
+
+// A reservation on beds of its own, 20.00 a person and night for two
+// nights, with a payment when one is given, stored with its paid mark.
+int tst_groupdialog::singleReservation(int dayOffset, int persons, const QString &payment)
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record = m_station->newRecord(0, persons, dayOffset, 2, guest);
+    if (!payment.isEmpty())
+        record = m_station->withPayment(record, payment, "Anzahlung");
+    const int resNr = db()->UpdateReservation(record, 0);
+    clReservationDict stored = db()->GetReservation(resNr);
+    clDB::MarkPaid(stored);
+    return db()->UpdateReservation(stored, 0);
+}
+
+// The persons' prices over the nights and the extras at their mean price
+// over the stay, less the payments, all from the server's rows.
+QString tst_groupdialog::serverOpen(int resNr)
+{
+    const QString persons = m_station
+                                ->serverValue("SELECT SUM(tperson.preis) * dauer FROM tperson JOIN treservation"
+                                              " ON id_reservation=reservation_id WHERE res_nr=?",
+                                              {resNr})
+                                .toString();
+    const QString amounts = "SELECT IFNULL(zusatz, 0) || '|' || IFNULL(bezahlt, 0) FROM ("
+                            + ReservationGroupModel::groupStatement().arg("res_nr=?") + ")";
+    const QStringList parts = m_station->serverValue(amounts, {resNr}).toString().split('|');
+    if (parts.size() != 2)
+        return QString();
+    return clDecimalString::roundDefault(
+        clDecimalString::subtract(clDecimalString::add(persons, parts.at(0)), parts.at(1)));
+}
+
+void tst_groupdialog::chargeInDialog(QWidget *dialog, const QString &amount)
+{
+    dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+    auto *field = dialog->findChild<QLineEdit *>("lineEditBetrag");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, amount);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonChargeCard"), Qt::LeftButton);
+    if (dialog->isVisible())
+        dialog->close();
+}
+
+void tst_groupdialog::paidMarkFollowsTheMoney_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("paid");
+    QTest::newRow("breakfast ticked in the default-extras dialog after paying in full") << "defaults" << 72 << false;
+    QTest::newRow("card charge of what is open") << "charge" << 78 << true;
+    QTest::newRow("background removal of the person not paid for") << "removal" << 84 << true;
+    QTest::newRow("bed added after paying in full") << "add bed" << 90 << false;
+    QTest::newRow("group payment of the total due") << "group payment" << 96 << true;
+    QTest::newRow("group card charge of the total due") << "group charge" << 102 << true;
+}
+
+// After every kind of save that stores a total or a payment, the server's
+// paid mark says paid exactly when the server's persons and extras, less
+// its payments, leave nothing open.
+void tst_groupdialog::paidMarkFollowsTheMoney()
+{
+    QFETCH(QString, path);
+    QFETCH(int, dayOffset);
+    QFETCH(bool, paid);
+    // The server lets this user of the hostel store and charge cards.
+    m_station->useUser("admin", true);
+    QList<int> touched;
+    if (path == "defaults") {
+        touched << singleReservation(dayOffset, 1);
+        DlgEditReservation *editor = m_editors->open(touched.first());
+        field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+        QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseBezahlt"), Qt::LeftButton);
+        QCOMPARE(editor->openAmount(), QString("0.00"));
+        bool ticked = false;
+        m_editors->answerDefaultsWith([&ticked](QWidget *dialog) {
+            QAbstractItemModel *extras = dialog->findChild<QTableView *>("tableViewZusatzStandard")->model();
+            const QModelIndexList breakfast =
+                extras->match(extras->index(0, 0), Qt::DisplayRole, "Breakfast", 1, Qt::MatchExactly);
+            if (!breakfast.isEmpty())
+                ticked = extras->setData(breakfast.first(), Qt::Checked, Qt::CheckStateRole);
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        });
+        QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+        m_editors->answerDefaultsWith({});
+        QVERIFY(ticked);
+        QVERIFY(!editor->isVisible());
+    } else if (path == "charge") {
+        touched << singleReservation(dayOffset, 1);
+        storeCard(touched.first());
+        DlgEditReservation *editor = m_editors->open(touched.first());
+        whenShown<DlgChargeCard>([](DlgChargeCard *dialog) { chargeInDialog(dialog, "40.00"); });
+        QMenu *cards = field<QPushButton>(editor, "pushButtonPreiseCCActions")->menu();
+        QVERIFY(cards);
+        cards->actions().first()->trigger();
+    } else if (path == "removal") {
+        touched << singleReservation(dayOffset, 2, "40.00");
+        QCOMPARE(serverStatusOf(touched.first(), "bezahlt"), 0);
+        DlgEditReservation *editor = m_editors->open(touched.first());
+        ReservationPersonenView *view = editor->personsTable();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QTest::keyClicks(view, "-");
+        QTRY_COMPARE(view->model()->rowCount(), 1);
+    } else if (path == "add bed") {
+        touched << singleReservation(dayOffset, 1, "40.00");
+        QCOMPARE(serverStatusOf(touched.first(), "bezahlt"), 1);
+        DlgEditReservation *editor = m_editors->open(touched.first());
+        const QString label = db()->QueryValue("SELECT bezeichnung || ' ' || buchstabe || ' ' || ifnull(bemerkung, '')"
+                                               " FROM tbett LEFT JOIN tzimmer ON id_zimmer=zimmer_id WHERE bett_id=?",
+                                               {m_station->beds().at(1)})
+                                  .toString();
+        clEditorDriver::whenModal(this, "DlgEditBedList", [label](QWidget *dialog) {
+            auto *view = dialog->findChild<QTableView *>("tableViewBedList");
+            const QModelIndexList found =
+                view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, label, 1, Qt::MatchExactly);
+            if (!found.isEmpty()) {
+                view->setCurrentIndex(found.first());
+                QTest::keyClick(view, Qt::Key_Space);
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton *>(found.isEmpty() ? "pushButtonCancel" : "pushButtonOk"),
+                              Qt::LeftButton);
+        });
+        emit editor->personsTable()->signalEditBedlist(ReservationPersonenView::AddBed);
+        QCOMPARE(editor->personsTable()->model()->rowCount(), 2);
+    } else {
+        touched = makeGroup(dayOffset);
+        QCOMPARE(touched.size(), 3);
+        if (path == "group charge")
+            storeCard(touched.at(2));
+        DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(touched.at(1)));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("120.00"));
+        if (path == "group payment") {
+            dialog->comboBoxPaymentType()->setCurrentIndex(0);
+            QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+        } else {
+            whenShown<DlgChargeCard>([](DlgChargeCard *card) { chargeInDialog(card, "120.00"); });
+            QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+        }
+    }
+
+    // Nothing was left for booking by hand.
+    for (const clMessageQuestion &shown : m_station->answers().shown())
+        QVERIFY2(shown.icon != QMessageBox::Critical, qPrintable(shown.text));
+    for (int resNr : touched) {
+        const QString open = serverOpen(resNr);
+        QVERIFY(!open.isEmpty());
+        QCOMPARE(open.startsWith('-') || clDecimalString::isZero(open), paid);
+        QCOMPARE(serverStatusOf(resNr, "bezahlt"), paid ? 1 : 0);
+    }
 }
 
 QTEST_MAIN(tst_groupdialog)

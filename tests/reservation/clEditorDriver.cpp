@@ -16,11 +16,21 @@ clEditorDriver::clEditorDriver(clReplayStation &station)
 {
     DlgEditReservation::installEditorServices();
     moCommon::instance()->loadLookupLists();
-    QObject::connect(&m_defaultsAnswer, &QTimer::timeout, [] {
-        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
+    QObject::connect(&m_defaultsAnswer, &QTimer::timeout, [this] {
+        auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (m_defaultsAct)
+            m_defaultsAct(dialog);
+        else
             QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     });
     m_defaultsAnswer.start(20);
+}
+
+void clEditorDriver::answerDefaultsWith(const std::function<void(QWidget *)> &act)
+{
+    m_defaultsAct = act;
 }
 
 DlgEditReservation *clEditorDriver::open(int resNr)

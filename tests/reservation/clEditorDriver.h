@@ -34,6 +34,10 @@ public:
 
     static void typeRemark(DlgEditReservation *editor, const QString &text);
 
+    // From now on the default-extras question is answered by act; an empty
+    // act goes back to "Speichern" without a tick.
+    void answerDefaultsWith(const std::function<void(QWidget *)> &act);
+
     // Acts on the next modal dialog of the class as soon as it is shown. The
     // waiting timer is a child of owner, which can drop answers not given.
     static void whenModal(QObject *owner, const char *className, const std::function<void(QWidget *)> &act);
@@ -41,4 +45,5 @@ public:
 private:
     clReplayStation &m_station;
     QTimer m_defaultsAnswer;
+    std::function<void(QWidget *)> m_defaultsAct;
 };

@@ -6,6 +6,7 @@
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clKeyIndex.h"
 #include "clReplayStation.h"
@@ -39,6 +40,7 @@ private slots:
     void bedCommands_data();
     void bedCommands();
     void quickRemovalsKeepTheEditsMadeMeanwhile();
+    void okDuringRemovalsBooksThePaymentOnce();
     void failedRemovalKeepsThePerson();
     void closingWhileARemovalRuns();
     void failedSplitRestoresTheSource();
@@ -61,6 +63,7 @@ private:
     QString serverPrice(int resNr, int bed);
     QString serverNightPrices(int resNr, int bed);
     int serverPayments(int resNr);
+    QString serverNet(int resNr);
     static QList<int> recordBeds(const clReservationDict &record);
     QList<int> bedsAt(const QList<int> &offsets) const;
 
@@ -220,6 +223,21 @@ int tst_bedchanges::serverPayments(int resNr)
         .toInt();
 }
 
+// The persons' prices on the server over the two nights.
+QString tst_bedchanges::serverNet(int resNr)
+{
+    const QStringList prices = m_station
+                                   ->serverValue("SELECT group_concat(tperson.preis, '|') FROM tperson JOIN "
+                                                 "treservation ON id_reservation=reservation_id WHERE res_nr=?",
+                                                 {resNr})
+                                   .toString()
+                                   .split('|');
+    QString sum = "0";
+    for (const QString &price : prices)
+        sum = clDecimalString::add(sum, price);
+    return clDecimalString::roundDefault(clDecimalString::multiply(sum, "2"));
+}
+
 QList<int> tst_bedchanges::recordBeds(const clReservationDict &record)
 {
     QList<int> beds;
@@ -321,6 +339,16 @@ void tst_bedchanges::bedCommands()
         QCOMPARE(editor->reservationRecord().value("konflikt" + QString::number(moved)).toInt(), 0);
     }
 
+    // Stored at once with its net amount: nothing is left to save, and
+    // closing asks nothing.
+    QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
+    QVERIFY(!editor->isModified());
+    QVERIFY(!editor->windowTitle().endsWith(" *"));
+    editor->close();
+    QVERIFY(!editor->isVisible());
+    for (const clMessageQuestion &shown : m_station->answers().shown())
+        QVERIFY2(!shown.text.startsWith(DlgEditReservation::tr("MessageCheckSave")), qPrintable(shown.text));
+
     const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     if (partBeds.isEmpty()) {
         QCOMPARE(part, lastBefore);
@@ -383,6 +411,42 @@ void tst_bedchanges::quickRemovalsKeepTheEditsMadeMeanwhile()
     QCOMPARE(serverBeds(resNr), bedsAt({1, 3}));
     QCOMPARE(reservationValue(resNr, "bemerkung").toString(), QString("offline day ruhig"));
     QCOMPARE(m_station->answers().shown().size(), 0);
+}
+
+// "Paid" books the open amount; two removals follow while the server is
+// slow, and Ok comes before they are stored. Ok waits for them and then
+// stores the record as the server has it: the payment once, the removed
+// persons gone.
+void tst_bedchanges::okDuringRemovalsBooksThePaymentOnce()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = freshReservation(3);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QCOMPARE(editor->openAmount(), QString("0.00"));
+    m_station->faults().delayAnswer(300, 2, "updatereservation.php");
+
+    ReservationPersonenView *view = editor->personsTable();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(rowOfBed(editor, beds.at(0)), 0));
+    QTest::keyClicks(view, "-");
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(2)), ReservationPersonenView::RemoveBed);
+    QCOMPARE(view->model()->rowCount(), 3);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(serverBeds(resNr), bedsAt({1}));
+    QCOMPARE(serverPayments(resNr), 2);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT SUM(betrag) FROM tzahlung JOIN treservation ON id_reservation=reservation_id "
+                               "WHERE res_nr=?",
+                               {resNr})
+                 .toDouble(),
+             126.0);
+    QCOMPARE(reservationValue(resNr, "netto").toString(), QString("42.00"));
+    QCOMPARE(reservationValue(resNr, "bezahlt").toInt(), 1);
 }
 
 // The form's stay runs into a bed taken after it: the save is refused, the

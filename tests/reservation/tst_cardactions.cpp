@@ -53,6 +53,7 @@ private slots:
     void chargeWaitsForTheSave();
     void chargeIsBookedAsPayment();
     void failedPaymentSaveIsReported();
+    void chargeIsBookedWhateverTheExtrasQuestion();
     void chargeIsSentOnce_data();
     void chargeIsSentOnce();
     void groupChargeFillsThePaymentDict();
@@ -385,6 +386,42 @@ void tst_cardactions::failedPaymentSaveIsReported()
     QCOMPARE(charges(resNr), 1);
     QCOMPARE(serverPayments(resNr), 0);
     QVERIFY2(shownTexts().contains("ChargePaymentNotSaved35.5"), qPrintable(shownTexts().join('\n')));
+    // The message and the editor agree: the amount is left for booking by
+    // hand, and the next save does not store it on its own.
+    QVERIFY(!editor->reservationRecord().contains("p_datum0"));
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseBezahlt")->text(), QString("0.00"));
+    m_station->useUser("admin", true);
+    clEditorDriver::typeRemark(editor, " Karte belastet");
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), 0);
+}
+
+// The extras are off their defaults. Answering the question about them
+// with "Manuel bearbeiten" leaves them to the user's own save; the charge's
+// payment is booked all the same, once, and nothing calls it unsaved.
+void tst_cardactions::chargeIsBookedWhateverTheExtrasQuestion()
+{
+    const int resNr = freshReservation(4);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = m_editors->open(resNr);
+    m_editors->answerDefaultsWith([](QWidget *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCancel"), Qt::LeftButton);
+    });
+    clEditorDriver::whenModal(this, "DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "12.00"); });
+    entry(editor, clCardMenu::ChargeCard)->trigger();
+    m_editors->answerDefaultsWith({});
+    QCOMPARE(charges(resNr), 1);
+    QCOMPARE(serverPayments(resNr), 1);
+    QVERIFY2(!shownTexts().join('\n').contains("ChargePaymentNotSaved"), qPrintable(shownTexts().join('\n')));
+    QVERIFY(editor->reservationRecord().value("zahlung_id0").toInt() > 0);
+    QVERIFY(!editor->isModified());
+    // The user's own save asks about the extras and stores the payment no
+    // second time.
+    clEditorDriver::typeRemark(editor, " ruhig");
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), 1);
 }
 
 void tst_cardactions::chargeIsSentOnce_data()
