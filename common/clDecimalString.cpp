@@ -179,7 +179,9 @@ QString textOf(const Amount &amount)
     if (int(digits.size()) <= amount.scale)
         digits.insert(0, amount.scale + 1 - digits.size(), '0');
     const size_t integerLength = digits.size() - amount.scale;
-    QString text = amount.negative ? QStringLiteral("-") : QString();
+    // A value that rounds to zero is shown without sign: "Due -0.00" reads
+    // as money owed.
+    QString text = amount.negative && !isZeroDigits(amount.units) ? QStringLiteral("-") : QString();
     if (amount.integerDigit || digits.compare(0, integerLength, "0") != 0)
         text += QString::fromLatin1(digits.data(), int(integerLength));
     if (amount.scale > 0)
@@ -265,17 +267,21 @@ bool landsOnFalseHalf(const Exact &exact, int scale, int money)
 // Exact results keep all their decimals (at least the money decimals);
 // others are rounded to six significant digits, or further where needed
 // so that rounding the result to the money decimals gives the exact value's
-// rounding.
+// rounding. Where even the last decimal of the range would round up to a
+// false half, the result is cut there instead: it then stays below the half,
+// as the exact value does.
 QString settle(const Exact &exact, bool negative)
 {
     if (int(exact.integer.size()) > maxIntegerDigits)
         return zeroText();
     const int money = moneyDecimals();
     int scale = int(exact.decimals.size());
+    bool roundUp = true;
     if (!exact.complete || scale > maxDecimals) {
         scale = qBound(money, significantScale(exact), maxDecimals);
         while (scale < maxDecimals && landsOnFalseHalf(exact, scale, money))
             ++scale;
+        roundUp = !landsOnFalseHalf(exact, scale, money);
     }
     scale = qMax(scale, money);
 
@@ -286,7 +292,7 @@ QString settle(const Exact &exact, bool negative)
     for (int i = 0; i < scale; ++i)
         digits += decimalAt(exact, i);
     result.units = normalized(digits);
-    if (decimalAt(exact, scale) >= '5')
+    if (roundUp && decimalAt(exact, scale) >= '5')
         result.units = addDigits(result.units, "1");
     return checkedText(result);
 }
@@ -316,6 +322,18 @@ char nextQuotientDigit(Digits &rest, const Digits &divisor)
     return digit;
 }
 
+// The integer quotient of two magnitudes, leaving the remainder in rest.
+Digits integerQuotient(const Digits &dividend, const Digits &divisor, Digits &rest)
+{
+    Digits quotient;
+    rest = "0";
+    for (const char digit : dividend) {
+        rest = normalized(rest + digit);
+        quotient += nextQuotientDigit(rest, divisor);
+    }
+    return normalized(quotient);
+}
+
 // Long division at the common scale of both amounts.
 Exact exactQuotient(const Amount &a, const Amount &b)
 {
@@ -323,13 +341,8 @@ Exact exactQuotient(const Amount &a, const Amount &b)
     const Digits dividend = rounded(a, scale).units;
     const Digits divisor = rounded(b, scale).units;
     Exact exact;
-    Digits integer;
-    Digits rest = "0";
-    for (const char digit : dividend) {
-        rest = normalized(rest + digit);
-        integer += nextQuotientDigit(rest, divisor);
-    }
-    exact.integer = normalized(integer);
+    Digits rest;
+    exact.integer = integerQuotient(dividend, divisor, rest);
     while (!isZeroDigits(rest) && int(exact.decimals.size()) <= maxDecimals) {
         rest = shifted(rest, 1);
         exact.decimals += nextQuotientDigit(rest, divisor);
@@ -362,6 +375,11 @@ bool clDecimalString::isAmount(const QString &text)
     static const QRegularExpression amountText(
         QStringLiteral("^\\s*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)\\s*$"));
     return amountText.match(text).hasMatch() && readAmount(text).inRange;
+}
+
+bool clDecimalString::isMoneyAmount(const QString &text)
+{
+    return isAmount(text) && readAmount(text).scale <= moneyDecimals();
 }
 
 bool clDecimalString::isZero(const QString &text, bool roundFirst)
@@ -418,4 +436,25 @@ QString clDecimalString::divide(const QString &first, const QString &second)
     if (!a.inRange || !b.inRange || isZeroDigits(b.units))
         return zeroText();
     return settle(exactQuotient(a, b), a.negative != b.negative);
+}
+
+QString clDecimalString::divideTo(const QString &first, const QString &second, int wantedDecimals)
+{
+    const int decimals = qBound(0, wantedDecimals, maxDecimals);
+    const Amount a = readAmount(first);
+    const Amount b = readAmount(second);
+    Amount result;
+    result.scale = decimals;
+    if (!a.inRange || !b.inRange || isZeroDigits(b.units))
+        return textOf(result);
+    // a / b = (a * 10^scale * 10^decimals) / (b * 10^scale) units of the last decimal.
+    const int scale = qMax(a.scale, b.scale);
+    const Digits divisor = rounded(b, scale).units;
+    Digits rest;
+    result.units = integerQuotient(shifted(rounded(a, scale).units, decimals), divisor, rest);
+    // Half away from zero, decided by the remainder itself.
+    if (compareDigits(addDigits(rest, rest), divisor) >= 0)
+        result.units = addDigits(result.units, "1");
+    result.negative = a.negative != b.negative;
+    return fits(result) ? textOf(result) : textOf(rounded(Amount(), decimals));
 }

@@ -10,8 +10,10 @@
 // finer scale of their operands, products and quotients all their decimals
 // when they end within the range, otherwise six significant digits, rounded
 // half away from zero. Money values are rounded to the hostel's money
-// decimals with roundDefault before they are stored. Stateless; any thread
-// may call it.
+// decimals with roundDefault before they are stored; no result is a negative
+// zero. A chain of operations that ends in a money value multiplies first
+// and divides once, with divideTo, so that it is rounded once from the exact
+// value. Stateless; any thread may call it.
 class clDecimalString
 {
 public:
@@ -29,4 +31,9 @@ public:
     static QString subtract(const QString &a, const QString &b);
     static QString multiply(const QString &a, const QString &b);
     static QString divide(const QString &a, const QString &b);
+    // a / b rounded half away from zero to the decimals, the half decided
+    // from the exact remainder.
+    static QString divideTo(const QString &a, const QString &b, int decimals);
+    // An amount (see isAmount) with at most the money decimals.
+    static bool isMoneyAmount(const QString &text);
 };

@@ -2,6 +2,9 @@
 
 #include "clDecimalString.h"
 #include "clMsgBox.h"
+#include "moCommon.h"
+
+#include <QFocusEvent>
 
 clLineEdit::clLineEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -30,14 +33,41 @@ void clLineEdit::setValueText(const QString &text)
         m_validText = text;
 }
 
-QString clLineEdit::takeAmount()
+void clLineEdit::setAmountName(const QString &name)
 {
-    QString amount = text();
-    amount.replace(QLatin1Char(','), QLatin1Char('.'));
-    setText(amount);
-    if (!converts(amount, DecimalNumber) || clDecimalString::isZero(amount))
-        return QString();
-    return amount;
+    m_amountName = name;
+}
+
+QString clLineEdit::normalised(const QString &text) const
+{
+    return m_mode == DecimalNumber ? QString(text).replace(QLatin1Char(','), QLatin1Char('.')) : text;
+}
+
+bool clLineEdit::accepts(const QString &text) const
+{
+    if (m_mode == DecimalNumber && !m_amountName.isEmpty())
+        return clDecimalString::isMoneyAmount(normalised(text));
+    return converts(normalised(text), m_mode);
+}
+
+bool clLineEdit::takeAmount(QString &amount)
+{
+    amount.clear();
+    const QString input = text();
+    if (input.isEmpty())
+        return true;
+    if (!accepts(input)) {
+        if (input != m_refusedText)
+            refuseInput(input);
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+        return false;
+    }
+    const QString typed = normalised(input);
+    setText(typed);
+    if (!clDecimalString::isZero(typed))
+        amount = typed;
+    return true;
 }
 
 void clLineEdit::focusInEvent(QFocusEvent *event)
@@ -45,25 +75,48 @@ void clLineEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     if (text().isEmpty())
         setText(m_validText);
+    // A click would put the cursor where it lands, so the selection is made
+    // again when the click has been handled.
+    if (!isModified() && !text().isEmpty()) {
+        selectAll();
+        m_selectOnClick = event->reason() == Qt::MouseFocusReason;
+    }
 }
 
 void clLineEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    m_selectOnClick = false;
     const QString input = text();
-    if (input.isEmpty())
-        return;
-    QString normalised = input;
-    if (m_mode == DecimalNumber)
-        normalised.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (!converts(normalised, m_mode))
-        refuseInput();
+    if (!input.isEmpty() && !accepts(input))
+        refuseInput(input);
 }
 
-void clLineEdit::refuseInput()
+void clLineEdit::mousePressEvent(QMouseEvent *event)
 {
-    const QString message = m_mode == DecimalNumber ? tr("Please edit a number.")
-                                                    : tr("Please edit an integer number.");
+    QLineEdit::mousePressEvent(event);
+    if (m_selectOnClick)
+        selectAll();
+}
+
+void clLineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (m_selectOnClick)
+        selectAll();
+    m_selectOnClick = false;
+}
+
+// The input stays as typed: putting another value in its place could book
+// an amount the user never saw.
+void clLineEdit::refuseInput(const QString &input)
+{
+    m_refusedText = input;
+    QString message = m_mode == DecimalNumber ? tr("Please edit a number.")
+                                              : tr("Please edit an integer number.");
+    if (m_mode == DecimalNumber && converts(normalised(input), m_mode))
+        message = tr("%1: please enter the amount with at most %2 decimals.")
+                      .arg(m_amountName)
+                      .arg(moCommon::instance()->moneyDecimals());
     showMessage(message, QMessageBox::Information, QMessageBox::Ok, QString(), 0);
-    setText(m_validText);
 }

@@ -29,7 +29,7 @@ QLineEdit *DlgGroupingReservation::lineEditText() const
     return ui->lineEditText;
 }
 
-QLineEdit *DlgGroupingReservation::lineEditAmount() const
+clLineEdit *DlgGroupingReservation::lineEditAmount() const
 {
     return ui->lineEditAmount;
 }

@@ -66,6 +66,8 @@ void DlgGroupingReservationBase::initDialog()
     comboBoxPaymentType()->installEventFilter(this);
     db->FillComboBox(comboBoxPaymentType(), db->PaymentTypesSQL(false), 0, false);
     lineEditText()->setText(tr("Paid (group)"));
+    lineEditAmount()->setMode(clLineEdit::DecimalNumber);
+    lineEditAmount()->setAmountName(tr("Amount"));
     if (status == ReservationStatus::Storno)
         checkBoxShowAll()->setChecked(true);
     groupId = db->QueryValue(QStringLiteral("SELECT id_parent FROM treservation WHERE res_nr=?"), {resNr})

@@ -3,6 +3,7 @@
 #include "clDict.h"
 #include "clGroupLocks.h"
 #include "clGroupMembership.h"
+#include "clLineEdit.h"
 
 #include <QDate>
 #include <QDialog>
@@ -36,7 +37,7 @@ public:
 
     virtual QComboBox *comboBoxPaymentType() const = 0;
     virtual QLineEdit *lineEditText() const = 0;
-    virtual QLineEdit *lineEditAmount() const = 0;
+    virtual clLineEdit *lineEditAmount() const = 0;
     virtual QLineEdit *lineEditPreisGesamt() const = 0;
     virtual QLineEdit *lineEditOffenGesamt() const = 0;
     virtual QLineEdit *lineEditSearchReservation() const = 0;

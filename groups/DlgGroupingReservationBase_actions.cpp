@@ -44,13 +44,17 @@ void DlgGroupingReservationBase::on_pushButtonPaid_clicked()
         showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    if (!clDecimalString::isAmount(lineEditAmount()->text())) {
+    // A comma could be a thousands separator here: "1,000" is refused, not
+    // booked as one.
+    clLineEdit *amountField = lineEditAmount();
+    if (!clDecimalString::isAmount(amountField->text())) {
         showMessage(tr("InvalidAmount"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    if (!groupModel())
+    QString amount;
+    if (!amountField->takeAmount(amount) || !groupModel())
         return;
-    pendingAmount = lineEditAmount()->text();
+    pendingAmount = amountField->text();
     emit signalUpdateEditResDialog(editorResNr(), true);
 }
 

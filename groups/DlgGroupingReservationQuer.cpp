@@ -28,7 +28,7 @@ QLineEdit *DlgGroupingReservationQuer::lineEditText() const
     return ui->lineEditText;
 }
 
-QLineEdit *DlgGroupingReservationQuer::lineEditAmount() const
+clLineEdit *DlgGroupingReservationQuer::lineEditAmount() const
 {
     return ui->lineEditAmount;
 }

@@ -17,7 +17,7 @@ public:
 
     QComboBox *comboBoxPaymentType() const override;
     QLineEdit *lineEditText() const override;
-    QLineEdit *lineEditAmount() const override;
+    clLineEdit *lineEditAmount() const override;
     QLineEdit *lineEditPreisGesamt() const override;
     QLineEdit *lineEditOffenGesamt() const override;
     QLineEdit *lineEditSearchReservation() const override;

@@ -4,6 +4,7 @@
 #include "clDecimalString.h"
 #include "clHeldSave.h"
 #include "clKeyIndex.h"
+#include "clQuantity.h"
 #include "clSplitParts.h"
 #include "moCommon.h"
 #include "sqlText.h"
@@ -208,16 +209,21 @@ void clReservationCombine::takePersonsOrStay(clReservationDict &first,
 
 void clReservationCombine::addExtras(clReservationDict &first, const clReservationDict &second)
 {
-    QMap<QString, int> quantities;
-    for (clKeyIndex j; first.contains(QLatin1String("zusatzleistung_id") + j.text()); j++)
-        quantities[entryText(first, "zusatzleistung_id", j.text())] =
-            first.value(QLatin1String("z_anzahl") + j.text()).toInt();
-    for (clKeyIndex j; second.contains(QLatin1String("zusatzleistung_id") + j.text()); j++)
-        quantities[entryText(second, "zusatzleistung_id", j.text())] +=
-            second.value(QLatin1String("z_anzahl") + j.text()).toInt();
-    for (clKeyIndex j; first.contains(QLatin1String("zusatzleistung_id") + j.text()); j++)
+    // An extra booked on several rows is summed into its first row.
+    QMap<QString, QString> quantities;
+    const auto addUp = [&quantities](const clReservationDict &record) {
+        for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
+            QString &sum = quantities[entryText(record, "zusatzleistung_id", j.text())];
+            sum = clQuantity::add(sum, clQuantity::of(record.value(QLatin1String("z_anzahl") + j.text())));
+        }
+    };
+    addUp(first);
+    addUp(second);
+    for (clKeyIndex j; first.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
+        const QString id = entryText(first, "zusatzleistung_id", j.text());
         first.insert(QLatin1String("z_anzahl") + j.text(),
-                     quantities.take(entryText(first, "zusatzleistung_id", j.text())));
+                     quantities.contains(id) ? quantities.take(id) : QStringLiteral("0"));
+    }
     int next = nextIndex(first, QStringLiteral("zusatzleistung_id"));
     for (auto it = quantities.cbegin(); it != quantities.cend(); ++it, ++next) {
         first.insert(QStringLiteral("zusatzleistung_id%1").arg(next), it.key());

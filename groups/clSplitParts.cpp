@@ -2,12 +2,12 @@
 
 #include "clDB.h"
 #include "clKeyIndex.h"
+#include "clQuantity.h"
 #include "sqlText.h"
 
 #include <QMap>
 #include <QRegularExpression>
 
-#include <functional>
 
 namespace {
 
@@ -23,21 +23,23 @@ void setStay(clReservationDict &part, const QDate &arrival, int nights)
     part.insert(QStringLiteral("dauer"), nights);
 }
 
-// Each part but the last gets the quantity it asks for while enough is left;
-// the last part gets the rest, so that the parts add up to the quantity.
-void divideExtras(const clReservationDict &record, QList<clReservationDict> &parts,
-                  const std::function<int(int part, int quantity)> &wanted)
+QList<int> equalWeights(int parts)
+{
+    QList<int> weights;
+    for (int i = 0; i < parts; ++i)
+        weights << 1;
+    return weights;
+}
+
+// Every extra's quantity is shared out by the parts' weights (see
+// clQuantity::split), so that the parts add up to the reservation's.
+void divideExtras(const clReservationDict &record, QList<clReservationDict> &parts, const QList<int> &weights)
 {
     for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
         const QString key = QLatin1String("z_anzahl") + j.text();
-        int remaining = record.value(key).toInt();
-        const int quantity = remaining;
-        for (int c = 0; c < parts.size(); ++c) {
-            const int share = wanted(c, quantity);
-            const int given = c + 1 < parts.size() && remaining >= share ? share : remaining;
-            parts[c].insert(key, given);
-            remaining -= given;
-        }
+        const QStringList shares = clQuantity::split(clQuantity::of(record.value(key)), weights);
+        for (int c = 0; c < parts.size(); ++c)
+            parts[c].insert(key, shares.at(c));
     }
 }
 
@@ -67,9 +69,7 @@ void splitByArrival(const clReservationDict &record, const QDate &date,
     setStay(second, date, after);
     clDB::SplitReservationPrices(second, before, after);
     parts << first << second;
-    divideExtras(record, parts, [&](int, int quantity) {
-        return qRound(double(quantity) * before / (before + after));
-    });
+    divideExtras(record, parts, {before, after});
 }
 
 void splitByNights(const clReservationDict &record, QList<clReservationDict> &parts)
@@ -82,8 +82,7 @@ void splitByNights(const clReservationDict &record, QList<clReservationDict> &pa
         clDB::SplitReservationPrices(part, night, 1);
         parts << part;
     }
-    divideExtras(record, parts,
-                 [&](int, int quantity) { return qRound(double(quantity) / nights); });
+    divideExtras(record, parts, equalWeights(nights));
 }
 
 void splitByPersons(const clReservationDict &record, const QList<QList<int>> &persons,
@@ -93,9 +92,7 @@ void splitByPersons(const clReservationDict &record, const QList<QList<int>> &pe
         const clReservationDict part = withPersons(record, {persons.at(i)});
         parts << (i == 0 ? part : clSplitParts::newPart(part));
     }
-    divideExtras(record, parts, [&](int, int quantity) {
-        return qRound(double(quantity) / persons.size());
-    });
+    divideExtras(record, parts, equalWeights(persons.size()));
 }
 
 // A person sleeps in the room of its first entry; rooms come in the order of
@@ -114,9 +111,7 @@ void splitByRooms(const clReservationDict &record, const QList<QList<int>> &pers
         parts << (parts.isEmpty() ? part : clSplitParts::newPart(part));
         roomSizes << it.value().size();
     }
-    divideExtras(record, parts, [&](int part, int quantity) {
-        return quantity / persons.size() * roomSizes.at(part);
-    });
+    divideExtras(record, parts, roomSizes);
 }
 
 } // namespace

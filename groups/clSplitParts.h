@@ -11,7 +11,8 @@
 // group with persons of its own (fresh person numbers), without payments.
 // A person's entries (beds, guest, prices, prices per night) move with the
 // person, and the parts' quantities of every extra service add up to the
-// reservation's quantity, the last part taking what is left.
+// reservation's quantity (by nights, persons or room sizes, with the
+// quantity's own decimals), the last part taking what is left.
 class clSplitParts
 {
 public:

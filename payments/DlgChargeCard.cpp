@@ -45,6 +45,7 @@ bool DlgChargeCard::init(const QString &resNr, bool group)
     }
     groupMode = group;
     ui->lineEditBetrag->setMode(clLineEdit::DecimalNumber);
+    ui->lineEditBetrag->setAmountName(ui->label_8->text());
     clDB *db = clDB::instance();
     QComboBox *types = ui->comboBoxZahlungsart;
     const QString fixedType = db->get_GlobalValue(QStringLiteral("DefChargePaymentType"));
@@ -62,7 +63,8 @@ bool DlgChargeCard::init(const QString &resNr, bool group)
 
 bool DlgChargeCard::inputComplete()
 {
-    betrag = ui->lineEditBetrag->takeAmount();
+    if (!ui->lineEditBetrag->takeAmount(betrag))
+        return false;
     if (betrag.isEmpty()) {
         showMessage(tr("PleaseEditBetrag"), QMessageBox::Warning, QMessageBox::Ok, QString(), QMessageBox::Ok);
         return false;

@@ -69,6 +69,7 @@ void DlgZahlungen::prepare()
     table->setFont(common->dialogFont());
 
     ui->lineEditBetrag->setMode(clLineEdit::DecimalNumber);
+    ui->lineEditBetrag->setAmountName(ui->label_8->text());
     resetNewPayment();
     for (QWidget *input : std::initializer_list<QWidget *>{
              ui->dateEditZahlungsdatum, ui->lineEditBetrag, ui->lineEditBemerkung, ui->pushButtonOk,
@@ -104,23 +105,46 @@ void DlgZahlungen::resetNewPayment()
     ui->lineEditBetrag->setValueText(open);
 }
 
-void DlgZahlungen::storePayment()
+bool DlgZahlungen::storePayment()
 {
-    const QString amount = ui->lineEditBetrag->takeAmount();
+    QString amount;
+    if (!ui->lineEditBetrag->takeAmount(amount))
+        return false;
     if (amount.isEmpty())
-        return;
+        return true;
     QComboBox *type = ui->comboBoxZahlungsart;
     if (type->currentIndex() < 0) {
         showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);
-        return;
+        return false;
     }
-    const QDateTime moment(ui->dateEditZahlungsdatum->date(), ui->timeEditZahlungszeit->time(),
-                           Qt::LocalTime);
-    model->addPayment(QString::number(moment.toSecsSinceEpoch()), type->currentData().toString(),
-                      type->currentText(), ui->lineEditBemerkung->text(), amount);
+    model->addPayment(paymentTime(), type->currentData().toString(), type->currentText(),
+                      ui->lineEditBemerkung->text(), amount);
     ui->lineEditBemerkung->clear();
     ui->lineEditBetrag->clear();
     resetNewPayment();
+    return true;
+}
+
+// The seconds since 1970 of the typed local moment. A time the clocks skip
+// when they are put forward is read with the offset before the change, that
+// is as the time the clocks show an hour later, and the user is told so.
+QString DlgZahlungen::paymentTime()
+{
+    const QDate date = ui->dateEditZahlungsdatum->date();
+    const QTime time = ui->timeEditZahlungszeit->time();
+    const qint64 seconds = QDateTime(date, time, Qt::LocalTime).toSecsSinceEpoch();
+    const QDateTime stored = QDateTime::fromSecsSinceEpoch(seconds);
+    if (stored.date() == date && stored.time() == QTime(time.hour(), time.minute(), time.second()))
+        return QString::number(seconds);
+    const qint64 wallClock = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    const int offsetBefore = QDateTime::fromSecsSinceEpoch(wallClock - 3 * 3600).offsetFromUtc();
+    const QDateTime moved = QDateTime::fromSecsSinceEpoch(wallClock - offsetBefore);
+    showMessage(tr("The time %1 does not exist on %2: the clocks were put forward. "
+                   "The payment is booked at %3.")
+                    .arg(time.toString(QStringLiteral("HH:mm")), date.toString(QStringLiteral("dd.MM.yyyy")),
+                         moved.toString(QStringLiteral("HH:mm"))),
+                QMessageBox::Information, QMessageBox::Ok);
+    return QString::number(moved.toSecsSinceEpoch());
 }
 
 // Only payments are added here: the ones the record holds keep their index
@@ -139,9 +163,12 @@ void DlgZahlungen::on_pushButtonStore_clicked()
     storePayment();
 }
 
+// A payment refused on the way keeps the dialog open: closing would drop
+// what the user typed.
 void DlgZahlungen::on_pushButtonOk_clicked()
 {
-    storePayment();
+    if (!storePayment())
+        return;
     accepted = true;
     close();
 }

@@ -40,7 +40,9 @@ private slots:
 private:
     void prepare();
     void resetNewPayment();
-    void storePayment();
+    // False when the typed payment stays in the fields for correcting.
+    bool storePayment();
+    QString paymentTime();
 
     Ui::DlgZahlungen *ui;
     ZahlungenModel *model = nullptr;

@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "moCommon.h"
 
 #include <QStringList>
 
@@ -39,32 +40,37 @@ QString clInterfacePayment::storedText(const QVariant &reservationId)
         .toString();
 }
 
-QString clInterfacePayment::nightlyPrice(int newNights, int persons) const
+// Each price is one fraction of the payment's amounts, divided once and
+// rounded once: dividing step by step would round the quotients on the way.
+QString clInterfacePayment::nightlyPrice(int newNights, int persons, const QString &scaleNet) const
 {
     using D = clDecimalString;
     const int paid = paidNights();
     if (paid < 1)
         return QString();
-    const QString paidText = QString::number(paid);
-    const QString personsText = QString::number(persons);
+    QString numerator;
+    int denominator = paid * persons;
     if (newNights < paid && kind() > 0) {
         const float percent = commissionPercent();
         if (percent > minCommission && percent < maxCommission) {
             // The paid net without commission over the paid nights, plus the
-            // commission over the nights that remain.
-            const QString perNight = D::divide(D::divide(D::subtract(net(), commission()), paidText),
-                                               personsText);
-            const QString commissionShare =
-                D::divide(D::divide(commission(), QString::number(newNights)), personsText);
-            return D::add(perNight, commissionShare);
+            // commission over the nights that remain:
+            // ((net - commission) * newNights + commission * paid) / (paid * newNights * persons).
+            numerator = D::add(D::multiply(D::subtract(net(), commission()), QString::number(newNights)),
+                               D::multiply(commission(), QString::number(paid)));
+            denominator *= newNights;
+        } else if (percent < -minCommission) {
+            numerator = net();
         }
-        if (percent < -minCommission)
-            return D::divide(D::divide(net(), paidText), personsText);
+    } else if (newNights == paid) {
+        numerator = kind() == -1 ? D::subtract(net(), commission()) : net();
+    }
+    if (numerator.isEmpty())
         return QString();
+    QString divisor = QString::number(denominator);
+    if (!scaleNet.isEmpty()) {
+        numerator = D::multiply(numerator, scaleNet);
+        divisor = D::multiply(divisor, net());
     }
-    if (newNights == paid) {
-        const QString paidAmount = kind() == -1 ? D::subtract(net(), commission()) : net();
-        return D::divide(D::divide(paidAmount, paidText), personsText);
-    }
-    return QString();
+    return D::divideTo(numerator, divisor, moCommon::instance()->moneyDecimals());
 }

@@ -27,9 +27,11 @@ public:
     QString commission() const { return m_values.value(QStringLiteral("kommBetrag")); }
 
     // The price per night of each of `persons` persons for a stay of
-    // `newNights`; empty when the payment gives none and the price tables
-    // decide. `persons` and `newNights` must be positive.
-    QString nightlyPrice(int newNights, int persons) const;
+    // `newNights`, rounded to the money decimals; empty when the payment
+    // gives none and the price tables decide. With a scaleNet the price is
+    // scaled by scaleNet / net(), which must not be zero then. `persons` and
+    // `newNights` must be positive.
+    QString nightlyPrice(int newNights, int persons, const QString &scaleNet = QString()) const;
 
 private:
     QString m_text;

@@ -10,12 +10,11 @@
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clQuantity.h"
 #include "sqlText.h"
 
 #include <QEventLoop>
 #include <QSqlQuery>
-
-#include <cmath>
 
 namespace {
 
@@ -363,13 +362,11 @@ clReservationDict DlgEditReservation::splitOffPerson(int index)
         record.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("reservation_id")));
     clReservationDict part = record;
     const int persons = personCount(record, bedKey);
-    const double kept = double(persons - 1) / persons;
     for (clKeyIndex j; record.contains(QStringLiteral("z_anzahl") + j.text()); j++) {
         const QString key = QStringLiteral("z_anzahl") + j.text();
-        const int quantity = record.value(key).toInt();
-        const int share = int(std::floor(quantity * kept + 0.5));
-        part.insert(key, quantity - share);
-        record.insert(key, share);
+        const QStringList shares = clQuantity::split(clQuantity::of(record.value(key)), {persons - 1, 1});
+        record.insert(key, shares.at(0));
+        part.insert(key, shares.at(1));
     }
     while (part.contains(personIdKey + QStringLiteral("0")))
         clDB::RemovePerson(part, 0);

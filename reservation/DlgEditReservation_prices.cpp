@@ -9,6 +9,7 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clQuantity.h"
 #include "sqlText.h"
 
 #include <QMenu>
@@ -63,10 +64,10 @@ void DlgEditReservation::updateTotals()
     const QString gross = db->CalcGrossPrice(record);
     showAmount(ui->lineEditPreiseNetto, net);
     showAmount(ui->lineEditPreiseBrutto, gross);
-    QString percent = QStringLiteral("0.00");
+    QString percent = QStringLiteral("0");
     if (gross.toDouble() > 0)
-        percent = clDecimalString::multiply(QStringLiteral("100"), clDecimalString::divide(net, gross));
-    const QString percentText = clDecimalString::roundTo(percent, 0) + QLatin1Char('%');
+        percent = clDecimalString::divideTo(clDecimalString::multiply(QStringLiteral("100"), net), gross, 0);
+    const QString percentText = percent + QLatin1Char('%');
     ui->lineEditPreiseProzent->setText(percentText);
     ui->lineEditPreiseProzent->setToolTip(percentText);
 
@@ -377,7 +378,7 @@ void DlgEditReservation::fillDefaultExtras()
         const QString &n = j.text();
         if (extraRule(QStringLiteral("online_type"), record.value(QStringLiteral("zusatzleistung_id") + n))
                 != QLatin1String("3")
-            || record.value(QStringLiteral("z_anzahl") + n).toInt() != 0
+            || !clDecimalString::isZero(clQuantity::of(record.value(QStringLiteral("z_anzahl") + n)))
             || record.value(QStringLiteral("z_def_anz") + n).toInt() == 0)
             continue;
         record.insert(QStringLiteral("z_anzahl") + n, SetZusatzStandardModel::defaultQuantity(record, n, true));

@@ -161,8 +161,7 @@ bool DlgEditReservation::interfaceNightlyPrice(const QString &paymentText, int n
         showMessage(tr("MessageRepriceNotPossible"), QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
-    price = clDecimalString::multiply(
-        price, clDecimalString::divide(record.value(QStringLiteral("netto")).toString(), payment.net()));
+    price = payment.nightlyPrice(newNights, persons, record.value(QStringLiteral("netto")).toString());
     return true;
 }
 

@@ -74,6 +74,10 @@
         <source>Type</source>
         <translation>Art</translation>
     </message>
+    <message>
+        <source>The time %1 does not exist on %2: the clocks were put forward. The payment is booked at %3.</source>
+        <translation>Die Uhrzeit %1 gibt es am %2 nicht: Die Uhren wurden vorgestellt. Die Zahlung wird um %3 gebucht.</translation>
+    </message>
 </context>
 <context>
     <name>SetZusatzStandardModel</name>
@@ -297,6 +301,10 @@ Bitte prüfen Sie das Login und geben Sie das Passwort erneut ein.</translation>
     <message>
         <source>Please edit an integer number.</source>
         <translation>Bitte geben Sie eine ganze Zahl ein.</translation>
+    </message>
+    <message>
+        <source>%1: please enter the amount with at most %2 decimals.</source>
+        <translation>%1: Bitte geben Sie den Betrag mit höchstens %2 Nachkommastellen ein.</translation>
     </message>
 </context>
 <context>
@@ -1889,6 +1897,10 @@ ODER </translation>
     <message>
         <source>Step 4 of 4 failed: the persons of reservation %1 could not take their beds and are listed as conflicts. Reservation %2 was cancelled.</source>
         <translation>Schritt 4 von 4 fehlgeschlagen: Die Personen der Reservierung %1 konnten ihre Betten nicht belegen und stehen in der Konfliktliste. Reservierung %2 wurde storniert.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,10 @@
         <source>Type</source>
         <translation>Type</translation>
     </message>
+    <message>
+        <source>The time %1 does not exist on %2: the clocks were put forward. The payment is booked at %3.</source>
+        <translation>The time %1 does not exist on %2: the clocks were put forward. The payment is booked at %3.</translation>
+    </message>
 </context>
 <context>
     <name>SetZusatzStandardModel</name>
@@ -297,6 +301,10 @@ Please check the login and type the password again.</translation>
     <message>
         <source>Please edit an integer number.</source>
         <translation>Please enter a whole number.</translation>
+    </message>
+    <message>
+        <source>%1: please enter the amount with at most %2 decimals.</source>
+        <translation>%1: please enter the amount with at most %2 decimals.</translation>
     </message>
 </context>
 <context>
@@ -1889,6 +1897,10 @@ OR </translation>
     <message>
         <source>Step 4 of 4 failed: the persons of reservation %1 could not take their beds and are listed as conflicts. Reservation %2 was cancelled.</source>
         <translation>Step 4 of 4 failed: the persons of reservation %1 could not take their beds and are listed as conflicts. Reservation %2 was cancelled.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
     </message>
 </context>
 <context>

@@ -24,8 +24,14 @@ private slots:
     void arithmetic();
     void largeAmounts_data();
     void largeAmounts();
+    void isMoneyAmount_data();
+    void isMoneyAmount();
+    void divideTo_data();
+    void divideTo();
     void followsMoneyDecimals();
     void generatedMoneyCases();
+    void generatedChains_data();
+    void generatedChains();
 };
 
 void tst_DecimalString::init()
@@ -62,7 +68,8 @@ void tst_DecimalString::roundTo_data()
     QTest::newRow("2.4 to whole") << "2.4" << 0 << "2";
     QTest::newRow("0.7 to whole") << "0.7" << 0 << "1";
     QTest::newRow("-0.7 to whole") << "-0.7" << 0 << "-1";
-    QTest::newRow("negative zero keeps sign") << "-0.004" << 2 << "-0.00";
+    QTest::newRow("no negative zero") << "-0.004" << 2 << "0.00";
+    QTest::newRow("no negative zero to whole") << "-0.4" << 0 << "0";
     QTest::newRow("empty text") << "" << 2 << ".00";
     QTest::newRow("many decimals asked") << "1.5" << 9 << "1.500000000";
     QTest::newRow("not an amount") << "12abc" << 2 << "0.00";
@@ -191,7 +198,9 @@ void tst_DecimalString::arithmetic_data()
     QTest::newRow("sign") << "multiply" << "-2.5" << "4" << "-10.00";
     QTest::newRow("tiny product kept") << "multiply" << "0.001" << "0.01" << "0.00001";
     QTest::newRow("rate on a large price") << "multiply" << "67891.12" << "0.19" << "12899.3128";
-    QTest::newRow("zero of mixed signs") << "multiply" << "-0.00" << "5" << "-0.00";
+    QTest::newRow("zero of mixed signs") << "multiply" << "-0.00" << "5" << "0.00";
+    QTest::newRow("tiny negative quotient") << "divide" << "-1" << "1000000000000000000000"
+                                            << "0.000000000000000000";
     QTest::newRow("empty factor") << "multiply" << "" << "5" << "0.00";
     QTest::newRow("thirds") << "divide" << "100" << "3" << "33.3333";
     QTest::newRow("sevenths") << "divide" << "100.00" << "7" << "14.2857";
@@ -270,10 +279,67 @@ void tst_DecimalString::largeAmounts()
     QCOMPARE(calculate(operation, a, b), expected);
 }
 
+void tst_DecimalString::isMoneyAmount_data()
+{
+    QTest::addColumn<int>("moneyDecimals");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("cents") << 2 << "236.94" << true;
+    QTest::newRow("whole") << 2 << "100" << true;
+    QTest::newRow("one decimal") << 2 << "12.5" << true;
+    QTest::newRow("an amount appended to another") << 2 << "236.94100" << false;
+    QTest::newRow("three decimals") << 2 << "40.005" << false;
+    QTest::newRow("trailing zero counts") << 2 << "10.000" << false;
+    QTest::newRow("three money decimals") << 3 << "40.005" << true;
+    QTest::newRow("no decimals at all") << 0 << "12.5" << false;
+    QTest::newRow("no amount") << 2 << "12,5" << false;
+}
+
+void tst_DecimalString::isMoneyAmount()
+{
+    QFETCH(int, moneyDecimals);
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    moCommon::instance()->setMoneyFormat('f', moneyDecimals, QStringLiteral("0"), 1);
+    QCOMPARE(clDecimalString::isMoneyAmount(text), expected);
+}
+
+void tst_DecimalString::divideTo_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("persons and nights at once") << "3433.31" << "24" << 2 << "143.05";
+    QTest::newRow("exact half away from zero") << "0.05" << "2" << 2 << "0.03";
+    QTest::newRow("negative half away from zero") << "-0.05" << "2" << 2 << "-0.03";
+    QTest::newRow("just below the half") << "397683492.4910" << "265122328327.3334" << 3 << "0.001";
+    QTest::newRow("percent") << "45000.00" << "540.00" << 0 << "83";
+    QTest::newRow("no negative zero") << "-1" << "3000" << 2 << "0.00";
+    QTest::newRow("comma operands") << "1,5" << "0,5" << 1 << "3.0";
+    QTest::newRow("by zero") << "5" << "0" << 2 << "0.00";
+    QTest::newRow("beyond the range") << "999999999999999999999999" << "0.1" << 2 << "0.00";
+}
+
+void tst_DecimalString::divideTo()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    QCOMPARE(clDecimalString::divideTo(a, b, decimals), expected);
+}
+
 void tst_DecimalString::followsMoneyDecimals()
 {
     moCommon::instance()->setMoneyFormat('f', 3, QStringLiteral("0"), 1);
     QCOMPARE(clDecimalString::roundDefault(QStringLiteral("1.23456")), QStringLiteral("1.235"));
+    // The half is decided beyond the eighteenth decimal: 0.00149999999999999962...
+    QCOMPARE(clDecimalString::roundDefault(clDecimalString::divide(QStringLiteral("397683492.4910"),
+                                                                   QStringLiteral("265122328327.3334"))),
+             QStringLiteral("0.001"));
     QCOMPARE(clDecimalString::add(QStringLiteral("1"), QStringLiteral("2")),
              QStringLiteral("3.000"));
     moCommon::instance()->setMoneyFormat('f', 0, QStringLiteral("0"), 1);
@@ -387,6 +453,8 @@ QString roundedText(const Natural &numerator, const Natural &denominator, int de
     const Natural twice = times(shifted(numerator, decimals), Natural{2});
     QString digits = textOf(quotient(plus(twice, denominator), times(denominator, Natural{2})));
     digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));
+    if (decimals == 0)
+        return digits;
     return digits.left(digits.size() - decimals) + QLatin1Char('.') + digits.right(decimals);
 }
 
@@ -409,9 +477,20 @@ Exact exactOf(const QString &text)
     return exact;
 }
 
+// No negative zero.
 QString withSign(bool negative, const QString &magnitude)
 {
-    return negative ? QLatin1Char('-') + magnitude : magnitude;
+    const bool zero = QString(magnitude).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty();
+    return negative && !zero ? QLatin1Char('-') + magnitude : magnitude;
+}
+
+// a / b rounded half away from zero.
+QString referenceQuotient(const QString &a, const QString &b, int decimals)
+{
+    const Exact x = exactOf(a);
+    const Exact y = exactOf(b);
+    return withSign(x.negative != y.negative,
+                    roundedText(shifted(x.digits, y.scale), shifted(y.digits, x.scale), decimals));
 }
 
 // The exact result of a op b rounded half away from zero to two decimals.
@@ -424,10 +503,8 @@ QString referenceResult(const QString &operation, const QString &a, const QStrin
         return withSign(x.negative != y.negative,
                       roundedText(times(x.digits, y.digits), shifted(one, x.scale + y.scale), 2));
     }
-    if (operation == QLatin1String("divide")) {
-        return withSign(x.negative != y.negative,
-                      roundedText(shifted(x.digits, y.scale), shifted(y.digits, x.scale), 2));
-    }
+    if (operation == QLatin1String("divide"))
+        return referenceQuotient(a, b, 2);
     const int scale = qMax(x.scale, y.scale);
     const Natural first = shifted(x.digits, scale - x.scale);
     const Natural second = shifted(y.digits, scale - y.scale);
@@ -524,6 +601,74 @@ void tst_DecimalString::generatedMoneyCases()
         const QString expected = referenceResult(operation, a, b);
         if (result != expected)
             failures << QStringLiteral("%1(%2, %3) = %4, exact %5").arg(operation, a, b, result, expected);
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(QLatin1Char('\n'))));
+}
+
+void tst_DecimalString::generatedChains_data()
+{
+    QTest::addColumn<QString>("chain");
+    QTest::addColumn<int>("moneyDecimals");
+    for (int decimals : {2, 3}) {
+        for (const char *chain : {"net per night and person", "price scaled by two nets",
+                                  "net as percent of the list price", "commission over fewer nights",
+                                  "any quotient"})
+            QTest::addRow("%s, %d decimals", chain, decimals) << QString::fromLatin1(chain) << decimals;
+    }
+}
+
+// Chains that end in a stored or shown amount, as the prices panel and the
+// repricing of an interface payment compute them: multiplied first, divided
+// once, rounded once; every result is the exact value's rounding.
+void tst_DecimalString::generatedChains()
+{
+    QFETCH(QString, chain);
+    QFETCH(int, moneyDecimals);
+    moCommon::instance()->setMoneyFormat('f', moneyDecimals, QStringLiteral("0"), 1);
+    using D = clDecimalString;
+    AmountGenerator generator;
+    const auto nonZero = [&](int integerDigits, int decimals) {
+        QString amount;
+        do {
+            amount = generator.amount(integerDigits, decimals, false);
+        } while (exactOf(amount).digits == Natural{0});
+        return amount;
+    };
+    QStringList failures;
+    for (int i = 0; i < 20000; ++i) {
+        QString numerator;
+        QString denominator;
+        QString result;
+        int decimals = moneyDecimals;
+        if (chain == QLatin1String("net per night and person")) {
+            numerator = generator.amount(5, 2, false);
+            denominator = D::multiply(generator.count(30), generator.count(12));
+            result = D::divideTo(numerator, denominator, decimals);
+        } else if (chain == QLatin1String("price scaled by two nets")) {
+            numerator = D::multiply(generator.price(), generator.amount(5, 2, false));
+            denominator = nonZero(5, 2);
+            result = D::divideTo(numerator, denominator, decimals);
+        } else if (chain == QLatin1String("net as percent of the list price")) {
+            numerator = D::multiply(QStringLiteral("100"), generator.amount(5, 2, false));
+            denominator = nonZero(5, 2);
+            decimals = 0;
+            result = D::divideTo(numerator, denominator, 0);
+        } else if (chain == QLatin1String("commission over fewer nights")) {
+            const QString net = generator.amount(5, 2, false);
+            const QString commission = generator.amount(3, 2, false);
+            const QString paid = generator.count(14);
+            const QString nights = generator.count(14);
+            numerator = D::add(D::multiply(D::subtract(net, commission), nights), D::multiply(commission, paid));
+            denominator = D::multiply(D::multiply(paid, nights), generator.count(8));
+            result = D::divideTo(numerator, denominator, decimals);
+        } else {
+            numerator = generator.amount(12, 4, true);
+            denominator = nonZero(12, 4);
+            result = D::roundDefault(D::divide(numerator, denominator));
+        }
+        const QString expected = referenceQuotient(numerator, denominator, decimals);
+        if (result != expected)
+            failures << QStringLiteral("%1 / %2 = %3, exact %4").arg(numerator, denominator, result, expected);
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(QLatin1Char('\n'))));
 }

@@ -74,6 +74,8 @@ private slots:
     void tableFollowsTheEditor();
     void groupPaymentIsSpreadOverTheMembers_data();
     void groupPaymentIsSpreadOverTheMembers();
+    void typedAmountReplacesTheDue_data();
+    void typedAmountReplacesTheDue();
     void unsavedMemberPaymentIsReported();
     void vanishedMemberKeepsItsShare();
     void paymentRefusedBeforeAnythingIsWritten_data();
@@ -365,6 +367,55 @@ void tst_groupdialog::groupPaymentIsSpreadOverTheMembers()
     QCOMPARE(editor->openAmount(), clDecimalString::roundDefault(clDecimalString::subtract("40.00", paid)));
     QCOMPARE(currentResNr(dialog), group.at(1));
     QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(1))});
+}
+
+void tst_groupdialog::typedAmountReplacesTheDue_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("byTab");
+    QTest::newRow("clicked") << 250 << false;
+    QTest::newRow("tabbed") << 260 << true;
+}
+
+// The amount field shows the group's due; what the user types replaces it.
+// An amount with too many decimals is refused and kept for correcting, and
+// nothing is booked until the corrected amount is paid.
+void tst_groupdialog::typedAmountReplacesTheDue()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, byTab);
+    const QList<int> group = makeGroup(dayOffset);
+    QCOMPARE(group.size(), 3);
+    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    QVERIFY(dialog);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    clLineEdit *amount = dialog->lineEditAmount();
+    QCOMPARE(amount->text(), QString("120.00"));
+    const QString text = DlgGroupingReservationBase::tr("Paid (group)");
+    const auto serverTotal = [&] {
+        QString total = "0.00";
+        for (int member : group)
+            for (const QString &paid : serverPayments(member, text).split(',', Qt::SkipEmptyParts))
+                total = clDecimalString::add(total, paid);
+        return total;
+    };
+
+    QVERIFY(clEditorDriver::enterField(amount, byTab));
+    QTest::keyClicks(amount, "40.005");
+    QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QCOMPARE(m_station->answers().shown().first().text,
+             clLineEdit::tr("%1: please enter the amount with at most %2 decimals.")
+                 .arg(DlgGroupingReservationBase::tr("Amount"))
+                 .arg(2));
+    QCOMPARE(amount->text(), QString("40.005"));
+    QCOMPARE(serverTotal(), QString("0.00"));
+
+    QTest::keyClicks(amount, "100");
+    QCOMPARE(amount->text(), QString("100"));
+    QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QCOMPARE(serverTotal(), QString("100.00"));
 }
 
 void tst_groupdialog::unsavedMemberPaymentIsReported()

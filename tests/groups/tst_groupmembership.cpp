@@ -41,6 +41,8 @@ private slots:
     void combineFailures_data();
     void combineFailures();
     void personTests();
+    void combineAddsUpQuantities_data();
+    void combineAddsUpQuantities();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -351,6 +353,49 @@ void tst_groupmembership::combineJoiningStays()
     QCOMPARE(kept.value("konflikt0").toInt(), 0);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tbelegung WHERE id_person=?",
                                     {kept.value("person_id0")}).toInt(), 5);
+}
+
+void tst_groupmembership::combineAddsUpQuantities_data()
+{
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("second");
+    QTest::addColumn<double>("combined");
+    QTest::newRow("1.5 and 1") << QVariant("1.5") << QVariant(1) << 2.5;
+    QTest::newRow("2.5 and 7.5") << QVariant(2.5) << QVariant("7.5") << 10.0;
+    QTest::newRow("typed 1,5 and 1,5") << QVariant("1,5") << QVariant("1,5") << 3.0;
+}
+
+// The combined reservation books the sum of both quantities of an extra,
+// fractions included.
+void tst_groupmembership::combineAddsUpQuantities()
+{
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, second);
+    QFETCH(double, combined);
+    const int extra = m_station->serverValue("SELECT MIN(zusatzleistung_id) FROM tzusatzleistung").toInt();
+    QVERIFY(extra > 0);
+    QList<clDict> records;
+    for (const QVariant &quantity : {first, second}) {
+        const int resNr = book(1, 2);
+        QVERIFY(resNr > 0);
+        clDict record = db()->GetReservation(resNr);
+        int j = 0;
+        while (record.contains("zusatzleistung_id" + QString::number(j))
+               && record.value("zusatzleistung_id" + QString::number(j)).toInt() != extra)
+            ++j;
+        record.insert("zusatzleistung_id" + QString::number(j), extra);
+        record.insert("z_anzahl" + QString::number(j), quantity);
+        records << record;
+    }
+    clReservationCombine combine(*db());
+    QCOMPARE(combine.combine(records.at(0), records.at(1), [](const QString &, QString &) { return false; }),
+             clReservationCombine::Combined);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT SUM(anzahl) FROM tzusatz_x_reservation WHERE id_reservation=? "
+                               "AND id_zusatzleistung=?",
+                               {reservationId(combine.keptNumber()), extra})
+                 .toDouble(),
+             combined);
 }
 
 void tst_groupmembership::combineFailures_data()

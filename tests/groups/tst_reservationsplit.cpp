@@ -301,34 +301,47 @@ void tst_reservationsplit::extrasShares_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("date");
-    QTest::addColumn<int>("quantity");
-    QTest::addColumn<QList<int>>("shares");
+    QTest::addColumn<QVariant>("quantity");
+    QTest::addColumn<QStringList>("shares");
 
-    QTest::newRow("date after the first of 4 nights") << int(clSplitParts::ByArrival) << 15 << 4
-                                                      << QList<int>{1, 3};
-    QTest::newRow("date in the middle, odd") << int(clSplitParts::ByArrival) << 16 << 3
-                                             << QList<int>{2, 1};
+    QTest::newRow("date after the first of 4 nights") << int(clSplitParts::ByArrival) << 15 << QVariant(4)
+                                                      << QStringList{"1", "3"};
+    QTest::newRow("date in the middle, odd") << int(clSplitParts::ByArrival) << 16 << QVariant(3)
+                                             << QStringList{"2", "1"};
+    QTest::newRow("date in the middle, 1.5") << int(clSplitParts::ByArrival) << 16 << QVariant(1.5)
+                                             << QStringList{"0.8", "0.7"};
     // The last night takes what is left, so the nights add up.
-    QTest::newRow("nights, 2 over 4") << int(clSplitParts::ByNights) << 0 << 2
-                                      << QList<int>{1, 1, 0, 0};
-    QTest::newRow("nights, 7 over 4") << int(clSplitParts::ByNights) << 0 << 7
-                                      << QList<int>{2, 2, 2, 1};
-    QTest::newRow("persons, 4 over 3") << int(clSplitParts::ByPersons) << 0 << 4
-                                       << QList<int>{1, 1, 2};
-    QTest::newRow("persons, 1 over 3") << int(clSplitParts::ByPersons) << 0 << 1
-                                       << QList<int>{0, 0, 1};
-    QTest::newRow("rooms, 7 over 1 and 2 persons") << int(clSplitParts::ByRooms) << 0 << 7
-                                                   << QList<int>{2, 5};
+    QTest::newRow("nights, 2 over 4") << int(clSplitParts::ByNights) << 0 << QVariant(2)
+                                      << QStringList{"1", "1", "0", "0"};
+    QTest::newRow("nights, 7 over 4") << int(clSplitParts::ByNights) << 0 << QVariant(7)
+                                      << QStringList{"2", "2", "2", "1"};
+    QTest::newRow("nights, 7.5 over 4") << int(clSplitParts::ByNights) << 0 << QVariant(7.5)
+                                        << QStringList{"1.9", "1.9", "1.9", "1.8"};
+    QTest::newRow("persons, 4 over 3") << int(clSplitParts::ByPersons) << 0 << QVariant(4)
+                                       << QStringList{"1", "1", "2"};
+    QTest::newRow("persons, 1 over 3") << int(clSplitParts::ByPersons) << 0 << QVariant(1)
+                                       << QStringList{"0", "0", "1"};
+    QTest::newRow("persons, city tax 2.5") << int(clSplitParts::ByPersons) << 0 << QVariant(2.5)
+                                           << QStringList{"0.8", "0.8", "0.9"};
+    QTest::newRow("persons, city tax 7.5") << int(clSplitParts::ByPersons) << 0 << QVariant(7.5)
+                                           << QStringList{"2.5", "2.5", "2.5"};
+    // Typed into the editor and not saved yet: a text with a comma.
+    QTest::newRow("persons, typed 1,5") << int(clSplitParts::ByPersons) << 0 << QVariant("1,5")
+                                        << QStringList{"0.5", "0.5", "0.5"};
+    QTest::newRow("rooms, 7 over 1 and 2 persons") << int(clSplitParts::ByRooms) << 0 << QVariant(7)
+                                                   << QStringList{"2", "5"};
+    QTest::newRow("rooms, 2.5 over 1 and 2 persons") << int(clSplitParts::ByRooms) << 0 << QVariant(2.5)
+                                                     << QStringList{"0.8", "1.7"};
 }
 
 // Three persons, one in room 10 and two in room 20; the parts are built
-// without saving.
+// without saving. The shares add up to the quantity exactly.
 void tst_reservationsplit::extrasShares()
 {
     QFETCH(int, mode);
     QFETCH(int, date);
-    QFETCH(int, quantity);
-    QFETCH(QList<int>, shares);
+    QFETCH(QVariant, quantity);
+    QFETCH(QStringList, shares);
 
     clDict record = clResFixture::newRecord(100, 14, 4);
     record.insert("reservation_id", 1);
@@ -343,10 +356,15 @@ void tst_reservationsplit::extrasShares()
     QCOMPARE(clSplitParts::build(record, clSplitParts::Mode(mode),
                                  QDate::fromString(QString::number(day(date)), "yyyyMMdd"), parts),
              clSplitParts::Accepted);
-    QList<int> given;
-    for (const clDict &part : parts)
-        given << part.value("z_anzahl0").toInt();
+    QStringList given;
+    QString sum = "0";
+    for (const clDict &part : parts) {
+        given << part.value("z_anzahl0").toString();
+        sum = clDecimalString::add(sum, part.value("z_anzahl0").toString());
+    }
     QCOMPARE(given, shares);
+    QVERIFY(clDecimalString::isZero(
+        clDecimalString::subtract(sum, quantity.toString().replace(',', '.'))));
 }
 
 // A person listed once per bed (a change of bed during the stay) is one

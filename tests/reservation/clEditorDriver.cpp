@@ -6,6 +6,7 @@
 #include "moCommon.h"
 #include "sqlText.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
 #include <QTextEdit>
@@ -67,6 +68,33 @@ void clEditorDriver::typeRemark(DlgEditReservation *editor, const QString &text)
     QTextEdit *remark = editor->remarkField();
     remark->moveCursor(QTextCursor::End);
     QTest::keyClicks(remark, text);
+}
+
+// A table moves between its cells on Tab; the field is then entered
+// backwards from the one after it.
+bool clEditorDriver::enterField(QWidget *field, bool byTab)
+{
+    field->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(field->window()))
+        return false;
+    if (byTab) {
+        const auto neighbour = [field](bool forward) {
+            QWidget *widget = field;
+            do
+                widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
+            while (widget != field
+                   && (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() || !widget->isVisible()));
+            return widget;
+        };
+        QWidget *before = neighbour(false);
+        const bool backwards = qobject_cast<QAbstractItemView *>(before) != nullptr;
+        QWidget *from = backwards ? neighbour(true) : before;
+        from->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(from, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    } else {
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(field->width() - 3, field->height() / 2));
+    }
+    return QTest::qWaitFor([field] { return field->hasFocus(); });
 }
 
 void clEditorDriver::whenModal(QObject *owner, const char *className, const std::function<void(QWidget *)> &act)

@@ -33,6 +33,9 @@ public:
     int demoReservation(const QString &condition = QString()) const;
 
     static void typeRemark(DlgEditReservation *editor, const QString &text);
+    // Puts the focus into the field as a user does: a click at its right
+    // end, or Tab from the field before it. True once the field has it.
+    static bool enterField(QWidget *field, bool byTab);
 
     // From now on the default-extras question is answered by act; an empty
     // act goes back to "Speichern" without a tick.

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -45,6 +46,7 @@ private slots:
     void closingWhileARemovalRuns();
     void failedSplitRestoresTheSource();
     void splitTwoOfFourIntoTheGroup();
+    void splitKeepsATypedFractionalQuantity();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -576,6 +578,49 @@ void tst_bedchanges::splitTwoOfFourIntoTheGroup()
     QCOMPARE(reservationValue(resNr, "id_parent").toInt(), sourceId);
     // The replica the grid draws from holds the whole group.
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM treservation WHERE id_parent=?", {sourceId}).toInt(), 3);
+}
+
+// A quantity typed into the extras table and not saved yet is shared as a
+// decimal when a person is split off: 1,5 late check-outs over two persons
+// give 0.8 and 0.7, not 0 (or 2).
+void tst_bedchanges::splitKeepsATypedFractionalQuantity()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = freshReservation(2, 1);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    int row = -1;
+    for (clKeyIndex j; editor->reservationRecord().contains("zusatzleistung_id" + j.text()); j++) {
+        if (editor->reservationRecord().value("zusatzleistung_id" + j.text()).toInt() == lateCheckOutId())
+            row = j.number();
+    }
+    QVERIFY(row >= 0);
+    auto *table = editor->findChild<QTableView *>("tableViewZusatzleistungen");
+    QVERIFY(table->isVisible());
+    table->scrollTo(table->model()->index(row, 1));
+    const QPoint centre = table->visualRect(table->model()->index(row, 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    auto *cell = table->viewport()->findChild<QLineEdit *>();
+    QVERIFY(cell);
+    cell->selectAll();
+    QTest::keyClicks(cell, "1,5");
+    QTest::keyClick(cell, Qt::Key_Return);
+    QTRY_COMPARE(editor->reservationRecord().value("z_anzahl" + QString::number(row)).toString(), QString("1.5"));
+
+    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(part > before);
+    const auto quantity = [&](int number) {
+        return m_station
+            ->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation ON "
+                          "id_reservation=reservation_id WHERE res_nr=? AND id_zusatzleistung=?",
+                          {number, lateCheckOutId()})
+            .toString();
+    };
+    QCOMPARE(quantity(resNr), QString("0.8"));
+    QCOMPARE(quantity(part), QString("0.7"));
 }
 
 QTEST_MAIN(tst_bedchanges)

@@ -243,29 +243,44 @@ void tst_payments::cancelAndReadOnlyLeaveTheRecord()
 void tst_payments::paymentTimesAcrossDaylightSaving_data()
 {
     QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("time");
     QTest::addColumn<qint64>("utcSeconds");
+    QTest::addColumn<QString>("shownTime");
+    QTest::addColumn<bool>("told");
 
     // Central European time: UTC+1 before 31.03.2024 02:00, UTC+2 after.
-    QTest::newRow("winter time") << QDate(2024, 3, 30) << qint64(1711805400);
-    QTest::newRow("summer time") << QDate(2024, 3, 31) << qint64(1711888200);
+    QTest::newRow("winter time") << QDate(2024, 3, 30) << QTime(14, 30) << qint64(1711805400) << "14:30" << false;
+    QTest::newRow("summer time") << QDate(2024, 3, 31) << QTime(14, 30) << qint64(1711888200) << "14:30" << false;
+    QTest::newRow("just before the change") << QDate(2024, 3, 31) << QTime(1, 59) << qint64(1711846740) << "01:59"
+                                            << false;
+    // 02:30 does not exist that night; it is booked as the moment the clocks
+    // then show 03:30, not an hour earlier.
+    QTest::newRow("skipped by the change") << QDate(2024, 3, 31) << QTime(2, 30) << qint64(1711848600) << "03:30"
+                                           << true;
 }
 
 void tst_payments::paymentTimesAcrossDaylightSaving()
 {
     QFETCH(QDate, date);
+    QFETCH(QTime, time);
     QFETCH(qint64, utcSeconds);
+    QFETCH(QString, shownTime);
+    QFETCH(bool, told);
     clReservationDict record;
     QString shown;
     QVERIFY(runPayments(record, false, [&](DlgZahlungen *dialog) {
         dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
         dialog->findChild<clDateEditWithPopup *>("dateEditZahlungsdatum")->setDate(date);
-        dialog->findChild<QTimeEdit *>("timeEditZahlungszeit")->setTime(QTime(14, 30));
+        dialog->findChild<QTimeEdit *>("timeEditZahlungszeit")->setTime(time);
         typePayment(dialog, "10", QString());
         shown = dialog->findChild<QTableView *>("tableViewZahlungen")->model()->index(0, 0).data().toString();
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     }));
     QCOMPARE(record.value("p_datum0").toString(), QString::number(utcSeconds));
-    QCOMPARE(shown, date.toString("dd.MM.yyyy") + " 14:30");
+    QCOMPARE(shown, date.toString("dd.MM.yyyy") + " " + shownTime);
+    QCOMPARE(m_messages->shown().size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(m_messages->shown().first().text.contains("03:30"), qPrintable(m_messages->shown().first().text));
 }
 
 // Extra 1 per person and night (2 persons, 3 nights: 6), booked 2; extra 2
@@ -340,29 +355,38 @@ void tst_payments::interfacePrice_data()
 {
     QTest::addColumn<QString>("payment");
     QTest::addColumn<int>("nights");
+    QTest::addColumn<int>("persons");
+    QTest::addColumn<QString>("scaleNet");
     QTest::addColumn<QString>("price");
 
     const QString paid = "{\"zahlungsart\":\"%1\",\"dauer\":\"3\",\"netto\":\"300.00\","
                          "\"kommProzent\":\"%2\",\"kommBetrag\":\"30.00\"}";
-    QTest::newRow("shorter, commission") << paid.arg(1).arg(10) << 2 << "52.50";
-    QTest::newRow("shorter, no commission") << paid.arg(1).arg(0) << 2 << "";
-    QTest::newRow("shorter, commission too high") << paid.arg(1).arg(50) << 2 << "";
-    QTest::newRow("shorter, negative commission") << paid.arg(1).arg(-5) << 2 << "50";
-    QTest::newRow("paid nights kept") << paid.arg(1).arg(10) << 3 << "50";
-    QTest::newRow("paid nights kept, without commission") << paid.arg(-1).arg(10) << 3 << "45";
-    QTest::newRow("longer") << paid.arg(1).arg(10) << 4 << "";
-    QTest::newRow("no paid nights") << "{\"zahlungsart\":\"1\",\"netto\":\"300\"}" << 2 << "";
+    QTest::newRow("shorter, commission") << paid.arg(1).arg(10) << 2 << 2 << "" << "52.50";
+    QTest::newRow("shorter, no commission") << paid.arg(1).arg(0) << 2 << 2 << "" << "";
+    QTest::newRow("shorter, commission too high") << paid.arg(1).arg(50) << 2 << 2 << "" << "";
+    QTest::newRow("shorter, negative commission") << paid.arg(1).arg(-5) << 2 << 2 << "" << "50.00";
+    QTest::newRow("paid nights kept") << paid.arg(1).arg(10) << 3 << 2 << "" << "50.00";
+    QTest::newRow("paid nights kept, without commission") << paid.arg(-1).arg(10) << 3 << 2 << "" << "45.00";
+    QTest::newRow("longer") << paid.arg(1).arg(10) << 4 << 2 << "" << "";
+    QTest::newRow("no paid nights") << "{\"zahlungsart\":\"1\",\"netto\":\"300\"}" << 2 << 2 << "" << "";
+    QTest::newRow("scaled by the reservation's net") << paid.arg(1).arg(10) << 2 << 2 << "330.00" << "57.75";
+    // 3433.31 / 3 / 8 is 143.0546...; a rounded first quotient gave 143.06.
+    QTest::newRow("rounded once")
+        << "{\"zahlungsart\":\"1\",\"dauer\":\"3\",\"netto\":\"3433.31\"}" << 3 << 8 << "" << "143.05";
+    // (1000 - 97.03) / 3 / 7 + 97.03 / 2 / 7 = 42.99857... + 6.93071... = 49.92928...
+    QTest::newRow("commission, rounded once")
+        << "{\"zahlungsart\":\"1\",\"dauer\":\"3\",\"netto\":\"1000.00\",\"kommProzent\":\"9.7\","
+           "\"kommBetrag\":\"97.03\"}" << 2 << 7 << "" << "49.93";
 }
 
 void tst_payments::interfacePrice()
 {
     QFETCH(QString, payment);
     QFETCH(int, nights);
+    QFETCH(int, persons);
+    QFETCH(QString, scaleNet);
     QFETCH(QString, price);
-    const QString result = clInterfacePayment(payment, false).nightlyPrice(nights, 2);
-    QCOMPARE(result.isEmpty(), price.isEmpty());
-    if (!price.isEmpty())
-        QVERIFY2(clDecimalString::isZero(clDecimalString::subtract(result, price)), qPrintable(result));
+    QCOMPARE(clInterfacePayment(payment, false).nightlyPrice(nights, persons, scaleNet), price);
 }
 
 int main(int argc, char **argv)

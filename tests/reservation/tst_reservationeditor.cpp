@@ -10,6 +10,7 @@
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clKeyIndex.h"
+#include "clLineEdit.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
@@ -44,6 +45,8 @@ private slots:
     void goingOnlineWaitsForOpenEditors();
     void savingOfflineIsReplayedLater();
     void paymentsAreStoredOnce();
+    void typedAmountReplacesTheDue_data();
+    void typedAmountReplacesTheDue();
     void extendByTwoNights();
     void stayEndsAfterTheLastAllowedDay();
     void failedRebookingKeepsTheEdits();
@@ -400,6 +403,66 @@ void tst_reservationeditor::paymentsAreStoredOnce()
     for (clKeyIndex k; stored.contains("p_betrag" + k.text()); k++)
         paid = clDecimalString::add(paid, stored.value("p_betrag" + k.text()).toString());
     QCOMPARE(clDecimalString::roundDefault(paid), total);
+}
+
+void tst_reservationeditor::typedAmountReplacesTheDue_data()
+{
+    QTest::addColumn<bool>("byTab");
+    QTest::newRow("clicked") << false;
+    QTest::newRow("tabbed") << true;
+}
+
+// The payments dialog fills the due into the empty amount field when the
+// user enters it; what the user types replaces it. An amount with too many
+// decimals is refused, stays as typed and keeps the dialog open; the server
+// stores exactly what was typed.
+void tst_reservationeditor::typedAmountReplacesTheDue()
+{
+    QFETCH(bool, byTab);
+    const int resNr = freshReservation(14, 2, byTab ? 110 : 100, 3);
+    QVERIFY(resNr > 0);
+    const QVariant id = m_station->serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?", {resNr});
+    m_station->serverExec("DELETE FROM tzahlung WHERE id_reservation=?", {id});
+    DlgEditReservation *editor = openEditor(resNr);
+    const QString due = field<QLineEdit>(editor, "lineEditPreiseOffen")->text();
+    QVERIFY(!clDecimalString::isZero(due));
+
+    QString prefilled;
+    QString refusedShown;
+    bool openAfterRefusal = false;
+    clEditorDriver::whenModal(this, "DlgZahlungen", [&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        QVERIFY(clEditorDriver::enterField(amount, byTab));
+        prefilled = amount->text();
+        QTest::keyClicks(amount, "100");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonStore"), Qt::LeftButton);
+
+        QVERIFY(clEditorDriver::enterField(amount, byTab));
+        QTest::keyClicks(amount, "40.005");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        openAfterRefusal = dialog->isVisible();
+        refusedShown = amount->text();
+        QTest::keyClicks(amount, "40.05");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen2"), Qt::LeftButton);
+    QCOMPARE(prefilled, due);
+    QVERIFY(openAfterRefusal);
+    QCOMPARE(refusedShown, QString("40.005"));
+    const QList<clMessageQuestion> shown = m_station->answers().shown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text, clLineEdit::tr("%1: please enter the amount with at most %2 decimals.")
+                                     .arg(DlgZahlungen::tr("Amount"))
+                                     .arg(2));
+
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT group_concat(betrag, ' ') FROM (SELECT betrag FROM tzahlung "
+                                    "WHERE id_reservation=? ORDER BY zahlung_id)",
+                                    {id})
+                 .toString(),
+             QString("100 40.05"));
 }
 
 void tst_reservationeditor::extendByTwoNights()

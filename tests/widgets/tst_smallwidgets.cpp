@@ -72,6 +72,8 @@ class tst_SmallWidgets : public QObject
 private slots:
     void lineEditFocusOut_data();
     void lineEditFocusOut();
+    void lineEditTypingReplacesPrefilled_data();
+    void lineEditTypingReplacesPrefilled();
     void lineEditFocusInFillsEmptyField();
     void lineEditSetValueText_data();
     void lineEditSetValueText();
@@ -96,46 +98,100 @@ private slots:
 void tst_SmallWidgets::lineEditFocusOut_data()
 {
     QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("amount");
     QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("message");
-    QTest::newRow("decimal comma passes") << 2 << "12,50" << "12,50" << "";
-    QTest::newRow("decimal point passes") << 2 << "12.5" << "12.5" << "";
-    QTest::newRow("decimal with letter") << 2 << "12.5x" << "7.25" << "Please edit a number.";
-    QTest::newRow("integer passes") << 3 << "-42" << "-42" << "";
-    QTest::newRow("integer with point") << 3 << "3.0" << "7.25" << "Please edit an integer number.";
-    QTest::newRow("integer with comma") << 3 << "3,0" << "7.25" << "Please edit an integer number.";
-    QTest::newRow("any text") << 1 << "abc" << "abc" << "";
-    QTest::newRow("empty field left alone") << 2 << "" << "" << "";
+    QTest::newRow("decimal comma passes") << 2 << false << "12,50" << "";
+    QTest::newRow("decimal point passes") << 2 << false << "12.5" << "";
+    QTest::newRow("decimal with letter") << 2 << false << "12.5x" << "Please edit a number.";
+    QTest::newRow("many decimals in a number field") << 2 << false << "40.005" << "";
+    QTest::newRow("money decimals in an amount") << 2 << true << "40,05" << "";
+    QTest::newRow("many decimals in an amount")
+        << 2 << true << "40.005" << "Amount: please enter the amount with at most 2 decimals.";
+    QTest::newRow("amounts run together")
+        << 2 << true << "236.94100" << "Amount: please enter the amount with at most 2 decimals.";
+    QTest::newRow("no number in an amount") << 2 << true << "12.5x" << "Please edit a number.";
+    QTest::newRow("integer passes") << 3 << false << "-42" << "";
+    QTest::newRow("integer with point") << 3 << false << "3.0" << "Please edit an integer number.";
+    QTest::newRow("integer with comma") << 3 << false << "3,0" << "Please edit an integer number.";
+    QTest::newRow("any text") << 1 << false << "abc" << "";
+    QTest::newRow("empty field left alone") << 2 << true << "" << "";
 }
 
+// Refused input stays as typed: the remembered value put in its place
+// would be booked by the next Ok.
 void tst_SmallWidgets::lineEditFocusOut()
 {
     QFETCH(int, mode);
+    QFETCH(bool, amount);
     QFETCH(QString, input);
-    QFETCH(QString, shown);
     QFETCH(QString, message);
 
     RecordingProvider provider;
     clLineEdit edit;
     edit.setMode(mode);
+    if (amount)
+        edit.setAmountName("Amount");
     edit.setValueText(mode == 3 ? QString("7") : QString("7.25"));
-    // Mode 3 refuses "7.25" as the remembered value; keep one that fits.
     const QString remembered = edit.validText();
     edit.setText(input);
     loseFocus(&edit);
 
+    QCOMPARE(edit.text(), input);
+    QCOMPARE(edit.validText(), remembered);
     if (message.isEmpty()) {
         QVERIFY(provider.questions.isEmpty());
-        QCOMPARE(edit.text(), shown);
-    } else {
-        QCOMPARE(provider.questions.size(), 1);
-        QCOMPARE(provider.questions.first().text, message);
-        QCOMPARE(provider.questions.first().icon, int(QMessageBox::Information));
-        QCOMPARE(provider.questions.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(edit.text(), remembered);
+        return;
     }
-    QCOMPARE(edit.validText(), remembered);
+    QCOMPARE(provider.questions.size(), 1);
+    QCOMPARE(provider.questions.first().text, message);
+    QCOMPARE(provider.questions.first().icon, int(QMessageBox::Information));
+    QCOMPARE(provider.questions.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void tst_SmallWidgets::lineEditTypingReplacesPrefilled_data()
+{
+    QTest::addColumn<bool>("byTab");
+    QTest::addColumn<QString>("prefilled");
+    QTest::newRow("click, filled on focus") << false << "";
+    QTest::newRow("tab, filled on focus") << true << "";
+    QTest::newRow("click, filled before") << false << "97.50";
+    QTest::newRow("tab, filled before") << true << "97.50";
+}
+
+// The program's value is selected whichever way the field gets the focus
+// (a click's press and release put the cursor where they land), so typing
+// replaces it; what the user typed is kept on the next visit.
+void tst_SmallWidgets::lineEditTypingReplacesPrefilled()
+{
+    QFETCH(bool, byTab);
+    QFETCH(QString, prefilled);
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *edit = new clLineEdit(&window);
+    edit->move(0, 40);
+    edit->setMode(clLineEdit::DecimalNumber);
+    edit->setValueText("236.94");
+    edit->setText(prefilled);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    const auto enter = [&] {
+        if (byTab)
+            QTest::keyClick(before, Qt::Key_Tab);
+        else
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 3, edit->height() / 2));
+        QTRY_VERIFY(edit->hasFocus());
+    };
+    enter();
+    QTest::keyClicks(edit, "100");
+    QCOMPARE(edit->text(), QString("100"));
+
+    before->setFocus();
+    enter();
+    QTest::keyClicks(edit, "5");
+    QCOMPARE(edit->text(), byTab ? QString("5") : QString("1005"));
 }
 
 void tst_SmallWidgets::lineEditFocusInFillsEmptyField()
@@ -188,27 +244,39 @@ void tst_SmallWidgets::lineEditIgnoresUnknownMode()
 void tst_SmallWidgets::lineEditTakesAmount_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("amount");
-    QTest::newRow("point") << "12.50" << "12.50" << "12.50";
-    QTest::newRow("comma") << "20,00" << "20.00" << "20.00";
-    QTest::newRow("zero") << "0,00" << "0.00" << "";
-    QTest::newRow("no number") << "12a" << "12a" << "";
-    QTest::newRow("exponent") << "1e3" << "1e3" << "";
-    QTest::newRow("not a number") << "nan" << "nan" << "";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("point") << "12.50" << true << "12.50" << "12.50";
+    QTest::newRow("comma") << "20,00" << true << "20.00" << "20.00";
+    QTest::newRow("zero") << "0,00" << true << "0.00" << "";
+    QTest::newRow("empty") << "" << true << "" << "";
+    QTest::newRow("no number") << "12a" << false << "12a" << "";
+    QTest::newRow("exponent") << "1e3" << false << "1e3" << "";
+    QTest::newRow("not a number") << "nan" << false << "nan" << "";
+    QTest::newRow("too many decimals") << "40,005" << false << "40,005" << "";
 }
 
+// A refused amount is said once, also when Ok follows leaving the field,
+// and stays selected for typing over.
 void tst_SmallWidgets::lineEditTakesAmount()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, taken);
     QFETCH(QString, shown);
     QFETCH(QString, amount);
+    RecordingProvider provider;
     clLineEdit edit;
     edit.setMode(clLineEdit::DecimalNumber);
+    edit.setAmountName("Amount");
     edit.setText(typed);
-    QCOMPARE(edit.takeAmount(), amount);
+    loseFocus(&edit);
+    QString took = "x";
+    QCOMPARE(edit.takeAmount(took), taken);
+    QCOMPARE(took, amount);
     QCOMPARE(edit.text(), shown);
+    QCOMPARE(provider.questions.size(), taken ? 0 : 1);
+    QCOMPARE(edit.selectedText(), taken ? QString() : typed);
 }
 
 void tst_SmallWidgets::colorLabelSwatches_data()
