@@ -8,12 +8,14 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clTriggerGuard.h"
 #include "clUserIdentity.h"
 #include "sqlText.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -36,8 +38,12 @@ bool bookPayment(clReservationDict &record, const clPaymentDict &payment, const 
 
 } // namespace
 
+// The editor's save and the members' payments wait for the server; until
+// they are booked neither payment button starts another round.
 void DlgGroupingReservationBase::on_pushButtonPaid_clicked()
 {
+    const clTriggerGuard busy({findChild<QPushButton *>(QStringLiteral("pushButtonPaid")),
+                               pushButtonChargeCardGroup()});
     if (comboBoxPaymentType()->currentIndex() < 0) {
         showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);
         return;
@@ -118,6 +124,8 @@ QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
 // server whatever the editor holds, and the amount is booked at once.
 void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
 {
+    const clTriggerGuard busy({findChild<QPushButton *>(QStringLiteral("pushButtonPaid")),
+                               pushButtonChargeCardGroup()});
     clUserIdentity *user = clUserIdentity::current();
     ReservationGroupModel *model = groupModel();
     if (!user || !user->CheckPrivilege(QStringLiteral("ShowCC")) || !model)

@@ -10,6 +10,7 @@
 #include "clDB.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
+#include "clTriggerGuard.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
 
@@ -146,6 +147,8 @@ void DlgEditReservation::ccButtonAction(QAction *action)
 // that it can book it by hand.
 void DlgEditReservation::chargeCard()
 {
+    const clTriggerGuard busy({ui->pushButtonPreiseCCActions, ui->pushButtonOk, ui->pushButtonClose,
+                               ui->pushButtonStorno});
     if (!isValidReservation() || resNr <= 0) {
         showMessage(tr("NoValidReservation"), QMessageBox::Warning, QMessageBox::Ok);
         return;

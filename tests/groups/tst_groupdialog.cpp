@@ -3,6 +3,7 @@
 #include "DlgGroupingReservation.h"
 #include "DlgGroupingReservationQuer.h"
 #include "DlgInput.h"
+#include "FaultInjector.h"
 #include "ReservationGroupModel.h"
 #include "clAnswerScript.h"
 #include "clRemoteDB.h"
@@ -78,6 +79,7 @@ private slots:
     void checkInAndOutOfAllMembers();
     void cancellingTheWholeGroupClosesTheEditor();
     void cardChargeIsSpreadOverTheMembers();
+    void secondPaidClickWhileTheServerIsSlowBooksOnce();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -515,6 +517,36 @@ void tst_groupdialog::cardChargeIsSpreadOverTheMembers()
     QCOMPARE(editor->reservationNumber(), group.at(0));
     QCOMPARE(editor->openAmount(), QString("0.00"));
     QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(0))});
+}
+
+// The server answers each member's save slowly; a second click on "Paid"
+// while the first round still waits books nothing more, and the button
+// shows that it is busy until the round is done.
+void tst_groupdialog::secondPaidClickWhileTheServerIsSlowBooksOnce()
+{
+    const QList<int> group = makeGroup(260);
+    QCOMPARE(group.size(), 3);
+    DlgEditReservation *editor = m_editors->open(group.at(0));
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    QPushButton *paid = field<QPushButton>(dialog, "pushButtonPaid");
+    m_station->faults().delayAnswer(400, 3, "updatereservation.php");
+    bool enabledMeanwhile = true;
+    QTimer::singleShot(150, dialog, [&] {
+        enabledMeanwhile = paid->isEnabled();
+        paid->setEnabled(true);
+        QTest::mouseClick(paid, Qt::LeftButton);
+    });
+    QTest::mouseClick(paid, Qt::LeftButton);
+
+    QVERIFY(!enabledMeanwhile);
+    QVERIFY(paid->isEnabled());
+    const QString text = DlgGroupingReservationBase::tr("Paid (group)");
+    for (int member : group)
+        QCOMPARE(serverPayments(member, text), QString("40.00"));
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("0.00"));
+    QCOMPARE(m_station->answers().shown().size(), 0);
 }
 
 QTEST_MAIN(tst_groupdialog)
