@@ -147,8 +147,7 @@ void DlgEditReservation::ccButtonAction(QAction *action)
 // that it can book it by hand.
 void DlgEditReservation::chargeCard()
 {
-    const clTriggerGuard busy({ui->pushButtonPreiseCCActions, ui->pushButtonOk, ui->pushButtonClose,
-                               ui->pushButtonStorno});
+    const clTriggerGuard busy({ui->pushButtonPreiseCCActions});
     if (!isValidReservation() || resNr <= 0) {
         showMessage(tr("NoValidReservation"), QMessageBox::Warning, QMessageBox::Ok);
         return;

@@ -7,6 +7,7 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clTriggerGuard.h"
 #include "clUpdateWaiter.h"
 #include "sqlText.h"
 
@@ -45,6 +46,9 @@ bool DlgEditReservation::saveReservation(bool syncAfterSave)
     if (!applyDefaultExtras(false) && !DlgSetZusatzStandard::execSetDefaults(record))
         return false;
 
+    // Whatever started the save, the editor is not closed or saved again
+    // until it is over.
+    const clTriggerGuard busy({ui->pushButtonOk, ui->pushButtonClose, ui->pushButtonStorno});
     bool rightRefused = false;
     int number = resNr;
     if (modified) {
