@@ -8,6 +8,7 @@
 #include "ui_DlgCheckUpdate.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -64,7 +65,7 @@ void DlgCheckUpdate::on_pushButtonStart_clicked()
     ui->progressBar->setRange(0, 100);
     ui->progressBar->setValue(0);
     ui->progressBar->show();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     const QString path = downloadInstaller();
     const clInstallerFiles::Step step =
@@ -94,7 +95,7 @@ QString DlgCheckUpdate::downloadInstaller()
     const QString path = link->DownloadFile(updateLink, this);
     // Progress reports are queued; the last one carries the size the
     // server announced.
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return path;
 }
 
@@ -137,5 +138,5 @@ void DlgCheckUpdate::downloadProgress(qlonglong received, qlonglong total)
     ui->progressBar->setRange(0, int(total));
     ui->progressBar->setValue(int(received));
     ui->progressBar->repaint();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

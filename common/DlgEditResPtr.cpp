@@ -1,6 +1,7 @@
 #include "DlgEditResPtr.h"
 
 #include "clReservationEditor.h"
+#include "clWaitGuard.h"
 #include "moCommon.h"
 
 #include <QDialog>
@@ -9,6 +10,7 @@ DlgEditResPtr::DlgEditResPtr(QObject *parent)
     : QObject(parent)
 {
     m_deletionTimer.setSingleShot(true);
+    connect(&m_deletionTimer, &QTimer::timeout, this, &DlgEditResPtr::deleteWhenIdle);
     m_editor = moCommon::instance()->createReservationEditor();
 }
 
@@ -32,10 +34,6 @@ void DlgEditResPtr::release()
     // Owned by the service object until the delay is over, so a run that
     // ends first does not lose it.
     setParent(moCommon::instance());
-    connect(&m_deletionTimer, &QTimer::timeout, this, [this] {
-        deleteEditor();
-        delete this;
-    });
     m_deletionTimer.start(deletionDelay);
 }
 
@@ -43,6 +41,18 @@ void DlgEditResPtr::destroyNow()
 {
     m_closed = true;
     moCommon::instance()->unregisterResHolder(this);
+    setParent(moCommon::instance());
+    deleteWhenIdle();
+}
+
+// An editor whose save waits for the server is still running on the stack
+// under that wait, though its window may have closed meanwhile.
+void DlgEditResPtr::deleteWhenIdle()
+{
+    if (!clWaitGuard::idle()) {
+        m_deletionTimer.start(idleRetryMs);
+        return;
+    }
     deleteEditor();
     delete this;
 }

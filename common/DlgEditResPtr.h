@@ -17,6 +17,9 @@ class DlgEditResPtr : public QObject
 
 public:
     static constexpr int deletionDelay = 3000;
+    // While a wait or a modal dialog runs, the deletion is tried again this
+    // much later: code under that wait may still use the editor.
+    static constexpr int idleRetryMs = 100;
 
     // Makes the editor at once (through the registry's editor services).
     explicit DlgEditResPtr(QObject *parent = nullptr);
@@ -26,7 +29,8 @@ public:
     // The last release closes the holder, unregisters it and deletes the
     // editor and then the holder after the delay.
     void release();
-    // Closes, unregisters and deletes editor and holder at once.
+    // Closes, unregisters and deletes editor and holder at once, or as soon
+    // as no wait runs.
     void destroyNow();
 
     bool holds(const QObject *editor) const;
@@ -36,6 +40,7 @@ public:
     int references() const { return m_references; }
 
 private:
+    void deleteWhenIdle();
     void deleteEditor();
 
     bool m_closed = false;

@@ -1,5 +1,6 @@
 #include "moCommon.h"
 
+#include "clWaitGuard.h"
 #include "version.h"
 
 #include <QCoreApplication>
@@ -256,8 +257,10 @@ bool inGuiThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-void waitWithEvents(int milliseconds)
+void waitWithEvents(int milliseconds, const QString &what)
 {
+    const clWaitGuard guard(what.isEmpty() ? QCoreApplication::translate("clWaitGuard", "Please wait")
+                                           : what);
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();

@@ -362,7 +362,9 @@ QString osName(bool shortName);
 bool dbOptionDefault();
 QString md5Hex(const QString &text);
 QString filterNameChars(const QString &text);
-void waitWithEvents(int milliseconds);
+// Lets events run for the time given, without the user's input to the
+// windows open now (see clWaitGuard); what tells the user what it waits for.
+void waitWithEvents(int milliseconds, const QString &what = QString());
 // The calling thread is the application's (GUI) thread, which must wait for
 // other threads in a local event loop instead of blocking.
 bool inGuiThread();

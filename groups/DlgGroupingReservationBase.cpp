@@ -335,8 +335,12 @@ void DlgGroupingReservationBase::showContextMenu(const QPoint &point)
         action->setData(number);
         action->setEnabled(entries.at(number).second);
     }
-    if (QAction *chosen = menu.exec(QCursor::pos()))
-        runContextAction(chosen->data().toInt(), index);
+    // The table may be reloaded while the menu is open: the row then acts
+    // only where it still is, and not at all once the rows were replaced.
+    const QPersistentModelIndex row(index);
+    QAction *chosen = menu.exec(QCursor::pos());
+    if (chosen && row.isValid())
+        runContextAction(chosen->data().toInt(), row);
 }
 
 // Wheel turns over the payment type scroll nothing and choose nothing.

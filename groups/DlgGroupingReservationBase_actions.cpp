@@ -9,12 +9,14 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clTriggerGuard.h"
 #include "clUserIdentity.h"
 #include "sqlText.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -38,8 +40,12 @@ bool bookPayment(clReservationDict &record, const clPaymentDict &payment, const 
 
 } // namespace
 
+// The editor's save and the members' payments wait for the server; until
+// they are booked neither payment button starts another round.
 void DlgGroupingReservationBase::on_pushButtonPaid_clicked()
 {
+    const clTriggerGuard busy({findChild<QPushButton *>(QStringLiteral("pushButtonPaid")),
+                               pushButtonChargeCardGroup()});
     if (comboBoxPaymentType()->currentIndex() < 0) {
         showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);
         return;
@@ -126,6 +132,8 @@ QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
 // and to book the payments.
 void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
 {
+    const clTriggerGuard busy({findChild<QPushButton *>(QStringLiteral("pushButtonPaid")),
+                               pushButtonChargeCardGroup()});
     ReservationGroupModel *model = groupModel();
     if (!model)
         return;

@@ -1,6 +1,7 @@
 #include "DlgEditGstPtr.h"
 
 #include "DlgEditGuest.h"
+#include "clWaitGuard.h"
 #include "moCommon.h"
 
 DlgEditGstPtr::DlgEditGstPtr(QObject *parent)
@@ -9,6 +10,7 @@ DlgEditGstPtr::DlgEditGstPtr(QObject *parent)
     , m_editor(new DlgEditGuest)
 {
     m_deletionTimer.setSingleShot(true);
+    connect(&m_deletionTimer, &QTimer::timeout, this, &DlgEditGstPtr::deleteEditorAndHolder);
 }
 
 DlgEditGstPtr::~DlgEditGstPtr()
@@ -31,7 +33,6 @@ void DlgEditGstPtr::release()
     // Owned by the service object until the delay is over, so a run that
     // ends first does not lose it.
     setParent(moCommon::instance());
-    connect(&m_deletionTimer, &QTimer::timeout, this, &DlgEditGstPtr::deleteEditorAndHolder);
     m_deletionTimer.start(deletionDelayMs);
 }
 
@@ -42,8 +43,14 @@ void DlgEditGstPtr::destroyNow()
     deleteEditorAndHolder();
 }
 
+// An editor whose request waits for the server is still running on the
+// stack under that wait, though its window may have closed meanwhile.
 void DlgEditGstPtr::deleteEditorAndHolder()
 {
+    if (!clWaitGuard::idle()) {
+        m_deletionTimer.start(idleRetryMs);
+        return;
+    }
     if (m_editor)
         m_editor->deleteLater();
     m_editor = nullptr;

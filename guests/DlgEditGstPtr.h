@@ -15,6 +15,9 @@ class DlgEditGstPtr : public QObject
 
 public:
     static constexpr int deletionDelayMs = 3000;
+    // While a wait or a modal dialog runs, the deletion is tried again this
+    // much later: code under that wait may still use the editor.
+    static constexpr int idleRetryMs = 100;
 
     explicit DlgEditGstPtr(QObject *parent = nullptr);
     ~DlgEditGstPtr() override;

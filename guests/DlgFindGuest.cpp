@@ -335,8 +335,11 @@ void DlgFindGuest::showContextMenu(const QPoint &position)
         action->setIconVisibleInMenu(false);
         action->setData(command);
     }
-    if (QAction *chosen = menu.exec(QCursor::pos()))
-        runContextCommand(chosen->data().toInt(), index);
+    // The results may be searched again while the menu is open.
+    const QPersistentModelIndex row(index);
+    QAction *chosen = menu.exec(QCursor::pos());
+    if (chosen && row.isValid())
+        runContextCommand(chosen->data().toInt(), row);
 }
 
 void DlgFindGuest::runContextCommand(int command, const QModelIndex &index)

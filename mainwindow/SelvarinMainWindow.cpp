@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QProcess>
 #include <QProgressDialog>
@@ -347,7 +348,7 @@ void SelvarinMainWindow::closeEvent(QCloseEvent *event)
     progress.setMinimumDuration(0);
     progress.setWindowFlags((progress.windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowCloseButtonHint);
     progress.setValue(1);
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     moCommon *common = moCommon::instance();
     clDB *db = clDB::instance();

@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clOneShotBody.h"
 #include "clServerFormat.h"
+#include "clWaitGuard.h"
 #include "moCommon.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,10 @@ bool transferFailed(const QNetworkReply *reply)
 // running between the tries.
 void lockPolling(QMutex &mutex)
 {
+    if (mutex.try_lock())
+        return;
     const bool gui = inGuiThread();
+    const clWaitGuard guard(QCoreApplication::translate("NetworkClient", "Waiting for the server"));
     while (!mutex.try_lock()) {
         if (gui)
             waitWithEvents(10);
@@ -151,7 +155,8 @@ clDict NetworkClient::Send(const QString &url, const clDict &params,
 }
 
 // Hands the request over and waits for the worker's reply. The GUI thread
-// waits in a local event loop that the worker's signal ends. Once the
+// waits in a local event loop that the worker's signal ends; the user's
+// input to the windows that wait is dropped meanwhile. Once the
 // application quits, no event loop runs any more: the rest of the wait
 // blocks instead of spinning.
 void NetworkClient::waitForReply()
@@ -161,6 +166,8 @@ void NetworkClient::waitForReply()
         m_ReplyReady.acquire();
         return;
     }
+    const clWaitGuard guard(tr("Waiting for the server (%1)").arg(QUrl(m_Url).fileName()),
+                            m_More.timeoutMs);
     QEventLoop loop;
     QEventLoop *outerLoop = std::exchange(m_pWaitLoop, &loop);
     m_RequestReady.release();
@@ -185,7 +192,7 @@ void NetworkClient::Stop()
     lockPolling(m_Mutex);
     m_Url.clear();
     m_RequestReady.release();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_Mutex.unlock();
 }
 
@@ -407,6 +414,7 @@ QString NetworkClient::SendTest(const QString &url, int timeoutMs, const QString
         caCertificates = m_CaCertificates;
     }
     const QNetworkRequest request = makeRequest(url, caCertificates);
+    const clWaitGuard guard(tr("Waiting for the server (%1)").arg(QUrl(url).fileName()), timeoutMs);
     QEventLoop loop;
     QNetworkAccessManager manager;
     manager.setProxy(proxyFor(proxyHost, proxyPort));

@@ -1,7 +1,9 @@
 #include "clBackgroundRequest.h"
 
+#include "clWaitGuard.h"
 #include "moCommon.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 
@@ -30,6 +32,7 @@ clDict clBackgroundRequest::reply()
 void clBackgroundRequest::wait()
 {
     if (inGuiThread()) {
+        const clWaitGuard guard(QCoreApplication::translate("NetworkClient", "Waiting for the server"));
         QEventLoop loop;
         QObject::connect(m_thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
         if (!m_bDone)

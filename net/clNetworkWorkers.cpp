@@ -1,10 +1,14 @@
 #include "clNetworkWorkers.h"
 
 #include "NetworkClient.h"
+#include "clWaitGuard.h"
 #include "moCommon.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace {
 const int idleWorkerPollMs = 10;
@@ -100,6 +104,8 @@ void clNetworkWorkers::Stop()
 // request fails at once.
 NetworkClient *clNetworkWorkers::take()
 {
+    // Made at the first wait, kept for all of them.
+    std::optional<clWaitGuard> guard;
     for (;;) {
         bool nestedAtLimit = false;
         if (NetworkClient *client = tryTake(nestedAtLimit)) {
@@ -116,10 +122,13 @@ NetworkClient *clNetworkWorkers::take()
             if (m_bStopped)
                 return nullptr;
         }
-        if (inGuiThread())
+        if (inGuiThread()) {
+            if (!guard)
+                guard.emplace(QCoreApplication::translate("NetworkClient", "Waiting for the server"));
             waitWithEvents(idleWorkerPollMs);
-        else
+        } else {
             waitForFreeWorker();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "moCommon.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProgressDialog>
 #include <QSqlQuery>
 #include <QTime>
@@ -116,7 +117,7 @@ void clRemoteDB::reconnect()
     progress.setWindowFlags((progress.windowFlags() & ~Qt::WindowCloseButtonHint)
                             | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     progress.setValue(1);
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     const bool loggedIn = db->StationLogin();
     if (db->m_stationLoginState == 3) {

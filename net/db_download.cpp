@@ -5,6 +5,7 @@
 #include "clLocalDB.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
+#include "clWaitGuard.h"
 #include "moCommon.h"
 #include "thUpdate.h"
 
@@ -86,6 +87,8 @@ void clDB::Get_Dump(bool keepHashes)
     progress.setWindowTitle(tr("Download"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
+    // Its Cancel must reach it while a chunk is waited for.
+    clWaitGuard::keepInput(&progress);
     progress.setValue(0);
 
     if (m_pUpdateThread)

@@ -5,6 +5,7 @@
 #include "clRemoteDB.h"
 #include "clServerFormat.h"
 #include "clSpecialCommand.h"
+#include "clWaitGuard.h"
 #include "moCommon.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,7 @@ void thUpdate::UpdateAndWait()
     }
     StartUpdate();
     if (inGuiThread()) {
+        const clWaitGuard guard(tr("Waiting for the local data to be brought up to date"));
         QEventLoop loop;
         QTimer recheck;
         connect(this, &thUpdate::signalPassFinished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -110,7 +112,7 @@ void thUpdate::Stop()
 {
     m_bStop = true;
     m_PassSemaphore.release();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void thUpdate::StopAndWait()
@@ -119,6 +121,7 @@ void thUpdate::StopAndWait()
         return;
     Stop();
     if (inGuiThread()) {
+        const clWaitGuard guard(tr("Waiting for the update of the local data to end"));
         while (isRunning()) {
             QEventLoop loop;
             QTimer::singleShot(stopPollMs, &loop, &QEventLoop::quit);

@@ -6,6 +6,7 @@
 #include "moCommon.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 DlgCopyCard::DlgCopyCard()
     : ui(new Ui::DlgCopyCard)
@@ -99,7 +100,7 @@ void DlgCopyCard::on_pushButtonCheckResNr_clicked()
 {
     showList(false, tr("GetDataFromServerPleaseWait"));
     ui->pushButtonCheckResNr->setEnabled(false);
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QString other = ui->lineEditResNr->text();
     if (!isReservationNumber(other)) {
         showMessage(tr("PleaseEditReservation"), QMessageBox::Warning, QMessageBox::Ok, QString(), QMessageBox::Ok);

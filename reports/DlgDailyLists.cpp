@@ -5,6 +5,7 @@
 #include "clDocumentDesk.h"
 #include "clPrint.h"
 #include "clRemoteDB.h"
+#include "clTriggerGuard.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
 
@@ -192,6 +193,7 @@ clDict DlgDailyLists::currentRequest()
 
 void DlgDailyLists::CreateReports(bool excel)
 {
+    const clTriggerGuard busy({ui->pushButtonExcel, ui->pushButtonPreview});
     clDB *db = clDB::instance();
     if (!db->m_pRemoteDB || !db->m_pRemoteDB->IsOnline(true))
         return;

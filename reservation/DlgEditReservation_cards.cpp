@@ -11,6 +11,7 @@
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
+#include "clTriggerGuard.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
 
@@ -147,6 +148,7 @@ void DlgEditReservation::ccButtonAction(QAction *action)
 // the desk learns the amount, so that it is booked once, by hand.
 void DlgEditReservation::chargeCard()
 {
+    const clTriggerGuard busy({ui->pushButtonPreiseCCActions});
     if (!isValidReservation() || resNr <= 0) {
         showMessage(tr("NoValidReservation"), QMessageBox::Warning, QMessageBox::Ok);
         return;

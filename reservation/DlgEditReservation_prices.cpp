@@ -308,14 +308,20 @@ void DlgEditReservation::on_tableWidgetPricePerNight_cellDoubleClicked(int, int 
 
 void DlgEditReservation::on_tableWidgetPricePerNight_customContextMenuRequested(const QPoint &position)
 {
-    QTableWidgetItem *item = ui->tableWidgetPricePerNight->itemAt(position);
-    if (selectedPerson < 0 || !item)
+    QTableWidget *table = ui->tableWidgetPricePerNight;
+    const QTableWidgetItem *clicked = table->itemAt(position);
+    if (selectedPerson < 0 || !clicked)
         return;
+    const int row = clicked->row();
+    const int column = clicked->column();
     QMenu menu(this);
     QAction *price = menu.addAction(tr("&Price"));
     price->setShortcut(QKeySequence(QStringLiteral("P")));
     price->setData(0);
-    if (menu.exec(QCursor::pos()) == price)
+    if (menu.exec(QCursor::pos()) != price)
+        return;
+    // The table may have been filled again while the menu was open.
+    if (QTableWidgetItem *item = table->item(row, column); item && selectedPerson >= 0)
         editPricePerNight(price->data().toInt(), item);
 }
 

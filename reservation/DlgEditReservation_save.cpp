@@ -6,6 +6,7 @@
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clTriggerGuard.h"
 #include "clUpdateWaiter.h"
 #include "sqlText.h"
 
@@ -35,6 +36,9 @@ bool DlgEditReservation::saveReservation(bool syncAfterSave)
     if (!applyDefaultExtras(false) && !DlgSetZusatzStandard::execSetDefaults(record))
         return false;
 
+    // Whatever started the save, the editor is not closed or saved again
+    // until it is over.
+    const clTriggerGuard busy({ui->pushButtonOk, ui->pushButtonClose, ui->pushButtonStorno});
     bool rightRefused = false;
     int number = resNr;
     if (modified) {

@@ -137,8 +137,12 @@ void ReservationPersonenView::showContextMenu(const QPoint &position)
     } else {
         menu.addAction(commandText(AddBed))->setData(int(AddBed));
     }
-    if (QAction *chosen = menu.exec(QCursor::pos()))
-        runCommand(chosen->data().toInt(), index);
+    // The persons may be reloaded while the menu is open: a command on a
+    // row acts only where that row still is.
+    const QPersistentModelIndex row(index);
+    QAction *chosen = menu.exec(QCursor::pos());
+    if (chosen && (row.isValid() || !index.isValid()))
+        runCommand(chosen->data().toInt(), row);
 }
 
 void ReservationPersonenView::handleRepeat()

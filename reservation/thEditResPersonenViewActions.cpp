@@ -4,6 +4,7 @@
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clMutexGuard.h"
+#include "clWaitGuard.h"
 
 #include <QEventLoop>
 
@@ -108,6 +109,7 @@ void thEditResPersonenViewActions::stop()
         m_wakeUp.wakeOne();
     }
     if (isRunning()) {
+        const clWaitGuard guard(tr("Waiting for the persons to be saved"));
         QEventLoop loop;
         connect(this, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         if (isRunning())

@@ -3529,5 +3529,53 @@ Trotzdem verschieben?</translation>
         <source>updateAktionS</source>
         <translation>Online-Buchung storniert</translation>
     </message>
+    <message>
+        <source>Waiting for the local data to be brought up to date</source>
+        <translation>Warten auf den Abgleich der lokalen Daten</translation>
+    </message>
+    <message>
+        <source>Waiting for the update of the local data to end</source>
+        <translation>Warten auf das Ende des Abgleichs der lokalen Daten</translation>
+    </message>
+</context>
+<context>
+    <name>clWaitNotice</name>
+    <message>
+        <source>Please wait</source>
+        <translation>Bitte warten</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 s (time-out after %2 s per attempt)</source>
+        <translation>Wartet seit %1 s (Zeitlimit %2 s je Versuch)</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 s</source>
+        <translation>Wartet seit %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>clWaitGuard</name>
+    <message>
+        <source>Please wait</source>
+        <translation>Bitte warten</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkClient</name>
+    <message>
+        <source>Waiting for the server (%1)</source>
+        <translation>Warten auf den Server (%1)</translation>
+    </message>
+    <message>
+        <source>Waiting for the server</source>
+        <translation>Warten auf den Server</translation>
+    </message>
+</context>
+<context>
+    <name>thEditResPersonenViewActions</name>
+    <message>
+        <source>Waiting for the persons to be saved</source>
+        <translation>Warten auf das Speichern der Personen</translation>
+    </message>
 </context>
 </TS>

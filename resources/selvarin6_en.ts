@@ -3529,5 +3529,53 @@ Move it anyway?</translation>
         <source>updateAktionS</source>
         <translation>Online booking cancelled</translation>
     </message>
+    <message>
+        <source>Waiting for the local data to be brought up to date</source>
+        <translation>Waiting for the local data to be brought up to date</translation>
+    </message>
+    <message>
+        <source>Waiting for the update of the local data to end</source>
+        <translation>Waiting for the update of the local data to end</translation>
+    </message>
+</context>
+<context>
+    <name>clWaitNotice</name>
+    <message>
+        <source>Please wait</source>
+        <translation>Please wait</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 s (time-out after %2 s per attempt)</source>
+        <translation>Waiting for %1 s (time-out after %2 s per attempt)</translation>
+    </message>
+    <message>
+        <source>Waiting for %1 s</source>
+        <translation>Waiting for %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>clWaitGuard</name>
+    <message>
+        <source>Please wait</source>
+        <translation>Please wait</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkClient</name>
+    <message>
+        <source>Waiting for the server (%1)</source>
+        <translation>Waiting for the server (%1)</translation>
+    </message>
+    <message>
+        <source>Waiting for the server</source>
+        <translation>Waiting for the server</translation>
+    </message>
+</context>
+<context>
+    <name>thEditResPersonenViewActions</name>
+    <message>
+        <source>Waiting for the persons to be saved</source>
+        <translation>Waiting for the persons to be saved</translation>
+    </message>
 </context>
 </TS>

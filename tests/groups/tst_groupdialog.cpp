@@ -4,6 +4,7 @@
 #include "DlgGroupingReservationQuer.h"
 #include "DlgInput.h"
 #include "RequestJournal.h"
+#include "FaultInjector.h"
 #include "ReservationGroupModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
@@ -87,6 +88,7 @@ private slots:
     void cardChargeAsksTheEditorsRights();
     void paidMarkFollowsTheMoney_data();
     void paidMarkFollowsTheMoney();
+    void secondPaidClickWhileTheServerIsSlowBooksOnce();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -816,6 +818,36 @@ void tst_groupdialog::paidMarkFollowsTheMoney()
         QCOMPARE(open.startsWith('-') || clDecimalString::isZero(open), paid);
         QCOMPARE(serverStatusOf(resNr, "bezahlt"), paid ? 1 : 0);
     }
+}
+
+// The server answers each member's save slowly; a second click on "Paid"
+// while the first round still waits books nothing more, and the button
+// shows that it is busy until the round is done.
+void tst_groupdialog::secondPaidClickWhileTheServerIsSlowBooksOnce()
+{
+    const QList<int> group = makeGroup(260);
+    QCOMPARE(group.size(), 3);
+    DlgEditReservation *editor = m_editors->open(group.at(0));
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    QPushButton *paid = field<QPushButton>(dialog, "pushButtonPaid");
+    m_station->faults().delayAnswer(400, 3, "updatereservation.php");
+    bool enabledMeanwhile = true;
+    QTimer::singleShot(150, dialog, [&] {
+        enabledMeanwhile = paid->isEnabled();
+        paid->setEnabled(true);
+        QTest::mouseClick(paid, Qt::LeftButton);
+    });
+    QTest::mouseClick(paid, Qt::LeftButton);
+
+    QVERIFY(!enabledMeanwhile);
+    QVERIFY(paid->isEnabled());
+    const QString text = DlgGroupingReservationBase::tr("Paid (group)");
+    for (int member : group)
+        QCOMPARE(serverPayments(member, text), QString("40.00"));
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("0.00"));
+    QCOMPARE(m_station->answers().shown().size(), 0);
 }
 
 QTEST_MAIN(tst_groupdialog)

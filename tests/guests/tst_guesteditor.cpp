@@ -3,6 +3,7 @@
 #include "DlgEditGuest.h"
 #include "DlgEditGuestDetails.h"
 #include "DlgFindGuest.h"
+#include "FaultInjector.h"
 #include "FindGuestResultateModel.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
@@ -82,6 +84,7 @@ private slots:
     void requiredNameBlocksTheSave();
     void cardGroupStaysClosedWithoutTheRight();
     void deleteAsksFirst();
+    void cancelWhileTheDeleteWaits();
     void searchFilters_data();
     void searchFilters();
     void selectModeHandsTheGuestOver();
@@ -409,6 +412,43 @@ void tst_guesteditor::deleteAsksFirst()
     QVERIFY(!editor->isVisible());
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {number}).toInt(), 0);
     QCOMPARE(lockCount(number), 0);
+}
+
+// The server takes longer than the holder's deletion delay to delete the
+// guest; Cancel clicked meanwhile is dropped, so the editor is neither
+// closed nor freed under its own Delete, which closes it once done.
+void tst_guesteditor::cancelWhileTheDeleteWaits()
+{
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, "Lang", "Samuel", 0);
+    clGuestResults results;
+    QTest::mouseClick(child<QPushButton>(lastEditor(), "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(results.newGuests.size(), 1);
+    const int number = results.newGuests.first();
+
+    moCommon::instance()->EditGuest(nullptr, nullptr, number, QString(), QString(), 0);
+    QPointer<DlgEditGuest> editor = lastEditor();
+    QVERIFY(editor);
+    m_station->answers().answers.insert("ConfirmGastDelete", QMessageBox::Ok);
+    m_station->faults().delayAnswer(DlgEditGstPtr::deletionDelayMs + 500, 1, "deletegast.php");
+    bool closedMeanwhile = true;
+    QTimer duringDelete;
+    connect(&duringDelete, &QTimer::timeout, [&] {
+        if (m_station->faults().delayedRequests() == 0)
+            return;
+        duringDelete.stop();
+        QTest::mouseClick(child<QPushButton>(editor, "pushButtonCancel"), Qt::LeftButton);
+        closedMeanwhile = !editor->isVisible();
+    });
+    duringDelete.start(10);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonDelete"), Qt::LeftButton);
+
+    QVERIFY(!duringDelete.isActive());
+    QVERIFY(!closedMeanwhile);
+    QVERIFY(editor);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {number}).toInt(), 0);
+    QCOMPARE(lockCount(number), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!editor, 2 * DlgEditGstPtr::deletionDelayMs);
 }
 
 void tst_guesteditor::searchFilters_data()

@@ -1,5 +1,7 @@
 #include "DbConnection.h"
 #include "DlgDailyLists.h"
+#include "FaultInjector.h"
+#include "RequestJournal.h"
 #include "SqlHelper.h"
 #include "clDB.h"
 #include "clDocumentDesk.h"
@@ -46,6 +48,8 @@ private slots:
     void aRefusalIsNotOpened();
     void paymentWindowStaysWithinTwoDays();
     void choicesComeBackAfterClosing();
+    void secondClickDuringAFetchStartsNoOther_data();
+    void secondClickDuringAFetchStartsNoOther();
 
 private:
     struct User : clUserIdentity
@@ -370,6 +374,45 @@ void tst_DailyLists::choicesComeBackAfterClosing()
     QVERIFY(!child<QCheckBox>(&dialog, "checkBoxBedListArrival")->isChecked());
     QVERIFY(child<QCheckBox>(&dialog, "checkBoxBedListDeparture")->isChecked());
     QCOMPARE(child<QTimeEdit>(&dialog, "timeEditPaymentsEndTime")->time(), QTime(18, 45));
+}
+
+void tst_DailyLists::secondClickDuringAFetchStartsNoOther_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::newRow("the same button") << "pushButtonPreview";
+    QTest::newRow("the other button") << "pushButtonExcel";
+}
+
+// The server is slow with the list: the buttons are off until it is there,
+// and a click meanwhile fetches nothing more.
+void tst_DailyLists::secondClickDuringAFetchStartsNoOther()
+{
+    QFETCH(QString, second);
+    DlgDailyLists dialog;
+    dialog.show();
+    child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+    child<clDateEditWithPopup>(&dialog, "dateEditGuestListDate")->setDate(m_busyDay);
+    m_server->faults().delayAnswer(800, 1, QStringLiteral("getreport.php"));
+    bool enabledMeanwhile = true;
+    QTimer duringFetch;
+    connect(&duringFetch, &QTimer::timeout, [&] {
+        if (m_server->faults().delayedRequests() == 0)
+            return;
+        duringFetch.stop();
+        QPushButton *button = child<QPushButton>(&dialog, second.toLatin1().constData());
+        enabledMeanwhile = button->isEnabled();
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    duringFetch.start(10);
+    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonPreview"), Qt::LeftButton);
+
+    QVERIFY(!duringFetch.isActive());
+    QVERIFY(!enabledMeanwhile);
+    QCOMPARE(m_server->journal().entries(QStringLiteral("getreport.php")).size(), 1);
+    QCOMPARE(m_server->journal().entries(QStringLiteral("getexcel.php")).size(), 0);
+    QCOMPARE(m_desk.opened.size(), 1);
+    QVERIFY(child<QPushButton>(&dialog, "pushButtonPreview")->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "pushButtonExcel")->isEnabled());
 }
 
 QTEST_MAIN(tst_DailyLists)

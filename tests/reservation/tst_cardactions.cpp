@@ -1,6 +1,7 @@
 #include "CardActionEndpoints.h"
 #include "DlgChargeCard.h"
 #include "DlgCopyCard.h"
+#include "DlgEditResPtr.h"
 #include "DlgEditReservation.h"
 #include "DlgInput.h"
 #include "DlgRemoveCard.h"
@@ -56,6 +57,8 @@ private slots:
     void chargeIsBookedWhateverTheExtrasQuestion();
     void chargeIsSentOnce_data();
     void chargeIsSentOnce();
+    void closingWhileTheChargeIsSavedStoresThePaymentOnce_data();
+    void closingWhileTheChargeIsSavedStoresThePaymentOnce();
     void groupChargeFillsThePaymentDict();
     void copyCardToAnotherReservation();
     void copyTokenFromAnotherReservation();
@@ -373,6 +376,57 @@ void tst_cardactions::chargeIsBookedAsPayment()
 
 // The user is logged out while the card is charged: the charge went
 // through, the payment is not saved, and the desk learns the amount.
+void tst_cardactions::closingWhileTheChargeIsSavedStoresThePaymentOnce_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("Ok") << false << 1500;
+    // Longer than the holder waits before it deletes a closed editor.
+    QTest::newRow("Escape, not saving") << true << DlgEditResPtr::deletionDelay + 500;
+}
+
+// The payment of a charge is saved while the server answers slowly; Ok or
+// Escape pressed meanwhile neither saves it again nor closes and frees the
+// editor under the save.
+void tst_cardactions::closingWhileTheChargeIsSavedStoresThePaymentOnce()
+{
+    QFETCH(bool, escape);
+    QFETCH(int, delayMs);
+    const int resNr = freshReservation(5);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QPushButton *ok = editor->findChild<QPushButton *>("pushButtonOk");
+    clEditorDriver::whenModal(this, "DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20,00"); });
+    m_station->answers().answers.insert("MessageCheckSave", QMessageBox::No);
+    m_station->faults().delayAnswer(delayMs, 1, "updatereservation.php");
+    bool okEnabledMeanwhile = true;
+    QTimer duringSave;
+    connect(&duringSave, &QTimer::timeout, [&] {
+        if (m_station->faults().delayedRequests() == 0)
+            return;
+        duringSave.stop();
+        okEnabledMeanwhile = ok->isEnabled();
+        if (escape) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+        } else {
+            // Even a button left enabled takes no click while the save waits.
+            ok->setEnabled(true);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }
+    });
+    duringSave.start(10);
+    entry(editor, clCardMenu::ChargeCard)->trigger();
+
+    QVERIFY(!duringSave.isActive());
+    QVERIFY(!okEnabledMeanwhile);
+    QVERIFY(ok->isEnabled());
+    QCOMPARE(charges(resNr), 1);
+    QCOMPARE(serverPayments(resNr), 1);
+    QVERIFY(editor->isVisible());
+    QVERIFY(!editor->isModified());
+    QCOMPARE(moCommon::instance()->resHolders().size(), 1);
+}
+
 void tst_cardactions::failedPaymentSaveIsReported()
 {
     const int resNr = freshReservation(7);

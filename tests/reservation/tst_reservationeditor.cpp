@@ -1,7 +1,9 @@
+#include "DlgEditResPtr.h"
 #include "DlgEditReservation.h"
 #include "DlgInput.h"
 #include "DlgSetZusatzStandard.h"
 #include "DlgZahlungen.h"
+#include "FaultInjector.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -54,6 +57,7 @@ private slots:
     void noShowEmptiesTheBeds();
     void cancelWithReason_data();
     void cancelWithReason();
+    void closingDuringTheSlowSave();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -620,6 +624,41 @@ void tst_reservationeditor::cancelWithReason()
         QVERIFY(m_station->reconnect());
         QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
     }
+}
+
+// The server takes longer than the holder's deletion delay to answer the
+// save of Ok: closing the window by its title bar meanwhile is refused, the
+// save ends in full and only then does the editor close, and its deletion
+// waits for that.
+void tst_reservationeditor::closingDuringTheSlowSave()
+{
+    const int resNr = freshReservation(5, 1, 100, 2);
+    QVERIFY(resNr > 0);
+    QPointer<DlgEditReservation> editor = openEditor(resNr);
+    QVERIFY(editor);
+    typeRemark(editor, " slow save");
+    const QString remark = editor->remarkField()->toPlainText();
+    m_station->faults().delayAnswer(DlgEditResPtr::deletionDelay + 500, 1, "updatereservation.php");
+    bool closedMeanwhile = true;
+    QTimer duringSave;
+    connect(&duringSave, &QTimer::timeout, [&] {
+        if (m_station->faults().delayedRequests() == 0)
+            return;
+        duringSave.stop();
+        editor->close();
+        closedMeanwhile = !editor->isVisible();
+    });
+    duringSave.start(10);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+
+    QVERIFY(!duringSave.isActive());
+    QVERIFY(!closedMeanwhile);
+    QVERIFY(editor);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
+             remark);
+    QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!editor, 2 * DlgEditResPtr::deletionDelay);
 }
 
 QTEST_MAIN(tst_reservationeditor)

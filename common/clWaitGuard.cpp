@@ -1,0 +1,44 @@
+#include "clWaitGuard.h"
+
+#include "clWaitInputFilter.h"
+#include "moCommon.h"
+
+#include <QApplication>
+
+namespace {
+bool widgetApplication()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) && inGuiThread();
+}
+} // namespace
+
+clWaitGuard::clWaitGuard(const QString &what, int timeoutMs)
+    : m_active(widgetApplication())
+{
+    if (m_active)
+        clWaitInputFilter::instance()->beginWait(what, timeoutMs);
+}
+
+clWaitGuard::~clWaitGuard()
+{
+    if (m_active)
+        clWaitInputFilter::instance()->endWait();
+}
+
+void clWaitGuard::keepInput(QWidget *window)
+{
+    window->setProperty(clWaitInputFilter::keepsInputProperty, true);
+}
+
+bool clWaitGuard::waiting()
+{
+    return widgetApplication() && clWaitInputFilter::instance()->waiting();
+}
+
+bool clWaitGuard::idle()
+{
+    if (!widgetApplication())
+        return true;
+    return !clWaitInputFilter::instance()->waiting() && !QApplication::activeModalWidget()
+           && !QApplication::activePopupWidget();
+}

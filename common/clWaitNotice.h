@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+// The small window that tells the user what the program waits for, once a
+// wait of the GUI thread has lasted about a second, with the time passed
+// and the time-out. It takes no input of its own.
+class clWaitNotice : public QWidget
+{
+    Q_OBJECT
+
+public:
+    clWaitNotice();
+
+    void setWait(const QString &what, int timeoutMs, const QElapsedTimer &started);
+    QString text() const;
+
+private:
+    void updateText();
+
+    QLabel *m_label;
+    QTimer m_ticker;
+    QString m_what;
+    int m_timeoutMs = 0;
+    QElapsedTimer m_started;
+};

@@ -1,0 +1,244 @@
+#include "clWaitGuard.h"
+#include "clWaitNotice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// The door of every wait of the GUI thread: what the user does to a window
+// that was open when the wait began is dropped, a window the wait opens
+// works, and the waiting windows show that they are busy.
+class tst_waitguard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void inputToAnOpenWindowIsDropped_data();
+    void inputToAnOpenWindowIsDropped();
+    void aWindowOpenedDuringTheWaitTakesInput();
+    void nestedWaitsBlockTheWindowsOfEachLevel();
+    void busyCursorAtOnceAndNoticeAfterASecond();
+    void idleOnlyWithoutWaitOrModalDialog();
+
+private:
+    struct Window
+    {
+        QWidget widget;
+        QPushButton *button = nullptr;
+        QLineEdit *edit = nullptr;
+        QAction *save = nullptr;
+        int clicks = 0;
+        int saves = 0;
+    };
+    std::unique_ptr<Window> openWindow();
+    // Runs the action inside a wait, as a timer or a queued signal would.
+    static void duringWait(const std::function<void()> &action, const QString &what = "test");
+    static QString visibleNoticeText();
+
+    std::unique_ptr<Window> m_window;
+};
+
+void tst_waitguard::init()
+{
+    m_window = openWindow();
+}
+
+void tst_waitguard::cleanup()
+{
+    m_window.reset();
+}
+
+std::unique_ptr<tst_waitguard::Window> tst_waitguard::openWindow()
+{
+    auto window = std::make_unique<Window>();
+    auto *layout = new QVBoxLayout(&window->widget);
+    window->button = new QPushButton("Book", &window->widget);
+    window->edit = new QLineEdit(&window->widget);
+    layout->addWidget(window->button);
+    layout->addWidget(window->edit);
+    window->save = new QAction("Save", &window->widget);
+    window->save->setShortcut(QKeySequence("Ctrl+S"));
+    window->widget.addAction(window->save);
+    Window *raw = window.get();
+    connect(window->button, &QPushButton::clicked, [raw] { ++raw->clicks; });
+    connect(window->save, &QAction::triggered, [raw] { ++raw->saves; });
+    window->widget.show();
+    window->widget.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window->widget))
+        return nullptr;
+    return window;
+}
+
+void tst_waitguard::duringWait(const std::function<void()> &action, const QString &what)
+{
+    const clWaitGuard guard(what);
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        action();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+QString tst_waitguard::visibleNoticeText()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *notice = qobject_cast<clWaitNotice *>(window);
+        if (notice && notice->isVisible())
+            return notice->text();
+    }
+    return QString();
+}
+
+void tst_waitguard::inputToAnOpenWindowIsDropped_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("click") << "click";
+    QTest::newRow("double click") << "double click";
+    QTest::newRow("space on the button") << "space";
+    QTest::newRow("typing") << "typing";
+    QTest::newRow("shortcut") << "shortcut";
+    QTest::newRow("wheel") << "wheel";
+    QTest::newRow("close") << "close";
+}
+
+void tst_waitguard::inputToAnOpenWindowIsDropped()
+{
+    QFETCH(QString, input);
+    QVERIFY(m_window);
+    Window &w = *m_window;
+    const auto act = [&w, input] {
+        if (input == "click") {
+            QTest::mouseClick(w.button, Qt::LeftButton);
+        } else if (input == "double click") {
+            QTest::mouseDClick(w.button, Qt::LeftButton);
+        } else if (input == "space") {
+            w.button->setFocus();
+            QTest::keyClick(w.button, Qt::Key_Space);
+        } else if (input == "typing") {
+            w.edit->setFocus();
+            QTest::keyClicks(w.edit, "12");
+        } else if (input == "shortcut") {
+            QTest::keyClick(&w.widget, Qt::Key_S, Qt::ControlModifier);
+        } else if (input == "wheel") {
+            QWheelEvent wheel(QPointF(5, 5), w.edit->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w.edit, &wheel);
+        } else if (input == "close") {
+            w.widget.close();
+        }
+    };
+    duringWait(act);
+    QCOMPARE(w.clicks, 0);
+    QCOMPARE(w.edit->text(), QString());
+    QCOMPARE(w.saves, 0);
+    QVERIFY(w.widget.isVisible());
+
+    // Once the wait is over the same input acts again.
+    act();
+    if (input == "click" || input == "space")
+        QCOMPARE(w.clicks, 1);
+    if (input == "typing")
+        QCOMPARE(w.edit->text(), QString("12"));
+    if (input == "shortcut")
+        QCOMPARE(w.saves, 1);
+    if (input == "close")
+        QVERIFY(!w.widget.isVisible());
+}
+
+// A question the program asks during the wait must be answerable.
+void tst_waitguard::aWindowOpenedDuringTheWaitTakesInput()
+{
+    std::unique_ptr<Window> question;
+    duringWait([&] {
+        question = openWindow();
+        QVERIFY(question);
+        QTest::mouseClick(question->button, Qt::LeftButton);
+        QTest::keyClicks(question->edit, "ok");
+        QTest::mouseClick(m_window->button, Qt::LeftButton);
+    });
+    QVERIFY(question);
+    QCOMPARE(question->clicks, 1);
+    QCOMPARE(question->edit->text(), QString("ok"));
+    QCOMPARE(m_window->clicks, 0);
+}
+
+// The login prompt opened in one wait may itself wait for the server: then
+// the prompt is closed to input too, until its own wait ends.
+void tst_waitguard::nestedWaitsBlockTheWindowsOfEachLevel()
+{
+    std::unique_ptr<Window> prompt;
+    int promptClicksInside = -1;
+    duringWait([&] {
+        prompt = openWindow();
+        QVERIFY(prompt);
+        duringWait([&] {
+            QTest::mouseClick(prompt->button, Qt::LeftButton);
+            promptClicksInside = prompt->clicks;
+        });
+        QVERIFY(clWaitGuard::waiting());
+        QTest::mouseClick(prompt->button, Qt::LeftButton);
+        QTest::mouseClick(m_window->button, Qt::LeftButton);
+    });
+    QCOMPARE(promptClicksInside, 0);
+    QCOMPARE(prompt->clicks, 1);
+    QCOMPARE(m_window->clicks, 0);
+    QVERIFY(!clWaitGuard::waiting());
+}
+
+void tst_waitguard::busyCursorAtOnceAndNoticeAfterASecond()
+{
+    m_window->widget.setCursor(Qt::PointingHandCursor);
+    std::unique_ptr<Window> plain = openWindow();
+    QVERIFY(plain);
+    Qt::CursorShape shown = Qt::ArrowCursor;
+    Qt::CursorShape plainShown = Qt::ArrowCursor;
+    QString noticeText;
+    {
+        const clWaitGuard guard("Waiting for the server (updatereservation.php)", 30000);
+        shown = m_window->widget.cursor().shape();
+        plainShown = plain->widget.cursor().shape();
+        QVERIFY(visibleNoticeText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleNoticeText().isEmpty(), 5000);
+        noticeText = visibleNoticeText();
+    }
+    QCOMPARE(shown, Qt::BusyCursor);
+    QCOMPARE(plainShown, Qt::BusyCursor);
+    QVERIFY2(noticeText.contains("updatereservation.php"), qPrintable(noticeText));
+    QVERIFY2(noticeText.contains("30"), qPrintable(noticeText));
+    QCOMPARE(m_window->widget.cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(plain->widget.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(visibleNoticeText().isEmpty());
+}
+
+void tst_waitguard::idleOnlyWithoutWaitOrModalDialog()
+{
+    QVERIFY(clWaitGuard::idle());
+    bool idleInWait = true;
+    duringWait([&] { idleInWait = clWaitGuard::idle(); });
+    QVERIFY(!idleInWait);
+
+    bool idleInDialog = true;
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        idleInDialog = clWaitGuard::idle();
+        dialog.accept();
+    });
+    dialog.exec();
+    QVERIFY(!idleInDialog);
+    QVERIFY(clWaitGuard::idle());
+}
+
+QTEST_MAIN(tst_waitguard)
+#include "tst_waitguard.moc"
