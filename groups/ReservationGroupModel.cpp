@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "sqlQueryReaders.h"
 #include "sqlText.h"
 
@@ -107,7 +108,7 @@ QString ReservationGroupModel::cellText(const GroupRow &row, int column, int rol
     case ColumnPersons:
         return row.persons;
     case ColumnArrival:
-        return row.arrival;
+        return shownDateOfKey(row.arrival);
     case ColumnNights:
         return row.nights;
     case ColumnState:

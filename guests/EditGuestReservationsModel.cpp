@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clRowSort.h"
 #include "moCommon.h"
+#include "shownDate.h"
 
 #include <QSqlQuery>
 
@@ -10,11 +11,9 @@
 namespace {
 
 const int columns = 4;
-const char *const arrivalShownFormat = "yyyy.MM.dd";
-
 QString arrivalText(const EditGuestReservationRow &row)
 {
-    return row.arrival.toString(QLatin1String(arrivalShownFormat));
+    return shownDate(row.arrival);
 }
 
 template <class T>
@@ -136,7 +135,7 @@ bool EditGuestReservationsModel::LessThan(const EditGuestReservationRow &a,
     case 1:
         return ordered(a.resNr, b.resNr, order);
     case 2:
-        return ordered(arrivalText(a), arrivalText(b), order);
+        return ordered(a.arrival, b.arrival, order);
     default:
         return ordered(a.nights, b.nights, order);
     }

@@ -249,6 +249,7 @@ void SelvarinMainWindow::loadLanguage(int language, bool noRetranslate)
         common->setLanguage(english ? QStringLiteral("en") : QStringLiteral("de"));
         loaded = translator->load(english ? QStringLiteral("selvarin6_en") : QStringLiteral("selvarin6_de"), folder);
         QCoreApplication::installTranslator(translator);
+        followLanguageLocale(english);
     }
     common->writeLog(QStringLiteral("Translation load result: ") + QString::number(loaded ? 1 : 0));
     if (language != 1 && language != 2)
@@ -260,6 +261,18 @@ void SelvarinMainWindow::loadLanguage(int language, bool noRetranslate)
     }
     if (!noRetranslate && m_fileMenu)
         retranslateUi();
+}
+
+// Date fields, calendars and month names speak the chosen language. Windows
+// that are already open take the new locale as well; widgets that set a
+// locale of their own keep it.
+void SelvarinMainWindow::followLanguageLocale(bool english)
+{
+    QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                : QLocale(QLocale::German, QLocale::Germany));
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        window->setLocale(QLocale());
 }
 
 void SelvarinMainWindow::updateTitle()

@@ -174,6 +174,7 @@ private slots:
     void switchGroupRes(int oldNumber, int newNumber);
 
 private:
+    static void followLanguageLocale(bool english);
     // Set-up
     void readMoneyFormat();
     void readShowFlags();

@@ -56,14 +56,14 @@ void clSidebarElement::buildContent()
         row->setContentsMargins(1, 1, 1, 0);
         row->setSpacing(2);
         m_filterLine = new QLineEdit(filterRow);
-        m_filterLine->setPlaceholderText(tr("TypeToFilter"));
-        auto *reset = new QPushButton(tr("ResetFilter"), filterRow);
-        reset->setObjectName(QStringLiteral("resetFilter"));
+        m_resetButton = new QPushButton(filterRow);
+        m_resetButton->setObjectName(QStringLiteral("resetFilter"));
         row->addWidget(m_filterLine);
-        row->addWidget(reset);
+        row->addWidget(m_resetButton);
         outer->addWidget(filterRow);
         connect(m_filterLine, &QLineEdit::textEdited, this, &clSidebarElement::filter);
-        connect(reset, &QPushButton::clicked, this, &clSidebarElement::resetFilter);
+        connect(m_resetButton, &QPushButton::clicked, this, &clSidebarElement::resetFilter);
+        retranslate();
     }
     m_list = new QListWidget(content);
     outer->addWidget(m_list);
@@ -71,6 +71,21 @@ void clSidebarElement::buildContent()
     connect(m_list, &QListWidget::itemDoubleClicked, this, &clSidebarElement::sidebarListDblClick);
     connect(this, &QDockWidget::dockLocationChanged, this, &clSidebarElement::sidebarDockLocationChanged);
     connect(this, &QDockWidget::topLevelChanged, this, &clSidebarElement::sidebarTopLevelChanged);
+}
+
+void clSidebarElement::retranslate()
+{
+    if (!m_filterLine)
+        return;
+    m_filterLine->setPlaceholderText(tr("TypeToFilter"));
+    m_resetButton->setText(tr("ResetFilter"));
+}
+
+void clSidebarElement::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDockWidget::changeEvent(event);
 }
 
 void clSidebarElement::defaultConfig(int id, QJsonObject &config)

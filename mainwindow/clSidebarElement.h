@@ -7,6 +7,7 @@
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 class QSqlQuery;
 
 // One side list of the main window in a dock of its own: the day's arrivals,
@@ -59,6 +60,7 @@ public slots:
     void sidebarTopLevelChanged(bool floating);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -68,11 +70,13 @@ private slots:
 
 private:
     void buildContent();
+    void retranslate();
     void showAllRows();
     void appendEntry(const QString &text, const QString &key);
 
     QListWidget *m_list = nullptr;
     QLineEdit *m_filterLine = nullptr;
+    QPushButton *m_resetButton = nullptr;
     int m_elementId = 0;
     int m_dockArea = 0;
     bool m_floating = false;

@@ -202,8 +202,12 @@ void DlgDailyLists::CreateReports(bool excel)
         return;
     const clDict request = currentRequest();
     const QString endpoint = excel ? QStringLiteral("getexcel.php") : QStringLiteral("getreport.php");
-    const QString extension = excel ? QStringLiteral("xls") : QStringLiteral("pdf");
+    // The server's spreadsheets are workbooks of the xlsx format; lists saved
+    // under the old "xls" name are still pruned.
+    const QString extension = excel ? QStringLiteral("xlsx") : QStringLiteral("pdf");
     clPrint::pruneOutputFiles(db->m_LocalFolder, extension);
+    if (excel)
+        clPrint::pruneOutputFiles(db->m_LocalFolder, QStringLiteral("xls"));
     const QString name = clPrint::outputFileName(extension, QStringLiteral("list"));
     const clDict reply = db->m_pRemoteDB->SendRequest(endpoint, request, false, false, name);
     if (!reply.contains(QStringLiteral("FileNativePath")))

@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clRowSort.h"
 #include "moCommon.h"
+#include "shownDate.h"
 
 #include <QSqlQuery>
 
@@ -89,7 +90,8 @@ QVariant FindReservationResultateModel::data(const QModelIndex &index, int role)
     if (index.row() < 0 || index.row() >= m_rows.size() || index.column() < 0
         || index.column() >= ColumnCount)
         return QString();
-    return m_rows.at(index.row()).texts[size_t(index.column())];
+    const QString &text = m_rows.at(index.row()).texts[size_t(index.column())];
+    return index.column() == ArrivalColumn ? shownDateOfKey(text) : text;
 }
 
 QVariant FindReservationResultateModel::headerData(int section, Qt::Orientation orientation,

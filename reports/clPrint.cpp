@@ -86,7 +86,7 @@ bool clPrint::documentText(const clDict &reply, QString &text)
     return !text.startsWith(transferFailure);
 }
 
-// The server's spreadsheets are zipped workbooks, whatever their extension.
+// The server's spreadsheets are zipped workbooks.
 bool clPrint::holdsDocument(const QString &path, const QString &extension)
 {
     QFile file(path);

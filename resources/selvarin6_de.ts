@@ -528,10 +528,6 @@ Solange das so ist, kann das Programm ihn nicht erreichen und arbeitet offline. 
         <translation>Im Offline-Modus nicht möglich.</translation>
     </message>
     <message>
-        <source>Payments</source>
-        <translation>Zahlungen</translation>
-    </message>
-    <message>
         <source>PleaseEditBetrag</source>
         <translation>Bitte einen Betrag eingeben.</translation>
     </message>

@@ -528,10 +528,6 @@ Until it is, the program cannot reach it and works offline. A server with a cert
         <translation>Not possible in offline mode.</translation>
     </message>
     <message>
-        <source>Payments</source>
-        <translation>Payments</translation>
-    </message>
-    <message>
         <source>PleaseEditBetrag</source>
         <translation>Please enter an amount.</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "DailyListTable.h"
 
+#include "MoneyText.h"
 #include "SqlHelper.h"
 
 #include <QDate>
@@ -56,7 +57,43 @@ DailyListTable DailyListTable::build(const QSqlDatabase &db, const FormBody &for
         return table;
     }
     table.singleLine = ticked(form, QStringLiteral("singleLine"));
+    table.hostel = SqlHelper::value(db, QStringLiteral("SELECT name FROM thostel LIMIT 1")).toString();
+    table.decimals = MoneyText::decimalsOf(
+        SqlHelper::value(db, QStringLiteral("SELECT wert FROM tkonfig WHERE id_feld=27 LIMIT 1")).toString());
+    table.totalLabel = text(german, "Summe", "Total");
+    table.showAmounts();
     return table;
+}
+
+void DailyListTable::showAmounts()
+{
+    for (QStringList &row : rows) {
+        for (int column : qAsConst(amountColumns)) {
+            if (column < row.size())
+                row[column] = MoneyText::shown(row.at(column), decimals);
+        }
+    }
+}
+
+QStringList DailyListTable::totals() const
+{
+    if (amountColumns.isEmpty())
+        return {};
+    QStringList line;
+    for (int column = 0; column < header.size(); ++column) {
+        if (!isAmountColumn(column)) {
+            line << (column == 0 ? totalLabel : QString());
+            continue;
+        }
+        qint64 sum = 0;
+        for (const QStringList &row : rows) {
+            qint64 units = 0;
+            if (column < row.size() && MoneyText::toUnits(row.at(column), decimals, units))
+                sum += units;
+        }
+        line << MoneyText::fromUnits(sum, decimals);
+    }
+    return line;
 }
 
 DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &form, bool german)
@@ -69,6 +106,7 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
                                         "Personen", "Betrag", "Bezahlt", "Bemerkung"}
                           : QStringList{"Res. no.", "Guest", "Arrival time", "Nights", "Departure",
                                         "Persons", "Amount", "Paid", "Remark"};
+    table.amountColumns = {6};
     QSqlQuery query = SqlHelper::run(
         db, QStringLiteral("SELECT r.res_nr, g.name, g.vorname, r.ankunftszeit, r.dauer, r.abreise, "
                            "(SELECT COUNT(*) FROM tperson p WHERE p.id_reservation = r.reservation_id "
@@ -146,6 +184,7 @@ DailyListTable DailyListTable::payments(const QSqlDatabase &db, const FormBody &
                   + QStringLiteral(" - ") + form.value(QStringLiteral("string_endzeit"));
     table.header = german ? QStringList{"Zeit", "Res.-Nr.", "Gast", "Zahlungsart", "Betrag", "Text"}
                           : QStringList{"Time", "Res. no.", "Guest", "Payment type", "Amount", "Text"};
+    table.amountColumns = {4};
     QSqlQuery query = SqlHelper::run(
         db, QStringLiteral("SELECT z.datum, r.res_nr, g.name, g.vorname, a.bezeichnung, z.betrag, z.text "
                            "FROM tzahlung z JOIN treservation r ON r.reservation_id = z.id_reservation "

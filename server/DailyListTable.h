@@ -15,15 +15,28 @@ namespace server {
 struct DailyListTable
 {
     QString title;
+    QString hostel;
     QStringList header;
     QVector<QStringList> rows;
+    // Columns of money: shown with the hostel's money decimals, aligned to
+    // the right and summed in the total line.
+    QVector<int> amountColumns;
+    int decimals = 2;
+    QString totalLabel;
     // Cells stay on one line instead of wrapping.
     bool singleLine = false;
+
+    bool isAmountColumn(int column) const { return amountColumns.contains(column); }
+    // The total line: the label in the first column, each amount column's
+    // sum; empty when the list has no amount column.
+    QStringList totals() const;
 
     // Empty title for an unknown report.
     static DailyListTable build(const QSqlDatabase &db, const FormBody &form);
 
 private:
+    void showAmounts();
+
     static DailyListTable arrivals(const QSqlDatabase &db, const FormBody &form, bool german);
     static DailyListTable beds(const QSqlDatabase &db, const FormBody &form, bool german);
     static DailyListTable payments(const QSqlDatabase &db, const FormBody &form, bool german);

@@ -10,6 +10,7 @@
 #include "SelvarinMainWindow.h"
 #include "StatusBarRectangle.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clMessageQuestion.h"
 #include "clServerCommandRunner.h"
 #include "clSidebarElement.h"
@@ -19,7 +20,9 @@
 #include "moCommon.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,6 +79,7 @@ private slots:
     void cleanup();
 
     void titleMenusAndToolbar();
+    void languageSwitchReachesOpenWindows();
     void guestsMenuOpensTheGuestSearch();
     void reportsMenuOpensTheDailyListsModally();
     void storedViewsOnFunctionKeys();
@@ -503,4 +507,41 @@ void tst_MainWindow::closingStoresTheWindowState()
 }
 
 QTEST_MAIN(tst_MainWindow)
+// A window that is open when the user switches the language follows it:
+// the side lists' filter texts, and the dates and calendars opened later
+// speak the new language.
+void tst_MainWindow::languageSwitchReachesOpenWindows()
+{
+    const auto sidebarText = [](const char *key) {
+        return QCoreApplication::translate("clSidebarElement", key);
+    };
+    clSidebarElement side(nullptr, QJsonObject(), true);
+    const QString englishFilter = side.filterLine()->placeholderText();
+    QCOMPARE(englishFilter, sidebarText("TypeToFilter"));
+
+    m_window->loadLanguage(2, false);
+    const QString germanFilter = sidebarText("TypeToFilter");
+    QVERIFY(germanFilter != englishFilter);
+    // The language change reaches open windows as a posted event.
+    QTRY_COMPARE(side.filterLine()->placeholderText(), germanFilter);
+    QCOMPARE(side.findChild<QPushButton *>(QStringLiteral("resetFilter"))->text(), sidebarText("ResetFilter"));
+    QCOMPARE(side.locale().language(), QLocale::German);
+    clDateEditWithPopup field;
+    QCOMPARE(field.findChild<QDateEdit *>()->displayFormat(),
+             QLocale(QLocale::German).dateFormat(QLocale::ShortFormat));
+    field.findChild<QPushButton *>(QStringLiteral("popupButton"))->click();
+    QCalendarWidget *calendar = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!calendar && window->isVisible())
+            calendar = window->findChild<QCalendarWidget *>();
+    }
+    QVERIFY(calendar);
+    QCOMPARE(calendar->locale().language(), QLocale::German);
+    calendar->window()->close();
+
+    m_window->loadLanguage(1, false);
+    QTRY_COMPARE(side.filterLine()->placeholderText(), englishFilter);
+    QCOMPARE(side.locale().language(), QLocale::English);
+}
+
 #include "tst_mainwindow.moc"

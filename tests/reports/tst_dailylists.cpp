@@ -176,7 +176,7 @@ void tst_DailyLists::arrivalListIsSavedAndOpened_data()
     QTest::addColumn<QString>("endpoint");
     QTest::addColumn<QString>("extension");
     QTest::newRow("preview") << "pushButtonPreview" << "getreport.php" << "pdf";
-    QTest::newRow("excel") << "pushButtonExcel" << "getexcel.php" << "xls";
+    QTest::newRow("excel") << "pushButtonExcel" << "getexcel.php" << "xlsx";
 }
 
 void tst_DailyLists::arrivalListIsSavedAndOpened()
