@@ -6,6 +6,7 @@
 #include "clDB.h"
 #include "clMainWindowDialogs.h"
 #include "clPassReader.h"
+#include "clStallWatch.h"
 #include "dlgSplash.h"
 #include "moCommon.h"
 #include "thStartup.h"
@@ -17,6 +18,7 @@
 namespace {
 
 const int connectWaitMs = 100;
+const int stallLogFromMs = 250;
 const int socketHashLength = 20;
 
 } // namespace
@@ -98,6 +100,9 @@ bool SelvarinApplication::listen(const QString &socketName)
 void SelvarinApplication::prepareStart(int argc, char **argv)
 {
     db = new clDB(argc, argv);
+    // A slow site shows in the user's log: every long freeze of the window,
+    // with what was running.
+    new clStallWatch(stallLogFromMs, this);
 
     m_splash = new dlgSplash(db, nullptr);
     m_splash->show();

@@ -104,6 +104,8 @@ public:
     void writeLog(const QString &text);
     void writeLogTimed(const QString &text);
     void ResetLogTimer(const QString &text);
+    // The text of the last ResetLogTimer: what the program last started.
+    QString lastActivity() const;
     void SetDebug(bool on);
     bool isDebug() const { return m_debug; }
     DlgDebug *debugWindow() const { return m_debugWindow; }
@@ -326,6 +328,7 @@ private:
     QFile *m_logFile = nullptr;
     QString m_logDirectory;
     mutable QMutex m_logMutex;
+    QString m_lastActivity;
     QString m_acrobatPath;
     bool m_browserPathEnabled = false;
     QString m_browserPath;

@@ -106,6 +106,14 @@ void moCommon::ResetLogTimer(const QString &text)
 {
     writeLogTimed(QStringLiteral("Reset:") + text);
     m_logReferenceMsecs = QDateTime::currentMSecsSinceEpoch();
+    clMutexGuard guard(&m_logMutex);
+    m_lastActivity = text;
+}
+
+QString moCommon::lastActivity() const
+{
+    clMutexGuard guard(&m_logMutex);
+    return m_lastActivity;
 }
 
 void moCommon::SetDebug(bool on)

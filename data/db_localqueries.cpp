@@ -144,22 +144,24 @@ void clDB::GetBedList(QList<std::shared_ptr<clBed>> &rows, QList<std::shared_ptr
 {
     rows.clear();
     all.clear();
-    QString sql = QStringLiteral("SELECT bett_id, matratze, id_zimmer"
-                                 " FROM tbett "
-                                 " LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
-                                 " LEFT JOIN tdatum ON tzimmer.id_zimmer_gr=tdatum.id_zimmer_gr"
-                                 " WHERE datum>=? and datum<?");
+    // Every bed with its room and price category in one statement; a bed
+    // counts when its room group has a day in the range.
+    QString sql = clBed::selectText()
+                  + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM tdatum"
+                                   " WHERE tdatum.id_zimmer_gr=tzimmer.id_zimmer_gr"
+                                   " AND datum>=? AND datum<?)");
     const QString ids = idListText(filter);
     if (!ids.isEmpty()) {
         sql += byRooms ? QStringLiteral("    AND id_zimmer in (")
                        : QStringLiteral("    AND id_preiskat in (");
         sql += ids + QLatin1Char(')');
     }
-    sql += QStringLiteral(" GROUP BY bett_id ORDER BY tzimmer.pos, buchstabe");
+    sql += QStringLiteral(" ORDER BY tzimmer.pos, buchstabe, bett_id");
 
-    QSqlQuery query = OpenQuery(sql, {dateKeyText(first).toInt(), dateKeyText(end).toInt()});
+    QSqlQuery query
+        = OpenQuery(sql, {dateKeyText(first).toInt(), dateKeyText(end).toInt()}, true);
     while (query.next()) {
-        auto bed = std::make_shared<clBed>(query.value(0).toInt());
+        auto bed = std::make_shared<clBed>(clBed::fromRow(query));
         all.append(bed);
         if (bed->isMattress() && !withMattresses)
             continue;

@@ -127,9 +127,8 @@ void ReservationModel::setStartDate(const QDate &date)
 
     // A new number of rows or columns, or other beds in the rows, is a new
     // table: persistent indexes and the selection must not outlive it.
-    bool sameShape = int(days.size()) == int(m_days.size()) && rows.size() == m_rows.size();
-    for (int i = 0; sameShape && i < rows.size(); ++i)
-        sameShape = rows.at(i)->bedId() == m_rows.at(i)->bedId();
+    const bool sameShape = int(days.size()) == int(m_days.size()) && sameBeds(rows);
+    const int shift = m_days.empty() ? 0 : int(m_days.front()->date.daysTo(date));
     if (sameShape)
         emit layoutAboutToBeChanged();
     else
@@ -139,12 +138,89 @@ void ReservationModel::setStartDate(const QDate &date)
     m_rows = rows;
     m_allBeds = allBeds;
     loadMarks();
-    if (sameShape)
+    if (sameShape) {
+        moveNights(shift);
         emit layoutChanged();
-    else
+    } else {
         endResetModel();
+    }
     // Told once the table is the new one: the followers read its columns.
     emit signalStartDayChanged(date, int(m_days.size()));
+}
+
+bool ReservationModel::sameBeds(const Rows &rows) const
+{
+    if (rows.size() != m_rows.size())
+        return false;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i)->bedId() != m_rows.at(i)->bedId())
+            return false;
+    return true;
+}
+
+bool ReservationModel::stepTo(const QDate &date)
+{
+    const int nights = int(m_days.size());
+    if (nights == 0 || nights != m_view.nights())
+        return false;
+    const QDate from = m_days.front()->date;
+    const int shift = int(from.daysTo(date));
+    if (shift == 0 || qAbs(shift) >= nights)
+        return false;
+    // The same beds over the new nights keep their rows (and the bars
+    // theirs); a bed that comes or goes makes it a new table.
+    Days moved;
+    for (int i = 0; i < nights; ++i)
+        moved.push_back(std::make_unique<clDay>(date.addDays(i)));
+    Rows rows;
+    Rows allBeds;
+    loadRows(moved, rows, allBeds);
+    if (!sameBeds(rows))
+        return false;
+    Days incoming;
+    const int firstIn = shift > 0 ? nights - shift : 0;
+    for (int i = firstIn; i < firstIn + qAbs(shift); ++i)
+        incoming.push_back(std::move(moved[size_t(i)]));
+    if (clDB *db = clDB::instance())
+        clDayInfoReader::read(*db, incoming);
+    if (!m_marks.step(from, date, nights, m_rows, m_view.showKat, m_view.zimmerlist,
+                      m_view.roomView, m_view.showMatratzen))
+        return false;
+
+    readSettings();
+    emit layoutAboutToBeChanged();
+    if (shift > 0) {
+        m_days.erase(m_days.begin(), m_days.begin() + shift);
+        for (auto &day : incoming)
+            m_days.push_back(std::move(day));
+    } else {
+        m_days.erase(m_days.end() + shift, m_days.end());
+        m_days.insert(m_days.begin(), std::make_move_iterator(incoming.begin()),
+                      std::make_move_iterator(incoming.end()));
+    }
+    m_view.setStartDate(date);
+    m_allBeds = allBeds;
+    buildCellMap();
+    collectAgents();
+    loadPriceTables();
+    moveNights(shift);
+    emit layoutChanged();
+    emit signalStartDayChanged(date, nights);
+    return true;
+}
+
+void ReservationModel::moveNights(int shift)
+{
+    // A cell keeps its night: it moves left when the nights move forward,
+    // and goes when its night is no longer shown.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex &cell : before) {
+        const int column = cell.column() == 0 ? 0 : cell.column() - shift;
+        const bool shown = cell.column() == 0 || (column >= 1 && column < columnCount());
+        after.append(shown ? index(cell.row(), column) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
 }
 
 void ReservationModel::SetViewInfo(const clViewInfo &view)
@@ -155,10 +231,12 @@ void ReservationModel::SetViewInfo(const clViewInfo &view)
 
 void ReservationModel::shiftStartDay(int days)
 {
-    if (days == 0 || m_days.empty())
-        setStartDate(moCommon::instance()->businessDate().addDays(-1));
-    else
-        setStartDate(m_days.front()->date.addDays(days));
+    const QDate date = days == 0 || m_days.empty()
+                           ? moCommon::instance()->businessDate().addDays(-1)
+                           : m_days.front()->date.addDays(days);
+    moCommon::instance()->ResetLogTimer(QStringLiteral("ReservationModel::shiftStartDay()"));
+    if (!stepTo(date))
+        setStartDate(date);
 }
 
 void ReservationModel::reloadAtStart()
@@ -177,9 +255,7 @@ void ReservationModel::loadMarks()
     moCommon *common = moCommon::instance();
     const QDate first = m_days.empty() ? m_view.startDate() : m_days.front()->date;
     common->writeLogTimed(QStringLiteral("ResModel:RefreshData:start:") + dateKeyText(first));
-    clDB *db = clDB::instance();
-    m_timeShift = db ? db->get_GlobalValue(QStringLiteral("FindResColorTimeshift")).toInt() : 0;
-    readLookups();
+    readSettings();
     if (!m_days.empty())
         m_marks.load(*m_days.front(), int(m_days.size()), m_rows, m_view.showKat,
                      m_view.zimmerlist, m_view.roomView, m_view.showMatratzen);
@@ -190,6 +266,13 @@ void ReservationModel::loadMarks()
     // Prices follow the shown nights and the server's changes.
     loadPriceTables();
     common->writeLogTimed(QStringLiteral("ResModel:RefreshData:end"));
+}
+
+void ReservationModel::readSettings()
+{
+    clDB *db = clDB::instance();
+    m_timeShift = db ? db->get_GlobalValue(QStringLiteral("FindResColorTimeshift")).toInt() : 0;
+    readLookups();
 }
 
 void ReservationModel::readLookups()

@@ -135,12 +135,21 @@ private:
     using Days = std::vector<std::unique_ptr<clDay>>;
 
     Days buildDays(const QDate &first);
+    // Moves the shown nights of the same view to start at date, keeping rows
+    // and bars and reading only the nights that come in; false when it must
+    // load anew.
+    bool stepTo(const QDate &date);
+    bool sameBeds(const Rows &rows) const;
+    // Inside a layout change: persistent indexes follow their nights.
+    void moveNights(int shift);
     void loadRows(const Days &days, Rows &rows, Rows &allBeds) const;
     // Bars, cell map, agents and lookups for the current days and rows,
     // without telling the views.
     void loadMarks();
     void buildCellMap();
     void collectAgents();
+    // The colours' time shift and the lookup lists, as every load reads them.
+    void readSettings();
     void readLookups();
     clMarkKey keyAt(int row, int column) const;
     const clBed *rowRecord(int row) const;

@@ -32,25 +32,29 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
         day->freeBeds = 0;
         day->freeExtraBeds = 0;
     }
-    QSqlQuery persons = db.OpenQuery(
-        QStringLiteral("SELECT datum, count(*) FROM tdatum CROSS JOIN tbelegung CROSS JOIN tperson"
-                       " WHERE id_datum=datum_id AND id_person=person_id AND datum>=? AND datum<=?"
-                       " AND geschlecht < 3 GROUP BY datum"),
+    // Free beds are the house's beds less those taken that night: one walk
+    // over the nights' occupancy counts persons and taken beds together.
+    QSqlQuery house = db.OpenQuery(
+        QStringLiteral("SELECT SUM(matratze=0), SUM(matratze=1) FROM tbett"), {}, true);
+    const int beds = house.next() ? house.value(0).toInt() : 0;
+    const int extraBeds = house.isValid() ? house.value(1).toInt() : 0;
+    for (clDay *day : qAsConst(known)) {
+        day->freeBeds = beds;
+        day->freeExtraBeds = extraBeds;
+    }
+    QSqlQuery taken = db.OpenQuery(
+        QStringLiteral("SELECT d.datum, SUM(p.geschlecht < 3), SUM(b.matratze=0),"
+                       " SUM(b.matratze=1) FROM tdatum d CROSS JOIN tbelegung bel"
+                       " LEFT JOIN tperson p ON p.person_id=bel.id_person"
+                       " LEFT JOIN tbett b ON b.bett_id=bel.id_bett"
+                       " WHERE bel.id_datum=d.datum_id AND d.datum>=? AND d.datum<=?"
+                       " GROUP BY d.datum"),
         range, true);
-    while (persons.next())
-        if (clDay *day = byKey.value(persons.value(0).toInt()))
-            day->persons = persons.value(1).toInt();
-    QSqlQuery free = db.OpenQuery(
-        QStringLiteral("SELECT d.datum, sum(matratze=0), sum(matratze=1) FROM tdatum d"
-                       " CROSS JOIN tbett LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
-                       " LEFT JOIN tzimmer_gr ON tzimmer.id_zimmer_gr=zimmer_gr_id"
-                       " LEFT JOIN tbelegung ON bett_id=id_bett AND id_datum=d.datum_id"
-                       " WHERE id_bett is null AND d.datum>=? AND d.datum<=? GROUP BY d.datum"),
-        range, true);
-    while (free.next())
-        if (clDay *day = byKey.value(free.value(0).toInt())) {
-            day->freeBeds = free.value(1).toInt();
-            day->freeExtraBeds = free.value(2).toInt();
+    while (taken.next())
+        if (clDay *day = byKey.value(taken.value(0).toInt())) {
+            day->persons = taken.value(1).toInt();
+            day->freeBeds = beds - taken.value(2).toInt();
+            day->freeExtraBeds = extraBeds - taken.value(3).toInt();
         }
     for (const auto &day : days)
         if (!known.contains(day.get()))

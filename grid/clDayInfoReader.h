@@ -7,7 +7,7 @@ class clDB;
 class clDay;
 
 // Fills the figures of the grid's day columns (persons, free beds, note,
-// price group) with three statements for all days instead of the four per
+// price group) with a few statements for all days instead of the four per
 // day of clDB::GetDayInfo, with the same values; a day the replica holds no
 // row for is read with GetDayInfo itself.
 class clDayInfoReader

@@ -1,33 +1,85 @@
 #pragma once
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
-// The current row of the grid's statement, read by column name; a column the
-// statement does not have reads as empty (0 or the empty text).
+#include <array>
+
+// The current row of the grid's statement, read by column; a column the
+// statement does not have reads as empty (0 or the empty text). The columns
+// are looked up by name once, when the statement has run, not for each row.
 class clMarkRow
 {
 public:
+    enum Column {
+        ReservationId,
+        ResNr,
+        IdParent,
+        Ankunft,
+        Ankunftszeit,
+        Dauer,
+        Abreise,
+        Status,
+        IdBuchungskanal,
+        Bezahlt,
+        Netto,
+        Wichtig,
+        Erinnerung,
+        PersonId,
+        Geschlecht,
+        IdBett,
+        ZimmerId,
+        Vorname,
+        Name,
+        Preis,
+        Bemerkung,
+        Agent,
+        AgentId,
+        ServiceCosts,
+        PaidAmount,
+        BettId,
+        ResNrList,
+        ParentList,
+        StartDatum,
+        StatusList,
+        BkList,
+        BezahltList,
+        WichtigList,
+        GenderList,
+        TotalPreis,
+        AgentList,
+        AgentIdList,
+        ColumnCount
+    };
+
     explicit clMarkRow(const QSqlQuery &query)
         : m_query(query)
     {
+        static const char *const names[ColumnCount]
+            = {"reservation_id", "res_nr",      "id_parent",   "ankunft",     "ankunftszeit",
+               "dauer",          "abreise",     "status",      "id_buchungskanal", "bezahlt",
+               "netto",          "wichtig",     "erinnerung",  "person_id",   "geschlecht",
+               "id_bett",        "zimmer_id",   "vorname",     "name",        "preis",
+               "bemerkung",      "agent",       "agent_id",    "service_costs", "paid_amount",
+               "bett_id",        "resnrlist",   "parentlist",  "startDatum",  "statuslist",
+               "bklist",         "bezahltlist", "wichtiglist", "genderlist",  "totalpreis",
+               "agentlist",      "agentidlist"};
         const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
-            m_columns.insert(record.fieldName(i), i);
+        for (int column = 0; column < ColumnCount; ++column)
+            m_index[size_t(column)] = record.indexOf(QLatin1String(names[column]));
     }
 
-    QVariant value(const QString &column) const
+    QVariant value(Column column) const
     {
-        const int index = m_columns.value(column, -1);
+        const int index = m_index[size_t(column)];
         return index < 0 ? QVariant() : m_query.value(index);
     }
-    QString text(const QString &column) const { return value(column).toString(); }
-    int number(const QString &column) const { return value(column).toInt(); }
+    QString text(Column column) const { return value(column).toString(); }
+    int number(Column column) const { return value(column).toInt(); }
 
 private:
     const QSqlQuery &m_query;
-    QHash<QString, int> m_columns;
+    std::array<int, ColumnCount> m_index;
 };

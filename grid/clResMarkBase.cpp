@@ -31,13 +31,23 @@ clResMarkBase::clResMarkBase(clMarkKey key, int personId, const clBed *row)
 }
 
 QString clResMarkBase::buildQuery(bool roomMode, const QString &filterIds, bool filterIdsAreRooms,
-                                  bool withAdditionalBeds, bool hidePersonDetail)
+                                  bool withAdditionalBeds, bool hidePersonDetail,
+                                  const QString &reservations)
 {
     const QString ids = idListText(filterIds);
     if (roomMode)
         return clResMarkRoom::buildQuery(ids, filterIdsAreRooms);
     return clResMarkPerson::buildQuery(ids, filterIdsAreRooms, withAdditionalBeds,
-                                       hidePersonDetail);
+                                       hidePersonDetail, reservations);
+}
+
+QString clResMarkBase::personsOf(const QString &reservations)
+{
+    if (reservations.isEmpty())
+        return QStringLiteral("ankunft<? and abreise>?");
+    return QStringLiteral("tperson.id_reservation IN (SELECT reservation_id FROM treservation"
+                          " WHERE ")
+           + reservations + QLatin1Char(')');
 }
 
 QVariantList clResMarkBase::queryValues(bool roomMode, const clDay &firstDay, int nights)
@@ -93,6 +103,15 @@ int clResMarkBase::span(const QDate &firstShownDay, int lastColumn) const
     if (start <= 0)
         n = n + start - 1;
     return n;
+}
+
+bool clResMarkBase::overlaps(int first, int end) const
+{
+    const auto key = [](const QDate &date) {
+        return date.year() * 10000 + date.month() * 100 + date.day();
+    };
+    const QDate arrival = arrivalDate();
+    return key(arrival) < end && key(arrival.addDays(m_nights)) > first;
 }
 
 QString clResMarkBase::labelHtml(bool withInfo) const

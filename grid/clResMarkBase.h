@@ -27,9 +27,13 @@ public:
     clResMarkBase(clMarkKey key, int personId, const clBed *row);
 
     // The statement of one grid load, its dates bound (queryValues); ids of
-    // filterIds that are no integers are dropped.
+    // filterIds that are no integers are dropped. In bed mode a condition on
+    // treservation's columns (a fixed text with placeholders, bound instead
+    // of the dates) takes the persons of some reservations instead, found by
+    // one pass over the reservations.
     static QString buildQuery(bool roomMode, const QString &filterIds, bool filterIdsAreRooms,
-                              bool withAdditionalBeds, bool hidePersonDetail);
+                              bool withAdditionalBeds, bool hidePersonDetail,
+                              const QString &reservations = QString());
     // The values the statement binds, in order: the shown days' bounds.
     static QVariantList queryValues(bool roomMode, const clDay &firstDay, int nights);
     // A new mark (the caller owns it) from the row the query stands on;
@@ -46,6 +50,9 @@ public:
     QString bedLabel() const;
     virtual QString labelHtml(bool withInfo) const;
     int span(const QDate &firstShownDay, int lastColumn) const;
+    // The bar belongs to the nights from first to (not including) end, both
+    // given as yyyyMMdd numbers.
+    virtual bool overlaps(int first, int end) const;
     virtual QString description() const;
     const clBed *row() const { return m_row; }
     clMarkKey key() const { return m_key; }
@@ -74,6 +81,9 @@ public:
     int reservationId() const { return m_reservationId; }
 
 protected:
+    // The condition on persons joined with their reservations: those whose
+    // stay overlaps the bound nights, or those of the given reservations.
+    static QString personsOf(const QString &reservations);
     // The reminder date has been reached: not empty, not "0", on or before
     // the business date.
     static bool isReminderDue(const QString &reminder, const QDate &businessDate);
@@ -108,4 +118,5 @@ protected:
     bool m_paymentOverdue = true;
 
     friend class clResMarkDetails;
+    friend class clResMarkList;
 };

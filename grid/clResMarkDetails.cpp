@@ -233,85 +233,107 @@ void clResMarkDetails::forgetLoad()
 void clResMarkDetails::preload(const QDate &first, const QDate &end, const QDate &businessDate,
                                bool withRecords)
 {
+    preload(QStringLiteral("ankunft<? AND abreise>?"),
+            {dateKeyText(end).toInt(), dateKeyText(first).toInt()}, businessDate, withRecords);
+}
+
+void clResMarkDetails::preload(const QString &shown, const QVariantList &values,
+                               const QDate &businessDate, bool withRecords)
+{
     forgetLoad();
     clDB *db = clDB::instance();
     if (!db)
         return;
-    const QVariantList range = {dateKeyText(end).toInt(), dateKeyText(first).toInt()};
-    const QString loadReservations
-        = QStringLiteral("SELECT reservation_id FROM treservation WHERE ankunft<? AND abreise>?");
+    // One pass over the reservations takes the shown ones and every member
+    // of a group; each rule is then a few index lookups per reservation.
+    // The joins of the room rules run in the written order (CROSS JOIN):
+    // left to itself the planner walks every bed night of a day instead of
+    // going from the reservation's persons to their nights.
+    const QString recordColumns = withRecords ? QStringLiteral(", netto, dauer") + costColumns()
+                                              : QString();
+    QString sql
+        = QStringLiteral(
+              "WITH res AS MATERIALIZED (SELECT reservation_id, id_parent, ankunft, abreise,"
+              " (")
+          + shown + QStringLiteral(") AS shown") + recordColumns
+          + QStringLiteral(" FROM treservation WHERE (")
+          + shown
+          + QStringLiteral(
+              ") OR id_parent>0),"
+              // The groups of the shown reservations with all their members,
+              // and the nights on which one of them arrives.
+              " members AS MATERIALIZED (SELECT id_parent, reservation_id, ankunft FROM res"
+              " WHERE id_parent IN (SELECT id_parent FROM res WHERE shown AND id_parent>0)),"
+              " arrivals AS MATERIALIZED (SELECT DISTINCT m.id_parent, d.datum_id FROM members m"
+              " JOIN tdatum d ON d.datum=m.ankunft),"
+              " groups AS (SELECT m.id_parent, COUNT(DISTINCT(b.id_zimmer)) AS rooms FROM members m"
+              " CROSS JOIN tperson p CROSS JOIN tbelegung bel CROSS JOIN tbett b"
+              " WHERE p.id_reservation=m.reservation_id AND bel.id_person=p.person_id"
+              " AND b.bett_id=bel.id_bett"
+              " AND (m.id_parent, bel.id_datum) IN (SELECT id_parent, datum_id FROM arrivals)"
+              " GROUP BY m.id_parent)"
+              " SELECT s.reservation_id, s.id_parent, g.rooms,"
+              " (SELECT IFNULL(wert, '') FROM tresfeldwert WHERE id_reservation=s.reservation_id"
+              " AND id_resfeldtyp=10 AND resfeldindex=0),"
+              " (SELECT IFNULL(wert, '') FROM tresfeldwert WHERE id_reservation=s.reservation_id"
+              " AND id_resfeldtyp=1 AND resfeldindex=0),"
+              " (SELECT COUNT(DISTINCT(b.id_zimmer)) FROM tperson p CROSS JOIN tbelegung bel"
+              " CROSS JOIN tbett b WHERE p.id_reservation=s.reservation_id"
+              " AND bel.id_person=p.person_id AND bel.id_datum=d.datum_id"
+              " AND b.bett_id=bel.id_bett),"
+              // The codes run in the extras' order; an ORDER BY beside the
+              // aggregate would not order what it concatenates.
+              " (SELECT GROUP_CONCAT(kuerzel, '') FROM (SELECT kuerzel FROM tzusatz_x_reservation"
+              " LEFT JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id"
+              " WHERE id_reservation=s.reservation_id ORDER BY pos))");
+    if (withRecords)
+        sql += QStringLiteral(", s.netto, s.dauer, s.ankunft, s.abreise, s.service_costs,"
+                              " s.paid_amount");
+    sql += QStringLiteral(" FROM res s LEFT JOIN tdatum d ON d.datum=s.ankunft"
+                          " LEFT JOIN groups g ON g.id_parent=s.id_parent WHERE s.shown");
+    enum { Id, Parent, GroupRooms, Amount, Block, Rooms, Extras, Netto, Dauer, Ankunft, Abreise,
+           ServiceCosts, PaidAmount };
+
     LoadRules rules;
-    QSqlQuery fields = db->OpenQuery(
-        QStringLiteral("SELECT id_reservation, id_resfeldtyp, wert FROM tresfeldwert"
-                       " WHERE id_resfeldtyp IN (1, 10) AND resfeldindex=0"
-                       " AND id_reservation IN (")
-            + loadReservations + QLatin1Char(')'),
-        range, true);
-    while (fields.next())
-        (fields.value(1).toInt() == OpenAmountFieldType ? rules.amounts : rules.blocks)
-            .insert(fields.value(0).toInt(), fields.value(2));
-    // The joins run in the written order (CROSS JOIN): left to itself the
-    // planner walks every bed night of the replica instead of going from
-    // the view's reservations to their persons' nights.
-    rules.rooms = keyedValues(
-        db,
-        QStringLiteral("SELECT r.reservation_id, COUNT(DISTINCT(b.id_zimmer)) FROM treservation r"
-                       " CROSS JOIN tdatum d CROSS JOIN tperson p CROSS JOIN tbelegung bel"
-                       " CROSS JOIN tbett b"
-                       " WHERE r.ankunft<? AND r.abreise>? AND d.datum=r.ankunft"
-                       " AND p.id_reservation=r.reservation_id AND bel.id_person=p.person_id"
-                       " AND bel.id_datum=d.datum_id AND b.bett_id=bel.id_bett"
-                       " GROUP BY r.reservation_id"),
-        range);
-    // Once per group, not once per member; the members of all groups come
-    // from one pass over the reservations instead of two passes per group.
-    rules.groupRooms = keyedValues(
-        db,
-        QStringLiteral("WITH members AS MATERIALIZED (SELECT id_parent, reservation_id, ankunft"
-                       " FROM treservation WHERE id_parent IN (SELECT id_parent FROM treservation"
-                       " WHERE ankunft<? AND abreise>? AND id_parent>0))"
-                       " SELECT m.id_parent, COUNT(DISTINCT(b.id_zimmer)) FROM members m"
-                       " CROSS JOIN tperson p CROSS JOIN tbelegung bel CROSS JOIN tbett b"
-                       " WHERE p.id_reservation=m.reservation_id AND bel.id_person=p.person_id"
-                       " AND b.bett_id=bel.id_bett AND bel.id_datum IN (SELECT d.datum_id"
-                       " FROM members a JOIN tdatum d ON d.datum=a.ankunft"
-                       " WHERE a.id_parent=m.id_parent)"
-                       " GROUP BY m.id_parent"),
-        range);
-    rules.extras = keyedValues(
-        db,
-        QStringLiteral("SELECT id_reservation, GROUP_CONCAT(kuerzel, '') FROM"
-                       " (SELECT id_reservation, kuerzel FROM tzusatz_x_reservation"
-                       " LEFT JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id"
-                       " WHERE id_reservation IN (")
-            + loadReservations
-            + QStringLiteral(") ORDER BY id_reservation, pos) GROUP BY id_reservation"),
-        range);
+    QSqlQuery query = db->OpenQuery(sql, values + values, true);
+    std::vector<Inputs> records;
+    while (query.next()) {
+        const int id = query.value(Id).toInt();
+        const QVariant amount = query.value(Amount);
+        if (!amount.isNull())
+            rules.amounts.insert(id, amount);
+        const QVariant block = query.value(Block);
+        if (!block.isNull())
+            rules.blocks.insert(id, block);
+        rules.rooms.insert(id, query.value(Rooms));
+        const int parent = query.value(Parent).toInt();
+        if (parent > 0)
+            rules.groupRooms.insert(parent, query.value(GroupRooms));
+        rules.extras.insert(id, query.value(Extras));
+        if (!withRecords)
+            continue;
+        Inputs inputs;
+        inputs.reservationId = id;
+        inputs.nettoText = query.value(Netto).toString();
+        inputs.nettoValue = query.value(Netto).toDouble();
+        inputs.nightsValue = query.value(Dauer).toDouble();
+        inputs.nights = query.value(Dauer).toInt();
+        inputs.arrivalText = query.value(Ankunft).toString();
+        inputs.departureText = query.value(Abreise).toString();
+        inputs.parentId = parent;
+        inputs.serviceCosts = query.value(ServiceCosts).toString();
+        inputs.paidAmount = query.value(PaidAmount).toString();
+        inputs.businessDate = businessDate;
+        records.push_back(inputs);
+    }
     rules.blockTitles = keyedValues(
         db, QStringLiteral("SELECT online_block_id, titel FROM tonline_block"), {});
     rules.loaded = true;
     loadRules() = rules;
-    if (!withRecords)
-        return;
-
-    QSqlQuery query = db->OpenQuery(
-        QStringLiteral("SELECT reservation_id, netto, dauer, ankunft, abreise, id_parent")
-            + costColumns() + QStringLiteral(" FROM treservation WHERE ankunft<? AND abreise>?"),
-        range, true);
-    while (query.next()) {
+    for (const Inputs &inputs : records) {
+        if (clResMarkCache::find(inputs.reservationId))
+            continue;
         clResMarkBase values(0, 0, nullptr);
-        Inputs inputs;
-        inputs.reservationId = query.value(0).toInt();
-        inputs.nettoText = query.value(1).toString();
-        inputs.nettoValue = query.value(1).toDouble();
-        inputs.nightsValue = query.value(2).toDouble();
-        inputs.nights = query.value(2).toInt();
-        inputs.arrivalText = query.value(3).toString();
-        inputs.departureText = query.value(4).toString();
-        inputs.parentId = query.value(5).toInt();
-        inputs.serviceCosts = query.value(6).toString();
-        inputs.paidAmount = query.value(7).toString();
-        inputs.businessDate = businessDate;
         compute(values, inputs);
         store(inputs.reservationId, values);
     }

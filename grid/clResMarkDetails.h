@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 class clResMarkBase;
 
@@ -51,6 +52,10 @@ public:
     // the cache for all of them (for bars that do not carry those inputs).
     static void preload(const QDate &first, const QDate &end, const QDate &businessDate,
                         bool withRecords);
+    // The same for the reservations that meet a condition on treservation's
+    // columns (a fixed text with placeholders for the values).
+    static void preload(const QString &shown, const QVariantList &values,
+                        const QDate &businessDate, bool withRecords);
     static void forgetLoad();
 
     // The payment-overdue rule: the open amount exceeds what the nights

@@ -6,9 +6,13 @@
 #include "clMarkRow.h"
 #include "clResMarkCache.h"
 #include "clResMarkDetails.h"
+#include "clResMarkRoom.h"
 #include "moCommon.h"
+#include "sqlText.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 // Row index by bed id and by room id, each the first row that has it.
@@ -113,6 +117,41 @@ bool clResMarkList::next(const QHash<int, int> &rowOfBed, clMarkKey &key, int &r
     return true;
 }
 
+clResMarkList::Marks clResMarkList::read(const QString &statement, const QVariantList &values,
+                                         const Rows &rows, bool roomView,
+                                         const QDate &businessDate)
+{
+    Marks marks;
+    clDB *db = clDB::instance();
+    if (!db)
+        return marks;
+    QSqlQuery query = db->OpenQuery(statement, values, true);
+    const RowLookup lookup(rows);
+    const clMarkRow columns(query);
+    clResMarkBase *previous = nullptr;
+    while (query.next()) {
+        const int row = lookup.find(columns.number(clMarkRow::IdBett),
+                                    columns.number(clMarkRow::ZimmerId), roomView);
+        if (row < 0)
+            continue;
+        std::unique_ptr<clResMarkBase> mark(
+            clResMarkBase::fromQuery(roomView, columns, rows.at(row).get(), businessDate));
+        if (previous && previous->mergeNext(mark.get()))
+            continue;
+        previous = mark.get();
+        marks.push_back(std::move(mark));
+    }
+    return marks;
+}
+
+void clResMarkList::reindex()
+{
+    m_index.clear();
+    for (int i = 0; i < count(); ++i)
+        m_index.insert(m_marks.at(size_t(i))->key(), i);
+    rewind();
+}
+
 void clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
                          const QString &showKat, bool zimmerlist, bool roomView,
                          bool showMatratzen)
@@ -124,29 +163,139 @@ void clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
         return;
     const bool hide
         = db->get_GlobalValue(QStringLiteral("FmEdResHidePersonDetail")).toInt() == 1;
-    // Every reservation's details in a few statements, before the bars ask.
+    // Every reservation's details in one statement, before the bars ask.
     const QDate businessDate = moCommon::instance()->businessDate();
     clResMarkDetails::preload(firstDay.date, firstDay.date.addDays(nights), businessDate,
                               roomView);
+    m_marks = read(clResMarkBase::buildQuery(roomView, showKat, zimmerlist, showMatratzen, hide),
+                   clResMarkBase::queryValues(roomView, firstDay, nights), rows, roomView,
+                   businessDate);
+    reindex();
+}
 
-    QSqlQuery query = db->OpenQuery(
-        clResMarkBase::buildQuery(roomView, showKat, zimmerlist, showMatratzen, hide),
-        clResMarkBase::queryValues(roomView, firstDay, nights), true);
-    const RowLookup lookup(rows);
-    const clMarkRow columns(query);
-    clResMarkBase *previous = nullptr;
-    while (query.next()) {
-        const int row = lookup.find(columns.number(QStringLiteral("id_bett")),
-                                    columns.number(QStringLiteral("zimmer_id")), roomView);
-        if (row < 0)
+bool clResMarkList::step(const QDate &from, const QDate &to, int nights, const Rows &rows,
+                         const QString &showKat, bool zimmerlist, bool roomView,
+                         bool showMatratzen)
+{
+    clDB *db = clDB::instance();
+    const int shift = int(from.daysTo(to));
+    if (!db || shift == 0 || qAbs(shift) >= nights)
+        return false;
+    const QDate businessDate = moCommon::instance()->businessDate();
+    const QDate end = to.addDays(nights);
+    if (roomView)
+        return stepRooms(from, to, nights, rows, showKat, zimmerlist, businessDate);
+
+    // The reservations that come in: those that overlap the new nights and
+    // did not overlap the old ones.
+    const bool forward = shift > 0;
+    const QString incoming = forward ? QStringLiteral("ankunft>=? AND ankunft<? AND abreise>?")
+                                     : QStringLiteral("abreise>? AND abreise<=? AND ankunft<?");
+    const int first = dateKeyText(to).toInt();
+    const int last = dateKeyText(end).toInt();
+    const QVariantList bounds
+        = forward ? QVariantList{dateKeyText(from.addDays(nights)).toInt(), last, first}
+                  : QVariantList{first, dateKeyText(from).toInt(), last};
+    const bool hide
+        = db->get_GlobalValue(QStringLiteral("FmEdResHidePersonDetail")).toInt() == 1;
+    clResMarkDetails::preload(incoming, bounds, businessDate, false);
+    Marks added = read(clResMarkBase::buildQuery(false, showKat, zimmerlist, showMatratzen, hide,
+                                                 incoming),
+                       bounds, rows, false, businessDate);
+
+    // A person's bar stays while it reaches into the new nights.
+    dropOutside(to, end);
+    for (auto &mark : added)
+        if (!m_index.contains(mark->key()))
+            m_marks.push_back(std::move(mark));
+    // In the order of a load's statement: by person.
+    std::stable_sort(m_marks.begin(), m_marks.end(), [](const auto &a, const auto &b) {
+        return a->key() < b->key();
+    });
+    reindex();
+    return true;
+}
+
+void clResMarkList::dropOutside(const QDate &firstNight, const QDate &endNight)
+{
+    const int first = dateKeyText(firstNight).toInt();
+    const int end = dateKeyText(endNight).toInt();
+    m_marks.erase(std::remove_if(m_marks.begin(), m_marks.end(),
+                                 [&](const std::unique_ptr<clResMarkBase> &mark) {
+                                     return !mark->overlaps(first, end);
+                                 }),
+                  m_marks.end());
+}
+
+bool clResMarkList::stepRooms(const QDate &from, const QDate &to, int nights, const Rows &rows,
+                              const QString &showKat, bool zimmerlist,
+                              const QDate &businessDate)
+{
+    const QString statement = clResMarkBase::buildQuery(true, showKat, zimmerlist, true, false);
+    const QDate end = to.addDays(nights);
+    const bool forward = to > from;
+    // The nights that come in, read as a load of just those nights reads
+    // them; a load starts a room's bar on the first shown night, so the
+    // bars that now begin before it are read again for that night.
+    const QDate inFirst = forward ? from.addDays(nights) : to;
+    const int inNights = int(qAbs(from.daysTo(to)));
+    clResMarkDetails::preload(inFirst, inFirst.addDays(inNights), businessDate, true);
+    Marks added = read(statement, clResMarkBase::queryValues(true, clDay(inFirst), inNights), rows,
+                       true, businessDate);
+    Marks heads;
+    if (forward)
+        heads = read(statement, clResMarkBase::queryValues(true, clDay(to), 1), rows, true,
+                     businessDate);
+
+    // Every bar that now begins before the first night takes the place of
+    // the head read for it, which must hold the same reservations.
+    std::vector<std::pair<clResMarkBase *, clResMarkBase *>> replaced;
+    for (const auto &mark : m_marks) {
+        const QDate arrival = mark->arrivalDate();
+        if (!forward || arrival >= to || arrival.addDays(mark->nights()) <= to)
             continue;
-        std::unique_ptr<clResMarkBase> mark(
-            clResMarkBase::fromQuery(roomView, columns, rows.at(row).get(), businessDate));
-        if (previous && previous->mergeNext(mark.get()))
-            continue;
-        m_index.insert(mark->key(), count());
-        previous = mark.get();
-        m_marks.push_back(std::move(mark));
+        const auto head = std::find_if(heads.begin(), heads.end(), [&](const auto &h) {
+            return h->row() == mark->row();
+        });
+        if (head == heads.end() || !clResMarkRoom::sameReservations(**head, *mark))
+            return false;
+        replaced.emplace_back(mark.get(), head->get());
     }
-    rewind();
+    for (const auto &pair : replaced) {
+        const QDate arrival = pair.first->arrivalDate();
+        pair.second->m_nights = int(to.daysTo(arrival.addDays(pair.first->nights())));
+    }
+    for (auto &head : heads)
+        for (const auto &pair : replaced)
+            if (pair.second == head.get())
+                m_marks.push_back(std::move(head));
+    dropOutside(to, end);
+    if (forward) {
+        m_marks.erase(std::remove_if(m_marks.begin(), m_marks.end(),
+                                     [&](const auto &mark) { return mark->arrivalDate() < to; }),
+                      m_marks.end());
+    }
+    // Bars that now reach past the last night end there.
+    for (const auto &mark : m_marks)
+        if (mark->arrivalDate().addDays(mark->nights()) > end)
+            mark->m_nights = int(mark->arrivalDate().daysTo(end));
+    for (auto &mark : added)
+        m_marks.push_back(std::move(mark));
+    // In the order of a load's statement: by room, then by night; a bar
+    // that ends where the next one of its room begins takes it over when it
+    // holds the same reservations, as in a load.
+    std::stable_sort(m_marks.begin(), m_marks.end(), [](const auto &a, const auto &b) {
+        const int roomA = a->row() ? a->row()->roomId() : 0;
+        const int roomB = b->row() ? b->row()->roomId() : 0;
+        return roomA != roomB ? roomA < roomB : a->arrivalDate() < b->arrivalDate();
+    });
+    Marks merged;
+    for (auto &mark : m_marks) {
+        if (!merged.empty() && merged.back()->mergeNext(mark.get()))
+            continue;
+        merged.push_back(std::move(mark));
+    }
+    m_marks = std::move(merged);
+    reindex();
+    return true;
 }

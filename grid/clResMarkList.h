@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QVariantList>
 
 #include <memory>
 #include <vector>
@@ -43,9 +44,26 @@ public:
     // view a room's following days with the same reservations become one bar.
     void load(const clDay &firstDay, int nights, const Rows &rows, const QString &showKat,
               bool zimmerlist, bool roomView, bool showMatratzen);
+    // Moves the shown nights (as many as before) from the first night
+    // `from` to `to`: keeps the bars that still show, drops the others and
+    // reads only the nights that come in, with the same bars a load of the
+    // new nights gives. False, with the list unchanged, when fewer than
+    // `nights` lie between the two or the list cannot follow (the caller
+    // loads it anew).
+    bool step(const QDate &from, const QDate &to, int nights, const Rows &rows,
+              const QString &showKat, bool zimmerlist, bool roomView, bool showMatratzen);
 
 private:
-    std::vector<std::unique_ptr<clResMarkBase>> m_marks;
+    using Marks = std::vector<std::unique_ptr<clResMarkBase>>;
+
+    static Marks read(const QString &statement, const QVariantList &values, const Rows &rows,
+                      bool roomView, const QDate &businessDate);
+    bool stepRooms(const QDate &from, const QDate &to, int nights, const Rows &rows,
+                   const QString &showKat, bool zimmerlist, const QDate &businessDate);
+    void dropOutside(const QDate &first, const QDate &end);
+    void reindex();
+
+    Marks m_marks;
     int m_walk = 0;
     QHash<clMarkKey, int> m_index;
 };

@@ -8,7 +8,8 @@
 
 
 QString clResMarkPerson::buildQuery(const QString &filterIds, bool filterIdsAreRooms,
-                                    bool withAdditionalBeds, bool hidePersonDetail)
+                                    bool withAdditionalBeds, bool hidePersonDetail,
+                                    const QString &reservations)
 {
     QString sql = QStringLiteral("SELECT reservation_id "
                                  "  , res_nr, id_parent, ankunft, ankunftszeit, dauer, abreise, status"
@@ -23,7 +24,9 @@ QString clResMarkPerson::buildQuery(const QString &filterIds, bool filterIdsAreR
                       "resgast_id "
                       "   FROM tperson"
                       "   LEFT JOIN treservation ON reservation_id=tperson.id_reservation"
-                      "   WHERE ankunft<? and abreise>?"
+                      "   WHERE ")
+                  + personsOf(reservations)
+                  + QStringLiteral(
                       "  ) AS personen"
                       "  LEFT JOIN tbelegung ON person_id=id_person"
                       "  LEFT JOIN tbett ON id_bett=bett_id"
@@ -44,37 +47,42 @@ QString clResMarkPerson::buildQuery(const QString &filterIds, bool filterIdsAreR
 clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBed *row,
                                             const QDate &businessDate)
 {
-    const int personId = columns.number(QStringLiteral("person_id"));
+    const int personId = columns.number(clMarkRow::PersonId);
     auto *mark = new clResMarkPerson(personId, personId, row);
-    mark->m_resNr = columns.number(QStringLiteral("res_nr"));
-    mark->m_reservationId = columns.number(QStringLiteral("reservation_id"));
-    mark->m_parentId = columns.number(QStringLiteral("id_parent"));
-    mark->m_status = columns.number(QStringLiteral("status"));
-    mark->m_bookingChannel = columns.number(QStringLiteral("id_buchungskanal"));
-    mark->m_priority = columns.number(QStringLiteral("wichtig"));
-    mark->m_paid = columns.number(QStringLiteral("bezahlt")) != 0;
-    mark->m_gender = columns.number(QStringLiteral("geschlecht"));
-    mark->m_guestName = columns.text(QStringLiteral("name")) + QLatin1Char(' ')
-                        + columns.text(QStringLiteral("vorname"));
-    mark->m_arrivalText = columns.text(QStringLiteral("ankunft"));
+    mark->m_resNr = columns.number(clMarkRow::ResNr);
+    mark->m_reservationId = columns.number(clMarkRow::ReservationId);
+    mark->m_parentId = columns.number(clMarkRow::IdParent);
+    mark->m_status = columns.number(clMarkRow::Status);
+    mark->m_bookingChannel = columns.number(clMarkRow::IdBuchungskanal);
+    mark->m_priority = columns.number(clMarkRow::Wichtig);
+    mark->m_paid = columns.number(clMarkRow::Bezahlt) != 0;
+    mark->m_gender = columns.number(clMarkRow::Geschlecht);
+    mark->m_guestName = columns.text(clMarkRow::Name) + QLatin1Char(' ')
+                        + columns.text(clMarkRow::Vorname);
+    mark->m_arrivalText = columns.text(clMarkRow::Ankunft);
     mark->m_arrival = localMidnight(mark->m_arrivalText);
-    mark->m_nights = columns.number(QStringLiteral("dauer"));
-    mark->m_nightsValue = columns.value(QStringLiteral("dauer")).toDouble();
-    mark->m_remark = columns.text(QStringLiteral("bemerkung"));
+    mark->m_nights = columns.number(clMarkRow::Dauer);
+    mark->m_nightsValue = columns.value(clMarkRow::Dauer).toDouble();
+    mark->m_remark = columns.text(clMarkRow::Bemerkung);
     mark->m_businessDate = businessDate;
     mark->m_reminderDue
-        = isReminderDue(columns.text(QStringLiteral("erinnerung")), mark->m_businessDate);
-    mark->m_agentCode = columns.text(QStringLiteral("agent"));
-    mark->m_agentId = columns.number(QStringLiteral("agent_id"));
-    mark->m_price = columns.text(QStringLiteral("preis"));
-    mark->m_arrivalTime = columns.text(QStringLiteral("ankunftszeit")).left(5);
-    mark->m_nettoText = columns.text(QStringLiteral("netto"));
-    mark->m_nettoValue = columns.value(QStringLiteral("netto")).toDouble();
-    mark->m_serviceCosts = columns.text(QStringLiteral("service_costs"));
-    mark->m_paidAmount = columns.text(QStringLiteral("paid_amount"));
-    mark->m_departureText = columns.text(QStringLiteral("abreise"));
+        = isReminderDue(columns.text(clMarkRow::Erinnerung), mark->m_businessDate);
+    mark->m_agentCode = columns.text(clMarkRow::Agent);
+    mark->m_agentId = columns.number(clMarkRow::AgentId);
+    mark->m_price = columns.text(clMarkRow::Preis);
+    mark->m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
+    mark->m_nettoText = columns.text(clMarkRow::Netto);
+    mark->m_nettoValue = columns.value(clMarkRow::Netto).toDouble();
+    mark->m_serviceCosts = columns.text(clMarkRow::ServiceCosts);
+    mark->m_paidAmount = columns.text(clMarkRow::PaidAmount);
+    mark->m_departureText = columns.text(clMarkRow::Abreise);
     mark->loadDetails();
     return mark;
+}
+
+bool clResMarkPerson::overlaps(int first, int end) const
+{
+    return m_arrivalText.toInt() < end && m_departureText.toInt() > first;
 }
 
 void clResMarkPerson::loadDetails()

@@ -14,11 +14,14 @@ public:
     // The persons of every reservation that overlaps the shown nights, one
     // row each; binds the day after the last night and the first night.
     static QString buildQuery(const QString &filterIds, bool filterIdsAreRooms,
-                              bool withAdditionalBeds, bool hidePersonDetail);
+                              bool withAdditionalBeds, bool hidePersonDetail,
+                              const QString &reservations = QString());
     static clResMarkPerson *fromQuery(const clMarkRow &columns, const clBed *row,
                                       const QDate &businessDate);
 
     void loadDetails() override;
+    // By the reservation's arrival and departure, as the statement selects.
+    bool overlaps(int first, int end) const override;
 
 private:
     QString m_nettoText;

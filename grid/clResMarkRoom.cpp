@@ -10,7 +10,7 @@
 namespace {
 // The column's single value, or the fallback when the room-day's
 // reservations differ in it (or it is empty).
-QString singleValue(const clMarkRow &columns, const QString &column, const QString &fallback)
+QString singleValue(const clMarkRow &columns, clMarkRow::Column column, const QString &fallback)
 {
     const QStringList parts
         = columns.value(column).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -68,42 +68,42 @@ clMarkKey clResMarkRoom::keyOf(int bedId, const QDate &day)
 clResMarkRoom *clResMarkRoom::fromQuery(const clMarkRow &columns, const clBed *row,
                                         const QDate &businessDate)
 {
-    const QString day = columns.text(QStringLiteral("startDatum"));
+    const QString day = columns.text(clMarkRow::StartDatum);
     const QDateTime arrival = localMidnight(day);
-    auto *mark = new clResMarkRoom(keyOf(columns.number(QStringLiteral("bett_id")),
+    auto *mark = new clResMarkRoom(keyOf(columns.number(clMarkRow::BettId),
                                          arrival.date()),
-                                   columns.number(QStringLiteral("person_id")), row);
-    mark->m_resNrList = columns.text(QStringLiteral("resnrlist"));
+                                   columns.number(clMarkRow::PersonId), row);
+    mark->m_resNrList = columns.text(clMarkRow::ResNrList);
     for (const QString &part : mark->m_resNrList.split(QLatin1Char(','), Qt::SkipEmptyParts))
         mark->m_resNrs.append(part.toInt());
     mark->m_reservationCount = mark->m_resNrs.size();
     mark->m_resNr = mark->m_reservationCount == 1 ? mark->m_resNrList.toInt() : 0;
 
-    mark->m_parentId = singleValue(columns, QStringLiteral("parentlist"), QStringLiteral("-1")).toInt();
-    mark->m_status = singleValue(columns, QStringLiteral("statuslist"), QStringLiteral("-1")).toInt();
+    mark->m_parentId = singleValue(columns, clMarkRow::ParentList, QStringLiteral("-1")).toInt();
+    mark->m_status = singleValue(columns, clMarkRow::StatusList, QStringLiteral("-1")).toInt();
     mark->m_bookingChannel
-        = singleValue(columns, QStringLiteral("bklist"), QStringLiteral("-1")).toInt();
-    mark->m_priority = singleValue(columns, QStringLiteral("wichtiglist"), QStringLiteral("0")).toInt();
+        = singleValue(columns, clMarkRow::BkList, QStringLiteral("-1")).toInt();
+    mark->m_priority = singleValue(columns, clMarkRow::WichtigList, QStringLiteral("0")).toInt();
     mark->m_paid
-        = singleValue(columns, QStringLiteral("bezahltlist"), QStringLiteral("0")).toInt() != 0;
-    mark->m_gender = singleValue(columns, QStringLiteral("genderlist"), QStringLiteral("2")).toInt();
-    mark->m_agentCode = singleValue(columns, QStringLiteral("agentlist"), QString());
-    mark->m_agentId = singleValue(columns, QStringLiteral("agentidlist"), QStringLiteral("-1")).toInt();
+        = singleValue(columns, clMarkRow::BezahltList, QStringLiteral("0")).toInt() != 0;
+    mark->m_gender = singleValue(columns, clMarkRow::GenderList, QStringLiteral("2")).toInt();
+    mark->m_agentCode = singleValue(columns, clMarkRow::AgentList, QString());
+    mark->m_agentId = singleValue(columns, clMarkRow::AgentIdList, QStringLiteral("-1")).toInt();
 
-    mark->m_guestName = columns.text(QStringLiteral("name")) + QLatin1Char(' ')
-                        + columns.text(QStringLiteral("vorname"));
+    mark->m_guestName = columns.text(clMarkRow::Name) + QLatin1Char(' ')
+                        + columns.text(clMarkRow::Vorname);
     mark->m_arrival = arrival;
-    mark->m_nights = columns.number(QStringLiteral("dauer"));
-    mark->m_arrivalTime = columns.text(QStringLiteral("ankunftszeit")).left(5);
-    mark->m_price = columns.text(QStringLiteral("totalpreis"));
+    mark->m_nights = columns.number(clMarkRow::Dauer);
+    mark->m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
+    mark->m_price = columns.text(clMarkRow::TotalPreis);
     mark->m_reminderDue
-        = isReminderDue(columns.text(QStringLiteral("erinnerung")), businessDate);
+        = isReminderDue(columns.text(clMarkRow::Erinnerung), businessDate);
 
     mark->m_openAmount = QStringLiteral("nd");
     mark->m_roomCount = 1;
     mark->m_groupRoomCount = 1;
     if (mark->m_reservationCount == 1) {
-        mark->m_reservationId = columns.number(QStringLiteral("reservation_id"));
+        mark->m_reservationId = columns.number(clMarkRow::ReservationId);
         mark->m_businessDate = businessDate;
     }
     mark->loadDetails();
@@ -135,6 +135,13 @@ bool clResMarkRoom::mergeNext(const clResMarkBase *next)
         return false;
     m_nights += room->m_nights;
     return true;
+}
+
+bool clResMarkRoom::sameReservations(const clResMarkBase &a, const clResMarkBase &b)
+{
+    const auto *roomA = qobject_cast<const clResMarkRoom *>(&a);
+    const auto *roomB = qobject_cast<const clResMarkRoom *>(&b);
+    return roomA && roomB && roomA->m_resNrList == roomB->m_resNrList;
 }
 
 bool clResMarkRoom::canCheckIn() const

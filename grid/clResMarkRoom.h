@@ -22,6 +22,8 @@ public:
                                     const QDate &businessDate);
     // The key of a room-day: unique for every bed and day, over any view.
     static clMarkKey keyOf(int bedId, const QDate &day);
+    // Both are room bars of the same reservations, listed alike.
+    static bool sameReservations(const clResMarkBase &a, const clResMarkBase &b);
 
     void loadDetails() override;
     bool mergeNext(const clResMarkBase *next) override;

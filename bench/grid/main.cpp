@@ -2,9 +2,17 @@
 // booking server, downloaded into a station's replica, shown as a 60-night
 // grid in bed view and in room view. For each view, side by side: the grid's
 // statement bare (forward-only, every row stepped, nothing built), the
-// model's full load, a refresh after 100 reservations changed, and the
-// first paint of the whole grid beside a plain table view with the same
-// cells, spans and texts. Run by hand, see README.md.
+// model's full load, a refresh after 100 reservations changed, the first
+// paint of the whole grid beside a plain table view with the same cells,
+// spans and texts, and a step of one night. Run by hand, see README.md.
+//
+//   bench_grid                 timings, best of three rounds
+//   bench_grid --cells FILE    writes every role of every cell of both views
+//                              (and of a stepped view) to FILE, so that two
+//                              builds can be compared with diff
+//
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no) each phase
+// runs once and its instructions are dumped under the phase's name.
 
 #include "BookingServer.h"
 #include "LargeHostel.h"
@@ -19,7 +27,9 @@
 #include "moCommon.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QSqlQuery>
@@ -31,13 +41,28 @@
 
 #include <functional>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
 namespace {
 const int demoHostelId = 44;
 const int nights = 60;
 const int changedReservations = 100;
 const double loadGoal = 2.0;
 const double paintGoal = 2.0;
-const int rounds = 3;
+const double stepGoal = 0.5;
+
+int rounds()
+{
+    return RUNNING_ON_VALGRIND ? 1 : 3;
+}
 
 QTextStream &out()
 {
@@ -46,17 +71,22 @@ QTextStream &out()
 }
 
 // Best of the rounds, in milliseconds; prepare runs untimed before each.
-double bestMs(const std::function<void()> &work,
+// Under callgrind the one round's instructions are dumped as the phase.
+double bestMs(const QString &phase, const std::function<void()> &work,
               const std::function<void()> &prepare = std::function<void()>())
 {
     double best = -1;
-    for (int i = 0; i < rounds; ++i) {
+    for (int i = 0; i < rounds(); ++i) {
         if (prepare)
             prepare();
         QElapsedTimer clock;
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_ZERO_STATS;
         clock.start();
         work();
         const double ms = clock.nsecsElapsed() / 1e6;
+        CALLGRIND_DUMP_STATS_AT(phase.toLatin1().constData());
+        CALLGRIND_STOP_INSTRUMENTATION;
         best = best < 0 ? ms : qMin(best, ms);
     }
     return best;
@@ -89,8 +119,37 @@ void changeReservations(clDB *db, const QDate &first, int round)
                  changedReservations});
 }
 
+// What the large hostel lacks for every detail rule of a bar to have work:
+// groups, agents, channels, reminders, field values, online blocks, extras.
+void addDetails(clDB *db)
+{
+    const QStringList statements = {
+        QStringLiteral("UPDATE treservation SET id_parent = reservation_id - reservation_id % 40"
+                       " WHERE reservation_id % 40 < 3"),
+        QStringLiteral("UPDATE treservation SET id_agent = (SELECT agent_id FROM tagent"
+                       " ORDER BY agent_id LIMIT 1 OFFSET reservation_id % 2)"
+                       " WHERE reservation_id % 6 = 0"),
+        QStringLiteral("UPDATE treservation SET id_buchungskanal = reservation_id % 7,"
+                       " ankunftszeit = '14:30:00' WHERE reservation_id % 5 = 1"),
+        QStringLiteral("UPDATE treservation SET erinnerung = ankunft WHERE reservation_id % 23 = 0"),
+        QStringLiteral("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                       " resfeldindex, wert) SELECT reservation_id, 10, 0, '12.50'"
+                       " FROM treservation WHERE reservation_id % 13 = 0"),
+        QStringLiteral("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp,"
+                       " resfeldindex, wert) SELECT reservation_id, 1, 0,"
+                       " (SELECT online_block_id FROM tonline_block ORDER BY pos LIMIT 1)"
+                       " FROM treservation WHERE reservation_id % 17 = 0"),
+        QStringLiteral("INSERT OR REPLACE INTO tzusatz_x_reservation (id_reservation,"
+                       " id_zusatzleistung, anzahl) SELECT reservation_id, zusatzleistung_id, 2"
+                       " FROM treservation, tzusatzleistung WHERE reservation_id % 9 = 0"
+                       " AND zusatzleistung_id % 2 = 0"),
+    };
+    for (const QString &sql : statements)
+        db->ExecSQL(sql, {});
+}
+
 // A table view over plain texts with the grid's rows, columns and spans.
-double bareViewPaintMs(const ReservationModel &grid, const QSize &size)
+double bareViewPaintMs(const QString &phase, const ReservationModel &grid, const QSize &size)
 {
     QStandardItemModel plain(grid.rowCount(), grid.columnCount());
     for (int row = 0; row < grid.rowCount(); ++row)
@@ -98,7 +157,7 @@ double bareViewPaintMs(const ReservationModel &grid, const QSize &size)
             plain.setData(plain.index(row, column),
                           QTextDocumentFragment::fromHtml(grid.index(row, column).data().toString())
                               .toPlainText());
-    return bestMs([&] {
+    return bestMs(phase, [&] {
         QTableView view;
         view.setModel(&plain);
         for (const ReservationModel::Span &span : grid.buildSpans())
@@ -111,9 +170,9 @@ double bareViewPaintMs(const ReservationModel &grid, const QSize &size)
     });
 }
 
-double gridPaintMs(ReservationModel &grid, const QSize &size)
+double gridPaintMs(const QString &phase, ReservationModel &grid, const QSize &size)
 {
-    return bestMs([&] {
+    return bestMs(phase, [&] {
         ReservationView view;
         view.setModel(&grid);
         view.updateSpans();
@@ -131,23 +190,35 @@ QString verdict(double ratio, double goal)
         .arg(ratio <= goal ? QStringLiteral("met") : QStringLiteral("missed"));
 }
 
-void measure(clDB *db, bool roomView)
+clViewInfo gridView(bool roomView)
 {
     clViewInfo view;
     view.setNights(nights);
     view.roomView = roomView;
+    return view;
+}
+
+void measure(clDB *db, bool roomView)
+{
+    const clViewInfo view = gridView(roomView);
+    const QString name = roomView ? QStringLiteral("room") : QStringLiteral("bed");
     ReservationModel grid;
     grid.SetViewInfo(view);
 
     int rows = 0;
-    const double bare = bestMs([&] { rows = bareStatement(db, grid.viewInfo()); });
-    const double load = bestMs([&] { grid.loadAll(); });
+    const double bare
+        = bestMs(name + QStringLiteral("-a-statement"), [&] { rows = bareStatement(db, grid.viewInfo()); });
+    const double load = bestMs(name + QStringLiteral("-b-loadAll"), [&] { grid.loadAll(); });
     int round = 0;
-    const double refresh = bestMs([&] { grid.RefreshData(); },
+    const double refresh = bestMs(name + QStringLiteral("-c-refresh"), [&] { grid.RefreshData(); },
                                   [&] { changeReservations(db, view.startDate(), ++round); });
     const QSize size(grid.columnCount() * 70, (grid.rowCount() + 1) * 20);
-    const double paint = gridPaintMs(grid, size);
-    const double plainPaint = bareViewPaintMs(grid, size);
+    const double paint = gridPaintMs(name + QStringLiteral("-d-paint"), grid, size);
+    const double plainPaint = bareViewPaintMs(name + QStringLiteral("-d-plain"), grid, size);
+    // A step forward, measured from the same first day each round.
+    const QDate start = grid.viewInfo().startDate();
+    const double step = bestMs(name + QStringLiteral("-e-step"), [&] { grid.shiftStartDay(1); },
+                               [&] { grid.setStartDate(start); });
 
     out() << (roomView ? "room view" : "bed view") << QStringLiteral(": %1 rows, %2 statement rows, %3 bars\n")
                  .arg(grid.rowCount()).arg(rows).arg(grid.buildSpans().size());
@@ -156,10 +227,125 @@ void measure(clDB *db, bool roomView)
                  .arg(load, 0, 'f', 1).arg(verdict(load / bare, loadGoal));
     out() << QStringLiteral("  (c) refresh          %1 ms, ratio %2\n")
                  .arg(refresh, 0, 'f', 1).arg(verdict(refresh / bare, loadGoal));
-    out() << QStringLiteral("  (d) first paint      %1 ms, plain table %2 ms, ratio %3")
+    out() << QStringLiteral("  (d) first paint      %1 ms, plain table %2 ms, ratio %3\n")
                  .arg(paint, 0, 'f', 1).arg(plainPaint, 0, 'f', 1)
-                 .arg(verdict(paint / plainPaint, paintGoal))
+                 .arg(verdict(paint / plainPaint, paintGoal));
+    out() << QStringLiteral("  (e) step of a night  %1 ms, ratio %2")
+                 .arg(step, 0, 'f', 1).arg(verdict(step / bare, stepGoal))
           << Qt::endl;
+}
+
+// ------------------------------------------------------------ cell dump
+
+QString iconText(const QVariant &value)
+{
+    const QIcon icon = value.value<QIcon>();
+    if (icon.isNull())
+        return QString();
+    const QImage image = icon.pixmap(12, 12).toImage();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray(reinterpret_cast<const char *>(image.constBits()),
+                                            int(image.sizeInBytes())),
+                                 QCryptographicHash::Md5)
+            .toHex());
+}
+
+QString valueText(const QVariant &value)
+{
+    if (value.canConvert<QBrush>() && value.userType() == QMetaType::QBrush)
+        return value.value<QBrush>().color().name(QColor::HexArgb);
+    if (value.userType() == QMetaType::QFont)
+        return value.value<QFont>().toString();
+    if (value.userType() == QMetaType::QIcon)
+        return iconText(value);
+    return value.toString();
+}
+
+QString markText(const clResMarkBase *mark)
+{
+    if (!mark)
+        return QString();
+    return QStringList{QString::number(mark->key()), QString::number(mark->personId()),
+                       mark->arrival().toString(Qt::ISODate), QString::number(mark->nights()),
+                       QString::number(mark->status()), mark->openAmount(),
+                       QString::number(mark->paymentOverdue()), mark->blockTitle(),
+                       QString::number(mark->roomCount()), QString::number(mark->groupRoomCount()),
+                       mark->extrasCodes(), mark->guestName(), mark->price(),
+                       QString::number(mark->parentId()), QString::number(mark->agentId()),
+                       QString::number(mark->reservationCount()),
+                       QString::number(mark->canCheckIn()), QString::number(mark->canCheckOut()),
+                       mark->description(), mark->labelHtml(true)}
+        .join(QLatin1Char('|'));
+}
+
+// Every role of every cell, the header and the bars, in every colour mode.
+void dumpModel(QTextStream &file, const QString &title, ReservationModel &grid)
+{
+    const QVector<int> roles
+        = {Qt::DisplayRole, Qt::ToolTipRole, Qt::FontRole, Qt::ForegroundRole,
+           Qt::BackgroundRole, Qt::DecorationRole, Qt::TextAlignmentRole,
+           ReservationModel::MarkKeyRole, ReservationModel::ResNrRole,
+           ReservationModel::BarStartRole, ReservationModel::SpanRole,
+           ReservationModel::GroupBoundaryRole, ReservationModel::MattressRowRole};
+    file << "== " << title << " rows " << grid.rowCount() << " columns " << grid.columnCount()
+         << '\n';
+    for (int column = 0; column < grid.columnCount(); ++column)
+        file << "header " << column << ' ' << grid.headerText(column) << '|'
+             << grid.dayColor(column).name() << '|' << grid.dayToolTip(column - 1) << '\n';
+    for (const ReservationModel::Span &span : grid.buildSpans())
+        file << "span " << span.row << ' ' << span.column << ' ' << span.length << '\n';
+    for (int mode = 0; mode <= ReservationModel::DepartureMode; ++mode) {
+        grid.setColorMode(mode);
+        for (int row = 0; row < grid.rowCount(); ++row)
+            for (int column = 0; column < grid.columnCount(); ++column) {
+                const QModelIndex index = grid.index(row, column);
+                file << mode << ' ' << row << ' ' << column;
+                for (int role : roles)
+                    if (mode == 0 || role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+                        file << '|' << valueText(index.data(role));
+                if (mode == 0)
+                    file << '|' << grid.cellStatusText(index) << '|' << markText(grid.markAt(index));
+                file << '\n';
+            }
+    }
+    grid.setColorMode(0);
+}
+
+// A reservation of the view is selected, so that icons and greying show.
+void selectSomeReservation(ReservationModel &grid)
+{
+    for (int row = grid.rowCount() / 2; row < grid.rowCount(); ++row)
+        for (int column = 1; column < grid.columnCount(); ++column) {
+            const clResMarkBase *mark = grid.markAt(grid.index(row, column));
+            if (mark && mark->parentId() > 0) {
+                grid.selectReservationAt(grid.index(row, column));
+                return;
+            }
+        }
+}
+
+bool dumpCells(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream stream(&file);
+    for (bool roomView : {false, true}) {
+        const QString name = roomView ? QStringLiteral("room view") : QStringLiteral("bed view");
+        ReservationModel grid;
+        grid.SetViewInfo(gridView(roomView));
+        grid.loadAll();
+        selectSomeReservation(grid);
+        dumpModel(stream, name, grid);
+        // Steps forward and back: a build that reloads the whole view on a
+        // step gives what a fresh load shows, so the dumps of two builds
+        // compare a step with a fresh load.
+        for (int days : {1, 3, -2, 59, -70}) {
+            grid.shiftStartDay(days);
+            dumpModel(stream, name + QStringLiteral(" step %1").arg(days), grid);
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -167,6 +353,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const int cellsAt = arguments.indexOf(QStringLiteral("--cells"));
+    const QString cellsFile = cellsAt > 0 ? arguments.value(cellsAt + 1) : QString();
+
     QTemporaryDir serverFolder;
     server::ServerConfig config;
     config.dataDir = serverFolder.path();
@@ -190,9 +380,15 @@ int main(int argc, char **argv)
         return 1;
     }
     server.stop();
+    addDetails(link.db());
     link.db()->ReadDateRange();
     moCommon::instance()->loadLookupLists();
-    out() << QStringLiteral("best of %1 rounds each, %2 nights\n").arg(rounds).arg(nights);
+    if (!cellsFile.isEmpty()) {
+        const bool written = dumpCells(cellsFile);
+        out() << (written ? "cells written to " : "cannot write ") << cellsFile << Qt::endl;
+        return written ? 0 : 1;
+    }
+    out() << QStringLiteral("best of %1 rounds each, %2 nights\n").arg(rounds()).arg(nights);
     measure(link.db(), false);
     measure(link.db(), true);
     return 0;

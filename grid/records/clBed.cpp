@@ -3,6 +3,8 @@
 #include "clDB.h"
 #include "moCommon.h"
 
+#include <QSqlQuery>
+
 namespace {
 const QColor MattressRowColor(34, 34, 34);
 
@@ -19,31 +21,51 @@ clBed::clBed(int bedId)
     load(bedId);
 }
 
+QString clBed::selectText()
+{
+    return QStringLiteral(
+        "SELECT tzimmer.bezeichnung, buchstabe, bett_id, flag, zimmer_id, matratze,"
+        " tzimmer.farbe as zifarbe, tpreiskat.farbe as pkfarbe, tbett.bemerkung,"
+        " tpreiskat.bezeichnung as pkname, tpreiskat.preiskat_id as pkid "
+        " FROM tbett LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
+        " LEFT JOIN tpreiskat ON id_preiskat=preiskat_id");
+}
+
 void clBed::load(int bedId)
 {
-    clDict row;
     if (clDB *db = clDB::instance()) {
-        row = db->QueryRecord(
-            QStringLiteral(
-                "SELECT tzimmer.bezeichnung, buchstabe, bett_id, flag, zimmer_id, matratze,"
-                " tzimmer.farbe as zifarbe, tpreiskat.farbe as pkfarbe, tbett.bemerkung,"
-                " tpreiskat.bezeichnung as pkname, tpreiskat.preiskat_id as pkid "
-                " FROM tbett LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
-                " LEFT JOIN tpreiskat ON id_preiskat=preiskat_id"
-                " WHERE bett_id=?"),
-            {bedId});
+        QSqlQuery query
+            = db->OpenQuery(selectText() + QStringLiteral(" WHERE bett_id=?"), {bedId}, true);
+        if (query.next()) {
+            *this = fromRow(query);
+            return;
+        }
     }
-    m_priceCategoryName = row.value(QStringLiteral("pkname")).toString();
-    m_remark = row.value(QStringLiteral("bemerkung")).toString();
-    m_roomName = row.value(QStringLiteral("bezeichnung")).toString();
-    m_label = m_roomName + QLatin1Char(' ') + row.value(QStringLiteral("buchstabe")).toString();
-    m_isMattress = row.value(QStringLiteral("matratze")).toInt() != 0;
-    m_flag = row.value(QStringLiteral("flag")).toInt();
-    m_bedId = row.value(QStringLiteral("bett_id")).toInt();
-    m_priceCategoryColor = storedColor(row.value(QStringLiteral("pkfarbe")), Qt::white);
-    m_priceCategoryId = row.value(QStringLiteral("pkid")).toInt();
-    m_roomColor = storedColor(row.value(QStringLiteral("zifarbe")), Qt::black);
-    m_roomId = row.value(QStringLiteral("zimmer_id")).toInt();
+    // A bed the replica does not hold reads as empty columns.
+    *this = clBed();
+    m_label = QStringLiteral(" ");
+    m_priceCategoryColor = Qt::white;
+    m_roomColor = Qt::black;
+}
+
+clBed clBed::fromRow(const QSqlQuery &query)
+{
+    // In the order of selectText's columns.
+    enum { RoomName, Letter, BedId, Flag, RoomId, Mattress, RoomColor, CategoryColor, Remark,
+           CategoryName, CategoryId };
+    clBed bed;
+    bed.m_priceCategoryName = query.value(CategoryName).toString();
+    bed.m_remark = query.value(Remark).toString();
+    bed.m_roomName = query.value(RoomName).toString();
+    bed.m_label = bed.m_roomName + QLatin1Char(' ') + query.value(Letter).toString();
+    bed.m_isMattress = query.value(Mattress).toInt() != 0;
+    bed.m_flag = query.value(Flag).toInt();
+    bed.m_bedId = query.value(BedId).toInt();
+    bed.m_priceCategoryColor = storedColor(query.value(CategoryColor), Qt::white);
+    bed.m_priceCategoryId = query.value(CategoryId).toInt();
+    bed.m_roomColor = storedColor(query.value(RoomColor), Qt::black);
+    bed.m_roomId = query.value(RoomId).toInt();
+    return bed;
 }
 
 QString clBed::displayName(bool roomView, bool showBedInfo) const

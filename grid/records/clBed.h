@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+class QSqlQuery;
+
 // One bed of the house with its room and price category, read from the local
 // replica: a row of the occupancy grid and the source of a reservation's bed
 // names and colours.
@@ -15,6 +17,11 @@ public:
     // Fills the fields from the bed, its room and its price category; a bed
     // the replica does not hold leaves every field empty.
     void load(int bedId);
+
+    // The bed's columns and joins, for a statement that reads many beds at
+    // once; fromRow reads the current row of such a statement.
+    static QString selectText();
+    static clBed fromRow(const QSqlQuery &query);
 
     // The row label: room name and bed letter (or the room name alone in room
     // view), with the bed's remark in brackets when asked for.

@@ -1,4 +1,5 @@
 #include "DlgDebug.h"
+#include "clStallWatch.h"
 #include "moCommon.h"
 
 #include <QDir>
@@ -60,6 +61,7 @@ private slots:
     void lineFormat();
     void timedLines();
     void linesFromManyThreads();
+    void guiStallsAreLoggedWithWhatRan();
     void debugWindowMirrorsLines();
     void debugWindowStopAndClear();
     void debugWindowStoresGeometry();
@@ -266,6 +268,32 @@ void tst_LogFile::debugWindowStoresGeometry()
     common->writeLog(QStringLiteral("shows it again"));
     QTRY_VERIFY(window->isVisible());
     QCOMPARE(window->size(), QSize(400, 380));
+}
+
+// The freezes of a slow site show in the user's log with what was running;
+// short ones are only counted.
+void tst_LogFile::guiStallsAreLoggedWithWhatRan()
+{
+    moCommon *common = moCommon::instance();
+    clStallWatch watch(250);
+    watch.reset(50);
+    common->ResetLogTimer(QStringLiteral("Long work"));
+    // The freeze itself: the thread does nothing else for that long.
+    QThread::msleep(320);
+    watch.check();
+    QThread::msleep(80);
+    watch.check();
+    watch.check();
+    QVERIFY(watch.longestMs() >= 300);
+    QCOMPARE(watch.count(), 2);
+    const QStringList lines = logLines(common->logFilePath());
+    int logged = 0;
+    for (const QString &line : lines)
+        if (textOfLine(line).startsWith(QLatin1String("GUI thread blocked"))) {
+            QVERIFY2(line.endsWith(QLatin1String("last started: Long work")), qPrintable(line));
+            ++logged;
+        }
+    QCOMPARE(logged, 1);
 }
 
 QTEST_MAIN(tst_LogFile)

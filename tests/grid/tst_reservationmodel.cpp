@@ -1,10 +1,12 @@
 #include "ReservationModel.h"
+#include "clResMarkBase.h"
 #include "clDB.h"
 #include "clGridFixture.h"
 #include "clTestDB.h"
 #include "moCommon.h"
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -37,6 +39,9 @@ private slots:
     void selectionSignals();
     void colorModeSignals();
     void shiftKeepsShapeWithLayoutChanged();
+    void stepShowsWhatALoadShows_data();
+    void stepShowsWhatALoadShows();
+    void stepMovesPersistentIndexesWithTheirNights();
     void shrinkingResetsAndDropsPersistentIndexes();
     void newViewResets();
     void refreshShowsChangedBookings();
@@ -292,6 +297,91 @@ void tst_ReservationModel::shiftKeepsShapeWithLayoutChanged()
     QCOMPARE(m_model->index(0, 1).data(ReservationModel::SpanRole).toInt(), 1);
     m_model->shiftStartDay(0);
     QCOMPARE(m_model->viewInfo().startDate(), QDate::currentDate().addDays(-1));
+}
+
+// Every role of every cell, the day headers, the spans and the bars' values.
+static QStringList everything(ReservationModel &model)
+{
+    QStringList lines;
+    for (int column = 0; column < model.columnCount(); ++column)
+        lines << model.headerText(column) + QLatin1Char('|') + model.dayColor(column).name() + '|'
+                     + model.dayToolTip(column - 1);
+    for (const ReservationModel::Span &span : model.buildSpans())
+        lines << QStringLiteral("span %1 %2 %3").arg(span.row).arg(span.column).arg(span.length);
+    const QVector<int> roles = {Qt::DisplayRole, Qt::ToolTipRole, ReservationModel::MarkKeyRole,
+                                ReservationModel::ResNrRole, ReservationModel::BarStartRole,
+                                ReservationModel::SpanRole, ReservationModel::GroupBoundaryRole,
+                                ReservationModel::MattressRowRole};
+    for (int mode = 0; mode <= ReservationModel::DepartureMode; ++mode) {
+        model.setColorMode(mode);
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < model.columnCount(); ++column) {
+                const QModelIndex cell = model.index(row, column);
+                QStringList line{QString::number(mode), QString::number(row),
+                                 QString::number(column),
+                                 cell.data(Qt::BackgroundRole).value<QBrush>().color().name(),
+                                 cell.data(Qt::ForegroundRole).value<QBrush>().color().name()};
+                for (int role : roles)
+                    line << cell.data(role).toString();
+                line << model.cellStatusText(cell);
+                if (const clResMarkBase *mark = model.markAt(cell))
+                    line << QString::number(mark->key()) << mark->openAmount()
+                         << QString::number(mark->paymentOverdue()) << mark->blockTitle()
+                         << QString::number(mark->roomCount())
+                         << QString::number(mark->groupRoomCount()) << mark->extrasCodes()
+                         << mark->arrival().toString(Qt::ISODate)
+                         << QString::number(mark->nights());
+                lines << line.join(QLatin1Char('|'));
+            }
+    }
+    model.setColorMode(0);
+    return lines;
+}
+
+void tst_ReservationModel::stepShowsWhatALoadShows_data()
+{
+    QTest::addColumn<bool>("roomView");
+    QTest::addColumn<int>("shift");
+    for (bool roomView : {false, true})
+        for (int shift : {1, 2, -1, -3, 5, -4}) {
+            const QByteArray name = QByteArray(roomView ? "room view " : "bed view ")
+                                    + QByteArray::number(shift);
+            QTest::newRow(name.constData()) << roomView << shift;
+        }
+}
+
+void tst_ReservationModel::stepShowsWhatALoadShows()
+{
+    QFETCH(bool, roomView);
+    QFETCH(int, shift);
+    m_model->SetViewInfo(fixtureView(roomView));
+    QSignalSpy reset(m_model.get(), &QAbstractItemModel::modelReset);
+    m_model->shiftStartDay(shift);
+    QCOMPARE(reset.count(), 0);
+
+    clViewInfo moved = fixtureView(roomView);
+    moved.setStartDate(clGridFixture::viewStart().addDays(shift));
+    ReservationModel loaded;
+    loaded.SetViewInfo(moved);
+    QCOMPARE(m_model->viewInfo().startDate(), moved.startDate());
+    const QStringList stepped = everything(*m_model);
+    const QStringList fresh = everything(loaded);
+    for (int i = 0; i < qMin(stepped.size(), fresh.size()); ++i)
+        QCOMPARE(stepped.at(i), fresh.at(i));
+    QCOMPARE(stepped.size(), fresh.size());
+}
+
+void tst_ReservationModel::stepMovesPersistentIndexesWithTheirNights()
+{
+    const QPersistentModelIndex header = m_model->index(2, 0);
+    const QPersistentModelIndex third = m_model->index(2, 3);
+    const QPersistentModelIndex first = m_model->index(1, 1);
+    m_model->shiftStartDay(2);
+    QCOMPARE(header, m_model->index(2, 0));
+    QCOMPARE(third, m_model->index(2, 1));
+    QVERIFY(!first.isValid());
+    m_model->shiftStartDay(-1);
+    QCOMPARE(third, m_model->index(2, 2));
 }
 
 void tst_ReservationModel::shrinkingResetsAndDropsPersistentIndexes()
