@@ -6,11 +6,15 @@
 #include "clDay.h"
 #include "clDayInfoReader.h"
 #include "moCommon.h"
+#include "readableColor.h"
 #include "sqlText.h"
 
 #include <QBrush>
 #include <QDebug>
 #include <QFont>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace {
 const QColor GreyColor(160, 160, 164);
@@ -520,8 +524,11 @@ QVariant ReservationModel::headerData(int section, Qt::Orientation orientation, 
         return headerText(section);
     case Qt::BackgroundRole:
         return QBrush(dayColor(section));
-    case Qt::ToolTipRole:
-        return dayToolTip(section - 1);
+    case Qt::ToolTipRole: {
+        // Day notes are the hostel's own text: shown as typed, never as markup.
+        const QString tip = dayToolTip(section - 1);
+        return tip.isEmpty() ? QString() : Qt::convertFromPlainText(tip);
+    }
     default:
         return QVariant();
     }
@@ -546,7 +553,13 @@ void ReservationModel::barCellsChanged(const QVector<int> &roles)
 QString ReservationModel::cellStatusText(const QModelIndex &index) const
 {
     const clMarkKey key = keyAt(index.row(), index.column());
-    return key != 0 ? m_marks.descriptionOf(key) : priceToolTip(index);
+    if (key != 0)
+        return m_marks.descriptionOf(key);
+    // The status bar shows plain text on one line: the price table's lines
+    // run on, separated by semicolons.
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\n\\x{2028}\\x{2029}]+"));
+    const QString prices = QTextDocumentFragment::fromHtml(priceToolTip(index)).toPlainText();
+    return prices.split(lineBreaks, Qt::SkipEmptyParts).join(QStringLiteral("; "));
 }
 
 void ReservationModel::setShowPrices(bool on)
@@ -601,8 +614,11 @@ QVariant ReservationModel::data(const QModelIndex &index, int role) const
                 return QVariant();
             if (bed->isMattress())
                 return QBrush(Qt::white);
+            // The room or category colour, made dark enough to read on the
+            // header's background (pale colours would vanish on white).
             const QColor color = bed->rowColor(m_view.useRoomColor);
-            return QBrush(color == QColor(Qt::white) ? QColor(Qt::black) : color);
+            const bool plain = !color.isValid() || color == QColor(Qt::white);
+            return QBrush(readableTextColor(plain ? QColor(Qt::black) : color, bed->emptyCellColor()));
         }
         default:
             break;

@@ -30,6 +30,7 @@ void SelvarinMainWindow::connectGrid()
     connect(m_gridModel, &ReservationModel::signalStartDayChanged, m_groupView,
             &OnlineGruppenInfosView::StartDayChanged);
     connect(m_gridModel, &ReservationModel::signalAgentsChanged, this, &SelvarinMainWindow::agentsChanged);
+    connect(m_gridView, &ReservationView::signalDayStep, this, &SelvarinMainWindow::gridDayStep);
     // The grid has already moved to a reservation found by its number.
     connect(m_gridView, &ReservationView::signalEditReservation, moCommon::instance(), &moCommon::EditReservation);
     m_groupView->StartDayChanged(m_gridModel->viewInfo().startDate(), m_gridModel->viewInfo().nights());

@@ -72,6 +72,8 @@ private:
     std::unique_ptr<clGridWindow> m_window;
     ReservationModel *m_model = nullptr;
     ReservationView *m_view = nullptr;
+    // The sub-menus' titles of the last menu opened.
+    QStringList m_menuTitles;
 };
 
 void tst_griddrag::initTestCase()
@@ -202,6 +204,9 @@ QStringList tst_griddrag::runMenu(const QModelIndex &cell, const QString &choose
         if (!menu)
             return;
         shown = true;
+        m_menuTitles.clear();
+        for (QMenu *sub : menu->findChildren<QMenu *>())
+            m_menuTitles << sub->title();
         clContextAction *chosen = nullptr;
         for (clContextAction *action : menu->findChildren<clContextAction *>()) {
             entries << action->text();
@@ -504,6 +509,10 @@ void tst_griddrag::menuOnFreeCellsAndBar()
     QVERIFY(barEntries.contains(ReservationView::tr("SendGastEmail")));
     QVERIFY(!barEntries.contains(ReservationView::tr("Check in")));
     QVERIFY(!barEntries.contains(ReservationView::tr("Check out")));
+    // Each sub-menu has a name of its own.
+    QVERIFY(m_menuTitles.contains(ReservationView::tr("Context_EMailConfirm")));
+    QVERIFY(m_menuTitles.contains(ReservationView::tr("Context_EMailTexts")));
+    QCOMPARE(QSet<QString>(m_menuTitles.begin(), m_menuTitles.end()).size(), m_menuTitles.size());
 
     // In room view a free cell books rooms only.
     showDay(arrival, true);
