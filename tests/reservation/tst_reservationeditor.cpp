@@ -17,11 +17,26 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QtTest>
+
+namespace {
+// Stands in for the desktop's mail program.
+class clMailRecorder : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+
+public:
+    QList<QUrl> urls;
+};
+} // namespace
 
 // The reservation editor as a user meets it: opened through the registry
 // against the local booking server, typed into and clicked, saved; the
@@ -37,6 +52,7 @@ private slots:
     void cleanup();
 
     void openChangeAndSave();
+    void returnInAFieldOpensNoMail();
     void newReservationFromSelection();
     void closingAnUnusedNewReservationCancelsIt();
     void refusedSaveKeepsTheEditorOpen();
@@ -196,6 +212,29 @@ void tst_reservationeditor::openChangeAndSave()
              33.5);
     QCOMPARE(db()->GetReservation(resNr).value("bemerkung").toString(), remark);
     QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
+}
+
+void tst_reservationeditor::returnInAFieldOpensNoMail()
+{
+    clMailRecorder mail;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+    const int resNr = demoReservation();
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor && editor->isVisible());
+    // Qt makes an auto-default button the dialog's default when it is shown.
+    for (QPushButton *button : editor->findChildren<QPushButton *>())
+        QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
+    for (const char *name : {"lineEditPersonPrice", "lineEditPersonName", "lineEditPreiseProzent"}) {
+        auto *line = field<QLineEdit>(editor, name);
+        QVERIFY2(line, name);
+        line->setFocus();
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+    QTest::keyClick(field<QSpinBox>(editor, "spinBoxDuration"), Qt::Key_Enter);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QCOMPARE(mail.urls, QList<QUrl>());
+    QVERIFY(editor->isVisible());
 }
 
 void tst_reservationeditor::newReservationFromSelection()
