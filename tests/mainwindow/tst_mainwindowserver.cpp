@@ -277,6 +277,17 @@ void tst_MainWindowServer::connectionStateFollowsTheServer()
     QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
     QCOMPARE(offlineBars(), 0);
     QVERIFY(fileEntry(SelvarinMainWindow::CommandDisconnect)->isEnabled());
+
+    // A disconnect the user asks for is told as such, not as a lost line.
+    answers.questions.clear();
+    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
+    QStringList told;
+    for (const clMessageQuestion &question : answers.shown())
+        told << question.text;
+    QCOMPARE(told, QStringList{SelvarinMainWindow::tr("SetOfflineAsked.")});
+    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
 }
 
 QTEST_MAIN(tst_MainWindowServer)
