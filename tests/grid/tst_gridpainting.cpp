@@ -263,6 +263,7 @@ void tst_GridPainting::narrowDayKeepsItsTextInside()
     QStandardItemModel model(1, 3);
     model.setHeaderData(1, Qt::Horizontal, QStringLiteral("10.12. Fr 8/3 with a long day text"));
     const QColor next(200, 220, 240);
+    model.setHeaderData(2, Qt::Horizontal, QString());
     model.setHeaderData(2, Qt::Horizontal, QBrush(next), Qt::BackgroundRole);
     QTableView view;
     auto *header = new ReservationHeaderView(&view);

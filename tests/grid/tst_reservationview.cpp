@@ -250,7 +250,7 @@ void tst_ReservationView::wheelStepsThroughNights()
     QSignalSpy steps(m_view, &ReservationView::signalDayStep);
     const QPointF at = cellCenter(1, 4);
     const auto turn = [this, at](QPoint angle, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent wheel(at, m_view->viewport()->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
+        QWheelEvent wheel(at, m_view->viewport()->mapToGlobal(at.toPoint()), QPoint(), angle, Qt::NoButton,
                           modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_view->viewport(), &wheel);
     };

@@ -92,7 +92,6 @@ private slots:
     void searchWindowListsWhatTheBoxCounted();
     void groupRowsFollowTheViewMenu();
     void serverCommandsAreAskedOneAtATime();
-    void quittingTellsOfQueuedChanges();
     void closingStoresTheWindowState();
 
 private:
@@ -577,25 +576,22 @@ void tst_MainWindow::serverCommandsAreAskedOneAtATime()
     QCOMPARE(asked, QStringList({"command_db", "command_message"}));
 }
 
-void tst_MainWindow::quittingTellsOfQueuedChanges()
-{
-    clDB *db = m_test->db();
-    const QString queue = QStringLiteral("INSERT INTO ltqueue(id_element, action) VALUES(?, ?)");
-    QVERIFY(db->ExecSQL(queue, {4711, "RU"}));
-    QVERIFY(db->ExecSQL(queue, {4711, "RU"}));
-    QVERIFY(db->ExecSQL(queue, {7, "GU"}));
-    QVERIFY(db->ExecSQL(queue, {3, "LE"}));
-    QVERIFY(db->ExecSQL(queue, {-1000, "Reason:manuell|Data:|Result:|TS1:"}));
-    m_messages.clear();
-    m_window->close();
-    QCOMPARE(m_messages, QStringList{t("QuitWithQueuedChanges %1").arg(2)});
-}
-
+// Closing stores the window's state, and tells how many changes made
+// offline wait for the server.
 void tst_MainWindow::closingStoresTheWindowState()
 {
     m_window->colorSchemeBox()->setCurrentIndex(2);
     menuEntry(t("Legend"))->trigger();
+    clDB *queue = m_test->db();
+    const QString row = QStringLiteral("INSERT INTO ltqueue(id_element, action) VALUES(?, ?)");
+    QVERIFY(queue->ExecSQL(row, {4711, "RU"}));
+    QVERIFY(queue->ExecSQL(row, {4711, "RU"}));
+    QVERIFY(queue->ExecSQL(row, {7, "GU"}));
+    QVERIFY(queue->ExecSQL(row, {3, "LE"}));
+    QVERIFY(queue->ExecSQL(row, {-1000, "Reason:manuell|Data:|Result:|TS1:"}));
+    m_messages.clear();
     m_window->close();
+    QCOMPARE(m_messages, QStringList{t("QuitWithQueuedChanges %1").arg(2)});
     clDB *db = m_test->db();
     QCOMPARE(db->get_Value(QStringLiteral("CurrentFarbSchema")), QStringLiteral("2"));
     QCOMPARE(db->get_Value(QStringLiteral("ShowLegende")), QStringLiteral("0"));

@@ -55,6 +55,7 @@ private slots:
     void returnInAFieldOpensNoMail();
     void newReservationFromSelection();
     void closingAnUnusedNewReservationCancelsIt();
+    void newReservationOfflineAsksAtMostOnce();
     void refusedSaveKeepsTheEditorOpen();
     void cancelledReservationIsReadOnly();
     void goingOnlineWaitsForOpenEditors();
@@ -274,6 +275,21 @@ void tst_reservationeditor::newReservationFromSelection()
              QString("Gruppe Nord"));
     QCOMPARE(m_station->serverValue("SELECT id_gast FROM treservation WHERE res_nr=?", {resNr}).toInt(), guest);
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);
+}
+
+void tst_reservationeditor::newReservationOfflineAsksAtMostOnce()
+{
+    m_station->goOffline(QStringLiteral("test"));
+    m_station->answers().questions.clear();
+    const QList<int> beds = m_station->beds().mid(2, 1);
+    QVERIFY(moCommon::instance()->NewReservation(m_station->firstDay().addDays(26), 1, beds));
+    DlgEditReservation *editor = lastEditor();
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(editor->reservationNumber() < 0);
+    QStringList asked;
+    for (const clMessageQuestion &question : m_station->answers().questions)
+        asked << question.text;
+    QVERIFY2(asked.size() <= 1, qPrintable(asked.join(QStringLiteral(" | "))));
 }
 
 void tst_reservationeditor::closingAnUnusedNewReservationCancelsIt()
