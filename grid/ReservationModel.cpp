@@ -25,6 +25,7 @@ const int ProvisionalFactor = 180;
 const int ProvisionalPaleFactor = 130;
 const int FixedFactor = 150;
 const int MaxLightness = 245;
+const double MinimumBarTextContrast = 1.5;
 
 using namespace ReservationStatus;
 const QString ReservationTable = QStringLiteral("treservation");
@@ -630,8 +631,18 @@ QVariant ReservationModel::data(const QModelIndex &index, int role) const
             return key != 0 ? QVariant(m_marks.labelOf(key, m_view.showInfos)) : QVariant();
         case Qt::ToolTipRole:
             return priceToolTip(index);
-        case Qt::ForegroundRole:
-            return QBrush(textColor(index));
+        case Qt::ForegroundRole: {
+            // The mode's text colour can meet a bar of the same colour (a
+            // reminder's white on a channel without colour): then black or
+            // white, whichever can be read.
+            const QColor text = textColor(index);
+            const QColor background = backgroundColor(index);
+            if (!background.isValid() || contrastRatio(text, background) >= MinimumBarTextContrast)
+                return QBrush(text);
+            return QBrush(contrastRatio(background, Qt::black) > contrastRatio(background, Qt::white)
+                              ? QColor(Qt::black)
+                              : QColor(Qt::white));
+        }
         case MarkKeyRole:
             return key != 0 ? QVariant(key) : QVariant();
         case ResNrRole:

@@ -164,6 +164,9 @@ void ReservationViewItemDelegate::paintRichText(QPainter *painter,
     initStyleOption(&item, index);
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    // The text's place is taken while the option still has its text: an
+    // option without text leaves it a few pixels wide.
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
     item.text.clear();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, widget);
 
@@ -174,7 +177,6 @@ void ReservationViewItemDelegate::paintRichText(QPainter *painter,
     const QColor color = item.palette.color(
         group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                       : QPalette::Text);
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
     const QTextDocument *document = cachedLabel(text, item.font, textRect.width(), color);
 
     const qreal lineHeight = QFontMetrics(item.font).height();

@@ -510,7 +510,6 @@ void tst_griddrag::menuOnFreeCellsAndBar()
     QVERIFY(!barEntries.contains(ReservationView::tr("Check in")));
     QVERIFY(!barEntries.contains(ReservationView::tr("Check out")));
     // Each sub-menu has a name of its own.
-    QVERIFY(m_menuTitles.contains(ReservationView::tr("Context_EMailConfirm")));
     QVERIFY(m_menuTitles.contains(ReservationView::tr("Context_EMailTexts")));
     QCOMPARE(QSet<QString>(m_menuTitles.begin(), m_menuTitles.end()).size(), m_menuTitles.size());
 

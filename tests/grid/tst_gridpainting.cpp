@@ -41,6 +41,7 @@ private slots:
     void paintStaysInsideTheCell();
     void barLabelsShowTheirEntities();
     void labelCacheIsBounded();
+    void richLabelsTakeTheCellsWidth();
     void roomBoundaryIsDark();
     void headerPaintsDayColourAndReportsDay();
     void headerShowsWhatFits_data();
@@ -168,22 +169,31 @@ void tst_GridPainting::barLabelsShowTheirEntities()
 
 void tst_GridPainting::labelCacheIsBounded()
 {
-    // A window dragged wider and narrower lays each label out once per width.
+    // A long day of many bars and widths: labels beyond the bound go first.
     QStandardItemModel model(1, 2);
-    model.setData(model.index(0, 1), Fire + QStringLiteral("* Ann Lee 31001"));
     QTableView view;
     view.setModel(&model);
     ReservationViewItemDelegate delegate;
-    QImage image(40, 20, QImage::Format_ARGB32);
+    QImage image(120, 20, QImage::Format_ARGB32);
     QPainter painter(&image);
     QStyleOptionViewItem option;
     option.initFrom(&view);
     option.widget = &view;
-    for (int width = 1; width <= ReservationViewItemDelegate::MaxCachedLabels + 100; ++width) {
-        option.rect = QRect(0, 0, width, 20);
+    option.rect = QRect(0, 0, 120, 20);
+    for (int number = 0; number < ReservationViewItemDelegate::MaxCachedLabels + 100; ++number) {
+        model.setData(model.index(0, 1), Fire + QStringLiteral("* Ann Lee %1").arg(31000 + number));
         delegate.paint(&painter, option, model.index(0, 1));
     }
     QCOMPARE(delegate.cachedLabelCount(), ReservationViewItemDelegate::MaxCachedLabels);
+}
+
+void tst_GridPainting::richLabelsTakeTheCellsWidth()
+{
+    QStandardItemModel model(1, 2);
+    model.setData(model.index(0, 1), Fire + QStringLiteral("* Ann Lee 31001"));
+    // The label's text runs well past its image in a wide cell.
+    const QImage cell = paintedCell(model, model.index(0, 1)).copy(0, 0, 140, 16);
+    QVERIFY2(inkRight(cell, Qt::white) > 60, qPrintable(QString::number(inkRight(cell, Qt::white))));
 }
 
 void tst_GridPainting::roomBoundaryIsDark()

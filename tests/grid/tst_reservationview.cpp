@@ -1,6 +1,7 @@
 #include "ReservationModel.h"
 #include "ReservationSelectionModel.h"
 #include "ReservationView.h"
+#include "ReservationViewItemDelegate.h"
 #include "clDB.h"
 #include "clGridFixture.h"
 #include "clTestDB.h"

@@ -381,7 +381,7 @@ void tst_MainWindow::legendShowsConflicts()
     const auto barTexts = [this] {
         QStringList texts;
         for (StatusBarRectangle *bar : m_window->legendToolBar()->findChildren<StatusBarRectangle *>())
-            texts << bar->text();
+            texts << bar->bandText();
         return texts;
     };
     QVERIFY(!barTexts().contains(t("CONFLICT")));

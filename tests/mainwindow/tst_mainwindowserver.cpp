@@ -119,7 +119,11 @@ QStringList tst_MainWindowServer::barsOf(int reservationNumber) const
 
 int tst_MainWindowServer::offlineBars() const
 {
-    return m_window->legendToolBar()->findChildren<StatusBarRectangle *>().size();
+    // The red bands; conflicts have orange ones of their own.
+    int bars = 0;
+    for (StatusBarRectangle *bar : m_window->legendToolBar()->findChildren<StatusBarRectangle *>())
+        bars += bar->color() == QColor(255, 0, 0);
+    return bars;
 }
 
 void tst_MainWindowServer::windowShowsTheHouse()

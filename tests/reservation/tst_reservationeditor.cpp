@@ -223,9 +223,12 @@ void tst_reservationeditor::returnInAFieldOpensNoMail()
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = openEditor(resNr);
     QVERIFY(editor && editor->isVisible());
-    // Qt makes an auto-default button the dialog's default when it is shown.
-    for (QPushButton *button : editor->findChildren<QPushButton *>())
-        QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
+    // Qt makes the first auto-default button that takes the focus the
+    // dialog's default when it is shown.
+    for (QPushButton *button : editor->findChildren<QPushButton *>()) {
+        QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
+        QVERIFY2(!button->autoDefault() || button->focusPolicy() == Qt::NoFocus, qPrintable(button->objectName()));
+    }
     for (const char *name : {"lineEditPersonPrice", "lineEditPersonName", "lineEditPreiseProzent"}) {
         auto *line = field<QLineEdit>(editor, name);
         QVERIFY2(line, name);
