@@ -43,7 +43,10 @@ clDict dlgLogin::execLogin(clDict &input)
 
 void dlgLogin::on_lineEditHostelLogin_textChanged(const QString &text)
 {
+    // Return presses the button that can be pressed: Ok once a login is typed.
     ui->pushButtonStartDemo->setEnabled(text.isEmpty());
+    ui->pushButtonStartDemo->setDefault(text.isEmpty());
+    ui->pushButtonOk->setDefault(!text.isEmpty());
 }
 
 void dlgLogin::on_pushButtonOk_clicked()

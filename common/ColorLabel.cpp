@@ -57,5 +57,16 @@ void ColorLabel::paintEvent(QPaintEvent *)
     for (int i = 0; i < swatches.size(); ++i)
         painter.fillRect(swatchStep * i + 2, 2, 10, 10, swatches.at(i));
     painter.setFont(font());
-    painter.drawText(textX(), height() - 3, text());
+    painter.drawText(QRect(textX(), 0, width() - textX(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+// The swatches and the whole text, a line of the font high.
+QSize ColorLabel::sizeHint() const
+{
+    return QSize(textX() + fontMetrics().horizontalAdvance(text()) + 2, qMax(14, fontMetrics().height() + 2));
+}
+
+QSize ColorLabel::minimumSizeHint() const
+{
+    return sizeHint();
 }

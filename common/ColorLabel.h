@@ -29,6 +29,8 @@ public:
     int swatchCount() const;
     int boxWidth() const;
     int textX() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QColor darkerColor() const { return m_darker; }
     QColor mainColor() const { return m_color; }
     QColor lighterColor() const { return m_lighter; }

@@ -4,6 +4,7 @@
 
 namespace {
 const int cellStep = 101;
+const int minimumCellHeight = 12;
 }
 
 ColorLegend::ColorLegend(const QString &first, const QString &second, const QString &third,
@@ -34,15 +35,30 @@ int ColorLegend::frameWidth() const
     return cellStep * cellTexts().size() + 1;
 }
 
+// Tall enough for a line of the font inside the cells.
+QSize ColorLegend::sizeHint() const
+{
+    return QSize(frameWidth() + 2, fontMetrics().height() + 6);
+}
+
+QSize ColorLegend::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
 void ColorLegend::paintEvent(QPaintEvent *)
 {
     const QStringList texts = cellTexts();
+    const int cellHeight = qMax(minimumCellHeight, height() - 4);
     QPainter painter(this);
-    painter.fillRect(1, 1, frameWidth(), 14, Qt::black);
+    painter.fillRect(1, 1, frameWidth(), cellHeight + 2, Qt::black);
     painter.setPen(Qt::black);
     painter.setFont(font());
     for (int i = 0; i < texts.size(); ++i) {
-        painter.fillRect(cellStep * i + 2, 2, 100, 12, Qt::gray);
-        painter.drawText(cellStep * i + 4, height() - 3, texts.at(i));
+        const QRect cell(cellStep * i + 2, 2, cellStep - 1, cellHeight);
+        painter.fillRect(cell, Qt::gray);
+        const QRect text = cell.adjusted(2, 0, -2, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(texts.at(i), Qt::ElideRight, text.width()));
     }
 }

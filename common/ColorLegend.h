@@ -14,6 +14,8 @@ public:
 
     QStringList cellTexts() const;
     int frameWidth() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

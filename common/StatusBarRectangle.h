@@ -15,6 +15,8 @@ public:
 
     void setValue(int width);
     int value() const { return m_width; }
+    QString bandText() const { return m_text; }
+    QColor color() const { return m_color; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -162,7 +162,9 @@ void moCommon::ExtendReservation(int reservationNumber)
 }
 
 // The editor saves the new reservation while it opens; it is shown under
-// that reservation's lock, or not at all when nothing was made.
+// that reservation's lock, or not at all when nothing was made. A
+// reservation made offline (a negative number) exists on this station only:
+// no other station can edit it, and nothing is asked about its lock.
 bool moCommon::openMadeReservation(const std::function<bool(clReservationEditor *editor)> &make)
 {
     const EditorServices &services = m_editorServices;
@@ -179,9 +181,9 @@ bool moCommon::openMadeReservation(const std::function<bool(clReservationEditor 
         holder->destroyNow();
         return false;
     }
-    if (services.manageLock)
-        services.manageLock(true, QStringLiteral("treservation"),
-                            holder->editor()->reservationNumber());
+    const int made = holder->editor()->reservationNumber();
+    if (services.manageLock && made > 0)
+        services.manageLock(true, QStringLiteral("treservation"), made);
     showInCascade(holder);
     return true;
 }

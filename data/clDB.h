@@ -274,6 +274,7 @@ public:
     bool TestAssignedGuestField(const QString &key, const QString &prefix, QString &message,
                                 QStringList &missing, QString &separator,
                                 const clGuestDict &guest);
+    static bool IsUnpaid(const clReservationDict &record);
     static bool TestPaidMsg(const clReservationDict &record, bool answer);
     static bool ReplyOk(const clDict &reply);
 

@@ -23,12 +23,6 @@ bool isOn(clDB &db, const char *setting)
     return db.get_GlobalValue(QLatin1String(setting)) == QLatin1String("1");
 }
 
-bool isUnpaid(const clReservationDict &record)
-{
-    return record.contains(QStringLiteral("bezahlt"))
-        && record.value(QStringLiteral("bezahlt")).toInt() == 0;
-}
-
 void addMissing(const QString &label, const QString &key, QString &message, QString &separator,
                 QStringList &missing)
 {
@@ -148,16 +142,22 @@ bool clDB::TestCheckInMsg(const clReservationDict &record)
         showMessage(tr("TestCheckInMsg:") + message, QMessageBox::Critical, QMessageBox::Ok);
         return false;
     }
-    if (isOn(*this, "TestPaid") && isUnpaid(record))
+    if (isOn(*this, "TestPaid") && IsUnpaid(record))
         return showMessage(tr("TestCheckInPaid."), QMessageBox::Question,
                            QMessageBox::Ok | QMessageBox::Cancel)
             == QMessageBox::Ok;
     return true;
 }
 
+bool clDB::IsUnpaid(const clReservationDict &record)
+{
+    return record.contains(QStringLiteral("bezahlt"))
+        && record.value(QStringLiteral("bezahlt")).toInt() == 0;
+}
+
 bool clDB::TestPaidMsg(const clReservationDict &record, bool answer)
 {
-    if (!isUnpaid(record))
+    if (!IsUnpaid(record))
         return true;
     showMessage(tr("TestCheckInPaid."), QMessageBox::Question, QMessageBox::Ok);
     return answer;

@@ -104,8 +104,12 @@ bool clDB::CheckInReservation(int resNr)
 bool clDB::CheckOutReservation(int resNr)
 {
     clReservationDict record = GetReservation(resNr);
-    if (!TestPaidMsg(record, false))
+    // An unpaid stay is not checked out; the user learns that nothing
+    // happened and what to do first.
+    if (IsUnpaid(record)) {
+        showMessage(tr("CheckOutRefusedUnpaid. %1").arg(resNr), QMessageBox::Warning, QMessageBox::Ok);
         return false;
+    }
     record.insert(QStringLiteral("status"), 6);
     return isSaved(UpdateReservation(record, 0));
 }

@@ -3,10 +3,28 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+const int TextMargin = 2;
+}
+
 ReservationHeaderView::ReservationHeaderView(QWidget *parent)
     : QHeaderView(Qt::Horizontal, parent)
 {
     setMouseTracking(true);
+}
+
+QString ReservationHeaderView::fittingText(const QString &text, const QFontMetrics &metrics,
+                                          int width)
+{
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString shown = words.value(0);
+    for (int i = 1; i < words.size(); ++i) {
+        const QString longer = shown + QLatin1Char(' ') + words.at(i);
+        if (metrics.horizontalAdvance(longer) > width)
+            break;
+        shown = longer;
+    }
+    return shown;
 }
 
 void ReservationHeaderView::mouseMoveEvent(QMouseEvent *event)
@@ -37,10 +55,15 @@ void ReservationHeaderView::paintSection(QPainter *painter, const QRect &rect,
     const QString text
         = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     painter->setPen(Qt::black);
-    if (logicalIndex == 0)
+    // A narrow day keeps its text inside its own section; the tool tip
+    // has all of it.
+    painter->setClipRect(rect);
+    if (logicalIndex == 0) {
         painter->drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
-    else
-        painter->drawText(rect.translated(2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          text);
+    } else {
+        const QRect textRect = rect.adjusted(TextMargin, 0, -TextMargin, 0);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          fittingText(text, painter->fontMetrics(), textRect.width()));
+    }
     painter->restore();
 }

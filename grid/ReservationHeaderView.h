@@ -11,6 +11,10 @@ class ReservationHeaderView : public QHeaderView
 public:
     explicit ReservationHeaderView(QWidget *parent = nullptr);
 
+    // As much of a day's text as fits the width, word by word: the date
+    // always, then the weekday and the counts as room allows.
+    static QString fittingText(const QString &text, const QFontMetrics &metrics, int width);
+
 signals:
     // The day index under the mouse (first night 0), -1 over the row
     // headers and beyond the last night.

@@ -6,11 +6,15 @@
 #include "clDay.h"
 #include "clDayInfoReader.h"
 #include "moCommon.h"
+#include "readableColor.h"
 #include "sqlText.h"
 
 #include <QBrush>
 #include <QDebug>
 #include <QFont>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace {
 const QColor GreyColor(160, 160, 164);
@@ -21,6 +25,7 @@ const int ProvisionalFactor = 180;
 const int ProvisionalPaleFactor = 130;
 const int FixedFactor = 150;
 const int MaxLightness = 245;
+const double MinimumBarTextContrast = 1.5;
 
 using namespace ReservationStatus;
 const QString ReservationTable = QStringLiteral("treservation");
@@ -610,8 +615,11 @@ QVariant ReservationModel::headerData(int section, Qt::Orientation orientation, 
         return headerText(section);
     case Qt::BackgroundRole:
         return QBrush(dayColor(section));
-    case Qt::ToolTipRole:
-        return dayToolTip(section - 1);
+    case Qt::ToolTipRole: {
+        // Day notes are the hostel's own text: shown as typed, never as markup.
+        const QString tip = dayToolTip(section - 1);
+        return tip.isEmpty() ? QString() : Qt::convertFromPlainText(tip);
+    }
     default:
         return QVariant();
     }
@@ -636,7 +644,13 @@ void ReservationModel::barCellsChanged(const QVector<int> &roles)
 QString ReservationModel::cellStatusText(const QModelIndex &index) const
 {
     const clMarkKey key = keyAt(index.row(), index.column());
-    return key != 0 ? m_marks.descriptionOf(key) : priceToolTip(index);
+    if (key != 0)
+        return m_marks.descriptionOf(key);
+    // The status bar shows plain text on one line: the price table's lines
+    // run on, separated by semicolons.
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\n\\x{2028}\\x{2029}]+"));
+    const QString prices = QTextDocumentFragment::fromHtml(priceToolTip(index)).toPlainText();
+    return prices.split(lineBreaks, Qt::SkipEmptyParts).join(QStringLiteral("; "));
 }
 
 void ReservationModel::setShowPrices(bool on)
@@ -691,8 +705,11 @@ QVariant ReservationModel::data(const QModelIndex &index, int role) const
                 return QVariant();
             if (bed->isMattress())
                 return QBrush(Qt::white);
+            // The room or category colour, made dark enough to read on the
+            // header's background (pale colours would vanish on white).
             const QColor color = bed->rowColor(m_view.useRoomColor);
-            return QBrush(color == QColor(Qt::white) ? QColor(Qt::black) : color);
+            const bool plain = !color.isValid() || color == QColor(Qt::white);
+            return QBrush(readableTextColor(plain ? QColor(Qt::black) : color, bed->emptyCellColor()));
         }
         default:
             break;
@@ -704,8 +721,18 @@ QVariant ReservationModel::data(const QModelIndex &index, int role) const
             return key != 0 ? QVariant(m_marks.labelOf(key, m_view.showInfos)) : QVariant();
         case Qt::ToolTipRole:
             return priceToolTip(index);
-        case Qt::ForegroundRole:
-            return QBrush(textColor(index));
+        case Qt::ForegroundRole: {
+            // The mode's text colour can meet a bar of the same colour (a
+            // reminder's white on a channel without colour): then black or
+            // white, whichever can be read.
+            const QColor text = textColor(index);
+            const QColor background = backgroundColor(index);
+            if (!background.isValid() || contrastRatio(text, background) >= MinimumBarTextContrast)
+                return QBrush(text);
+            return QBrush(contrastRatio(background, Qt::black) > contrastRatio(background, Qt::white)
+                              ? QColor(Qt::black)
+                              : QColor(Qt::white));
+        }
         case MarkKeyRole:
             return key != 0 ? QVariant(key) : QVariant();
         case ResNrRole:

@@ -9,8 +9,11 @@
 #include "moCommon.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTextDocument>
+#include <QWheelEvent>
 
 namespace {
 const int RefitThreshold = 5;
@@ -211,7 +214,8 @@ void ReservationView::fitRowHeights()
 
 void ReservationView::setHeaderToolTip(const QString &text)
 {
-    m_header->setToolTip(text);
+    // The day's note is shown as typed, never as markup.
+    m_header->setToolTip(text.isEmpty() ? QString() : Qt::convertFromPlainText(text));
 }
 
 void ReservationView::resViewSectionResized(int logicalIndex, int oldSize, int newSize)
@@ -250,9 +254,79 @@ void ReservationView::mouseMoveEvent(QMouseEvent *event)
     QTableView::mouseMoveEvent(event);
 }
 
+int ReservationView::dayStepOfKey(const QKeyEvent *event) const
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+            return PreviousDay;
+        case Qt::Key_Right:
+            return NextDay;
+        case Qt::Key_PageUp:
+            return PreviousPage;
+        case Qt::Key_PageDown:
+            return NextPage;
+        default:
+            return -1;
+        }
+    }
+    if (modifiers != Qt::NoModifier)
+        return -1;
+    if (event->key() == Qt::Key_Home)
+        return Today;
+    // An arrow key that cannot move the cell any further moves the nights.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !model())
+        return -1;
+    const int lastColumn = current.column() + columnSpan(current.row(), current.column()) - 1;
+    if (event->key() == Qt::Key_Left && current.column() <= 1)
+        return PreviousDay;
+    if (event->key() == Qt::Key_Right && lastColumn >= model()->columnCount() - 1)
+        return NextDay;
+    return -1;
+}
+
+void ReservationView::keyPressEvent(QKeyEvent *event)
+{
+    const int step = dayStepOfKey(event);
+    if (step < 0) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit signalDayStep(step);
+}
+
+void ReservationView::wheelEvent(QWheelEvent *event)
+{
+    const QPoint angle = event->angleDelta();
+    int delta = angle.x();
+    if (delta == 0 && (event->modifiers() & Qt::ShiftModifier))
+        delta = angle.y();
+    if (delta == 0) {
+        QTableView::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    // One night per notch; fine-grained wheels add up to a notch first.
+    const int notch = QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRest += delta;
+    while (m_wheelRest >= notch) {
+        m_wheelRest -= notch;
+        emit signalDayStep(PreviousDay);
+    }
+    while (m_wheelRest <= -notch) {
+        m_wheelRest += notch;
+        emit signalDayStep(NextDay);
+    }
+}
+
 void ReservationView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    // New column widths lay every label out anew.
+    m_delegate->clearLayoutCache();
     if (qAbs(event->size().height() - event->oldSize().height()) > RefitThreshold)
         fitRowHeights();
 }

@@ -57,6 +57,10 @@ public:
         NewWithAdditionalBeds = 3,
         EditOrNew = 4
     };
+    // The day navigation asked for from the keyboard or the wheel; the main
+    // window carries it out within the hostel's calendar.
+    enum DayStep { PreviousPage = 0, PreviousDay, Today, NextDay, NextPage };
+
     // Opens the reservations of an occupied cell or starts a reservation on
     // the selected free cells; 1 when it did either.
     int openOrCreateAt(const QModelIndex &index, int mode);
@@ -75,6 +79,10 @@ signals:
     // A reservation number typed into the search box was found and shown;
     // the main window opens its editor.
     void signalEditReservation(int reservationNumber);
+    // Ctrl+Left/Right a night, Ctrl+PageUp/PageDown a page, Home today, an
+    // arrow key at the grid's edge a night, Shift+wheel or a sideways
+    // wheel a night per notch.
+    void signalDayStep(int step);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -85,6 +93,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
@@ -92,6 +102,7 @@ protected:
 
 private:
     ReservationModel *gridModel() const;
+    int dayStepOfKey(const QKeyEvent *event) const;
     void applyFont();
     void connectToParent();
     void closeDragTooltip();
@@ -116,6 +127,7 @@ private:
     int m_rowHeight;
     int m_tooltipOffsetX = 0;
     int m_tooltipOffsetY = 0;
+    int m_wheelRest = 0;
     std::unique_ptr<dlgDragTooltip> m_dragTooltip;
     clPrint m_printer;
 };

@@ -114,10 +114,11 @@ const QTextDocument *ReservationViewItemDelegate::cachedLabel(const QString &htm
     const QString key = html + QChar(0x1f) + QString::number(width) + QChar(0x1f)
                         + QString::number(m_sizeMode) + QChar(0x1f) + color.name()
                         + QChar(0x1f) + font.key();
-    auto it = m_layouts.find(key);
-    if (it == m_layouts.end())
-        it = m_layouts.insert(key, layoutLabel(html, font, width, m_sizeMode, color));
-    return it->get();
+    if (const QTextDocument *document = m_layouts.object(key))
+        return document;
+    QTextDocument *document = layoutLabel(html, font, width, m_sizeMode, color).release();
+    m_layouts.insert(key, document);
+    return document;
 }
 
 void ReservationViewItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -127,7 +128,9 @@ void ReservationViewItemDelegate::paint(QPainter *painter, const QStyleOptionVie
     if (background.canConvert<QBrush>())
         painter->fillRect(option.rect, background.value<QBrush>());
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (Qt::mightBeRichText(text))
+    // Row headers are room and bed names as the hostel typed them; only
+    // the bars' labels are markup.
+    if (index.column() > 0 && Qt::mightBeRichText(text))
         paintRichText(painter, option, index, text);
     else if (text.contains(QLatin1Char('&'))
              && index.data(ReservationModel::BarStartRole).toBool())
@@ -161,15 +164,19 @@ void ReservationViewItemDelegate::paintRichText(QPainter *painter,
     initStyleOption(&item, index);
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    // The text's place is taken while the option still has its text: an
+    // option without text leaves it a few pixels wide.
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
     item.text.clear();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, widget);
 
+    // The item's option, not the view's: it carries the cell's own
+    // foreground colour, as for plain labels.
     const QPalette::ColorGroup group
-        = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    const QColor color = option.palette.color(
-        group, (option.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                        : QPalette::Text);
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        = (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    const QColor color = item.palette.color(
+        group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                      : QPalette::Text);
     const QTextDocument *document = cachedLabel(text, item.font, textRect.width(), color);
 
     const qreal lineHeight = QFontMetrics(item.font).height();

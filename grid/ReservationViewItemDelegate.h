@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QCache>
 #include <QPen>
 #include <QStyledItemDelegate>
 
@@ -16,6 +16,8 @@ class ReservationViewItemDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
+    static constexpr int MaxCachedLabels = 2000;
+
     // sizeMode: -1 large, 1 compact, anything else standard (the local
     // setting "tableviewcompact").
     explicit ReservationViewItemDelegate(int gridStyle = Qt::SolidLine);
@@ -26,6 +28,7 @@ public:
 
     int sizeMode() const { return m_sizeMode; }
     void setSizeMode(int mode);
+    int cachedLabelCount() const { return m_layouts.size(); }
 
     // The laid-out label of a rich-text cell text for a text rectangle of
     // that width: images s x s (s = 0.8 line heights), the leading run of
@@ -37,7 +40,8 @@ public:
 
 public slots:
     // Laid-out labels are kept per text, width, font, colour and size until
-    // the model or the font changes.
+    // the model, the font or the view's size changes; at most
+    // MaxCachedLabels of them, the least recently used going first.
     void clearLayoutCache();
 
 private:
@@ -55,5 +59,5 @@ private:
     QPen m_headerColumnPen;
     QPen m_roomBoundaryPen;
     QPen m_mattressBoundaryPen;
-    mutable QHash<QString, std::shared_ptr<QTextDocument>> m_layouts;
+    mutable QCache<QString, QTextDocument> m_layouts{MaxCachedLabels};
 };

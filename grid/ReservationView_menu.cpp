@@ -256,7 +256,7 @@ void ReservationView::addConfirmationTexts(QMenu &menu)
 {
     clDB *db = clDB::instance();
     moCommon *common = moCommon::instance();
-    QMenu *sub = menu.addMenu(tr("Context_EMailConfirm"));
+    QMenu *sub = menu.addMenu(tr("Context_EMailTexts"));
     QSqlQuery query = db->OpenQuery(
         QStringLiteral("SELECT konfig_id, id_sprache, bezeichnung_de, bezeichnung_en, abk"
                        " FROM tkonfig"

@@ -9,6 +9,7 @@
 #include "sqlText.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QVariantList>
 
 namespace {
@@ -140,13 +141,16 @@ QString clResMarkBase::labelHtml(bool withInfo) const
 
 QString clResMarkBase::description() const
 {
+    // One line for the status bar: parts that are empty leave no separator.
     QString text = QStringLiteral("ResNo ") + QString::number(resNr(0));
-    if (m_arrivalTime != QLatin1String("00:00"))
-        text += QStringLiteral(" [") + m_arrivalTime + QStringLiteral("] ");
-    QString remark = m_remark;
-    remark.replace(QLatin1Char('\r'), QStringLiteral("; "));
-    return text + QStringLiteral(" (") + clDecimalString::roundDefault(m_price)
-           + QStringLiteral("): ") + m_agentCode + QStringLiteral(": ") + remark;
+    if (!m_arrivalTime.isEmpty() && m_arrivalTime != QLatin1String("00:00"))
+        text += QStringLiteral(" [") + m_arrivalTime + QLatin1Char(']');
+    text += QStringLiteral(" (") + clDecimalString::roundDefault(m_price) + QLatin1Char(')');
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+    QStringList details{m_agentCode.trimmed(),
+                        m_remark.split(lineBreaks, Qt::SkipEmptyParts).join(QStringLiteral("; "))};
+    details.removeAll(QString());
+    return details.isEmpty() ? text : text + QStringLiteral(": ") + details.join(QStringLiteral(": "));
 }
 
 int clResMarkBase::resNr(int index) const

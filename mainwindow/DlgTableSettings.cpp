@@ -2,6 +2,7 @@
 #include "ui_DlgTableSettings.h"
 
 #include "clDB.h"
+#include "clMsgBox.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
 
@@ -181,6 +182,13 @@ void DlgTableSettings::on_buttonOk_clicked()
     view.showKat = tickedIds();
     int number = ui->comboBoxViews->currentIndex();
     const QString name = ui->lineEditViewName->text();
+    // A name is stored only under a place of the list; without one the
+    // user would believe the view kept.
+    if (number < 1 && !name.trimmed().isEmpty() && ui->lineEditViewName->isEnabled()) {
+        showMessage(tr("ViewNameWithoutPlace %1").arg(name), QMessageBox::Information, QMessageBox::Ok, QString());
+        ui->comboBoxViews->setFocus();
+        return;
+    }
     if (number > 0 && !name.isEmpty())
         view.viewName = name;
     else

@@ -36,6 +36,16 @@ const int groupRowsMaxHeight = 70;
 const int groupRowsMaxWidth = 20000;
 const int closeSteps = 7;
 
+// Changes made offline that wait in the queue for the server, each record
+// once however often it was saved; reasons for going offline and error
+// reports are no changes of the user's.
+int queuedChanges(clDB &db)
+{
+    return db.QueryValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT action, id_element FROM ltqueue"
+                                        " WHERE substr(action, 1, 7) <> 'Reason:' AND action <> 'LE')"))
+        .toInt();
+}
+
 } // namespace
 
 SelvarinMainWindow::SelvarinMainWindow(QWidget *parent)
@@ -356,6 +366,14 @@ void SelvarinMainWindow::restartApplication()
 // request still running from doing so as well.
 void SelvarinMainWindow::closeEvent(QCloseEvent *event)
 {
+    // Changes that have not reached the server stay on this station; the
+    // user must know they wait for its next online start.
+    if (clDB *db = clDB::instance()) {
+        const int waiting = queuedChanges(*db);
+        if (waiting > 0)
+            showMessage(tr("QuitWithQueuedChanges %1").arg(waiting), QMessageBox::Information, QMessageBox::Ok,
+                        QString());
+    }
     QProgressDialog progress(QStringLiteral("Closing application"), QString(), 0, closeSteps, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);

@@ -150,6 +150,7 @@ private slots:
     void goToday();
     void nextDay();
     void nextMultiDay();
+    void gridDayStep(int step);
     void enableDrag(bool on);
     void enableTooltip(bool on);
     void glueDialogParts();
@@ -329,6 +330,8 @@ private:
     QColor m_conflictColor;
     QDate m_lastCalendarDate;
     bool m_conflictShown = false;
+    // The user chose Disconnect: going offline is no lost connection.
+    bool m_disconnectAsked = false;
     bool m_showLegend = true;
     bool m_showOnlineGroups = true;
     bool m_showPriceGroups = true;

@@ -245,6 +245,10 @@ void SelvarinMainWindow::editGuestDlgOpenedClosed(int guestId, bool closed)
         dock->removeEntry(key);
         return;
     }
+    // A new guest has no name to list yet, and closes under the number it
+    // was saved with: its entry would stay behind.
+    if (guestId < 1)
+        return;
     // The language code comes from the program's own list ("de", "en").
     dock->addEntry(key, QStringLiteral("SELECT gast_id, vorname, name, name_%1 FROM tgast LEFT JOIN tland ON land_id=id_land"
                                        " WHERE gast_id ='%2'")

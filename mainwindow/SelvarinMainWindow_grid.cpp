@@ -31,6 +31,7 @@ void SelvarinMainWindow::connectGrid()
     connect(m_gridModel, &ReservationModel::signalStartDayChanged, m_groupView,
             &OnlineGruppenInfosView::StartDayChanged);
     connect(m_gridModel, &ReservationModel::signalAgentsChanged, this, &SelvarinMainWindow::agentsChanged);
+    connect(m_gridView, &ReservationView::signalDayStep, this, &SelvarinMainWindow::gridDayStep);
     m_groupView->StartDayChanged(m_gridModel->viewInfo().startDate(), m_gridModel->viewInfo().nights());
 }
 

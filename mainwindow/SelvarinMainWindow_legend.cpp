@@ -112,8 +112,9 @@ void SelvarinMainWindow::fillLegendEntries()
     }
 }
 
-// Red bars while offline, orange ones for conflicts where the window's
-// background cannot show them; kept while their reason lasts.
+// Red bars while offline, orange ones while beds are in conflict (on every
+// system: a window's background is easily missed); kept while their reason
+// lasts.
 void SelvarinMainWindow::placeBars(QGridLayout *grid, StatusBarRectangle *&bar, StatusBarRectangle *&label,
                                    bool wanted, const QString &text, const QColor &color, int row)
 {
@@ -165,7 +166,7 @@ void SelvarinMainWindow::buildLegendBar()
     box->setLayout(grid);
     placeBars(grid, m_offlineBar, m_offlineLabel, !isOnline(), tr("OFFLINE"), QColor(255, 0, 0), rows);
     clDB *db = clDB::instance();
-    placeBars(grid, m_conflictBar, m_conflictLabel, osId() == 2 && db && db->m_bConflicts, tr("CONFLICT"), m_conflictColor,
+    placeBars(grid, m_conflictBar, m_conflictLabel, db && db->m_bConflicts, tr("CONFLICT"), m_conflictColor,
               rows + 2);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);

@@ -289,8 +289,10 @@ void SelvarinMainWindow::fileMenuAction(QAction *action)
         emit signalLogoutRequested();
         break;
     case CommandDisconnect:
-        if (remote)
+        if (remote) {
+            m_disconnectAsked = true;
             remote->SetOffline(QStringLiteral("fileMenuAction"), QStringLiteral("manuell"), QString());
+        }
         updateTitle();
         break;
     case CommandConnect:
@@ -467,6 +469,29 @@ void SelvarinMainWindow::enableTooltip(bool on)
 void SelvarinMainWindow::glueDialogParts()
 {
     moCommon::instance()->GlueDialogParts();
+}
+
+void SelvarinMainWindow::gridDayStep(int step)
+{
+    switch (step) {
+    case ReservationView::PreviousPage:
+        prevMultiDay();
+        break;
+    case ReservationView::PreviousDay:
+        prevDay();
+        break;
+    case ReservationView::Today:
+        goToday();
+        break;
+    case ReservationView::NextDay:
+        nextDay();
+        break;
+    case ReservationView::NextPage:
+        nextMultiDay();
+        break;
+    default:
+        break;
+    }
 }
 
 void SelvarinMainWindow::prevMultiDay()

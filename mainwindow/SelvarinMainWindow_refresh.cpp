@@ -51,8 +51,9 @@ void SelvarinMainWindow::RefreshData(bool fromThread)
     fillSidebars();
 }
 
-// On Windows the window's background turns orange; elsewhere the styles do
-// not show a palette change, so the toolbar and the legend carry it.
+// The legend carries conflicts on every system. On Windows the window's
+// background turns orange as well; elsewhere the styles do not show a
+// palette change, so the toolbar carries it.
 void SelvarinMainWindow::markConflicts()
 {
     clDB *db = clDB::instance();
@@ -66,7 +67,6 @@ void SelvarinMainWindow::markConflicts()
         QPalette shade = palette();
         shade.setBrush(QPalette::All, QPalette::Window, QBrush(conflicts ? m_conflictColor : m_normalColor));
         setPalette(shade);
-        return;
     }
     updateStatusBar();
     applyToolBarStyle();
@@ -86,7 +86,9 @@ void SelvarinMainWindow::RefreshCCActions()
 void SelvarinMainWindow::SetConnection(bool online)
 {
     if (!online)
-        showMessage(tr("SetOffline."), QMessageBox::Information, QMessageBox::Ok, QString());
+        showMessage(m_disconnectAsked ? tr("SetOfflineAsked.") : tr("SetOffline."), QMessageBox::Information,
+                    QMessageBox::Ok, QString());
+    m_disconnectAsked = false;
     updateTitle();
     RefreshData(false);
 }

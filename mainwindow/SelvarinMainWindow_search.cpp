@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,13 +22,6 @@ namespace {
 
 const int minTextLength = 3;
 
-struct SearchQuery
-{
-    QString count;
-    QString hit;
-    QString pattern; // "%1" stands for the typed text
-};
-
 bool isNumber(const QString &text, int *number = nullptr)
 {
     bool ok = false;
@@ -37,27 +31,27 @@ bool isNumber(const QString &text, int *number = nullptr)
     return ok && !text.trimmed().isEmpty();
 }
 
-QList<SearchQuery> searchQueries(clDB *db)
+// The reservations a text finds: remark or e-mail containing it, first or
+// last name or the hostel's searchable guest field starting with it. Each
+// reservation counts once, as the reservation search lists it.
+QString textMatches(clDB *db, const QString &text, QVariantList &values)
 {
-    const QString guestJoin = QStringLiteral(" FROM treservation LEFT JOIN tgast ON treservation.id_gast=gast_id WHERE ");
-    const QString detailJoin = QStringLiteral(" FROM treservation LEFT JOIN tgastdetail ON treservation.id_gast=tgastdetail.id_gast WHERE ");
-    QList<SearchQuery> queries = {
-        {QStringLiteral("SELECT count(*) FROM treservation WHERE bemerkung LIKE ? ESCAPE '\\'"),
-         QStringLiteral("SELECT res_nr FROM treservation WHERE bemerkung LIKE ? ESCAPE '\\'"), QStringLiteral("%%1%")},
-        {QStringLiteral("SELECT count(reservation_id)") + guestJoin + QStringLiteral("vorname LIKE ? ESCAPE '\\'"),
-         QStringLiteral("SELECT res_nr") + guestJoin + QStringLiteral("vorname LIKE ? ESCAPE '\\'"), QStringLiteral("%1%")},
-        {QStringLiteral("SELECT count(reservation_id)") + guestJoin + QStringLiteral("name LIKE ? ESCAPE '\\'"),
-         QStringLiteral("SELECT res_nr") + guestJoin + QStringLiteral("name LIKE ? ESCAPE '\\'"), QStringLiteral("%1%")},
-        {QStringLiteral("SELECT count(reservation_id)") + detailJoin + QStringLiteral("id_detailtyp=1 AND feld6 LIKE ? ESCAPE '\\'"),
-         QStringLiteral("SELECT res_nr") + detailJoin + QStringLiteral("id_detailtyp=1 AND feld6 LIKE ? ESCAPE '\\'"),
-         QStringLiteral("%%1%")}};
-    const int field = db->get_GlobalValue(QStringLiteral("SearchableGuestField")).toInt();
-    if (field > 0) {
-        const QString condition = QStringLiteral("id_detailtyp=%1 AND feld%2 LIKE ? ESCAPE '\\'").arg(field / 10).arg(field % 10);
-        queries.append({QStringLiteral("SELECT count(reservation_id)") + detailJoin + condition,
-                        QStringLiteral("SELECT res_nr") + detailJoin + condition, QStringLiteral("%1%")});
+    const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
+    const QString containing = QLatin1Char('%') + likeEscaped(text) + QLatin1Char('%');
+    const QString startingWith = likeEscaped(text) + QLatin1Char('%');
+    const QString detail = QStringLiteral(" OR gast_id IN (SELECT id_gast FROM tgastdetail WHERE id_detailtyp=%1 AND feld%2")
+                           + like + QLatin1Char(')');
+    QString statement = QStringLiteral(" FROM treservation LEFT JOIN tgast ON treservation.id_gast=gast_id WHERE "
+                                       "treservation.bemerkung")
+                        + like + QStringLiteral(" OR vorname") + like + QStringLiteral(" OR name") + like
+                        + detail.arg(1).arg(6);
+    values << containing << startingWith << startingWith << containing;
+    const int field = db->get_GlobalValue(QStringLiteral("SearchableGuestField")).trimmed().toInt();
+    if (field / 10 > 0 && field % 10 >= 1 && field % 10 <= 6) {
+        statement += detail.arg(field / 10).arg(field % 10);
+        values << startingWith;
     }
-    return queries;
+    return statement;
 }
 
 int numberCount(clDB *db, int number)
@@ -116,7 +110,7 @@ void SelvarinMainWindow::searchReservationTextChanged(const QString &text)
     }
 }
 
-// The sum of the counts; *hit gets the single reservation when it is one.
+// The number of reservations found; *hit gets the reservation when it is one.
 int SelvarinMainWindow::countHits(const QString &text, bool typing, int *hit)
 {
     clDB *db = clDB::instance();
@@ -133,23 +127,14 @@ int SelvarinMainWindow::countHits(const QString &text, bool typing, int *hit)
     }
     if (text.size() < minTextLength)
         return 0;
-    int total = 0;
-    int firstSingle = -1;
-    const QList<SearchQuery> queries = searchQueries(db);
-    QList<int> counts;
-    for (const SearchQuery &query : queries) {
-        const int count = db->QueryValue(query.count, {query.pattern.arg(likeEscaped(text))}).toInt();
-        counts << count;
-        total += count;
-    }
-    if (total == 1 && !typing) {
-        for (int i = 0; i < queries.size() && firstSingle < 0; ++i) {
-            if (counts.at(i) == 1)
-                firstSingle = i;
-        }
-        if (firstSingle >= 0)
-            *hit = db->QueryValue(queries.at(firstSingle).hit, {queries.at(firstSingle).pattern.arg(likeEscaped(text))}).toInt();
-    }
+    QVariantList values;
+    const QString matches = textMatches(db, text, values);
+    QSqlQuery query = db->OpenQuery(QStringLiteral("SELECT COUNT(DISTINCT res_nr), MIN(res_nr)") + matches, values);
+    if (!query.next())
+        return 0;
+    const int total = query.value(0).toInt();
+    if (total == 1 && !typing)
+        *hit = query.value(1).toInt();
     return total;
 }
 

@@ -425,6 +425,7 @@ QString NetworkClient::SendTest(const QString &url, int timeoutMs, const QString
     {
         std::lock_guard<QMutex> lock(m_SettingsMutex);
         m_SslTestReasons.clear();
+        m_bSslNameMismatch = false;
     }
     connect(reply, &QNetworkReply::sslErrors, this, &NetworkClient::sslErrorHandlerTest,
             Qt::DirectConnection);
@@ -456,7 +457,9 @@ void NetworkClient::sslErrorHandlerTest(const QList<QSslError> &errList)
 {
     QString text = QStringLiteral("SslErrorHandler:");
     QStringList reasons;
+    bool nameMismatch = false;
     for (const QSslError &error : errList) {
+        nameMismatch = nameMismatch || error.error() == QSslError::HostNameMismatch;
         text += QStringLiteral("sslError: ") + error.errorString() + QLatin1Char(':');
         reasons << error.errorString();
     }
@@ -467,8 +470,15 @@ void NetworkClient::sslErrorHandlerTest(const QList<QSslError> &errList)
     {
         std::lock_guard<QMutex> lock(m_SettingsMutex);
         m_SslTestReasons = reasons.join(QLatin1Char(' '));
+        m_bSslNameMismatch = nameMismatch;
     }
     m_bSslTestError = true;
+}
+
+bool NetworkClient::sslTestNameMismatch() const
+{
+    std::lock_guard<QMutex> lock(m_SettingsMutex);
+    return m_bSslNameMismatch;
 }
 
 QString NetworkClient::sslTestReasons() const

@@ -56,6 +56,8 @@ public:
     bool sslTestError() const { return m_bSslTestError; }
     // What the last connection test found wrong with the certificate.
     QString sslTestReasons() const;
+    // The certificate is good but made out for another host name.
+    bool sslTestNameMismatch() const;
     // What a connection test on another worker learned about the server.
     void setSslTestError(bool on) { m_bSslTestError = on; }
 
@@ -115,4 +117,5 @@ private:
     QNetworkProxy m_RequestProxy{QNetworkProxy::NoProxy};
     QList<QSslCertificate> m_RequestCaCertificates;
     QString m_SslTestReasons;
+    bool m_bSslNameMismatch = false;
 };

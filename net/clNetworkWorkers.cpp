@@ -67,6 +67,7 @@ QString clNetworkWorkers::SendTest(const QString &url, int timeoutMs, const QStr
         std::lock_guard<QMutex> lock(m_Mutex);
         m_bSslTestError = client->sslTestError();
         m_SslTestReasons = client->sslTestReasons();
+        m_bSslNameMismatch = client->sslTestNameMismatch();
     }
     giveBack(client);
     return result;
@@ -76,6 +77,12 @@ bool clNetworkWorkers::sslTestError() const
 {
     std::lock_guard<QMutex> lock(m_Mutex);
     return m_bSslTestError;
+}
+
+bool clNetworkWorkers::sslTestNameMismatch() const
+{
+    std::lock_guard<QMutex> lock(m_Mutex);
+    return m_bSslNameMismatch;
 }
 
 QString clNetworkWorkers::sslTestReasons() const

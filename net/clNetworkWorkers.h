@@ -44,6 +44,7 @@ public:
     // What the last connection test found wrong with the certificate.
     bool sslTestError() const;
     QString sslTestReasons() const;
+    bool sslTestNameMismatch() const;
 
     // Ends every worker; requests after it get an empty map.
     void Stop();
@@ -76,5 +77,6 @@ private:
     bool m_bIgnoreSslErrors = false;
     bool m_bSslTestError = false;
     QString m_SslTestReasons;
+    bool m_bSslNameMismatch = false;
     QList<QSslCertificate> m_CaCertificates;
 };

@@ -59,6 +59,10 @@ public:
     // Why the server refused the last station login; empty when it did not.
     QString loginRefusal() const;
     QString TestConnection();
+    // The message for a server whose certificate is not trusted: a name
+    // that does not match cannot be mended by a certificate file.
+    static QString untrustedServerText(const QString &host, const QString &reasons, bool nameMismatch,
+                                       const QString &settingsFile);
     clDict GetHostelList(const QString &user, const QString &yubico);
 
     // Structure hash of the server's database and one chunk of its dump.
@@ -94,7 +98,10 @@ private:
     void applyConnectionSettings();
     void reportRetries(const QString &endpoint, const clDict &reply);
     void reconnect();
-    void reportUntrustedServer();
+    void reportUntrustedServer(bool again = false);
+    bool reportCertificateProblem();
+    // Tests the connection; true when the server's certificate is refused.
+    bool certificateRefused(QString &result);
     bool inOwnThread() const;
 
     QString m_Host;

@@ -79,31 +79,55 @@ void clRemoteDB::Logout()
 
 QString clRemoteDB::TestConnection()
 {
+    QString result;
+    if (certificateRefused(result))
+        reportUntrustedServer();
+    return result;
+}
+
+bool clRemoteDB::certificateRefused(QString &result)
+{
     applyConnectionSettings();
     clDB *db = clDB::instance();
     const QString proxy = db ? db->GetProxyServer() : QString();
     const quint16 port = proxy.isEmpty() ? 0 : quint16(db->GetProxyPort().toInt());
     const bool ignoreSslErrors = db && db->GetIgnoreSslErrors();
-    const QString result = m_pWorkers->SendTest(
-        QStringLiteral("https://") + m_BasePath + QStringLiteral("hostellist.php"), 30000, proxy,
-        port, ignoreSslErrors);
-    if (m_pWorkers->sslTestError() && !ignoreSslErrors)
-        reportUntrustedServer();
-    return result;
+    result = m_pWorkers->SendTest(QStringLiteral("https://") + m_BasePath + QStringLiteral("hostellist.php"),
+                                  30000, proxy, port, ignoreSslErrors);
+    return m_pWorkers->sslTestError() && !ignoreSslErrors;
+}
+
+QString clRemoteDB::untrustedServerText(const QString &host, const QString &reasons, bool nameMismatch,
+                                        const QString &settingsFile)
+{
+    if (nameMismatch)
+        return tr("UntrustedServerName %1 %2").arg(host, reasons);
+    return tr("UntrustedServer %1 %2 %3").arg(host, reasons, QDir::toNativeSeparators(settingsFile));
 }
 
 // Without this the program would only go offline, and nobody could tell why.
-// Once a run is enough: the certificate does not change between two tests.
-void clRemoteDB::reportUntrustedServer()
+// Once a run is enough for the tests at start: the certificate does not
+// change between two of them. A connection the user asks for is told again.
+void clRemoteDB::reportUntrustedServer(bool again)
 {
-    if (m_bUntrustedReported.exchange(true))
+    if (m_bUntrustedReported.exchange(true) && !again)
         return;
     clDB *db = clDB::instance();
     const QString settingsFile = db && db->settings() ? db->settings()->fileName() : QString();
-    showMessage(tr("UntrustedServer %1 %2 %3")
-                    .arg(m_Host, m_pWorkers->sslTestReasons(),
-                         QDir::toNativeSeparators(settingsFile)),
+    showMessage(untrustedServerText(m_Host, m_pWorkers->sslTestReasons(), m_pWorkers->sslTestNameMismatch(),
+                                    settingsFile),
                 QMessageBox::Warning, QMessageBox::Ok);
+}
+
+// After start a certificate can go bad (expired, replaced, another name):
+// a failed connection is then told as what it is.
+bool clRemoteDB::reportCertificateProblem()
+{
+    QString result;
+    if (!certificateRefused(result))
+        return false;
+    reportUntrustedServer(true);
+    return true;
 }
 
 clDict clRemoteDB::GetHostelList(const QString &user, const QString &yubico)

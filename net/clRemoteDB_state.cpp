@@ -140,7 +140,8 @@ void clRemoteDB::reconnect()
         return;
     }
     progress.setValue(5);
-    showMessage(tr("Connection error. Please try again later."), QMessageBox::Critical,
-                QMessageBox::Ok);
     progress.close();
+    if (!reportCertificateProblem())
+        showMessage(tr("Connection error. Please try again later."), QMessageBox::Critical,
+                    QMessageBox::Ok);
 }

@@ -107,7 +107,11 @@ void DlgFindReservation::setupSearch(QString text)
         QScopedValueRollback<bool> quiet(m_suppressSearch, true);
         resetFilters();
         distributeText(text);
-        setWeekRange();
+        // A text is looked for at any date, as the search box counted it.
+        if (text.isEmpty())
+            setWeekRange();
+        else
+            setAllRange();
         (text.isEmpty() ? ui->radioButtonMatchAll : ui->radioButtonMatchOne)->setChecked(true);
         ui->radioButtondateTypeArrival->setChecked(true);
         const bool byNumber = !ui->lineEditReservationsNummer->text().isEmpty();
@@ -120,25 +124,19 @@ void DlgFindReservation::setupSearch(QString text)
     search();
 }
 
-// An e-mail address, a reservation number or a name, as far as the text
-// tells; 0 is no reservation number.
+// The text of the main window's search box is looked for where the box
+// looked, so that the list shows the reservations the box counted: remark,
+// e-mail, names and the hostel's guest field, and the reservation number
+// when it is one (0 is none).
 void DlgFindReservation::distributeText(const QString &text)
 {
     bool isNumber = false;
     const uint number = text.toUInt(&isNumber);
-    if (text.contains(QLatin1Char('@'))) {
-        ui->lineEditEmail->setText(text);
-        ui->lineEditBemerkung->setText(text);
-    } else if (isNumber && number != 0) {
+    if (isNumber && number != 0)
         ui->lineEditReservationsNummer->setText(text);
-        ui->lineEditSearchField->setText(text);
-        ui->lineEditBemerkung->setText(text);
-    } else {
-        ui->lineEditBemerkung->setText(text);
-        ui->lineEditName->setText(text);
-        ui->lineEditVorname->setText(text);
-        ui->lineEditSearchField->setText(text);
-    }
+    for (QLineEdit *field : {ui->lineEditEmail, ui->lineEditBemerkung, ui->lineEditName,
+                             ui->lineEditVorname, ui->lineEditSearchField})
+        field->setText(text);
 }
 
 // The hostel names one guest field as a detail type and a field number
@@ -205,6 +203,18 @@ void DlgFindReservation::setWeekRange()
 {
     const QDate today = QDate::currentDate();
     setDateRange(today.addDays(1 - today.dayOfWeek()), today.addDays(7 - today.dayOfWeek()));
+}
+
+// No bound applies; the "to" field shows a day after every stay the
+// replica knows, never one before a reservation in the list.
+void DlgFindReservation::setAllRange()
+{
+    const QDate endOfYear(QDate::currentDate().year(), 12, 31);
+    const QDate lastDay = dateFromKeyText(
+        clDB::instance()->QueryValue(QStringLiteral("SELECT MAX(MAX(CAST(ankunft AS INTEGER),"
+                                                      " CAST(IFNULL(abreise, 0) AS INTEGER)))"
+                                                      " FROM treservation")).toString());
+    setDateRange(unboundedFrom, lastDay.isValid() ? qMax(endOfYear, lastDay) : endOfYear);
 }
 
 void DlgFindReservation::setYearRange()
@@ -505,7 +515,7 @@ void DlgFindReservation::on_dateEditTo_dateChanged(const QDate &)
 
 void DlgFindReservation::on_pushButtonArrivalAll_clicked()
 {
-    setDateRange(unboundedFrom, QDate(QDate::currentDate().year(), 12, 31));
+    setAllRange();
 }
 
 void DlgFindReservation::on_pushButtonArrival5Years_clicked()

@@ -76,6 +76,7 @@ private:
     void setDateRange(const QDate &from, const QDate &to);
     void setWeekRange();
     void setYearRange();
+    void setAllRange();
     void resizeResultColumns();
     void searchWhenSelected(bool checked);
     QString textConditions(QVariantList &values) const;

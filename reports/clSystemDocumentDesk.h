@@ -11,4 +11,7 @@ public:
     void openFile(const QString &path) override;
     void printFile(const QString &path) override;
     void copyText(const QString &text) override;
+
+private:
+    static void tellNotOpened(const char *key, const QString &path);
 };

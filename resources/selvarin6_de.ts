@@ -272,6 +272,10 @@ Trotzdem bearbeiten?</translation>
 
 Bitte prüfen Sie das Login und geben Sie das Passwort erneut ein.</translation>
     </message>
+    <message>
+        <source>CheckOutRefusedUnpaid. %1</source>
+        <translation>Reservierung %1 wurde nicht ausgecheckt: Sie ist noch nicht bezahlt. Bitte die Zahlung in der Reservierung erfassen und danach erneut auschecken.</translation>
+    </message>
 </context>
 <context>
     <name>clGroupSplitMsgBox</name>
@@ -410,6 +414,10 @@ Solange das so ist, kann das Programm ihn nicht erreichen und arbeitet offline. 
     <message>
         <source>SetOnlineOpenDialogs.</source>
         <translation>Bitte zuerst alle Reservierungs- und Gastfenster schließen, dann erneut verbinden.</translation>
+    </message>
+    <message>
+        <source>UntrustedServerName %1 %2</source>
+        <translation>Das Zertifikat des Servers ist nicht auf den Namen %1 ausgestellt (%2). Unter diesem Namen kann das Programm den Server nicht erreichen und arbeitet offline. Bitte die Serveradresse in den Einstellungen prüfen; eine Zertifikatsdatei kann den Namen nicht ändern.</translation>
     </message>
 </context>
 <context>
@@ -2633,6 +2641,10 @@ ODER </translation>
         <source>View:</source>
         <translation>Ansicht:</translation>
     </message>
+    <message>
+        <source>ViewNameWithoutPlace %1</source>
+        <translation>Um die Ansicht "%1" zu speichern, bitte neben dem Namen ihren Platz (Funktionstaste) in der Liste wählen und erneut Ok drücken. Ohne Namen wird die Ansicht nur angezeigt, nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>DlgUserLogin</name>
@@ -2928,6 +2940,10 @@ ODER </translation>
         <source>KeineGastEmail</source>
         <translation>Für diesen Gast ist keine E-Mail-Adresse hinterlegt.</translation>
     </message>
+    <message>
+        <source>NoBrowserStarted %1</source>
+        <translation>Für %1 konnte kein Webbrowser gestartet werden. Bitte Chrome, Chromium, Edge, Brave oder Firefox installieren oder in den lokalen Einstellungen einen Browser wählen und es erneut versuchen.</translation>
+    </message>
 </context>
 <context>
     <name>OnlineGruppenInfosModel</name>
@@ -3210,6 +3226,10 @@ Trotzdem verschieben?</translation>
     <message>
         <source>Extend reservation</source>
         <translation>Reservierung verlängern</translation>
+    </message>
+    <message>
+        <source>Context_EMailTexts</source>
+        <translation>E-Mail-Texte</translation>
     </message>
 </context>
 <context>
@@ -3506,6 +3526,14 @@ Trotzdem verschieben?</translation>
         <source>Zwischen dem heutigen Datum und dem maximal konfigurierten Datum (%1) gibt es %2 nicht konfigurierte(n) Tag(e).</source>
         <translation>Zwischen dem heutigen Datum und dem maximal konfigurierten Datum (%1) gibt es %2 nicht konfigurierte(n) Tag(e).</translation>
     </message>
+    <message>
+        <source>SetOfflineAsked.</source>
+        <translation>Das Programm ist wie gewünscht vom Server getrennt und arbeitet offline. Änderungen bleiben erhalten und werden gesendet, sobald wieder verbunden wird (Datei, Mit Server verbinden).</translation>
+    </message>
+    <message>
+        <source>QuitWithQueuedChanges %1</source>
+        <translation>Offline vorgenommene Änderungen, die den Server noch nicht erreicht haben: %1. Sie bleiben auf diesem Rechner gespeichert und werden gesendet, sobald das Programm das nächste Mal online startet (oder sofort, wenn vor dem Beenden wieder mit dem Server verbunden wird).</translation>
+    </message>
 </context>
 <context>
     <name>thUpdate</name>
@@ -3572,6 +3600,17 @@ Trotzdem verschieben?</translation>
     <message>
         <source>Waiting for the persons to be saved</source>
         <translation>Warten auf das Speichern der Personen</translation>
+    </message>
+</context>
+<context>
+    <name>clSystemDocumentDesk</name>
+    <message>
+        <source>NoViewerForFile %1 %2</source>
+        <translation>Es wurde kein Programm gefunden, um %1 zu öffnen. Die Datei ist im Ordner %2 gespeichert und kann dort geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>NoPrintProgramForFile %1 %2</source>
+        <translation>Es konnte kein Programm zum Drucken von %1 gestartet werden. Die Datei ist im Ordner %2 gespeichert und kann dort gedruckt werden.</translation>
     </message>
 </context>
 </TS>

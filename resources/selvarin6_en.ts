@@ -272,6 +272,10 @@ Edit it anyway?</translation>
 
 Please check the login and type the password again.</translation>
     </message>
+    <message>
+        <source>CheckOutRefusedUnpaid. %1</source>
+        <translation>Reservation %1 was not checked out: it has not been paid yet. Enter the payment in the reservation, then check out again.</translation>
+    </message>
 </context>
 <context>
     <name>clGroupSplitMsgBox</name>
@@ -410,6 +414,10 @@ Until it is, the program cannot reach it and works offline. A server with a cert
     <message>
         <source>SetOnlineOpenDialogs.</source>
         <translation>Please close all reservation and guest windows first, then connect again.</translation>
+    </message>
+    <message>
+        <source>UntrustedServerName %1 %2</source>
+        <translation>The server's certificate is not made out for the name %1 (%2). The program cannot reach the server under this name and works offline. Check the server address in the settings; a certificate file cannot change the name.</translation>
     </message>
 </context>
 <context>
@@ -2633,6 +2641,10 @@ OR </translation>
         <source>View:</source>
         <translation>View:</translation>
     </message>
+    <message>
+        <source>ViewNameWithoutPlace %1</source>
+        <translation>To keep the view "%1", choose its place (function key) in the list beside the name, then press Ok again. Without a name the view is shown without being stored.</translation>
+    </message>
 </context>
 <context>
     <name>DlgUserLogin</name>
@@ -2928,6 +2940,10 @@ OR </translation>
         <source>KeineGastEmail</source>
         <translation>No e-mail address is stored for this guest.</translation>
     </message>
+    <message>
+        <source>NoBrowserStarted %1</source>
+        <translation>No web browser could be started for %1. Install Chrome, Chromium, Edge, Brave or Firefox, or choose a browser in the local settings, and try again.</translation>
+    </message>
 </context>
 <context>
     <name>OnlineGruppenInfosModel</name>
@@ -3210,6 +3226,10 @@ Move it anyway?</translation>
     <message>
         <source>Extend reservation</source>
         <translation>Extend reservation</translation>
+    </message>
+    <message>
+        <source>Context_EMailTexts</source>
+        <translation>E-mail texts</translation>
     </message>
 </context>
 <context>
@@ -3506,6 +3526,14 @@ Move it anyway?</translation>
         <source>Zwischen dem heutigen Datum und dem maximal konfigurierten Datum (%1) gibt es %2 nicht konfigurierte(n) Tag(e).</source>
         <translation>Between today and the last configured date (%1) there are %2 days that are not configured.</translation>
     </message>
+    <message>
+        <source>SetOfflineAsked.</source>
+        <translation>The program is disconnected from the server, as you asked, and works offline. Changes are kept and sent when you connect again (File, Connect to server).</translation>
+    </message>
+    <message>
+        <source>QuitWithQueuedChanges %1</source>
+        <translation>Changes made offline that have not reached the server yet: %1. They stay saved on this computer and are sent the next time the program starts online (or at once if you connect to the server before quitting).</translation>
+    </message>
 </context>
 <context>
     <name>thUpdate</name>
@@ -3572,6 +3600,17 @@ Move it anyway?</translation>
     <message>
         <source>Waiting for the persons to be saved</source>
         <translation>Waiting for the persons to be saved</translation>
+    </message>
+</context>
+<context>
+    <name>clSystemDocumentDesk</name>
+    <message>
+        <source>NoViewerForFile %1 %2</source>
+        <translation>No program could be found to open %1. The file is saved in the folder %2: open it from there.</translation>
+    </message>
+    <message>
+        <source>NoPrintProgramForFile %1 %2</source>
+        <translation>No program could be started to print %1. The file is saved in the folder %2: print it from there.</translation>
     </message>
 </context>
 </TS>

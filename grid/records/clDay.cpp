@@ -34,7 +34,10 @@ QString clDay::headerText() const
 
 QString clDay::toolTip() const
 {
-    QString tip = tr("PersonNight") + tr("Info2");
+    // The header may show only the date: the tip names the whole day.
+    QString tip = moCommon::dayName(date.dayOfWeek()) + QLatin1Char(' ')
+                  + date.toString(QStringLiteral("d.M.yyyy")) + QStringLiteral(": ") + tr("PersonNight")
+                  + tr("Info2");
     tip.replace(QLatin1String("%1"), QString::number(persons));
     tip.replace(QLatin1String("%2"), QString::number(freeBeds));
     tip.replace(QLatin1String("%3"), QString::number(freeExtraBeds));

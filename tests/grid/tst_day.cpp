@@ -135,12 +135,14 @@ void tst_Day::toolTip_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("tip");
 
+    const QString day = moCommon::dayName(1) + QStringLiteral(" 3.3.2025: ");
     QTest::newRow("without note")
-        << ""
-        << "Persons this night: 12, free beds: 4, free additional beds: 2";
+        << "" << day + "Persons this night: 12, free beds: 4, free additional beds: 2";
     QTest::newRow("with note")
-        << "Fair"
-        << "Persons this night: 12, free beds: 4, free additional beds: 2 --> Fair";
+        << "Fair" << day + "Persons this night: 12, free beds: 4, free additional beds: 2 --> Fair";
+    QTest::newRow("note with markup")
+        << "<b>Fair</b>"
+        << day + "Persons this night: 12, free beds: 4, free additional beds: 2 --> <b>Fair</b>";
 }
 
 void tst_Day::toolTip()

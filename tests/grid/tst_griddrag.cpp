@@ -109,6 +109,8 @@ private:
     std::unique_ptr<clGridWindow> m_window;
     ReservationModel *m_model = nullptr;
     ReservationView *m_view = nullptr;
+    // The sub-menus' titles of the last menu opened.
+    QStringList m_menuTitles;
 };
 
 void tst_griddrag::initTestCase()
@@ -240,6 +242,9 @@ QStringList tst_griddrag::runMenu(const QModelIndex &cell, const QString &choose
         if (!menu)
             return;
         shown = true;
+        m_menuTitles.clear();
+        for (QMenu *sub : menu->findChildren<QMenu *>())
+            m_menuTitles << sub->title();
         if (whileOpen)
             whileOpen();
         clContextAction *chosen = nullptr;
@@ -575,6 +580,9 @@ void tst_griddrag::menuOnFreeCellsAndBar()
     QVERIFY(barEntries.contains(ReservationView::tr("SendGastEmail")));
     QVERIFY(!barEntries.contains(ReservationView::tr("Check in")));
     QVERIFY(!barEntries.contains(ReservationView::tr("Check out")));
+    // Each sub-menu has a name of its own.
+    QVERIFY(m_menuTitles.contains(ReservationView::tr("Context_EMailTexts")));
+    QCOMPARE(QSet<QString>(m_menuTitles.begin(), m_menuTitles.end()).size(), m_menuTitles.size());
 
     // In room view a free cell books rooms only.
     showDay(arrival, true);

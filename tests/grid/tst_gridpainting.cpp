@@ -40,8 +40,14 @@ private slots:
     void paintStaysInsideTheCell_data();
     void paintStaysInsideTheCell();
     void barLabelsShowTheirEntities();
+    void labelCacheIsBounded();
+    void richLabelsTakeTheCellsWidth();
     void roomBoundaryIsDark();
     void headerPaintsDayColourAndReportsDay();
+    void headerShowsWhatFits_data();
+    void headerShowsWhatFits();
+    void narrowDayKeepsItsTextInside();
+    void rowHeadersAreNotMarkup();
 
 private:
     QFont m_font;
@@ -161,6 +167,35 @@ void tst_GridPainting::barLabelsShowTheirEntities()
     QCOMPARE(paintedCell(model, model.index(0, 1)), paintedCell(model, model.index(0, 2)));
 }
 
+void tst_GridPainting::labelCacheIsBounded()
+{
+    // A long day of many bars and widths: labels beyond the bound go first.
+    QStandardItemModel model(1, 2);
+    QTableView view;
+    view.setModel(&model);
+    ReservationViewItemDelegate delegate;
+    QImage image(120, 20, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.rect = QRect(0, 0, 120, 20);
+    for (int number = 0; number < ReservationViewItemDelegate::MaxCachedLabels + 100; ++number) {
+        model.setData(model.index(0, 1), Fire + QStringLiteral("* Ann Lee %1").arg(31000 + number));
+        delegate.paint(&painter, option, model.index(0, 1));
+    }
+    QCOMPARE(delegate.cachedLabelCount(), ReservationViewItemDelegate::MaxCachedLabels);
+}
+
+void tst_GridPainting::richLabelsTakeTheCellsWidth()
+{
+    QStandardItemModel model(1, 2);
+    model.setData(model.index(0, 1), Fire + QStringLiteral("* Ann Lee 31001"));
+    // The label's text runs well past its image in a wide cell.
+    const QImage cell = paintedCell(model, model.index(0, 1)).copy(0, 0, 140, 16);
+    QVERIFY2(inkRight(cell, Qt::white) > 60, qPrintable(QString::number(inkRight(cell, Qt::white))));
+}
+
 void tst_GridPainting::roomBoundaryIsDark()
 {
     QStandardItemModel model(2, 2);
@@ -210,6 +245,69 @@ void tst_GridPainting::headerPaintsDayColourAndReportsDay()
     QVERIFY(moves.count() >= 2);
     QCOMPARE(moves.at(0).at(0).toInt(), 0);
     QCOMPARE(moves.at(1).at(0).toInt(), -1);
+}
+
+void tst_GridPainting::headerShowsWhatFits_data()
+{
+    QTest::addColumn<QString>("fits");
+    QTest::addColumn<QString>("shown");
+    const QString text = QStringLiteral("10.12. Fr 8/3");
+    QTest::newRow("all") << text << text;
+    QTest::newRow("date and day") << "10.12. Fr" << "10.12. Fr";
+    QTest::newRow("date") << "10.12. F" << "10.12.";
+    QTest::newRow("less than the date") << "10" << "10.12.";
+}
+
+void tst_GridPainting::headerShowsWhatFits()
+{
+    QFETCH(QString, fits);
+    QFETCH(QString, shown);
+    const QFontMetrics metrics(m_font);
+    QCOMPARE(ReservationHeaderView::fittingText(QStringLiteral("10.12. Fr 8/3"), metrics,
+                                                metrics.horizontalAdvance(fits)),
+             shown);
+}
+
+void tst_GridPainting::narrowDayKeepsItsTextInside()
+{
+    QStandardItemModel model(1, 3);
+    model.setHeaderData(1, Qt::Horizontal, QStringLiteral("10.12. Fr 8/3 with a long day text"));
+    const QColor next(200, 220, 240);
+    model.setHeaderData(2, Qt::Horizontal, QString());
+    model.setHeaderData(2, Qt::Horizontal, QBrush(next), Qt::BackgroundRole);
+    QTableView view;
+    auto *header = new ReservationHeaderView(&view);
+    view.setHorizontalHeader(header);
+    view.setModel(&model);
+    view.resize(300, 100);
+    for (int c = 0; c < 3; ++c)
+        header->resizeSection(c, 30);
+    view.show();
+    QImage image(header->size(), QImage::Format_ARGB32);
+    header->render(&image);
+    const int left = header->sectionViewportPosition(2) + 2;
+    for (int y = 0; y < header->height() - 3; ++y)
+        for (int x = left; x < left + 24; ++x)
+            QCOMPARE(image.pixelColor(x, y), next);
+}
+
+void tst_GridPainting::rowHeadersAreNotMarkup()
+{
+    // A room named with tags shows the tags, as typed.
+    QStandardItemModel model(1, 2);
+    QTableView view;
+    view.setModel(&model);
+    const QFontMetrics metrics(view.font());
+    // The text's right end, left of the cell's grid lines.
+    const auto textRight = [&model] {
+        return inkRight(paintedCell(model, model.index(0, 0)).copy(0, 0, 140, 16), Qt::white);
+    };
+    model.setData(model.index(0, 0), QStringLiteral("WWWW"));
+    const int plain = textRight();
+    model.setData(model.index(0, 0), QStringLiteral("<b>WWWW</b>"));
+    const int tagged = textRight();
+    QVERIFY2(tagged > plain + metrics.horizontalAdvance(QStringLiteral("<b></b>")) / 2,
+             qPrintable(QStringLiteral("%1 / %2").arg(plain).arg(tagged)));
 }
 
 QTEST_MAIN(tst_GridPainting)

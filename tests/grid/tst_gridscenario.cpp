@@ -41,6 +41,7 @@ private slots:
     void cleanupTestCase();
     void showsTheDemoHostelsBars();
     void roomViewShowsTheRooms();
+    void freeCellsStatusTextIsPlain();
     void updatePassBringsAnotherStationsBookingAndCancellation();
 
 private:
@@ -149,6 +150,29 @@ void tst_GridScenario::showsTheDemoHostelsBars()
     QCOMPARE(paintedColor(cell), expected);
     QCOMPARE(m_model->cellStatusText(cell).left(6 + QString::number(bar.resNr).size()),
              QStringLiteral("ResNo ") + QString::number(bar.resNr));
+}
+
+void tst_GridScenario::freeCellsStatusTextIsPlain()
+{
+    m_model->setShowPrices(true);
+    QModelIndex free;
+    for (int row = 0; row < m_model->rowCount() && !free.isValid(); ++row) {
+        for (int column = 1; column < m_model->columnCount() && !free.isValid(); ++column) {
+            const QModelIndex cell = m_model->index(row, column);
+            if (cell.data().toString().isEmpty() && !cell.data(Qt::ToolTipRole).toString().isEmpty())
+                free = cell;
+        }
+    }
+    QVERIFY2(free.isValid(), "the demo hostel has a free bed with prices");
+    // The tool tip is a table; the status bar gets its text on one line.
+    QVERIFY(free.data(Qt::ToolTipRole).toString().contains(QLatin1String("<br>")));
+    const QString status = m_model->cellStatusText(free);
+    m_model->setShowPrices(false);
+    QVERIFY(!status.isEmpty());
+    QVERIFY2(!status.contains(QLatin1Char('<')) && !status.contains(QLatin1Char('\n'))
+                 && !status.contains(QChar(0x2028)),
+             qPrintable(status));
+    QVERIFY2(status.contains(QLatin1String("; ")), qPrintable(status));
 }
 
 void tst_GridScenario::roomViewShowsTheRooms()

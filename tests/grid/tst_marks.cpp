@@ -355,7 +355,14 @@ void tst_Marks::description()
                        " '120' as preis, 'BK' as agent, 'A' || char(13) || 'B' as bemerkung"));
     QVERIFY(query.next());
     std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, clMarkRow(query), nullptr, QDate::currentDate()));
-    QCOMPARE(mark->description(), QStringLiteral("ResNo 77 [14:30]  (120.00): BK: A; B"));
+    QCOMPARE(mark->description(), QStringLiteral("ResNo 77 [14:30] (120.00): BK: A; B"));
+    // Without agent, remark and arrival time no empty separators are left.
+    QSqlQuery bare = clDB::instance()->OpenQuery(
+        QStringLiteral("SELECT 1 as person_id, 78 as res_nr, '00:00:00' as ankunftszeit,"
+                       " '25.5' as preis, '' as agent, char(13) || char(10) as bemerkung"));
+    QVERIFY(bare.next());
+    mark.reset(clResMarkBase::fromQuery(false, clMarkRow(bare), nullptr, QDate::currentDate()));
+    QCOMPARE(mark->description(), QStringLiteral("ResNo 78 (25.50)"));
 }
 
 void tst_Marks::span_data()

@@ -4,6 +4,7 @@
 #include "clGridFixture.h"
 #include "clTestDB.h"
 #include "moCommon.h"
+#include "readableColor.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
@@ -148,8 +149,11 @@ void tst_ReservationModel::spans()
 void tst_ReservationModel::rowHeaders()
 {
     QCOMPARE(m_model->index(0, 0).data().toString(), QStringLiteral("Dorm 7 A"));
-    QCOMPARE(m_model->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
-             QColor(0, 255, 0));
+    // The category's bright green, darkened until it reads on white.
+    const QColor header = m_model->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color();
+    QCOMPARE(header.hue(), QColor(0, 255, 0).hue());
+    QVERIFY2(contrastRatio(header, Qt::white) >= 4.5, qPrintable(header.name()));
+    QVERIFY(header.value() > 64);
     QCOMPARE(m_model->index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
              QColor(Qt::black));
     QVERIFY(m_model->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
@@ -440,7 +444,7 @@ void tst_ReservationModel::services()
     QCOMPARE(m_model->statusAt(m_model->index(0, 1)), 3);
     QCOMPARE(m_model->statusAt(m_model->index(1, 1)), 0);
     QCOMPARE(m_model->cellStatusText(m_model->index(0, 1)),
-             QStringLiteral("ResNo 31001 [14:30]  (50.00): : "));
+             QStringLiteral("ResNo 31001 [14:30] (50.00)"));
     QList<int> beds;
     m_model->bedsOfRooms({7}, beds, false);
     QCOMPARE(beds, (QList<int>{101, 102}));

@@ -1,6 +1,7 @@
 #include "ReservationModel.h"
 #include "ReservationSelectionModel.h"
 #include "ReservationView.h"
+#include "ReservationViewItemDelegate.h"
 #include "clDB.h"
 #include "clGridFixture.h"
 #include "clTestDB.h"
@@ -23,10 +24,16 @@ private slots:
     void cleanupTestCase();
     void spansFollowTheBars();
     void barsAreDrawnInTheirColour();
+    void reminderBarIsReadableInEveryColourMode_data();
+    void reminderBarIsReadableInEveryColourMode();
+    void labelCacheIsClearedOnResize();
     void dragOverFreeCellsSelectsRectangle();
     void dragAcrossABarKeepsFreeCellsOnly();
     void pressOnABarSelectsOneCell();
     void moveToReservation();
+    void keysStepThroughNights_data();
+    void keysStepThroughNights();
+    void wheelStepsThroughNights();
     void openReservationNumber_data();
     void openReservationNumber();
     void rowsFillTheViewWithoutInformation();
@@ -124,6 +131,49 @@ void tst_ReservationView::barsAreDrawnInTheirColour()
     QCOMPARE(image.pixelColor(ann.right() - 3, ann.top() + 2), moCommon::genderColor(0));
 }
 
+void tst_ReservationView::reminderBarIsReadableInEveryColourMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("gender") << int(ReservationModel::GenderMode);
+    QTest::newRow("arrival") << int(ReservationModel::ArrivalMode);
+    QTest::newRow("channel") << int(ReservationModel::ChannelMode);
+    QTest::newRow("agent") << int(ReservationModel::AgentMode);
+    QTest::newRow("departure") << int(ReservationModel::DepartureMode);
+}
+
+void tst_ReservationView::reminderBarIsReadableInEveryColourMode()
+{
+    QFETCH(int, mode);
+    m_model->setColorMode(mode);
+    // 31004's reminder is due: its label carries the alarm clock, so it is
+    // painted as rich text.
+    const QModelIndex cell = m_model->index(3, 3);
+    QVERIFY(cell.data().toString().contains(QLatin1String("alarmclock.png")));
+    const QColor text = cell.data(Qt::ForegroundRole).value<QBrush>().color();
+    const QColor background = cell.data(Qt::BackgroundRole).value<QBrush>().color();
+    QVERIFY(text != background);
+
+    QImage image(m_view->viewport()->size(), QImage::Format_ARGB32);
+    m_view->viewport()->render(&image);
+    const QRect bar = m_view->visualRect(cell).adjusted(2, 2, -2, -2);
+    int textPixels = 0;
+    for (int y = bar.top(); y <= bar.bottom(); ++y)
+        for (int x = bar.left(); x <= bar.right(); ++x)
+            textPixels += image.pixelColor(x, y) == text;
+    QVERIFY2(textPixels > 20, qPrintable(QStringLiteral("%1 pixels of %2 on %3")
+                                             .arg(textPixels)
+                                             .arg(text.name(), background.name())));
+}
+
+void tst_ReservationView::labelCacheIsClearedOnResize()
+{
+    QImage image(m_view->viewport()->size(), QImage::Format_ARGB32);
+    m_view->viewport()->render(&image);
+    QVERIFY(m_view->delegate()->cachedLabelCount() > 0);
+    m_view->resize(640, 200);
+    QCOMPARE(m_view->delegate()->cachedLabelCount(), 0);
+}
+
 void tst_ReservationView::dragOverFreeCellsSelectsRectangle()
 {
     drag(cellCenter(0, 4), cellCenter(1, 6));
@@ -156,6 +206,69 @@ void tst_ReservationView::moveToReservation()
     QCOMPARE(m_view->columnSpan(3, 2), 5);
     m_view->MoveToRes(99999);
     QCOMPARE(m_model->viewInfo().startDate(), clGridFixture::viewStart().addDays(1));
+}
+
+void tst_ReservationView::keysStepThroughNights_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("step");
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("ctrl left") << 5 << int(Qt::Key_Left) << ctrl << int(ReservationView::PreviousDay);
+    QTest::newRow("ctrl right") << 5 << int(Qt::Key_Right) << ctrl << int(ReservationView::NextDay);
+    QTest::newRow("ctrl page up") << 5 << int(Qt::Key_PageUp) << ctrl << int(ReservationView::PreviousPage);
+    QTest::newRow("ctrl page down") << 5 << int(Qt::Key_PageDown) << ctrl << int(ReservationView::NextPage);
+    QTest::newRow("home") << 5 << int(Qt::Key_Home) << 0 << int(ReservationView::Today);
+    QTest::newRow("left at the first night") << 1 << int(Qt::Key_Left) << 0 << int(ReservationView::PreviousDay);
+    QTest::newRow("right at the last night") << 6 << int(Qt::Key_Right) << 0 << int(ReservationView::NextDay);
+    QTest::newRow("left inside") << 5 << int(Qt::Key_Left) << 0 << -1;
+    QTest::newRow("right inside") << 4 << int(Qt::Key_Right) << 0 << -1;
+}
+
+void tst_ReservationView::keysStepThroughNights()
+{
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, step);
+    // Row 1 (bed 102) is free but for nights 2 and 3.
+    m_view->setCurrentIndex(m_model->index(1, column));
+    QSignalSpy steps(m_view, &ReservationView::signalDayStep);
+    QTest::keyClick(m_view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (step < 0) {
+        QCOMPARE(steps.count(), 0);
+        QVERIFY(m_view->currentIndex().column() != column);
+        return;
+    }
+    QCOMPARE(steps.count(), 1);
+    QCOMPARE(steps.at(0).at(0).toInt(), step);
+    QCOMPARE(m_view->currentIndex(), m_model->index(1, column));
+}
+
+void tst_ReservationView::wheelStepsThroughNights()
+{
+    QSignalSpy steps(m_view, &ReservationView::signalDayStep);
+    const QPointF at = cellCenter(1, 4);
+    const auto turn = [this, at](QPoint angle, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent wheel(at, m_view->viewport()->mapToGlobal(at.toPoint()), QPoint(), angle, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_view->viewport(), &wheel);
+    };
+    turn(QPoint(0, -120), Qt::ShiftModifier);
+    turn(QPoint(0, 120), Qt::ShiftModifier);
+    turn(QPoint(-120, 0), Qt::NoModifier);
+    // A fine wheel steps once its turns add up to a notch.
+    turn(QPoint(60, 0), Qt::NoModifier);
+    QCOMPARE(steps.count(), 3);
+    turn(QPoint(60, 0), Qt::NoModifier);
+    // A plain wheel scrolls the rows as before.
+    turn(QPoint(0, -120), Qt::NoModifier);
+    QList<int> taken;
+    for (const QList<QVariant> &step : steps)
+        taken << step.at(0).toInt();
+    QCOMPARE(taken, (QList<int>{ReservationView::NextDay, ReservationView::PreviousDay,
+                                ReservationView::NextDay, ReservationView::PreviousDay}));
 }
 
 void tst_ReservationView::openReservationNumber_data()

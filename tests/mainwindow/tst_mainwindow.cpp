@@ -87,9 +87,12 @@ private slots:
     void dayNavigationStaysInTheCalendar();
     void legendFollowsTheColourMode_data();
     void legendFollowsTheColourMode();
+    void legendShowsConflicts();
     void docksStoreTheirLayout();
+    void openDialogsListKeepsNoStaleEntry();
     void searchBoxCountsAndKeepsHistory();
     void severalHitsOpenTheReservationSearch();
+    void searchWindowListsWhatTheBoxCounted();
     void groupRowsFollowTheViewMenu();
     void serverCommandsAreAskedOneAtATime();
     void closingStoresTheWindowState();
@@ -318,6 +321,23 @@ void tst_MainWindow::dayNavigationStaysInTheCalendar()
     QVERIFY(m_window->currentViewInfo().startDate() >= QDate::currentDate().addDays(-20));
     trigger(QStringLiteral("Show prices of empty beds"));
     QVERIFY(m_window->gridModel()->showPrices());
+
+    // The same moves from the keyboard in the grid, within the calendar too.
+    ReservationView *grid = m_window->gridView();
+    QTest::keyClick(grid, Qt::Key_Home);
+    QCOMPARE(m_window->currentViewInfo().startDate(), today.addDays(-1));
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(m_window->currentViewInfo().startDate(), today);
+    QTest::keyClick(grid, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(m_window->currentViewInfo().startDate(), today.addDays(nights));
+    QTest::keyClick(grid, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(m_window->currentViewInfo().startDate(), today.addDays(-1));
+    m_messages.clear();
+    for (int page = 0; page < 5; ++page)
+        QTest::keyClick(grid, Qt::Key_PageUp, Qt::ControlModifier);
+    QVERIFY(!m_messages.isEmpty());
+    QVERIFY(m_window->currentViewInfo().startDate() >= QDate::currentDate().addDays(-20));
 }
 
 void tst_MainWindow::legendFollowsTheColourMode_data()
@@ -357,6 +377,39 @@ void tst_MainWindow::legendFollowsTheColourMode()
     // Legend off while offline: only the bars remain.
     menuEntry(t("Legend"))->trigger();
     QVERIFY(!m_window->legendToolBar()->isHidden());
+}
+
+void tst_MainWindow::legendShowsConflicts()
+{
+    const auto barTexts = [this] {
+        QStringList texts;
+        for (StatusBarRectangle *bar : m_window->legendToolBar()->findChildren<StatusBarRectangle *>())
+            texts << bar->bandText();
+        return texts;
+    };
+    QVERIFY(!barTexts().contains(t("CONFLICT")));
+    m_test->db()->m_bConflicts = true;
+    m_window->RefreshData(true);
+    QVERIFY(barTexts().contains(t("CONFLICT")));
+    QCOMPARE(barTexts().size(), 4);
+    m_test->db()->m_bConflicts = false;
+    m_window->RefreshData(true);
+    QCOMPARE(barTexts().size(), 2);
+}
+
+void tst_MainWindow::openDialogsListKeepsNoStaleEntry()
+{
+    QListWidget *list = m_window->docks().at(clSidebarElement::OpenDialogs)->listWidget();
+    moCommon *common = moCommon::instance();
+    // A new guest's editor opens without a number and closes with the one
+    // it was saved under.
+    emit common->signalEditGuestOpenedClosed(0, false);
+    emit common->signalEditGuestOpenedClosed(7, false);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text().left(11), QStringLiteral("Anna Muelle"));
+    emit common->signalEditGuestOpenedClosed(8, true);
+    emit common->signalEditGuestOpenedClosed(7, true);
+    QCOMPARE(list->count(), 0);
 }
 
 void tst_MainWindow::docksStoreTheirLayout()
@@ -459,6 +512,38 @@ void tst_MainWindow::severalHitsOpenTheReservationSearch()
     QTRY_COMPARE(m_window->searchHitLabel()->text(), QStringLiteral("(1)"));
 }
 
+// The box counts each reservation once, at any date and by e-mail too; the
+// window opened with its text lists exactly those.
+void tst_MainWindow::searchWindowListsWhatTheBoxCounted()
+{
+    const QDate today = moCommon::instance()->businessDate();
+    const auto key = [](const QDate &date) { return date.toString("yyyyMMdd"); };
+    m_test->insert(QStringLiteral("tgast"), {{"gast_id", 20}, {"vorname", "Sandra"}, {"name", "Sandberg"}});
+    m_test->insert(QStringLiteral("tgast"), {{"gast_id", 21}, {"vorname", "Ole"}, {"name", "Berg"}});
+    m_test->insert(QStringLiteral("tgastdetail"), {{"id_gast", 21}, {"id_detailtyp", 1}, {"feld6", "sandy@example.org"}});
+    m_test->insert(QStringLiteral("treservation"), {{"reservation_id", 20}, {"res_nr", 4720}, {"id_gast", 20},
+                                                    {"ankunft", key(today.addDays(-40))}, {"dauer", 2}, {"status", 0}});
+    m_test->insert(QStringLiteral("treservation"), {{"reservation_id", 21}, {"res_nr", 4721}, {"id_gast", 21},
+                                                    {"ankunft", key(today.addDays(400))}, {"dauer", 2}, {"status", 0}});
+    m_test->insert(QStringLiteral("treservation"), {{"reservation_id", 22}, {"res_nr", 4722},
+                                                    {"ankunft", key(today.addDays(10))}, {"dauer", 1}, {"status", 0},
+                                                    {"bemerkung", "Sandbox key"}});
+    QComboBox *box = m_window->searchBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("sand"));
+    QTRY_COMPARE(m_window->searchHitLabel()->text(), QStringLiteral("(3)"));
+    QTest::keyClick(box, Qt::Key_Return);
+    DlgFindReservation *search = moCommon::instance()->findReservationDialog();
+    QVERIFY(search && search->isVisible());
+    QStringList listed;
+    for (int row = 0; row < search->resultModel()->rowCount(); ++row)
+        listed << QString::number(search->resultModel()->resNr(search->resultModel()->index(row, 0)));
+    listed.sort();
+    QCOMPARE(listed, QStringList({"4720", "4721", "4722"}));
+    QVERIFY(search->findChild<clDateEditWithPopup *>("dateEditTo")->date() >= today.addDays(400));
+    search->close();
+}
+
 void tst_MainWindow::groupRowsFollowTheViewMenu()
 {
     const int rowHeight = moCommon::instance()->gridRowHeight();
@@ -494,11 +579,22 @@ void tst_MainWindow::serverCommandsAreAskedOneAtATime()
     QCOMPARE(asked, QStringList({"command_db", "command_message"}));
 }
 
+// Closing stores the window's state, and tells how many changes made
+// offline wait for the server.
 void tst_MainWindow::closingStoresTheWindowState()
 {
     m_window->colorSchemeBox()->setCurrentIndex(2);
     menuEntry(t("Legend"))->trigger();
+    clDB *queue = m_test->db();
+    const QString row = QStringLiteral("INSERT INTO ltqueue(id_element, action) VALUES(?, ?)");
+    QVERIFY(queue->ExecSQL(row, {4711, "RU"}));
+    QVERIFY(queue->ExecSQL(row, {4711, "RU"}));
+    QVERIFY(queue->ExecSQL(row, {7, "GU"}));
+    QVERIFY(queue->ExecSQL(row, {3, "LE"}));
+    QVERIFY(queue->ExecSQL(row, {-1000, "Reason:manuell|Data:|Result:|TS1:"}));
+    m_messages.clear();
     m_window->close();
+    QCOMPARE(m_messages, QStringList{t("QuitWithQueuedChanges %1").arg(2)});
     clDB *db = m_test->db();
     QCOMPARE(db->get_Value(QStringLiteral("CurrentFarbSchema")), QStringLiteral("2"));
     QCOMPARE(db->get_Value(QStringLiteral("ShowLegende")), QStringLiteral("0"));

@@ -121,7 +121,11 @@ QStringList tst_MainWindowServer::barsOf(int reservationNumber) const
 
 int tst_MainWindowServer::offlineBars() const
 {
-    return m_window->legendToolBar()->findChildren<StatusBarRectangle *>().size();
+    // The red bands; conflicts have orange ones of their own.
+    int bars = 0;
+    for (StatusBarRectangle *bar : m_window->legendToolBar()->findChildren<StatusBarRectangle *>())
+        bars += bar->color() == QColor(255, 0, 0);
+    return bars;
 }
 
 void tst_MainWindowServer::windowShowsTheHouse()
@@ -322,6 +326,17 @@ void tst_MainWindowServer::connectionStateFollowsTheServer()
     QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
     QCOMPARE(offlineBars(), 0);
     QVERIFY(fileEntry(SelvarinMainWindow::CommandDisconnect)->isEnabled());
+
+    // A disconnect the user asks for is told as such, not as a lost line.
+    answers.questions.clear();
+    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
+    QStringList told;
+    for (const clMessageQuestion &question : answers.shown())
+        told << question.text;
+    QCOMPARE(told, QStringList{SelvarinMainWindow::tr("SetOfflineAsked.")});
+    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
 }
 
 QTEST_MAIN(tst_MainWindowServer)

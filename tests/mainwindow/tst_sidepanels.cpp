@@ -45,6 +45,7 @@ private slots:
     void sidebarListsFollowTheRules();
     void tableSettingsFillsAndBuildsTheView();
     void tableSettingsNightsAndRoomView();
+    void viewNameWithoutPlaceIsRefused();
     void conflictListOpensAReservation();
     void priceTablesOfEmptyBeds();
     void moneyDecimals_data();
@@ -294,6 +295,34 @@ void tst_SidePanels::tableSettingsFillsAndBuildsTheView()
     QVERIFY(!built.zimmerlist);
     QCOMPARE(set.value(0).value(1).toInt(), 0);
     QVERIFY(built.viewName.isEmpty());
+}
+
+void tst_SidePanels::viewNameWithoutPlaceIsRefused()
+{
+    QStringList told;
+    setMessageAnswerProvider([&told](const clMessageQuestion &question) {
+        told << question.text;
+        return int(QMessageBox::Ok);
+    });
+    DlgTableSettings dialog;
+    dialog.setViewInfo(clViewInfo());
+    dialog.show();
+    // As a user who may store views meets it.
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditViewName"));
+    name->setEnabled(true);
+    dialog.findChild<QComboBox *>(QStringLiteral("comboBoxViews"))->setEnabled(true);
+    QTest::keyClicks(name, QStringLiteral("Lobby"));
+    QSignalSpy set(&dialog, &DlgTableSettings::signalSetViewInfo);
+    dialog.findChild<QPushButton *>(QStringLiteral("buttonOk"))->click();
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::Ok); });
+    QCOMPARE(set.size(), 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(told, QStringList{DlgTableSettings::tr("ViewNameWithoutPlace %1").arg("Lobby")});
+    dialog.findChild<QComboBox *>(QStringLiteral("comboBoxViews"))->setCurrentIndex(3);
+    dialog.findChild<QPushButton *>(QStringLiteral("buttonOk"))->click();
+    QCOMPARE(set.size(), 1);
+    QCOMPARE(set.value(0).value(1).toInt(), 3);
+    QCOMPARE(set.value(0).value(0).value<clViewInfo>().viewName, QStringLiteral("Lobby"));
 }
 
 void tst_SidePanels::tableSettingsNightsAndRoomView()

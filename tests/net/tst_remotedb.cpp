@@ -47,6 +47,8 @@ private slots:
     void hostelList();
     void connectionTest();
     void untrustedServerIsReportedOnce();
+    void certificateGoneBadIsToldOnReconnect();
+    void nameMismatchIsNoMatterOfACaFile();
     void ignoredSslErrorsAreNotReported();
     void logoutOnlyWhileOnline();
     void requestsFromTwoThreadsAtOnce();
@@ -486,6 +488,37 @@ void tst_RemoteDB::untrustedServerIsReportedOnce()
     QVERIFY(message.endsWith(QDir::toNativeSeparators(m_link->db()->settings()->fileName())));
     m_link->remote()->TestConnection();
     QCOMPARE(m_link->questions().size(), 1);
+}
+
+// A certificate refused after start is told as such when the user asks to
+// connect, not as a plain connection error.
+void tst_RemoteDB::certificateGoneBadIsToldOnReconnect()
+{
+    startLink();
+    m_link->answerQuestions(QMessageBox::Ok);
+    m_link->db()->settings()->setValue(QStringLiteral("Network/CaCertificates"), QString());
+    m_link->remote()->TestConnection();
+    QCOMPARE(m_link->questions().size(), 1);
+    m_link->remote()->SetOnline();
+    QVERIFY(!m_link->remote()->IsOnline(0));
+    const QStringList told = m_link->questions();
+    QCOMPARE(told.size(), 2);
+    QVERIFY2(told.last().startsWith(QStringLiteral("UntrustedServer ") + m_link->remote()->host()),
+             qPrintable(told.last()));
+}
+
+void tst_RemoteDB::nameMismatchIsNoMatterOfACaFile()
+{
+    const QString name = clRemoteDB::untrustedServerText(QStringLiteral("bookings.example"),
+                                                         QStringLiteral("host name mismatch"), true,
+                                                         QStringLiteral("/etc/velmarquist.ini"));
+    QVERIFY2(name.startsWith(QStringLiteral("UntrustedServerName bookings.example")), qPrintable(name));
+    QVERIFY(!name.contains(QStringLiteral("velmarquist.ini")));
+    const QString other = clRemoteDB::untrustedServerText(QStringLiteral("bookings.example"),
+                                                          QStringLiteral("self-signed"), false,
+                                                          QStringLiteral("/etc/velmarquist.ini"));
+    QVERIFY(other.startsWith(QStringLiteral("UntrustedServer bookings.example")));
+    QVERIFY(other.endsWith(QDir::toNativeSeparators(QStringLiteral("/etc/velmarquist.ini"))));
 }
 
 // A user who chose to ignore SSL errors is not asked to trust the server.

@@ -59,6 +59,7 @@ private slots:
     void hitsSortByEachColumn_data();
     void hitsSortByEachColumn();
     void moreThanHundredHitsKeepTheNewest();
+    void allDatesShowNoBoundBeforeAHit();
 
 private:
     template <class T> T *child(const char *name) const
@@ -248,21 +249,14 @@ void tst_findreservation::searchTextFillsTheFilters_data()
     const QStringList none;
     QTest::newRow("empty") << "" << none << false << false << false;
     QTest::newRow("extend mode") << "#expRes" << none << false << false << true;
-    QTest::newRow("number") << "123"
-                            << QStringList{"lineEditReservationsNummer", "lineEditSearchField",
-                                           "lineEditBemerkung"}
+    // A text is looked for wherever the main window's search box counted it.
+    const QStringList texts{"lineEditEmail", "lineEditBemerkung", "lineEditName", "lineEditVorname",
+                            "lineEditSearchField"};
+    QTest::newRow("number") << "123" << QStringList(texts) + QStringList{"lineEditReservationsNummer"}
                             << true << true << false;
-    QTest::newRow("0 is no number") << "0"
-                                    << QStringList{"lineEditBemerkung", "lineEditName",
-                                                   "lineEditVorname", "lineEditSearchField"}
-                                    << true << false << false;
-    QTest::newRow("e-mail address") << "a@b.org"
-                                     << QStringList{"lineEditEmail", "lineEditBemerkung"} << true
-                                     << false << false;
-    QTest::newRow("name") << "Muel"
-                          << QStringList{"lineEditBemerkung", "lineEditName", "lineEditVorname",
-                                         "lineEditSearchField"}
-                          << true << false << false;
+    QTest::newRow("0 is no number") << "0" << texts << true << false << false;
+    QTest::newRow("e-mail address") << "a@b.org" << texts << true << false << false;
+    QTest::newRow("name") << "Muel" << texts << true << false << false;
 }
 
 void tst_findreservation::searchTextFillsTheFilters()
@@ -284,9 +278,15 @@ void tst_findreservation::searchTextFillsTheFilters()
     QCOMPARE(child<QCheckBox>("checkBoxReservationsNummerExact")->isChecked(), byNumber);
     QCOMPARE(child<QCheckBox>("checkBoxReservationsNummerExact")->isEnabled(), byNumber);
     QCOMPARE(child<QGroupBox>("groupBoxArrival")->isEnabled(), !byNumber);
+    // The week without a text; a text is looked for at any date.
     const QDate today = QDate::currentDate();
-    QCOMPARE(child<clDateEditWithPopup>("dateEditFrom")->date(), today.addDays(1 - today.dayOfWeek()));
-    QCOMPARE(child<clDateEditWithPopup>("dateEditTo")->date(), today.addDays(7 - today.dayOfWeek()));
+    const bool anyDate = !text.isEmpty() && !extend;
+    QCOMPARE(child<clDateEditWithPopup>("dateEditFrom")->date(),
+             anyDate ? QDate(1970, 1, 1) : today.addDays(1 - today.dayOfWeek()));
+    if (anyDate)
+        QVERIFY(child<clDateEditWithPopup>("dateEditTo")->date() >= QDate(today.year(), 12, 31));
+    else
+        QCOMPARE(child<clDateEditWithPopup>("dateEditTo")->date(), today.addDays(7 - today.dayOfWeek()));
     QCOMPARE(m_dialog->extendMode(), extend);
     QCOMPARE(child<QPushButton>("pushButtonEdit")->text(),
              extend ? DlgFindReservation::tr("Select") : DlgFindReservation::tr("Edit"));
@@ -434,6 +434,18 @@ void tst_findreservation::moreThanHundredHitsKeepTheNewest()
              QStringLiteral("Veyo.Larch-Duvuvud"));
     QCOMPARE(model->index(0, FindReservationResultateModel::StatusColumn).data().toString(),
              QStringLiteral("N"));
+}
+
+// "All" lists stays of any year: its "to" field must not end before them.
+void tst_findreservation::allDatesShowNoBoundBeforeAHit()
+{
+    const int nextYear = QDate::currentDate().year() + 1;
+    addReservation({{"res_nr", 3001}, {"id_gast", 6}, {"ankunft", nextYear * 10000 + 315},
+                    {"abreise", nextYear * 10000 + 318}, {"status", 0}, {"bemerkung", "far ahead"}});
+    child<QPushButton>("pushButtonArrivalAll")->click();
+    QTest::keyClicks(child<QLineEdit>("lineEditBemerkung"), QStringLiteral("far ahead"));
+    QCOMPARE(numbers(m_dialog->resultModel()), QStringLiteral("3001"));
+    QVERIFY(child<clDateEditWithPopup>("dateEditTo")->date() >= QDate(nextYear, 3, 18));
 }
 
 int main(int argc, char **argv)

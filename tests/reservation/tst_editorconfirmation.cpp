@@ -97,6 +97,15 @@ void tst_editorconfirmation::buttonsOnThisPlatform()
                               {moCommon::instance()->hostelId()})
                  .toInt());
     QVERIFY(templates->currentData().toInt() > 0);
+    // The templates are named as the hostel titles them, without the
+    // mail subject that follows "::".
+    for (int i = 0; i < templates->count(); ++i) {
+        const QString title = db()->QueryValue("SELECT titel FROM tonline_block WHERE online_block_id=?",
+                                               {templates->itemData(i)})
+                                  .toString();
+        QCOMPARE(templates->itemText(i), title.section("::", 0, 0));
+        QVERIFY(!templates->itemText(i).contains("::"));
+    }
 }
 
 void tst_editorconfirmation::storedReservationIsPutOut_data()

@@ -20,12 +20,27 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QtTest>
+
+namespace {
+// Stands in for the desktop's mail program.
+class clMailRecorder : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+
+public:
+    QList<QUrl> urls;
+};
+} // namespace
 
 // The reservation editor as a user meets it: opened through the registry
 // against the local booking server, typed into and clicked, saved; the
@@ -41,8 +56,10 @@ private slots:
     void cleanup();
 
     void openChangeAndSave();
+    void returnInAFieldOpensNoMail();
     void newReservationFromSelection();
     void closingAnUnusedNewReservationCancelsIt();
+    void newReservationOfflineAsksAtMostOnce();
     void refusedSaveKeepsTheEditorOpen();
     void cancelledReservationIsReadOnly();
     void goingOnlineWaitsForOpenEditors();
@@ -205,6 +222,32 @@ void tst_reservationeditor::openChangeAndSave()
     QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
 }
 
+void tst_reservationeditor::returnInAFieldOpensNoMail()
+{
+    clMailRecorder mail;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+    const int resNr = demoReservation();
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor && editor->isVisible());
+    // Qt makes the first auto-default button that takes the focus the
+    // dialog's default when it is shown.
+    for (QPushButton *button : editor->findChildren<QPushButton *>()) {
+        QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
+        QVERIFY2(!button->autoDefault() || button->focusPolicy() == Qt::NoFocus, qPrintable(button->objectName()));
+    }
+    for (const char *name : {"lineEditPersonPrice", "lineEditPersonName", "lineEditPreiseProzent"}) {
+        auto *line = field<QLineEdit>(editor, name);
+        QVERIFY2(line, name);
+        line->setFocus();
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+    QTest::keyClick(field<QSpinBox>(editor, "spinBoxDuration"), Qt::Key_Enter);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QCOMPARE(mail.urls, QList<QUrl>());
+    QVERIFY(editor->isVisible());
+}
+
 void tst_reservationeditor::newReservationFromSelection()
 {
     const QList<int> beds = m_station->beds().mid(0, 2);
@@ -242,6 +285,21 @@ void tst_reservationeditor::newReservationFromSelection()
              QString("Gruppe Nord"));
     QCOMPARE(m_station->serverValue("SELECT id_gast FROM treservation WHERE res_nr=?", {resNr}).toInt(), guest);
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);
+}
+
+void tst_reservationeditor::newReservationOfflineAsksAtMostOnce()
+{
+    m_station->goOffline(QStringLiteral("test"));
+    m_station->answers().questions.clear();
+    const QList<int> beds = m_station->beds().mid(2, 1);
+    QVERIFY(moCommon::instance()->NewReservation(m_station->firstDay().addDays(26), 1, beds));
+    DlgEditReservation *editor = lastEditor();
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(editor->reservationNumber() < 0);
+    QStringList asked;
+    for (const clMessageQuestion &question : m_station->answers().questions)
+        asked << question.text;
+    QVERIFY2(asked.size() <= 1, qPrintable(asked.join(QStringLiteral(" | "))));
 }
 
 void tst_reservationeditor::closingAnUnusedNewReservationCancelsIt()

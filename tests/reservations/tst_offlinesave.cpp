@@ -342,6 +342,12 @@ void tst_offlinesave::checkInAndOut()
     m_answers->defaultAnswer = answer;
     QCOMPARE(checkIn ? db()->CheckInReservation(100) : db()->CheckOutReservation(100), result);
     QCOMPARE(value("SELECT status FROM treservation WHERE res_nr=100").toInt(), status);
+    // A refused check-out says that none took place, and why.
+    if (!checkIn && testPaid.isEmpty()) {
+        const QList<clMessageQuestion> shown = m_answers->shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, clDB::tr("CheckOutRefusedUnpaid. %1").arg(100));
+    }
 }
 
 QTEST_MAIN(tst_offlinesave)

@@ -30,6 +30,7 @@ private slots:
     void okReturnsTypedValuesAndProxy();
     void demoButtonReturnsDemoAccount();
     void enterWithEmptyLoginStartsDemo();
+    void enterWithTypedLoginPressesOk();
     void cancelAndCloseSetQuitFlag_data();
     void cancelAndCloseSetQuitFlag();
     void listDatabases();
@@ -156,6 +157,23 @@ void TestStartupDialogs::enterWithEmptyLoginStartsDemo()
         QTest::keyClick(child<QLineEdit>(d, "lineEditHostelLogin"), Qt::Key_Return);
     });
     QCOMPARE(out.value("login_name").toString(), QStringLiteral("demo"));
+}
+
+void TestStartupDialogs::enterWithTypedLoginPressesOk()
+{
+    const clDict out = runLogin({}, [&](QWidget *d) {
+        auto *login = child<QLineEdit>(d, "lineEditHostelLogin");
+        QTest::keyClicks(login, QStringLiteral("riverside"));
+        QTest::keyClick(child<QLineEdit>(d, "lineEditHostelPassword"), Qt::Key_Return);
+    });
+    QCOMPARE(out.value("login_name").toString(), QStringLiteral("riverside"));
+    QVERIFY(!moCommon::instance()->quitting());
+    // A stored login opens with Ok as the key's button as well.
+    const clDict stored = runLogin({{"login_name", "harbour"}, {"passwort", "pw"}}, [&](QWidget *d) {
+        QTest::keyClick(child<QLineEdit>(d, "lineEditHostelPassword"), Qt::Key_Return);
+    });
+    QCOMPARE(stored.value("login_name").toString(), QStringLiteral("harbour"));
+    QVERIFY(!moCommon::instance()->quitting());
 }
 
 void TestStartupDialogs::cancelAndCloseSetQuitFlag_data()

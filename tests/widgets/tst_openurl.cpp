@@ -1,4 +1,5 @@
 #include "clDB.h"
+#include "clMessageQuestion.h"
 #include "clTestDB.h"
 #include "fakePrograms.h"
 #include "moCommon.h"
@@ -13,6 +14,7 @@ class tst_OpenUrl : public QObject
 private slots:
     void configuredBrowserFromLocalSettings();
     void emptyAddressChangesNothing();
+    void missingBrowserIsTold();
 };
 
 void tst_OpenUrl::configuredBrowserFromLocalSettings()
@@ -40,6 +42,29 @@ void tst_OpenUrl::emptyAddressChangesNothing()
     test.db()->SetValue("chromepath", "/opt/chrome");
     QCOMPARE(moCommon::instance()->openUrlInBrowser(QString()), true);
     QCOMPARE(test.db()->get_Value("chromepath"), QString("/opt/chrome"));
+}
+
+void tst_OpenUrl::missingBrowserIsTold()
+{
+    clTestDB test;
+    moCommon::instance()->SetBrowserPathEnabled(false);
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    qunsetenv("BROWSER");
+    QStringList told;
+    setMessageAnswerProvider([&told](const clMessageQuestion &question) {
+        told << question.text;
+        return int(QMessageBox::Ok);
+    });
+    const bool failed
+        = moCommon::instance()->openUrlInBrowser("https://127.0.0.1:1/v2019/admin.php?session=s3cret");
+    setMessageAnswerProvider(clMessageAnswerProvider());
+    qputenv("PATH", path);
+    QVERIFY(failed);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains("https://127.0.0.1:1/v2019/admin.php"), qPrintable(told.first()));
+    QVERIFY(!told.first().contains("s3cret"));
 }
 
 QTEST_MAIN(tst_OpenUrl)

@@ -86,6 +86,7 @@ private slots:
     void colorLabelWithoutEntry();
     void colorLegendCells_data();
     void colorLegendCells();
+    void colorLegendTextFitsItsCells();
     void statusBarRectangle();
     void findTextComboSelectsOnFocusOut_data();
     void findTextComboSelectsOnFocusOut();
@@ -352,6 +353,31 @@ void tst_SmallWidgets::colorLegendCells()
     QCOMPARE(QColor(image.pixel(50, 3)), QColor(Qt::gray));
     QCOMPARE(QColor(image.pixel(width, 3)), QColor(Qt::black));
     QCOMPARE(QColor(image.pixel(width + 2, 3)), background(legend));
+}
+
+// At its own size the legend shows each caption whole inside its cell.
+void tst_SmallWidgets::colorLegendTextFitsItsCells()
+{
+    ColorLegend legend("Fixed", "Normal", "Provisional");
+    QFont font = legend.font();
+    font.setPixelSize(18);
+    legend.setFont(font);
+    legend.resize(legend.sizeHint());
+    QImage image(legend.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    legend.render(&image);
+    // Black inside the third grey cell (inside the frame's rows 1 and
+    // height - 2) is its caption; it must not touch the cell's edges.
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 2; y <= image.height() - 3; ++y)
+        for (int x = 2 * 101 + 4; x < 3 * 101 - 2; ++x)
+            if (QColor(image.pixel(x, y)) == QColor(Qt::black)) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    QVERIFY2(bottom >= 0, "the caption is drawn");
+    QVERIFY2(top > 2 && bottom < image.height() - 3, qPrintable(QStringLiteral("%1..%2 of %3").arg(top).arg(bottom).arg(image.height())));
 }
 
 void tst_SmallWidgets::statusBarRectangle()
