@@ -138,6 +138,7 @@ int DlgEditReservation::storeRecord()
 // whatever they would answer, and its payment must be booked now.
 bool DlgEditReservation::storeChargedPayment()
 {
+    const clTriggerGuard busy({ui->pushButtonOk, ui->pushButtonClose, ui->pushButtonStorno});
     writeHeadFields();
     const int number = storeRecord();
     clUpdateWaiter::waitForPass();
