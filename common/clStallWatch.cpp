@@ -27,7 +27,11 @@ void clStallWatch::reset(int countFromMs)
 
 void clStallWatch::check()
 {
-    const qint64 now = m_clock.elapsed();
+    checkAt(m_clock.elapsed());
+}
+
+void clStallWatch::checkAt(qint64 now)
+{
     const qint64 stall = now - m_lastTick - tickMs;
     m_lastTick = now;
     if (stall <= 0)

@@ -28,6 +28,10 @@ public:
     // Checks at once, as the timer does: a stall ends when control comes
     // back to the event loop, which measurements may not wait for.
     void check();
+    // The same against a time of the caller's (milliseconds on the watch's
+    // clock), so a stall can be measured without one.
+    void checkAt(qint64 nowMs);
+    qint64 lastTickMs() const { return m_lastTick; }
 
 private:
     QTimer m_timer;

@@ -278,12 +278,11 @@ void tst_LogFile::guiStallsAreLoggedWithWhatRan()
     clStallWatch watch(250);
     watch.reset(50);
     common->ResetLogTimer(QStringLiteral("Long work"));
-    // The freeze itself: the thread does nothing else for that long.
-    QThread::msleep(320);
-    watch.check();
-    QThread::msleep(80);
-    watch.check();
-    watch.check();
+    // A freeze of 320 ms, then one of 80 ms, then none, on the watch's clock.
+    const qint64 start = watch.lastTickMs();
+    watch.checkAt(start + 330);
+    watch.checkAt(start + 420);
+    watch.checkAt(start + 425);
     QVERIFY(watch.longestMs() >= 300);
     QCOMPARE(watch.count(), 2);
     const QStringList lines = logLines(common->logFilePath());
