@@ -4,11 +4,10 @@
 #include "clInstallerFiles.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
+#include "clWaitGuard.h"
 #include "moCommon.h"
 #include "ui_DlgCheckUpdate.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -65,7 +64,7 @@ void DlgCheckUpdate::on_pushButtonStart_clicked()
     ui->progressBar->setRange(0, 100);
     ui->progressBar->setValue(0);
     ui->progressBar->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    clWaitGuard::showNow();
 
     const QString path = downloadInstaller();
     const clInstallerFiles::Step step =
@@ -95,7 +94,7 @@ QString DlgCheckUpdate::downloadInstaller()
     const QString path = link->DownloadFile(updateLink, this);
     // Progress reports are queued; the last one carries the size the
     // server announced.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    clWaitGuard::showNow();
     return path;
 }
 
@@ -138,5 +137,5 @@ void DlgCheckUpdate::downloadProgress(qlonglong received, qlonglong total)
     ui->progressBar->setRange(0, int(total));
     ui->progressBar->setValue(int(received));
     ui->progressBar->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    clWaitGuard::showNow();
 }

@@ -4,6 +4,7 @@
 #include "moCommon.h"
 
 #include <QApplication>
+#include <QEventLoop>
 
 namespace {
 bool widgetApplication()
@@ -23,6 +24,12 @@ clWaitGuard::~clWaitGuard()
 {
     if (m_active)
         clWaitInputFilter::instance()->endWait();
+}
+
+void clWaitGuard::showNow()
+{
+    const clWaitGuard guard(QString());
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void clWaitGuard::keepInput(QWidget *window)

@@ -25,6 +25,10 @@ public:
     // window whose Cancel ends the work that waits.
     static void keepInput(QWidget *window);
 
+    // Lets the windows paint what changed before a long step, as a wait
+    // does: no input reaches them and no holder deletes an editor meanwhile.
+    static void showNow();
+
     // A wait runs on the GUI thread's stack.
     static bool waiting();
     // Nothing runs a nested event loop that an object's deletion could pull

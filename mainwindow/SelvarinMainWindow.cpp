@@ -10,6 +10,7 @@
 #include "clServerCommandRunner.h"
 #include "clSidebarElement.h"
 #include "clUserIdentity.h"
+#include "clWaitGuard.h"
 #include "moCommon.h"
 #include "thUpdate.h"
 
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QProcess>
 #include <QProgressDialog>
@@ -379,7 +379,7 @@ void SelvarinMainWindow::closeEvent(QCloseEvent *event)
     progress.setMinimumDuration(0);
     progress.setWindowFlags((progress.windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowCloseButtonHint);
     progress.setValue(1);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    clWaitGuard::showNow();
 
     moCommon *common = moCommon::instance();
     clDB *db = clDB::instance();

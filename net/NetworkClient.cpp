@@ -192,7 +192,7 @@ void NetworkClient::Stop()
     lockPolling(m_Mutex);
     m_Url.clear();
     m_RequestReady.release();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    clWaitGuard::showNow();
     m_Mutex.unlock();
 }
 

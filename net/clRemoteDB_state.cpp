@@ -3,10 +3,9 @@
 #include "clDB.h"
 #include "clRequestKey.h"
 #include "clMsgBox.h"
+#include "clWaitGuard.h"
 #include "moCommon.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QProgressDialog>
 #include <QSqlQuery>
 #include <QTime>
@@ -117,7 +116,7 @@ void clRemoteDB::reconnect()
     progress.setWindowFlags((progress.windowFlags() & ~Qt::WindowCloseButtonHint)
                             | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     progress.setValue(1);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    clWaitGuard::showNow();
 
     const bool loggedIn = db->StationLogin();
     if (db->m_stationLoginState == 3) {

@@ -112,7 +112,7 @@ void thUpdate::Stop()
 {
     m_bStop = true;
     m_PassSemaphore.release();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    clWaitGuard::showNow();
 }
 
 void thUpdate::StopAndWait()

@@ -1,12 +1,11 @@
 #include "DlgCopyCard.h"
+#include "clWaitGuard.h"
 #include "ui_DlgCopyCard.h"
 
 #include "clCardAction.h"
 #include "clMsgBox.h"
 #include "moCommon.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 
 DlgCopyCard::DlgCopyCard()
     : ui(new Ui::DlgCopyCard)
@@ -100,7 +99,7 @@ void DlgCopyCard::on_pushButtonCheckResNr_clicked()
 {
     showList(false, tr("GetDataFromServerPleaseWait"));
     ui->pushButtonCheckResNr->setEnabled(false);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    clWaitGuard::showNow();
     const QString other = ui->lineEditResNr->text();
     if (!isReservationNumber(other)) {
         showMessage(tr("PleaseEditReservation"), QMessageBox::Warning, QMessageBox::Ok, QString(), QMessageBox::Ok);
