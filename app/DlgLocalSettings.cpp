@@ -48,13 +48,13 @@ bool DlgLocalSettings::execSettings()
     return dialog.changed;
 }
 
+// Empty or 0 is no proxy port, as the hostel login stores it.
 bool DlgLocalSettings::isValidProxyPort(const QString &port)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
     if (port.isEmpty())
         return true;
-    const int value = port.toInt();
-    return digits.match(port).hasMatch() && value >= 1 && value <= 65535;
+    return digits.match(port).hasMatch() && port.toInt() <= 65535;
 }
 
 void DlgLocalSettings::selectByData(QComboBox *box, const QVariant &value,
@@ -74,7 +74,8 @@ void DlgLocalSettings::load()
     loadUpdateChannel();
     clDB *db = clDB::instance();
     ui->lineEditServer->setText(db ? db->GetProxyServer() : QString());
-    ui->lineEditPort->setText(db ? db->GetProxyPort() : QString());
+    const QString port = db ? db->GetProxyPort() : QString();
+    ui->lineEditPort->setText(port.toInt() == 0 ? QString() : port);
     const bool passReader = moCommon::instance()->passReaderEnabled();
     ui->checkBoxHWPassReader->setChecked(passReader);
     ui->pushButtonInstallPassReader->setEnabled(passReader);

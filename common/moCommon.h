@@ -217,7 +217,13 @@ public:
     QList<DlgEditResPtr *> resHolders() const { return m_resHolders; }
     void registerResHolder(DlgEditResPtr *holder);
     void unregisterResHolder(DlgEditResPtr *holder);
+    // Closes every editor, the debug window and the search windows. An editor
+    // whose changes could not be stored says so and lets its lock go.
     void CloseAllEditDialogs();
+    // A reservation editor goes away: guest editors and the guest search
+    // opened for it let go of its holder (implemented beside the guest
+    // dialogs).
+    void ForgetReservationEditor(DlgEditReservationPtr resHolder);
     // Rebuilds the card menu of every open reservation editor.
     void RefreshCCActions();
     bool closingAll() const { return m_closingAll; }
@@ -351,6 +357,7 @@ private:
     };
     GridSelection m_extendSelection;
     std::function<void()> m_closeGuestDialogs;
+    std::function<void()> m_closeFindReservation;
 
     void countOpenEditors();
     void showInCascade(DlgEditResPtr *holder);

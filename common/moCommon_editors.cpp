@@ -239,13 +239,22 @@ void moCommon::RefreshCCActions()
 
 void moCommon::CloseAllEditDialogs()
 {
+    // Every log line shows the debug window again while debugging is on.
+    if (m_debugWindow)
+        SetDebug(false);
     m_closingAll = true;
     for (DlgEditResPtr *holder : resHolders()) {
         if (holder->isClosed())
             continue;
-        holder->acquire(1)->dialog()->close();
+        clReservationEditor *editor = holder->acquire(1);
+        if (!editor->dialog()->close()) {
+            editor->abandonUnsaved();
+            editor->dialog()->close();
+        }
         holder->destroyNow();
     }
     if (m_closeGuestDialogs)
         m_closeGuestDialogs();
+    if (m_closeFindReservation)
+        m_closeFindReservation();
 }

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QMutex>
+#include <QSet>
 #include <QObject>
 #include <QSqlQuery>
 #include <QString>
@@ -220,6 +221,12 @@ public:
 
     // Saving a reservation, check-in and check-out (db_reservationsave.cpp)
     int UpdateReservation(clReservationDict &record, int mode);
+    // As UpdateReservation, but asks the server to store nothing when another
+    // station changed the reservation since the record's last_update: the
+    // result is then 0 and otherStamp the change stamp the reservation has
+    // now (empty otherwise). A server that does not know the request saves
+    // anyway, and the notice after the save follows as with UpdateReservation.
+    int UpdateReservationUnlessChanged(clReservationDict &record, QString &otherStamp);
     bool CheckInReservation(int resNr);
     bool CheckOutReservation(int resNr);
 
@@ -321,6 +328,13 @@ public:
 
 private:
     mutable QMutex m_dateRangeMutex;
+    // Records this station edits without holding their lock (another
+    // station's lock overridden, or taken over while offline): their lock is
+    // never released from here.
+    QMutex m_lockMutex;
+    QSet<QString> m_locksNotHeld;
+    void rememberLockNotHeld(const QString &table, int element, bool notHeld);
+    bool forgetLockNotHeld(const QString &table, int element);
     QDate m_FirstDay;
     QDate m_LastDay;
 
@@ -336,4 +350,5 @@ private:
     int checkUserLoginLocal(const QString &user, const QString &password);
     void storeServerUserRow(const clDict &reply);
     clDict hostelLoginPreset();
+    int storeReservation(clReservationDict &record, QString *otherStamp);
 };

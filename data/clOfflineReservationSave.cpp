@@ -1,10 +1,13 @@
 #include "clOfflineReservationSave.h"
 
+#include "ReservationImportance.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clRequestKey.h"
 #include "moCommon.h"
 #include "sqlText.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -14,9 +17,10 @@ const QString kDateFormat = QStringLiteral("yyyyMMdd");
 // go into the SQL text.
 const QStringList kHeadColumns = {
     QStringLiteral("id_parent"), QStringLiteral("id_gast"),   QStringLiteral("ankunft"),
-    QStringLiteral("dauer"),     QStringLiteral("abreise"),   QStringLiteral("status"),
-    QStringLiteral("id_buchungskanal"), QStringLiteral("id_land"), QStringLiteral("netto"),
-    QStringLiteral("bemerkung"), QStringLiteral("id_agent")};
+    QStringLiteral("ankunftszeit"), QStringLiteral("dauer"),  QStringLiteral("abreise"),
+    QStringLiteral("status"),    QStringLiteral("id_buchungskanal"), QStringLiteral("id_land"),
+    QStringLiteral("netto"),     QStringLiteral("bemerkung"), QStringLiteral("id_agent"),
+    QStringLiteral("resdatum")};
 
 int dateValue(const QDate &date)
 {
@@ -70,7 +74,8 @@ bool clOfflineReservationSave::flagSet(const QString &key) const
 }
 
 // A new reservation takes the smaller of -2 and one below the smallest number
-// in the replica (-2 when the table is empty).
+// in the replica (-2 when the table is empty). It is booked now, unless the
+// record says when; it has no arrival time before the record gives one.
 void clOfflineReservationSave::findOrCreateReservation()
 {
     m_reservationId = m_tx.value(QStringLiteral("SELECT reservation_id FROM treservation"
@@ -86,8 +91,8 @@ void clOfflineReservationSave::findOrCreateReservation()
                   "INSERT INTO treservation (id_parent, id_hostel, id_gast, res_nr, ankunft,"
                   " ankunftszeit, dauer, abreise, status, id_buchungskanal, bezahlt, id_land,"
                   " netto, resdatum, wichtig, bemerkung, id_agent, erinnerung, last_update)"
-                  " VALUES (0, ?, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, NULL, 1)"),
-              {moCommon::instance()->hostelId(), m_resNr});
+                  " VALUES (0, ?, 0, ?, 0, NULL, 0, 0, 0, 0, 0, 0, 0, ?, 0, '', 0, NULL, 1)"),
+              {moCommon::instance()->hostelId(), m_resNr, QDateTime::currentSecsSinceEpoch()});
     m_reservationId = m_tx.lastInsertId();
 }
 
@@ -130,13 +135,14 @@ void clOfflineReservationSave::writeHead()
     const QString reminder = entry(QStringLiteral("erinnerung"));
     QVariantList values = {moCommon::instance()->hostelId(), m_resNr,
                            flagSet(QStringLiteral("bezahlt")) ? 1 : 0,
-                           m_record.value(QStringLiteral("wichtig")).toInt(),
+                           reservationImportance(m_record.value(QStringLiteral("wichtig"))),
                            reminder.isEmpty() ? QStringLiteral("0") : reminder};
     for (const QString &column : kHeadColumns) {
         assignments += QLatin1String(", ") + column + QLatin1String("=COALESCE(?, ") + column
             + QLatin1Char(')');
         const QString value = entry(column);
-        values.append(value.isEmpty() ? QVariant() : QVariant(value));
+        const bool noBookingTime = column == QLatin1String("resdatum") && value.toLongLong() <= 0;
+        values.append(value.isEmpty() || noBookingTime ? QVariant() : QVariant(value));
     }
     values.append(m_reservationId);
     m_tx.exec(QLatin1String("UPDATE treservation SET ") + assignments

@@ -8,17 +8,48 @@
 // -1 no locking, 0 override after a question, 1 refusal with a message,
 // anything else a silent refusal.
 
+namespace {
+
+QString lockKey(const QString &table, int element)
+{
+    return table + QLatin1Char(':') + QString::number(element);
+}
+
+} // namespace
+
+void clDB::rememberLockNotHeld(const QString &table, int element, bool notHeld)
+{
+    QMutexLocker locker(&m_lockMutex);
+    if (notHeld)
+        m_locksNotHeld.insert(lockKey(table, element));
+    else
+        m_locksNotHeld.remove(lockKey(table, element));
+}
+
+bool clDB::forgetLockNotHeld(const QString &table, int element)
+{
+    QMutexLocker locker(&m_lockMutex);
+    return m_locksNotHeld.remove(lockKey(table, element));
+}
+
+// A lock this station went on without is not released (nor reported
+// released): it is another station's, or nobody's.
 bool clDB::ManageLock(bool get, const QString &table, int element)
 {
     if (get_GlobalValue(QStringLiteral("LockResGuests")).toInt() == -1)
         return true;
+    if (!get && forgetLockNotHeld(table, element))
+        return false;
     if (!m_pRemoteDB || !m_pRemoteDB->IsOnline(0)) {
         if (!get)
             return false;
-        return showMessage(tr("GetLockOffline."), QMessageBox::Question,
-                           QMessageBox::Ok | QMessageBox::Cancel,
-                           QStringLiteral("User Confirmation"), QMessageBox::Cancel)
+        const bool goOn = showMessage(tr("GetLockOffline."), QMessageBox::Question,
+                                      QMessageBox::Ok | QMessageBox::Cancel,
+                                      QStringLiteral("User Confirmation"), QMessageBox::Cancel)
             == QMessageBox::Ok;
+        if (goOn)
+            rememberLockNotHeld(table, element, true);
+        return goOn;
     }
 
     const clDict params = {{QStringLiteral("get"), get},
@@ -33,11 +64,17 @@ bool clDB::ManageLock(bool get, const QString &table, int element)
         return false;
     }
     const QString holder = reply.value(QStringLiteral("error")).toString();
-    if (reply.contains(QStringLiteral("error")) && holder.isEmpty())
+    if (reply.contains(QStringLiteral("error")) && holder.isEmpty()) {
+        if (get)
+            rememberLockNotHeld(table, element, false);
         return true;
+    }
     if (!get)
         return false;
-    return AskLockOverride(holder, tr("GetLockOverride?"));
+    const bool overridden = AskLockOverride(holder, tr("GetLockOverride?"));
+    if (overridden)
+        rememberLockNotHeld(table, element, true);
+    return overridden;
 }
 
 bool clDB::AskLockOverride(const QString &holder, const QString &question)

@@ -49,6 +49,17 @@ void numberNewPayments(clDB &db, clReservationDict &record)
 int clDB::UpdateReservation(clReservationDict &record, int mode)
 {
     Q_UNUSED(mode)
+    return storeReservation(record, nullptr);
+}
+
+int clDB::UpdateReservationUnlessChanged(clReservationDict &record, QString &otherStamp)
+{
+    otherStamp.clear();
+    return storeReservation(record, &otherStamp);
+}
+
+int clDB::storeReservation(clReservationDict &record, QString *otherStamp)
+{
     if (!record.contains(QStringLiteral("res_nr")))
         return -1;
     if (!clCurrentUser::mayChange())
@@ -66,8 +77,14 @@ int clDB::UpdateReservation(clReservationDict &record, int mode)
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation1"));
         clDict params = record;
         params.insert(clRequestKey::field(), key);
+        if (otherStamp)
+            params.insert(QStringLiteral("crosschange_hold"), 1);
         const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("updatereservation.php"), params);
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation2"));
+        if (otherStamp && ReplyOk(reply) && reply.value(QStringLiteral("crosschange_held")).toBool()) {
+            *otherStamp = reply.value(QStringLiteral("last_update")).toString();
+            return 0;
+        }
         if (ReplyOk(reply)) {
             result = reply.value(QStringLiteral("res_nr")).toInt();
             clUpdateWaiter::waitForPass();

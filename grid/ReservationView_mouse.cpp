@@ -69,6 +69,12 @@ void ReservationView::mousePressEvent(QMouseEvent *event)
 {
     moCommon::instance()->ResetLogTimer(QStringLiteral("ReservationView::mousePressEvent() start"));
     if (event->button() != Qt::LeftButton) {
+        // A right press outside the selection starts a new one where it is;
+        // inside, the selection stays for the context menu.
+        const QModelIndex index = indexAt(event->pos());
+        auto *selection = qobject_cast<ReservationSelectionModel *>(selectionModel());
+        if (event->button() == Qt::RightButton && selection && !selection->isSelected(index))
+            selection->setAnchor(index, index.isValid() && index.data().toString().isEmpty());
         QTableView::mousePressEvent(event);
         return;
     }
@@ -387,8 +393,9 @@ void ReservationView::MoveReservation(int personId, int bedId)
                                       " WHERE person_id=?"),
                        {personId})
             .toInt();
-    // A row without a bed record takes nobody.
-    if (resNr < 1 || bedId < 0)
+    // A row without a bed record takes nobody; a reservation booked offline
+    // has a negative number and moves like any other.
+    if (resNr == 0 || bedId < 0)
         return;
     clReservationDict record = db->GetReservation(resNr);
     qDebug() << "move res:" << resNr;

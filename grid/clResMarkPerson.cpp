@@ -2,6 +2,7 @@
 
 #include "clResMarkDetails.h"
 
+#include "ReservationImportance.h"
 #include "clMarkRow.h"
 
 #include <QSqlQuery>
@@ -54,7 +55,7 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     mark->m_parentId = columns.number(clMarkRow::IdParent);
     mark->m_status = columns.number(clMarkRow::Status);
     mark->m_bookingChannel = columns.number(clMarkRow::IdBuchungskanal);
-    mark->m_priority = columns.number(clMarkRow::Wichtig);
+    mark->m_priority = reservationImportance(columns.value(clMarkRow::Wichtig));
     mark->m_paid = columns.number(clMarkRow::Bezahlt) != 0;
     mark->m_gender = columns.number(clMarkRow::Geschlecht);
     mark->m_guestName = columns.text(clMarkRow::Name) + QLatin1Char(' ')

@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clResMarkDetails.h"
 
+#include "ReservationImportance.h"
 #include "clMarkRow.h"
 
 #include <QSqlQuery>
@@ -83,7 +84,8 @@ clResMarkRoom *clResMarkRoom::fromQuery(const clMarkRow &columns, const clBed *r
     mark->m_status = singleValue(columns, clMarkRow::StatusList, QStringLiteral("-1")).toInt();
     mark->m_bookingChannel
         = singleValue(columns, clMarkRow::BkList, QStringLiteral("-1")).toInt();
-    mark->m_priority = singleValue(columns, clMarkRow::WichtigList, QStringLiteral("0")).toInt();
+    mark->m_priority
+        = reservationImportance(singleValue(columns, clMarkRow::WichtigList, QStringLiteral("0")));
     mark->m_paid
         = singleValue(columns, clMarkRow::BezahltList, QStringLiteral("0")).toInt() != 0;
     mark->m_gender = singleValue(columns, clMarkRow::GenderList, QStringLiteral("2")).toInt();

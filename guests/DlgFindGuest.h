@@ -34,6 +34,8 @@ public:
     int target() const { return m_target; }
     bool selectMode() const { return m_selectMode; }
     DlgEditReservationPtr resEditor() const { return m_editor; }
+    // The reservation editor went away: the search no longer works for it.
+    void forgetEditor() { holdEditor(nullptr); }
     FindGuestResultateModel *resultModel() const { return m_model; }
 
     // The statement for the current filters, its values appended to values.

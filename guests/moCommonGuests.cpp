@@ -150,6 +150,26 @@ void moCommon::EditGuestDialogClosed(DlgEditReservationPtr resHolder, DlgFindGue
         resHolder->release();
 }
 
+// The guest editors' reference on the holder is given back here when the
+// reservation editor goes first; a guest saved later reaches no editor.
+void moCommon::ForgetReservationEditor(DlgEditReservationPtr resHolder)
+{
+    if (m_closingAll || !resHolder)
+        return;
+    for (DlgEditGstPtr *holder : guestHolders()) {
+        if (holder->isClosed() || !holder->editor())
+            continue;
+        DlgEditGuest *editor = holder->acquire(1);
+        if (editor->resEditor() == resHolder) {
+            editor->setResEditor(nullptr);
+            resHolder->release();
+        }
+        holder->release();
+    }
+    if (m_findGuest && m_findGuest->resEditor() == resHolder)
+        m_findGuest->forgetEditor();
+}
+
 void moCommon::ShowFindGuest(bool selectMode, int target, DlgEditReservationPtr resHolder)
 {
     installGuestDialogCloser();

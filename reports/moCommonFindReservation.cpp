@@ -10,8 +10,10 @@
 // a plain search that only opens the editor.
 void moCommon::showFindReservation(QWidget *gridView, const QString &text)
 {
-    if (!m_findReservation)
+    if (!m_findReservation) {
         m_findReservation = new DlgFindReservation;
+        m_closeFindReservation = [this] { m_findReservation->close(); };
+    }
     const bool extend = text.contains(QLatin1String("#expRes"));
     if (!m_findReservation->isVisible() || m_findReservation->extendMode() != extend)
         m_findReservation->initDialog(gridView, text);

@@ -101,6 +101,7 @@ bool DlgEditReservation::openNew(const QDate &arrival, int nights, const QList<i
     setWindowTitle(tr("New reservation"));
     resNr = createFromSelection(arrival, nights, beds);
     lockedResNr = resNr;
+    createdResNr = resNr;
     if (resNr == 0)
         return false;
     loadReservation(false);
@@ -143,13 +144,25 @@ bool DlgEditReservation::askSaveChanges()
 }
 
 // A reservation the editor made from the grid and the user never saved is
-// cancelled again; one made offline has no server number to cancel.
+// cancelled again, also while the editor shows another member of its group;
+// one made offline has no server number to cancel.
 void DlgEditReservation::cancelUnusedNew()
 {
-    const int number = record.value(QStringLiteral("res_nr")).toInt();
-    if (newUnused && number > 0)
-        clDB::instance()->StornoReservationDefault(number,
-                                                   record.value(QStringLiteral("last_update")).toString());
+    if (!newUnused || createdResNr <= 0)
+        return;
+    clDB *db = clDB::instance();
+    const QString changeStamp = createdResNr == resNr
+        ? record.value(QStringLiteral("last_update")).toString()
+        : db->QueryValue(QStringLiteral("SELECT last_update FROM treservation WHERE res_nr=?"),
+                         {createdResNr})
+              .toString();
+    db->StornoReservationDefault(createdResNr, changeStamp);
+}
+
+void DlgEditReservation::abandonUnsaved()
+{
+    showMessage(tr("ChangesNotStored %1").arg(resNr), QMessageBox::Warning, QMessageBox::Ok);
+    closeConfirmed = true;
 }
 
 void DlgEditReservation::on_pushButtonOk_clicked()
@@ -199,8 +212,10 @@ void DlgEditReservation::closeEvent(QCloseEvent *event)
     if (clDB *db = clDB::instance())
         db->ManageLock(false, QStringLiteral("treservation"), lockedResNr);
     DlgEditResPtr *holder = moCommon::instance()->findResHolder(this);
-    if (holder)
+    if (holder) {
         holder->setClosed();
+        moCommon::instance()->ForgetReservationEditor(holder);
+    }
     emit signalEditResDialogClosed(resNr, changedSinceOpen);
     if (holder) {
         holder->release();

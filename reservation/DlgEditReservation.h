@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRect>
 
+class DlgEditGuest;
 class DlgFindGuest;
 class DlgGroupingReservationBase;
 class QAction;
@@ -52,6 +53,7 @@ public:
     int groupParentId() const override { return groupParent; }
     bool askSaveChanges() override;
     void placeSideDialogs() override { placeGroupDialog(); }
+    void abandonUnsaved() override;
 
     void setModified();
     bool isValidReservation() const;
@@ -207,7 +209,9 @@ private:
     void writeHeadFields();
     bool guestAndStateTestsPass();
     int storeRecord();
+    bool overwriteOtherVersion(const QString &otherStamp);
     void afterSuccessfulSave(int number);
+    void reloadStored();
 
     // Stay, repricing and state (DlgEditReservation_stay.cpp, _state.cpp)
     bool repriceChangedStay(int newNights);
@@ -249,6 +253,8 @@ private:
     bool takesGuestResult(DlgEditReservationPtr resHolder);
     QString selectedPersonIndex() const;
     void setMainGuest(int guest);
+    void editGuestFor(int guest, const QString &person);
+    QString takeNewGuestTarget(int guestId);
 
     // A scanned document for the selected person (DlgEditReservation_scan.cpp)
     void applyScan(const clPassDataDict &scan, const clGuestDict &guest, bool sameGuest,
@@ -288,12 +294,20 @@ private:
     // The reservation whose record lock the editor holds; switching to
     // another member of the group moves no lock.
     int lockedResNr = 0;
+    // The reservation the editor made from the grid selection; while it is
+    // new and unused, closing the editor cancels it.
+    int createdResNr = 0;
     int groupParent = 0;
     QPointer<DlgGroupingReservationBase> groupDialog;
     QPointer<DlgGroupingReservationBase> groupDialogQuer;
     bool awaitingShow = false;
     bool placingGroupDialog = false;
     clReservationDict record;
+    // The reservation as this editor last read or stored it: what another
+    // station's change is told apart from.
+    clReservationDict storedRecord;
+    // Set when the user chose not to store over another station's change.
+    bool saveWithdrawn = false;
     ZusatzleistungenModel *extrasModel = nullptr;
     ReservationPersonenModel *personsModel = nullptr;
     QTextEdit *remarkEdit = nullptr;
@@ -324,7 +338,7 @@ private:
     clPrint printer;
     // Record indexes of the persons a guest editor or the guest search was
     // opened for; empty for the main guest.
-    QString newGuestPerson;
+    QList<QPair<QPointer<DlgEditGuest>, QString>> newGuestTargets;
     QString lookUpPerson;
     thEditResPersonenViewActions personActions;
 };

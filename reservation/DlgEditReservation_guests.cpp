@@ -3,6 +3,8 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
 
+#include "DlgEditGstPtr.h"
+#include "DlgEditGuest.h"
 #include "DlgEditResPtr.h"
 #include "DlgFindGuest.h"
 #include "ReservationPersonenModel.h"
@@ -41,18 +43,44 @@ QString DlgEditReservation::selectedPersonIndex() const
     return selectedPerson >= 0 ? personsModel->personIndex(selectedPerson) : QString();
 }
 
+// A new guest belongs to the person (empty: the main guest) it was made for;
+// each guest editor opened here keeps its own.
+void DlgEditReservation::editGuestFor(int guest, const QString &person)
+{
+    moCommon *common = moCommon::instance();
+    const int opened = common->guestHolders().size();
+    common->EditGuest(holder(), nullptr, guest, QString(), QString(), 0);
+    const QList<DlgEditGstPtr *> holders = common->guestHolders();
+    if (guest == 0 && holders.size() > opened && holders.last()->editor())
+        newGuestTargets.append({holders.last()->editor(), person});
+}
+
+// The person a new guest was made for, taken from the guest editor that made
+// it; an empty text for the main guest.
+QString DlgEditReservation::takeNewGuestTarget(int guestId)
+{
+    QString person;
+    for (auto it = newGuestTargets.begin(); it != newGuestTargets.end();) {
+        if (!it->first) {
+            it = newGuestTargets.erase(it);
+        } else if (it->first->gastId() == guestId && it->first->gastId() != 0) {
+            person = it->second;
+            it = newGuestTargets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return person;
+}
+
 void DlgEditReservation::on_pushButtonGuestNew_clicked()
 {
-    newGuestPerson.clear();
-    moCommon::instance()->EditGuest(holder(), nullptr, 0, QString(), QString(), 0);
+    editGuestFor(0, QString());
 }
 
 void DlgEditReservation::on_pushButtonGuestEdit_clicked()
 {
-    const int guest = record.value(guestKey).toInt();
-    if (guest == 0)
-        newGuestPerson.clear();
-    moCommon::instance()->EditGuest(holder(), nullptr, guest, QString(), QString(), 0);
+    editGuestFor(record.value(guestKey).toInt(), QString());
 }
 
 void DlgEditReservation::on_pushButtonGuestLookUp_clicked()
@@ -73,10 +101,7 @@ void DlgEditReservation::on_pushButtonPersonEdit_clicked()
     const QString index = selectedPersonIndex();
     if (index.isEmpty())
         return;
-    const int guest = record.value(guestKey + index).toInt();
-    if (guest == 0)
-        newGuestPerson = index;
-    moCommon::instance()->EditGuest(holder(), nullptr, guest, QString(), QString(), 0);
+    editGuestFor(record.value(guestKey + index).toInt(), index);
 }
 
 void DlgEditReservation::on_pushButtonPersonLookUp_clicked()
@@ -108,13 +133,15 @@ void DlgEditReservation::guestsChanged()
     raise();
 }
 
-void DlgEditReservation::newGuestSelected(DlgEditReservationPtr resHolder, DlgFindGuest *, int guestId)
+// A guest made from the guest search reaches this editor when the search
+// closes, for the person it was opened for.
+void DlgEditReservation::newGuestSelected(DlgEditReservationPtr resHolder, DlgFindGuest *findGuest,
+                                          int guestId)
 {
-    if (!takesGuestResult(resHolder))
+    if (!takesGuestResult(resHolder) || findGuest)
         return;
     resHolder->acquire(1);
-    const QString person = newGuestPerson;
-    newGuestPerson.clear();
+    const QString person = takeNewGuestTarget(guestId);
     if (!person.isEmpty() && record.contains(QStringLiteral("person_id") + person))
         record.insert(guestKey + person, guestId);
     else

@@ -1,6 +1,7 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
 
+#include "ReservationImportance.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "ZusatzleistungenModel.h"
@@ -82,7 +83,9 @@ void DlgEditReservation::initDialog()
     ui->spinBoxDuration->setValue(1);
     ui->dateEditArrival->setDate(QDate::currentDate());
     ui->dateEditDeparture->setDate(QDate::currentDate());
-    ui->timeEditArrival->setTime(QTime::currentTime());
+    // The field shows minutes: a time typed over it keeps no hidden seconds.
+    const QTime now = QTime::currentTime();
+    ui->timeEditArrival->setTime(QTime(now.hour(), now.minute()));
 
     extrasModel = new ZusatzleistungenModel(ui->tableViewZusatzleistungen);
     QTableView *extras = ui->tableViewZusatzleistungen;
@@ -262,6 +265,7 @@ void DlgEditReservation::loadReservation(bool reload)
     if (resNr == 0)
         return;
     record = clDB::instance()->GetReservation(resNr);
+    storedRecord = record;
     if (!record.contains(QStringLiteral("res_nr"))) {
         ui->pushButtonToggleGrouping->setEnabled(!newUnused);
         return;
@@ -316,7 +320,7 @@ void DlgEditReservation::showHeadFields()
         ui->dateEditReminder->setDate(QDate::fromString(
             record.value(QStringLiteral("erinnerung")).toString(), QStringLiteral("yyyyMMdd")));
 
-    const int importance = record.value(QStringLiteral("wichtig")).toInt();
+    const int importance = reservationImportance(record.value(QStringLiteral("wichtig")));
     ui->checkBoxImportant->setChecked(importance != 0);
     ui->checkBoxImportant_2->hide();
     ui->labelImportant_2->hide();

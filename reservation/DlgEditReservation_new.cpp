@@ -9,6 +9,8 @@
 
 #include <QQueue>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int emptyBed = 3;
@@ -59,6 +61,19 @@ bool minimumStayAccepted(clDB *db, const QDate &arrival, int nights, const QList
     return true;
 }
 
+// A selection over several beds is made in one stroke, and a right click
+// may have stretched it: the user confirms it before anything is booked.
+bool manyBedsConfirmed(int nights, const QList<int> &beds)
+{
+    const int selected = int(std::count_if(beds.cbegin(), beds.cend(), [](int bed) { return bed > 0; }));
+    if (selected < 2)
+        return true;
+    return showMessage(DlgEditReservation::tr("NewReservationManyBeds %1 %2").arg(selected).arg(nights),
+                       QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel,
+                       DlgEditReservation::tr("New reservation"), QMessageBox::Cancel)
+        == QMessageBox::Ok;
+}
+
 } // namespace
 
 int DlgEditReservation::createFromSelection(const QDate &arrival, int nights, const QList<int> &beds)
@@ -66,7 +81,7 @@ int DlgEditReservation::createFromSelection(const QDate &arrival, int nights, co
     clDB *db = clDB::instance();
     genderFromTable = false;
     const QDate departure = arrival.addDays(nights);
-    if (!minimumStayAccepted(db, arrival, nights, beds))
+    if (!manyBedsConfirmed(nights, beds) || !minimumStayAccepted(db, arrival, nights, beds))
         return 0;
 
     clReservationDict created{{QStringLiteral("allowKonflikt"), false},
@@ -115,7 +130,7 @@ int DlgEditReservation::createFromSelection(const QDate &arrival, int nights, co
     created.insert(QStringLiteral("bezahlt"), false);
     created.insert(QStringLiteral("id_land"), 0);
     created.insert(QStringLiteral("netto"), 0);
-    created.insert(QStringLiteral("wichtig"), false);
+    created.insert(QStringLiteral("wichtig"), 0);
     created.insert(QStringLiteral("id_agent"),
                    db->get_GlobalValue(QStringLiteral("ForceAgent")) == QLatin1String("1") ? -1 : 0);
     created.insert(QStringLiteral("erinnerung"), false);

@@ -48,7 +48,12 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
     setModified();
 }
 
+// The group payment was booked on the stored reservation, which the editor
+// showed unchanged: it shows it again with the payment and the new change
+// stamp, so that its next save is not taken for a change made elsewhere.
 void DlgEditReservation::bezahltGruppe()
 {
+    if (!modified)
+        reloadStored();
     updateTotals();
 }

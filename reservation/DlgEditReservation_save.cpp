@@ -1,11 +1,13 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
 
+#include "DlgRecordChanges.h"
 #include "DlgSetZusatzStandard.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clReservationChanges.h"
 #include "clTriggerGuard.h"
 #include "clUpdateWaiter.h"
 #include "sqlText.h"
@@ -41,10 +43,13 @@ bool DlgEditReservation::saveReservation(bool syncAfterSave)
     const clTriggerGuard busy({ui->pushButtonOk, ui->pushButtonClose, ui->pushButtonStorno});
     bool rightRefused = false;
     int number = resNr;
+    saveWithdrawn = false;
     if (modified) {
         rightRefused = !clCurrentUser::mayChange();
         number = rightRefused ? 0 : storeRecord();
     }
+    if (saveWithdrawn)
+        return false;
     if (syncAfterSave)
         clUpdateWaiter::waitForPass();
     updateTotals();
@@ -90,9 +95,9 @@ void DlgEditReservation::writeHeadFields()
     record.insert(QStringLiteral("status"), ui->comboBoxState->currentData());
     record.insert(QStringLiteral("id_buchungskanal"), ui->comboBoxBookingChannel->currentData());
     record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
-    record.insert(QStringLiteral("wichtig"), ui->checkBoxImportant->isChecked());
-    if (ui->checkBoxImportant_2->isChecked())
-        record.insert(QStringLiteral("wichtig"), QStringLiteral("2"));
+    // The server stores the mark as a number: 0, 1, or 2 for very important.
+    record.insert(QStringLiteral("wichtig"),
+                  ui->checkBoxImportant_2->isChecked() ? 2 : ui->checkBoxImportant->isChecked() ? 1 : 0);
     record.insert(QStringLiteral("bemerkung"), remarkEdit->toPlainText());
     if (ui->checkBoxReminder->isChecked())
         record.insert(QStringLiteral("erinnerung"), dateKeyText(ui->dateEditReminder->date()));
@@ -114,13 +119,27 @@ bool DlgEditReservation::guestAndStateTestsPass()
 }
 
 // The paid mark is taken from the record as it is stored, after the
-// default extras and with every payment.
+// default extras and with every payment. Another station's change since
+// this editor read the reservation is not overwritten unasked.
 int DlgEditReservation::storeRecord()
 {
     clDB::MarkPaid(record);
+    saveWithdrawn = false;
     clReservationDict saved = record;
-    const int number = clDB::instance()->UpdateReservation(saved, 0);
+    QString otherStamp;
+    int number = clDB::instance()->UpdateReservationUnlessChanged(saved, otherStamp);
+    while (number == 0 && !otherStamp.isEmpty()) {
+        if (!overwriteOtherVersion(otherStamp)) {
+            saveWithdrawn = true;
+            return 0;
+        }
+        record.insert(QStringLiteral("last_update"), otherStamp);
+        saved = record;
+        number = clDB::instance()->UpdateReservationUnlessChanged(saved, otherStamp);
+    }
     record.insert(QStringLiteral("last_update"), saved.value(QStringLiteral("last_update")));
+    if (isSavedNumber(number))
+        storedRecord = saved;
     // A payment booked now keeps its number, so that no later save of this
     // editor books it a second time.
     for (clKeyIndex k; saved.contains(QStringLiteral("p_art") + k.text()); k++) {
@@ -148,21 +167,46 @@ bool DlgEditReservation::storeChargedPayment()
     return true;
 }
 
+// Shows what the other station changed beside this editor's version. The
+// other version replaces the editor's when the user takes it; false unless
+// the user chose to store this version over it.
+bool DlgEditReservation::overwriteOtherVersion(const QString &otherStamp)
+{
+    clUpdateWaiter::waitForPass();
+    clReservationDict theirs = clDB::instance()->GetReservation(resNr);
+    theirs.insert(QStringLiteral("last_update"), otherStamp);
+    const DlgRecordChanges::Choice choice = DlgRecordChanges::execChoose(
+        this, tr("ReservationChangedElsewhere"),
+        clReservationChanges::compare(storedRecord, theirs, record));
+    if (choice == DlgRecordChanges::TakeTheirs)
+        reloadStored();
+    return choice == DlgRecordChanges::Overwrite;
+}
+
 // The replica now holds what was saved, with the numbers of new persons and
 // payments: reloading keeps them from being sent again with the next save.
 void DlgEditReservation::afterSuccessfulSave(int number)
 {
-    const bool changed = changedSinceOpen;
     modified = false;
+    // Saving another member of the group does not use the new reservation.
+    if (resNr == createdResNr)
+        newUnused = false;
     resNr = number;
-    newUnused = false;
     // Saved once, its prices are the user's: the reload must not reprice it
     // from the tables as a fresh reservation.
     openedNew = false;
+    reloadStored();
+    ui->pushButtonToggleGrouping->setEnabled(true);
+}
+
+// Shows the reservation as stored; what the editor changed since it opened is
+// still reported when it closes.
+void DlgEditReservation::reloadStored()
+{
+    const bool changed = changedSinceOpen;
     setWindowTitle(windowTitle().remove(QStringLiteral(" *")));
     loadReservation(true);
     changedSinceOpen = changed;
-    ui->pushButtonToggleGrouping->setEnabled(true);
 }
 
 bool DlgEditReservation::rebookNow(bool withPersons)
@@ -180,7 +224,7 @@ bool DlgEditReservation::rebookNow(bool withPersons)
     const bool saved = isSavedNumber(number);
     if (saved)
         resNr = number;
-    else
+    else if (!saveWithdrawn)
         showMessage(tr("noReservationPossible"), QMessageBox::Warning, QMessageBox::Ok);
     // A failed rebooking reads the reservation back under the number it has,
     // so the editor keeps everything the user changed besides the stay.

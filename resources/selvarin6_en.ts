@@ -965,7 +965,185 @@ On this system it is not started automatically.</translation>
     </message>
 </context>
 <context>
+    <name>clReservationChanges</name>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>guest no. %1</source>
+        <translation>guest no. %1</translation>
+    </message>
+    <message>
+        <source>Reservation</source>
+        <translation>Reservation</translation>
+    </message>
+    <message>
+        <source>Arrival</source>
+        <translation>Arrival</translation>
+    </message>
+    <message>
+        <source>Arrival time</source>
+        <translation>Arrival time</translation>
+    </message>
+    <message>
+        <source>Nights</source>
+        <translation>Nights</translation>
+    </message>
+    <message>
+        <source>Departure</source>
+        <translation>Departure</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Main guest</source>
+        <translation>Main guest</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>group %1</source>
+        <translation>group %1</translation>
+    </message>
+    <message>
+        <source>Booking channel</source>
+        <translation>Booking channel</translation>
+    </message>
+    <message>
+        <source>Agent</source>
+        <translation>Agent</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Paid</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Net amount</source>
+        <translation>Net amount</translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation>Important</translation>
+    </message>
+    <message>
+        <source>very important</source>
+        <translation>very important</translation>
+    </message>
+    <message>
+        <source>important</source>
+        <translation>important</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>Online rate</source>
+        <translation>Online rate</translation>
+    </message>
+    <message>
+        <source>Discount code</source>
+        <translation>Discount code</translation>
+    </message>
+    <message>
+        <source>Person %1</source>
+        <translation>Person %1</translation>
+    </message>
+    <message>
+        <source>Bed</source>
+        <translation>Bed</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>Guest</translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Extra service</source>
+        <translation>Extra service</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Payment</translation>
+    </message>
+</context>
+<context>
+    <name>DlgRecordChanges</name>
+    <message>
+        <source>Where</source>
+        <translation>Where</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>Other station</source>
+        <translation>Other station</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>Yours</translation>
+    </message>
+    <message>
+        <source>Changed at another station</source>
+        <translation>Changed at another station</translation>
+    </message>
+    <message>
+        <source>Save my version</source>
+        <translation>Save my version</translation>
+    </message>
+    <message>
+        <source>Take the other version</source>
+        <translation>Take the other version</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
     <name>DlgEditReservation</name>
+    <message>
+        <source>NewReservationManyBeds %1 %2</source>
+        <translation>Book a new reservation for %1 beds and %2 nights?</translation>
+    </message>
+    <message>
+        <source>ReservationChangedElsewhere</source>
+        <translation>Another station changed this reservation since you opened it. Nothing has been saved yet. Bold lines are what the other station changed. Save your version over it, take the other station's version (your changes are dropped), or go back to the reservation.</translation>
+    </message>
+    <message>
+        <source>ChangesNotStored %1</source>
+        <translation>The changes to reservation %1 could not be saved and are lost.</translation>
+    </message>
     <message>
         <source>&amp;Price</source>
         <translation>&amp;Price</translation>

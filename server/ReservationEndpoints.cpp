@@ -9,16 +9,10 @@
 #include "ReservationSave.h"
 #include "ServerContext.h"
 
-#include <QDateTime>
-
 namespace server {
 
 namespace {
 
-QString stamp()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 RecordReply refused(const QString &reason)
 {
@@ -33,7 +27,7 @@ void cancel(CheckedSql &sql, qint64 reservationId, const QString &comment)
     sql.exec(QStringLiteral("UPDATE treservation SET status=5, last_update=?,"
                             " bemerkung=? || CASE WHEN IFNULL(bemerkung, '')='' THEN ''"
                             " ELSE char(10) || bemerkung END WHERE reservation_id=?"),
-             {stamp(), comment, reservationId});
+             {ReservationSave::changeStamp(), comment, reservationId});
 }
 
 // Entry k: key + k = the server's number, "sent_" + key + k = the station's.
@@ -79,6 +73,14 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
     return RequestKeys::once(sql, call, [&](RecordReply &reply) {
         const ReservationSave::Result result =
             ReservationSave(sql, call.form, call.session->hostelId).run();
+        if (result.held) {
+            reply = RecordReply::ok()
+                        .set(QStringLiteral("res_nr"), QString::number(result.resNr))
+                        .set(QStringLiteral("crosschange"), QStringLiteral("1"))
+                        .set(QStringLiteral("crosschange_held"), QStringLiteral("1"))
+                        .set(QStringLiteral("last_update"), result.storedStamp);
+            return false;
+        }
         if (!result.refusal.isEmpty()) {
             reply = refused(result.refusal);
             return false;

@@ -19,10 +19,27 @@ int dayNumber(const QDate &date)
 const QStringList kHeadColumns = {
     QStringLiteral("id_parent"), QStringLiteral("id_gast"),    QStringLiteral("ankunftszeit"),
     QStringLiteral("status"),    QStringLiteral("id_buchungskanal"), QStringLiteral("id_agent"),
-    QStringLiteral("id_land"),   QStringLiteral("netto"),      QStringLiteral("wichtig"),
-    QStringLiteral("bemerkung")};
+    QStringLiteral("id_land"),   QStringLiteral("netto"),      QStringLiteral("bemerkung")};
+
+// The importance mark is stored as 0, 1 or 2; older stations send "true" and
+// "false", and any other text is no mark.
+int importance(const QString &sent)
+{
+    bool isNumber = false;
+    const int level = sent.trimmed().toInt(&isNumber);
+    if (isNumber)
+        return level;
+    return sent.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+}
 
 } // namespace
+
+// Milliseconds: two stations saving within one second must still see each
+// other's change.
+QString ReservationSave::changeStamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
 
 ReservationSave::ReservationSave(CheckedSql &sql, const FormBody &form, int hostelId)
     : m_sql(sql)
@@ -41,7 +58,7 @@ ReservationSave::Result ReservationSave::run()
 {
     if (!readStay() || !findOrCreate())
         return m_result;
-    m_result.updateTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    m_result.updateTime = changeStamp();
     readPersons();
     if (!testBeds())
         return m_result;
@@ -80,16 +97,21 @@ bool ReservationSave::findOrCreate()
         }
         m_result.reservationId = stored.value(0).toLongLong();
         const QString sent = field(QStringLiteral("last_update"));
+        m_result.storedStamp = stored.value(1).toString();
         m_result.crossChange = flag(QStringLiteral("check_crosschange")) && !sent.isEmpty()
-            && sent < stored.value(1).toString();
-        return true;
+            && sent < m_result.storedStamp;
+        m_result.held = m_result.crossChange && flag(QStringLiteral("crosschange_hold"));
+        return !m_result.held;
     }
     m_result.resNr = m_sql.value(QStringLiteral("SELECT COALESCE(MAX(res_nr), 0) + 1"
                                                 " FROM treservation"))
                          .toInt();
+    // A reservation a station booked offline was made when it says, not when
+    // the station came back online.
+    const qint64 booked = field(QStringLiteral("resdatum")).toLongLong();
     m_sql.exec(QStringLiteral("INSERT INTO treservation (res_nr, id_hostel, resdatum)"
                               " VALUES (?, ?, ?)"),
-               {m_result.resNr, m_hostelId, QDateTime::currentSecsSinceEpoch()});
+               {m_result.resNr, m_hostelId, booked > 0 ? booked : QDateTime::currentSecsSinceEpoch()});
     m_result.reservationId = m_sql.lastInsertId();
     return !m_sql.failed();
 }
@@ -167,6 +189,10 @@ void ReservationSave::writeHead()
             continue;
         assignments += QLatin1String(", ") + column + QLatin1String("=?");
         values.append(field(column));
+    }
+    if (m_form.contains(QStringLiteral("wichtig"))) {
+        assignments += QLatin1String(", wichtig=?");
+        values.append(importance(field(QStringLiteral("wichtig"))));
     }
     if (m_form.contains(QStringLiteral("bezahlt"))) {
         assignments += QLatin1String(", bezahlt=?");

@@ -20,8 +20,11 @@ class CheckedSql;
 // refused. Sent person numbers name only persons the reservation had before
 // the save; any other number (0, a station's temporary negative one, one the
 // server does not know for this reservation) is a new person, and entries
-// with the same number are one person on several beds. The caller runs it
-// inside a transaction.
+// with the same number are one person on several beds. A station that sends
+// "crosschange_hold" = 1 with the change stamp it read ("last_update") gets
+// nothing stored when another station changed the reservation since: it is
+// told so and asks its user before it sends the save again. The caller runs
+// it inside a transaction.
 class ReservationSave
 {
 public:
@@ -33,6 +36,11 @@ public:
         qint64 reservationId = 0;
         QString updateTime;
         bool crossChange = false;
+        // Another station changed the reservation and the station asked to
+        // be told before anything is stored: nothing was.
+        bool held = false;
+        // The change stamp the reservation has now.
+        QString storedStamp;
         bool conflict = false;
         // Entry index -> the server's number of the person or payment.
         QMap<int, qint64> personOfEntry;
@@ -42,6 +50,9 @@ public:
     ReservationSave(CheckedSql &sql, const FormBody &form, int hostelId);
 
     Result run();
+
+    // The change stamp ("last_update") a reservation changed now gets.
+    static QString changeStamp();
 
 private:
     struct Person

@@ -37,6 +37,7 @@ private slots:
     void proxyPort_data();
     void proxyPort();
     void wrongPortStoresNothing();
+    void portZeroOfTheHostelLoginIsNoPort();
     void missingBrowserStoresNothing();
     void execSettingsResult();
     void decryptButton_data();
@@ -202,7 +203,7 @@ void tst_LocalSettings::proxyPort_data()
     QTest::newRow("highest") << "65535" << true;
     QTest::newRow("letters") << "80a" << false;
     QTest::newRow("negative") << "-1" << false;
-    QTest::newRow("zero") << "0" << false;
+    QTest::newRow("zero, no port") << "0" << true;
     QTest::newRow("too large") << "70000" << false;
     QTest::newRow("blank around") << " 80" << false;
     QTest::newRow("sign") << "+80" << false;
@@ -239,6 +240,21 @@ void tst_LocalSettings::wrongPortStoresNothing()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(db()->GetProxyPort(), QStringLiteral("81"));
     QCOMPARE(db()->GetValue(QStringLiteral("notselectedresgray")), QStringLiteral("1"));
+}
+
+// The hostel login of a new station stores the port 0: no port, and OK
+// stores the dialog as it is.
+void tst_LocalSettings::portZeroOfTheHostelLoginIsNoPort()
+{
+    db()->SetProxy(QString(), QStringLiteral("0"), true);
+    DlgLocalSettings dialog;
+    loadDialog(dialog);
+    QCOMPARE(child<QLineEdit>(&dialog, "lineEditPort")->text(), QString());
+    child<QCheckBox>(&dialog, "checkBoxPrintOnLine")->setChecked(true);
+    child<QPushButton>(&dialog, "pushButtonOk")->click();
+    QVERIFY(m_questions.isEmpty());
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(db()->GetValue(QStringLiteral("print_lokal")), QStringLiteral("1"));
 }
 
 void tst_LocalSettings::missingBrowserStoresNothing()

@@ -84,6 +84,10 @@ private slots:
     void searchHitIsShownAndOpened();
     void extendFromMenuAddsNights_data();
     void extendFromMenuAddsNights();
+    void overriddenLockStaysTheOtherStations();
+    void offlineBookedBarMoves();
+    void rightPressStartsANewSelection();
+    void selectionOfSeveralBedsAsksFirst();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -837,6 +841,107 @@ void tst_griddrag::extendFromMenuAddsNights()
     }
     QCOMPARE(groupNights(reservationId), 4);
     QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
+}
+
+// The user went on over another station's lock: the move leaves that lock
+// where it is and sends no release.
+void tst_griddrag::overriddenLockStaysTheOtherStations()
+{
+    const QList<int> beds = m_station->beds();
+    const int resNr = book(0, 1, 24, 2);
+    QVERIFY(resNr > 0);
+    QVERIFY(m_station->lockElsewhere(resNr));
+    const QDate arrival = m_station->firstDay().addDays(24);
+    showDay(arrival);
+    m_station->answers().answers.insert(QStringLiteral("desk2"), QMessageBox::Ok);
+    m_station->journal().clear();
+
+    QVERIFY(drag(barOf(resNr), cellOfBed(beds.at(4), arrival)));
+    QCOMPARE(serverBeds(resNr), QList<int>{beds.at(4)});
+    QCOMPARE(m_station->lockHolder("treservation", resNr), QStringLiteral("desk2"));
+    const QStringList releases = m_station->sent(QStringLiteral("get"))
+                                     .filter(QRegularExpression(QStringLiteral("^managelock.php get=(0|false)")));
+    QVERIFY2(releases.isEmpty(), qPrintable(releases.join(QLatin1Char('|'))));
+    QVERIFY(m_station->serverExec(QStringLiteral("DELETE FROM slock WHERE record_id=?"), {resNr}));
+}
+
+// A reservation booked offline has a negative number until the replay; it
+// moves like any other and reaches the server on its new bed.
+void tst_griddrag::offlineBookedBarMoves()
+{
+    const QList<int> beds = m_station->beds();
+    m_station->goOffline(QStringLiteral("test"));
+    clDict record = m_station->newRecord(0, 1, 74, 2);
+    record.insert(QStringLiteral("bemerkung"), QStringLiteral("booked offline, moved"));
+    const int local = db()->UpdateReservation(record, 0);
+    QVERIFY(local <= -2);
+    const QDate arrival = m_station->firstDay().addDays(74);
+    showDay(arrival);
+    QVERIFY(barOf(local).isValid());
+
+    QVERIFY(drag(barOf(local), cellOfBed(beds.at(3), arrival)));
+    QCOMPARE(m_model->bedIdOfRow(barOf(local).row()), beds.at(3));
+    QCOMPARE(db()->GetReservation(local).value(QStringLiteral("id_bett0")).toInt(), beds.at(3));
+
+    QVERIFY(m_station->reconnect());
+    const int serverNr = m_station->serverValue(QStringLiteral("SELECT res_nr FROM treservation"
+                                                               " WHERE bemerkung='booked offline, moved'"))
+                             .toInt();
+    QVERIFY(serverNr > 0);
+    QCOMPARE(serverBeds(serverNr), QList<int>{beds.at(3)});
+}
+
+// A right press on a free cell outside the selection starts a new one there,
+// so the menu books what the user pointed at.
+void tst_griddrag::rightPressStartsANewSelection()
+{
+    const QList<int> beds = m_station->beds();
+    const QDate arrival = m_station->firstDay().addDays(120);
+    showDay(arrival);
+    const QModelIndex first = cellOfBed(beds.at(1), arrival);
+    selectCells(first, first);
+    const QModelIndex pointed = cellOfBed(beds.at(6), arrival.addDays(3));
+    m_view->scrollTo(pointed);
+    QTest::mousePress(m_view->viewport(), Qt::RightButton, Qt::NoModifier,
+                      m_view->visualRect(pointed).center());
+    QTest::mouseRelease(m_view->viewport(), Qt::RightButton, Qt::NoModifier,
+                        m_view->visualRect(pointed).center());
+    QCOMPARE(m_view->selectionModel()->selectedIndexes(), QModelIndexList{pointed});
+
+    runMenu(pointed, ReservationView::tr("New reservation"));
+    DlgEditReservation *editor = lastEditor();
+    QVERIFY(editor);
+    const clReservationDict &record = editor->reservationRecord();
+    QCOMPARE(record.value(QStringLiteral("id_bett0")).toInt(), beds.at(6));
+    QVERIFY(!record.contains(QStringLiteral("id_bett1")));
+    QCOMPARE(record.value(QStringLiteral("dauer")).toInt(), 1);
+    QCOMPARE(record.value(QStringLiteral("ankunft")).toString(), dateKeyText(arrival.addDays(3)));
+}
+
+// Nothing is booked for a selection over several beds before the user
+// confirms it.
+void tst_griddrag::selectionOfSeveralBedsAsksFirst()
+{
+    const QList<int> beds = m_station->beds();
+    const QDate arrival = m_station->firstDay().addDays(126);
+    showDay(arrival);
+    const QModelIndex from = cellOfBed(beds.at(2), arrival);
+    const QModelIndex to = cellOfBed(beds.at(4), arrival.addDays(1));
+    const int before = m_station->serverValue(QStringLiteral("SELECT COUNT(*) FROM treservation")).toInt();
+
+    m_station->answers().answers.insert(QStringLiteral("NewReservationManyBeds"), QMessageBox::Cancel);
+    selectCells(from, to);
+    runMenu(from, ReservationView::tr("New reservation"));
+    QVERIFY(!lastEditor());
+    QCOMPARE(m_station->serverValue(QStringLiteral("SELECT COUNT(*) FROM treservation")).toInt(), before);
+    QVERIFY(m_station->answers().shown().last().text.startsWith(QStringLiteral("NewReservationManyBeds")));
+
+    m_station->answers().answers.insert(QStringLiteral("NewReservationManyBeds"), QMessageBox::Ok);
+    selectCells(from, to);
+    runMenu(from, ReservationView::tr("New reservation"));
+    QVERIFY(lastEditor());
+    QCOMPARE(lastEditor()->reservationRecord().value(QStringLiteral("dauer")).toInt(), 2);
+    QVERIFY(lastEditor()->reservationRecord().contains(QStringLiteral("id_bett2")));
 }
 
 QTEST_MAIN(tst_griddrag)

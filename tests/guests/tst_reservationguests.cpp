@@ -4,6 +4,7 @@
 #include "DlgEditReservation.h"
 #include "DlgFindGuest.h"
 #include "FindGuestResultateModel.h"
+#include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
@@ -34,6 +35,8 @@ private slots:
     void newMainGuestOfflineIsReplayed();
     void searchForMainGuestAndPerson();
     void resultForAnotherEditorIsIgnored();
+    void newGuestFromPersonLookUpGoesToThatPerson();
+    void twoNewGuestEditorsKeepTheirTargets();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -43,6 +46,7 @@ private:
     int pickInSearch(const QString &name);
     void clickPerson(DlgEditReservation *editor, int row);
     void newGuest(DlgEditReservation *editor, const QString &name);
+    void saveGuest(DlgEditGuest *guestEditor, const QString &name);
     template <class T> T *child(QWidget *parent, const char *name) const
     {
         return parent->findChild<T *>(QLatin1String(name));
@@ -117,6 +121,11 @@ void tst_reservationguests::newGuest(DlgEditReservation *editor, const QString &
     DlgEditGuest *guestEditor = lastGuestEditor();
     QVERIFY(guestEditor);
     QCOMPARE(guestEditor->resEditor(), moCommon::instance()->findResHolder(editor));
+    saveGuest(guestEditor, name);
+}
+
+void tst_reservationguests::saveGuest(DlgEditGuest *guestEditor, const QString &name)
+{
     QTest::keyClicks(child<QLineEdit>(guestEditor, "lineEditName"), name);
     QTest::keyClicks(child<QLineEdit>(guestEditor, "lineEditVorname"), "Hanna");
     auto *email = qobject_cast<QLineEdit *>(guestEditor->details()->fieldInput(5));
@@ -246,10 +255,86 @@ void tst_reservationguests::resultForAnotherEditorIsIgnored()
     QVERIFY(guestEditor);
     second->close();
     QVERIFY(holder->isClosed());
-    QCOMPARE(guestEditor->resEditor(), holder);
+    // The guest editor lets go of the closed editor at once.
+    QCOMPARE(guestEditor->resEditor(), nullptr);
+    QCOMPARE(holder->references(), 0);
     QTest::keyClicks(child<QLineEdit>(guestEditor, "lineEditName"), "Zweiter");
     QTest::mouseClick(child<QPushButton>(guestEditor, "pushButtonOk"), Qt::LeftButton);
     QVERIFY(!guestEditor->isVisible());
+}
+
+// "New" in the search opened for a person makes that person's guest; the
+// main guest and the other persons keep theirs.
+void tst_reservationguests::newGuestFromPersonLookUpGoesToThatPerson()
+{
+    const QString name = m_station->serverValue("SELECT name FROM tgast WHERE name<>''"
+                                                " AND name NOT GLOB '*[^A-Za-z]*' ORDER BY gast_id LIMIT 1").toString();
+    DlgEditReservation *editor = newReservation(0, 2, 80);
+    QVERIFY(editor);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonGuestLookUp"), Qt::LeftButton);
+    const int mainGuest = pickInSearch(name);
+    QVERIFY(mainGuest > 0);
+
+    clickPerson(editor, 1);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonPersonLookUp"), Qt::LeftButton);
+    DlgFindGuest *search = moCommon::instance()->findGuestDialog();
+    QVERIFY(search && search->isVisible());
+    QTest::mouseClick(child<QPushButton>(search, "pushButtonNew"), Qt::LeftButton);
+    DlgEditGuest *guestEditor = lastGuestEditor();
+    QVERIFY(guestEditor);
+    saveGuest(guestEditor, "Neuperson");
+    const int newGuest = guestEditor->gastId();
+    QVERIFY(newGuest > 0 && newGuest != mainGuest);
+    QVERIFY(!search->isVisible());
+
+    // Row 1 of the table is the person the search was opened for.
+    auto *persons = qobject_cast<ReservationPersonenModel *>(editor->personsTable()->model());
+    const QString chosen = persons->personIndex(1);
+    const QString other = persons->personIndex(0);
+    const clReservationDict &record = editor->reservationRecord();
+    QCOMPARE(record.value("id_gast").toInt(), mainGuest);
+    QCOMPARE(record.value("id_gast" + other).toInt(), mainGuest);
+    QCOMPARE(record.value("id_gast" + chosen).toInt(), newGuest);
+}
+
+// Each guest editor opened for a new guest keeps the person it was opened
+// for, whatever is opened after it.
+void tst_reservationguests::twoNewGuestEditorsKeepTheirTargets()
+{
+    DlgEditReservation *editor = newReservation(2, 2, 90);
+    QVERIFY(editor);
+    // A main guest, and persons without a guest of their own.
+    const int resNr = editor->reservationNumber();
+    const int stored = m_station->serverValue("SELECT MIN(gast_id) FROM tgast WHERE name<>''").toInt();
+    clReservationDict record = db()->GetReservation(resNr);
+    record.insert("id_gast", stored);
+    record.insert("id_gast0", 0);
+    record.insert("id_gast1", 0);
+    QCOMPARE(db()->UpdateReservation(record, 0), resNr);
+    editor->openExisting(resNr);
+    auto *persons = qobject_cast<ReservationPersonenModel *>(editor->personsTable()->model());
+    const QString chosen = persons->personIndex(1);
+    const QString other = persons->personIndex(0);
+    QCOMPARE(editor->reservationRecord().value("id_gast" + chosen).toInt(), 0);
+    clickPerson(editor, 1);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonPersonEdit"), Qt::LeftButton);
+    DlgEditGuest *forPerson = lastGuestEditor();
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonGuestNew"), Qt::LeftButton);
+    DlgEditGuest *forMain = lastGuestEditor();
+    QVERIFY(forPerson && forMain && forPerson != forMain);
+
+    saveGuest(forPerson, "Bettgast");
+    const int personGuest = forPerson->gastId();
+    QVERIFY(personGuest > 0);
+    QCOMPARE(editor->reservationRecord().value("id_gast").toInt(), stored);
+    QCOMPARE(editor->reservationRecord().value("id_gast" + chosen).toInt(), personGuest);
+
+    saveGuest(forMain, "Hauptgast");
+    const int mainGuest = forMain->gastId();
+    QVERIFY(mainGuest > 0 && mainGuest != personGuest);
+    QCOMPARE(editor->reservationRecord().value("id_gast").toInt(), mainGuest);
+    QCOMPARE(editor->reservationRecord().value("id_gast" + other).toInt(), 0);
+    QCOMPARE(editor->reservationRecord().value("id_gast" + chosen).toInt(), personGuest);
 }
 
 QTEST_MAIN(tst_reservationguests)

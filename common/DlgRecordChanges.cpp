@@ -1,0 +1,90 @@
+#include "DlgRecordChanges.h"
+#include "ui_DlgRecordChanges.h"
+
+#include "clMessageQuestion.h"
+
+#include <QHeaderView>
+
+DlgRecordChanges::DlgRecordChanges(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::DlgRecordChanges)
+{
+    ui->setupUi(this);
+    ui->tableWidgetChanges->setColumnCount(5);
+    ui->tableWidgetChanges->setHorizontalHeaderLabels(
+        {tr("Where"), tr("Field"), tr("Before"), tr("Other station"), tr("Yours")});
+    ui->tableWidgetChanges->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->tableWidgetChanges->horizontalHeader()->setStretchLastSection(true);
+    ui->pushButtonBack->setDefault(true);
+}
+
+DlgRecordChanges::~DlgRecordChanges()
+{
+    delete ui;
+}
+
+// The fields the other station changed are shown in bold.
+void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRecordChange> &changes)
+{
+    ui->labelExplanation->setText(explanation);
+    QTableWidget *table = ui->tableWidgetChanges;
+    table->setRowCount(changes.size());
+    for (int row = 0; row < changes.size(); ++row) {
+        const clRecordChange &change = changes.at(row);
+        const QStringList texts = {change.where, change.field, change.before, change.theirs, change.mine};
+        for (int column = 0; column < texts.size(); ++column) {
+            auto *item = new QTableWidgetItem(texts.at(column));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            QFont font = item->font();
+            font.setBold(change.changedThere());
+            item->setFont(font);
+            table->setItem(row, column, item);
+        }
+    }
+}
+
+// An answer provider sees the question as a message with the changes as
+// lines and answers Save (this version), Discard (the other) or Cancel.
+DlgRecordChanges::Choice DlgRecordChanges::execChoose(QWidget *parent, const QString &explanation,
+                                                      const QList<clRecordChange> &changes)
+{
+    clMessageQuestion question;
+    question.text = explanation;
+    for (const clRecordChange &change : changes)
+        question.text += QLatin1Char('\n') + change.where + QLatin1String(", ") + change.field
+            + QLatin1String(": ") + change.before + QLatin1String(" | ") + change.theirs
+            + QLatin1String(" | ") + change.mine;
+    question.icon = QMessageBox::Question;
+    question.buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    question.title = tr("Changed at another station");
+    question.defaultButton = QMessageBox::Cancel;
+    const int answer = answerInGuiThread(question, QMessageBox::Cancel, [&] {
+        DlgRecordChanges dialog(parent);
+        dialog.showChanges(explanation, changes);
+        dialog.exec();
+        return dialog.choice() == Overwrite    ? int(QMessageBox::Save)
+               : dialog.choice() == TakeTheirs ? int(QMessageBox::Discard)
+                                               : int(QMessageBox::Cancel);
+    });
+    return answer == QMessageBox::Save      ? Overwrite
+           : answer == QMessageBox::Discard ? TakeTheirs
+                                            : GoBack;
+}
+
+void DlgRecordChanges::on_pushButtonOverwrite_clicked()
+{
+    m_choice = Overwrite;
+    accept();
+}
+
+void DlgRecordChanges::on_pushButtonTakeTheirs_clicked()
+{
+    m_choice = TakeTheirs;
+    accept();
+}
+
+void DlgRecordChanges::on_pushButtonBack_clicked()
+{
+    m_choice = GoBack;
+    reject();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "clRecordChange.h"
+
+#include <QDialog>
+#include <QList>
+
+namespace Ui {
+class DlgRecordChanges;
+}
+
+// Asks what to do with a record another station changed since this one read
+// it: the differences are listed field by field, and the user keeps this
+// version (overwriting the other), takes the other version, or goes back.
+class DlgRecordChanges : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Choice { GoBack = 0, Overwrite = 1, TakeTheirs = 2 };
+
+    explicit DlgRecordChanges(QWidget *parent = nullptr);
+    ~DlgRecordChanges() override;
+
+    void showChanges(const QString &explanation, const QList<clRecordChange> &changes);
+    Choice choice() const { return m_choice; }
+
+    // Closing the window or Escape goes back.
+    static Choice execChoose(QWidget *parent, const QString &explanation,
+                             const QList<clRecordChange> &changes);
+
+private slots:
+    void on_pushButtonOverwrite_clicked();
+    void on_pushButtonTakeTheirs_clicked();
+    void on_pushButtonBack_clicked();
+
+private:
+    Ui::DlgRecordChanges *ui;
+    Choice m_choice = GoBack;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The importance mark of a reservation (treservation.wichtig): 0 none,
+// 1 important, 2 very important. Rows saved by older stations hold the texts
+// "true" and "false"; any other text counts as no mark.
+inline int reservationImportance(const QVariant &stored)
+{
+    const QString text = stored.toString().trimmed();
+    bool isNumber = false;
+    const int level = text.toInt(&isNumber);
+    if (isNumber)
+        return level;
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+}

@@ -1,0 +1,217 @@
+#include "clReservationChanges.h"
+
+#include "ReservationImportance.h"
+#include "clDecimalString.h"
+#include "clKeyIndex.h"
+#include "moCommon.h"
+
+#include <QDate>
+#include <QMap>
+
+#include <algorithm>
+
+namespace {
+
+// A field of one version in words, under a key that orders the fields as the
+// record does and names the same field in every version.
+struct Described
+{
+    QString where;
+    QString field;
+    QString value;
+};
+using Description = QMap<QString, Described>;
+
+QString entry(const clReservationDict &record, const QString &key)
+{
+    return record.value(key).toString().trimmed();
+}
+
+QString dateText(const QString &dateKey)
+{
+    const QDate date = QDate::fromString(dateKey, QStringLiteral("yyyyMMdd"));
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString amountText(const QString &amount)
+{
+    return clDecimalString::isAmount(amount) ? clDecimalString::roundDefault(amount) : amount;
+}
+
+// Names of guests as the reader gives them with the persons; an editor's
+// own record may name a guest it changed under its old name.
+QMap<int, QString> guestNames(const clReservationDict &record)
+{
+    QMap<int, QString> names;
+    for (clKeyIndex i; record.contains(QLatin1String("id_gast") + i.text()); i++) {
+        const QString name = entry(record, QLatin1String("gast") + i.text());
+        const int guest = record.value(QLatin1String("id_gast") + i.text()).toInt();
+        if (guest != 0 && !name.isEmpty())
+            names.insert(guest, name);
+    }
+    return names;
+}
+
+class Describer
+{
+public:
+    explicit Describer(const QMap<int, QString> &names)
+        : m_names(names)
+    {
+    }
+
+    Description describe(const clReservationDict &record) const
+    {
+        Description fields;
+        if (record.isEmpty())
+            return fields;
+        describeHead(record, fields);
+        describePersons(record, fields);
+        describeExtras(record, fields);
+        describePayments(record, fields);
+        return fields;
+    }
+
+private:
+    QString guestText(int guest) const
+    {
+        if (guest == 0)
+            return clReservationChanges::tr("none");
+        return m_names.value(guest, clReservationChanges::tr("guest no. %1").arg(guest));
+    }
+
+    static QString lookedUp(const clDict &list, const QString &key)
+    {
+        return list.value(key, key).toString();
+    }
+
+    void describeHead(const clReservationDict &record, Description &fields) const
+    {
+        const QString where = clReservationChanges::tr("Reservation");
+        moCommon *common = moCommon::instance();
+        const QString agentPosition = common->agentPositions().value(entry(record, QStringLiteral("id_agent"))).toString();
+        const QString reminder = entry(record, QStringLiteral("erinnerung"));
+        const QString rate = entry(record, QStringLiteral("rate_id"));
+        const QString discount = entry(record, QStringLiteral("qexDiscount"));
+        const int parent = record.value(QStringLiteral("id_parent")).toInt();
+        const int importance = reservationImportance(record.value(QStringLiteral("wichtig")));
+        const QList<QPair<QString, QString>> head = {
+            {clReservationChanges::tr("Arrival"), dateText(entry(record, QStringLiteral("ankunft")))},
+            {clReservationChanges::tr("Arrival time"), entry(record, QStringLiteral("ankunftszeit")).left(5)},
+            {clReservationChanges::tr("Nights"), entry(record, QStringLiteral("dauer"))},
+            {clReservationChanges::tr("Departure"), dateText(entry(record, QStringLiteral("abreise")))},
+            {clReservationChanges::tr("State"),
+             moCommon::statusName(record.value(QStringLiteral("status")).toInt(), false, false)},
+            {clReservationChanges::tr("Main guest"), guestText(record.value(QStringLiteral("id_gast")).toInt())},
+            {clReservationChanges::tr("Group"),
+             parent > 0 ? clReservationChanges::tr("group %1").arg(parent) : clReservationChanges::tr("none")},
+            {clReservationChanges::tr("Booking channel"),
+             lookedUp(common->bookingChannels(), entry(record, QStringLiteral("id_buchungskanal")))},
+            {clReservationChanges::tr("Agent"),
+             agentPosition.isEmpty() ? entry(record, QStringLiteral("id_agent"))
+                                     : lookedUp(common->contractCodes(), agentPosition)},
+            {clReservationChanges::tr("Paid"), record.value(QStringLiteral("bezahlt")).toBool()
+                                                    ? clReservationChanges::tr("yes")
+                                                    : clReservationChanges::tr("no")},
+            {clReservationChanges::tr("Net amount"), amountText(entry(record, QStringLiteral("netto")))},
+            {clReservationChanges::tr("Important"),
+             importance > 1   ? clReservationChanges::tr("very important")
+             : importance > 0 ? clReservationChanges::tr("important")
+                              : clReservationChanges::tr("no")},
+            {clReservationChanges::tr("Remark"), entry(record, QStringLiteral("bemerkung"))},
+            {clReservationChanges::tr("Reminder"), reminder.toInt() > 0 ? dateText(reminder)
+                                                                        : clReservationChanges::tr("none")},
+            {clReservationChanges::tr("Online rate"),
+             rate.isEmpty() || rate == QLatin1String("NULL") ? clReservationChanges::tr("none")
+                                                              : lookedUp(common->conditionNames(), rate)},
+            {clReservationChanges::tr("Discount code"),
+             discount.isEmpty() || discount == QLatin1String("NULL")
+                 ? clReservationChanges::tr("none")
+                 : lookedUp(common->codeLabels(), discount)}};
+        for (int n = 0; n < head.size(); ++n)
+            fields.insert(QStringLiteral("a%1").arg(n, 2, 10, QLatin1Char('0')),
+                          {where, head.at(n).first, head.at(n).second});
+    }
+
+    void describePersons(const clReservationDict &record, Description &fields) const
+    {
+        for (clKeyIndex i; record.contains(QLatin1String("id_bett") + i.text())
+                           || record.contains(QLatin1String("person_id") + i.text());
+             i++) {
+            const QString n = i.text();
+            const QString where = clReservationChanges::tr("Person %1").arg(n.toInt() + 1);
+            QString bed = entry(record, QLatin1String("bett-N") + n);
+            if (bed.isEmpty())
+                bed = entry(record, QLatin1String("bett") + n);
+            if (bed.isEmpty())
+                bed = entry(record, QLatin1String("id_bett") + n);
+            const QList<QPair<QString, QString>> person = {
+                {clReservationChanges::tr("Bed"), bed},
+                {clReservationChanges::tr("Guest"), guestText(record.value(QLatin1String("id_gast") + n).toInt())},
+                {clReservationChanges::tr("Gender"),
+                 moCommon::genderName(record.value(QLatin1String("geschlecht") + n).toInt())},
+                {clReservationChanges::tr("Price"), amountText(entry(record, QLatin1String("preis") + n))}};
+            const QString key = QStringLiteral("b%1").arg(n.toInt(), 4, 10, QLatin1Char('0'));
+            for (int f = 0; f < person.size(); ++f)
+                fields.insert(key + QString::number(f), {where, person.at(f).first, person.at(f).second});
+        }
+    }
+
+    static void describeExtras(const clReservationDict &record, Description &fields)
+    {
+        for (clKeyIndex j; record.contains(QLatin1String("z_anzahl") + j.text()); j++) {
+            const QString quantity = entry(record, QLatin1String("z_anzahl") + j.text());
+            fields.insert(QStringLiteral("c") + entry(record, QLatin1String("zusatzleistung_id") + j.text()),
+                          {clReservationChanges::tr("Extra service"),
+                           entry(record, QLatin1String("z_bezeichnung") + j.text()),
+                           QString::number(quantity.toDouble())});
+        }
+    }
+
+    static void describePayments(const clReservationDict &record, Description &fields)
+    {
+        for (clKeyIndex k; record.contains(QLatin1String("p_art") + k.text()); k++) {
+            const QString id = entry(record, QLatin1String("zahlung_id") + k.text());
+            const QString text = entry(record, QLatin1String("p_text") + k.text());
+            QString value = amountText(entry(record, QLatin1String("p_betrag") + k.text()));
+            if (!text.isEmpty())
+                value += QLatin1String(" (") + text + QLatin1Char(')');
+            fields.insert(QStringLiteral("d") + (id.toInt() != 0 ? id : QLatin1String("new") + k.text()),
+                          {clReservationChanges::tr("Payment"),
+                           entry(record, QLatin1String("p_artbez") + k.text()), value});
+        }
+    }
+
+    QMap<int, QString> m_names;
+};
+
+} // namespace
+
+QList<clRecordChange> clReservationChanges::compare(const clReservationDict &base,
+                                                    const clReservationDict &theirs,
+                                                    const clReservationDict &mine)
+{
+    QMap<int, QString> names = guestNames(base);
+    const QMap<int, QString> theirNames = guestNames(theirs);
+    for (auto it = theirNames.cbegin(); it != theirNames.cend(); ++it)
+        names.insert(it.key(), it.value());
+    const Describer describer(names);
+    const Description before = describer.describe(base);
+    const Description other = describer.describe(theirs);
+    const Description own = describer.describe(mine);
+
+    QStringList keys = before.keys() + other.keys() + own.keys();
+    keys.removeDuplicates();
+    std::sort(keys.begin(), keys.end());
+    QList<clRecordChange> changes;
+    for (const QString &key : qAsConst(keys)) {
+        const Described any = own.contains(key)     ? own.value(key)
+                              : other.contains(key) ? other.value(key)
+                                                    : before.value(key);
+        clRecordChange change{any.where, any.field, before.value(key).value, other.value(key).value,
+                              own.value(key).value};
+        if (change.theirs != change.mine || (!base.isEmpty() && change.changedThere()))
+            changes.append(change);
+    }
+    return changes;
+}
