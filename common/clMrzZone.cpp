@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QChar lineBreak = QLatin1Char('\n');
@@ -15,6 +17,38 @@ struct ZoneShape
 
 // In the order in which they are tried: passport, card, and the 2 × 36 forms.
 const ZoneShape zoneShapes[] = {{2, 44}, {3, 30}, {2, 36}};
+
+// A character outside the Basic Multilingual Plane takes two code units;
+// held as one, it cannot shift the positions of the fields behind it.
+QString inCharacters(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            result += QChar::ReplacementCharacter;
+            ++i;
+        } else {
+            result += text.at(i);
+        }
+    }
+    return result;
+}
+
+bool isZoneCharacter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == clMrzZone::filler;
+}
+
+// Everything but A-Z, 0-9 and the filler becomes a filler, in place.
+QString filtered(QString zone)
+{
+    for (QChar &c : zone) {
+        if (!isZoneCharacter(c) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            c = clMrzZone::filler;
+    }
+    return zone;
+}
 
 QStringList typedLines(const QString &text)
 {
@@ -37,6 +71,16 @@ bool shapeFits(const QStringList &lines, const ZoneShape &shape)
         longest = qMax(longest, line.size());
     }
     return longest == shape.width;
+}
+
+// The first shape, in the order tried, that the last lines fit.
+const ZoneShape *fittingShape(const QStringList &lines)
+{
+    for (const ZoneShape &shape : zoneShapes) {
+        if (lines.size() >= shape.lines && shapeFits(lines.mid(lines.size() - shape.lines), shape))
+            return &shape;
+    }
+    return nullptr;
 }
 
 QString joinShape(QStringList lines, const ZoneShape &shape, QStringList &log)
@@ -67,10 +111,12 @@ struct Field
 struct ZoneLayout
 {
     const char *name;
+    int nameLine; // the line that holds the names, from 0
     Field names;
     Field givenNames; // only the French card keeps them apart
     Field document;
     int documentCheck;
+    Field documentRest; // where a longer number runs on when its check is a filler
     Field nationality; // none: the French card, always French
     Field birth;
     int birthCheck;
@@ -83,15 +129,15 @@ struct ZoneLayout
     Field compositeParts[4];
 };
 
-const ZoneLayout td3 = {"TD3", {5, 39}, {}, {45, 9}, 54, {55, 3}, {58, 6}, 64, 65,
+const ZoneLayout td3 = {"TD3", 0, {5, 39}, {}, {45, 9}, 54, {}, {55, 3}, {58, 6}, 64, 65,
                         {66, 6}, 72, {73, 14}, 87, 88, {{45, 10}, {58, 7}, {66, 22}, {}}};
-const ZoneLayout td1 = {"TD1", {62, 30}, {}, {5, 9}, 14, {46, 3}, {31, 6}, 37, 38,
+const ZoneLayout td1 = {"TD1", 2, {62, 30}, {}, {5, 9}, 14, {15, 15}, {46, 3}, {31, 6}, 37, 38,
                         {39, 6}, 45, {}, -1, 60, {{5, 25}, {31, 7}, {39, 7}, {49, 11}}};
-const ZoneLayout td2 = {"TD2", {5, 31}, {}, {37, 9}, 46, {47, 3}, {50, 6}, 56, 57,
+const ZoneLayout td2 = {"TD2", 0, {5, 31}, {}, {37, 9}, 46, {}, {47, 3}, {50, 6}, 56, 57,
                         {58, 6}, 64, {}, -1, 72, {{37, 10}, {50, 7}, {58, 14}, {}}};
-const ZoneLayout frenchCard = {"ID-FRA", {5, 25}, {50, 14}, {37, 12}, -1, {}, {64, 6}, -1, 71,
+const ZoneLayout frenchCard = {"ID-FRA", 0, {5, 25}, {50, 14}, {37, 12}, -1, {}, {}, {64, 6}, -1, 71,
                                {}, -1, {}, -1, -1, {}};
-const ZoneLayout oldGermanCard = {"ID-DEU", {5, 31}, {}, {37, 10}, -1, {47, 3}, {50, 6}, -1, -1,
+const ZoneLayout oldGermanCard = {"ID-DEU", 0, {5, 31}, {}, {37, 10}, -1, {}, {47, 3}, {50, 6}, -1, -1,
                                   {58, 6}, -1, {}, -1, -1, {}};
 
 const ZoneLayout *layoutOf(const QString &zone)
@@ -124,14 +170,37 @@ bool fieldChecks(const QString &zone, const Field &field, int check)
     return clMrzZone::checkDigit(fieldText(zone, field), zone.at(check));
 }
 
+// The document number with its check digit. A TD1 number longer than nine
+// characters has a filler for its digit and runs on in the optional data up
+// to the next filler, its own check digit last.
+struct DocumentNumber
+{
+    QString text;
+    QChar check;
+};
+
+DocumentNumber documentNumber(const QString &zone, const ZoneLayout &layout)
+{
+    DocumentNumber number{fieldText(zone, layout.document),
+                          layout.documentCheck >= 0 ? zone.at(layout.documentCheck) : QChar()};
+    if (number.check != clMrzZone::filler || !layout.documentRest.present())
+        return number;
+    const QString rest = fieldText(zone, layout.documentRest).section(clMrzZone::filler, 0, 0);
+    if (rest.size() < 2)
+        return number;
+    number.text += rest.chopped(1);
+    number.check = rest.back();
+    return number;
+}
+
 // Every check digit the zone has; a document number whose digit is a filler
-// runs on in the optional data and carries its digit there.
+// (and runs on nowhere) counts without one.
 bool checkDigitsPass(const QString &zone, const ZoneLayout &layout)
 {
     if (!fieldChecks(zone, layout.birth, layout.birthCheck))
         return false;
-    if (zone.at(layout.documentCheck) != clMrzZone::filler
-        && !fieldChecks(zone, layout.document, layout.documentCheck))
+    const DocumentNumber number = documentNumber(zone, layout);
+    if (number.check != clMrzZone::filler && !clMrzZone::checkDigit(number.text, number.check))
         return false;
     if (!fieldChecks(zone, layout.expiry, layout.expiryCheck))
         return false;
@@ -247,32 +316,44 @@ bool checkDigit(const QString &text, QChar check)
 QString cleanText(const QString &text, QString &log)
 {
     log.clear();
-    const QStringList lines = typedLines(text);
-    for (const ZoneShape &shape : zoneShapes) {
-        if (lines.size() < shape.lines)
-            continue;
-        const QStringList zone = lines.mid(lines.size() - shape.lines);
-        if (!shapeFits(zone, shape))
-            continue;
-        QStringList entries;
-        const int dropped = lines.size() - shape.lines;
-        if (dropped > 0)
-            entries << QStringLiteral("drop%1").arg(dropped);
-        const QString result = joinShape(zone, shape, entries);
-        log = entries.join(QLatin1Char(','));
-        return result;
-    }
-    return QString();
+    const QStringList lines = typedLines(inCharacters(text));
+    const ZoneShape *shape = fittingShape(lines);
+    if (!shape)
+        return QString();
+    QStringList entries;
+    const int dropped = lines.size() - shape->lines;
+    if (dropped > 0)
+        entries << QStringLiteral("drop%1").arg(dropped);
+    const QString result = joinShape(lines.mid(dropped), *shape, entries);
+    log = entries.join(QLatin1Char(','));
+    return result;
+}
+
+bool namesIntact(const QString &text)
+{
+    const QStringList lines = typedLines(inCharacters(text));
+    const ZoneShape *shape = fittingShape(lines);
+    if (!shape)
+        return true;
+    const QStringList zoneLines = lines.mid(lines.size() - shape->lines);
+    QStringList repairs;
+    const QString zone = joinShape(zoneLines, *shape, repairs);
+    const ZoneLayout *layout = layoutOf(zone);
+    if (!layout || zoneLines.at(layout->nameLine).size() < shape->width)
+        return !layout;
+    const QString names = fieldText(zone, layout->names) + fieldText(zone, layout->givenNames);
+    return std::all_of(names.cbegin(), names.cend(), isZoneCharacter);
 }
 
 int parse(const QString &text, clDict &record, QString *trace, const CountryLookup &countryId)
 {
+    const QString typed = inCharacters(text);
     const QString typedSize =
-        QStringLiteral(" len=%1/%2").arg(text.size()).arg(text.count(lineBreak));
+        QStringLiteral(" len=%1/%2").arg(typed.size()).arg(typed.count(lineBreak));
     QString log;
-    QString zone = cleanText(text, log);
+    QString zone = cleanText(typed, log);
     if (zone.isEmpty())
-        zone = text;
+        zone = typed;
     const ZoneLayout *layout = layoutOf(zone);
     if (!layout) {
         writeEmpty(record);
@@ -280,8 +361,7 @@ int parse(const QString &text, clDict &record, QString *trace, const CountryLook
             trace->clear();
         return 2;
     }
-    static const QRegularExpression foreign(QStringLiteral("([^A-Z0-9<])"));
-    zone.replace(foreign, QString(filler));
+    zone = filtered(zone);
 
     QString checks = QStringLiteral("-");
     int pending = 0;
@@ -301,7 +381,7 @@ int parse(const QString &text, clDict &record, QString *trace, const CountryLook
                                     pending)
                       : frenchNationality);
 
-    QString number = withoutFillers(fieldText(zone, layout->document));
+    QString number = withoutFillers(documentNumber(zone, *layout).text);
     static const QRegularExpression prefixed(QStringLiteral("^[A-Z]{3}:"));
     if (state.size() == 3 && !prefixed.match(number).hasMatch())
         number = state + QLatin1Char(':') + number;
@@ -315,7 +395,7 @@ int parse(const QString &text, clDict &record, QString *trace, const CountryLook
     record.insert(QStringLiteral("geschlecht"),
                   layout->sex >= 0 ? QString(zone.at(layout->sex)) : QString());
     const QString documentCode = zone.left(2);
-    record.insert(QStringLiteral("dokumenttyp"), documentCode);
+    record.insert(QStringLiteral("dokumenttyp"), QLatin1String(layout->name));
 
     if (trace) {
         *trace = QLatin1String(layout->name) + QLatin1Char(' ') + withoutFillers(documentCode)

@@ -25,6 +25,11 @@ bool checkDigit(const QString &text, QChar check);
 // repairs ("drop<n>", "pad"), joined by ",".
 QString cleanText(const QString &text, QString &log);
 
+// False when the names of a typed zone may be wrong although its check
+// digits pass (no digit covers them): the line that holds them was typed
+// short, or holds a character other than A-Z and the filler in the names.
+bool namesIntact(const QString &text);
+
 // Parses a typed zone into the nine keys of record and answers the status:
 // 0 read, 2 no layout, 4/5 issuing state short/unknown, 7 birth date short,
 // 8/9 nationality short/unknown, 11 a check digit does not match.

@@ -36,22 +36,22 @@ void selectCountry(QComboBox *box, const QVariant &countryId)
 }
 
 // A scan is taken without asking when it plainly belongs to the stored guest:
-// the same document of the same country, or (without a stored document) the
-// same birth date and name; a guest with neither stored takes any scan.
+// the same document of the same country (with or without the state's prefix
+// that the zone puts in front), or (without a stored document) the same
+// birth date and name; a guest with neither stored takes any scan.
 bool scanMatchesGuest(const clPassDataDict &data, const clGuestDict &stored)
 {
     const QString number = stored.value(QStringLiteral("pass_nummer")).toString();
     if (!number.isEmpty() && stored.value(QStringLiteral("id_land")).toInt() >= 1) {
-        return number == data.value(QStringLiteral("passnummer")).toString()
+        return clPassReader::sameDocumentNumber(number, data.value(QStringLiteral("passnummer")).toString())
                && data.value(QStringLiteral("wohnland")).toInt()
                       == stored.value(QStringLiteral("id_land")).toInt();
     }
     const QString birth = stored.value(QStringLiteral("geburtsdatum")).toString();
     if (birth.size() == 8) {
         return birth.mid(2) == data.value(QStringLiteral("geburtsdatum")).toString()
-               && stored.value(QStringLiteral("name")).toString().compare(
-                      data.value(QStringLiteral("name")).toString(), Qt::CaseInsensitive)
-                      == 0;
+               && clPassReader::nameFitsZone(stored.value(QStringLiteral("name")).toString(),
+                                             data.value(QStringLiteral("name")).toString());
     }
     return true;
 }
@@ -425,8 +425,10 @@ void DlgEditGuest::on_pushButtonPassReader_clicked()
 
 void DlgEditGuest::fillFromPassData(const clPassDataDict &data)
 {
-    ui->lineEditVorname->setText(data.value(QStringLiteral("vornamen")).toString());
-    ui->lineEditName->setText(data.value(QStringLiteral("name")).toString());
+    ui->lineEditVorname->setText(
+        clPassReader::keptName(ui->lineEditVorname->text(), data.value(QStringLiteral("vornamen")).toString()));
+    ui->lineEditName->setText(
+        clPassReader::keptName(ui->lineEditName->text(), data.value(QStringLiteral("name")).toString()));
     selectCountry(ui->comboBoxLand, data.value(QStringLiteral("wohnland")));
     ui->checkBoxGeburtstag->setChecked(true);
     ui->dateEditGeburtstag->show();

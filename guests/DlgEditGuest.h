@@ -40,6 +40,9 @@ public:
     bool isNewGuest() const { return m_bNewGuest; }
     DlgEditGuestDetails *details() const { return m_pDetails; }
 
+    // Puts a scanned document into the inputs; nothing is saved.
+    void fillFromPassData(const clPassDataDict &data);
+
     // The record the editor would save now.
     clGuestDict collectRecord() const;
     bool checkRequiredFields(const clGuestDict &record);
@@ -74,7 +77,6 @@ private:
     void fillCountries(const clGuestDict &record);
     void showGuest(const clGuestDict &record);
     void updateOkButton();
-    void fillFromPassData(const clPassDataDict &data);
     EditGuestKategorienModel *categories() const;
 
     Ui::DlgEditGuest *ui;

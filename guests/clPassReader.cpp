@@ -3,14 +3,18 @@
 #include "DlgInput.h"
 #include "clDB.h"
 #include "clMrzZone.h"
+#include "clMsgBox.h"
 #include "clRemoteDB.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -129,22 +133,147 @@ bool takeServerParse(const clDict &reply, clPassDataDict &data)
     return true;
 }
 
-// The report names the status and the parse's trace; the scan goes with it
-// only with every digit masked, since it holds a guest's document data.
+// The scan's form without its content: letters become "A", digits "9",
+// other characters "?"; fillers and line breaks stay, so that the report
+// shows where a zone went wrong without any of the guest's data.
+QString scanShape(const QString &text)
+{
+    QString shape = text;
+    for (QChar &c : shape) {
+        if (c.isLetter())
+            c = QLatin1Char('A');
+        else if (c.isDigit())
+            c = QLatin1Char('9');
+        else if (c != clMrzZone::filler && c != lineBreak)
+            c = QLatin1Char('?');
+    }
+    return shape;
+}
+
+// The report names the status, the parse's trace without the issuing state
+// and the scan's shape: nothing that tells whose document it was.
 void reportUnreadable(const QString &text, int status, const QString &trace)
 {
     clDB *db = clDB::instance();
     if (!db)
         return;
-    static const QRegularExpression digit(QStringLiteral("\\d"));
-    db->LogError(QStringLiteral("PassReader"), status,
-                 (trace.isEmpty() ? QStringLiteral("no layout") : trace) + QLatin1Char('\n')
-                     + masked(text, digit));
+    const QString summary = trace.isEmpty()
+        ? QStringLiteral("no layout")
+        : trace.section(QLatin1Char(' '), 0, 1) + QLatin1Char(' ') + trace.section(QLatin1Char(' '), 3);
+    db->LogError(QStringLiteral("PassReader"), status, summary + QLatin1Char('\n') + scanShape(text));
+}
+
+int readScan(const QString &text, clPassDataDict &data)
+{
+    QString trace;
+    const int status = clPassReader::parseMrz(text, data, &trace);
+    clRemoteDB *server = onlineServer();
+    if (status == 0) {
+        if (server && !trace.isEmpty()) {
+            clDict fields = senderFields();
+            fields.insert(QStringLiteral("scanstat"), trace);
+            server->SendRequest(scanEndpoint, fields, false, false, QString(), true);
+        }
+        return clPassReader::ScanRead;
+    }
+    if (server) {
+        clDict fields = senderFields();
+        fields.insert(QStringLiteral("scannertext"), maskedForServer(text));
+        if (takeServerParse(server->SendRequest(scanEndpoint, fields), data))
+            return clPassReader::ScanRead;
+    }
+    reportUnreadable(text, status, trace);
+    return clPassReader::ScanUnreadable;
+}
+
+// No check digit covers the names: a reader that dropped a key there gives
+// a zone that checks. The user sees the names and decides.
+bool wantsAnotherRead(const clPassDataDict &data, const QString &title)
+{
+    const QString names = data.value(QStringLiteral("name")).toString() + QStringLiteral(", ")
+                          + data.value(QStringLiteral("vornamen")).toString();
+    return showMessage(QCoreApplication::translate("clPassReader", "PassReaderNamesDoubtful")
+                           + QStringLiteral("\n\n") + names,
+                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, title,
+                       QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
+const QRegularExpression &statePrefix()
+{
+    static const QRegularExpression prefix(QStringLiteral("^[A-Z]{3}:"));
+    return prefix;
+}
+
+// How a zone may write one character of a name: letters without their
+// marks, a few as two letters (ICAO 9303 lets umlauts go either way);
+// marks between words drop out. No way at all for a letter of another
+// script, whose zone form cannot be told from the name.
+QStringList zoneForms(QChar c)
+{
+    static const QHash<QChar, QStringList> special = {
+        {QChar(0x00C4), {"AE", "A"}}, {QChar(0x00D6), {"OE", "O"}}, {QChar(0x00DC), {"UE", "U"}},
+        {QChar(0x00C5), {"AA", "A"}}, {QChar(0x00D8), {"OE", "O"}}, {QChar(0x00C6), {"AE"}},
+        {QChar(0x0152), {"OE"}},      {QChar(0x00DE), {"TH"}},      {QChar(0x00D0), {"D"}},
+        {QChar(0x0110), {"D"}},       {QChar(0x0141), {"L"}},       {QChar(0x0126), {"H"}}};
+    if (c == QChar(0x00DF))
+        return {QStringLiteral("SS")};
+    if (!c.isLetter())
+        return {QString()};
+    const QChar upper = c.toUpper();
+    if (special.contains(upper))
+        return special.value(upper);
+    const QChar base = QString(upper).normalized(QString::NormalizationForm_D).at(0);
+    if (base >= QLatin1Char('A') && base <= QLatin1Char('Z'))
+        return {QString(base)};
+    return {};
+}
+
+bool fitsFrom(const QString &name, int i, const QString &zone, int j)
+{
+    if (i == name.size())
+        return j == zone.size();
+    for (const QString &form : zoneForms(name.at(i))) {
+        if (zone.midRef(j, form.size()) == form && fitsFrom(name, i + 1, zone, j + form.size()))
+            return true;
+    }
+    return false;
+}
+
+bool zoneCanCarry(const QString &name)
+{
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c == QLatin1Char(' ') || (c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('Z'));
+    });
 }
 
 } // namespace
 
 namespace clPassReader {
+
+bool sameDocumentNumber(const QString &stored, const QString &scanned)
+{
+    if (stored == scanned)
+        return true;
+    QString storedBare = stored;
+    QString scannedBare = scanned;
+    const bool storedPrefixed = storedBare.remove(statePrefix()).size() != stored.size();
+    const bool scannedPrefixed = scannedBare.remove(statePrefix()).size() != scanned.size();
+    return storedPrefixed != scannedPrefixed && !storedBare.isEmpty() && storedBare == scannedBare;
+}
+
+bool nameFitsZone(const QString &name, const QString &zoneName)
+{
+    QString zone = zoneName.toUpper();
+    zone.remove(QLatin1Char(' '));
+    return !zone.isEmpty() && fitsFrom(name, 0, zone, 0);
+}
+
+QString keptName(const QString &name, const QString &zoneName)
+{
+    return !zoneCanCarry(name) && nameFitsZone(name, zoneName) ? name : zoneName;
+}
+
 
 bool checkDigit(const QString &text, QChar check)
 {
@@ -162,15 +291,17 @@ QDate birthDate(const QString &zoneDate, const QDate &today)
     zoneDate.toInt(&ok);
     if (!ok || zoneDate.size() != 6)
         return QDate();
-    int year = 1900 + zoneDate.leftRef(2).toInt();
-    if (today.year() - year > 99)
-        year += 100;
-    // Built from its parts after the century is settled, so that a birthday
-    // on 29 February 2000 is not lost to the non-leap year 1900.
-    return QDate(year, zoneDate.midRef(2, 2).toInt(), zoneDate.midRef(4, 2).toInt());
+    const int year = today.year() / 100 * 100 + zoneDate.leftRef(2).toInt();
+    const int month = zoneDate.midRef(2, 2).toInt();
+    const int day = zoneDate.midRef(4, 2).toInt();
+    // Nobody is born in the future: such a date is a century older. Built
+    // from its parts once the century is settled, so that 29 February
+    // stays in a leap year.
+    const QDate date(year, month, day);
+    return date.isValid() && date <= today ? date : QDate(year - 100, month, day);
 }
 
-QMap<QString, QString> scannerDetailFields(const clPassDataDict &data)
+QMap<QString, QString> scannerDetailFields(const clPassDataDict &data, DetailKeys keys)
 {
     moCommon *common = moCommon::instance();
     const struct
@@ -183,7 +314,9 @@ QMap<QString, QString> scannerDetailFields(const clPassDataDict &data)
                   {"ScannerFieldDocumentType", "ScannerFieldDocumentTypeMap", "dokumenttyp"}};
     QMap<QString, QString> values;
     for (const auto &field : fields) {
-        const QString column = common->guestFieldColumn(QLatin1String(field.setting));
+        const QString setting = QLatin1String(field.setting);
+        const QString column = keys == ReadingKeys ? common->guestFieldColumn(setting)
+                                                   : common->guestFieldKey(setting);
         if (column.isEmpty())
             continue;
         const QString value = data.value(QLatin1String(field.key)).toString();
@@ -195,31 +328,17 @@ QMap<QString, QString> scannerDetailFields(const clPassDataDict &data)
 
 int processScan(clPassDataDict &data, const QString &message, const QString &title)
 {
-    QString typed;
-    if (DlgInput::ask(DlgInput::Scan, typed, title, message, QString()) == DlgInput::Cancelled)
-        return ScanNone;
-    const QString text = applyMapping(typed);
-    if (text.trimmed().isEmpty())
-        return ScanNone;
-    QString trace;
-    const int status = parseMrz(text, data, &trace);
-    clRemoteDB *server = onlineServer();
-    if (status == 0) {
-        if (server && !trace.isEmpty()) {
-            clDict fields = senderFields();
-            fields.insert(QStringLiteral("scanstat"), trace);
-            server->SendRequest(scanEndpoint, fields, false, false, QString(), true);
-        }
-        return ScanRead;
+    for (;;) {
+        QString typed;
+        if (DlgInput::ask(DlgInput::Scan, typed, title, message, QString()) == DlgInput::Cancelled)
+            return ScanNone;
+        const QString text = applyMapping(typed);
+        if (text.trimmed().isEmpty())
+            return ScanNone;
+        const int result = readScan(text, data);
+        if (result != ScanRead || clMrzZone::namesIntact(text) || !wantsAnotherRead(data, title))
+            return result;
     }
-    if (server) {
-        clDict fields = senderFields();
-        fields.insert(QStringLiteral("scannertext"), maskedForServer(text));
-        if (takeServerParse(server->SendRequest(scanEndpoint, fields), data))
-            return ScanRead;
-    }
-    reportUnreadable(text, status, trace);
-    return ScanUnreadable;
 }
 
 QString cleanMrzText(const QString &text, QString &log)

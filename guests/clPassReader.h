@@ -30,17 +30,35 @@ enum ScanResult { ScanRead = 0, ScanNone = 1, ScanUnreadable = 2 };
 // Reads one document with the reader: the input dialog, the key mapping, the
 // local parse, and the server's parse when the local one cannot read it.
 // ScanNone (cancelled, or nothing typed) leaves data untouched; an unreadable
-// scan is reported to the server's error log with its digits masked.
+// scan is reported to the server's error log without its content. A zone
+// whose names may be damaged is shown to the user, who may read it again.
 int processScan(clPassDataDict &data, const QString &message, const QString &title);
 
-// The birth date of a zone ("yyMMdd"): taken as 19yy, and a century later
-// when that lies more than 99 years before today. Invalid when unreadable.
+// The birth date of a zone ("yyMMdd"): the latest such date that is not
+// after today. Invalid when unreadable.
 QDate birthDate(const QString &zoneDate, const QDate &today = QDate::currentDate());
 
+// True when both are the same document number: equal as they stand, or
+// equal once the issuing state's prefix ("CHE:") is taken from the one
+// that has it (numbers typed by hand carry none).
+bool sameDocumentNumber(const QString &stored, const QString &scanned);
+
+// True when a stored name is the one a zone writes as zoneName (as the
+// parser gives it): letter case, blanks, hyphens and apostrophes aside, with
+// accented letters in their zone form ("Müller" fits "Mueller" and "Muller").
+bool nameFitsZone(const QString &name, const QString &zoneName);
+
+// The name to keep when a zone's name replaces a stored one: the stored
+// name where it holds what a zone cannot carry (an apostrophe, an accent)
+// and fits the zone, otherwise the zone's.
+QString keptName(const QString &name, const QString &zoneName);
+
 // The scan's sex, expiry date and document type under the guest-record
-// columns that the hostel settings name for them, each translated by its
-// setting's map; a setting without a column is left out.
-QMap<QString, QString> scannerDetailFields(const clPassDataDict &data);
+// keys that the hostel settings name for them ("feld" + running number to
+// read, "detail" + type + "-" + field to store), each translated by its
+// setting's map; a setting without a field is left out.
+enum DetailKeys { ReadingKeys, WritingKeys };
+QMap<QString, QString> scannerDetailFields(const clPassDataDict &data, DetailKeys keys = ReadingKeys);
 
 // True when a typed text is a complete, clean zone: it ends with a line
 // break, cleans up without filling any line, and starts with P, I, A or C.

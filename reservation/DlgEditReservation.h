@@ -245,6 +245,7 @@ private:
     int showPricePerNight(const QString &index);
     void placeForExtraHeight(int extraHeight);
     void refreshPersons();
+    void showPersonOnBed(int bedId);
     int searchPersonGastId();
 
     // Guests of the reservation (DlgEditReservation_guests.cpp)
@@ -259,6 +260,12 @@ private:
     // A scanned document for the selected person (DlgEditReservation_scan.cpp)
     void applyScan(const clPassDataDict &scan, const clGuestDict &guest, bool sameGuest,
                    int foundGuestId);
+    clGuestDict personGuest(const QString &index) const;
+    clGuestDict scannedGuest(const QString &index) const;
+    QMap<QString, QString> scannedGuestTexts() const;
+    void storeScannedGuests();
+    void editScannedGuest(const QString &index, int guestId, const clPassDataDict *scan,
+                          const QStringList &missing);
     void guestsChanged();
 
     // Admin view and its raw tables (DlgEditReservation_fields.cpp)
@@ -340,5 +347,14 @@ private:
     // opened for; empty for the main guest.
     QList<QPair<QPointer<DlgEditGuest>, QString>> newGuestTargets;
     QString lookUpPerson;
+    // Guests taken from scanned documents, by person index, stored with the
+    // reservation; one whose person has been given another guest since is
+    // void.
+    struct ScannedGuest
+    {
+        clGuestDict guest;
+        int linkedGuest = 0;
+    };
+    QMap<QString, ScannedGuest> scannedGuests;
     thEditResPersonenViewActions personActions;
 };

@@ -86,6 +86,9 @@ void DlgEditReservation::bedlist_edit(int command)
     clDict beds;
     if (!dialog.chosenBeds(beds))
         return;
+    // Persons move to other indexes below; their scanned guests go first.
+    if (!adding)
+        storeScannedGuests();
     int firstFree = personCount(record, personIdKey);
     if (!adding)
         firstFree = keepPersonsOnBeds(beds);
@@ -169,6 +172,7 @@ void DlgEditReservation::person_delete(int row)
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     if (!clCurrentUser::mayChange())
         return;
+    storeScannedGuests();
     personActions.enqueue(record, index.toInt());
 }
 
@@ -309,6 +313,7 @@ void DlgEditReservation::move_reservation(int bedId)
     const bool stored = rebookNow(true);
     refreshPersons();
     noteBedChange(stored);
+    showPersonOnBed(target);
 }
 
 // The person on the bed goes into a new reservation of the same group. The
@@ -332,6 +337,7 @@ void DlgEditReservation::split_reservation(int bedId)
         showMessage(tr("SplitBettNotEnoughBeds"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    storeScannedGuests();
     const clReservationDict before = record;
     clReservationDict part = splitOffPerson(person);
     if (!rebookNow(true)) {

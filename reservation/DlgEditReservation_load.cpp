@@ -266,6 +266,8 @@ void DlgEditReservation::loadReservation(bool reload)
         return;
     record = clDB::instance()->GetReservation(resNr);
     storedRecord = record;
+    // Scanned guests belong to the record they were read for.
+    scannedGuests.clear();
     if (!record.contains(QStringLiteral("res_nr"))) {
         ui->pushButtonToggleGrouping->setEnabled(!newUnused);
         return;
@@ -298,7 +300,7 @@ void DlgEditReservation::loadReservation(bool reload)
     fillDefaultExtras();
     refreshGuard = true;
     extrasModel->loadExtras(record);
-    personsModel->loadPersons(record);
+    personsModel->loadPersons(record, scannedGuestTexts());
     if (openedNew)
         computePersonPrice(false);
     refreshPersons();

@@ -94,7 +94,7 @@ void DlgEditReservation::showPersonDetail()
     } else {
         clDB *db = clDB::instance();
         moCommon *common = moCommon::instance();
-        const clGuestDict person = db->GetGast(guest);
+        const clGuestDict person = personGuest(i);
         ui->lineEditPersonName->setText(person.value(QStringLiteral("name")).toString());
         ui->lineEditPersonVorname->setText(person.value(QStringLiteral("vorname")).toString());
         const int birthday = person.value(QStringLiteral("geburtsdatum")).toInt();
@@ -201,7 +201,12 @@ void DlgEditReservation::placeForExtraHeight(int extraHeight)
 
 void DlgEditReservation::refreshPersons()
 {
-    personsModel->loadPersons(record);
+    personsModel->loadPersons(record, scannedGuestTexts());
+    // A person that left (split off, removed) leaves no selection behind.
+    if (selectedPerson >= personsModel->rowCount()) {
+        selectedPerson = -1;
+        personsView->clearSelection();
+    }
     updatePersonTitle();
     showPersonDetail();
     updateTotals();
@@ -251,15 +256,29 @@ void DlgEditReservation::on_lineEditPersonVorname_textChanged(const QString &)
     searchPersonGastId();
 }
 
+// After a save the stored order of the persons comes back: the panel goes
+// on with the person on that bed.
+void DlgEditReservation::showPersonOnBed(int bedId)
+{
+    for (int row = 0; row < personsModel->rowCount(); ++row) {
+        if (personsModel->bedId(row) == bedId) {
+            personsView->selectRow(row);
+            selectPerson(row);
+            return;
+        }
+    }
+}
+
 // The guest of this reservation whose names are typed in the panel, if any.
 int DlgEditReservation::searchPersonGastId()
 {
     const int guest =
         clDB::instance()
             ->QueryValue(QStringLiteral("SELECT gast_id FROM tgast LEFT JOIN tperson ON "
-                                        "id_gast=gast_id WHERE vorname LIKE ? AND name LIKE ? AND "
-                                        "id_reservation=?"),
-                         {ui->lineEditPersonVorname->text(), ui->lineEditPersonName->text(),
+                                        "id_gast=gast_id WHERE vorname LIKE ? ESCAPE '\\' AND "
+                                        "name LIKE ? ESCAPE '\\' AND id_reservation=?"),
+                         {likeEscaped(ui->lineEditPersonVorname->text()),
+                          likeEscaped(ui->lineEditPersonName->text()),
                           record.value(QStringLiteral("reservation_id")).toInt()})
             .toInt();
     ui->pushButtonPersonSet->setText(guest == 0 ? tr("Add/Set") : tr("Update"));
@@ -275,13 +294,15 @@ void DlgEditReservation::on_pushButtonPersonSet_clicked()
         return;
     clDB *db = clDB::instance();
     const int found = searchPersonGastId();
-    clGuestDict guest;
-    if (found == 0) {
+    // A scanned guest not yet stored keeps what the document gave.
+    clGuestDict guest = scannedGuest(selectedPersonIndex());
+    scannedGuests.remove(selectedPersonIndex());
+    if (guest.isEmpty() && found == 0) {
         guest.insert(QStringLiteral("gast_id"), 0);
         guest.insert(QStringLiteral("vorname"), ui->lineEditPersonVorname->text());
         guest.insert(QStringLiteral("name"), ui->lineEditPersonName->text());
         guest.insert(QStringLiteral("bemerkungen"), QString());
-    } else {
+    } else if (guest.isEmpty()) {
         guest = db->GetGast(found);
     }
     guest.insert(QStringLiteral("id_land"), ui->comboBoxPersonLand->currentData());

@@ -123,6 +123,7 @@ bool DlgEditReservation::guestAndStateTestsPass()
 // this editor read the reservation is not overwritten unasked.
 int DlgEditReservation::storeRecord()
 {
+    storeScannedGuests();
     clDB::MarkPaid(record);
     saveWithdrawn = false;
     clReservationDict saved = record;

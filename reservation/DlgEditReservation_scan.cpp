@@ -1,13 +1,19 @@
 // A passport or identity card read with the reader for the selected person:
 // the document's data go into that person's guest, another stored guest with
-// the same document, or a new guest, which is saved and linked at once.
+// the same document, or a new guest. The guest is written with the
+// reservation, so that a cancelled editor leaves nothing behind.
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
 
+#include "DlgEditGstPtr.h"
+#include "DlgEditGuest.h"
 #include "clDB.h"
 #include "clMsgBox.h"
 #include "clPassReader.h"
 #include "moCommon.h"
+#include "sqlText.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -18,41 +24,67 @@ QString text(const clDict &record, const char *key)
     return record.value(QLatin1String(key)).toString();
 }
 
-bool sameText(const QString &a, const QString &b)
+QString birthDateKey(const clPassDataDict &scan)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    const QDate birth = clPassReader::birthDate(text(scan, "geburtsdatum"));
+    return birth.isValid() ? dateKeyText(birth) : QString();
 }
 
-// A guest without a stored document is the same person when country and
-// names agree; one with a document only when it is this document.
+bool sameNames(const clDict &guest, const clPassDataDict &scan)
+{
+    return clPassReader::nameFitsZone(text(guest, "name"), text(scan, "name"))
+           && clPassReader::nameFitsZone(text(guest, "vorname"), text(scan, "vornamen"));
+}
+
+// A guest with a stored document is the same person only with this
+// document; one without, when the names agree and so does the birth date
+// (or, where none is stored, the country).
 bool isSameGuest(const clPassDataDict &scan, const clGuestDict &guest)
 {
     const bool sameCountry = scan.value(QStringLiteral("wohnland")).toInt()
                              == guest.value(QStringLiteral("id_land")).toInt();
-    if (text(guest, "pass_nummer").isEmpty()) {
-        return sameCountry && sameText(text(guest, "name"), text(scan, "name"))
-               && sameText(text(guest, "vorname"), text(scan, "vornamen"));
-    }
-    return sameCountry && text(guest, "pass_nummer") == text(scan, "passnummer");
+    if (!text(guest, "pass_nummer").isEmpty())
+        return sameCountry && clPassReader::sameDocumentNumber(text(guest, "pass_nummer"), text(scan, "passnummer"));
+    const QString birth = text(guest, "geburtsdatum");
+    const bool knownBirth = birth.size() == 8;
+    return sameNames(guest, scan) && (knownBirth ? birth == birthDateKey(scan) : sameCountry);
 }
 
-QString likeText(QString value)
-{
-    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    value.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    value.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return value;
-}
-
-// Another stored guest who holds this document, 0 when there is none.
+// Another stored guest of this document, with or without the state's
+// prefix in front of the number, or (holding no number) of these names and
+// this birth date; 0 when there is none.
 int guestWithDocument(const clPassDataDict &scan)
 {
-    return clDB::instance()
-        ->QueryValue(QStringLiteral("SELECT gast_id FROM tgast WHERE pass_nummer=? "
-                                    "AND vorname LIKE ? ESCAPE '\\' AND name LIKE ? ESCAPE '\\'"),
-                     {text(scan, "passnummer"), likeText(text(scan, "vornamen")),
-                      likeText(text(scan, "name"))})
-        .toInt();
+    clDB *db = clDB::instance();
+    const QString number = text(scan, "passnummer");
+    const QString bare = number.section(QLatin1Char(':'), -1);
+    QSqlQuery candidates = db->OpenQuery(
+        QStringLiteral("SELECT gast_id, name, vorname, pass_nummer, geburtsdatum FROM tgast"
+                       " WHERE pass_nummer IN (?, ?) OR (pass_nummer='' AND geburtsdatum=?)"
+                       " ORDER BY gast_id"),
+        {number, bare, birthDateKey(scan).isEmpty() ? QVariant() : QVariant(birthDateKey(scan))});
+    while (candidates.next()) {
+        const clDict guest = {{QStringLiteral("name"), candidates.value(1)},
+                              {QStringLiteral("vorname"), candidates.value(2)}};
+        const QString stored = candidates.value(3).toString();
+        if ((stored.isEmpty() || clPassReader::sameDocumentNumber(stored, number)) && sameNames(guest, scan))
+            return candidates.value(0).toInt();
+    }
+    return 0;
+}
+
+// The persons table's line for a guest not yet stored, as the stored ones
+// are summed up: names, country of residence, then the passport country.
+QString shortInfo(const clGuestDict &guest)
+{
+    clDB *db = clDB::instance();
+    const auto abbreviation = [db](const QVariant &country) {
+        return db->QueryValue(QStringLiteral("SELECT abk FROM tland WHERE land_id=?"), {country}).toString();
+    };
+    return text(guest, "name") + QStringLiteral(", ") + text(guest, "vorname") + QStringLiteral(", ")
+           + abbreviation(guest.value(QStringLiteral("id_land")))
+           + (text(guest, "pass_nummer").trimmed().isEmpty() ? QStringLiteral(" - ") : QStringLiteral(" # "))
+           + abbreviation(guest.value(QStringLiteral("id_passland")));
 }
 
 } // namespace
@@ -85,18 +117,25 @@ void DlgEditReservation::on_pushButtonPassReader_clicked()
                    != QMessageBox::Yes)
             break;
     }
-    if (read) {
-        const clGuestDict guest = db->GetGast(guestId);
-        const bool same = !alwaysNewGuest && isSameGuest(scan, guest);
-        const int found = alwaysNewGuest || same ? 0 : guestWithDocument(scan);
-        applyScan(scan, guest, same, found);
+    if (!read) {
+        editScannedGuest(index, guestId, nullptr, {});
+        return;
     }
-    const int current = record.value(guestKey + index).toInt();
+    const clGuestDict guest = personGuest(index);
+    const bool same = !alwaysNewGuest && isSameGuest(scan, guest);
+    const int found = alwaysNewGuest || same ? 0 : guestWithDocument(scan);
+    applyScan(scan, guest, same, found);
+
     QStringList missing;
     QString missingText;
-    if (read && db->TestGuestData(db->GetGast(current), missingText, missing))
+    const clGuestDict scanned = scannedGuest(index);
+    if (db->TestGuestData(scanned, missingText, missing))
         return;
-    moCommon::instance()->EditGuestDlg(holder(), nullptr, current, QString(), QString(), 0, missing);
+    // The guest editor takes the document and asks for what it lacks; the
+    // guest is stored when the user saves it there.
+    scannedGuests.remove(index);
+    refreshPersons();
+    editScannedGuest(index, scanned.value(QStringLiteral("gast_id")).toInt(), &scan, missing);
 }
 
 void DlgEditReservation::applyScan(const clPassDataDict &scan, const clGuestDict &guest,
@@ -108,25 +147,88 @@ void DlgEditReservation::applyScan(const clPassDataDict &scan, const clGuestDict
         target = db->GetGast(foundGuestId);
     else if (sameGuest)
         target = guest;
-    else
-        target = {{QStringLiteral("gast_id"), 0}, {QStringLiteral("bemerkungen"), QString()}};
-    target.insert(QStringLiteral("vorname"), text(scan, "vornamen"));
-    target.insert(QStringLiteral("name"), text(scan, "name"));
+    else {
+        // Every detail field present (empty), so that the test of the
+        // hostel's mandatory data sees what is missing.
+        target = db->GetGast(0);
+        target.insert(QStringLiteral("gast_id"), 0);
+        target.insert(QStringLiteral("bemerkungen"), QString());
+    }
+    target.insert(QStringLiteral("vorname"), clPassReader::keptName(text(target, "vorname"), text(scan, "vornamen")));
+    target.insert(QStringLiteral("name"), clPassReader::keptName(text(target, "name"), text(scan, "name")));
     target.insert(QStringLiteral("id_land"), scan.value(QStringLiteral("wohnland")).toInt());
-    const QDate birth = clPassReader::birthDate(text(scan, "geburtsdatum"));
-    if (birth.isValid())
-        target.insert(QStringLiteral("geburtsdatum"), birth.toString(QStringLiteral("yyyyMMdd")));
+    const QString birth = birthDateKey(scan);
+    if (!birth.isEmpty())
+        target.insert(QStringLiteral("geburtsdatum"), birth);
     target.insert(QStringLiteral("pass_nummer"), text(scan, "passnummer"));
     target.insert(QStringLiteral("id_passland"), scan.value(QStringLiteral("nationalitaet")).toInt());
-    const QMap<QString, QString> details = clPassReader::scannerDetailFields(scan);
-    for (auto it = details.cbegin(); it != details.cend(); ++it)
-        target.insert(it.key(), it.value());
+    for (const auto keys : {clPassReader::ReadingKeys, clPassReader::WritingKeys}) {
+        const QMap<QString, QString> details = clPassReader::scannerDetailFields(scan, keys);
+        for (auto it = details.cbegin(); it != details.cend(); ++it)
+            target.insert(it.key(), it.value());
+    }
 
-    const int saved = db->UpdateGast(target);
-    if (saved != 0)
-        record.insert(guestKey + selectedPersonIndex(), saved);
+    const QString index = selectedPersonIndex();
+    if (foundGuestId >= 1)
+        record.insert(guestKey + index, foundGuestId);
+    scannedGuests.insert(index, {target, record.value(guestKey + index).toInt()});
     showMainGuest();
     refreshPersons();
     buildCardMenu();
     setModified();
+}
+
+clGuestDict DlgEditReservation::scannedGuest(const QString &index) const
+{
+    const auto scanned = scannedGuests.constFind(index);
+    if (scanned == scannedGuests.cend() || record.value(guestKey + index).toInt() != scanned->linkedGuest)
+        return clGuestDict();
+    return scanned->guest;
+}
+
+clGuestDict DlgEditReservation::personGuest(const QString &index) const
+{
+    const clGuestDict scanned = scannedGuest(index);
+    return scanned.isEmpty() ? clDB::instance()->GetGast(record.value(guestKey + index).toInt()) : scanned;
+}
+
+QMap<QString, QString> DlgEditReservation::scannedGuestTexts() const
+{
+    QMap<QString, QString> texts;
+    for (auto it = scannedGuests.cbegin(); it != scannedGuests.cend(); ++it) {
+        const clGuestDict guest = scannedGuest(it.key());
+        if (!guest.isEmpty())
+            texts.insert(it.key(), shortInfo(guest));
+    }
+    return texts;
+}
+
+// Saving the reservation saves the scanned guests first and links each to
+// its person; a guest the data layer refused leaves the person's former one.
+void DlgEditReservation::storeScannedGuests()
+{
+    QMap<QString, clGuestDict> guests;
+    for (auto it = scannedGuests.cbegin(); it != scannedGuests.cend(); ++it)
+        guests.insert(it.key(), scannedGuest(it.key()));
+    scannedGuests.clear();
+    for (auto it = guests.begin(); it != guests.end(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        const int saved = clDB::instance()->UpdateGast(it.value());
+        if (saved != 0)
+            record.insert(guestKey + it.key(), saved);
+    }
+}
+
+void DlgEditReservation::editScannedGuest(const QString &index, int guestId, const clPassDataDict *scan,
+                                          const QStringList &missing)
+{
+    moCommon *common = moCommon::instance();
+    const int open = common->guestHolders().size();
+    if (guestId == 0)
+        newGuestPerson = index;
+    common->EditGuestDlg(holder(), nullptr, guestId, QString(), QString(), 0, missing);
+    const QList<DlgEditGstPtr *> holders = common->guestHolders();
+    if (scan && holders.size() > open && holders.last()->editor())
+        holders.last()->editor()->fillFromPassData(*scan);
 }

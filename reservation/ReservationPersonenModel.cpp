@@ -20,7 +20,8 @@ ReservationPersonenModel::ReservationPersonenModel(QObject *parent)
 {
 }
 
-void ReservationPersonenModel::loadPersons(const clReservationDict &record)
+void ReservationPersonenModel::loadPersons(const clReservationDict &record,
+                                           const QMap<QString, QString> &guestTexts)
 {
     clDB *db = clDB::instance();
     const clDict ageGroups = moCommon::instance()->ageCategoryAbbreviations();
@@ -33,7 +34,9 @@ void ReservationPersonenModel::loadPersons(const clReservationDict &record)
         if (record.contains(QStringLiteral("id_alterskat") + n))
             ageGroup = ageGroups.value(record.value(QStringLiteral("id_alterskat") + n).toString())
                            .toString();
-        const QString guestText = db ? db->GetGastShortInfo(guest, true) : QString();
+        const QString guestText = guestTexts.contains(n) ? guestTexts.value(n)
+                                  : db                    ? db->GetGastShortInfo(guest, true)
+                                                          : QString();
         const bool conflict = record.value(QStringLiteral("konflikt") + n).toInt() != 0;
         m_rows.append(clPersonRow(
             n, guest, record.value(QStringLiteral("bett-N") + n).toString(),

@@ -20,7 +20,9 @@ public:
 
     explicit ReservationPersonenModel(QObject *parent = nullptr);
 
-    void loadPersons(const clReservationDict &record);
+    // guestTexts: by person index, the line of a guest not yet stored.
+    void loadPersons(const clReservationDict &record,
+                     const QMap<QString, QString> &guestTexts = QMap<QString, QString>());
     void rowChanged(int row);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -3791,4 +3791,11 @@ Trotzdem verschieben?</translation>
         <translation>Es konnte kein Programm zum Drucken von %1 gestartet werden. Die Datei ist im Ordner %2 gespeichert und kann dort gedruckt werden.</translation>
     </message>
 </context>
+<context>
+    <name>clPassReader</name>
+    <message>
+        <source>PassReaderNamesDoubtful</source>
+        <translation>Die Namen wurden vielleicht falsch gelesen (keine Prüfziffer deckt sie). Das Dokument noch einmal lesen? Mit Nein werden sie so übernommen:</translation>
+    </message>
+</context>
 </TS>

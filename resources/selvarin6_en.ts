@@ -3791,4 +3791,11 @@ Move it anyway?</translation>
         <translation>No program could be started to print %1. The file is saved in the folder %2: print it from there.</translation>
     </message>
 </context>
+<context>
+    <name>clPassReader</name>
+    <message>
+        <source>PassReaderNamesDoubtful</source>
+        <translation>The names may have been read wrongly (no check digit covers them). Read the document again? No takes them as read:</translation>
+    </message>
+</context>
 </TS>

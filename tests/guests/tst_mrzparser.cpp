@@ -1,4 +1,5 @@
 #include "clDB.h"
+#include "clMrzZone.h"
 #include "clPassReader.h"
 #include "clTestDB.h"
 
@@ -47,6 +48,14 @@ private slots:
     void changedDigitIsNotRead();
     void damagedZones_data();
     void damagedZones();
+    void namesIntact_data();
+    void namesIntact();
+    void birthDate_data();
+    void birthDate();
+    void namesKeptFromTheRegister_data();
+    void namesKeptFromTheRegister();
+    void documentNumbers_data();
+    void documentNumbers();
     void namesWithoutSeparator();
     void unknownCountryAndShortBirthDate();
 
@@ -97,19 +106,35 @@ void tst_MrzParser::readsZones_data()
     // name, vornamen, geburtsdatum, geschlecht, passnummer, ablaufdatum, dokumenttyp
     QTest::newRow("passport") << zone(passport)
                               << QStringList{"Van Der Berg", "Johanna Maria", "000229", "F",
-                                             "NLD:XR4711", "310115", "P<"}
+                                             "NLD:XR4711", "310115", "TD3"}
                               << 7 << 7 << "TD3 P NLD len=90/2 fix=- cs=ok";
     QTest::newRow("card") << zone(card)
                           << QStringList{"Huber", "Lukas Johann Peter", "991231", "M",
-                                         "AUT:K7Q30915", "290630", "ID"}
+                                         "AUT:K7Q30915", "290630", "TD1"}
                           << 2 << 2 << "TD1 ID AUT len=93/3 fix=- cs=ok";
     QTest::newRow("two-line card") << zone(germanCard)
                                    << QStringList{"Schmidt", "Klara", "850704", "F",
-                                                  "DEU:L01X00T47", "300704", "I<"}
+                                                  "DEU:L01X00T47", "300704", "TD2"}
                                    << 1 << 1 << "TD2 I DEU len=74/2 fix=- cs=ok";
+    // A card number of twelve characters: the filler in place of its check
+    // digit, the rest and its digit in the optional data.
+    const QStringList longNumber = {QStringLiteral("IDAUTK7Q30915A<B121<<<<<<<<<<<"),
+                                    QStringLiteral("9912315M2906302AUT<<<<<<<<<<<8"), card.at(2)};
+    QTest::newRow("card number running on") << zone(longNumber)
+                                            << QStringList{"Huber", "Lukas Johann Peter", "991231", "M",
+                                                           "AUT:K7Q30915AB12", "290630", "TD1"}
+                                            << 2 << 2 << "TD1 ID AUT len=93/3 fix=- cs=ok";
+    // A character of two code units counts as one: the fields behind it
+    // stay where they are.
+    QString astral = zone(passport);
+    astral.replace(6, 1, QStringLiteral("\U0001F600"));
+    QTest::newRow("character outside the BMP") << astral
+                                               << QStringList{"V N Der Berg", "Johanna Maria", "000229", "F",
+                                                              "NLD:XR4711", "310115", "TD3"}
+                                               << 7 << 7 << "TD3 P NLD len=90/2 fix=- cs=ok";
     QTest::newRow("typed with an extra line and carriage returns")
         << "\r\nREADER 2.1\r\n" + passport.join("\r\n") + "\r\n"
-        << QStringList{"Van Der Berg", "Johanna Maria", "000229", "F", "NLD:XR4711", "310115", "P<"}
+        << QStringList{"Van Der Berg", "Johanna Maria", "000229", "F", "NLD:XR4711", "310115", "TD3"}
         << 7 << 7 << "TD3 P NLD len=106/4 fix=drop1 cs=ok";
 }
 
@@ -193,6 +218,100 @@ void tst_MrzParser::damagedZones()
     QTEST(trace, "trace");
     QCOMPARE(data.size(), 9);
     QVERIFY(data.value("name").toString() != "Stale");
+}
+
+void tst_MrzParser::namesIntact_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("intact");
+    QStringList dropped = passport;
+    dropped[0].remove(14, 1); // VAN<DER<BERG becomes VAN<DER<BRG, the line one short
+    QStringList lowerCase = passport;
+    lowerCase[0][6] = QLatin1Char('a');
+    QStringList accented = passport;
+    accented[0][6] = QChar(0x00C4);
+    QStringList shortSecondLine = passport;
+    shortSecondLine[1].chop(1);
+    QStringList cardNameShort = card;
+    cardNameShort[2].chop(3);
+    QTest::newRow("clean passport") << zone(passport) << true;
+    QTest::newRow("key dropped in the surname") << zone(dropped) << false;
+    QTest::newRow("lower-case letter") << zone(lowerCase) << false;
+    QTest::newRow("accented letter") << zone(accented) << false;
+    QTest::newRow("other line short") << zone(shortSecondLine) << true;
+    QTest::newRow("card name line short") << zone(cardNameShort) << false;
+    QTest::newRow("clean card") << zone(card) << true;
+    QTest::newRow("no zone") << QStringLiteral("hello\n") << true;
+}
+
+void tst_MrzParser::namesIntact()
+{
+    QFETCH(QString, text);
+    QTEST(clMrzZone::namesIntact(text), "intact");
+}
+
+void tst_MrzParser::birthDate_data()
+{
+    QTest::addColumn<QString>("zoneDate");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("birth");
+    const QDate today(2026, 12, 12);
+    QTest::newRow("this century") << "050312" << today << QDate(2005, 3, 12);
+    QTest::newRow("last century") << "300312" << today << QDate(1930, 3, 12);
+    QTest::newRow("earlier this year") << "261201" << today << QDate(2026, 12, 1);
+    QTest::newRow("later this year is a century ago") << "261225" << today << QDate(1926, 12, 25);
+    QTest::newRow("leap day") << "000229" << today << QDate(2000, 2, 29);
+    QTest::newRow("unreadable") << "0503<<" << today << QDate();
+}
+
+void tst_MrzParser::birthDate()
+{
+    QFETCH(QString, zoneDate);
+    QFETCH(QDate, today);
+    QTEST(clPassReader::birthDate(zoneDate, today), "birth");
+}
+
+void tst_MrzParser::namesKeptFromTheRegister_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("zoneName");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("apostrophe") << "O'Brien" << "Obrien" << "O'Brien";
+    QTest::newRow("umlaut written out") << QString::fromUtf8("Müller") << "Mueller" << QString::fromUtf8("Müller");
+    QTest::newRow("umlaut without its dots") << QString::fromUtf8("Müller") << "Muller" << QString::fromUtf8("Müller");
+    QTest::newRow("accent and hyphen") << QString::fromUtf8("Jean-Frédéric") << "Jean Frederic"
+                                       << QString::fromUtf8("Jean-Frédéric");
+    QTest::newRow("sharp s") << QString::fromUtf8("Strauß") << "Strauss" << QString::fromUtf8("Strauß");
+    QTest::newRow("letter case alone takes the zone") << "VAN DER BERG" << "Van Der Berg" << "Van Der Berg";
+    QTest::newRow("another name") << "O'Brien" << "Obrian" << "Obrian";
+    QTest::newRow("new guest") << "" << "Obrien" << "Obrien";
+}
+
+void tst_MrzParser::namesKeptFromTheRegister()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, zoneName);
+    QTEST(clPassReader::keptName(stored, zoneName), "kept");
+}
+
+void tst_MrzParser::documentNumbers_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("scanned");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("as scanned") << "CHE:C17933559" << "CHE:C17933559" << true;
+    QTest::newRow("typed without the state") << "C17933559" << "CHE:C17933559" << true;
+    QTest::newRow("another state") << "DEU:C17933559" << "CHE:C17933559" << false;
+    QTest::newRow("letter case matters") << "c17933559" << "CHE:C17933559" << false;
+    QTest::newRow("another number") << "C17933558" << "CHE:C17933559" << false;
+    QTest::newRow("empty") << "" << "CHE:" << false;
+}
+
+void tst_MrzParser::documentNumbers()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, scanned);
+    QTEST(clPassReader::sameDocumentNumber(stored, scanned), "same");
 }
 
 void tst_MrzParser::namesWithoutSeparator()

@@ -124,6 +124,10 @@ private slots:
     void editorTakesTheScan();
     void editorAsksOnAConflict_data();
     void editorAsksOnAConflict();
+    void doubtfulNamesAreReadAgain_data();
+    void doubtfulNamesAreReadAgain();
+    void editorTakesTheSameNumberWithoutItsState();
+    void conflictKeepsTheStoredGuest();
     void editorOffersAnotherTry();
 
 private:
@@ -222,9 +226,12 @@ void tst_PassScan::unreadableScanIsReportedWithoutDigits()
              QVariant("PassReader 11"));
     const QString report =
         mainValue("SELECT meldung FROM serror ORDER BY error_id DESC").toString();
-    QVERIFY2(report.contains("TD3 P NLD len=90/2 fix=- cs=err\nP<NLDVAN<DER<BERG<<JOHANNA"),
+    // Where the parse stopped and the zone's form, nothing of the guest.
+    QVERIFY2(report.contains("TD3 P len=90/2 fix=- cs=err\nA<AAAAAA<AAA<AAAA<<AAAAAAA<AAAAA<<<"),
              qPrintable(report));
-    QVERIFY2(report.contains("XR....<<<.NLD......."), qPrintable(report));
+    QVERIFY2(report.contains("AA9999<<<9AAA9999999A9999999<<<"), qPrintable(report));
+    for (const char *data : {"NLD", "BERG", "JOHANNA", "XR", "F3"})
+        QVERIFY2(!report.contains(QLatin1String(data)), data);
     // What the local parse read stays in the record.
     QCOMPARE(data.value("name").toString(), QString("Van Der Berg"));
 }
@@ -348,6 +355,83 @@ void tst_PassScan::editorAsksOnAConflict()
     QVERIFY(asked);
     QCOMPARE(child<QLineEdit>(editor, "lineEditName")->text(),
              taken ? QString("Van Der Berg") : storedName);
+}
+
+// A key dropped in the names leaves a zone whose digits check: the user
+// sees the names and reads the document again, or takes it as it is.
+void tst_PassScan::doubtfulNamesAreReadAgain_data()
+{
+    QString dropped = passport;
+    dropped.remove(14, 1);
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("read again") << QStringList{dropped, passport} << int(QMessageBox::Yes) << "Van Der Berg";
+    QTest::newRow("taken as read") << QStringList{dropped} << int(QMessageBox::No) << "Van Der Brg";
+}
+
+void tst_PassScan::doubtfulNamesAreReadAgain()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(int, answer);
+    m_station->answers().answers.insert("PassReaderNamesDoubtful", QMessageBox::StandardButton(answer));
+    clPassDataDict data;
+    answerScans(typed, "pushButtonOk");
+    QCOMPARE(clPassReader::processScan(data, "Please scan", "Scan"), int(clPassReader::ScanRead));
+    QTEST(data.value("name").toString(), "name");
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QVERIFY(m_station->answers().shown().first().text.contains("Van Der Brg, Johanna Maria"));
+    QCOMPARE(m_station->sent().count("parsescantext.php"), typed.size());
+}
+
+// The stored number was typed without the issuing state, which the zone
+// puts in front: it is the same document, taken without a question.
+void tst_PassScan::editorTakesTheSameNumberWithoutItsState()
+{
+    const int guestId = db()->QueryValue("SELECT gast_id FROM tgast WHERE name<>'' ORDER BY gast_id LIMIT 1").toInt();
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET pass_nummer='XR4711', id_land=7 WHERE gast_id=?", {guestId}));
+    DlgEditGuest *editor = openEditor(guestId);
+    QVERIFY(editor);
+    bool asked = false;
+    QPointer<QTimer> conflict = answerConflict("pushButtonEditGuestData", &asked);
+    answerScan(passport, "pushButtonOk");
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonPassReader"), Qt::LeftButton);
+    delete conflict;
+    QVERIFY(!asked);
+    QCOMPARE(child<QLineEdit>(editor, "lineEditAusweisnummer")->text(), QString("NLD:XR4711"));
+}
+
+// Return in the conflict dialog keeps the stored guest; and taking the
+// document keeps a stored name that the zone can only write plainly.
+void tst_PassScan::conflictKeepsTheStoredGuest()
+{
+    const int guestId = db()->QueryValue("SELECT gast_id FROM tgast WHERE name<>'' ORDER BY gast_id LIMIT 1").toInt();
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET name=?, vorname='Johanna Maria', pass_nummer='OTHER1',"
+                          " id_land=7 WHERE gast_id=?",
+                          {QString::fromUtf8("van der Bérg"), guestId}));
+    DlgEditGuest *editor = openEditor(guestId);
+    QVERIFY(editor);
+    auto *pressReturn = new QTimer;
+    QObject::connect(pressReturn, &QTimer::timeout, [pressReturn] {
+        auto *dialog = qobject_cast<DlgPassReaderConflict *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        pressReturn->deleteLater();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    pressReturn->start(10);
+    answerScan(passport, "pushButtonOk");
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonPassReader"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(editor, "lineEditAusweisnummer")->text(), QString("OTHER1"));
+
+    bool asked = false;
+    QPointer<QTimer> conflict = answerConflict("pushButtonUsePassData", &asked);
+    answerScan(passport, "pushButtonOk");
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonPassReader"), Qt::LeftButton);
+    delete conflict;
+    QVERIFY(asked);
+    QCOMPARE(child<QLineEdit>(editor, "lineEditAusweisnummer")->text(), QString("NLD:XR4711"));
+    QCOMPARE(child<QLineEdit>(editor, "lineEditName")->text(), QString::fromUtf8("van der Bérg"));
 }
 
 void tst_PassScan::editorOffersAnotherTry()

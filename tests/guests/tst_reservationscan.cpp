@@ -3,7 +3,9 @@
 #include "DlgEditResPtr.h"
 #include "DlgEditReservation.h"
 #include "DlgInput.h"
+#include "DlgSetZusatzStandard.h"
 #include "ReservationPersonenView.h"
+#include "clAnswerScript.h"
 #include "clDB.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
@@ -11,6 +13,8 @@
 #include "sqlText.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
@@ -51,14 +55,19 @@ private slots:
     void cleanup();
 
     void sameGuestTakesTheDocument();
+    void numberWithoutItsStateIsTheSameDocument();
     void otherDocumentMakesANewGuest();
+    void cancelledEditorLeavesNothing();
 
 private:
     clDB *db() const { return m_station->db(); }
     DlgEditReservation *openWithPersonGuest(int &guestId);
     void scanForFirstPerson(DlgEditReservation *editor);
+    QString documentDetails(int guestId);
+    void save(DlgEditReservation *editor);
 
     std::unique_ptr<clReplayStation> m_station;
+    QTimer m_defaultsAnswer;
     int m_resNr = 0;
 };
 
@@ -70,6 +79,12 @@ void tst_ReservationScan::initTestCase()
     moCommon::instance()->loadLookupLists();
     moCommon::instance()->setLanguage("en");
     moCommon::instance()->setPassReaderEnabled(true);
+    // The demo hostel asks before a save that leaves extras off their default.
+    connect(&m_defaultsAnswer, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    m_defaultsAnswer.start(20);
     // A stay ahead with one person, who has a guest of his own.
     m_resNr = m_station
                   ->serverValue("SELECT res_nr FROM treservation r WHERE status NOT IN (3,5,6) "
@@ -117,8 +132,25 @@ void tst_ReservationScan::scanForFirstPerson(DlgEditReservation *editor)
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPassReader"), Qt::LeftButton);
 }
 
-// No stored document, the same country and the names in other letters: the
-// person's own guest takes the document and its letters.
+// The scanned details of the demo hostel's document type, as stored.
+QString tst_ReservationScan::documentDetails(int guestId)
+{
+    return m_station
+        ->serverValue("SELECT feld1 || '/' || feld2 || '/' || feld3 FROM tgastdetail WHERE id_gast=? AND "
+                      "id_detailtyp=(SELECT detailtyp_id FROM tdetailtyp WHERE titel_en='Document')",
+                      {guestId})
+        .toString();
+}
+
+void tst_ReservationScan::save(DlgEditReservation *editor)
+{
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+}
+
+// No stored document, the same birth date and the names in other letters:
+// the person's own guest takes the document and its letters, with the saved
+// reservation and not before.
 void tst_ReservationScan::sameGuestTakesTheDocument()
 {
     int guestId = 0;
@@ -126,20 +158,41 @@ void tst_ReservationScan::sameGuestTakesTheDocument()
     QVERIFY(editor);
     QVERIFY(guestId > 0);
     QVERIFY(db()->ExecSQL("UPDATE tgast SET name='VAN DER BERG', vorname='johanna maria', "
-                          "pass_nummer='', id_land=7 WHERE gast_id=?",
+                          "pass_nummer='', id_land=7, geburtsdatum='20000229' WHERE gast_id=?",
                           {guestId}));
     scanForFirstPerson(editor);
+    QCOMPARE(editor->reservationRecord().value("id_gast0").toInt(), guestId);
+    QVERIFY(editor->isModified());
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPersonPassnummer")->text(), QString("NLD:XR4711"));
+    QCOMPARE(db()->GetGast(guestId).value("name").toString(), QString("VAN DER BERG"));
+    save(editor);
     const clGuestDict guest = db()->GetGast(guestId);
     QCOMPARE(guest.value("name").toString(), QString("Van Der Berg"));
     QCOMPARE(guest.value("vorname").toString(), QString("Johanna Maria"));
     QCOMPARE(guest.value("pass_nummer").toString(), QString("NLD:XR4711"));
     QCOMPARE(guest.value("geburtsdatum").toString(), QString("20000229"));
-    QCOMPARE(editor->reservationRecord().value("id_gast0").toInt(), guestId);
-    QVERIFY(editor->isModified());
+    QCOMPARE(documentDetails(guestId), QString("F/Passport/310115"));
+}
+
+// A stored number typed without the issuing state is the same document: the
+// guest takes the scan, no second guest is made.
+void tst_ReservationScan::numberWithoutItsStateIsTheSameDocument()
+{
+    int guestId = 0;
+    DlgEditReservation *editor = openWithPersonGuest(guestId);
+    QVERIFY(editor);
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET pass_nummer='XR4711', id_land=7 WHERE gast_id=?", {guestId}));
+    const int guests = m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt();
+    scanForFirstPerson(editor);
+    save(editor);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests);
+    QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString(),
+             QString("NLD:XR4711"));
 }
 
 // A stored document that differs only in letter case is another document:
-// a new guest is made for the person and the old one stays as it was.
+// a new guest is made for the person when the reservation is saved, and the
+// old one stays as it was.
 void tst_ReservationScan::otherDocumentMakesANewGuest()
 {
     int guestId = 0;
@@ -147,22 +200,38 @@ void tst_ReservationScan::otherDocumentMakesANewGuest()
     QVERIFY(editor);
     QVERIFY(db()->ExecSQL("UPDATE tgast SET pass_nummer='nld:xr4711', id_land=7 WHERE gast_id=?",
                           {guestId}));
-    const int guests = db()->QueryValue("SELECT COUNT(*) FROM tgast").toInt();
+    const int guests = m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt();
     scanForFirstPerson(editor);
-    const int newGuest = editor->reservationRecord().value("id_gast0").toInt();
-    QVERIFY(newGuest != guestId && newGuest != 0);
-    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast").toInt(), guests + 1);
-    QCOMPARE(db()->GetGast(newGuest).value("pass_nummer").toString(), QString("NLD:XR4711"));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests);
+    QVERIFY(moCommon::instance()->guestHolders().isEmpty());
+    const int resNr = editor->reservationNumber();
+    save(editor);
+    const int newGuest = m_station->serverValue("SELECT MAX(gast_id) FROM tgast WHERE pass_nummer='NLD:XR4711'").toInt();
+    QVERIFY(newGuest > 0 && newGuest != guestId);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests + 1);
+    QCOMPARE(documentDetails(newGuest), QString("F/Passport/310115"));
+    QCOMPARE(m_station->serverValue("SELECT p.id_gast FROM tperson p JOIN treservation r ON "
+                                    "p.id_reservation=r.reservation_id WHERE r.res_nr=?",
+                                    {resNr}).toInt(),
+             newGuest);
     QCOMPARE(db()->GetGast(guestId).value("pass_nummer").toString(), QString("nld:xr4711"));
-    // What the hostel requires and no document carries is asked for in the
-    // guest editor, opened for the new guest.
-    QString message;
-    QStringList missing;
-    if (!db()->TestGuestData(db()->GetGast(newGuest), message, missing)) {
-        const QList<DlgEditGstPtr *> holders = moCommon::instance()->guestHolders();
-        QVERIFY(!holders.isEmpty());
-        QCOMPARE(holders.last()->editor()->gastId(), newGuest);
-    }
+}
+
+// An editor closed without saving leaves no scanned guest behind.
+void tst_ReservationScan::cancelledEditorLeavesNothing()
+{
+    int guestId = 0;
+    DlgEditReservation *editor = openWithPersonGuest(guestId);
+    QVERIFY(editor);
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET pass_nummer='OTHER2', id_land=7 WHERE gast_id=?", {guestId}));
+    const int guests = m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt();
+    scanForFirstPerson(editor);
+    m_station->answers().answers.insert("MessageCheckSave", QMessageBox::No);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonClose"), Qt::LeftButton);
+    m_station->answers().answers.clear();
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests);
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE pass_nummer='NLD:XR4711'").toInt(), 0);
 }
 
 QTEST_MAIN(tst_ReservationScan)

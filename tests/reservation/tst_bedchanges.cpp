@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -45,6 +46,8 @@ private slots:
     void failedRemovalKeepsThePerson();
     void closingWhileARemovalRuns();
     void failedSplitRestoresTheSource();
+    void panelFollowsThePerson_data();
+    void panelFollowsThePerson();
     void splitTwoOfFourIntoTheGroup();
     void splitKeepsATypedFractionalQuantity();
 
@@ -493,6 +496,49 @@ void tst_bedchanges::closingWhileARemovalRuns()
     QCOMPARE(gone.count(), 1);
     // The first removal was running and is stored; the second was dropped.
     QCOMPARE(serverBeds(resNr), bedsAt({1, 2}));
+}
+
+// The panel goes on with the person the user worked on: after a move the
+// person on its new bed, after the last person left no empty one.
+void tst_bedchanges::panelFollowsThePerson_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("source");
+    QTest::newRow("move the first person") << int(ReservationPersonenView::MoveBed) << 0;
+    QTest::newRow("split off the last person") << int(ReservationPersonenView::SplitBed) << 2;
+}
+
+void tst_bedchanges::panelFollowsThePerson()
+{
+    QFETCH(int, command);
+    QFETCH(int, source);
+    const QList<int> beds = m_station->beds();
+    const int resNr = freshReservation(3);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const bool move = command == ReservationPersonenView::MoveBed;
+    const QString target = bedLabel(beds.at(3));
+    if (move) {
+        clEditorDriver::whenModal(this, "DlgInput", [target](QWidget *dialog) {
+            auto *choice = dialog->findChild<QComboBox *>();
+            choice->setCurrentIndex(choice->findText(target));
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        });
+    }
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(source)), command);
+    QTRY_COMPARE(recordBeds(editor->reservationRecord()), move ? bedsAt({1, 2, 3}) : bedsAt({0, 1}));
+    auto *persons = qobject_cast<ReservationPersonenModel *>(editor->personsTable()->model());
+    const int row = editor->selectedPersonRow();
+    QVERIFY(row < persons->rowCount());
+    const QString title = editor->findChild<QGroupBox *>("groupBoxPersonen")->title();
+    if (move) {
+        QCOMPARE(persons->bedId(row), beds.at(3));
+        QVERIFY2(title.endsWith(QString(" / 3")), qPrintable(title));
+    } else {
+        QCOMPARE(row, -1);
+        QVERIFY2(!title.contains(" / "), qPrintable(title));
+    }
 }
 
 // The right to save is granted for the shortened reservation, refused for
