@@ -235,6 +235,13 @@ public:
     QString GetGastShortInfo(int gastId, bool shortForm);
     int UpdateGast(clGuestDict &record);
     bool DeleteGast(int gastId);
+    // The record as the server stores it: the detail fields the hostel keeps
+    // enciphered (card numbers) in their enciphered form.
+    clGuestDict withEncipheredFields(clGuestDict guest);
+    // The guest field the hostel lets reservations be searched by, as detail
+    // type × 10 + field number; 0 for none, and for a payment-card or
+    // enciphered field, which is never searched.
+    int searchableGuestField();
 
     // Prices (db_prices.cpp, db_pricelists.cpp)
     QString GetBedNightPrice(int bedId, const QDate &date, int ageCategory, int occupancy);

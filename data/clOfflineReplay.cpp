@@ -161,7 +161,8 @@ bool clOfflineReplay::sendGuest(Change &change)
         if (change.number < 0)
             record.insert(QStringLiteral("gast_id"), 0);
         addGuestCategories(record, change.number);
-        const clDict reply = send(QStringLiteral("updategast.php"), record, change.rows.first());
+        const clDict reply = send(QStringLiteral("updategast.php"), m_db.withEncipheredFields(record),
+                                  change.rows.first());
         const int serverNumber = reply.value(QStringLiteral("gast_id")).toInt();
         if (!clDB::ReplyOk(reply) || serverNumber <= 0) {
             logLine(QStringLiteral("guest %1 not taken").arg(change.number));

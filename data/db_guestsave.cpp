@@ -7,8 +7,22 @@
 #include "clRemoteDB.h"
 #include "clRequestKey.h"
 #include "clUpdateWaiter.h"
+#include "moCommon.h"
+#include "sqlQueryReaders.h"
+#include "sqlText.h"
+
+#include <QSqlQuery>
 
 namespace {
+
+const QString unusedFieldMarker = QStringLiteral("%%%---%%%");
+// The payment-card detail type: brand, holder, number and expiry.
+constexpr int paymentCardType = 2;
+
+bool isEnciphered(const QString &value)
+{
+    return value.startsWith(QLatin1String("$@2$")) || value.startsWith(QLatin1String("$@$"));
+}
 
 // Removes the guest from the replica; a guest the server never saw leaves
 // nothing to replay, a server guest leaves a "GD" row.
@@ -28,6 +42,42 @@ bool deleteGuestLocally(clDB &db, int gastId, const QString &key)
 
 } // namespace
 
+clGuestDict clDB::withEncipheredFields(clGuestDict guest)
+{
+    QSqlQuery types = OpenQuery(QStringLiteral("SELECT * FROM tdetailtyp WHERE id_hostel=0 or id_hostel=?")
+                                    + detailTypeOrderClause(),
+                                {moCommon::instance()->hostelId()});
+    for (int running = 0; types.next();) {
+        const QString type = sqlValue(types, QStringLiteral("detailtyp_id")).toString();
+        for (int field = 1; field <= 6; ++field, ++running) {
+            if (sqlValue(types, QLatin1String("crypt") + QString::number(field)).toInt() == 0)
+                continue;
+            for (const QString &key : {QLatin1String("detail") + type + QLatin1Char('-') + QString::number(field),
+                                       QLatin1String("feld") + QString::number(running)}) {
+                const QString value = guest.value(key).toString();
+                if (!value.isEmpty() && value != unusedFieldMarker && !isEnciphered(value))
+                    guest.insert(key, Encrypt(value));
+            }
+        }
+    }
+    return guest;
+}
+
+int clDB::searchableGuestField()
+{
+    const int setting = get_GlobalValue(QStringLiteral("SearchableGuestField")).trimmed().toInt();
+    const int type = setting / 10;
+    const int field = setting % 10;
+    if (type <= 0 || field < 1 || field > 6 || type == paymentCardType)
+        return 0;
+    const bool enciphered = QueryValue(QLatin1String("SELECT crypt") + QString::number(field)
+                                           + QLatin1String(" FROM tdetailtyp WHERE detailtyp_id=?"),
+                                       {type})
+                                .toInt()
+                            != 0;
+    return enciphered ? 0 : setting;
+}
+
 int clDB::UpdateGast(clGuestDict &record)
 {
     if (!record.contains(QStringLiteral("gast_id")))
@@ -39,7 +89,7 @@ int clDB::UpdateGast(clGuestDict &record)
 
     const QString key = clRequestKey::create();
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
-        clDict params = record;
+        clDict params = withEncipheredFields(record);
         params.insert(clRequestKey::field(), key);
         const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("updategast.php"), params);
         if (!ReplyOk(reply)) {

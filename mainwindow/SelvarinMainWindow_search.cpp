@@ -46,8 +46,8 @@ QString textMatches(clDB *db, const QString &text, QVariantList &values)
                         + like + QStringLiteral(" OR vorname") + like + QStringLiteral(" OR name") + like
                         + detail.arg(1).arg(6);
     values << containing << startingWith << startingWith << containing;
-    const int field = db->get_GlobalValue(QStringLiteral("SearchableGuestField")).trimmed().toInt();
-    if (field / 10 > 0 && field % 10 >= 1 && field % 10 <= 6) {
+    const int field = db->searchableGuestField();
+    if (field > 0) {
         statement += detail.arg(field / 10).arg(field % 10);
         values << startingWith;
     }

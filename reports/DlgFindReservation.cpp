@@ -140,7 +140,8 @@ void DlgFindReservation::distributeText(const QString &text)
 }
 
 // The hostel names one guest field as a detail type and a field number
-// ("12": type 1, field 2); without one the field stays hidden.
+// ("12": type 1, field 2); without one, or for a card field, the field
+// stays hidden.
 void DlgFindReservation::setupGuestField()
 {
     ui->label_7->hide();
@@ -148,7 +149,7 @@ void DlgFindReservation::setupGuestField()
     m_guestFieldTypeId = 0;
     m_guestFieldNo = 0;
     const QString setting = QStringLiteral("SearchableGuestField");
-    const int field = clDB::instance()->get_GlobalValue(setting).trimmed().toInt();
+    const int field = clDB::instance()->searchableGuestField();
     if (field == 0)
         return;
     m_guestFieldTypeId = field / 10;

@@ -28,6 +28,8 @@ private slots:
     void failedConflictSendKeepsTheQueue();
     void reasonRowsBesideManyQueuedChanges();
     void errorReportGoesOnlyWhenTaken();
+    void cardNumberIsStoredEnciphered_data();
+    void cardNumberIsStoredEnciphered();
     void emptyQueueCleansOccupancy();
     void rowsQueuedDuringTheReplayStay();
 
@@ -344,6 +346,39 @@ void tst_offlinereplay::errorReportGoesOnlyWhenTaken()
         sent = sent || (entry.fields.value("key") == "PassReader" && entry.fields.value("meldung").endsWith("|unreadable scan"));
     QVERIFY(sent);
     QVERIFY(m_station->queueRows().isEmpty());
+}
+
+void tst_offlinereplay::cardNumberIsStoredEnciphered_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("saved online") << false;
+    QTest::newRow("saved offline and replayed") << true;
+}
+
+// The hostel keeps card numbers enciphered: the server stores, and every
+// station receives, only the enciphered form, whichever way the guest went.
+void tst_offlinereplay::cardNumberIsStoredEnciphered()
+{
+    QFETCH(bool, offline);
+    const QString name = offline ? QStringLiteral("Kartenmann") : QStringLiteral("Kartenfrau");
+    const QString number = QStringLiteral("4111111111111111");
+    if (offline)
+        m_station->goOffline("test");
+    clDict guest = {{"gast_id", 0}, {"name", name}, {"vorname", "Olga"}, {"id_land", 0},
+                    {"detail2-1", "Visa"}, {"detail2-3", number}};
+    QVERIFY(db()->UpdateGast(guest) != 0);
+    if (offline)
+        QVERIFY(m_station->reconnect());
+    const int serverNumber = m_station->serverValue("SELECT MAX(gast_id) FROM tgast WHERE name=?", {name}).toInt();
+    QVERIFY(serverNumber > 0);
+    const QString stored = m_station
+                               ->serverValue("SELECT feld3 FROM tgastdetail WHERE id_gast=? AND id_detailtyp=2",
+                                             {serverNumber})
+                               .toString();
+    QVERIFY2(stored.startsWith("$@2$"), qPrintable(stored));
+    QCOMPARE(db()->Decrypt(stored), number);
+    m_station->applyServerChanges();
+    QCOMPARE(db()->GetGast(serverNumber).value("detail2-3").toString(), number);
 }
 
 void tst_offlinereplay::emptyQueueCleansOccupancy()

@@ -52,6 +52,8 @@ private slots:
     void filtersFindTheirReservations();
     void searchTextFillsTheFilters_data();
     void searchTextFillsTheFilters();
+    void cardFieldsAreNeverSearched_data();
+    void cardFieldsAreNeverSearched();
     void numberFieldSwitchesTheDateFilter();
     void visibleWindowKeepsItsFilters();
     void visibleWindowTakesTheModeAsked();
@@ -294,6 +296,30 @@ void tst_findreservation::searchTextFillsTheFilters()
     QCOMPARE(child<QLabel>("label_7")->text(), QStringLiteral("Membership"));
     QCOMPARE(child<QComboBox>("comboBoxStatus")->count(), 8);
     QCOMPARE(child<QComboBox>("comboBoxBookingChannel")->itemData(1).toString(), QStringLiteral("10"));
+}
+
+void tst_findreservation::cardFieldsAreNeverSearched_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("the hostel's own field") << "32" << true;
+    QTest::newRow("card number") << "23" << false;
+    QTest::newRow("card holder") << "22" << false;
+    QTest::newRow("enciphered field") << "41" << false;
+}
+
+// A card field never becomes a search field, whatever the hostel names.
+void tst_findreservation::cardFieldsAreNeverSearched()
+{
+    QFETCH(QString, field);
+    m_test->insert(QStringLiteral("tdetailtyp"),
+                   {{"detailtyp_id", 4}, {"id_hostel", 1}, {"pos", 2}, {"bez1_en", "Secret"}, {"crypt1", 1}});
+    QVERIFY(m_test->db()->ExecSQL("UPDATE thostelsetting SET value=? WHERE key='SearchableGuestField'", {field}));
+    m_dialog->initDialog(nullptr, QStringLiteral("4711"));
+    QTEST(!child<QLineEdit>("lineEditSearchField")->isHidden(), "offered");
+    QVERIFY(m_test->db()->ExecSQL("UPDATE thostelsetting SET value='32' WHERE key='SearchableGuestField'"));
+    m_test->db()->ExecSQL("DELETE FROM tdetailtyp WHERE detailtyp_id=4");
+    m_dialog->initDialog(nullptr, QString());
 }
 
 // A number is searched without dates; emptying the field brings the week back.
