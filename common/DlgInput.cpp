@@ -265,7 +265,7 @@ int DlgInput::scanInputState(const QString &text) const
         return 0;
     if (scanTextTest() && scanTextTest()(text))
         return 1;
-    static const QRegularExpression documentStart(QStringLiteral("^([P,I,A,C])"));
+    static const QRegularExpression documentStart(QStringLiteral("^[PIAC]"));
     if (!documentStart.match(text).hasMatch())
         return -1;
     const int lineBreaks = text.count(QLatin1Char('\n'));

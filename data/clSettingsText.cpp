@@ -58,7 +58,9 @@ private:
 
     // The separated form is decided by what is left of the text.
     bool separated() const { return m_position <= m_lastSeparator; }
-    void skip(int count) { m_position = qBound(m_position, m_position + count, m_text.size()); }
+    // A count taken from the text may be anything up to INT_MAX: it is cut
+    // to what is left before it is added.
+    void skip(int count) { m_position += qBound(0, count, m_text.size() - m_position); }
     // Distance to the next c, -1 when there is none, as the older reader
     // counted it on the rest of the text.
     int distanceTo(QChar c) const

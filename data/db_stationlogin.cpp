@@ -92,12 +92,13 @@ void clDB::StartupLogin(bool loggedIn, bool showDialog, bool offline)
                 // Demo data older than its limit is downloaded anew.
                 CheckDemoStart();
             }
-            const QString hash = CalcStationNameHash();
+            // The hash covers the login name the station logs in with, as
+            // the update thread's refresh of the name computes it later.
             set_Value(QStringLiteral("login_name"), loginName, false);
             set_Value(QStringLiteral("passwort"), password, true);
             set_Value(QStringLiteral("station_name"),
                       answer.value(QStringLiteral("station_name")).toString() + QLatin1Char('_')
-                          + hash,
+                          + CalcStationNameHash(),
                       false);
             m_ProxyServer = answer.value(QStringLiteral("proxyServer")).toString();
             m_ProxyPort = answer.value(QStringLiteral("proxyPort")).toString();

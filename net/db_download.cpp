@@ -46,7 +46,11 @@ bool clDB::UpSync()
         m_pCommon->Quit();
         return false;
     }
-    if (m_pRemoteDB->IsOnline(0) && !ReplayOfflineQueue())
+    // Before the first download the replica has no tables to tidy after a
+    // replay; queued changes always go before a download replaces them.
+    const bool replayDue = !get_Value(hashStructureKey).isEmpty()
+                           || QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltqueue")).toInt() > 0;
+    if (m_pRemoteDB->IsOnline(0) && replayDue && !ReplayOfflineQueue())
         m_pRemoteDB->SetOffline(QStringLiteral("UpSync"), QString(), QString());
     if (!m_pRemoteDB->IsOnline(0))
         return true;

@@ -166,6 +166,9 @@ void tst_SettingsText::malformed_data()
     QTest::newRow("unreadable number") << "i:zz|" << QVariant(0) << "";
     QTest::newRow("count beyond the items") << "a:999999:{s:1:\"a\"|i:1|}|" << QVariant(shortMap)
                                             << "";
+    // The length is added to the reading position only as far as text is left.
+    QTest::newRow("length of the largest integer") << "s:2147483647:\"abc\"|"
+                                                   << QVariant(QStringLiteral("abc\"\u00a7")) << "";
 }
 
 void tst_SettingsText::malformed()

@@ -140,8 +140,10 @@ void tst_StationLogin::startupLoginStoresWhatTheDialogReturns()
                       {QStringLiteral("proxyServer"), QString()},
                       {QStringLiteral("proxyPort"), 0}};
     });
-    const QString hashBefore = db->CalcStationNameHash();
     db->StartupLogin(false, false, false);
+    // The name the update thread's start stores for the later requests is
+    // the one the station logged in with.
+    const QString stationName = QStringLiteral("Front desk_") + db->CalcStationNameHash();
 
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().value(QStringLiteral("login_name")).toString(), QStringLiteral("demo"));
@@ -154,12 +156,10 @@ void tst_StationLogin::startupLoginStoresWhatTheDialogReturns()
     QCOMPARE(db->GetValue(QStringLiteral("passwort")), QStringLiteral("Kai7-Wend"));
     const QString stored = db->QueryValue(QStringLiteral("SELECT val FROM ltlokal WHERE name='passwort'")).toString();
     QVERIFY2(!stored.contains(QLatin1String("Kai7")), "password stored in plain text");
-    QCOMPARE(db->GetValue(QStringLiteral("station_name")),
-             QStringLiteral("Front desk_") + hashBefore);
+    QCOMPARE(db->GetValue(QStringLiteral("station_name")), stationName);
     const auto logins = m_server->journal().entries(QStringLiteral("login.php"));
     QCOMPARE(logins.last().fields.value(QStringLiteral("login_name")), QStringLiteral("riverside"));
-    QCOMPARE(logins.last().fields.value(QStringLiteral("station_name")),
-             QStringLiteral("Front desk_") + hashBefore);
+    QCOMPARE(logins.last().fields.value(QStringLiteral("station_name")), stationName);
 }
 
 // Each refusal is told, with the server's reason; the dialog comes back

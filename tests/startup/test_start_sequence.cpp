@@ -123,8 +123,13 @@ void TestStartSequence::freshFolderWithTheDemonstrationAccount()
 {
     QTemporaryDir home;
     const QString folder = prepareFolder(home, false);
+    srv->journal().clear();
     const QStringList lines = runProgram(home, {QStringLiteral("demo"), QString(), DemoAccounts::managerLogin(),
                                                 DemoAccounts::managerPassword()});
+    // Nothing of the start ran on a replica not yet downloaded.
+    for (const auto &report : srv->journal().entries(QStringLiteral("logerror.php")))
+        QVERIFY2(!report.fields.value(QStringLiteral("meldung")).contains(QLatin1String("no such table")),
+                 qPrintable(report.fields.value(QStringLiteral("meldung"))));
     QVERIFY(lines.contains(QStringLiteral("DIALOG dlgLogin")));
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/velmarquist_DEMO.db")));
     // The demonstration database was downloaded before the user logged in.
