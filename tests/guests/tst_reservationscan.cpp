@@ -58,6 +58,7 @@ private slots:
     void numberWithoutItsStateIsTheSameDocument();
     void otherDocumentMakesANewGuest();
     void cancelledEditorLeavesNothing();
+    void wildcardsInTypedNamesMatchNoGuest();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -215,6 +216,21 @@ void tst_ReservationScan::otherDocumentMakesANewGuest()
                                     {resNr}).toInt(),
              newGuest);
     QCOMPARE(db()->GetGast(guestId).value("pass_nummer").toString(), QString("nld:xr4711"));
+}
+
+// "%" and "_" typed as names are letters, not wildcards: they name no
+// guest of the reservation, so "Set" would not overwrite one.
+void tst_ReservationScan::wildcardsInTypedNamesMatchNoGuest()
+{
+    int guestId = 0;
+    DlgEditReservation *editor = openWithPersonGuest(guestId);
+    QVERIFY(editor);
+    QTableView *table = editor->personsTable();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(0, 0)).center());
+    editor->findChild<QLineEdit *>("lineEditPersonVorname")->setText("%");
+    editor->findChild<QLineEdit *>("lineEditPersonName")->setText("%");
+    QCOMPARE(editor->findChild<QPushButton *>("pushButtonPersonSet")->text(), DlgEditReservation::tr("Add/Set"));
 }
 
 // An editor closed without saving leaves no scanned guest behind.

@@ -134,7 +134,7 @@ void tst_DlgInput::scanInputState_data()
         << 3 << QString("P" + QString(43, 'x') + "\n" + QString(44, 'y') + "\n") << 1;
     QTest::newRow("shape 93/3") << 3 << QString("I" + QString(29, 'a') + "\n" + QString(30, 'b') + "\n" + QString(30, 'c') + "\n") << 1;
     QTest::newRow("shape 74/2") << 3 << QString("A" + QString(35, 'a') + "\n" + QString(36, 'b') + "\n") << 1;
-    QTest::newRow("comma passes the first test") << 3 << QString("," + QString(88, 'a') + "\n") << 0;
+    QTest::newRow("a comma starts no document") << 3 << QString("," + QString(88, 'a') + "\n") << -1;
     QTest::newRow("visa") << 3 << QString("V" + p90.mid(1)) << -1;
     QTest::newRow("95 characters") << 3 << QString(p90 + "<<<<<") << -1;
     QTest::newRow("four line breaks") << 3 << QString("P" + QString(20, 'a') + "\n\n\n\n" + QString(60, 'a')) << -1;
