@@ -11,8 +11,10 @@
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clQuantity.h"
+#include "clWaitGuard.h"
 #include "sqlText.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QSqlQuery>
 
@@ -181,6 +183,8 @@ void DlgEditReservation::person_delete(int row)
 // are taken over.
 void DlgEditReservation::finishPersonActions()
 {
+    const clWaitGuard guard(
+        QCoreApplication::translate("thEditResPersonenViewActions", "Waiting for the persons to be saved"));
     QEventLoop loop;
     connect(&personActions, &thEditResPersonenViewActions::signalAllActionsDone, &loop, &QEventLoop::quit,
             Qt::QueuedConnection);
