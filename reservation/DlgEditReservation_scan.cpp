@@ -225,10 +225,13 @@ void DlgEditReservation::editScannedGuest(const QString &index, int guestId, con
 {
     moCommon *common = moCommon::instance();
     const int open = common->guestHolders().size();
-    if (guestId == 0)
-        newGuestPerson = index;
     common->EditGuestDlg(holder(), nullptr, guestId, QString(), QString(), 0, missing);
     const QList<DlgEditGstPtr *> holders = common->guestHolders();
-    if (scan && holders.size() > open && holders.last()->editor())
-        holders.last()->editor()->fillFromPassData(*scan);
+    if (holders.size() <= open || !holders.last()->editor())
+        return;
+    DlgEditGuest *editor = holders.last()->editor();
+    if (guestId == 0)
+        newGuestTargets.append({editor, index});
+    if (scan)
+        editor->fillFromPassData(*scan);
 }

@@ -74,7 +74,10 @@ private:
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
-    int m_dayOffset = 100;
+    // Each fresh reservation gets its own ten days after the station's first
+    // day; the server's calendar ends two years from today, some 230 days
+    // after that first day.
+    int m_dayOffset = 0;
 };
 
 void tst_bedchanges::initTestCase()
