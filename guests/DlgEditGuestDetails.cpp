@@ -7,8 +7,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +23,7 @@ const int cardType = 2;
 const int cardBrandField = 1;
 const int cardNumberField = 3;
 const int fieldsPerType = 6;
+const int fieldColumns = 3;
 const int languageGerman = 1;
 const int languageEnglish = 2;
 
@@ -155,7 +156,9 @@ QVBoxLayout *DlgEditGuestDetails::buildTypeGroup(const TypeTexts &type)
     const bool english = moCommon::instance()->isEnglish();
     const QStringList &labels = english ? type.labelsEn : type.labelsDe;
     const QStringList &options = english ? type.optionsEn : type.optionsDe;
-    QVBoxLayout *columns[3] = {new QVBoxLayout, new QVBoxLayout, new QVBoxLayout};
+    // Three columns of equal width, each field's label directly above its
+    // input, so that a row of fields lines up whatever inputs it holds.
+    auto *grid = new QGridLayout;
     const int base = m_fieldOfNumber.size();
     for (int i = 0; i < fieldsPerType; ++i) {
         if (labels.at(i).isEmpty()) {
@@ -170,26 +173,17 @@ QVBoxLayout *DlgEditGuestDetails::buildTypeGroup(const TypeTexts &type)
         record.input = createInput(type, i + 1, options.at(i));
         record.labelDe = type.labelsDe.at(i);
         record.labelEn = type.labelsEn.at(i);
-        addField(columns[i % 3], record);
+        grid->addWidget(record.label, 2 * (i / fieldColumns), i % fieldColumns);
+        grid->addWidget(record.input, 2 * (i / fieldColumns) + 1, i % fieldColumns, Qt::AlignTop);
+        m_fields.append(record);
         m_fieldOfNumber.insert(base + i, m_fields.size() - 1);
     }
-
-    auto *row = new QHBoxLayout;
-    const int counts[3] = {columns[0]->count(), columns[1]->count(), columns[2]->count()};
-    row->addLayout(columns[0]);
-    for (int c = 1; c < 3; ++c) {
-        if (counts[c] == 0) {
-            row->addStretch();
-            delete columns[c];
-            continue;
-        }
-        if (counts[c - 1] > counts[c])
-            columns[c]->addStretch();
-        row->addLayout(columns[c]);
-    }
-    row->setContentsMargins(5, 0, 5, 1);
-    row->setSpacing(2);
-    box->setLayout(row);
+    for (int column = 0; column < fieldColumns; ++column)
+        grid->setColumnStretch(column, 1);
+    grid->setContentsMargins(5, 0, 5, 1);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(0);
+    box->setLayout(grid);
 
     auto *typeLayout = new QVBoxLayout;
     typeLayout->addWidget(button);
@@ -218,13 +212,6 @@ QWidget *DlgEditGuestDetails::createInput(const TypeTexts &type, int field, cons
     box->installEventFilter(this);
     box->setStyleSheet(QLatin1String(inputFrame));
     return box;
-}
-
-void DlgEditGuestDetails::addField(QVBoxLayout *column, const clDetailField &record)
-{
-    column->addWidget(record.label);
-    column->addWidget(record.input);
-    m_fields.append(record);
 }
 
 QWidget *DlgEditGuestDetails::fieldInput(int runningNumber) const

@@ -74,7 +74,6 @@ private:
     void buildFields();
     QVBoxLayout *buildTypeGroup(const TypeTexts &type);
     QWidget *createInput(const TypeTexts &type, int field, const QString &options);
-    void addField(QVBoxLayout *column, const clDetailField &record);
     void putValue(QWidget *input, const QString &value);
     QString inputValue(const QWidget *input) const;
     const clDetailField *fieldOf(const QString &key) const;

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
@@ -121,13 +120,19 @@ void tst_guestdetails::buildsGroupsAndFields()
     QCOMPARE(qobject_cast<QComboBox *>(window->fieldInput(12))->count(), 5);
     QCOMPARE(window->fieldLabel(9)->text(), QString("Beruf"));
 
-    // Five fields: columns of fields 1 and 4, 2 and 5, and 3 with a stretch below.
-    QLayout *row = window->groupBox(1)->layout();
-    QCOMPARE(row->count(), 3);
-    QCOMPARE(row->itemAt(0)->layout()->count(), 4);
-    QCOMPARE(row->itemAt(1)->layout()->count(), 4);
-    QCOMPARE(row->itemAt(2)->layout()->count(), 3);
-    QVERIFY(row->itemAt(2)->layout()->itemAt(2)->spacerItem());
+    // Five fields in rows of three: each label directly above its input, the
+    // columns as wide as each other, however few fields a column holds.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (int number = 6; number <= 10; ++number) {
+        const QRect label = window->fieldLabel(number)->geometry();
+        const QRect input = window->fieldInput(number)->geometry();
+        QCOMPARE(label.left(), input.left());
+        QVERIFY2(input.top() > label.bottom() && input.top() - label.bottom() <= 3, qPrintable(QString::number(number)));
+        QCOMPARE(input.top(), window->fieldInput(number < 9 ? 6 : 9)->y());
+        QVERIFY(qAbs(input.width() - window->fieldInput(6)->width()) <= 1);
+    }
+    QVERIFY(window->fieldInput(6)->width() > 958 / 4);
 }
 
 void tst_guestdetails::loadsAndCollectsBothKeyForms()
