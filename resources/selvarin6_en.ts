@@ -1400,7 +1400,7 @@ Current: %2</translation>
     </message>
     <message>
         <source>PassReader</source>
-        <translation>Passport reader</translation>
+        <translation>Scan passport</translation>
     </message>
     <message>
         <source>Passport #</source>
