@@ -77,6 +77,10 @@ NetworkClient::NetworkClient(const QString &version, const QString &systemInfo)
     // event loop would be torn down while the worker may still be emitting.
     connect(this, &NetworkClient::signalReplyReady, this, &NetworkClient::endWait,
             Qt::QueuedConnection);
+    // Only the GUI thread waits in an event loop, and a worker made by another
+    // thread serves it too: the end of the wait goes to the GUI thread.
+    if (const QCoreApplication *application = QCoreApplication::instance())
+        moveToThread(application->thread());
     start(QThread::InheritPriority);
 }
 

@@ -6,6 +6,7 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clTriggerGuard.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
 
@@ -160,6 +161,7 @@ void DlgZahlungen::writePayments(clReservationDict &record) const
 
 void DlgZahlungen::on_pushButtonStore_clicked()
 {
+    const clTriggerGuard busy({ui->pushButtonStore, ui->pushButtonOk});
     storePayment();
 }
 
@@ -167,6 +169,7 @@ void DlgZahlungen::on_pushButtonStore_clicked()
 // what the user typed.
 void DlgZahlungen::on_pushButtonOk_clicked()
 {
+    const clTriggerGuard busy({ui->pushButtonStore, ui->pushButtonOk});
     if (!storePayment())
         return;
     accepted = true;

@@ -2,6 +2,7 @@
 #include "ui_DlgEditReservation.h"
 
 #include "DlgZahlungen.h"
+#include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 
@@ -30,6 +31,9 @@ void DlgEditReservation::on_pushButtonPreiseZahlungen2_clicked()
 // Books the open amount as one payment of the chosen type, now.
 void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
 {
+    // The second click of a double click finds nothing open: it books nothing.
+    if (clDecimalString::isZero(openAmountText, true))
+        return;
     QComboBox *type = ui->comboBoxPreiseZahlungsart;
     if (type->currentIndex() < 0) {
         showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);

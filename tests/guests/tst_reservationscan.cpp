@@ -1,5 +1,6 @@
 #include "DlgEditGstPtr.h"
 #include "DlgEditGuest.h"
+#include "DlgEditGuestDetails.h"
 #include "DlgEditResPtr.h"
 #include "DlgEditReservation.h"
 #include "DlgInput.h"
@@ -58,6 +59,7 @@ private slots:
     void numberWithoutItsStateIsTheSameDocument();
     void otherDocumentMakesANewGuest();
     void cancelledEditorLeavesNothing();
+    void guestCompletedInItsEditorGoesToItsPerson();
     void wildcardsInTypedNamesMatchNoGuest();
 
 private:
@@ -248,6 +250,36 @@ void tst_ReservationScan::cancelledEditorLeavesNothing()
     QVERIFY(!editor->isVisible());
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests);
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE pass_nummer='NLD:XR4711'").toInt(), 0);
+}
+
+// A scanned document that is no stored guest and lacks what the hostel asks
+// for opens the guest editor; the guest saved there becomes the scanned
+// person's, the main guest stays.
+void tst_ReservationScan::guestCompletedInItsEditorGoesToItsPerson()
+{
+    int guestId = 0;
+    DlgEditReservation *editor = openWithPersonGuest(guestId);
+    QVERIFY(editor);
+    const int mainGuest = editor->reservationRecord().value("id_gast").toInt();
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET pass_nummer='OTHER3', id_land=7 WHERE gast_id=?", {guestId}));
+    // The contact's e-mail is required.
+    QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('ForceAdditionaGuestField', '16')"));
+    scanForFirstPerson(editor);
+    db()->ExecSQL("DELETE FROM thostelsetting WHERE key='ForceAdditionaGuestField'");
+    const QList<DlgEditGstPtr *> holders = moCommon::instance()->guestHolders();
+    QVERIFY(!holders.isEmpty());
+    DlgEditGuest *guestEditor = holders.last()->editor();
+    QVERIFY(guestEditor);
+    auto *email = qobject_cast<QLineEdit *>(guestEditor->details()->fieldInput(5));
+    QVERIFY(email);
+    QTest::keyClicks(email, "johanna@example.org");
+    QTest::mouseClick(guestEditor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    const int newGuest = guestEditor->gastId();
+    QVERIFY(newGuest > 0 && newGuest != guestId);
+    QCOMPARE(editor->reservationRecord().value("id_gast0").toInt(), newGuest);
+    QCOMPARE(editor->reservationRecord().value("id_gast").toInt(), mainGuest);
+    QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {newGuest}).toString(),
+             QString("NLD:XR4711"));
 }
 
 QTEST_MAIN(tst_ReservationScan)

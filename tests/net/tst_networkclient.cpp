@@ -35,6 +35,7 @@ private slots:
     void nestedRequestInTheWaitingThreadFails();
     void workersServeARequestBesideAnUnansweredOne();
     void workersServeARequestNestedInTheGuiThreadsWait();
+    void workerMadeByAnotherThreadServesTheGuiThread();
     void callersAreServedOneAfterTheOther();
     void guiThreadWaitsForItsTurnWithEvents();
     void proxyTravelsWithTheRequest();
@@ -322,6 +323,24 @@ void tst_NetworkClient::workersServeARequestNestedInTheGuiThreadsWait()
     QCOMPARE(workers.workerCount(), 2);
 }
 
+// The worker made for another thread's request serves the GUI thread
+// afterwards: the GUI thread's wait ends with the answer (it never ended
+// when the worker's signal went to the other, finished thread).
+void tst_NetworkClient::workerMadeByAnotherThreadServesTheGuiThread()
+{
+    clNetworkWorkers workers(QStringLiteral("7.26.02.r11187-W"), QStringLiteral("test"));
+    workers.SetCaCertificates(QSslCertificate::fromPath(m_server->caFile()));
+    const QString url = m_server->url(QStringLiteral("login.php"));
+    clDict first;
+    std::unique_ptr<QThread> other(QThread::create([&] { first = workers.Send(url, loginParams(), options()); }));
+    other->start();
+    QVERIFY(other->wait(20000));
+    QCOMPARE(first.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    const clDict reply = workers.Send(url, loginParams(), options());
+    QCOMPARE(reply.value(QStringLiteral("res")).toString(), QStringLiteral("ok"));
+    QCOMPARE(workers.workerCount(), 1);
+}
+
 namespace {
 class SendingThread : public QThread
 {
@@ -390,6 +409,8 @@ void tst_NetworkClient::guiThreadWaitsForItsTurnWithEvents()
 // first one has its reply.
 void tst_NetworkClient::callersAreServedOneAfterTheOther()
 {
+    // Thread ids come again: lines of earlier tests are not looked at.
+    const int start = qMax(0, logLines().size() - 1);
     m_server->faults().delayAnswer(800, 1, QStringLiteral("login.php"));
     const QString url = m_server->url(QStringLiteral("login.php"));
     SendingThread first(m_client.get(), url, loginParams());
@@ -397,16 +418,16 @@ void tst_NetworkClient::callersAreServedOneAfterTheOther()
     first.start();
     QTRY_VERIFY(!first.threadText.isEmpty()
                 && lineIndex(logLines(), QStringLiteral("r NetworkClient::Send Thread: ")
-                                             + first.threadText) >= 0);
+                                             + first.threadText, start) >= 0);
     second.start();
     QVERIFY(first.wait(10000));
     QVERIFY(second.wait(10000));
 
     const QStringList lines = logLines();
-    const int firstServed = lineIndex(lines, QStringLiteral("r NetworkClient::Send Thread: ") + first.threadText);
+    const int firstServed = lineIndex(lines, QStringLiteral("r NetworkClient::Send Thread: ") + first.threadText, start);
     const int firstReply = lineIndex(lines, QStringLiteral("m_ReplyReady+1"), firstServed);
-    const int secondWaits = lineIndex(lines, QStringLiteral("w NetworkClient::Send Thread: ") + second.threadText);
-    const int secondServed = lineIndex(lines, QStringLiteral("r NetworkClient::Send Thread: ") + second.threadText);
+    const int secondWaits = lineIndex(lines, QStringLiteral("w NetworkClient::Send Thread: ") + second.threadText, start);
+    const int secondServed = lineIndex(lines, QStringLiteral("r NetworkClient::Send Thread: ") + second.threadText, start);
     QVERIFY(firstServed >= 0 && firstReply > firstServed);
     QVERIFY2(secondWaits >= 0 && secondWaits < firstReply, "second caller logged late");
     QVERIFY2(secondServed > firstReply, "second caller served before the first had its reply");

@@ -39,6 +39,7 @@ private slots:
     void typedPaymentsAreAppended();
     void paymentsWithoutTypeOrAmount_data();
     void paymentsWithoutTypeOrAmount();
+    void storeAndOkAreOffWhileTheyBook();
     void cancelAndReadOnlyLeaveTheRecord();
     void paymentTimesAcrossDaylightSaving_data();
     void paymentTimesAcrossDaylightSaving();
@@ -210,6 +211,30 @@ void tst_payments::paymentsWithoutTypeOrAmount()
     QCOMPARE(m_messages->shown().size(), warned ? 1 : 0);
     if (warned)
         QCOMPARE(m_messages->shown().first().text, DlgZahlungen::tr("NoPaymentType"));
+}
+
+// While Store or Ok books (here: asks for the missing payment type), neither
+// can be pressed again; both come back afterwards.
+void tst_payments::storeAndOkAreOffWhileTheyBook()
+{
+    m_test->insert("thostelsetting", {{"key", "ForcePaymentType"}, {"value", "1"}});
+    clReservationDict record = twoPayments();
+    QStringList states;
+    QPointer<DlgZahlungen> shown;
+    setMessageAnswerProvider([&](const clMessageQuestion &) {
+        for (const char *name : {"pushButtonStore", "pushButtonOk"})
+            states << QString("%1 %2").arg(name).arg(shown->findChild<QPushButton *>(name)->isEnabled());
+        return int(QMessageBox::Ok);
+    });
+    runPayments(record, false, [&](DlgZahlungen *dialog) {
+        shown = dialog;
+        typePayment(dialog, "12", "x", "pushButtonStore");
+        typePayment(dialog, "", "", "pushButtonOk");
+        QVERIFY(dialog->findChild<QPushButton *>("pushButtonStore")->isEnabled());
+        QVERIFY(dialog->findChild<QPushButton *>("pushButtonOk")->isEnabled());
+    });
+    const QStringList off = {"pushButtonStore 0", "pushButtonOk 0"};
+    QCOMPARE(states, off + off);
 }
 
 void tst_payments::cancelAndReadOnlyLeaveTheRecord()

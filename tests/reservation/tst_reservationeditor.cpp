@@ -447,7 +447,10 @@ void tst_reservationeditor::paymentsAreStoredOnce()
 
     auto *type = field<QComboBox>(editor, "comboBoxPreiseZahlungsart");
     type->setCurrentIndex(0);
-    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseBezahlt"), Qt::LeftButton);
+    auto *paidButton = field<QPushButton>(editor, "pushButtonPreiseBezahlt");
+    QTest::mouseClick(paidButton, Qt::LeftButton);
+    // The second click of a double click, should it reach the button, books nothing.
+    emit paidButton->clicked();
     QCOMPARE(open->text(), QString("0.00"));
     QVERIFY(!field<QPushButton>(editor, "pushButtonPreiseBezahlt")->isEnabled());
 
