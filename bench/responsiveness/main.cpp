@@ -9,7 +9,7 @@
 #include "CheckedSql.h"
 #include "DlgEditReservation.h"
 #include "DbConnection.h"
-#include "LargeHostel.h"
+#include "LargeHostelServer.h"
 #include "ReplicaChange.h"
 #include "ReservationView.h"
 #include "SelvarinMainWindow.h"
@@ -24,14 +24,12 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
 #include <functional>
 
 namespace {
-const int demoHostelId = 44;
 const int countFromMs = 50;
 const int goalMs = 250;
 const int changedReservations = 100;
@@ -72,7 +70,7 @@ void measure(clStallWatch &watch, const QString &step, const std::function<void(
 // station's saves change them.
 bool changeOnServer(server::BookingServer &server, int round)
 {
-    server::DbConnection connection(server.context().database().hostelPath(demoHostelId));
+    server::DbConnection connection(server.context().database().hostelPath(LargeHostelServer::hostelId));
     const QString chosen = QStringLiteral(
         "reservation_id IN (SELECT reservation_id FROM treservation WHERE ankunft>=?"
         " ORDER BY ankunft LIMIT ?)");
@@ -109,22 +107,15 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    QTemporaryDir serverFolder;
-    server::ServerConfig config;
-    config.dataDir = serverFolder.path();
-    config.port = 0;
-    config.logRequests = false;
-    server::BookingServer server(config);
-    if (!server.start()) {
-        out() << "server: " << server.errorString() << Qt::endl;
-        return 1;
-    }
+    LargeHostelServer hostel;
+    QString error;
     out() << "generating the large hostel..." << Qt::endl;
-    if (!LargeHostel::install(server.context(), demoHostelId, QDate::currentDate())) {
-        out() << "cannot generate the large hostel" << Qt::endl;
+    if (!hostel.start(error)) {
+        out() << error << Qt::endl;
         return 1;
     }
-    const QString hostPort = server.address() + QLatin1Char(':') + QString::number(server.port());
+    server::BookingServer &server = hostel.server();
+    const QString hostPort = hostel.hostPort();
     clNetLink link(hostPort, server.caFile(), QStringLiteral("demo"), QStringLiteral("QZRV"));
     const clTestUser user(1, QStringLiteral("admin"));
     clDB *db = link.db();
