@@ -94,6 +94,8 @@ public:
     bool TableExists(const QString &table);
     void CloseThreadConnection();
     void ReportSqlError(const QString &label);
+    // The same for an error text taken from another thread's connection.
+    void ReportSqlError(const QString &label, const QString &error);
     // Clears the stored structure hashes, so the next synchronisation
     // downloads the whole database.
     void ResetStructureHash();

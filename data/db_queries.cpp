@@ -89,9 +89,12 @@ void clDB::CloseThreadConnection()
 // later call without a new failure reports nothing.
 void clDB::ReportSqlError(const QString &label)
 {
-    if (!m_pLocalDB)
-        return;
-    const QString error = m_pLocalDB->takeLastError();
+    if (m_pLocalDB)
+        ReportSqlError(label, m_pLocalDB->takeLastError());
+}
+
+void clDB::ReportSqlError(const QString &label, const QString &error)
+{
     if (error.isEmpty())
         return;
     QString text = QLatin1String("Query: ") + label.toHtmlEscaped() + QLatin1Char('\n')

@@ -206,6 +206,7 @@ bool ReservationModel::stepTo(const QDate &date)
     m_view.setStartDate(date);
     m_allBeds = allBeds;
     buildCellMap();
+    readSelectionRooms();
     collectAgents();
     loadPriceTables();
     moveNights(shift);
@@ -267,6 +268,7 @@ void ReservationModel::loadMarks()
     else
         m_marks.clear();
     buildCellMap();
+    readSelectionRooms();
     collectAgents();
     // Prices follow the shown nights and the server's changes.
     loadPriceTables();
@@ -426,6 +428,7 @@ void ReservationModel::selectReservationAt(const QModelIndex &index)
         m_selectedKey = mark->key();
         m_selectedResNr = mark->resNr(0);
         m_selectedParent = mark->parentId();
+        readSelectionRooms();
         barCellsChanged({Qt::DecorationRole, Qt::BackgroundRole, Qt::ForegroundRole});
     } else if (!mark && m_selectedKey > 0) {
         clearSelectedReservation();
@@ -772,16 +775,29 @@ QIcon ReservationModel::decorationIcon(const QModelIndex &index) const
     if (m_selectedKey <= 0)
         return QIcon();
     const clResMarkBase *mark = markAt(index);
-    if (!mark)
+    const int rooms = mark ? selectionRooms(*mark) : -1;
+    if (rooms < 0)
         return QIcon();
+    return QIcon(iconPath(m_selectedParent >= 1, rooms >= 2));
+}
+
+int ReservationModel::selectionRooms(const clResMarkBase &mark) const
+{
     if (m_selectedParent < 1) {
-        if (mark->reservationCount() != 1 || mark->resNr(0) != m_selectedResNr)
-            return QIcon();
-        return QIcon(iconPath(false, mark->roomCount() >= 2));
+        if (mark.reservationCount() != 1 || mark.resNr(0) != m_selectedResNr)
+            return -1;
+        return mark.roomCount();
     }
-    if (mark->parentId() != m_selectedParent)
-        return QIcon();
-    return QIcon(iconPath(true, mark->groupRoomCount() >= 2));
+    return mark.parentId() == m_selectedParent ? mark.groupRoomCount() : -1;
+}
+
+void ReservationModel::readSelectionRooms()
+{
+    if (m_selectedKey <= 0)
+        return;
+    for (const auto &cell : m_cellMap)
+        if (const clResMarkBase *mark = m_marks.find(cell.second))
+            selectionRooms(*mark);
 }
 
 QColor ReservationModel::backgroundColor(const QModelIndex &index) const

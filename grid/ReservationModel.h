@@ -155,6 +155,12 @@ private:
     const clBed *rowRecord(int row) const;
     QColor dateColor(const clResMarkBase &mark) const;
     bool isGreyed(const clResMarkBase &mark) const;
+    // The room count the selection's icon shows on the bar, -1 when the bar
+    // shows none.
+    int selectionRooms(const clResMarkBase &mark) const;
+    // Reads the room counts of the selection's bars, so that painting them
+    // does not go to the database.
+    void readSelectionRooms();
     void barCellsChanged(const QVector<int> &roles);
     bool isOccupied(int row, int column) const { return keyAt(row, column) != 0; }
 

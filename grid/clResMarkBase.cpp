@@ -3,6 +3,7 @@
 #include "clBed.h"
 #include "clDay.h"
 #include "clDecimalString.h"
+#include "clResMarkDetails.h"
 #include "clResMarkPerson.h"
 #include "clResMarkRoom.h"
 #include "moCommon.h"
@@ -151,6 +152,21 @@ QString clResMarkBase::description() const
                         m_remark.split(lineBreaks, Qt::SkipEmptyParts).join(QStringLiteral("; "))};
     details.removeAll(QString());
     return details.isEmpty() ? text : text + QStringLiteral(": ") + details.join(QStringLiteral(": "));
+}
+
+int clResMarkBase::roomCount() const
+{
+    if (m_roomCount < 0)
+        m_roomCount = clResMarkDetails::roomCount(m_reservationId);
+    return m_roomCount;
+}
+
+int clResMarkBase::groupRoomCount() const
+{
+    if (m_groupRoomCount < 0)
+        m_groupRoomCount
+            = m_parentId > 0 ? clResMarkDetails::groupRoomCount(m_parentId) : roomCount();
+    return m_groupRoomCount;
 }
 
 int clResMarkBase::resNr(int index) const

@@ -74,8 +74,9 @@ public:
     virtual int resNr(int index) const;
     int parentId() const { return m_parentId; }
     QString price() const { return m_price; }
-    int roomCount() const { return m_roomCount; }
-    int groupRoomCount() const { return m_groupRoomCount; }
+    // Read when first asked for (clResMarkDetails::roomCount).
+    int roomCount() const;
+    int groupRoomCount() const;
     QString blockTitle() const { return m_blockTitle; }
     QString extrasCodes() const { return m_extrasCodes; }
     int reservationId() const { return m_reservationId; }
@@ -110,8 +111,9 @@ protected:
     QString m_openAmount;
     QString m_blockTitle;
     QString m_price;
-    int m_roomCount = 0;
-    int m_groupRoomCount = 0;
+    // -1 until read.
+    mutable int m_roomCount = -1;
+    mutable int m_groupRoomCount = -1;
     QString m_arrivalTime;
     moCommon *m_common;
     QString m_extrasCodes;

@@ -7,6 +7,7 @@
 #include "sqlText.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -30,18 +31,18 @@ QHash<int, QVariant> keyedValues(clDB *db, const QString &sql, const QVariantLis
 }
 
 // The rule values of the reservations of the last load, keyed by
-// reservation id (the group's rooms by group), read with one statement per
-// rule; they stand in for the statements of a single reservation until the
-// next load or forgetLoad().
+// reservation id, read with one statement; they stand in for the statements
+// of a single reservation until the next load or forgetLoad(). The room
+// counts read so far, by reservation and by group.
 struct LoadRules
 {
     bool loaded = false;
     QHash<int, QVariant> amounts;
     QHash<int, QVariant> blocks;
-    QHash<int, QVariant> rooms;
-    QHash<int, QVariant> groupRooms;
     QHash<int, QVariant> extras;
     QHash<int, QVariant> blockTitles;
+    QHash<int, int> rooms;
+    QHash<int, int> groupRooms;
 };
 
 LoadRules &loadRules()
@@ -50,13 +51,30 @@ LoadRules &loadRules()
     return rules;
 }
 
+// The count the statement gives for the id (bound twice), read once per
+// load.
+int countOnce(QHash<int, int> &known, int id, const QString &sql)
+{
+    const auto it = known.constFind(id);
+    if (it != known.cend())
+        return *it;
+    clDB *db = clDB::instance();
+    const int count = db ? db->QueryValue(sql, {id, id}).toInt() : 0;
+    known.insert(id, count);
+    return count;
+}
+
 QString openAmountOf(const QString &fieldValue, bool hasField,
                      const clResMarkDetails::Inputs &inputs)
 {
     if (hasField)
         return fieldValue;
-    return clDecimalString::subtract(clDecimalString::add(inputs.nettoText, inputs.serviceCosts),
-                                     inputs.paidAmount);
+    // Sums are exact, so adding no extras changes nothing; most
+    // reservations have none, and the sum is the larger part of the work.
+    const QString gross = inputs.serviceCosts == QLatin1String("0")
+                              ? inputs.nettoText
+                              : clDecimalString::add(inputs.nettoText, inputs.serviceCosts);
+    return clDecimalString::subtract(gross, inputs.paidAmount);
 }
 } // namespace
 
@@ -113,7 +131,6 @@ void clResMarkDetails::applyForReservation(clResMarkBase &mark, Inputs inputs)
     inputs.paidAmount = record.value(QStringLiteral("paid_amount")).toString();
     inputs.nights = record.value(QStringLiteral("dauer")).toInt();
     inputs.nightsValue = record.value(QStringLiteral("dauer")).toDouble();
-    inputs.arrivalText = record.value(QStringLiteral("ankunft")).toString();
     inputs.departureText = record.value(QStringLiteral("abreise")).toString();
     compute(mark, inputs);
     store(inputs.reservationId, mark);
@@ -144,10 +161,6 @@ void clResMarkDetails::compute(clResMarkBase &mark, const Inputs &inputs)
                 = rules.blockTitles.value(clDB::OnlineBlockId(rules.blocks.value(id).toString()))
                       .toString()
                       .trimmed();
-        mark.m_roomCount = rules.rooms.value(id).toInt();
-        mark.m_groupRoomCount = inputs.parentId > 0
-                                    ? rules.groupRooms.value(inputs.parentId).toInt()
-                                    : mark.m_roomCount;
         mark.m_extrasCodes = rules.extras.value(id).toString();
         return;
     }
@@ -178,29 +191,6 @@ void clResMarkDetails::compute(clResMarkBase &mark, const Inputs &inputs)
             db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE ") + blockField, {id})
                 .toString());
 
-    const QVariant arrivalDay = db->QueryValue(
-        QStringLiteral("SELECT datum_id FROM tdatum WHERE datum=?"), {inputs.arrivalText.toInt()});
-    mark.m_roomCount
-        = db->QueryValue(QStringLiteral("SELECT COUNT(DISTINCT(id_zimmer)) FROM tbett WHERE bett_id IN"
-                                        " (SELECT id_bett FROM tbelegung WHERE id_datum=?"
-                                        " AND id_person IN"
-                                        " (SELECT person_id FROM tperson WHERE id_reservation=?))"),
-                         {arrivalDay, id})
-              .toInt();
-    mark.m_groupRoomCount = mark.m_roomCount;
-    if (inputs.parentId > 0)
-        mark.m_groupRoomCount
-            = db->QueryValue(
-                    QStringLiteral(
-                        "SELECT COUNT(DISTINCT(id_zimmer)) FROM tbett WHERE bett_id IN"
-                        " (SELECT id_bett FROM tbelegung WHERE id_datum IN"
-                        " (SELECT datum_id FROM treservation LEFT JOIN tdatum ON ankunft=datum"
-                        " WHERE id_parent=?)"
-                        " AND id_person IN (SELECT person_id FROM tperson WHERE id_reservation IN"
-                        " (SELECT reservation_id FROM treservation WHERE id_parent=?)))"),
-                    {inputs.parentId, inputs.parentId})
-                  .toInt();
-
     // The codes run in the extras' order; an ORDER BY beside the aggregate
     // would not order what it concatenates.
     mark.m_extrasCodes
@@ -225,77 +215,79 @@ void clResMarkDetails::store(int reservationId, const clResMarkBase &mark)
     clResMarkCache::insert(reservationId, cache);
 }
 
+int clResMarkDetails::roomCount(int reservationId)
+{
+    return countOnce(loadRules().rooms, reservationId,
+                     QStringLiteral("SELECT COUNT(DISTINCT(id_zimmer)) FROM tbett WHERE bett_id IN"
+                                    " (SELECT id_bett FROM tbelegung WHERE id_datum="
+                                    "(SELECT datum_id FROM tdatum WHERE datum="
+                                    "(SELECT ankunft FROM treservation WHERE reservation_id=?))"
+                                    " AND id_person IN"
+                                    " (SELECT person_id FROM tperson WHERE id_reservation=?))"));
+}
+
+int clResMarkDetails::groupRoomCount(int parentId)
+{
+    return countOnce(loadRules().groupRooms, parentId,
+                     QStringLiteral("SELECT COUNT(DISTINCT(id_zimmer)) FROM tbett WHERE bett_id IN"
+                                    " (SELECT id_bett FROM tbelegung WHERE id_datum IN"
+                                    " (SELECT datum_id FROM treservation LEFT JOIN tdatum"
+                                    " ON ankunft=datum WHERE id_parent=?)"
+                                    " AND id_person IN (SELECT person_id FROM tperson"
+                                    " WHERE id_reservation IN"
+                                    " (SELECT reservation_id FROM treservation WHERE id_parent=?)))"));
+}
+
 void clResMarkDetails::forgetLoad()
 {
     loadRules() = LoadRules();
 }
 
-void clResMarkDetails::preload(const QDate &first, const QDate &end, const QDate &businessDate,
+void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &businessDate,
                                bool withRecords)
-{
-    preload(QStringLiteral("ankunft<? AND abreise>?"),
-            {dateKeyText(end).toInt(), dateKeyText(first).toInt()}, businessDate, withRecords);
-}
-
-void clResMarkDetails::preload(const QString &shown, const QVariantList &values,
-                               const QDate &businessDate, bool withRecords)
 {
     forgetLoad();
     clDB *db = clDB::instance();
     if (!db)
         return;
-    // One pass over the reservations takes the shown ones and every member
-    // of a group; each rule is then a few index lookups per reservation.
-    // The joins of the room rules run in the written order (CROSS JOIN):
-    // left to itself the planner walks every bed night of a day instead of
-    // going from the reservation's persons to their nights.
-    const QString recordColumns = withRecords ? QStringLiteral(", netto, dauer") + costColumns()
+    // The reservations come as one bound JSON array, each once; each rule
+    // is then a few index lookups per reservation.
+    QSet<int> listed;
+    QStringList idTexts;
+    for (int id : reservationIds)
+        if (!listed.contains(id)) {
+            listed.insert(id);
+            idTexts.append(QString::number(id));
+        }
+    const QString ids = QLatin1Char('[') + idTexts.join(QLatin1Char(',')) + QLatin1Char(']');
+    const QString recordColumns = withRecords ? QStringLiteral(", netto, dauer, abreise")
+                                                    + costColumns()
                                               : QString();
-    QString sql
-        = QStringLiteral(
-              "WITH res AS MATERIALIZED (SELECT reservation_id, id_parent, ankunft, abreise,"
-              " (")
-          + shown + QStringLiteral(") AS shown") + recordColumns
-          + QStringLiteral(" FROM treservation WHERE (")
-          + shown
-          + QStringLiteral(
-              ") OR id_parent>0),"
-              // The groups of the shown reservations with all their members,
-              // and the nights on which one of them arrives.
-              " members AS MATERIALIZED (SELECT id_parent, reservation_id, ankunft FROM res"
-              " WHERE id_parent IN (SELECT id_parent FROM res WHERE shown AND id_parent>0)),"
-              " arrivals AS MATERIALIZED (SELECT DISTINCT m.id_parent, d.datum_id FROM members m"
-              " JOIN tdatum d ON d.datum=m.ankunft),"
-              " groups AS (SELECT m.id_parent, COUNT(DISTINCT(b.id_zimmer)) AS rooms FROM members m"
-              " CROSS JOIN tperson p CROSS JOIN tbelegung bel CROSS JOIN tbett b"
-              " WHERE p.id_reservation=m.reservation_id AND bel.id_person=p.person_id"
-              " AND b.bett_id=bel.id_bett"
-              " AND (m.id_parent, bel.id_datum) IN (SELECT id_parent, datum_id FROM arrivals)"
-              " GROUP BY m.id_parent)"
-              " SELECT s.reservation_id, s.id_parent, g.rooms,"
-              " (SELECT IFNULL(wert, '') FROM tresfeldwert WHERE id_reservation=s.reservation_id"
-              " AND id_resfeldtyp=10 AND resfeldindex=0),"
-              " (SELECT IFNULL(wert, '') FROM tresfeldwert WHERE id_reservation=s.reservation_id"
-              " AND id_resfeldtyp=1 AND resfeldindex=0),"
-              " (SELECT COUNT(DISTINCT(b.id_zimmer)) FROM tperson p CROSS JOIN tbelegung bel"
-              " CROSS JOIN tbett b WHERE p.id_reservation=s.reservation_id"
-              " AND bel.id_person=p.person_id AND bel.id_datum=d.datum_id"
-              " AND b.bett_id=bel.id_bett),"
-              // The codes run in the extras' order; an ORDER BY beside the
-              // aggregate would not order what it concatenates.
-              " (SELECT GROUP_CONCAT(kuerzel, '') FROM (SELECT kuerzel FROM tzusatz_x_reservation"
-              " LEFT JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id"
-              " WHERE id_reservation=s.reservation_id ORDER BY pos))");
-    if (withRecords)
-        sql += QStringLiteral(", s.netto, s.dauer, s.ankunft, s.abreise, s.service_costs,"
-                              " s.paid_amount");
-    sql += QStringLiteral(" FROM res s LEFT JOIN tdatum d ON d.datum=s.ankunft"
-                          " LEFT JOIN groups g ON g.id_parent=s.id_parent WHERE s.shown");
-    enum { Id, Parent, GroupRooms, Amount, Block, Rooms, Extras, Netto, Dauer, Ankunft, Abreise,
-           ServiceCosts, PaidAmount };
+    const QString sql
+        = QStringLiteral("SELECT reservation_id, id_parent,"
+                         " (SELECT IFNULL(wert, '') FROM tresfeldwert"
+                         " WHERE id_reservation=reservation_id"
+                         " AND id_resfeldtyp=10 AND resfeldindex=0),"
+                         " (SELECT IFNULL(wert, '') FROM tresfeldwert"
+                         " WHERE id_reservation=reservation_id"
+                         " AND id_resfeldtyp=1 AND resfeldindex=0),"
+                         // The codes run in the extras' order; an ORDER BY
+                         // beside the aggregate would not order what it
+                         // concatenates. Most reservations have no extras:
+                         // they are spared the sorting.
+                         " CASE WHEN EXISTS (SELECT 1 FROM tzusatz_x_reservation"
+                         " WHERE id_reservation=reservation_id)"
+                         " THEN (SELECT GROUP_CONCAT(kuerzel, '') FROM (SELECT kuerzel"
+                         " FROM tzusatz_x_reservation LEFT JOIN tzusatzleistung"
+                         " ON id_zusatzleistung=zusatzleistung_id"
+                         " WHERE id_reservation=reservation_id ORDER BY pos)) END")
+          + recordColumns
+          + QStringLiteral(" FROM (SELECT value AS shown_id FROM json_each(?))"
+                           " CROSS JOIN treservation ON reservation_id=shown_id");
+    enum { Id, Parent, Amount, Block, Extras, Netto, Dauer, Abreise, ServiceCosts, PaidAmount };
 
     LoadRules rules;
-    QSqlQuery query = db->OpenQuery(sql, values + values, true);
+    QSqlQuery query = db->OpenQuery(sql, {ids}, true);
     std::vector<Inputs> records;
     while (query.next()) {
         const int id = query.value(Id).toInt();
@@ -305,10 +297,6 @@ void clResMarkDetails::preload(const QString &shown, const QVariantList &values,
         const QVariant block = query.value(Block);
         if (!block.isNull())
             rules.blocks.insert(id, block);
-        rules.rooms.insert(id, query.value(Rooms));
-        const int parent = query.value(Parent).toInt();
-        if (parent > 0)
-            rules.groupRooms.insert(parent, query.value(GroupRooms));
         rules.extras.insert(id, query.value(Extras));
         if (!withRecords)
             continue;
@@ -318,9 +306,8 @@ void clResMarkDetails::preload(const QString &shown, const QVariantList &values,
         inputs.nettoValue = query.value(Netto).toDouble();
         inputs.nightsValue = query.value(Dauer).toDouble();
         inputs.nights = query.value(Dauer).toInt();
-        inputs.arrivalText = query.value(Ankunft).toString();
         inputs.departureText = query.value(Abreise).toString();
-        inputs.parentId = parent;
+        inputs.parentId = query.value(Parent).toInt();
         inputs.serviceCosts = query.value(ServiceCosts).toString();
         inputs.paidAmount = query.value(PaidAmount).toString();
         inputs.businessDate = businessDate;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -10,7 +11,7 @@ class clResMarkBase;
 // does not carry: open amount, payment overdue, block title, room counts and
 // extras codes. Worked out once per reservation and load and kept in the
 // mark cache (clResMarkCache); every further bar of the reservation copies
-// them from there.
+// them from there. The room counts are read when first asked for.
 class clResMarkDetails
 {
 public:
@@ -24,7 +25,6 @@ public:
         QString paidAmount;
         double nightsValue = 0;
         int nights = 0;
-        QString arrivalText;
         QString departureText;
         QDate businessDate;
         int parentId = 0;
@@ -44,23 +44,26 @@ public:
     // paid_amount; for statements over treservation.
     static QString costColumns();
 
-    // Reads the rules' values for every reservation that overlaps the nights
-    // from first to (not including) end, with one statement per rule for all
-    // of them; until the next load (or forgetLoad) apply() takes them instead
-    // of running the statements of one reservation, and gives the same
-    // values. withRecords also reads the reservations' own inputs and fills
-    // the cache for all of them (for bars that do not carry those inputs).
-    static void preload(const QDate &first, const QDate &end, const QDate &businessDate,
+    // Reads the rules' values for the given reservations with one statement
+    // keyed by reservation; until the next load (or forgetLoad) apply()
+    // takes them instead of running the statements of one reservation, and
+    // gives the same values. withRecords also reads the reservations' own
+    // inputs and fills the cache for all of them (for bars that do not
+    // carry those inputs).
+    static void preload(const QList<int> &reservationIds, const QDate &businessDate,
                         bool withRecords);
-    // The same for the reservations that meet a condition on treservation's
-    // columns (a fixed text with placeholders for the values).
-    static void preload(const QString &shown, const QVariantList &values,
-                        const QDate &businessDate, bool withRecords);
     static void forgetLoad();
 
     // The payment-overdue rule: the open amount exceeds what the nights
     // still to come are worth.
     static bool isOverdue(const QString &openAmount, const Inputs &inputs);
+
+    // The rooms the reservation's persons sleep in on its arrival night, and
+    // the same for all reservations of a group on their arrival nights. Only
+    // the selected reservation's bars show them, so they are read when asked
+    // for, once per reservation (group) and load, not for every bar.
+    static int roomCount(int reservationId);
+    static int groupRoomCount(int parentId);
 
 private:
     static bool fromCache(clResMarkBase &mark, int reservationId);

@@ -141,6 +141,15 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
         previous = mark.get();
         marks.push_back(std::move(mark));
     }
+    // The details of all their reservations in one statement, then each bar
+    // takes its own.
+    QList<int> reservations;
+    for (const auto &mark : marks)
+        if (mark->reservationCount() == 1 && mark->reservationId() != 0)
+            reservations.append(mark->reservationId());
+    clResMarkDetails::preload(reservations, businessDate, roomView);
+    for (const auto &mark : marks)
+        mark->loadDetails();
     return marks;
 }
 
@@ -163,10 +172,7 @@ void clResMarkList::load(const clDay &firstDay, int nights, const Rows &rows,
         return;
     const bool hide
         = db->get_GlobalValue(QStringLiteral("FmEdResHidePersonDetail")).toInt() == 1;
-    // Every reservation's details in one statement, before the bars ask.
     const QDate businessDate = moCommon::instance()->businessDate();
-    clResMarkDetails::preload(firstDay.date, firstDay.date.addDays(nights), businessDate,
-                              roomView);
     m_marks = read(clResMarkBase::buildQuery(roomView, showKat, zimmerlist, showMatratzen, hide),
                    clResMarkBase::queryValues(roomView, firstDay, nights), rows, roomView,
                    businessDate);
@@ -198,7 +204,6 @@ bool clResMarkList::step(const QDate &from, const QDate &to, int nights, const R
                   : QVariantList{first, dateKeyText(from).toInt(), last};
     const bool hide
         = db->get_GlobalValue(QStringLiteral("FmEdResHidePersonDetail")).toInt() == 1;
-    clResMarkDetails::preload(incoming, bounds, businessDate, false);
     Marks added = read(clResMarkBase::buildQuery(false, showKat, zimmerlist, showMatratzen, hide,
                                                  incoming),
                        bounds, rows, false, businessDate);
@@ -239,7 +244,6 @@ bool clResMarkList::stepRooms(const QDate &from, const QDate &to, int nights, co
     // bars that now begin before it are read again for that night.
     const QDate inFirst = forward ? from.addDays(nights) : to;
     const int inNights = int(qAbs(from.daysTo(to)));
-    clResMarkDetails::preload(inFirst, inFirst.addDays(inNights), businessDate, true);
     Marks added = read(statement, clResMarkBase::queryValues(true, clDay(inFirst), inNights), rows,
                        true, businessDate);
     Marks heads;

@@ -77,7 +77,6 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     mark->m_serviceCosts = columns.text(clMarkRow::ServiceCosts);
     mark->m_paidAmount = columns.text(clMarkRow::PaidAmount);
     mark->m_departureText = columns.text(clMarkRow::Abreise);
-    mark->loadDetails();
     return mark;
 }
 
@@ -96,7 +95,6 @@ void clResMarkPerson::loadDetails()
     inputs.paidAmount = m_paidAmount;
     inputs.nightsValue = m_nightsValue;
     inputs.nights = m_nights;
-    inputs.arrivalText = m_arrivalText;
     inputs.departureText = m_departureText;
     inputs.businessDate = m_businessDate;
     inputs.parentId = m_parentId;

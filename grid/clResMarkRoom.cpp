@@ -108,7 +108,6 @@ clResMarkRoom *clResMarkRoom::fromQuery(const clMarkRow &columns, const clBed *r
         mark->m_reservationId = columns.number(clMarkRow::ReservationId);
         mark->m_businessDate = businessDate;
     }
-    mark->loadDetails();
     return mark;
 }
 

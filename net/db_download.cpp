@@ -5,6 +5,7 @@
 #include "clLocalDB.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
+#include "clScriptRunner.h"
 #include "clWaitGuard.h"
 #include "moCommon.h"
 #include "thUpdate.h"
@@ -91,6 +92,9 @@ void clDB::Get_Dump(bool keepHashes)
     progress.setWindowTitle(tr("Download"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
+    // The value reaches the maximum before the last chunk runs when the
+    // server counts one chunk less; a reset there would forget a Cancel.
+    progress.setAutoReset(false);
     // Its Cancel must reach it while a chunk is waited for.
     clWaitGuard::keepInput(&progress);
     progress.setValue(0);
@@ -115,9 +119,11 @@ void clDB::Get_Dump(bool keepHashes)
             [=] { return remote->DownloadDump(index, tableHash, options); });
         return clDumpLoop::PendingReply([request] { return request->reply(); });
     };
-    steps.run = [this](const QString &script) {
-        m_pLocalDB->SQLMultiQuery(script);
-        ReportSqlError(QStringLiteral("Get_Dump"));
+    // The chunks run beside the GUI thread, which keeps the progress
+    // window painting and its Cancel working.
+    clScriptRunner runner(m_pLocalDB);
+    steps.run = [this, &runner](const QString &script) {
+        ReportSqlError(QStringLiteral("Get_Dump"), runner.run(script));
     };
     steps.setProgress = [&progress](int value) { progress.setValue(value); };
     steps.cancelled = [&progress] { return progress.wasCanceled(); };
@@ -130,6 +136,7 @@ void clDB::Get_Dump(bool keepHashes)
     steps.log = [this](const QString &line) { m_pCommon->writeLogTimed(line); };
     steps.logPlain = [this](const QString &line) { m_pCommon->writeLog(line); };
     const clDumpLoop::Outcome outcome = clDumpLoop(steps, m_DownloadProgressStart).run();
+    runner.finish();
 
     if (outcome == clDumpLoop::Failed) {
         // Half a replica must not count as current: the next start downloads.

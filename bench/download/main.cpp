@@ -5,7 +5,7 @@
 
 #include "BookingServer.h"
 #include "DbConnection.h"
-#include "LargeHostel.h"
+#include "LargeHostelServer.h"
 #include "ReplicaDump.h"
 #include "SqlHelper.h"
 #include "clDB.h"
@@ -23,7 +23,6 @@
 #include <cstdio>
 
 namespace {
-const int demoHostelId = 44;
 const double goalRatio = 1.5;
 // Each side is measured this often and its best time counts, so that other
 // work on the machine blurs the comparison less.
@@ -97,23 +96,15 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir serverFolder;
-    server::ServerConfig config;
-    config.dataDir = serverFolder.path();
-    config.port = 0;
-    config.logRequests = false;
-    server::BookingServer server(config);
-    if (!server.start()) {
-        out() << "server: " << server.errorString() << Qt::endl;
-        return 1;
-    }
+    LargeHostelServer hostel;
+    QString error;
     out() << "generating the large hostel..." << Qt::endl;
-    if (!LargeHostel::install(server.context(), demoHostelId, QDate::currentDate())) {
-        out() << "cannot generate the large hostel" << Qt::endl;
+    if (!hostel.start(error)) {
+        out() << error << Qt::endl;
         return 1;
     }
-
-    const QString hostPort = server.address() + QLatin1Char(':') + QString::number(server.port());
+    server::BookingServer &server = hostel.server();
+    const QString hostPort = hostel.hostPort();
     clNetLink link(hostPort, server.caFile(), QStringLiteral("demo"), QStringLiteral("QZRV"));
     link.remote()->SetOnline();
     if (!link.remote()->IsOnline(0)) {
@@ -134,7 +125,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir shellFolder;
     const double shellSeconds =
-        bestSqliteSeconds(shellFolder.path(), wholeScript(server.context().database().hostelPath(demoHostelId)));
+        bestSqliteSeconds(shellFolder.path(), wholeScript(server.context().database().hostelPath(LargeHostelServer::hostelId)));
     server.stop();
 
     out() << QStringLiteral("rows: %1 (download %2)\n").arg(rows).arg(complete ? "complete" : "INCOMPLETE");

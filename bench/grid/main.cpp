@@ -15,7 +15,7 @@
 // runs once and its instructions are dumped under the phase's name.
 
 #include "BookingServer.h"
-#include "LargeHostel.h"
+#include "LargeHostelServer.h"
 #include "ReservationModel.h"
 #include "ReservationView.h"
 #include "clDB.h"
@@ -35,7 +35,6 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QTextStream>
 
@@ -52,7 +51,6 @@
 #endif
 
 namespace {
-const int demoHostelId = 44;
 const int nights = 60;
 const int changedReservations = 100;
 const double loadGoal = 2.0;
@@ -357,22 +355,15 @@ int main(int argc, char **argv)
     const int cellsAt = arguments.indexOf(QStringLiteral("--cells"));
     const QString cellsFile = cellsAt > 0 ? arguments.value(cellsAt + 1) : QString();
 
-    QTemporaryDir serverFolder;
-    server::ServerConfig config;
-    config.dataDir = serverFolder.path();
-    config.port = 0;
-    config.logRequests = false;
-    server::BookingServer server(config);
-    if (!server.start()) {
-        out() << "server: " << server.errorString() << Qt::endl;
-        return 1;
-    }
+    LargeHostelServer hostel;
+    QString error;
     out() << "generating and downloading the large hostel..." << Qt::endl;
-    if (!LargeHostel::install(server.context(), demoHostelId, QDate::currentDate())) {
-        out() << "cannot generate the large hostel" << Qt::endl;
+    if (!hostel.start(error)) {
+        out() << error << Qt::endl;
         return 1;
     }
-    const QString hostPort = server.address() + QLatin1Char(':') + QString::number(server.port());
+    server::BookingServer &server = hostel.server();
+    const QString hostPort = hostel.hostPort();
     clNetLink link(hostPort, server.caFile(), QStringLiteral("demo"), QStringLiteral("QZRV"));
     link.remote()->SetOnline();
     if (!link.remote()->IsOnline(0) || !link.db()->UpSync()) {

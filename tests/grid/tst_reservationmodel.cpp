@@ -36,6 +36,7 @@ private slots:
     void colors();
     void greyOutsideTheSelection();
     void selectionIcons();
+    void selectionIconsCountRoomsAtSelectionAndRefresh();
     void refreshEmitsOneDataChanged();
     void selectionSignals();
     void colorModeSignals();
@@ -239,6 +240,42 @@ void tst_ReservationModel::selectionIcons()
     QVERIFY(!m_model->index(1, 2).data(Qt::DecorationRole).isNull());
     QVERIFY(!m_model->index(2, 2).data(Qt::DecorationRole).isNull());
     QVERIFY(m_model->index(0, 1).data(Qt::DecorationRole).isNull());
+}
+
+// The image of a cell's icon, comparable with the one of a resource.
+static QImage iconImage(const QVariant &icon)
+{
+    return icon.value<QIcon>().pixmap(12, 12).toImage();
+}
+
+void tst_ReservationModel::selectionIconsCountRoomsAtSelectionAndRefresh()
+{
+    const QImage groupInTwoRooms
+        = QIcon(QStringLiteral(":/images/bullet_ball_glass_orange_G2.png")).pixmap(12, 12).toImage();
+    const QImage groupInOneRoom
+        = QIcon(QStringLiteral(":/images/bullet_ball_glass_green_G2.png")).pixmap(12, 12).toImage();
+    const QImage oneRoom
+        = QIcon(QStringLiteral(":/images/bullet_ball_glass_green.png")).pixmap(12, 12).toImage();
+    m_model->selectReservationAt(m_model->index(2, 2));
+    QCOMPARE(iconImage(m_model->index(2, 2).data(Qt::DecorationRole)), groupInTwoRooms);
+
+    // 31002 sleeps its arrival night in room 8 with 31003: painting reads
+    // nothing anew, the next refresh shows the group in one room.
+    clDB *db = m_test->db();
+    const QString arrivalNight = QString::number(
+        clGridFixture::dayId(clGridFixture::viewStart().addDays(1)));
+    QVERIFY(db->ExecSQL(QStringLiteral("UPDATE tbelegung SET id_bett=202 WHERE id_person=7102"
+                                       " AND id_datum=")
+                        + arrivalNight));
+    QCOMPARE(iconImage(m_model->index(2, 2).data(Qt::DecorationRole)), groupInTwoRooms);
+    m_model->RefreshData();
+    QCOMPARE(iconImage(m_model->index(2, 2).data(Qt::DecorationRole)), groupInOneRoom);
+    QVERIFY(db->ExecSQL(QStringLiteral("UPDATE tbelegung SET id_bett=102 WHERE id_person=7102"
+                                       " AND id_datum=")
+                        + arrivalNight));
+
+    m_model->selectReservationAt(m_model->index(0, 1));
+    QCOMPARE(iconImage(m_model->index(0, 1).data(Qt::DecorationRole)), oneRoom);
 }
 
 void tst_ReservationModel::refreshEmitsOneDataChanged()

@@ -6,6 +6,7 @@
 #include "ServerTestClient.h"
 #include "SqlHelper.h"
 #include "clDB.h"
+#include "clLocalDB.h"
 #include "clNetLink.h"
 #include "clRemoteDB.h"
 #include "clSpecialCommand.h"
@@ -16,7 +17,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 
 // A station downloads the demo hostel from the local booking server and
@@ -36,6 +42,8 @@ private slots:
     void secondStationsSavesArriveThroughTheUpdatePass();
     void queuedCommandArrivesOnce();
     void downloadStopsAndRestartsTheUpdateThread();
+    void guiThreadTicksWhileTheDownloadCommits();
+    void cancelledDownloadEndsAfterTheChunkThatRan();
     void offlineStart_data();
     void offlineStart();
     void failedFirstChunkResetsTheHashes();
@@ -276,6 +284,107 @@ void tst_SyncScenario::downloadStopsAndRestartsTheUpdateThread()
     QCOMPARE(m_server->journal().count(QStringLiteral("getupdate.php")), 1);
     db->StopUpdateThread();
     QVERIFY(!db->m_pUpdateThread);
+}
+
+// Another reader of the replica keeps the download from committing until a
+// timer tick of the GUI thread lets it go: the tick can only come while the
+// last chunk runs when that chunk does not block the GUI thread.
+void tst_SyncScenario::guiThreadTicksWhileTheDownloadCommits()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    QVERIFY(db->UpSync());
+    db->SetValue(QStringLiteral("HashStructure"), QStringLiteral("old"));
+    const QString file = db->localDB()->dbFile();
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        reader.setDatabaseName(file);
+        QVERIFY(reader.open());
+        // Fails at once while a writer waits to commit, instead of waiting.
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+        probe.setDatabaseName(file);
+        probe.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QVERIFY(probe.open());
+        QSqlQuery read(reader);
+        QVERIFY(read.exec(QStringLiteral("BEGIN")));
+        QVERIFY(read.exec(QStringLiteral("SELECT COUNT(*) FROM ltlokal")) && read.next());
+        read.finish();
+
+        int ticksWhileTheCommitWaits = 0;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, [&] {
+            if (QSqlQuery(probe).exec(QStringLiteral("SELECT COUNT(*) FROM ltlokal")))
+                return;
+            ++ticksWhileTheCommitWaits;
+            QSqlQuery(reader).exec(QStringLiteral("COMMIT"));
+        });
+        ticker.start();
+        db->Get_Dump(true);
+        ticker.stop();
+
+        QVERIFY(ticksWhileTheCommitWaits > 0);
+        // Blocked in the GUI thread, the commit would have given up with
+        // "database is locked" before any tick came.
+        QCOMPARE(m_server->journal().count(QStringLiteral("logerror.php")), 0);
+        QSqlQuery hash(probe);
+        QVERIFY(hash.exec(QStringLiteral("SELECT val FROM ltlokal WHERE name='HashStructure'")));
+        QVERIFY(hash.next());
+        QCOMPARE(hash.value(0).toString(), server::ReplicaDump::structureHash());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    QCOMPARE(db->get_Value(QStringLiteral("HashStructure")), server::ReplicaDump::structureHash());
+    QVERIFY(m_link->questions().isEmpty());
+}
+
+// Cancel while the first chunk runs, the one that lays the tables out and
+// clears the structure hash: the download ends after it, whatever progress
+// value it reached, and leaves the replica to every connection.
+void tst_SyncScenario::cancelledDownloadEndsAfterTheChunkThatRan()
+{
+    goOnline();
+    clDB *db = m_link->db();
+    QVERIFY(db->UpSync());
+    m_server->journal().clear();
+    {
+        // Holds the first chunk's writes until the user has cancelled.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(db->localDB()->dbFile());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        bool cancelled = false;
+        QTimer user;
+        user.setInterval(5);
+        connect(&user, &QTimer::timeout, [&] {
+            // Chunk 1 is asked for just before chunk 0 runs.
+            if (cancelled || m_server->journal().count(QStringLiteral("dump.php")) < 2)
+                return;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<QProgressDialog *>(window))
+                    progress->cancel();
+            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+            cancelled = true;
+        });
+        user.start();
+        db->Get_Dump(true);
+        user.stop();
+        QVERIFY(cancelled);
+        QCOMPARE(m_server->journal().count(QStringLiteral("dump.php")), 2);
+
+        QSqlQuery read(other);
+        QVERIFY(read.exec(QStringLiteral("SELECT COUNT(*) FROM treservation")) && read.next());
+        QCOMPARE(read.value(0).toInt(), 0);
+        QVERIFY(read.exec(QStringLiteral("SELECT val FROM ltlokal WHERE name='HashStructure'"))
+                && read.next());
+        QCOMPARE(read.value(0).toString(), QString());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    QCOMPARE(m_server->journal().count(QStringLiteral("logerror.php")), 0);
+    QVERIFY(m_link->questions().isEmpty());
+    QVERIFY(db->UpSync());
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM treservation")).toInt(),
+             serverValue(QStringLiteral("SELECT COUNT(*) FROM treservation")).toInt());
 }
 
 void tst_SyncScenario::offlineStart_data()

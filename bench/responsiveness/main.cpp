@@ -1,0 +1,163 @@
+// Responsiveness benchmark: the large hostel of the download benchmark on the
+// local booking server, downloaded by a station and shown in the real main
+// window. For each step a front desk takes it prints the GUI thread's longest
+// stall and the number of stalls over 50 ms, as the program's own stall watch
+// measures them (a timer that should tick every 10 ms). Run by hand, see
+// README.md.
+
+#include "BookingServer.h"
+#include "CheckedSql.h"
+#include "DlgEditReservation.h"
+#include "DbConnection.h"
+#include "LargeHostelServer.h"
+#include "ReplicaChange.h"
+#include "ReservationView.h"
+#include "SelvarinMainWindow.h"
+#include "SqlHelper.h"
+#include "clDB.h"
+#include "clNetLink.h"
+#include "clRemoteDB.h"
+#include "clStallWatch.h"
+#include "clTestUser.h"
+#include "moCommon.h"
+#include "thUpdate.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTextStream>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+const int countFromMs = 50;
+const int goalMs = 250;
+const int changedReservations = 100;
+// Long enough for what a step leaves queued (a refresh after the pass, the
+// editor's first paint) to run inside its measurement.
+const int settleMs = 500;
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(settleMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void measure(clStallWatch &watch, const QString &step, const std::function<void()> &work)
+{
+    watch.reset(countFromMs);
+    work();
+    settle();
+    watch.check();
+    out() << QStringLiteral("  %1 longest stall %2 ms (goal <= %3: %4), stalls over %5 ms: %6\n")
+                 .arg(step, -28)
+                 .arg(watch.longestMs())
+                 .arg(goalMs)
+                 .arg(watch.longestMs() <= goalMs ? QStringLiteral("met") : QStringLiteral("missed"))
+                 .arg(countFromMs)
+                 .arg(watch.count())
+          << Qt::flush;
+}
+
+// 100 reservations of the coming weeks change on the server, as another
+// station's saves change them.
+bool changeOnServer(server::BookingServer &server, int round)
+{
+    server::DbConnection connection(server.context().database().hostelPath(LargeHostelServer::hostelId));
+    const QString chosen = QStringLiteral(
+        "reservation_id IN (SELECT reservation_id FROM treservation WHERE ankunft>=?"
+        " ORDER BY ankunft LIMIT ?)");
+    const QVariantList values{QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toInt(),
+                              changedReservations};
+    return server::SqlHelper::inTransaction(connection.db(), [&] {
+        server::CheckedSql sql(connection.db());
+        server::ReplicaChange change(sql);
+        sql.exec(QStringLiteral("UPDATE treservation SET wichtig=? WHERE ") + chosen,
+                 QVariantList{round % 3} + values);
+        change.copyRows(QStringLiteral("treservation"), chosen, values);
+        return !sql.failed() && change.append();
+    });
+}
+
+int someReservation(clDB *db)
+{
+    return db->QueryValue(QStringLiteral("SELECT res_nr FROM treservation WHERE ankunft>=?"
+                                         " ORDER BY ankunft LIMIT 1"),
+                          {QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toInt()})
+        .toInt();
+}
+bool editorShown()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->inherits("DlgEditReservation"))
+            return true;
+    return false;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    LargeHostelServer hostel;
+    QString error;
+    out() << "generating the large hostel..." << Qt::endl;
+    if (!hostel.start(error)) {
+        out() << error << Qt::endl;
+        return 1;
+    }
+    server::BookingServer &server = hostel.server();
+    const QString hostPort = hostel.hostPort();
+    clNetLink link(hostPort, server.caFile(), QStringLiteral("demo"), QStringLiteral("QZRV"));
+    const clTestUser user(1, QStringLiteral("admin"));
+    clDB *db = link.db();
+    clStallWatch watch(0);
+    out() << "GUI thread stalls, each step followed by " << settleMs << " ms of events:\n";
+
+    measure(watch, QStringLiteral("first download"), [&] {
+        link.remote()->SetOnline();
+        if (!link.remote()->IsOnline(0) || !db->UpSync())
+            out() << "station login or download failed\n";
+    });
+
+    db->ReadDateRange();
+    moCommon::instance()->loadLookupLists();
+    db->StartUpdateThread();
+    db->m_pUpdateThread->start();
+    db->m_pUpdateThread->UpdateAndWait();
+    SelvarinMainWindow window;
+    measure(watch, QStringLiteral("main window set-up"), [&] {
+        window.InitLanguage(true);
+        window.InitSelvarin();
+        window.show();
+    });
+
+    measure(watch, QStringLiteral("update pass, 100 changes"), [&] {
+        if (!changeOnServer(server, 1))
+            out() << "cannot change the server's reservations\n";
+        QEventLoop loop;
+        QObject::connect(db->m_pUpdateThread, &thUpdate::signalPassFinished, &loop,
+                         &QEventLoop::quit, Qt::QueuedConnection);
+        db->m_pUpdateThread->StartUpdate();
+        loop.exec();
+    });
+
+    measure(watch, QStringLiteral("night step"), [&] { window.gridView()->shiftStartDay(1); });
+
+    DlgEditReservation::installEditorServices();
+    measure(watch, QStringLiteral("opening an editor"),
+            [&] { moCommon::instance()->EditReservation(someReservation(db)); });
+    if (!editorShown())
+        out() << "  (no editor was shown)\n";
+
+    db->StopUpdateThread();
+    return 0;
+}
