@@ -329,7 +329,7 @@ void DlgGroupingReservationBase::showContextMenu(const QPoint &point)
     const QList<QPair<QString, bool>> entries = {{tr("Separate"), rows != 1},
                                                  {tr("Split"), true},
                                                  {tr("Combine"), selected == 2},
-                                                 {tr("Recalculate all prices"), true}};
+                                                 {tr("Recalculate all prices"), !readOnly}};
     for (int number = 0; number < entries.size(); ++number) {
         QAction *action = menu.addAction(entries.at(number).first);
         action->setData(number);

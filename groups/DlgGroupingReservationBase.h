@@ -115,6 +115,8 @@ private:
     void combineSelected();
     bool combineAccepted(const clReservationDict &a, const clReservationDict &b);
     static QString combineFailure(int step, int kept, int other);
+    void repriceAll();
+    QString repriceMember(int number);
 
     DlgEditResPtr *editorHolder = nullptr;
     bool readOnly;

@@ -4,11 +4,14 @@
 #include "DlgInput.h"
 #include "DlgSplitReservation.h"
 #include "ReservationGroupModel.h"
+#include "ReservationStatus.h"
 #include "clDB.h"
 #include "clGroupMembership.h"
+#include "clInterfacePayment.h"
 #include "clMsgBox.h"
 #include "clReservationCombine.h"
 #include "clReservationEditor.h"
+#include "clStayPricing.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -98,10 +101,68 @@ void DlgGroupingReservationBase::runContextAction(int action, const QModelIndex 
     case 2:
         combineSelected();
         break;
+    case 3:
+        repriceAll();
+        break;
     default:
-        // Recalculating all prices is offered but does nothing yet.
         break;
     }
+}
+
+// Every listed member is priced anew for its stay as it is, from the price
+// tables or from what its interface paid, and saved as the editor saves.
+// Cancelled and no-show members keep what they were charged.
+void DlgGroupingReservationBase::repriceAll()
+{
+    ReservationGroupModel *model = groupModel();
+    if (busy || !model || !editorHolder)
+        return;
+    const clEditorReference reference(editorHolder);
+    if (!reference.editor() || !reference.editor()->askSaveChanges())
+        return;
+    QList<int> members;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const int state = memberStatus(model->resNr(row));
+        if (state != ReservationStatus::NoShow && state != ReservationStatus::Storno)
+            members << model->resNr(row);
+    }
+    if (members.isEmpty()
+        || showMessage(tr("RepriceGroupQuestion %1").arg(members.size()), QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    busy = true;
+    QStringList failures;
+    for (int number : qAsConst(members)) {
+        const QString failure = repriceMember(number);
+        if (!failure.isEmpty())
+            failures << tr("RepriceGroupMemberFailure %1 %2").arg(number).arg(failure);
+    }
+    busy = false;
+    reloadGroup(true);
+    if (!failures.isEmpty())
+        showMessage(tr("RepriceGroupFailed") + QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')),
+                    QMessageBox::Warning, QMessageBox::Ok);
+}
+
+// Why the member keeps its prices; empty once it is saved repriced.
+QString DlgGroupingReservationBase::repriceMember(int number)
+{
+    clDB *db = clDB::instance();
+    clReservationDict record = db->GetReservation(number);
+    const int nights = record.value(QStringLiteral("dauer")).toInt();
+    const QDate arrival =
+        QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd"));
+    if (!record.contains(QStringLiteral("res_nr")) || nights <= 0 || !arrival.isValid())
+        return tr("RepriceNotLoaded");
+    const QString paymentText =
+        clInterfacePayment::storedText(record.value(QStringLiteral("reservation_id")));
+    if (clStayPricing::reprice(record, paymentText, arrival, nights, 0) == clStayPricing::NotPossible)
+        return tr("RepriceInterfaceNetZero");
+    record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
+    clDB::MarkPaid(record);
+    const int saved = db->UpdateReservation(record, 0);
+    return saved == 0 || saved == -1 ? tr("RepriceNotSaved") : QString();
 }
 
 void DlgGroupingReservationBase::separateMember(int number)

@@ -215,7 +215,6 @@ private:
 
     // Stay, repricing and state (DlgEditReservation_stay.cpp, _state.cpp)
     bool repriceChangedStay(int newNights);
-    bool interfaceNightlyPrice(const QString &paymentText, int newNights, QString &price);
     bool confirmInterfacePaidChange();
     void takeStoredStay(const clReservationDict &stored, bool withPersons);
     void showStay(const clReservationDict &stored);

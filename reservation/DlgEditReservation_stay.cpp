@@ -4,26 +4,13 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clInterfacePayment.h"
-#include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clStayPricing.h"
 #include "moCommon.h"
-#include "sqlText.h"
 
 namespace {
 
-constexpr int emptyBed = 3;
 constexpr int noShowState = 4;
-// A configuration value above 0 scales interface prices by the reservation's
-// own net amount against the interface's.
-constexpr int interfaceScaleField = 83;
-
-int configValue(int field)
-{
-    return clDB::instance()
-        ->QueryValue(QStringLiteral("SELECT wert FROM tkonfig WHERE id_hostel=? AND id_feld=?"),
-                     {moCommon::instance()->hostelId(), field})
-        .toInt();
-}
 
 } // namespace
 
@@ -112,7 +99,6 @@ bool DlgEditReservation::repriceChangedStay(int newNights)
     }
     const QString paymentText =
         clInterfacePayment::storedText(record.value(QStringLiteral("reservation_id")));
-    QString price;
     if (paymentText.isEmpty()) {
         const int agentInterface =
             clDB::instance()
@@ -122,46 +108,13 @@ bool DlgEditReservation::repriceChangedStay(int newNights)
         if (agentInterface > 0 && newNights < oldNights)
             showMessage(tr("VerkuerzenPreisKonnteNichtBerechnetWerden"), QMessageBox::Information,
                         QMessageBox::Ok);
-    } else if (!interfaceNightlyPrice(paymentText, newNights, price)) {
-        return false;
     }
-
-    record.insert(QStringLiteral("dauer"), newNights);
-    if (price.isEmpty()) {
-        // The tables price the nights of the stay as the form shows it.
-        record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
-        clDB::instance()->CalcReservationPrices(record, oldNights);
-    } else {
-        for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
-            if (record.value(QStringLiteral("geschlecht") + i.text()).toInt() != emptyBed)
-                record.insert(QStringLiteral("preis") + i.text(), price);
-        }
-    }
-    refreshPersons();
-    return true;
-}
-
-// The nightly price the interface's payment gives each person for newNights,
-// or an empty price when the tables decide; false when scaling it would
-// divide by an interface net amount of zero.
-bool DlgEditReservation::interfaceNightlyPrice(const QString &paymentText, int newNights,
-                                               QString &price)
-{
-    const clInterfacePayment payment(paymentText, false);
-    int persons = 0;
-    for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
-        if (record.value(QStringLiteral("geschlecht") + i.text()).toInt() != emptyBed)
-            ++persons;
-    }
-    price = persons > 0 ? payment.nightlyPrice(newNights, persons) : QString();
-    if (price.isEmpty() || configValue(interfaceScaleField) <= 0)
-        return true;
-    if (clDecimalString::isZero(payment.net())) {
-        price.clear();
+    if (clStayPricing::reprice(record, paymentText, ui->dateEditArrival->date(), newNights, oldNights)
+        == clStayPricing::NotPossible) {
         showMessage(tr("MessageRepriceNotPossible"), QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
-    price = payment.nightlyPrice(newNights, persons, record.value(QStringLiteral("netto")).toString());
+    refreshPersons();
     return true;
 }
 

@@ -1923,6 +1923,32 @@ Aktuell: %2</translation>
 <context>
     <name>DlgGroupingReservationBase</name>
     <message>
+        <source>RepriceNotSaved</source>
+        <translation>konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>RepriceInterfaceNetZero</source>
+        <translation>der Nettobetrag der Schnittstelle ist 0, der Preis kann nicht umgerechnet werden.</translation>
+    </message>
+    <message>
+        <source>RepriceNotLoaded</source>
+        <translation>konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>RepriceGroupMemberFailure %1 %2</source>
+        <translation>Reservierung %1: %2</translation>
+    </message>
+    <message>
+        <source>RepriceGroupFailed</source>
+        <translation>Die Preise dieser Reservierungen wurden nicht neu berechnet; sie sind unverändert:</translation>
+    </message>
+    <message>
+        <source>RepriceGroupQuestion %1</source>
+        <translation>Die Preise von %1 Reservierungen der Gruppe werden aus den Preistabellen neu berechnet (per Schnittstelle bezahlte aus der Zahlung der Schnittstelle) und gespeichert. Von Hand vereinbarte Preise gehen dabei verloren. Stornierte und No-Show-Reservierungen behalten ihre Preise.
+
+Fortfahren?</translation>
+    </message>
+    <message>
         <source>OperationNotInOfflineMode</source>
         <translation>Im Offline-Modus nicht möglich.</translation>
     </message>

@@ -1923,6 +1923,32 @@ Current: %2</translation>
 <context>
     <name>DlgGroupingReservationBase</name>
     <message>
+        <source>RepriceNotSaved</source>
+        <translation>could not be saved.</translation>
+    </message>
+    <message>
+        <source>RepriceInterfaceNetZero</source>
+        <translation>the interface's net amount is 0, so its price cannot be scaled.</translation>
+    </message>
+    <message>
+        <source>RepriceNotLoaded</source>
+        <translation>could not be loaded.</translation>
+    </message>
+    <message>
+        <source>RepriceGroupMemberFailure %1 %2</source>
+        <translation>Reservation %1: %2</translation>
+    </message>
+    <message>
+        <source>RepriceGroupFailed</source>
+        <translation>The prices of these reservations were not recalculated; they are unchanged:</translation>
+    </message>
+    <message>
+        <source>RepriceGroupQuestion %1</source>
+        <translation>The prices of %1 reservations of the group are recalculated from the price tables (those paid through an interface from the interface's payment) and saved. Prices agreed by hand are replaced. Cancelled and no-show reservations keep their prices.
+
+Continue?</translation>
+    </message>
+    <message>
         <source>OperationNotInOfflineMode</source>
         <translation>Not possible in offline mode.</translation>
     </message>

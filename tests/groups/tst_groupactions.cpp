@@ -7,6 +7,7 @@
 #include "ReservationView.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clDateEditWithPopup.h"
 #include "clGridWindow.h"
 #include "clReplayStation.h"
@@ -44,6 +45,7 @@ private slots:
     void combiningOtherStays();
     void splitByDateShowsBothParts();
     void refusedSplitDateKeepsTheSplitDialogOpen();
+    void recalculatingPricesSavesEveryMember();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -447,6 +449,60 @@ void tst_groupactions::refusedSplitDateKeepsTheSplitDialogOpen()
     DlgSplitReservation::execSplit(resNr, arrival, 1);
     QVERIFY(driven);
     QCOMPARE(serverParent(resNr), 0);
+}
+
+// The members carry prices agreed by hand (20.00 a night); the recalculation
+// asks once, then each member is priced from the tables and saved with its
+// paid mark, while a no-show keeps what it was charged.
+void tst_groupactions::recalculatingPricesSavesEveryMember()
+{
+    // Inside the hostel's calendar, where the tables price the nights, on
+    // beds the other cases leave free.
+    const int offset = int(m_station->firstDay().daysTo(db()->lastDay())) - 10;
+    const int head = book(4, 2, offset, 3);
+    const int paid = book(6, 1, offset, 3, "60.00");
+    const int noShow = book(7, 1, offset, 3);
+    QVERIFY(head > 0 && paid > 0 && noShow > 0);
+    joinGroup({head, paid, noShow}, head);
+    clDict absent = db()->GetReservation(noShow);
+    absent.insert("status", 4);
+    QVERIFY(db()->UpdateReservation(absent, 0) > 0);
+    QMap<int, QString> listPrice;
+    for (int member : {head, paid}) {
+        clReservationDict record = db()->GetReservation(member);
+        listPrice.insert(member, db()->CalcGrossPrice(record));
+    }
+    QVERIFY(!clDecimalString::isZero(listPrice.value(paid)) && listPrice.value(paid) != "60.00");
+    const auto serverNet = [this](int member) {
+        return m_station->serverValue("SELECT SUM(preis) * 3 FROM tperson JOIN treservation"
+                                      " ON id_reservation=reservation_id WHERE res_nr=?",
+                                      {member}).toString();
+    };
+    const QString noShowNet = serverNet(noShow);
+
+    DlgGroupingReservationBase *dialog = openGroupDialog(head);
+    QVERIFY(dialog);
+    const QString entry = DlgGroupingReservationBase::tr("Recalculate all prices");
+    m_station->answers().answers.insert("RepriceGroupQuestion", QMessageBox::No);
+    runMenu(dialog, paid, entry);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QCOMPARE(clDecimalString::roundDefault(serverNet(head)), QString("120.00"));
+
+    m_station->answers().answers.insert("RepriceGroupQuestion", QMessageBox::Yes);
+    runMenu(dialog, paid, entry);
+    QCOMPARE(m_station->answers().shown().size(), 2);
+    QVERIFY2(m_station->answers().shown().last().text.contains("RepriceGroupQuestion 2"),
+             qPrintable(m_station->answers().shown().last().text));
+    for (int member : {head, paid})
+        QCOMPARE(clDecimalString::roundDefault(serverNet(member)), listPrice.value(member));
+    QCOMPARE(serverNet(noShow), noShowNet);
+    const bool coversListPrice = clDecimalString::subtract("60.00", listPrice.value(paid)).startsWith('-');
+    QCOMPARE(m_station->serverValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {paid}).toInt(),
+             coversListPrice ? 0 : 1);
+    // The editor shows its member as saved: the price it charges is the list price.
+    QCOMPARE(m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), listPrice.value(head));
+    QCOMPARE(m_editor->findChild<QLineEdit *>("lineEditPreiseBrutto")->text(), listPrice.value(head));
+    QCOMPARE(m_editor->findChild<QLineEdit *>("lineEditPreiseProzent")->text(), QString("100%"));
 }
 
 QTEST_MAIN(tst_groupactions)

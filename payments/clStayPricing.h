@@ -1,0 +1,31 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QDate>
+#include <QString>
+
+// The prices of a reservation's persons for its stay, as the front desk sets
+// them when a stay changes: a reservation an online interface paid keeps the
+// interface's price per person and night; any other is priced from the
+// price tables. The reservation editor reprices a changed stay with it, the
+// group dialog all its members at once.
+class clStayPricing
+{
+public:
+    enum Result { Priced, NotPossible };
+
+    // Prices every person of the record for `nights` nights from `arrival`
+    // and sets the record's stay to them. From the tables, the first
+    // `agreedNights` nights of a person keep their agreed prices; with 0
+    // every night comes from the tables. NotPossible leaves the record
+    // untouched: the interface's price would be scaled by a net amount of 0.
+    static Result reprice(clReservationDict &record, const QString &paymentText, const QDate &arrival,
+                          int nights, int agreedNights);
+
+private:
+    // The nightly price the interface's payment gives each person for
+    // `nights`, or an empty price when the tables decide.
+    static Result interfaceNightlyPrice(const clReservationDict &record, const QString &paymentText,
+                                        int nights, QString &price);
+};
