@@ -161,6 +161,13 @@ QString clDB::CalcPersonPrices(clReservationDict &record, int index, int bedId,
 
 namespace {
 
+// A person in conflict has no bed yet; the bed it asked for sets its price.
+int pricedBed(const clReservationDict &record, const clKeyIndex &i)
+{
+    const int bed = record.value(QLatin1String("id_bett") + i.text()).toInt();
+    return bed > 0 ? bed : record.value(QLatin1String("konflikt") + i.text()).toInt();
+}
+
 // Walks the priced persons of a record with the stay and the occupancy that
 // selects each person's price (0: per bed, n: the whole room with n persons).
 template<typename PersonPrice>
@@ -174,7 +181,7 @@ void forEachPricedPerson(clDB &db, const clReservationDict &record, PersonPrice 
     for (clKeyIndex i; record.contains(QLatin1String("preis") + i.text()); i++) {
         const int occupancy = qMax(
             0, clDB::PersonRoomOccupancy(record, i.text(), regularBeds, persons, allEntries));
-        personPrice(i, record.value(QLatin1String("id_bett") + i.text()).toInt(), arrival, nights,
+        personPrice(i, pricedBed(record, i), arrival, nights,
                     record.value(QLatin1String("id_alterskat") + i.text()).toInt(), occupancy);
     }
 }

@@ -46,6 +46,8 @@ private slots:
     void searchBoxNumberOpensOneEditor_data();
     void searchBoxNumberOpensOneEditor();
     void connectionStateFollowsTheServer();
+    // Last: closing all editors is what the window does when it quits.
+    void closingAllEditorsEmptiesTheOpenList();
 
 private:
     QAction *fileEntry(int command) const;
@@ -185,7 +187,8 @@ void tst_MainWindowServer::conflictIsMarkedAndListed()
     const QDate arrival = m_station->firstDay().addDays(offset);
     clDict first = m_station->newRecord(0, 1, offset, 2);
     first.insert(QStringLiteral("allowKonflikt"), 1);
-    QVERIFY(db->UpdateReservation(first, 0) > 0);
+    const int firstNumber = db->UpdateReservation(first, 0);
+    QVERIFY(firstNumber > 0);
     clDict second = m_station->newRecord(0, 1, offset, 2);
     second.insert(QStringLiteral("allowKonflikt"), 1);
     const int conflicting = db->UpdateReservation(second, 0);
@@ -203,9 +206,22 @@ void tst_MainWindowServer::conflictIsMarkedAndListed()
         list->setCurrentIndex(list->model()->index(listed.indexOf(QString::number(conflicting)), 0));
         dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
     });
+    DlgEditReservation::installEditorServices();
     m_window->resolveConflictAction()->trigger();
     QVERIFY(listed.contains(QString::number(conflicting)));
     QCOMPARE(m_window->currentViewInfo().startDate(), arrival.addDays(-1));
+
+    // The editor prices the person waiting in conflict by the bed it asked
+    // for, as the reservation holding that bed is priced.
+    const QList<DlgEditResPtr *> editors = moCommon::instance()->resHolders();
+    QCOMPARE(editors.size(), 1);
+    const QWidget *editor = editors.first()->editor()->dialog();
+    clReservationDict holding = db->GetReservation(firstNumber);
+    const QString listPrice = db->CalcGrossPrice(holding);
+    QVERIFY(listPrice != QStringLiteral("0.00"));
+    QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("lineEditPreiseBrutto"))->text(), listPrice);
+    QVERIFY(editor->findChild<QLineEdit *>(QStringLiteral("lineEditPreiseProzent"))->text() != QStringLiteral("0%"));
+    editors.first()->destroyNow();
 }
 
 // Two stays of one guest: the last name typed into the search box opens the
@@ -337,6 +353,23 @@ void tst_MainWindowServer::connectionStateFollowsTheServer()
     QCOMPARE(told, QStringList{SelvarinMainWindow::tr("SetOfflineAsked.")});
     fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
     QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
+}
+
+void tst_MainWindowServer::closingAllEditorsEmptiesTheOpenList()
+{
+    DlgEditReservation::installEditorServices();
+    QListWidget *list = m_window->docks().at(clSidebarElement::OpenDialogs)->listWidget();
+    const int listedBefore = list->count();
+    for (int offset : {60, 64}) {
+        clDict record = m_station->newRecord(5, 1, offset, 2);
+        const int resNr = m_station->db()->UpdateReservation(record, 0);
+        QVERIFY(resNr > 0);
+        moCommon::instance()->EditReservation(resNr);
+    }
+    QCOMPARE(moCommon::instance()->resHolders().size(), 2);
+    QCOMPARE(list->count(), listedBefore + 2);
+    moCommon::instance()->CloseAllEditDialogs();
+    QCOMPARE(list->count(), listedBefore);
 }
 
 QTEST_MAIN(tst_MainWindowServer)

@@ -231,6 +231,14 @@ void tst_prices::totals()
     QCOMPARE(db()->CalcGrossPrice(record), QString("181.98"));
     QCOMPARE(record.value("preisBrutto0").toString(), QString("30.33"));
     QCOMPARE(clDB::SumPersonPrices(record), QString("181.98"));
+
+    // A person waiting in conflict is priced by the bed it asked for.
+    record.insert("id_bett1", 0);
+    record.insert("konflikt1", 102);
+    record.insert("pricePerNight1", QString());
+    QCOMPARE(db()->CalcGrossPrice(record), QString("181.98"));
+    db()->CalcReservationPrices(record, 0);
+    QCOMPARE(record.value("pricePerNight1").toString(), QString("[30.00,30.00,31.00]"));
 }
 
 void tst_prices::roomOccupancy_data()
