@@ -2,9 +2,18 @@
 
 #include "ui_DlgPassReaderConflict.h"
 
+#include "clDB.h"
+#include "clPassReader.h"
+#include "moCommon.h"
+#include "shownDate.h"
+#include "sqlText.h"
+
 #include <memory>
 
 namespace {
+
+// How a row's values are read by a person; they are compared as stored.
+enum class Shown { AsStored, ZoneBirthDate, ZoneExpiryDate, Country };
 
 struct ConflictRow
 {
@@ -14,7 +23,59 @@ struct ConflictRow
     const char *passKey;
     const char *guestKey; // null: the guest record has no such item
     bool compared;
+    Shown shown;
 };
+
+QString countryName(const QString &id)
+{
+    clDB *db = clDB::instance();
+    if (id.toInt() <= 0 || !db)
+        return id.toInt() <= 0 ? QString() : id;
+    const QString name =
+        db->QueryValue(QStringLiteral("SELECT name_") + languageColumnSuffix(moCommon::instance()->language())
+                           + QStringLiteral(" FROM tland WHERE land_id=?"),
+                       {id.toInt()})
+            .toString();
+    return name.isEmpty() ? id : name;
+}
+
+// A document's expiry lies in this century; the zone leaves the century out.
+QString zoneExpiryDate(const QString &zoneDate)
+{
+    const QDate date = QDate::fromString(QStringLiteral("20") + zoneDate, QStringLiteral("yyyyMMdd"));
+    return zoneDate.size() == 6 && date.isValid() ? shownDate(date) : zoneDate;
+}
+
+QString shownPassValue(Shown shown, const QString &value)
+{
+    switch (shown) {
+    case Shown::ZoneBirthDate: {
+        const QDate date = clPassReader::birthDate(value);
+        return date.isValid() ? shownDate(date) : value;
+    }
+    case Shown::ZoneExpiryDate:
+        return zoneExpiryDate(value);
+    case Shown::Country:
+        return countryName(value);
+    case Shown::AsStored:
+        break;
+    }
+    return value;
+}
+
+QString shownGuestValue(Shown shown, const QString &value)
+{
+    switch (shown) {
+    case Shown::ZoneBirthDate:
+        return shownDateOfKey(value);
+    case Shown::Country:
+        return countryName(value);
+    case Shown::ZoneExpiryDate:
+    case Shown::AsStored:
+        break;
+    }
+    return value;
+}
 
 } // namespace
 
@@ -41,38 +102,40 @@ void DlgPassReaderConflict::fillRows(const clPassDataDict &passData, const clGue
 {
     QPalette different = ui->label_name_pass->palette();
     different.setColor(QPalette::Active, QPalette::WindowText, QColor(0xff, 0, 0));
-    // Countries are compared as the numbers both records carry; the scan
-    // names the issuing state, the guest's own country of residence.
+    // Countries are compared as the numbers both records carry and shown by
+    // name; the scan names the issuing state, the guest's own country of
+    // residence.
     const ConflictRow rows[] = {
-        {ui->label_name, ui->label_name_pass, ui->label_name_gast, "name", "name", true},
-        {ui->label_vorname, ui->label_vorname_pass, ui->label_vorname_gast, "vornamen", "vorname", true},
+        {ui->label_name, ui->label_name_pass, ui->label_name_gast, "name", "name", true, Shown::AsStored},
+        {ui->label_vorname, ui->label_vorname_pass, ui->label_vorname_gast, "vornamen", "vorname", true,
+         Shown::AsStored},
         {ui->label_geburtsdatum, ui->label_geburtsdatum_pass, ui->label_geburtsdatum_gast,
-         "geburtsdatum", "geburtsdatum", true},
+         "geburtsdatum", "geburtsdatum", true, Shown::ZoneBirthDate},
         {ui->label_geschlecht, ui->label_geschlecht_pass, ui->label_geschlecht_gast, "geschlecht",
-         nullptr, false},
+         nullptr, false, Shown::AsStored},
         {ui->label_nationalitaet, ui->label_nationalitaet_pass, ui->label_nationalitaet_gast,
-         "nationalitaet", "id_passland", true},
+         "nationalitaet", "id_passland", true, Shown::Country},
         {ui->label_passnummer, ui->label_passnummer_pass, ui->label_passnummer_gast, "passnummer",
-         "pass_nummer", true},
+         "pass_nummer", true, Shown::AsStored},
         {ui->label_passland, ui->label_passland_pass, ui->label_passland_gast, "wohnland", "id_land",
-         true},
+         true, Shown::Country},
         {ui->label_ablaufdatum, ui->label_ablaufdatum_pass, ui->label_ablaufdatum_gast,
-         "ablaufdatum", nullptr, false},
+         "ablaufdatum", nullptr, false, Shown::ZoneExpiryDate},
     };
     for (const ConflictRow &row : rows) {
         const QString passValue = passData.value(QLatin1String(row.passKey)).toString();
-        QString guestValue =
+        const QString guestValue =
             row.guestKey ? guest.value(QLatin1String(row.guestKey)).toString() : QString();
         // The guest's birth date has the century in front; the zone has not.
-        if (qstrcmp(row.guestKey, "geburtsdatum") == 0)
-            guestValue = guestValue.right(6);
-        if (row.compared && passValue != guestValue) {
+        const QString comparedGuestValue =
+            row.shown == Shown::ZoneBirthDate ? guestValue.right(6) : guestValue;
+        if (row.compared && passValue != comparedGuestValue) {
             row.caption->setPalette(different);
             row.passValue->setPalette(different);
             row.guestValue->setPalette(different);
         }
-        row.passValue->setText(passValue);
-        row.guestValue->setText(guestValue);
+        row.passValue->setText(shownPassValue(row.shown, passValue));
+        row.guestValue->setText(shownGuestValue(row.shown, guestValue));
     }
 }
 

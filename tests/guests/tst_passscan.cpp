@@ -10,12 +10,14 @@
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
+#include "sqlText.h"
 
 #include "BookingServer.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -71,17 +73,22 @@ void answerScan(const QString &typed, const char *button)
 }
 
 // Ends the conflict dialog with one of its buttons once it runs; the
-// flag tells whether it ran.
-QPointer<QTimer> answerConflict(const char *button, bool *shown)
+// flag tells whether it ran, the list gets the passport's birth date,
+// nationality and expiry date as shown.
+QPointer<QTimer> answerConflict(const char *button, bool *shown, QStringList *passValues = nullptr)
 {
     auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, button, shown] {
+    QObject::connect(timer, &QTimer::timeout, [timer, button, shown, passValues] {
         auto *dialog = qobject_cast<DlgPassReaderConflict *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         timer->stop();
         timer->deleteLater();
         *shown = true;
+        for (const char *row : {"label_geburtsdatum_pass", "label_nationalitaet_pass", "label_ablaufdatum_pass"}) {
+            if (passValues)
+                *passValues << dialog->findChild<QLabel *>(QLatin1String(row))->text();
+        }
         dialog->findChild<QPushButton *>(QLatin1String(button))->click();
     });
     timer->start(10);
@@ -348,11 +355,19 @@ void tst_PassScan::editorAsksOnAConflict()
     QVERIFY(editor);
     bool asked = false;
     const QByteArray buttonName = button.toLatin1();
-    QPointer<QTimer> conflict = answerConflict(buttonName.constData(), &asked);
+    QStringList shown;
+    QPointer<QTimer> conflict = answerConflict(buttonName.constData(), &asked, &shown);
     answerScan(passport, "pushButtonOk");
     QTest::mouseClick(child<QPushButton>(editor, "pushButtonPassReader"), Qt::LeftButton);
     delete conflict;
     QVERIFY(asked);
+    // Dates and countries read as a person reads them.
+    const QString netherlands =
+        db()->QueryValue("SELECT name_" + languageColumnSuffix(moCommon::instance()->language())
+                         + " FROM tland WHERE iso IN ('NL', 'NLD')")
+            .toString();
+    QVERIFY(!netherlands.isEmpty());
+    QCOMPARE(shown, (QStringList{"29.02.2000", netherlands, "15.01.2031"}));
     QCOMPARE(child<QLineEdit>(editor, "lineEditName")->text(),
              taken ? QString("Van Der Berg") : storedName);
 }
