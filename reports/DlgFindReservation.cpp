@@ -306,6 +306,8 @@ QString DlgFindReservation::dateCondition(QVariantList &values) const
         : QStringLiteral(" ankunft >= ? AND ankunft <= ?");
 }
 
+// Every hit is listed: the search box counts them all, and the window it
+// opens must show as many.
 QString DlgFindReservation::searchStatement(QVariantList &values) const
 {
     const QString texts = textConditions(values);
@@ -331,8 +333,7 @@ QString DlgFindReservation::searchStatement(QVariantList &values) const
                "\n WHERE ")
         + condition
         + QStringLiteral("\n GROUP BY res_nr, gast_id "
-                         "\n ORDER BY res_nr DESC "
-                         "\n LIMIT 100");
+                         "\n ORDER BY res_nr DESC");
 }
 
 void DlgFindReservation::search()

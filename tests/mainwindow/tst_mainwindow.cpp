@@ -542,6 +542,19 @@ void tst_MainWindow::searchWindowListsWhatTheBoxCounted()
     QCOMPARE(listed, QStringList({"4720", "4721", "4722"}));
     QVERIFY(search->findChild<clDateEditWithPopup *>("dateEditTo")->date() >= today.addDays(400));
     search->close();
+
+    // More hits than a screen holds are all listed, as many as counted.
+    for (int number = 5000; number < 5120; ++number)
+        m_test->insert(QStringLiteral("treservation"), {{"reservation_id", number}, {"res_nr", number},
+                                                        {"ankunft", key(today)}, {"dauer", 1}, {"status", 0},
+                                                        {"bemerkung", "Sandwich tour"}});
+    box->clearEditText();
+    QTest::keyClicks(box, QStringLiteral("sandwich"));
+    QTRY_COMPARE(m_window->searchHitLabel()->text(), QStringLiteral("(120)"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(search->isVisible());
+    QCOMPARE(search->resultModel()->rowCount(), 120);
+    search->close();
 }
 
 void tst_MainWindow::groupRowsFollowTheViewMenu()

@@ -60,7 +60,7 @@ private slots:
     void wheelOverBoxesChangesNothing();
     void hitsSortByEachColumn_data();
     void hitsSortByEachColumn();
-    void moreThanHundredHitsKeepTheNewest();
+    void moreThanHundredHitsAreAllListed();
     void allDatesShowNoBoundBeforeAHit();
 
 private:
@@ -445,7 +445,7 @@ void tst_findreservation::hitsSortByEachColumn()
     QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
 }
 
-void tst_findreservation::moreThanHundredHitsKeepTheNewest()
+void tst_findreservation::moreThanHundredHitsAreAllListed()
 {
     for (int number = 2000; number < 2105; ++number)
         addReservation({{"res_nr", number}, {"id_gast", 6}, {"ankunft", 20250401},
@@ -453,9 +453,9 @@ void tst_findreservation::moreThanHundredHitsKeepTheNewest()
     child<QPushButton>("pushButtonArrivalAll")->click();
     QTest::keyClicks(child<QLineEdit>("lineEditBemerkung"), QStringLiteral("bulk"));
     FindReservationResultateModel *model = m_dialog->resultModel();
-    QCOMPARE(model->rowCount(), 100);
+    QCOMPARE(model->rowCount(), 105);
     model->sort(FindReservationResultateModel::ResNoColumn, Qt::AscendingOrder);
-    QCOMPARE(model->resNr(model->index(0, 0)), 2005);
+    QCOMPARE(model->resNr(model->index(0, 0)), 2000);
     QCOMPARE(model->index(0, FindReservationResultateModel::AgentColumn).data().toString(),
              QStringLiteral("Veyo.Larch-Duvuvud"));
     QCOMPARE(model->index(0, FindReservationResultateModel::StatusColumn).data().toString(),
