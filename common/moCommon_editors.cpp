@@ -210,10 +210,14 @@ void moCommon::showInCascade(DlgEditResPtr *holder)
     emit signalEditResOpenedClosed(holder->editor()->reservationNumber(), false);
 }
 
+// Closing all editors at once refreshes nothing, but the list of open
+// windows loses each of them.
 void moCommon::EditResDialogClosed(int reservationNumber, bool changed)
 {
-    if (m_closingAll)
+    if (m_closingAll) {
+        emit signalEditResOpenedClosed(reservationNumber, true);
         return;
+    }
     if (changed)
         emit signalEditResFinished();
     emit signalForMainEditResFinished();

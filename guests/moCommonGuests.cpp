@@ -137,8 +137,10 @@ void moCommon::installGuestDialogCloser()
 void moCommon::EditGuestDialogClosed(DlgEditReservationPtr resHolder, DlgFindGuest *findDialog,
                                      int guestId, bool saved, bool newGuest)
 {
-    if (m_closingAll)
+    if (m_closingAll) {
+        emit signalEditGuestOpenedClosed(guestId, true);
         return;
+    }
     if (saved) {
         if (newGuest)
             emit signalNewGuestFinished(resHolder, findDialog, guestId);
