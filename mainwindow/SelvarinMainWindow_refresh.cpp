@@ -4,6 +4,7 @@
 #include "OnlineGruppenInfosModel.h"
 #include "clDB.h"
 #include "clMsgBox.h"
+#include "clRemoteDB.h"
 #include "clServerCommandRunner.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
@@ -85,7 +86,9 @@ void SelvarinMainWindow::RefreshCCActions()
 
 void SelvarinMainWindow::SetConnection(bool online)
 {
-    if (!online)
+    clDB *db = clDB::instance();
+    // A certificate that went bad is told as what it is.
+    if (!online && (m_disconnectAsked || !db || !db->m_pRemoteDB || !db->m_pRemoteDB->reportRefusedCertificate()))
         showMessage(m_disconnectAsked ? tr("SetOfflineAsked.") : tr("SetOffline."), QMessageBox::Information,
                     QMessageBox::Ok, QString());
     m_disconnectAsked = false;

@@ -251,6 +251,8 @@ void NetworkClient::performRequest()
     m_pManager->setProxy(m_RequestProxy);
     const QByteArray body = buildPostData(m_Params, m_More);
     const int timeoutMs = m_More.timeoutMs;
+    m_RequestSslReasons.clear();
+    m_bRequestSslNameMismatch = false;
 
     int attempts = 0;
     bool done = false;
@@ -309,6 +311,12 @@ void NetworkClient::performRequest()
         reply.insert(QStringLiteral("RetryInformation"), information);
     }
     reply.insert(QStringLiteral("RetryCount"), QString::number(m_RetryCount));
+    // A refused certificate is told as such, not as a lost connection.
+    if (!m_RequestSslReasons.isEmpty() && !m_bIgnoreSslErrors && !reply.contains(QStringLiteral("res"))) {
+        m_RequestSslReasons.removeDuplicates();
+        reply.insert(certificateRefusedField(), m_RequestSslReasons.join(QLatin1Char(' ')));
+        reply.insert(certificateNameMismatchField(), m_bRequestSslNameMismatch);
+    }
     m_Reply = reply;
 }
 
@@ -450,7 +458,10 @@ QString NetworkClient::SendTest(const QString &url, int timeoutMs, const QString
 void NetworkClient::sslErrorHandler(QNetworkReply *reply, const QList<QSslError> &errList)
 {
     Q_UNUSED(reply)
-    Q_UNUSED(errList)
+    for (const QSslError &error : errList) {
+        m_RequestSslReasons << error.errorString();
+        m_bRequestSslNameMismatch = m_bRequestSslNameMismatch || error.error() == QSslError::HostNameMismatch;
+    }
 }
 
 void NetworkClient::downloadReadyRead()

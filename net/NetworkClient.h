@@ -11,6 +11,7 @@
 #include <QSslCertificate>
 #include <QSslError>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
@@ -62,6 +63,11 @@ public:
     void setSslTestError(bool on) { m_bSslTestError = on; }
 
     static QNetworkProxy proxyFor(const QString &host, quint16 port);
+
+    // Reply fields of a request that failed because the server's certificate
+    // was refused: what was wrong with it, and whether it names another host.
+    static QString certificateRefusedField() { return QStringLiteral("CertificateRefused"); }
+    static QString certificateNameMismatchField() { return QStringLiteral("CertificateNameMismatch"); }
 
 signals:
     // Emitted by the worker after it released a reply; wakes a caller that
@@ -118,4 +124,7 @@ private:
     QList<QSslCertificate> m_RequestCaCertificates;
     QString m_SslTestReasons;
     bool m_bSslNameMismatch = false;
+    // What the worker's current request found wrong with the certificate.
+    QStringList m_RequestSslReasons;
+    bool m_bRequestSslNameMismatch = false;
 };

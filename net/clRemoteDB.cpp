@@ -133,6 +133,7 @@ clDict clRemoteDB::SendRequest(const QString &endpoint, const clDict &params,
     }
 
     reportRetries(endpoint, reply);
+    noteRefusedCertificate(reply);
     if (reply.contains(QStringLiteral("filename")))
         reply.insert(QStringLiteral("FileNativePath"),
                      QDir::toNativeSeparators(

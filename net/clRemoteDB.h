@@ -64,6 +64,10 @@ public:
     static QString untrustedServerText(const QString &host, const QString &reasons, bool nameMismatch,
                                        const QString &settingsFile);
     clDict GetHostelList(const QString &user, const QString &yubico);
+    // Tells the user, once, when the last request failed because the
+    // server's certificate was refused, that this is why the station went
+    // offline. False when it failed for another reason. GUI thread only.
+    bool reportRefusedCertificate();
 
     // Structure hash of the server's database and one chunk of its dump.
     bool GetDbHash(QString &hash);
@@ -97,6 +101,8 @@ private:
     void setLoginRefusal(const QString &reason);
     void applyConnectionSettings();
     void reportRetries(const QString &endpoint, const clDict &reply);
+    void noteRefusedCertificate(const clDict &reply);
+    void showUntrustedServer(const QString &reasons, bool nameMismatch);
     void reconnect();
     void reportUntrustedServer(bool again = false);
     bool reportCertificateProblem();
@@ -111,6 +117,11 @@ private:
     QString m_LoginRefusal;
     std::atomic<bool> m_bOnline{false};
     std::atomic<bool> m_bUntrustedReported{false};
+    // The refusal of the last failed request, under m_StateMutex.
+    QString m_RefusedCertificate;
+    bool m_bRefusedNameMismatch = false;
+    // A reconnection's failed login has already been told as a refusal.
+    std::atomic<bool> m_bRefusalTold{false};
     const QString m_DbVersion;
     moCommon *m_pCommon;
     std::unique_ptr<clNetworkWorkers> m_pWorkers;

@@ -1,5 +1,6 @@
 #include "clRemoteDB.h"
 
+#include "NetworkClient.h"
 #include "clNetworkWorkers.h"
 #include "clDB.h"
 #include "clMsgBox.h"
@@ -112,11 +113,41 @@ void clRemoteDB::reportUntrustedServer(bool again)
 {
     if (m_bUntrustedReported.exchange(true) && !again)
         return;
+    showUntrustedServer(m_pWorkers->sslTestReasons(), m_pWorkers->sslTestNameMismatch());
+}
+
+void clRemoteDB::showUntrustedServer(const QString &reasons, bool nameMismatch)
+{
     clDB *db = clDB::instance();
     const QString settingsFile = db && db->settings() ? db->settings()->fileName() : QString();
-    showMessage(untrustedServerText(m_Host, m_pWorkers->sslTestReasons(), m_pWorkers->sslTestNameMismatch(),
-                                    settingsFile),
-                QMessageBox::Warning, QMessageBox::Ok);
+    showMessage(untrustedServerText(m_Host, reasons, nameMismatch, settingsFile), QMessageBox::Warning,
+                QMessageBox::Ok);
+}
+
+// Any answer of the server, or a failure of another kind, ends what the
+// last refusal said.
+void clRemoteDB::noteRefusedCertificate(const clDict &reply)
+{
+    std::lock_guard<QMutex> lock(m_StateMutex);
+    m_RefusedCertificate = reply.value(NetworkClient::certificateRefusedField()).toString();
+    m_bRefusedNameMismatch = reply.value(NetworkClient::certificateNameMismatchField()).toBool();
+}
+
+bool clRemoteDB::reportRefusedCertificate()
+{
+    QString reasons;
+    bool nameMismatch = false;
+    {
+        std::lock_guard<QMutex> lock(m_StateMutex);
+        reasons = m_RefusedCertificate;
+        nameMismatch = m_bRefusedNameMismatch;
+        m_RefusedCertificate.clear();
+    }
+    if (reasons.isEmpty())
+        return false;
+    showUntrustedServer(reasons, nameMismatch);
+    m_bRefusalTold = true;
+    return true;
 }
 
 // After start a certificate can go bad (expired, replaced, another name):

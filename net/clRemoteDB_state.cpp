@@ -118,6 +118,7 @@ void clRemoteDB::reconnect()
     progress.setValue(1);
     clWaitGuard::showNow();
 
+    m_bRefusalTold = false;
     const bool loggedIn = db->StationLogin();
     if (db->m_stationLoginState == 3) {
         progress.setValue(5);
@@ -140,6 +141,9 @@ void clRemoteDB::reconnect()
     }
     progress.setValue(5);
     progress.close();
+    // Going offline, the login has told a refused certificate already.
+    if (m_bRefusalTold.exchange(false))
+        return;
     if (!reportCertificateProblem())
         showMessage(tr("Connection error. Please try again later."), QMessageBox::Critical,
                     QMessageBox::Ok);

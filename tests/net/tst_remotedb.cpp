@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QSettings>
 #include <QtTest>
 
 #include <atomic>
@@ -48,6 +49,7 @@ private slots:
     void connectionTest();
     void untrustedServerIsReportedOnce();
     void certificateGoneBadIsToldOnReconnect();
+    void requestRefusedForItsCertificateIsToldSo();
     void nameMismatchIsNoMatterOfACaFile();
     void ignoredSslErrorsAreNotReported();
     void logoutOnlyWhileOnline();
@@ -505,6 +507,24 @@ void tst_RemoteDB::certificateGoneBadIsToldOnReconnect()
     QCOMPARE(told.size(), 2);
     QVERIFY2(told.last().startsWith(QStringLiteral("UntrustedServer ") + m_link->remote()->host()),
              qPrintable(told.last()));
+}
+
+// A request of the update pass that fails on the certificate takes the
+// station offline; the window then tells the refusal, not a lost line.
+void tst_RemoteDB::requestRefusedForItsCertificateIsToldSo()
+{
+    startLink();
+    m_link->answerQuestions(QMessageBox::Ok);
+    QSettings *settings = m_link->db()->settings();
+    settings->setValue(QStringLiteral("Network/CaCertificates"), QString());
+    QVERIFY(!m_link->remote()->SendRequest(QStringLiteral("getupdate.php"), {}).contains(QStringLiteral("res")));
+    QVERIFY(m_link->remote()->reportRefusedCertificate());
+    QCOMPARE(m_link->questions().size(), 1);
+    QVERIFY2(m_link->questions().first().startsWith(QStringLiteral("UntrustedServer ") + m_link->remote()->host()),
+             qPrintable(m_link->questions().first()));
+    // Told once: the next loss of the line is told as it comes.
+    QVERIFY(!m_link->remote()->reportRefusedCertificate());
+    QCOMPARE(m_link->questions().size(), 1);
 }
 
 void tst_RemoteDB::nameMismatchIsNoMatterOfACaFile()
