@@ -360,4 +360,5 @@ private:
     void storeServerUserRow(const clDict &reply);
     clDict hostelLoginPreset();
     int storeReservation(clReservationDict &record, QString *otherStamp);
+    void rememberStationName(QString stationName);
 };

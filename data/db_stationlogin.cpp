@@ -88,6 +88,7 @@ void clDB::StartupLogin(bool loggedIn, bool showDialog, bool offline)
             const QString loginName = answer.value(QStringLiteral("login_name")).toString();
             const QString password = answer.value(QStringLiteral("passwort")).toString();
             if (loginName == demoLoginName && password == demoPassword()) {
+                rememberStationName(answer.value(QStringLiteral("station_name")).toString());
                 OpenLocalDB(demoDBName(), false, QString(), QString());
                 // Demo data older than its limit is downloaded anew.
                 CheckDemoStart();
@@ -107,6 +108,16 @@ void clDB::StartupLogin(bool loggedIn, bool showDialog, bool offline)
         }
     }
     m_pCommon->GetHostelId();
+}
+
+// The station starts with its own database at the next start, never with
+// the demo database: that database offers the station name typed for the
+// demo, without the demo button's mark, in the login dialog.
+void clDB::rememberStationName(QString stationName)
+{
+    if (stationName.endsWith(demoStationMark))
+        stationName.chop(demoStationMark.size());
+    set_Value(QStringLiteral("station_name"), stationName + QLatin1Char('_') + CalcStationNameHash(), false);
 }
 
 // The login dialog shows what was typed last; after a refusal it says why

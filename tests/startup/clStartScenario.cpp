@@ -96,7 +96,9 @@ void clStartScenario::answerHostelLogin(QWidget *dialog)
                     field("lineEditStationName")->text()));
     const bool typo = ++m_hostelAttempts == 1 && m_wrongHostelPasswordFirst;
     dialog->findChild<QLineEdit *>(QStringLiteral("lineEditStationName"))->setText(QStringLiteral("Desk"));
-    if (m_hostelLogin == QLatin1String("demo")) {
+    // The demo login without a password is the demo button; with one, the
+    // user typed the demo account.
+    if (m_hostelLogin == QLatin1String("demo") && m_hostelPassword.isEmpty()) {
         dialog->findChild<QPushButton *>(QStringLiteral("pushButtonStartDemo"))->click();
         return;
     }

@@ -23,6 +23,7 @@ private slots:
     void cleanupTestCase();
     void existingFolderStartsAndRemembersTheStation();
     void freshFolderWithTheDemonstrationAccount();
+    void typedDemoLoginKeepsTheStationName();
     void refusedHostelLoginIsToldAndKeepsTheInput();
     void selectDatabaseDuringTheWait();
     void shiftCtrlKeyReloadsTheLocalData();
@@ -138,6 +139,23 @@ void TestStartSequence::freshFolderWithTheDemonstrationAccount()
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
     QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
+}
+
+// The demo account typed into the hostel login opens the demo database; the
+// next start opens the station's own database again, as the settings keep
+// it, and the login offers the station name typed before.
+void TestStartSequence::typedDemoLoginKeepsTheStationName()
+{
+    QTemporaryDir home;
+    prepareFolder(home, false);
+    const QStringList scenario{QStringLiteral("demo"), QStringLiteral("QZRV"), DemoAccounts::managerLogin(),
+                               DemoAccounts::managerPassword()};
+    QStringList lines = runProgram(home, scenario);
+    QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
+    lines = runProgram(home, scenario);
+    QCOMPARE(lines.filter(QStringLiteral("HOSTEL-LOGIN-SHOWS ")),
+             QStringList{QStringLiteral("HOSTEL-LOGIN-SHOWS ||Desk")});
+    QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
 }
 
 // A wrong hostel password is told, with the server's reason, and the login
