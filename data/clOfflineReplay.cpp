@@ -4,7 +4,9 @@
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clLocalTransaction.h"
+#include "clOfflineBase.h"
 #include "clRemoteDB.h"
+#include "clReservationMerge.h"
 #include "clRequestKey.h"
 #include "moCommon.h"
 
@@ -29,6 +31,24 @@ bool isReplayed(const clDict &reply)
     return reply.value(QStringLiteral("request_replayed")).toString() == QLatin1String("1");
 }
 
+// Another station changed the reservation since the stamp sent, and the
+// server stored nothing.
+bool isHeld(const clDict &reply)
+{
+    return reply.value(QStringLiteral("crosschange_held")).toString() == QLatin1String("1");
+}
+
+// The change stamp of the base, as the save and the cancellation send it to
+// ask the server to store nothing over another station's change. A base
+// without a stamp still asks: any stamp the server holds is later.
+QString stampOf(const clReservationDict &record)
+{
+    const QString stamp = record.value(QStringLiteral("last_update")).toString();
+    return stamp.isEmpty() ? QStringLiteral("0") : stamp;
+}
+
+const QString serverPrefix = QStringLiteral("server_");
+
 } // namespace
 
 clOfflineReplay::clOfflineReplay(clDB &db, clRemoteDB &remote)
@@ -45,6 +65,7 @@ bool clOfflineReplay::run()
         return false;
     }
     m_db.CleanOccupancy();
+    m_db.ExecSQL(QStringLiteral("DELETE FROM ltbase WHERE res_nr NOT IN (SELECT id_element FROM ltqueue)"));
     return true;
 }
 
@@ -126,9 +147,7 @@ bool clOfflineReplay::sendChange(Change &change)
     if (code == QLatin1String("GD"))
         return sendRemoval(change, QStringLiteral("deletegast.php"), QStringLiteral("gast_id"));
     if (code == QLatin1String("RS"))
-        return clDB::ReplyOk(sendCancellationOf(change, QStringLiteral("stornoreservation.php"),
-                                                change.number))
-            && done(change);
+        return sendCancellation(change);
     if (code == QLatin1String("RD"))
         return sendRemoval(change, QStringLiteral("deletereservation.php"), QStringLiteral("res_nr"));
     if (code == QLatin1String("MS"))
@@ -150,7 +169,10 @@ void clOfflineReplay::addGuestCategories(clGuestDict &record, int number)
 }
 
 // A guest made offline is created with its oldest row's key and renumbered
-// at once. When the server answers from its key store and later saves of
+// at once; the server links it to a guest another station sent meanwhile
+// with the same name, birth date and document number (or without one), and
+// names one with another document number as a possible duplicate, which is
+// listed with the conflicts. When the server answers from its key store and later saves of
 // the guest are queued, those go as an update with the next row's key.
 bool clOfflineReplay::sendGuest(Change &change)
 {
@@ -158,8 +180,10 @@ bool clOfflineReplay::sendGuest(Change &change)
         clGuestDict record = m_db.GetGast(change.number);
         if (!record.contains(QStringLiteral("gast_id")))
             return done(change);
-        if (change.number < 0)
+        if (change.number < 0) {
             record.insert(QStringLiteral("gast_id"), 0);
+            record.insert(QStringLiteral("link_same_guest"), 1);
+        }
         addGuestCategories(record, change.number);
         const clDict reply = send(QStringLiteral("updategast.php"), m_db.withEncipheredFields(record),
                                   change.rows.first());
@@ -171,6 +195,14 @@ bool clOfflineReplay::sendGuest(Change &change)
         clLocalTransaction tx(m_db);
         if (change.number < 0)
             renumberGuest(tx, change.number, serverNumber);
+        const int duplicate = reply.value(QStringLiteral("possible_duplicate")).toInt();
+        if (duplicate > 0) {
+            clOfflineConflict conflict;
+            conflict.kind = clOfflineConflict::Duplicate;
+            conflict.number = serverNumber;
+            conflict.other = duplicate;
+            conflict.keep(tx);
+        }
         const int rows = isReplayed(reply) ? 1 : change.rows.size();
         if (!dropRows(tx, change.rows, rows))
             return false;
@@ -200,11 +232,134 @@ bool clOfflineReplay::sendReservation(Change &change)
         const clReservationDict record = reservationToSend(change.number);
         if (!record.contains(QStringLiteral("res_nr")))
             return done(change);
+        const clReservationDict base = clOfflineBase::of(m_db, change.number);
+        if (change.number > 0 && !base.isEmpty()) {
+            if (!sendOntoServerVersion(change, base, record))
+                return false;
+            continue;
+        }
         const clDict reply = send(QStringLiteral("updatereservation.php"), record, change.rows.first());
         if (!clDB::ReplyOk(reply) || !storeReservationReply(change, reply))
             return false;
     }
     return true;
+}
+
+// The change goes with the base's stamp, and the server stores it only when
+// nobody changed the reservation since. Otherwise its answer carries the
+// server's version, and what this station changed against the base is put
+// onto that; a field both changed keeps the server's value and the change is
+// kept aside for the user, as is all of it when a cancellation meets a
+// change. The conflict is written before the merged change is sent, so a
+// replay stopped in between finds it kept; the merged change goes with the
+// same key, which the held answer did not use.
+bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationDict &base,
+                                            const clReservationDict &mine)
+{
+    clReservationDict record = mine;
+    QString stamp = stampOf(base);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        record.insert(QStringLiteral("last_update"), stamp);
+        record.insert(QStringLiteral("check_crosschange"), 1);
+        record.insert(QStringLiteral("crosschange_hold"), 1);
+        const clDict reply = send(QStringLiteral("updatereservation.php"), record, change.rows.first());
+        if (!clDB::ReplyOk(reply))
+            return false;
+        if (!isHeld(reply)) {
+            if (reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1")
+                && !isReplayed(reply)) {
+                clOfflineConflict conflict =
+                    conflictOf(clOfflineConflict::Overwritten, change.number, base, mine, reply);
+                if (!keepAside(change, conflict, false))
+                    return false;
+            }
+            return storeReservationReply(change, reply);
+        }
+        const clReservationDict theirs = serverVersion(reply);
+        const clReservationMerge merge(base, theirs, mine);
+        clOfflineConflict conflict = conflictOf(clOfflineConflict::Change, change.number, base, mine, reply);
+        if (merge.cancellationMet() || !merge.changedHere()) {
+            logLine(QStringLiteral("reservation %1 kept aside: changed at another station")
+                        .arg(change.number));
+            return merge.changedHere() ? keepAside(change, conflict, true) : done(change);
+        }
+        if (!merge.conflicts().isEmpty()) {
+            logLine(QStringLiteral("reservation %1: %2 changed at both stations")
+                        .arg(change.number)
+                        .arg(merge.conflicts().join(QStringLiteral(", "))));
+            if (!keepAside(change, conflict, false))
+                return false;
+        }
+        record = merge.merged();
+        record.insert(QStringLiteral("allowKonflikt"), 1);
+        record.insert(QStringLiteral("id_db_benutzer"), m_userId);
+        stamp = stampOf(theirs);
+    }
+    return false;
+}
+
+clOfflineConflict clOfflineReplay::conflictOf(int kind, int number, const clReservationDict &base,
+                                              const clReservationDict &mine, const clDict &reply)
+{
+    clOfflineConflict conflict;
+    conflict.kind = clOfflineConflict::Kind(kind);
+    conflict.number = number;
+    conflict.base = base;
+    conflict.mine = mine;
+    conflict.theirs = serverVersion(reply);
+    conflict.theirStation = clDB::stationBaseName(reply.value(serverPrefix + QStringLiteral("station")).toString());
+    conflict.theirTime = conflict.theirs.value(QStringLiteral("last_update")).toString().left(19);
+    conflict.myStation = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
+    conflict.myTime = clOfflineBase::changedAt(m_db, number);
+    return conflict;
+}
+
+// Keeps the conflict for the user. With dropChange nothing of the change is
+// sent: the replica gives up its version (the update pass brings the
+// server's) and the change leaves the queue.
+bool clOfflineReplay::keepAside(Change &change, clOfflineConflict &conflict, bool dropChange)
+{
+    clLocalTransaction tx(m_db);
+    conflict.keep(tx);
+    if (!dropChange)
+        return tx.commit();
+    m_db.DeleteReservationLocal(change.number);
+    clOfflineBase::drop(tx, change.number);
+    return dropRows(tx, change.rows, change.rows.size());
+}
+
+// The reservation as the server holds it, from a held answer.
+clReservationDict clOfflineReplay::serverVersion(const clDict &reply)
+{
+    clReservationDict record;
+    for (auto it = reply.cbegin(); it != reply.cend(); ++it) {
+        if (it.key().startsWith(serverPrefix))
+            record.insert(it.key().mid(serverPrefix.size()), it.value());
+    }
+    record.remove(QStringLiteral("station"));
+    return record;
+}
+
+// A cancellation of a reservation the server knows goes with the stamp of
+// its base: when another station changed the reservation meanwhile, it is
+// kept aside for the user instead of undoing that change; when it was
+// cancelled there too, nothing is left to do.
+bool clOfflineReplay::sendCancellation(Change &change)
+{
+    const clDict reply = sendCancellationOf(change, QStringLiteral("stornoreservation.php"), change.number);
+    if (!clDB::ReplyOk(reply))
+        return false;
+    if (isHeld(reply) && serverVersion(reply).value(QStringLiteral("status")).toInt() != 5) {
+        logLine(QStringLiteral("cancellation of %1 kept aside: changed at another station")
+                    .arg(change.number));
+        clOfflineConflict conflict =
+            conflictOf(clOfflineConflict::Cancellation, change.number, clOfflineBase::of(m_db, change.number),
+                       m_db.GetReservation(change.number), reply);
+        return keepAside(change, conflict, true);
+    }
+    clLocalTransaction tx(m_db);
+    clOfflineBase::drop(tx, change.number);
+    return dropRows(tx, change.rows, change.rows.size());
 }
 
 // In conflict, the local rows stay under the server's numbers and an "RK"
@@ -234,6 +389,8 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply)
     } else {
         m_db.DeleteReservationLocal(change.number);
     }
+    if (!stale)
+        clOfflineBase::drop(tx, change.number);
     if (!dropRows(tx, change.rows, stale ? 1 : change.rows.size()))
         return false;
     if (serverNumber > 0)
@@ -249,10 +406,14 @@ clDict clOfflineReplay::sendCancellationOf(const Change &change, const QString &
         m_db.QueryValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr=?"),
                         {change.number})
             .toString();
-    return send(endpoint,
-                {{QStringLiteral("res_nr"), number},
-                 {QStringLiteral("comment"), remark.section(QLatin1Char('|'), 0, 0)}},
-                change.rows.first());
+    clDict params = {{QStringLiteral("res_nr"), number},
+                     {QStringLiteral("comment"), remark.section(QLatin1Char('|'), 0, 0)}};
+    const clReservationDict base = clOfflineBase::of(m_db, change.number);
+    if (number == change.number && !base.isEmpty()) {
+        params.insert(QStringLiteral("last_update"), stampOf(base));
+        params.insert(QStringLiteral("crosschange_hold"), 1);
+    }
+    return send(endpoint, params, change.rows.first());
 }
 
 // The server does not know a reservation made offline: it is sent whole in

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clDict.h"
+#include "clOfflineConflict.h"
 
 #include <QList>
 #include <QMap>
@@ -20,7 +21,11 @@ class clRemoteDB;
 // server's numbers written in, the temporary record removed, the conflict
 // queued) and the deletion of the change's queue rows are one local
 // transaction: a replay stopped at any moment resumes where it was, and a
-// failed send ends the replay with the rest of the queue kept.
+// failed send ends the replay with the rest of the queue kept. A change of a
+// reservation the server knows goes as what this station changed against
+// the version it started from (clOfflineBase), put onto what the server
+// holds now; what meets another station's change is kept aside for the user
+// (clOfflineConflict).
 class clOfflineReplay
 {
 public:
@@ -47,7 +52,13 @@ private:
     bool sendGuest(Change &change);
     void addGuestCategories(clGuestDict &record, int number);
     bool sendReservation(Change &change);
+    bool sendOntoServerVersion(Change &change, const clReservationDict &base,
+                               const clReservationDict &mine);
+    bool keepAside(Change &change, clOfflineConflict &conflict, bool dropChange);
+    clOfflineConflict conflictOf(int kind, int number, const clReservationDict &base,
+                                 const clReservationDict &mine, const clDict &reply);
     bool storeReservationReply(Change &change, const clDict &reply);
+    bool sendCancellation(Change &change);
     clDict sendCancellationOf(const Change &change, const QString &endpoint, int number);
     bool sendGroupCancellation(Change &change);
     bool sendRemoval(Change &change, const QString &endpoint, const QString &field);
@@ -56,6 +67,7 @@ private:
     bool sendConflict(qlonglong row, int number, const QString &key);
 
     clReservationDict reservationToSend(int number);
+    static clReservationDict serverVersion(const clDict &reply);
     bool dropRows(clLocalTransaction &tx, QMap<qlonglong, QString> &rows, int count);
     bool done(Change &change);
     void renumberGuest(clLocalTransaction &tx, int temporary, int serverNumber);

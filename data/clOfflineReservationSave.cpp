@@ -3,6 +3,7 @@
 #include "ReservationImportance.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
+#include "clOfflineBase.h"
 #include "clRequestKey.h"
 #include "moCommon.h"
 #include "sqlText.h"
@@ -48,6 +49,7 @@ int clOfflineReservationSave::save()
         m_tx.rollback();
         return 0;
     }
+    clOfflineBase::keep(m_db, m_tx, m_resNr);
     writeHead();
     writePersons();
     writeFieldValues();

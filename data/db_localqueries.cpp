@@ -30,7 +30,8 @@ bool clDB::IsBedFree(int bedId, const QDate &first, const QDate &end)
 bool clDB::CountConflicts()
 {
     const QVariant count
-        = QueryValue(QStringLiteral("SELECT count(*) FROM tperson WHERE konflikt>0"));
+        = QueryValue(QStringLiteral("SELECT (SELECT count(*) FROM tperson WHERE konflikt>0)"
+                                    " + (SELECT count(*) FROM ltconflict)"));
     m_bConflicts = count.toInt() > 0;
     return m_bConflicts;
 }

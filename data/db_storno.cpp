@@ -3,6 +3,7 @@
 #include "clCurrentUser.h"
 #include "clLocalTransaction.h"
 #include "clMsgBox.h"
+#include "clOfflineBase.h"
 #include "clRemoteDB.h"
 #include "clRequestKey.h"
 #include "clUpdateWaiter.h"
@@ -111,6 +112,7 @@ bool clDB::StornoReservation(int resNr, const QString &comment, const QString &l
     const int reservationId =
         tx.value(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr})
             .toInt();
+    clOfflineBase::keep(*this, tx, resNr);
     cancelLocally(tx, reservationId, localNote(fullComment), false);
     tx.exec(clRequestKey::queueStatement(), clRequestKey::queueValues(resNr, QStringLiteral("RS"), key));
     return commitLocalCancellation(*this, tx);

@@ -1,8 +1,11 @@
 #include "DlgResolveConflicts.h"
 #include "ui_DlgResolveConflicts.h"
 
+#include "DlgRecordChanges.h"
 #include "StringListNoEditModel.h"
 #include "clDB.h"
+#include "clMsgBox.h"
+#include "clReservationChanges.h"
 
 #include <QSqlQuery>
 
@@ -11,6 +14,8 @@ DlgResolveConflicts::DlgResolveConflicts(QWidget *parent)
     , ui(new Ui::DlgResolveConflicts)
 {
     ui->setupUi(this);
+    m_model = new StringListNoEditModel(QStringList(), this);
+    ui->listViewConflicts->setModel(m_model);
     fillConflicts();
 }
 
@@ -27,9 +32,12 @@ void DlgResolveConflicts::fillConflicts()
             "SELECT DISTINCT res_nr FROM treservation LEFT JOIN tperson on id_reservation=reservation_id WHERE konflikt > 0"));
         while (query.next())
             numbers << query.value(0).toString();
+        m_bedConflicts = numbers.size();
+        m_keptAside = clOfflineConflict::all(*db);
+        for (const clOfflineConflict &conflict : qAsConst(m_keptAside))
+            numbers << conflict.title();
     }
-    m_model = new StringListNoEditModel(numbers, this);
-    ui->listViewConflicts->setModel(m_model);
+    m_model->setStringList(numbers);
 }
 
 QStringList DlgResolveConflicts::entries() const
@@ -42,12 +50,36 @@ void DlgResolveConflicts::openCurrent()
     const QModelIndex current = ui->listViewConflicts->currentIndex();
     if (!current.isValid())
         return;
+    if (current.row() >= m_bedConflicts) {
+        resolveKeptAside(m_keptAside.at(current.row() - m_bedConflicts));
+        return;
+    }
     bool isNumber = false;
     const int number = current.data().toString().toInt(&isNumber);
     if (!isNumber)
         return;
     emit signalOpenReservation(number);
     close();
+}
+
+// The list is filled again afterwards: the choice stores or forgets the
+// change, and the server may have taken it or not.
+void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
+{
+    clDB *db = clDB::instance();
+    if (conflict.kind == clOfflineConflict::Duplicate) {
+        showMessage(conflict.explanation(), QMessageBox::Information, QMessageBox::Ok);
+        clOfflineConflict::forget(*db, conflict.id);
+    } else {
+        const DlgRecordChanges::Choice choice = DlgRecordChanges::execChoose(
+            this, conflict.explanation(),
+            clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine));
+        if (choice == DlgRecordChanges::TakeTheirs)
+            clOfflineConflict::forget(*db, conflict.id);
+        else if (choice == DlgRecordChanges::Overwrite && !conflict.takeMine(*db))
+            showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
+    }
+    fillConflicts();
 }
 
 void DlgResolveConflicts::on_pushButtonOpen_clicked()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "clOfflineConflict.h"
+
 #include <QDialog>
+#include <QList>
 #include <QModelIndex>
 
 namespace Ui {
@@ -9,7 +12,10 @@ class DlgResolveConflicts;
 class StringListNoEditModel;
 
 // Lists the reservations with a person in a bed conflict; opening one moves
-// the grid to it and opens it, so the double booking can be resolved.
+// the grid to it and opens it, so the double booking can be resolved. Below
+// them, the offline changes the replay kept aside because another station
+// had changed the same reservation: opening one shows both versions and the
+// user keeps this station's or the other's.
 class DlgResolveConflicts : public QDialog
 {
     Q_OBJECT
@@ -33,7 +39,10 @@ private slots:
 private:
     void fillConflicts();
     void openCurrent();
+    void resolveKeptAside(const clOfflineConflict &conflict);
 
     Ui::DlgResolveConflicts *ui;
     StringListNoEditModel *m_model = nullptr;
+    int m_bedConflicts = 0;
+    QList<clOfflineConflict> m_keptAside;
 };

@@ -2508,6 +2508,10 @@ ODER </translation>
 <context>
     <name>DlgResolveConflicts</name>
     <message>
+        <source>OfflineConflictNotStored</source>
+        <translation>Der Server hat Ihre Fassung nicht gespeichert. Der Konflikt bleibt in der Liste.</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -3822,6 +3826,45 @@ Trotzdem verschieben?</translation>
     <message>
         <source>PassReaderNamesDoubtful</source>
         <translation>Die Namen wurden vielleicht falsch gelesen (keine Prüfziffer deckt sie). Das Dokument noch einmal lesen? Mit Nein werden sie so übernommen:</translation>
+    </message>
+</context>
+<context>
+    <name>clOfflineConflict</name>
+    <message>
+        <source>OfflineConflictChange %1</source>
+        <translation>%1: auch an einer anderen Station geändert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCancellation %1</source>
+        <translation>%1: Stornierung, an einer anderen Station geändert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictOverwritten %1</source>
+        <translation>%1: Änderung einer anderen Station überschrieben</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDuplicate %1 %2</source>
+        <translation>Gast %1: vielleicht derselbe wie Gast %2</translation>
+    </message>
+    <message>
+        <source>OfflineConflictStations %1 %2 %3 %4</source>
+        <translation>Andere Station: %1, gespeichert %2. Diese Station: %3, offline geändert %4.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictChangeText</source>
+        <translation>Diese Station hat die Reservierung offline geändert, eine andere Station inzwischen auch. Was nur hier geändert wurde, ist gespeichert; wo beide dasselbe Feld geändert haben (oder eine Seite storniert hat), gilt noch die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber oder behalten Sie die der anderen Station.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCancellationText</source>
+        <translation>Diese Station hat die Reservierung offline storniert, eine andere Station hat sie inzwischen geändert. Die Stornierung ist noch nicht gespeichert. Stornieren Sie trotzdem (Ihre Fassung) oder behalten Sie die Fassung der anderen Station.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictOverwrittenText</source>
+        <translation>Die Offline-Änderung dieser Station wurde gespeichert, aber der Server hatte inzwischen eine Änderung einer anderen Station, die dabei überschrieben wurde. Prüfen Sie die Reservierung.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDuplicateText</source>
+        <translation>Ein offline angelegter Gast wurde neu angelegt, obwohl der Server schon einen Gast mit gleichem Namen und Geburtsdatum, aber anderer Ausweisnummer hat. Prüfen Sie, ob es derselbe Gast ist.</translation>
     </message>
 </context>
 </TS>

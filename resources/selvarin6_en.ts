@@ -2508,6 +2508,10 @@ OR </translation>
 <context>
     <name>DlgResolveConflicts</name>
     <message>
+        <source>OfflineConflictNotStored</source>
+        <translation>The server did not store your version. The conflict stays in the list.</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
@@ -3822,6 +3826,45 @@ Move it anyway?</translation>
     <message>
         <source>PassReaderNamesDoubtful</source>
         <translation>The names may have been read wrongly (no check digit covers them). Read the document again? No takes them as read:</translation>
+    </message>
+</context>
+<context>
+    <name>clOfflineConflict</name>
+    <message>
+        <source>OfflineConflictChange %1</source>
+        <translation>%1: also changed at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCancellation %1</source>
+        <translation>%1: cancellation, changed at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictOverwritten %1</source>
+        <translation>%1: another station's change overwritten</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDuplicate %1 %2</source>
+        <translation>Guest %1: perhaps the same as guest %2</translation>
+    </message>
+    <message>
+        <source>OfflineConflictStations %1 %2 %3 %4</source>
+        <translation>Other station: %1, saved %2. This station: %3, changed offline %4.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictChangeText</source>
+        <translation>This station changed the reservation offline, and another station changed it meanwhile. What was changed only here is saved; where both changed the same field (or one side cancelled), the other station's version still holds. Bold lines are what the other station changed. Save your version over it, or keep the other station's.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCancellationText</source>
+        <translation>This station cancelled the reservation offline, and another station changed it meanwhile. The cancellation is not saved yet. Cancel anyway (your version) or keep the other station's version.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictOverwrittenText</source>
+        <translation>This station's offline change was saved, but the server held a change of another station made meanwhile, which it overwrote. Please check the reservation.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDuplicateText</source>
+        <translation>A guest entered offline was created although the server already has a guest with the same name and birth date but another document number. Please check whether it is the same guest.</translation>
     </message>
 </context>
 </TS>

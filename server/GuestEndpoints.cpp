@@ -84,6 +84,47 @@ void describeGuest(ReplicaChange &change, qint64 gastId)
     change.copyRows(QStringLiteral("tgast_x_kat"), QStringLiteral("id_gast=?"), {gastId});
 }
 
+QString documentNumber(const QString &number)
+{
+    return number.trimmed().toUpper();
+}
+
+// A guest a station made offline and now sends ("link_same_guest") may be
+// one another station has sent meanwhile: same last name, first name and
+// birth date. With the same document number, or one of them without, it is
+// that guest (its empty columns take the station's values); the number of
+// a guest with another document number is named as a possible duplicate.
+qint64 sameGuest(CheckedSql &sql, const FormBody &form, qint64 *possibleDuplicate)
+{
+    const QString birth = form.value(QStringLiteral("geburtsdatum")).trimmed();
+    if (birth.toLongLong() <= 0)
+        return 0;
+    QSqlQuery candidates = sql.query(QStringLiteral("SELECT gast_id, IFNULL(pass_nummer, '') FROM tgast"
+                                                    " WHERE name=? AND vorname=? AND geburtsdatum=?"
+                                                    " ORDER BY gast_id"),
+                                     {form.value(QStringLiteral("name")), form.value(QStringLiteral("vorname")),
+                                      birth});
+    const QString sent = documentNumber(form.value(QStringLiteral("pass_nummer")));
+    while (candidates.next()) {
+        const QString stored = documentNumber(candidates.value(1).toString());
+        if (sent.isEmpty() || stored.isEmpty() || sent == stored)
+            return candidates.value(0).toLongLong();
+        *possibleDuplicate = candidates.value(0).toLongLong();
+    }
+    return 0;
+}
+
+void fillEmptyColumns(CheckedSql &sql, const FormBody &form, qint64 gastId)
+{
+    for (const QString &column : kGuestColumns) {
+        if (form.value(column).trimmed().isEmpty() || form.value(column).trimmed() == QLatin1String("0"))
+            continue;
+        sql.exec(QStringLiteral("UPDATE tgast SET %1=? WHERE gast_id=? AND (%1 IS NULL OR %1='' OR %1='0')")
+                     .arg(column),
+                 {form.value(column), gastId});
+    }
+}
+
 } // namespace
 
 GuestEndpoints::GuestEndpoints(const ServerContext &context)
@@ -108,26 +149,39 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return RequestKeys::once(sql, call, [&](RecordReply &reply) {
         qint64 gastId = call.form.value(QStringLiteral("gast_id")).toLongLong();
+        qint64 possibleDuplicate = 0;
+        qint64 same = 0;
+        if (gastId <= 0 && call.form.value(QStringLiteral("link_same_guest")) == QLatin1String("1"))
+            same = sameGuest(sql, call.form, &possibleDuplicate);
         bool crossChange = false;
         QSqlQuery row = sql.query(QStringLiteral("SELECT last_change FROM tgast WHERE gast_id=?"),
                                   {gastId});
-        if (gastId > 0 && row.next()) {
-            const QString sent = call.form.value(QStringLiteral("last_change"));
-            crossChange = !sent.isEmpty() && sent < row.value(0).toString();
+        if (same > 0) {
+            gastId = same;
+            fillEmptyColumns(sql, call.form, gastId);
         } else {
-            gastId = sql.value(QStringLiteral("SELECT COALESCE(MAX(gast_id), 0) + 1 FROM tgast"))
-                         .toLongLong();
-            sql.exec(QStringLiteral("INSERT INTO tgast (gast_id) VALUES (?)"), {gastId});
+            if (gastId > 0 && row.next()) {
+                const QString sent = call.form.value(QStringLiteral("last_change"));
+                crossChange = !sent.isEmpty() && sent < row.value(0).toString();
+            } else {
+                gastId = sql.value(QStringLiteral("SELECT COALESCE(MAX(gast_id), 0) + 1 FROM tgast"))
+                             .toLongLong();
+                sql.exec(QStringLiteral("INSERT INTO tgast (gast_id) VALUES (?)"), {gastId});
+            }
+            writeGuestRow(sql, call.form, gastId, hostelId, stamp);
+            writeDetails(sql, call.form, gastId, hostelId);
+            writeCategories(sql, call.form, gastId);
         }
-        writeGuestRow(sql, call.form, gastId, hostelId, stamp);
-        writeDetails(sql, call.form, gastId, hostelId);
-        writeCategories(sql, call.form, gastId);
         ReplicaChange change(sql);
         describeGuest(change, gastId);
         change.append();
         reply = RecordReply::ok()
                     .set(QStringLiteral("gast_id"), QString::number(gastId))
                     .set(QStringLiteral("crosschange"), crossChange ? QStringLiteral("1") : QStringLiteral("0"));
+        if (same > 0)
+            reply.set(QStringLiteral("guest_linked"), QStringLiteral("1"));
+        if (possibleDuplicate > 0)
+            reply.set(QStringLiteral("possible_duplicate"), QString::number(possibleDuplicate));
         return true;
     });
 }

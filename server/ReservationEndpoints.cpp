@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
 #include "ReplicaChange.h"
+#include "ReservationRecord.h"
 #include "ReservationRows.h"
 #include "RequestKeys.h"
 #include "ReservationSave.h"
@@ -19,10 +20,25 @@ RecordReply refused(const QString &reason)
     return RecordReply::ok().set(QStringLiteral("error"), reason);
 }
 
+// Nothing was stored: another station changed the reservation since the
+// stamp the station sent, and the station asked to be told. The answer
+// carries what the server holds now.
+RecordReply held(CheckedSql &sql, int resNr, qint64 reservationId, const QString &stamp)
+{
+    RecordReply reply = RecordReply::ok()
+                            .set(QStringLiteral("res_nr"), QString::number(resNr))
+                            .set(QStringLiteral("crosschange"), QStringLiteral("1"))
+                            .set(QStringLiteral("crosschange_held"), QStringLiteral("1"))
+                            .set(QStringLiteral("last_update"), stamp);
+    ReservationRecord::addTo(reply, sql, reservationId, QStringLiteral("server_"));
+    return reply;
+}
+
 // The comment goes in front of the remark, as a station's offline
 // cancellation writes it.
-void cancel(CheckedSql &sql, qint64 reservationId, const QString &comment)
+void cancel(CheckedSql &sql, qint64 reservationId, const QString &comment, const QString &station)
 {
+    ReservationRecord::noteChange(sql, reservationId, station);
     ReservationRows::deletePersons(sql, reservationId);
     sql.exec(QStringLiteral("UPDATE treservation SET status=5, last_update=?,"
                             " bemerkung=? || CASE WHEN IFNULL(bemerkung, '')='' THEN ''"
@@ -74,17 +90,14 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
         const ReservationSave::Result result =
             ReservationSave(sql, call.form, call.session->hostelId).run();
         if (result.held) {
-            reply = RecordReply::ok()
-                        .set(QStringLiteral("res_nr"), QString::number(result.resNr))
-                        .set(QStringLiteral("crosschange"), QStringLiteral("1"))
-                        .set(QStringLiteral("crosschange_held"), QStringLiteral("1"))
-                        .set(QStringLiteral("last_update"), result.storedStamp);
+            reply = held(sql, result.resNr, result.reservationId, result.storedStamp);
             return false;
         }
         if (!result.refusal.isEmpty()) {
             reply = refused(result.refusal);
             return false;
         }
+        ReservationRecord::noteChange(sql, result.reservationId, call.session->stationName);
         ReplicaChange change(sql);
         ReservationRows::describe(change, result.reservationId);
         change.append();
@@ -114,8 +127,13 @@ RecordReply ReservationEndpoints::cancelReservation(const EndpointCall &call) co
         }
         const qint64 reservationId = row.value(0).toLongLong();
         const QString sent = call.form.value(QStringLiteral("last_update"));
-        const bool crossChange = !sent.isEmpty() && sent < row.value(1).toString();
-        cancel(sql, reservationId, call.form.value(QStringLiteral("comment")));
+        const QString stored = row.value(1).toString();
+        const bool crossChange = !sent.isEmpty() && sent < stored;
+        if (crossChange && call.form.value(QStringLiteral("crosschange_hold")) == QLatin1String("1")) {
+            reply = held(sql, resNr, reservationId, stored);
+            return false;
+        }
+        cancel(sql, reservationId, call.form.value(QStringLiteral("comment")), call.session->stationName);
         ReplicaChange change(sql);
         ReservationRows::describe(change, reservationId);
         change.append();
@@ -153,7 +171,7 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
         }
         ReplicaChange change(sql);
         for (qint64 member : qAsConst(members)) {
-            cancel(sql, member, call.form.value(QStringLiteral("comment")));
+            cancel(sql, member, call.form.value(QStringLiteral("comment")), call.session->stationName);
             ReservationRows::describe(change, member);
         }
         change.append();

@@ -37,6 +37,10 @@ public:
     // Runs the log entries not yet applied on the replica of db; false when
     // the log cannot be read or one of them fails (the others still run).
     bool applyChanges(clDB *db);
+    // Where the log stands for the replica now open: a process that plays
+    // several stations keeps one position per replica.
+    int lastChange() const { return m_lastChange; }
+    void setLastChange(int change) { m_lastChange = change; }
 
 private:
     QString m_name;

@@ -4,7 +4,9 @@
 #include "DemoAccounts.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "FaultInjector.h"
 #include "clKeyIndex.h"
+#include "clMessageQuestion.h"
 #include "clNetLink.h"
 #include "clRemoteDB.h"
 #include "clServerView.h"
@@ -15,6 +17,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslCertificate>
@@ -209,6 +216,93 @@ QStringList clReplayStation::sent(const QString &field) const
                                         + entry.fields.value(field));
     }
     return lines;
+}
+
+void clReplayStation::saveReplica(const QString &file, int *changeCursor)
+{
+    QFile::remove(file);
+    db()->ExecSQL(QStringLiteral("VACUUM INTO ?"), {file});
+    if (changeCursor)
+        *changeCursor = m_view->lastChange();
+    QSettings ini(QFileInfo(file).absolutePath() + QStringLiteral("/velmarquist.ini"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Network/CaCertificates"), caFile());
+}
+
+// Every table of the file replaces the one of the replica, the station's
+// own tables (values, queue, bases, conflicts) included.
+void clReplayStation::loadReplica(const QString &file, int changeCursor)
+{
+    db()->ExecSQL(QStringLiteral("ATTACH DATABASE ? AS other"), {file});
+    QStringList tables;
+    QSqlQuery query = db()->OpenQuery(QStringLiteral(
+        "SELECT name FROM other.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
+    while (query.next())
+        tables << query.value(0).toString();
+    query.finish();
+    for (const QString &table : qAsConst(tables)) {
+        db()->ExecSQL(QStringLiteral("DELETE FROM main.%1").arg(table));
+        db()->ExecSQL(QStringLiteral("INSERT INTO main.%1 SELECT * FROM other.%1").arg(table));
+    }
+    db()->ExecSQL(QStringLiteral("DETACH DATABASE other"));
+    m_view->setLastChange(changeCursor);
+}
+
+int clReplayStation::changeCursor() const
+{
+    return m_view->lastChange();
+}
+
+bool clReplayStation::replayInChild(const QString &folder, int killAt)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    if (killAt > 0)
+        faults().commitThenDelay(killAt, 120000);
+    child.start(QCoreApplication::applicationFilePath(),
+                {childArgument(), folder, hostPort(), QString::number(server::DemoAccounts::demoHostelId())});
+    if (!child.waitForStarted())
+        return false;
+    if (killAt == 0)
+        return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    QTest::qWaitFor([&] { return faults().delayedRequests() > 0 || child.state() != QProcess::Running; }, 60000);
+    const bool held = faults().delayedRequests() == 1;
+    child.kill();
+    child.waitForFinished();
+    faults().clear();
+    return held;
+}
+
+bool clReplayStation::replayInChildUntilEmpty(const QString &folder)
+{
+    for (int run = 0; run < 3; ++run) {
+        if (replayInChild(folder, 0))
+            return true;
+    }
+    return false;
+}
+
+// The station's side: the copied replica in the folder, the server's
+// certificate through the settings file, a reconnection with its replay.
+int clReplayStation::runChild(const QStringList &arguments)
+{
+    const QString folder = arguments.value(2);
+    const QString hostPort = arguments.value(3);
+    moCommon::instance()->setLogDirectory(folder);
+    moCommon::instance()->setServerHostLists({hostPort}, {hostPort});
+    moCommon::instance()->setHostelId(arguments.value(4).toInt());
+    int argc = 1;
+    char program[] = "selvarin-replay";
+    char *argv[] = {program, nullptr};
+    clDB db(argc, argv);
+    db.m_LocalFolder = folder;
+    db.OpenLocalDB(QStringLiteral("velmarquist"), false, QString(), QString());
+    db.ReadSettings();
+    db.m_pRemoteDB = new clRemoteDB(false);
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    clTestUser user(1, QStringLiteral("admin"));
+    db.m_pRemoteDB->SetOnline();
+    return db.m_pRemoteDB->IsOnline(0) ? 0 : 1;
 }
 
 // The station starts from a copy of the hostel's tables, as a download gives it.

@@ -82,6 +82,25 @@ public:
     // A page of the server as a browser gets it (GET, the server's CA trusted).
     QByteArray fetchPage(const QString &url);
 
+    // Another station of the same hostel in the same process: the replica as
+    // a file (with where the server's change log stands for it), and back.
+    void saveReplica(const QString &file, int *changeCursor = nullptr);
+    void loadReplica(const QString &file, int changeCursor);
+    int changeCursor() const;
+
+    // Replays the replica file "velmarquist.db" in folder in a process of its
+    // own (the test program started with childArgument); with killAt > 0 the
+    // process is killed while the server holds the answer to its killAt-th
+    // request, which the server has committed. False when the process did
+    // not end with its queue replayed (or, with killAt, was not held).
+    bool replayInChild(const QString &folder, int killAt);
+    // The same until the queue is empty, at most three runs.
+    bool replayInChildUntilEmpty(const QString &folder);
+    static QString childArgument() { return QStringLiteral("--replay-station"); }
+    // The child's side: reconnects the station of the folder, which replays
+    // its queue. The exit code is 0 when the station ended online.
+    static int runChild(const QStringList &arguments);
+
     // Free regular beds and a first day far enough ahead of the demo data.
     QList<int> beds() const { return m_beds; }
     QDate firstDay() const { return m_firstDay; }

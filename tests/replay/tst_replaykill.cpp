@@ -1,17 +1,12 @@
 #include "BookingServer.h"
 #include "DbConnection.h"
 #include "DemoAccounts.h"
-#include "FaultInjector.h"
 #include "SqlHelper.h"
 #include "clDB.h"
-#include "clMessageQuestion.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
-#include "clTestUser.h"
-#include "moCommon.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -33,36 +28,12 @@ private slots:
 private:
     void offlineDay(clReplayStation &station);
     QString replayInChild(clReplayStation &station, int killAt, bool restartServer);
-    bool runStation(clReplayStation &station, const QString &folder, int killAt);
     static QString serverData(clReplayStation &station);
 
     QString m_undisturbed;
 };
 
 namespace {
-
-// The station's side: the copied replica in the folder, the server's
-// certificate through the settings file, a reconnection with its replay.
-int runReplayStation(const QStringList &args)
-{
-    const QString folder = args.value(2);
-    const QString hostPort = args.value(3);
-    moCommon::instance()->setLogDirectory(folder);
-    moCommon::instance()->setServerHostLists({hostPort}, {hostPort});
-    moCommon::instance()->setHostelId(args.value(4).toInt());
-    int argc = 1;
-    char program[] = "selvarin-replay";
-    char *argv[] = {program, nullptr};
-    clDB db(argc, argv);
-    db.m_LocalFolder = folder;
-    db.OpenLocalDB(QStringLiteral("velmarquist"), false, QString(), QString());
-    db.ReadSettings();
-    db.m_pRemoteDB = new clRemoteDB(false);
-    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
-    clTestUser user(1, QStringLiteral("admin"));
-    db.m_pRemoteDB->SetOnline();
-    return db.m_pRemoteDB->IsOnline(0) ? 0 : 1;
-}
 
 QString timesOut(QString text)
 {
@@ -137,13 +108,9 @@ void tst_replaykill::offlineDay(clReplayStation &station)
 QString tst_replaykill::replayInChild(clReplayStation &station, int killAt, bool restartServer)
 {
     QTemporaryDir folder;
-    station.db()->ExecSQL("VACUUM INTO ?", {folder.filePath("velmarquist.db")});
-    {
-        QSettings ini(folder.filePath("velmarquist.ini"), QSettings::IniFormat);
-        ini.setValue("Network/CaCertificates", station.caFile());
-    }
+    station.saveReplica(folder.filePath("velmarquist.db"));
     if (killAt > 0) {
-        if (!runStation(station, folder.path(), killAt))
+        if (!station.replayInChild(folder.path(), killAt))
             return QString();
         if (restartServer) {
             station.stopServer();
@@ -151,39 +118,13 @@ QString tst_replaykill::replayInChild(clReplayStation &station, int killAt, bool
                 return QString();
         }
     }
-    bool emptied = false;
-    for (int run = 0; run < 3 && !emptied; ++run)
-        emptied = runStation(station, folder.path(), 0);
+    const bool emptied = station.replayInChildUntilEmpty(folder.path());
     server::DbConnection replica(folder.filePath("velmarquist.db"));
     if (!emptied || server::SqlHelper::value(replica.db(), "SELECT COUNT(*) FROM ltqueue").toInt() != 0) {
         qWarning("the queue was not emptied");
         return QString();
     }
     return serverData(station);
-}
-
-bool tst_replaykill::runStation(clReplayStation &station, const QString &folder, int killAt)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.setStandardOutputFile(QProcess::nullDevice());
-    if (killAt > 0)
-        station.faults().commitThenDelay(killAt, 120000);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--replay-station", folder, station.hostPort(),
-                 QString::number(server::DemoAccounts::demoHostelId())});
-    if (!child.waitForStarted())
-        return false;
-    if (killAt == 0)
-        return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
-    QTest::qWaitFor([&] {
-        return station.faults().delayedRequests() > 0 || child.state() != QProcess::Running;
-    }, 60000);
-    const bool held = station.faults().delayedRequests() == 1;
-    child.kill();
-    child.waitForFinished();
-    station.faults().clear();
-    return held;
 }
 
 // What the stations see of the hostel and the reports it got, without the
@@ -247,8 +188,8 @@ void tst_replaykill::killedReplayEndsAsAnUndisturbedOne()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (app.arguments().value(1) == QLatin1String("--replay-station"))
-        return runReplayStation(app.arguments());
+    if (app.arguments().value(1) == clReplayStation::childArgument())
+        return clReplayStation::runChild(app.arguments());
     tst_replaykill test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+class clDB;
+class clLocalTransaction;
+
+// A change this station made offline that the replay did not put on the
+// server's record, because another station had changed the same thing or
+// cancelled the reservation (or the other way round), or a guest the replay
+// created beside one with the same name and birth date. It waits in the
+// conflict list until the user chooses a version.
+struct clOfflineConflict
+{
+    Q_DECLARE_TR_FUNCTIONS(clOfflineConflict)
+
+public:
+    enum Kind {
+        Change,       // this station's change met another station's change
+        Cancellation, // this station's cancellation met another station's change
+        Overwritten,  // a server without the check took the change over another station's
+        Duplicate     // a guest made here may be one the server already had
+    };
+
+    int id = 0;
+    Kind kind = Change;
+    // The reservation, or for a guest the guest made here.
+    int number = 0;
+    // For a guest: the guest the server already had.
+    int other = 0;
+    clReservationDict base;
+    clReservationDict theirs;
+    clReservationDict mine;
+    QString theirStation;
+    QString theirTime;
+    QString myStation;
+    QString myTime;
+
+    // One line of the conflict list.
+    QString title() const;
+    // What happened, with the station and time of each version.
+    QString explanation() const;
+
+    // Replaces a kept conflict of the same kind and number.
+    void keep(clLocalTransaction &tx) const;
+    static QList<clOfflineConflict> all(clDB &db);
+    static void forget(clDB &db, int id);
+
+    // Stores this station's version over the server's (or cancels); false
+    // when the server did not take it, and the conflict stays listed.
+    bool takeMine(clDB &db) const;
+};

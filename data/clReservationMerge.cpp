@@ -1,0 +1,291 @@
+#include "clReservationMerge.h"
+
+#include "ReservationImportance.h"
+#include "clDB.h"
+#include "clKeyIndex.h"
+
+#include <QMap>
+#include <QRegularExpression>
+
+namespace {
+
+// The head fields a save stores, each group merged as one: a stay is its
+// arrival, nights and departure together.
+const QList<QStringList> kHeadUnits = {
+    {QStringLiteral("ankunft"), QStringLiteral("dauer"), QStringLiteral("abreise")},
+    {QStringLiteral("status")},           {QStringLiteral("id_parent")},
+    {QStringLiteral("id_gast")},          {QStringLiteral("ankunftszeit")},
+    {QStringLiteral("id_buchungskanal")}, {QStringLiteral("id_agent")},
+    {QStringLiteral("id_land")},          {QStringLiteral("wichtig")},
+    {QStringLiteral("bemerkung")},        {QStringLiteral("erinnerung")},
+    {QStringLiteral("rate_id")},          {QStringLiteral("qexDiscount")}};
+
+const QStringList kPersonFields = {QStringLiteral("id_bett"),      QStringLiteral("id_gast"),
+                                   QStringLiteral("id_alterskat"), QStringLiteral("geschlecht"),
+                                   QStringLiteral("preis"),        QStringLiteral("konflikt"),
+                                   QStringLiteral("pricePerNight")};
+const QStringList kExtraKeys = {QStringLiteral("zusatzleistung_id"), QStringLiteral("z_bezeichnung"),
+                                QStringLiteral("z_preis"),           QStringLiteral("z_anzahl"),
+                                QStringLiteral("z_def_type"),        QStringLiteral("z_def_anz")};
+const QStringList kPaymentKeys = {QStringLiteral("zahlung_id"), QStringLiteral("p_art"),
+                                  QStringLiteral("p_artbez"),   QStringLiteral("p_datum"),
+                                  QStringLiteral("p_betrag"),   QStringLiteral("p_text")};
+
+// The replica and the server write the same value in different forms
+// ("60" and "60.00", NULL and 0, "true" and 1): compared in one form.
+QString normal(const QString &key, const QVariant &value)
+{
+    const QString text = value.toString().trimmed();
+    if (key == QLatin1String("bemerkung") || key == QLatin1String("pricePerNight"))
+        return text;
+    if (key == QLatin1String("rate_id") || key == QLatin1String("qexDiscount"))
+        return text.isEmpty() ? QStringLiteral("NULL") : text;
+    if (key == QLatin1String("ankunftszeit"))
+        return text == QLatin1String("0") ? QString() : text;
+    if (key == QLatin1String("wichtig"))
+        return QString::number(reservationImportance(value));
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    return text.isEmpty() ? QStringLiteral("0") : isNumber ? QString::number(number) : text;
+}
+
+QString unitText(const clDict &record, const QStringList &unit)
+{
+    QStringList texts;
+    for (const QString &key : unit)
+        texts << normal(key, record.value(key));
+    return texts.join(QLatin1Char('|'));
+}
+
+// Indexed entries of one kind: every entry as a record without its index.
+QList<clDict> entriesOf(const clDict &record, const QString &stopKey, const QStringList &keys)
+{
+    QList<clDict> entries;
+    for (clKeyIndex i; record.contains(stopKey + i.text()); i++) {
+        clDict entry;
+        for (const QString &key : keys) {
+            if (record.contains(key + i.text()))
+                entry.insert(key, record.value(key + i.text()));
+        }
+        entries << entry;
+    }
+    return entries;
+}
+
+// A person is listed once per bed: the person's entries, in the order the
+// record lists persons, compared as one text.
+struct Persons
+{
+    QList<qlonglong> order;
+    QMap<qlonglong, QList<clDict>> entries;
+
+    explicit Persons(const clDict &record)
+    {
+        for (const clDict &entry : entriesOf(record, QStringLiteral("person_id"), clDB::personKeys())) {
+            const qlonglong id = entry.value(QStringLiteral("person_id")).toLongLong();
+            if (!entries.contains(id))
+                order << id;
+            entries[id] << entry;
+        }
+    }
+
+    QString text(qlonglong id) const
+    {
+        QStringList beds;
+        for (const clDict &entry : entries.value(id)) {
+            QStringList fields;
+            for (const QString &key : kPersonFields)
+                fields << normal(key, entry.value(key));
+            beds << fields.join(QLatin1Char('|'));
+        }
+        beds.sort();
+        return beds.join(QLatin1Char(';'));
+    }
+};
+
+// Booked extras: service -> its entry; a quantity of 0 is no booking.
+QMap<int, clDict> extrasOf(const clDict &record)
+{
+    QMap<int, clDict> extras;
+    for (const clDict &entry : entriesOf(record, QStringLiteral("z_anzahl"), kExtraKeys)) {
+        if (entry.value(QStringLiteral("z_anzahl")).toDouble() > 0)
+            extras.insert(entry.value(QStringLiteral("zusatzleistung_id")).toInt(), entry);
+    }
+    return extras;
+}
+
+QString quantityText(const QMap<int, clDict> &extras, int service)
+{
+    return normal(QStringLiteral("z_anzahl"), extras.value(service).value(QStringLiteral("z_anzahl")));
+}
+
+bool isIndexedEntry(const QString &key)
+{
+    static const QRegularExpression indexed(QStringLiteral("^(.*\\D)(\\d+)$"));
+    const QRegularExpressionMatch match = indexed.match(key);
+    if (!match.hasMatch())
+        return false;
+    const QString name = match.captured(1);
+    return clDB::personKeys().contains(name) || kExtraKeys.contains(name) || kPaymentKeys.contains(name);
+}
+
+void appendEntries(clDict &record, const QList<clDict> &entries)
+{
+    for (int index = 0; index < entries.size(); ++index) {
+        const clDict &entry = entries.at(index);
+        for (auto it = entry.cbegin(); it != entry.cend(); ++it)
+            record.insert(it.key() + QString::number(index), it.value());
+    }
+}
+
+} // namespace
+
+clReservationMerge::clReservationMerge(const clReservationDict &base, const clReservationDict &theirs,
+                                       const clReservationDict &mine)
+    : m_base(base)
+    , m_theirs(theirs)
+    , m_mine(mine)
+{
+    for (auto it = theirs.cbegin(); it != theirs.cend(); ++it) {
+        if (!isIndexedEntry(it.key()))
+            m_merged.insert(it.key(), it.value());
+    }
+    mergeHead();
+    mergePersons();
+    mergeExtras();
+    mergePayments();
+
+    const auto cancelled = [](const clDict &record) {
+        return record.value(QStringLiteral("status")).toInt() == 5;
+    };
+    const bool cancelledThere = cancelled(theirs) && !cancelled(base) && !cancelled(mine);
+    const bool cancelledHere = cancelled(mine) && !cancelled(base) && !cancelled(theirs);
+    m_cancellationMet = (cancelledThere && m_changedHere) || (cancelledHere && m_changedThere);
+    if (m_cancellationMet)
+        m_conflicts.prepend(QStringLiteral("status"));
+}
+
+void clReservationMerge::mergeHead()
+{
+    for (const QStringList &unit : kHeadUnits) {
+        const QString before = unitText(m_base, unit);
+        const QString there = unitText(m_theirs, unit);
+        const QString here = unitText(m_mine, unit);
+        m_changedThere |= there != before;
+        if (here == before)
+            continue;
+        m_changedHere = true;
+        if (there != before && there != here) {
+            m_conflicts << unit.first();
+            continue;
+        }
+        for (const QString &key : unit)
+            m_merged.insert(key, m_mine.value(key));
+    }
+    // The paid mark and the net amount follow from this side's own change.
+    for (const QString &key : {QStringLiteral("bezahlt"), QStringLiteral("netto")}) {
+        if (normal(key, m_mine.value(key)) != normal(key, m_base.value(key)))
+            m_merged.insert(key, m_mine.value(key));
+    }
+}
+
+void clReservationMerge::mergePersons()
+{
+    const Persons before(m_base);
+    const Persons there(m_theirs);
+    const Persons here(m_mine);
+    QList<clDict> merged;
+    bool personsChangedThere = false;
+    bool personsChangedHere = false;
+    for (qlonglong id : there.order) {
+        const bool known = before.entries.contains(id);
+        personsChangedThere |= !known || there.text(id) != before.text(id);
+        if (!known) {
+            merged << there.entries.value(id);
+            continue;
+        }
+        const bool removedHere = !here.entries.contains(id);
+        const bool changedHere = removedHere || here.text(id) != before.text(id);
+        const bool changedThere = there.text(id) != before.text(id);
+        personsChangedHere |= changedHere;
+        if (changedHere && changedThere && (removedHere || here.text(id) != there.text(id))) {
+            m_conflicts << QStringLiteral("person %1").arg(id);
+            merged << there.entries.value(id);
+        } else if (removedHere) {
+            continue;
+        } else {
+            merged << (changedHere ? here.entries.value(id) : there.entries.value(id));
+        }
+    }
+    for (qlonglong id : before.order) {
+        if (there.entries.contains(id))
+            continue;
+        personsChangedThere = true;
+        // Removed there; changed here as well is a conflict, else it stays removed.
+        if (here.entries.contains(id) && here.text(id) != before.text(id)) {
+            m_conflicts << QStringLiteral("person %1").arg(id);
+            personsChangedHere = true;
+        }
+    }
+    for (qlonglong id : here.order) {
+        if (!before.entries.contains(id)) {
+            personsChangedHere = true;
+            merged << here.entries.value(id);
+        }
+    }
+    m_changedHere |= personsChangedHere;
+    m_changedThere |= personsChangedThere;
+    appendEntries(m_merged, merged);
+    const QStringList stay = kHeadUnits.first();
+    const bool stayHere = unitText(m_mine, stay) != unitText(m_base, stay);
+    const bool stayThere = unitText(m_theirs, stay) != unitText(m_base, stay);
+    if ((personsChangedHere || stayHere) && (personsChangedThere || stayThere))
+        m_merged.insert(QStringLiteral("netto"), clDB::SumPersonPrices(m_merged));
+}
+
+void clReservationMerge::mergeExtras()
+{
+    const QMap<int, clDict> before = extrasOf(m_base);
+    const QMap<int, clDict> there = extrasOf(m_theirs);
+    const QMap<int, clDict> here = extrasOf(m_mine);
+    QList<int> services = before.keys() + there.keys() + here.keys();
+    std::sort(services.begin(), services.end());
+    services.erase(std::unique(services.begin(), services.end()), services.end());
+    QList<clDict> merged;
+    for (int service : qAsConst(services)) {
+        const QString b = quantityText(before, service);
+        const QString t = quantityText(there, service);
+        const QString m = quantityText(here, service);
+        m_changedThere |= t != b;
+        m_changedHere |= m != b;
+        const bool takeMine = m != b && (t == b || t == m);
+        if (m != b && !takeMine)
+            m_conflicts << QStringLiteral("extra %1").arg(service);
+        const clDict entry = takeMine ? here.value(service) : there.value(service);
+        if (!entry.isEmpty())
+            merged << entry;
+    }
+    appendEntries(m_merged, merged);
+}
+
+// Payments are never changed or removed by a save: the server's stay, and
+// those booked here since the base are added.
+void clReservationMerge::mergePayments()
+{
+    QSet<qlonglong> known;
+    for (const clDict &entry : entriesOf(m_base, QStringLiteral("p_art"), kPaymentKeys))
+        known << entry.value(QStringLiteral("zahlung_id")).toLongLong();
+    QList<clDict> merged = entriesOf(m_theirs, QStringLiteral("p_art"), kPaymentKeys);
+    for (const clDict &entry : qAsConst(merged)) {
+        const qlonglong id = entry.value(QStringLiteral("zahlung_id")).toLongLong();
+        m_changedThere |= !known.contains(id);
+        known << id;
+    }
+    for (const clDict &entry : entriesOf(m_mine, QStringLiteral("p_art"), kPaymentKeys)) {
+        if (known.contains(entry.value(QStringLiteral("zahlung_id")).toLongLong()))
+            continue;
+        m_changedHere = true;
+        merged << entry;
+    }
+    appendEntries(m_merged, merged);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QStringList>
+
+// Puts what this station changed in a reservation against the version it
+// started from (base) onto the version the server holds now (theirs):
+// fields this station did not change keep the server's values; persons and
+// booked extras added, changed or removed here are added, changed or
+// removed there, the others stay; payments made here are added. Where both
+// sides changed the same field (or person, or extra) differently, the
+// server's value stays and the field is named as a conflict. A cancellation
+// on one side and any change on the other is a conflict as a whole: nothing
+// of this station's change is put on.
+class clReservationMerge
+{
+public:
+    clReservationMerge(const clReservationDict &base, const clReservationDict &theirs,
+                       const clReservationDict &mine);
+
+    // Theirs with this station's changes, ready to be sent.
+    const clReservationDict &merged() const { return m_merged; }
+    // The fields both sides changed, in words of the record ("bemerkung",
+    // "person 4711", "extra 3").
+    const QStringList &conflicts() const { return m_conflicts; }
+    bool cancellationMet() const { return m_cancellationMet; }
+    bool changedHere() const { return m_changedHere; }
+
+private:
+    void mergeHead();
+    void mergePersons();
+    void mergeExtras();
+    void mergePayments();
+
+    const clReservationDict &m_base;
+    const clReservationDict &m_theirs;
+    const clReservationDict &m_mine;
+    clReservationDict m_merged;
+    QStringList m_conflicts;
+    bool m_cancellationMet = false;
+    bool m_changedHere = false;
+    bool m_changedThere = false;
+};
