@@ -95,8 +95,12 @@ bool clOfflineConflict::takeMine(clDB &db) const
     const QString stamp = current.value(QStringLiteral("last_update")).toString();
     bool stored = false;
     if (kind == Cancellation) {
-        const QString comment =
-            mine.value(QStringLiteral("bemerkung")).toString().section(QLatin1Char('|'), 0, 0).trimmed();
+        // The note before the user line, which the cancellation adds again.
+        const QString comment = mine.value(QStringLiteral("bemerkung"))
+                                    .toString()
+                                    .section(QLatin1Char('|'), 0, 0)
+                                    .section(QStringLiteral("\ncancelled by: "), 0, 0)
+                                    .trimmed();
         stored = db.StornoReservation(number, comment, stamp);
     } else if (kind != Duplicate) {
         clReservationDict record = clReservationMerge(theirs, current, mine).merged();

@@ -32,7 +32,8 @@ private slots:
     void init();
     void sameDayOffline_data();
     void sameDayOffline();
-    void keptAsideChangeIsStoredByChoice();
+    void keptAsideVersionByChoice_data();
+    void keptAsideVersionByChoice();
     void sameNewGuest_data();
     void sameNewGuest();
 
@@ -272,41 +273,67 @@ void tst_twostations::sameDayOffline()
     backOnline(first);
 }
 
-// The change B kept aside after A's cancellation is stored when B's user
-// chooses B's version in the conflict list: the reservation is back with
-// B's remark, persons and payment, and the conflict leaves the list.
-void tst_twostations::keptAsideChangeIsStoredByChoice()
+void tst_twostations::keptAsideVersionByChoice_data()
 {
+    QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<int>("persons");
+
+    QTest::newRow("change after a cancellation, stored")
+        << true << int(QMessageBox::Save) << 0 << "remark B and payment" << 3;
+    QTest::newRow("cancellation after a change, stored")
+        << false << int(QMessageBox::Save) << 5 << "guest called" << 0;
+    QTest::newRow("cancellation after a change, dropped")
+        << false << int(QMessageBox::Discard) << 0 << "remark B and payment" << 3;
+}
+
+// The station that replayed later opens its kept change in the conflict
+// list, sees both versions and keeps its own (stored onto what the server
+// holds now) or the other station's; the entry leaves the list. B's payment
+// stays in every case.
+void tst_twostations::keptAsideVersionByChoice()
+{
+    QFETCH(bool, aFirst);
+    QFETCH(int, answer);
+    QFETCH(int, status);
+    QFETCH(QString, remark);
+    QFETCH(int, persons);
+
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
     QTemporaryDir dir;
     Station a{"A", "cancel"}, b{"B", "remark B and payment"};
     offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
-    QVERIFY(m_station->replayInChildUntilEmpty(a.folder));
-    QVERIFY(m_station->replayInChildUntilEmpty(b.folder));
-    QCOMPARE(serverValue(resNr, "status").toInt(), 5);
+    Station &later = aFirst ? b : a;
+    QVERIFY(m_station->replayInChildUntilEmpty((aFirst ? a : b).folder));
+    QVERIFY(m_station->replayInChildUntilEmpty(later.folder));
 
-    QCOMPARE(conflictsOf(b).size(), 1);
+    const QList<clOfflineConflict> kept = conflictsOf(later);
+    QCOMPARE(kept.size(), 1);
     QVERIFY(m_station->reconnect());
     QStringList asked;
     setMessageAnswerProvider([&](const clMessageQuestion &question) {
         asked << question.text;
-        return int(question.buttons & QMessageBox::Save ? QMessageBox::Save : QMessageBox::No);
+        return question.buttons & QMessageBox::Save ? answer : int(QMessageBox::No);
     });
     DlgResolveConflicts dialog;
-    const int row = dialog.entries().size() - 1;
-    QVERIFY(row >= 0);
     auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
-    list->setCurrentIndex(list->model()->index(row, 0));
+    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(kept.first().title()), 0));
     QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
     setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
 
-    QVERIFY(!asked.isEmpty() && asked.first().contains("remark B"));
-    QCOMPARE(serverValue(resNr, "status").toInt(), 0);
-    QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark B and payment"));
-    QCOMPARE(serverPersons(resNr), 3);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.first().contains("remark B and payment"));
+    QVERIFY(asked.first().contains(kept.first().theirStation));
+    QCOMPARE(serverValue(resNr, "status").toInt(), status);
+    const QString stored = serverValue(resNr, "bemerkung").toString();
+    QVERIFY2(stored.startsWith(remark), qPrintable(stored));
+    QVERIFY(stored.count("cancelled by") <= 1);
+    QCOMPARE(serverPersons(resNr), persons);
     QCOMPARE(serverPayments(resNr), 1);
-    QVERIFY(!dialog.entries().contains(QString("%1").arg(resNr)));
+    QVERIFY(!dialog.entries().contains(kept.first().title()));
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
