@@ -1,6 +1,7 @@
 #include "clDateEditWithPopup.h"
 
 #include "clPopupCalendar.h"
+#include "shownDate.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -40,6 +41,7 @@ void clDateEditWithPopup::buildForm()
     m_form.dateEdit->setGeometry(0, 0, 90, 22);
     m_form.dateEdit->setFrame(true);
     m_form.dateEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_form.dateEdit->setDisplayFormat(dateFieldFormat());
 
     m_form.popupButton = new QPushButton(this);
     m_form.popupButton->setObjectName(QStringLiteral("popupButton"));

@@ -10,3 +10,7 @@ QString shownDate(const QDate &date);
 
 // A stored "yyyyMMdd" date as shown; any other text comes back unchanged.
 QString shownDateOfKey(const QString &key);
+
+// The user's short date form with the full year, for date fields: a person
+// reads "31.08.1967", not "31.08.67".
+QString dateFieldFormat();

@@ -4,9 +4,11 @@
 #include "comboWheel.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
+#include "shownDate.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +35,17 @@ const QColor missingFieldColor(0xff, 0xcc, 0x99);
 const QColor cardBrandColor(0xff, 0x7f, 0x7f);
 const char *const cardValidColor = "#14ad1e";
 const char *const cardInvalidColor = "#ed440b";
+
+// An expiry date as a scan writes it ("yyMMdd", this century) or as the
+// hostel keeps it ("dd.MM.yyyy") reads as a date; anything else, such as a
+// French card's "000000", stays as it is.
+QString shownExpiry(const QString &stored)
+{
+    QDate date = QDate::fromString(stored, QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid() && stored.size() == 6)
+        date = QDate::fromString(QStringLiteral("20") + stored, QStringLiteral("yyyyMMdd"));
+    return date.isValid() ? shownDate(date) : stored;
+}
 
 void setBaseColor(QWidget *widget, const QColor &color, bool inactiveToo)
 {
@@ -97,6 +110,7 @@ void DlgEditGuestDetails::buildFields()
     auto *fieldLayout = new QVBoxLayout;
     m_fields.clear();
     m_fieldOfNumber.clear();
+    m_expiryKey = moCommon::instance()->guestFieldKey(QStringLiteral("ScannerFieldExpireDate"));
     const bool english = moCommon::instance()->isEnglish();
     QSqlQuery row = clDB::instance()->OpenQuery(
         QStringLiteral("SELECT * FROM tdetailtyp WHERE id_hostel=0 or id_hostel=?") + detailTypeOrderClause(),
@@ -201,8 +215,12 @@ QWidget *DlgEditGuestDetails::createInput(const TypeTexts &type, int field, cons
         return m_cardBrand;
     if (type.id == cardType && field == cardNumberField)
         return m_cardNumber;
-    if (options.isEmpty())
-        return new QLineEdit(this);
+    if (options.isEmpty()) {
+        auto *line = new QLineEdit(this);
+        if (QStringLiteral("detail%1-%2").arg(type.id).arg(field) == m_expiryKey)
+            m_expiryInput = line;
+        return line;
+    }
     auto *box = new QComboBox(this);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::InsertAtBottom);
@@ -239,6 +257,12 @@ const clDetailField *DlgEditGuestDetails::fieldOf(const QString &key) const
 void DlgEditGuestDetails::putValue(QWidget *input, const QString &value)
 {
     if (auto *line = qobject_cast<QLineEdit *>(input)) {
+        if (input == m_expiryInput) {
+            m_expiryStored = value;
+            m_expiryShown = shownExpiry(value);
+            line->setText(m_expiryShown);
+            return;
+        }
         line->setText(value);
         return;
     }
@@ -256,8 +280,11 @@ void DlgEditGuestDetails::putValue(QWidget *input, const QString &value)
 
 QString DlgEditGuestDetails::inputValue(const QWidget *input) const
 {
-    if (auto *line = qobject_cast<const QLineEdit *>(input))
+    if (auto *line = qobject_cast<const QLineEdit *>(input)) {
+        if (input == m_expiryInput && line->text() == m_expiryShown)
+            return m_expiryStored;
         return line->text();
+    }
     auto *box = qobject_cast<const QComboBox *>(input);
     if (!box)
         return QString();
@@ -271,6 +298,8 @@ QString DlgEditGuestDetails::inputValue(const QWidget *input) const
 
 void DlgEditGuestDetails::clearValues()
 {
+    m_expiryStored.clear();
+    m_expiryShown.clear();
     for (const clDetailField &record : qAsConst(m_fields)) {
         if (auto *line = qobject_cast<QLineEdit *>(record.input))
             line->clear();

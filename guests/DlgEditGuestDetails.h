@@ -90,6 +90,12 @@ private:
     int m_cardGroup = -1;
     bool m_cardNumberValid = true;
     bool m_uncheckingCardButton = false;
+    // The scanner's expiry field shows its date as a date and saves the
+    // stored text unless the user typed over it.
+    QString m_expiryKey;
+    QLineEdit *m_expiryInput = nullptr;
+    QString m_expiryStored;
+    QString m_expiryShown;
     int m_editorWidth = 0;
     bool m_closeAllowed = false;
 };

@@ -34,6 +34,8 @@ private slots:
     void closesOnlyWhenAllowedAndRemembersGroups();
     void optionLines();
     void scannerSettingNamesTheWindowsField();
+    void expiryReadsAsADate_data();
+    void expiryReadsAsADate();
 
 private:
     void insertGuest();
@@ -312,6 +314,44 @@ void tst_guestdetails::scannerSettingNamesTheWindowsField()
     auto window = makeWindow();
     window->setFieldValue(key, "F");
     QCOMPARE(qobject_cast<QComboBox *>(window->fieldInput(6))->currentText(), QString("weiblich"));
+}
+
+void tst_guestdetails::expiryReadsAsADate_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("hostel's form") << "05.10.2027" << "05.10.2027";
+    QTest::newRow("scan") << "271005" << "05.10.2027";
+    QTest::newRow("French card") << "000000" << "000000";
+    QTest::newRow("free text") << "unbefristet" << "unbefristet";
+}
+
+// The expiry field shows a date as a person reads it; unchanged, it saves
+// exactly what was stored; typed over, what was typed.
+void tst_guestdetails::expiryReadsAsADate()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QVERIFY(m_test->insert("thostelsetting", {{"key", "ScannerFieldExpireDate"}, {"value", "73"}}));
+    auto window = makeWindow();
+    window->show();
+    window->loadGuest(40, false, {{"feld0", ""}, {"feld1", ""}, {"feld2", ""}, {"feld3", ""},
+                                  {"feld4", ""}, {"feld5", ""}, {"feld6", "F"}, {"feld7", ""},
+                                  {"feld8", stored}});
+    auto *expiry = qobject_cast<QLineEdit *>(window->fieldInput(8));
+    QVERIFY(expiry);
+    QCOMPARE(expiry->text(), shown);
+    clGuestDict record;
+    window->collectValues(record);
+    QCOMPARE(record.value("detail7-3").toString(), stored);
+
+    QTest::mouseClick(expiry, Qt::LeftButton);
+    expiry->selectAll();
+    QTest::keyClicks(expiry, "31.12.2030");
+    window->collectValues(record);
+    QCOMPARE(record.value("detail7-3").toString(), QString("31.12.2030"));
+    // Another field keeps its text as it is.
+    QCOMPARE(qobject_cast<QLineEdit *>(window->fieldInput(0))->text(), QString());
 }
 
 QTEST_MAIN(tst_guestdetails)

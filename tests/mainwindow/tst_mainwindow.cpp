@@ -636,8 +636,8 @@ void tst_MainWindow::languageSwitchReachesOpenWindows()
     QCOMPARE(side.findChild<QPushButton *>(QStringLiteral("resetFilter"))->text(), sidebarText("ResetFilter"));
     QCOMPARE(side.locale().language(), QLocale::German);
     clDateEditWithPopup field;
-    QCOMPARE(field.findChild<QDateEdit *>()->displayFormat(),
-             QLocale(QLocale::German).dateFormat(QLocale::ShortFormat));
+    field.setDate(QDate(1967, 8, 31));
+    QCOMPARE(field.findChild<QDateEdit *>()->text(), QString("31.08.1967"));
     field.findChild<QPushButton *>(QStringLiteral("popupButton"))->click();
     QCalendarWidget *calendar = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets()) {
