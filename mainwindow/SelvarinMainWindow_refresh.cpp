@@ -85,12 +85,17 @@ void SelvarinMainWindow::RefreshCCActions()
 
 void SelvarinMainWindow::SetConnection(bool online)
 {
+    showConnection(online);
+    RefreshData(false);
+}
+
+void SelvarinMainWindow::showConnection(bool online)
+{
     if (!online)
         showMessage(m_disconnectAsked ? tr("SetOfflineAsked.") : tr("SetOffline."), QMessageBox::Information,
                     QMessageBox::Ok, QString());
     m_disconnectAsked = false;
     updateTitle();
-    RefreshData(false);
 }
 
 void SelvarinMainWindow::testMidnight()
