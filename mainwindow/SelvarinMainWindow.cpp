@@ -195,7 +195,10 @@ void SelvarinMainWindow::createStatusBar()
 {
     setStatusBar(new QStatusBar(this));
     clDB *db = clDB::instance();
-    SetConnection(db && db->m_pRemoteDB && db->m_pRemoteDB->IsOnline(0));
+    // The grid has just been loaded and the side lists are filled next: a
+    // full refresh here would only load them again while the window starts.
+    showConnection(db && db->m_pRemoteDB && db->m_pRemoteDB->IsOnline(0));
+    markConflicts();
 }
 
 int SelvarinMainWindow::moneyDecimalsOf(const QString &formatText)

@@ -181,6 +181,7 @@ private:
     void readShowFlags();
     void createGridAndGroupRows();
     void createStatusBar();
+    void showConnection(bool online);
     void connectUpdateThread(clDB *db);
     void createServerCommands();
 

@@ -86,6 +86,12 @@ void SelvarinMainWindow::RefreshCCActions()
 
 void SelvarinMainWindow::SetConnection(bool online)
 {
+    showConnection(online);
+    RefreshData(false);
+}
+
+void SelvarinMainWindow::showConnection(bool online)
+{
     clDB *db = clDB::instance();
     // A certificate that went bad is told as what it is.
     if (!online && (m_disconnectAsked || !db || !db->m_pRemoteDB || !db->m_pRemoteDB->reportRefusedCertificate()))
@@ -93,7 +99,6 @@ void SelvarinMainWindow::SetConnection(bool online)
                     QMessageBox::Ok, QString());
     m_disconnectAsked = false;
     updateTitle();
-    RefreshData(false);
 }
 
 void SelvarinMainWindow::testMidnight()
