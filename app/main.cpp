@@ -1,6 +1,7 @@
 #include "DlgEditReservation.h"
 #include "SelvarinApplication.h"
 #include "buildstamp.h"
+#include "clPrint.h"
 #include "moCommon.h"
 
 // The start itself runs inside the event loop, driven by the splash window.
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     moCommon::instance()->setBuildStamp(QStringLiteral(SELVARIN_BUILD_DATE),
                                         QStringLiteral(SELVARIN_BUILD_TIME));
     DlgEditReservation::installEditorServices();
+    clPrint::installForUpdatePass();
     app.prepareStart(argc, argv);
     return app.exec();
 }

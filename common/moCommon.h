@@ -18,6 +18,8 @@
 #include <memory>
 
 class DlgDebug;
+class clGuestWindows;
+class clHostelServices;
 class clReservationEditor;
 class DlgEditGstPtr;
 class DlgEditGuest;
@@ -155,9 +157,27 @@ public:
     QString browserPath();
     void SetBrowserPath(const QString &path);
 
-    // Lookup lists and hostel helpers (read from the local replica; implemented
-    // in the data layer). The update thread reloads the lists while the GUI
-    // reads them: a load swaps in a whole new snapshot and readers get copies.
+    // Lookup lists and hostel helpers (read from the local replica through
+    // the installed hostel services). The update thread reloads the lists
+    // while the GUI reads them: a load swaps in a whole new snapshot and
+    // readers get copies.
+    struct LookupLists
+    {
+        clDict agentPositions;
+        clDict contractCodes;
+        clDict conditionNames;
+        clDict codeLabels;
+        clDict bookingChannels;
+        clDict ageCategoryNames;
+        clDict ageCategoryAbbreviations;
+        int configField124 = 0;
+        QVector<QColor> contractColors;
+    };
+    // The data layer lies above this library: clDB installs what reads the
+    // replica and asks the server when it is made and removes it when it
+    // goes. Without it the lists stay empty and the helpers answer as
+    // without a replica.
+    void setHostelServices(clHostelServices *services) { m_hostelServices = services; }
     const QVector<QColor> &colorPalette() const { return m_colorPalette; }
     QVector<QColor> contractColors() const;
     clDict agentPositions() const;
@@ -221,30 +241,42 @@ public:
     // whose changes could not be stored says so and lets its lock go.
     void CloseAllEditDialogs();
     // A reservation editor goes away: guest editors and the guest search
-    // opened for it let go of its holder (implemented beside the guest
-    // dialogs).
+    // opened for it let go of its holder.
     void ForgetReservationEditor(DlgEditReservationPtr resHolder);
     // Rebuilds the card menu of every open reservation editor.
     void RefreshCCActions();
     bool closingAll() const { return m_closingAll; }
 
-    // The reservation search (implemented beside its dialog, which it
-    // creates). It shows each hit it opens in the occupancy grid's view; in
-    // extend mode it hands the reservation chosen to ExtendReservation.
+    // The reservation search. It shows each hit it opens in the occupancy
+    // grid's view; in extend mode it hands the reservation chosen to
+    // ExtendReservation. The dialog lives above this library: the reports
+    // library installs how it is shown, creating it on first use, before the
+    // service object exists.
+    struct FindReservationWindow
+    {
+        std::function<DlgFindReservation *(DlgFindReservation *dialog, QWidget *gridView,
+                                           const QString &text)>
+            show;
+        std::function<void(DlgFindReservation *dialog)> close;
+    };
+    static void setFindReservationWindow(const FindReservationWindow &window);
     void showFindReservation(QWidget *gridView, const QString &text);
     DlgFindReservation *findReservationDialog() const { return m_findReservation; }
     void ChooseReservationToExtend(const QDate &firstDay, int nights, const QList<int> &beds,
                                    QWidget *gridView);
 
-    // Guest editors and the guest search (implemented beside the guest
-    // dialogs, which they create). A guest number of 0 opens a new guest.
+    // Guest editors and the guest search. They live above this library:
+    // the guest library installs them (clGuestWindows) before the service
+    // object exists, and these members hand the calls on. A guest number of
+    // 0 opens a new guest.
+    static void setGuestWindows(clGuestWindows *windows);
     void EditGuestDlg(DlgEditReservationPtr resHolder, DlgFindGuest *findDialog, int guestId,
                       const QString &lastName, const QString &firstName, int countryId,
                       const QStringList &missingFields);
     void EditGuest(DlgEditReservationPtr resHolder, DlgFindGuest *findDialog, int guestId,
                    const QString &lastName, const QString &firstName, int countryId);
     void ShowFindGuest(bool selectMode, int target, DlgEditReservationPtr resHolder);
-    DlgFindGuest *findGuestDialog() const { return m_findGuest; }
+    DlgFindGuest *findGuestDialog() const;
     DlgEditGstPtr *findGstHolder(const DlgEditGuest *editor) const;
     void unregisterGstHolder(DlgEditGstPtr *holder);
     QList<DlgEditGstPtr *> guestHolders() const { return m_guestHolders; }
@@ -257,9 +289,6 @@ public:
     void EditGuestDialogClosed(DlgEditReservationPtr resHolder, DlgFindGuest *findDialog,
                                int guestId, bool saved, bool newGuest);
     void FindGuestDialogClosed();
-    // The guest registry hands in how its dialogs are closed when the
-    // program closes all editors.
-    void setGuestDialogCloser(const std::function<void()> &closer) { m_closeGuestDialogs = closer; }
 
 public slots:
     void EditResDialogClosed(int reservationNumber, bool changed);
@@ -282,9 +311,6 @@ private:
     moCommon();
     void initFonts();
     void openLogFile();
-    DlgEditGstPtr *openGuestHolder(int guestId) const;
-    void installGuestDialogCloser();
-    bool guestEditorMayOpen(int guestId);
 
     int m_versionMajor = 7;
     int m_versionMinor = 26;
@@ -292,7 +318,7 @@ private:
     int m_buildNumber = 0;
     int m_preReleaseSuffix = 0;
     QVector<QColor> m_colorPalette;
-    struct LookupLists;
+    clHostelServices *m_hostelServices = nullptr;
     std::shared_ptr<const LookupLists> lookupLists() const;
     mutable QMutex m_lookupMutex;
     std::shared_ptr<const LookupLists> m_lookupLists;
@@ -347,8 +373,9 @@ private:
     bool m_closingAll = false;
 
     QList<DlgEditGstPtr *> m_guestHolders;
-    DlgFindGuest *m_findGuest = nullptr;
+    static clGuestWindows *&guestWindows();
     DlgFindReservation *m_findReservation = nullptr;
+    static FindReservationWindow &findReservationWindow();
     struct GridSelection
     {
         QDate firstDay;
@@ -356,8 +383,6 @@ private:
         QList<int> beds;
     };
     GridSelection m_extendSelection;
-    std::function<void()> m_closeGuestDialogs;
-    std::function<void()> m_closeFindReservation;
 
     void countOpenEditors();
     void showInCascade(DlgEditResPtr *holder);

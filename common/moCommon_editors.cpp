@@ -1,6 +1,7 @@
 #include "moCommon.h"
 
 #include "DlgEditResPtr.h"
+#include "clGuestWindows.h"
 #include "clReservationEditor.h"
 
 #include <QApplication>
@@ -257,8 +258,34 @@ void moCommon::CloseAllEditDialogs()
         }
         holder->destroyNow();
     }
-    if (m_closeGuestDialogs)
-        m_closeGuestDialogs();
-    if (m_closeFindReservation)
-        m_closeFindReservation();
+    if (guestWindows())
+        guestWindows()->closeAll();
+    if (m_findReservation && findReservationWindow().close)
+        findReservationWindow().close(m_findReservation);
+}
+
+moCommon::FindReservationWindow &moCommon::findReservationWindow()
+{
+    static FindReservationWindow window;
+    return window;
+}
+
+void moCommon::setFindReservationWindow(const FindReservationWindow &window)
+{
+    findReservationWindow() = window;
+}
+
+void moCommon::showFindReservation(QWidget *gridView, const QString &text)
+{
+    if (findReservationWindow().show)
+        m_findReservation = findReservationWindow().show(m_findReservation, gridView, text);
+}
+
+void moCommon::ChooseReservationToExtend(const QDate &firstDay, int nights, const QList<int> &beds,
+                                         QWidget *gridView)
+{
+    if (!mayBookReservations())
+        return;
+    m_extendSelection = {firstDay, nights, beds};
+    showFindReservation(gridView, QStringLiteral("#expRes"));
 }

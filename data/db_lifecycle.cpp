@@ -2,12 +2,15 @@
 
 #include "DlgInput.h"
 #include "clLocalDB.h"
+#include "clRecordSource.h"
+#include "clReplicaServices.h"
 #include "moCommon.h"
 
 #include <QSettings>
 
 namespace {
 clDB *s_instance = nullptr;
+clReplicaServices s_hostelServices;
 }
 
 clDB::clDB(int &argc, char **argv)
@@ -22,6 +25,15 @@ clDB::clDB(int &argc, char **argv)
         [this](const QString &name, const QString &value) { SetValue(name, value); });
     DlgInput::setQueryListFiller(
         [this](QComboBox *box, const QString &sql) { FillComboBox(box, sql, 0, false); });
+    clRecordSource source;
+    source.openQuery = [this](const QString &statement, const QVariantList &values) {
+        return OpenQuery(statement, values, true);
+    };
+    source.toggleBedFlag = [this](int bedId) { return ToggleBedFlag(bedId); };
+    source.firstDay = [this] { return firstDay(); };
+    source.lastDay = [this] { return lastDay(); };
+    clRecordSource::install(source);
+    m_pCommon->setHostelServices(&s_hostelServices);
 }
 
 clDB::~clDB()
@@ -34,6 +46,8 @@ clDB::~clDB()
         s_instance = nullptr;
         m_pCommon->setLocalValueAccess(moCommon::LocalValueReader(), moCommon::LocalValueWriter());
         DlgInput::setQueryListFiller(DlgInput::QueryListFiller());
+        clRecordSource::install(clRecordSource());
+        m_pCommon->setHostelServices(nullptr);
     }
 }
 

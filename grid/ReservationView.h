@@ -3,6 +3,7 @@
 #include "clPrint.h"
 
 #include "clDict.h"
+#include "clReservationLocator.h"
 
 #include <QTableView>
 
@@ -18,7 +19,7 @@ class dlgDragTooltip;
 // night, each bar one cell spanned over its nights. Carries out the day
 // navigation and the jump to a reservation, refits its rows and tells its
 // parent (the main window) where the mouse is.
-class ReservationView : public QTableView
+class ReservationView : public QTableView, public clReservationLocator
 {
     Q_OBJECT
 
@@ -66,7 +67,7 @@ public:
     int openOrCreateAt(const QModelIndex &index, int mode);
 
 public slots:
-    void MoveToRes(int reservationNumber);
+    void MoveToRes(int reservationNumber) override;
     void ViewInfoChanged();
     void resViewSectionResized(int logicalIndex, int oldSize, int newSize);
     // Runs inside the model's move request, while it holds the record lock.

@@ -24,6 +24,19 @@ QString listEntry(const QStringList &list, int index)
 {
     return index < list.size() ? list.at(index) : QString();
 }
+
+thUpdate::ConfirmationPrinter &confirmationPrinter()
+{
+    static thUpdate::ConfirmationPrinter printer;
+    return printer;
+}
+}
+
+// Installed once at start, before the update thread runs; the thread only
+// reads it.
+void thUpdate::setConfirmationPrinter(const ConfirmationPrinter &printer)
+{
+    confirmationPrinter() = printer;
 }
 
 thUpdate::thUpdate(clDB *db)
@@ -59,10 +72,10 @@ thUpdate::ServerLink thUpdate::defaultLink()
         if (db->m_pRemoteDB)
             db->m_pRemoteDB->SetOffline(QStringLiteral("thUpdate::processSync"), QString(), reason);
     };
-    link.printConfirmation = [this](int resNr, int blockId, const QString &text, bool withRecord,
-                                    const QString &formerArrival) {
-        m_Print.PrintConfirmation(resNr, clPrint::OutputPrinter, blockId, text, withRecord,
-                                  formerArrival, false);
+    link.printConfirmation = [](int resNr, int blockId, const QString &text, bool withRecord,
+                                const QString &formerArrival) {
+        if (confirmationPrinter().print)
+            confirmationPrinter().print(resNr, blockId, text, withRecord, formerArrival);
     };
     return link;
 }
@@ -293,7 +306,8 @@ void thUpdate::processOnlineBookings(const clDict &reply, const QString &filter)
         reply.value(QStringLiteral("res_portale")).toString().split(QLatin1Char(','));
     const QStringList arrivals =
         reply.value(QStringLiteral("res_alteankunft")).toString().split(QLatin1Char(','));
-    clPrint::pruneOutputFiles(m_pDB->m_LocalFolder, QStringLiteral("pdf"));
+    if (confirmationPrinter().pruneOutputFiles)
+        confirmationPrinter().pruneOutputFiles(m_pDB->m_LocalFolder);
 
     int blockId = -1;
     for (int i = 0; i < ids.size(); ++i) {

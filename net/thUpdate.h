@@ -1,7 +1,6 @@
 #pragma once
 
 #include "clDict.h"
-#include "clPrint.h"
 #include "clSpecialCommand.h"
 
 #include <QMutex>
@@ -40,6 +39,18 @@ public:
                            const QString &formerArrival)>
             printConfirmation;
     };
+
+    // What the pass needs to print online bookings' confirmations. Printing
+    // lives above the data layer, so the program installs it at start;
+    // without it online bookings are announced but not printed.
+    struct ConfirmationPrinter
+    {
+        std::function<void(const QString &folder)> pruneOutputFiles;
+        std::function<void(int resNr, int blockId, const QString &actionText, bool withRecord,
+                           const QString &formerArrival)>
+            print;
+    };
+    static void setConfirmationPrinter(const ConfirmationPrinter &printer);
 
     explicit thUpdate(clDB *db);
     ~thUpdate() override;
@@ -95,6 +106,5 @@ private:
     QMutex m_PermitMutex;
     clDB *m_pDB;
     moCommon *m_pCommon;
-    clPrint m_Print;
     ServerLink m_Link;
 };

@@ -3,6 +3,7 @@
 
 #include "FindReservationResultateModel.h"
 #include "clDB.h"
+#include "clReservationLocator.h"
 #include "comboWheel.h"
 #include "moCommon.h"
 #include "sqlText.h"
@@ -352,9 +353,8 @@ void DlgFindReservation::openResult(const QModelIndex &index)
     const int number = m_model->resNr(index);
     if (number == 0)
         return;
-    // The grid lives above this library; it offers the jump as a slot.
-    if (m_gridView)
-        QMetaObject::invokeMethod(m_gridView, "MoveToRes", Q_ARG(int, number));
+    if (auto *grid = dynamic_cast<clReservationLocator *>(m_gridView.data()))
+        grid->MoveToRes(number);
     if (m_extendMode) {
         moCommon::instance()->ExtendReservation(number);
         close();

@@ -4,6 +4,7 @@
 #include "clDocumentDesk.h"
 #include "clRemoteDB.h"
 #include "moCommon.h"
+#include "thUpdate.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -18,6 +19,22 @@ const int windowsOsId = 3;
 const QString endpoint = QStringLiteral("getconfirmation.php");
 // The network worker hands a failed transfer back as document text.
 const QString transferFailure = QStringLiteral("Error: ");
+}
+
+void clPrint::installForUpdatePass()
+{
+    thUpdate::ConfirmationPrinter printer;
+    printer.pruneOutputFiles = [](const QString &folder) {
+        pruneOutputFiles(folder, QStringLiteral("pdf"));
+    };
+    // A new clPrint each time: it holds no state, and this runs in the
+    // update thread.
+    printer.print = [](int resNr, int blockId, const QString &actionText, bool withRecord,
+                       const QString &formerArrival) {
+        clPrint().PrintConfirmation(resNr, OutputPrinter, blockId, actionText, withRecord,
+                                    formerArrival, false);
+    };
+    thUpdate::setConfirmationPrinter(printer);
 }
 
 QString clPrint::OutputKindText(int kind)

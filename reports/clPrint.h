@@ -26,6 +26,10 @@ public:
 
     clPrint() = default;
 
+    // Lets the update pass print online bookings' confirmations (and prune
+    // the old PDF files first); the program calls it once at start.
+    static void installForUpdatePass();
+
     static QString OutputKindText(int kind);
     static void fillOutputKindCombo(QComboBox *box);
 

@@ -1,6 +1,6 @@
 #include "clBed.h"
 
-#include "clDB.h"
+#include "clRecordSource.h"
 #include "moCommon.h"
 
 #include <QSqlQuery>
@@ -33,9 +33,8 @@ QString clBed::selectText()
 
 void clBed::load(int bedId)
 {
-    if (clDB *db = clDB::instance()) {
-        QSqlQuery query
-            = db->OpenQuery(selectText() + QStringLiteral(" WHERE bett_id=?"), {bedId}, true);
+    if (const auto &openQuery = clRecordSource::installed().openQuery) {
+        QSqlQuery query = openQuery(selectText() + QStringLiteral(" WHERE bett_id=?"), {bedId});
         if (query.next()) {
             *this = fromRow(query);
             return;
@@ -92,6 +91,6 @@ QColor clBed::emptyCellColor() const
 
 bool clBed::toggleFlag()
 {
-    clDB *db = clDB::instance();
-    return db && db->ToggleBedFlag(m_bedId);
+    const auto &toggleBedFlag = clRecordSource::installed().toggleBedFlag;
+    return toggleBedFlag && toggleBedFlag(m_bedId);
 }

@@ -1,7 +1,8 @@
 #include "clViewInfo.h"
 
-#include "clDB.h"
 #include "clDict.h"
+#include "clRecordSource.h"
+#include "clSettingsText.h"
 #include "moCommon.h"
 
 namespace {
@@ -46,11 +47,11 @@ void clViewInfo::setNights(int n)
 
 bool clViewInfo::insideCalendar(const QDate &d)
 {
-    const clDB *db = clDB::instance();
-    if (!db || !d.isValid())
+    const clRecordSource &source = clRecordSource::installed();
+    if (!source.firstDay || !d.isValid())
         return false;
-    const QDate first = db->firstDay();
-    const QDate last = db->lastDay();
+    const QDate first = source.firstDay();
+    const QDate last = source.lastDay();
     return first.isValid() && last.isValid() && first <= d && d <= last;
 }
 
@@ -70,7 +71,7 @@ QString clViewInfo::toMap() const
     map.insert(KeyBedCount, LegacyBedCount);
     map.insert(KeyColorSet, 0);
     map.insert(KeyVisibleDays, m_nights);
-    return clDB::SerializeSetting(map);
+    return clSettingsText::serialize(map);
 }
 
 void clViewInfo::fromMap(const QString &stored)
@@ -78,7 +79,7 @@ void clViewInfo::fromMap(const QString &stored)
     const QDate today = businessDate();
     m_startDate = today;
     QString text = stored;
-    const clDict map = clDB::UnserializeSetting(text).toMap();
+    const clDict map = clSettingsText::unserialize(text).toMap();
 
     const QDate candidate = today.addDays(map.value(KeyStartOffset).toInt());
     if (insideCalendar(candidate))

@@ -1,10 +1,11 @@
-#include "moCommon.h"
+// The data layer's hostel services that ask the server: the update check
+// and the stored cards and tokens of a reservation.
+#include "clReplicaServices.h"
 
 #include "clDB.h"
 #include "clRemoteDB.h"
 
 #include <QComboBox>
-#include <QHash>
 
 namespace {
 clRemoteDB *remote()
@@ -52,7 +53,7 @@ int fillCombo(QComboBox *box, const QString &endpoint, const QString &reservatio
 }
 }
 
-QString moCommon::checkForUpdate(int detail, QString &message)
+QString clReplicaServices::checkForUpdate(int detail, QString &message)
 {
     clRemoteDB *link = remote();
     if (!link || !link->IsOnline(1))
@@ -60,8 +61,8 @@ QString moCommon::checkForUpdate(int detail, QString &message)
     clDB *db = clDB::instance();
     const clDict reply = link->SendRequest(
         QStringLiteral("checkupdate.php"),
-        clDict{{QStringLiteral("shortversion"), shortVersion()},
-               {QStringLiteral("versioninfo"), versionInfo()},
+        clDict{{QStringLiteral("shortversion"), moCommon::instance()->shortVersion()},
+               {QStringLiteral("versioninfo"), moCommon::instance()->versionInfo()},
                {QStringLiteral("os_short"), osName(true)},
                {QStringLiteral("os"), osName(false)},
                {QStringLiteral("updatechannel"), db->get_Value(QStringLiteral("updatechannel"))},
@@ -75,41 +76,15 @@ QString moCommon::checkForUpdate(int detail, QString &message)
     return QStringLiteral("UpToDate");
 }
 
-int moCommon::FillTokenCombo(QComboBox *box, const QString &reservationNumber)
+int clReplicaServices::FillTokenCombo(QComboBox *box, const QString &reservationNumber)
 {
     return fillCombo(box, QStringLiteral("gettokens.php"), reservationNumber,
                      QStringLiteral("index"), QStringLiteral("values"), QStringLiteral("resnr"));
 }
 
-int moCommon::FillCardCombo(QComboBox *box, const QString &reservationNumber)
+int clReplicaServices::FillCardCombo(QComboBox *box, const QString &reservationNumber)
 {
     return fillCombo(box, QStringLiteral("getcards.php"), reservationNumber,
                      QStringLiteral("cardsindex"), QStringLiteral("cardsvalues"),
                      QStringLiteral("cardsresnr"));
-}
-
-void moCommon::CompactOnlineActions(clDict &reply)
-{
-    const QStringList keys{QStringLiteral("res_ids"), QStringLiteral("res_actions"),
-                           QStringLiteral("res_portale"), QStringLiteral("res_alteankunft")};
-    QVector<QStringList> lists;
-    for (const QString &key : keys) {
-        if (!reply.contains(key))
-            return;
-        lists << listOf(reply, key);
-    }
-    const QStringList &ids = lists.at(0);
-    QHash<int, int> lastPosition;
-    for (int j = 0; j < ids.size(); ++j)
-        lastPosition.insert(ids.at(j).toInt(), j);
-    for (int i = ids.size() - 1; i >= 0; --i) {
-        if (lastPosition.value(ids.at(i).toInt()) == i)
-            continue;
-        for (QStringList &list : lists) {
-            if (i < list.size())
-                list.removeAt(i);
-        }
-    }
-    for (int k = 0; k < keys.size(); ++k)
-        reply.insert(keys.at(k), lists.at(k).join(QLatin1Char(',')));
 }

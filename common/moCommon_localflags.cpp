@@ -1,6 +1,5 @@
 #include "moCommon.h"
 
-#include "clDB.h"
 #include "programPath.h"
 
 #include <QFileInfo>
@@ -12,8 +11,7 @@ namespace {
 // empty or 0 and writes are dropped, which gives the documented defaults.
 int localValueInt(const QString &name)
 {
-    clDB *db = clDB::instance();
-    return db ? db->get_LokalValue_Int(name) : 0;
+    return moCommon::instance()->localValue(name).toInt();
 }
 
 QString switchText(bool on)

@@ -1,29 +1,15 @@
-// The service object's lookup lists and hostel helpers. They read the local
-// replica, so they live with the data layer.
+// The data layer's hostel services: lookup lists and hostel helpers read
+// from the local replica. The texts keep the service object's translations.
 
-#include "moCommon.h"
+#include "clReplicaServices.h"
 
 #include "clDB.h"
 #include "clMsgBox.h"
 
 #include <QDesktopServices>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QUrl>
-
-struct moCommon::LookupLists
-{
-    clDict agentPositions;
-    clDict contractCodes;
-    clDict conditionNames;
-    clDict codeLabels;
-    clDict bookingChannels;
-    clDict ageCategoryNames;
-    clDict ageCategoryAbbreviations;
-    int configField124 = 0;
-    QVector<QColor> contractColors;
-};
 
 namespace {
 
@@ -131,127 +117,58 @@ bool guestFieldOf(const QString &settingName, int &detailType, int &field)
 
 } // namespace
 
-std::shared_ptr<const moCommon::LookupLists> moCommon::lookupLists() const
-{
-    QMutexLocker lock(&m_lookupMutex);
-    if (!m_lookupLists)
-        return std::make_shared<const LookupLists>();
-    return m_lookupLists;
-}
-
-QVector<QColor> moCommon::contractColors() const
-{
-    return lookupLists()->contractColors;
-}
-
-clDict moCommon::agentPositions() const
-{
-    return lookupLists()->agentPositions;
-}
-
-clDict moCommon::contractCodes() const
-{
-    return lookupLists()->contractCodes;
-}
-
-clDict moCommon::conditionNames() const
-{
-    return lookupLists()->conditionNames;
-}
-
-clDict moCommon::codeLabels() const
-{
-    return lookupLists()->codeLabels;
-}
-
-clDict moCommon::bookingChannels() const
-{
-    return lookupLists()->bookingChannels;
-}
-
-clDict moCommon::ageCategoryNames() const
-{
-    return lookupLists()->ageCategoryNames;
-}
-
-clDict moCommon::ageCategoryAbbreviations() const
-{
-    return lookupLists()->ageCategoryAbbreviations;
-}
-
-int moCommon::configField124() const
-{
-    return lookupLists()->configField124;
-}
-
-void moCommon::setBookingChannels(const clDict &channels)
-{
-    QMutexLocker lock(&m_lookupMutex);
-    auto next = m_lookupLists ? std::make_shared<LookupLists>(*m_lookupLists)
-                              : std::make_shared<LookupLists>();
-    next->bookingChannels = channels;
-    m_lookupLists = next;
-}
-
-void moCommon::loadLookupLists()
+std::shared_ptr<moCommon::LookupLists> clReplicaServices::readLookupLists(
+    int hostelId, const QVector<QColor> &palette)
 {
     clDB *db = clDB::instance();
     if (!db)
-        return;
-    // Built aside and swapped in whole: readers in the GUI thread never see a
-    // list half filled.
-    auto next = std::make_shared<LookupLists>();
+        return nullptr;
+    auto next = std::make_shared<moCommon::LookupLists>();
     db->QueryKeyValueMap(AgentPositionsSql, next->agentPositions);
     next->agentPositions.insert(QStringLiteral("0"), 0);
     db->QueryKeyValueMap(ContractCodesSql, next->contractCodes);
     next->contractCodes.insert(QStringLiteral("0"), ClientName);
     db->QueryKeyValueMap(ConditionNamesSql, next->conditionNames);
-    next->conditionNames.insert(QStringLiteral("NULL"), tr(" no Qex-Rate"));
+    next->conditionNames.insert(QStringLiteral("NULL"), moCommon::tr(" no Qex-Rate"));
     db->QueryKeyValueMap(CodeLabelsSql, next->codeLabels,
-                         {tr("code-neu"), tr("code-inaktiv"), tr("code-benutzt")});
-    next->codeLabels.insert(QStringLiteral("NULL"), tr(" no Qex-Discount"));
+                         {moCommon::tr("code-neu"), moCommon::tr("code-inaktiv"), moCommon::tr("code-benutzt")});
+    next->codeLabels.insert(QStringLiteral("NULL"), moCommon::tr(" no Qex-Discount"));
     db->QueryKeyValueMap(AgeCategoryNamesSql, next->ageCategoryNames);
     db->QueryKeyValueMap(AgeCategoryAbbreviationsSql, next->ageCategoryAbbreviations);
     next->configField124
         = db->QueryValue(
                 QStringLiteral("SELECT wert FROM tkonfig WHERE id_hostel=? AND id_feld=124"),
-                {m_hostelId})
+                {hostelId})
               .toInt();
-    next->contractColors = contractColorsFor(db, next->contractCodes, m_colorPalette);
-
-    QMutexLocker lock(&m_lookupMutex);
-    // The booking channels have a loader of their own; keep what it loaded.
-    if (m_lookupLists)
-        next->bookingChannels = m_lookupLists->bookingChannels;
-    m_lookupLists = next;
+    next->contractColors = contractColorsFor(db, next->contractCodes, palette);
+    return next;
 }
 
-int moCommon::GetHostelId()
+void clReplicaServices::loadHostelIdentity()
 {
-    if (!m_hostelName.isEmpty() && m_hostelId != 0)
-        return m_hostelId;
     clDB *db = clDB::instance();
     if (!db)
-        return m_hostelId;
+        return;
+    moCommon *common = moCommon::instance();
     const QString hostelSql = QStringLiteral("SELECT hostel FROM thostel WHERE login_name=?");
     QString login = db->get_Value(QStringLiteral("login_name")).trimmed();
-    m_hostelName = db->QueryValue(hostelSql, {login}).toString();
-    if (m_hostelName.isEmpty()) {
+    QString hostelName = db->QueryValue(hostelSql, {login}).toString();
+    if (hostelName.isEmpty()) {
         // A login of the form user.hostel
         const int dot = login.indexOf(QLatin1Char('.'));
         const QString prefix = dot < 0 ? login : login.left(dot);
         if (dot >= 0)
             login = login.mid(dot + 1);
-        m_hostelName = db->QueryValue(hostelSql, {login}).toString() + QStringLiteral(" (") + prefix
+        hostelName = db->QueryValue(hostelSql, {login}).toString() + QStringLiteral(" (") + prefix
                        + QLatin1Char(')');
     }
-    m_hostelId = db->QueryValue(QStringLiteral("SELECT hostel_id FROM thostel WHERE login_name=?"),
+    common->setHostelName(hostelName);
+    common->setHostelId(db->QueryValue(QStringLiteral("SELECT hostel_id FROM thostel WHERE login_name=?"),
                                 {login})
-                     .toInt();
-    return m_hostelId;
+                               .toInt());
 }
 
-QDate moCommon::businessDate()
+QDate clReplicaServices::businessDate()
 {
     int shiftSeconds = 0;
     if (clDB *db = clDB::instance())
@@ -260,32 +177,32 @@ QDate moCommon::businessDate()
     return QDateTime::currentDateTime().addSecs(-shiftSeconds).date();
 }
 
-bool moCommon::ShowMinDateMessage(const QDate &date)
+bool clReplicaServices::ShowMinDateMessage(const QDate &date)
 {
     const clDB *db = clDB::instance();
     const QDate first = db ? db->firstDay() : QDate();
     // Without a calendar there is no bound to warn about.
     if (!first.isValid() || date >= first)
         return true;
-    showMessage(tr("Das minimal konfigurierte Datum ist: %1")
+    showMessage(moCommon::tr("Das minimal konfigurierte Datum ist: %1")
                     .arg(first.toString(QStringLiteral("dd.MM.yyyy"))),
                 QMessageBox::Warning, QMessageBox::Ok, QString());
     return false;
 }
 
-bool moCommon::ShowMaxDateMessage(const QDate &date)
+bool clReplicaServices::ShowMaxDateMessage(const QDate &date)
 {
     const clDB *db = clDB::instance();
     const QDate last = db ? db->lastDay() : QDate();
     if (!last.isValid() || date <= last)
         return true;
-    showMessage(tr("Das maximal konfigurierte Datum ist: %1")
+    showMessage(moCommon::tr("Das maximal konfigurierte Datum ist: %1")
                     .arg(last.toString(QStringLiteral("dd.MM.yyyy"))),
                 QMessageBox::Warning, QMessageBox::Ok, QString());
     return false;
 }
 
-QString moCommon::guestFieldColumn(const QString &settingName)
+QString clReplicaServices::guestFieldColumn(const QString &settingName)
 {
     int detailType = 0;
     int field = 0;
@@ -296,7 +213,7 @@ QString moCommon::guestFieldColumn(const QString &settingName)
     QSqlQuery types = clDB::instance()->OpenQuery(
         QStringLiteral("SELECT detailtyp_id FROM tdetailtyp WHERE id_hostel=0 or id_hostel=?")
             + detailTypeOrderClause(),
-        {m_hostelId});
+        {moCommon::instance()->hostelId()});
     for (int group = 0; types.next(); ++group) {
         if (types.value(0).toInt() == detailType)
             return QStringLiteral("feld") + QString::number(6 * group + field - 1);
@@ -304,7 +221,7 @@ QString moCommon::guestFieldColumn(const QString &settingName)
     return QString();
 }
 
-QString moCommon::guestFieldKey(const QString &settingName)
+QString clReplicaServices::guestFieldKey(const QString &settingName)
 {
     int detailType = 0;
     int field = 0;
@@ -314,28 +231,29 @@ QString moCommon::guestFieldKey(const QString &settingName)
            + QString::number(field);
 }
 
-QString moCommon::guestFieldLabel(const QString &settingName)
+QString clReplicaServices::guestFieldLabel(const QString &settingName)
 {
     int detailType = 0;
     int field = 0;
     if (!guestFieldOf(settingName, detailType, field))
         return QString();
-    const QString wanted = isEnglish() ? QStringLiteral("_en") : QStringLiteral("_de");
-    const QString other = isEnglish() ? QStringLiteral("_de") : QStringLiteral("_en");
+    const moCommon *common = moCommon::instance();
+    const QString wanted = common->isEnglish() ? QStringLiteral("_en") : QStringLiteral("_de");
+    const QString other = common->isEnglish() ? QStringLiteral("_de") : QStringLiteral("_en");
     clDB *db = clDB::instance();
     const auto labelIn = [&](const QString &language) {
         return db
             ->QueryValue(QStringLiteral("SELECT bez") + QString::number(field) + language
                              + QStringLiteral(" FROM tdetailtyp WHERE id_hostel IN (0,?)"
                                               " AND detailtyp_id=?"),
-                         {m_hostelId, detailType})
+                         {common->hostelId(), detailType})
             .toString();
     };
     const QString label = labelIn(wanted);
     return label.isEmpty() ? labelIn(other) : label;
 }
 
-QString moCommon::matchSettingRule(const QString &settingName, const QString &value)
+QString clReplicaServices::matchSettingRule(const QString &settingName, const QString &value)
 {
     clDB *db = clDB::instance();
     const QString rules = db ? db->get_GlobalValue(settingName) : QString();
@@ -351,15 +269,12 @@ QString moCommon::matchSettingRule(const QString &settingName, const QString &va
     return value;
 }
 
-void moCommon::MailReservation(int reservationNumber, int guestId)
+void clReplicaServices::MailReservation(int reservationNumber, int guestId)
 {
-    if (guestId < 1) {
-        showMessage(tr("KeinGast"), QMessageBox::Warning, QMessageBox::Ok, QString());
-        return;
-    }
     clDB *db = clDB::instance();
     if (!db)
         return;
+    const int hostelId = moCommon::instance()->hostelId();
     // Field 6 of detail type 1 holds the e-mail address; it may be stored
     // enciphered like any detail field.
     const QString address = db->Decrypt(
@@ -368,16 +283,16 @@ void moCommon::MailReservation(int reservationNumber, int guestId)
               {guestId})
             .toString());
     if (address.isEmpty()) {
-        showMessage(tr("KeineGastEmail"), QMessageBox::Warning, QMessageBox::Ok, QString());
+        showMessage(moCommon::tr("KeineGastEmail"), QMessageBox::Warning, QMessageBox::Ok, QString());
         return;
     }
     const QDate arrival = QDate::fromString(
         db->QueryValue(
               QStringLiteral("SELECT ankunft FROM treservation WHERE id_hostel=? AND res_nr=?"),
-              {m_hostelId, reservationNumber})
+              {hostelId, reservationNumber})
             .toString(),
         QStringLiteral("yyyyMMdd"));
-    const QString subject = QStringLiteral("Reservation: ") + QString::number(m_hostelId)
+    const QString subject = QStringLiteral("Reservation: ") + QString::number(hostelId)
                             + QLatin1Char('-') + QString::number(reservationNumber)
                             + QStringLiteral(" (A: ")
                             + arrival.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(')');
