@@ -137,12 +137,14 @@ void ReservationView::updateSpans()
             setSpan(span.row, span.column, 1, span.length);
 }
 
+// The model has loaded the new view already (SetViewInfo): a refresh here
+// would only load the same bars again.
 void ReservationView::ViewInfoChanged()
 {
     m_header->setSectionResizeMode(QHeaderView::Stretch);
     m_header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     fitRowHeights();
-    RefreshData(true);
+    m_header->viewport()->repaint();
 }
 
 void ReservationView::shiftStartDay(int days)

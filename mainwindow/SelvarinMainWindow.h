@@ -206,7 +206,8 @@ private:
     // Stored views
     void createViewActions();
     void rebuildViewActions();
-    void applyView(QAction *action, bool takeStoredStart, bool skipRight);
+    // False when the view was not applied (unknown, or not granted).
+    bool applyView(QAction *action, bool takeStoredStart, bool skipRight);
     void checkCurrentViewEntry();
     bool storeView(int number, const clViewInfo &view);
 

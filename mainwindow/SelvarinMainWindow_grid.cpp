@@ -12,8 +12,8 @@
 
 void SelvarinMainWindow::createGrid()
 {
+    // Loaded once the stored view is known (createViewActions), not before.
     m_gridModel = new ReservationModel(this);
-    m_gridModel->loadAll();
     m_gridSelection = new ReservationSelectionModel(m_gridModel, this);
     // The view finds the window's mouse-over slots through its parent.
     m_gridView = new ReservationView(this);
@@ -32,7 +32,6 @@ void SelvarinMainWindow::connectGrid()
             &OnlineGruppenInfosView::StartDayChanged);
     connect(m_gridModel, &ReservationModel::signalAgentsChanged, this, &SelvarinMainWindow::agentsChanged);
     connect(m_gridView, &ReservationView::signalDayStep, this, &SelvarinMainWindow::gridDayStep);
-    m_groupView->StartDayChanged(m_gridModel->viewInfo().startDate(), m_gridModel->viewInfo().nights());
 }
 
 clViewInfo SelvarinMainWindow::currentViewInfo() const

@@ -1,6 +1,7 @@
 #include "SelvarinMainWindow.h"
 
 #include "DlgTableSettings.h"
+#include "ReservationModel.h"
 #include "clDB.h"
 #include "clMsgBox.h"
 #include "clUpdateWaiter.h"
@@ -45,11 +46,12 @@ void SelvarinMainWindow::createViewActions()
     }
     connect(m_viewGroup, &QActionGroup::triggered, this, &SelvarinMainWindow::viewGroupTriggered);
     connect(m_hiddenViewGroup, &QActionGroup::triggered, this, &SelvarinMainWindow::viewShiftGroupTriggered);
-    if (!m_viewGroup->actions().isEmpty()) {
-        QAction *first = m_viewGroup->actions().first();
+    // The window's set-up loads the grid here, once, in the first view.
+    QAction *first = m_viewGroup->actions().value(0);
+    if (first)
         first->setChecked(true);
-        applyView(first, true, true);
-    }
+    if (!first || !applyView(first, true, true))
+        m_gridModel->loadAll();
 }
 
 void SelvarinMainWindow::rebuildViewActions()
@@ -89,12 +91,12 @@ void SelvarinMainWindow::checkCurrentViewEntry()
     }
 }
 
-void SelvarinMainWindow::applyView(QAction *action, bool takeStoredStart, bool skipRight)
+bool SelvarinMainWindow::applyView(QAction *action, bool takeStoredStart, bool skipRight)
 {
     auto *viewAction = qobject_cast<clViewAction *>(action);
     clDB *db = clDB::instance();
     if (!viewAction || viewAction->viewNumber() < 1 || viewAction->viewNumber() > storedViewCount || !db)
-        return;
+        return false;
     const int number = viewAction->viewNumber();
     clViewInfo view = db->GetViewInfo(number);
     if (m_defaultView && number == 1) {
@@ -102,7 +104,7 @@ void SelvarinMainWindow::applyView(QAction *action, bool takeStoredStart, bool s
     } else {
         if (view.viewName.isEmpty() || (!skipRight && !granted(QStringLiteral("ChangeView")))) {
             checkCurrentViewEntry();
-            return;
+            return false;
         }
     }
     view.viewNumber = number;
@@ -110,6 +112,7 @@ void SelvarinMainWindow::applyView(QAction *action, bool takeStoredStart, bool s
         view.setStartDate(currentViewInfo().startDate());
     setGridViewInfo(view);
     emit signalViewInfoChanged();
+    return true;
 }
 
 void SelvarinMainWindow::viewGroupTriggered(QAction *action)
