@@ -47,6 +47,9 @@ clLocalDB::clLocalDB(const QString &dbName, const QString &folder, const QString
     }
     m_DBFile = path;
     createOwnTables(loginName, password);
+    // A replica of an earlier version has no indexes of its own yet.
+    if (TableExists(QStringLiteral("treservation")))
+        SQLMultiQuery(replicaIndexScript());
     for (const char *setting : guestFieldSettings)
         registerGuestFieldSQL(QLatin1String(setting));
     // A file without replica tables yet has no hostel settings; that is no
@@ -106,6 +109,13 @@ void clLocalDB::createOwnTables(const QString &loginName, const QString &passwor
                                      " my_time text);"));
     if (!TableExists(QStringLiteral("tlanguage")))
         SQLQuery(QStringLiteral("CREATE TABLE tlanguage(schluessel text PRIMARY KEY, text_de text, text_en text);"));
+}
+
+QString clLocalDB::replicaIndexScript()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS treservation_ankunft ON treservation (ankunft);"
+                          "CREATE INDEX IF NOT EXISTS treservation_abreise ON treservation (abreise);"
+                          "CREATE INDEX IF NOT EXISTS treservation_erinnerung ON treservation (erinnerung);");
 }
 
 // The password is always stored enciphered, also in a new file.

@@ -62,6 +62,10 @@ public:
     void QueryRowsMap(const QString &statement, clDict &map,
                       const QVariantList &values = QVariantList());
     bool TableExists(const QString &table);
+    // The indexes of the station's own statements on the replica's tables
+    // (the side lists' days), which the server's tables come without; a
+    // download makes the tables anew and must run it again.
+    static QString replicaIndexScript();
 
     // Error text of the calling thread's last statement; empty after success.
     QString lastError() const;

@@ -136,6 +136,10 @@ void clDB::Get_Dump(bool keepHashes)
     steps.log = [this](const QString &line) { m_pCommon->writeLogTimed(line); };
     steps.logPlain = [this](const QString &line) { m_pCommon->writeLog(line); };
     const clDumpLoop::Outcome outcome = clDumpLoop(steps, m_DownloadProgressStart).run();
+    // The tables came anew, without the station's indexes; beside the GUI
+    // thread, like the chunks.
+    if (outcome != clDumpLoop::Failed)
+        runner.run(clLocalDB::replicaIndexScript());
     runner.finish();
 
     if (outcome == clDumpLoop::Failed) {

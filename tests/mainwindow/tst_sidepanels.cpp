@@ -43,6 +43,8 @@ private slots:
     void sidebarFilterAndEntries();
     void sidebarConfigRoundTrip();
     void sidebarListsFollowTheRules();
+    void sidebarListsFindTheirDayByIndex_data();
+    void sidebarListsFindTheirDayByIndex();
     void tableSettingsFillsAndBuildsTheView();
     void tableSettingsNightsAndRoomView();
     void viewNameWithoutPlaceIsRefused();
@@ -261,6 +263,30 @@ void tst_SidePanels::sidebarListsFollowTheRules()
                                                SelvarinMainWindow::sidebarValues(m_today));
     QVERIFY(beds.next());
     QCOMPARE(clSidebarElement::entryText(beds, false), QStringLiteral("4711 (3 Nights) - Anna Muster - Zi1 A/Zi2 BC"));
+}
+
+void tst_SidePanels::sidebarListsFindTheirDayByIndex_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("arrivals") << int(clSidebarElement::Arrivals) << "treservation_ankunft";
+    QTest::newRow("departures") << int(clSidebarElement::Departures) << "treservation_abreise";
+    QTest::newRow("reminders") << int(clSidebarElement::Reminders) << "treservation_erinnerung";
+}
+
+// Every update pass runs the lists again: on a large hostel a pass over all
+// reservations each time is felt.
+void tst_SidePanels::sidebarListsFindTheirDayByIndex()
+{
+    QFETCH(int, list);
+    QFETCH(QString, index);
+    QSqlQuery plan = m_test->db()->OpenQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + SelvarinMainWindow::sidebarQuery(list),
+                                              SelvarinMainWindow::sidebarValues(m_today));
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(QStringLiteral("detail")).toString();
+    const QString reservations = steps.filter(QRegularExpression(QStringLiteral("\\btreservation\\b"))).value(0);
+    QVERIFY2(reservations.startsWith(QStringLiteral("SEARCH")) && reservations.contains(index), qPrintable(steps.join(" | ")));
 }
 
 void tst_SidePanels::tableSettingsFillsAndBuildsTheView()

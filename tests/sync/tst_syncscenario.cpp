@@ -130,6 +130,12 @@ void tst_SyncScenario::downloadsTheDemoHostel()
                                           "FROM treservation ORDER BY reservation_id LIMIT 1 OFFSET 7");
     QCOMPARE(db->QueryValue(sample).toString(), serverValue(sample).toString());
     QCOMPARE(db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM terror")).toInt(), 0);
+    // The side lists' indexes, which the server's tables come without.
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master"
+                                           " WHERE type='index' AND tbl_name='treservation' AND sql IS NOT NULL"
+                                           " ORDER BY name)"))
+                 .toString(),
+             QStringLiteral("treservation_abreise,treservation_ankunft,treservation_erinnerung"));
     QCOMPARE(db->get_LokalValue_Int(QStringLiteral("lastsync")),
              serverValue(QStringLiteral("SELECT COALESCE(MAX(change_id), 0) FROM schange")).toInt());
     QCOMPARE(moCommon::instance()->GetHostelId(), 44);
