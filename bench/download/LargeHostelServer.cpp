@@ -1,8 +1,12 @@
 #include "LargeHostelServer.h"
 
 #include "LargeHostel.h"
+#include "clNetLink.h"
 
 #include <QDate>
+#include <QTextStream>
+
+#include <cstdio>
 
 namespace {
 server::ServerConfig configIn(const QString &folder)
@@ -20,20 +24,22 @@ LargeHostelServer::LargeHostelServer()
 {
 }
 
-bool LargeHostelServer::start(QString &error)
+LargeHostelServer::~LargeHostelServer() = default;
+
+bool LargeHostelServer::start()
 {
+    QTextStream out(stdout);
+    out << "generating the large hostel..." << Qt::endl;
     if (!m_server.start()) {
-        error = QStringLiteral("server: ") + m_server.errorString();
+        out << "server: " << m_server.errorString() << Qt::endl;
         return false;
     }
     if (!LargeHostel::install(m_server.context(), hostelId, QDate::currentDate())) {
-        error = QStringLiteral("cannot generate the large hostel");
+        out << "cannot generate the large hostel" << Qt::endl;
         return false;
     }
+    const QString hostPort = m_server.address() + QLatin1Char(':') + QString::number(m_server.port());
+    m_station = std::make_unique<clNetLink>(hostPort, m_server.caFile(), QStringLiteral("demo"),
+                                            QStringLiteral("QZRV"));
     return true;
-}
-
-QString LargeHostelServer::hostPort() const
-{
-    return m_server.address() + QLatin1Char(':') + QString::number(m_server.port());
 }

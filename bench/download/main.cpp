@@ -97,15 +97,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     LargeHostelServer hostel;
-    QString error;
-    out() << "generating the large hostel..." << Qt::endl;
-    if (!hostel.start(error)) {
-        out() << error << Qt::endl;
+    if (!hostel.start())
         return 1;
-    }
     server::BookingServer &server = hostel.server();
-    const QString hostPort = hostel.hostPort();
-    clNetLink link(hostPort, server.caFile(), QStringLiteral("demo"), QStringLiteral("QZRV"));
+    clNetLink &link = hostel.station();
     link.remote()->SetOnline();
     if (!link.remote()->IsOnline(0)) {
         out() << "station login failed" << Qt::endl;

@@ -356,15 +356,10 @@ int main(int argc, char **argv)
     const QString cellsFile = cellsAt > 0 ? arguments.value(cellsAt + 1) : QString();
 
     LargeHostelServer hostel;
-    QString error;
-    out() << "generating and downloading the large hostel..." << Qt::endl;
-    if (!hostel.start(error)) {
-        out() << error << Qt::endl;
+    if (!hostel.start())
         return 1;
-    }
     server::BookingServer &server = hostel.server();
-    const QString hostPort = hostel.hostPort();
-    clNetLink link(hostPort, server.caFile(), QStringLiteral("demo"), QStringLiteral("QZRV"));
+    clNetLink &link = hostel.station();
     link.remote()->SetOnline();
     if (!link.remote()->IsOnline(0) || !link.db()->UpSync()) {
         out() << "station login or download failed" << Qt::endl;

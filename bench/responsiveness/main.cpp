@@ -108,15 +108,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     LargeHostelServer hostel;
-    QString error;
-    out() << "generating the large hostel..." << Qt::endl;
-    if (!hostel.start(error)) {
-        out() << error << Qt::endl;
+    if (!hostel.start())
         return 1;
-    }
     server::BookingServer &server = hostel.server();
-    const QString hostPort = hostel.hostPort();
-    clNetLink link(hostPort, server.caFile(), QStringLiteral("demo"), QStringLiteral("QZRV"));
+    clNetLink &link = hostel.station();
     const clTestUser user(1, QStringLiteral("admin"));
     clDB *db = link.db();
     clStallWatch watch(0);
