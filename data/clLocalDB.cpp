@@ -98,10 +98,12 @@ void clLocalDB::createOwnTables(const QString &loginName, const QString &passwor
     // A file of an earlier version has no key column; it fails quietly
     // where the column exists.
     execStatement(QStringLiteral("ALTER TABLE ltqueue ADD COLUMN request_key text"));
-    // The version of each reservation changed offline that the change
+    // The version of each reservation and guest changed offline that the change
     // started from, and the changes the replay kept aside for the user.
     if (!TableExists(QStringLiteral("ltbase")))
         execStatement(QStringLiteral("CREATE TABLE ltbase(res_nr INTEGER PRIMARY KEY, record BLOB, changed text);"));
+    if (!TableExists(QStringLiteral("ltgastbase")))
+        execStatement(QStringLiteral("CREATE TABLE ltgastbase(gast_id INTEGER PRIMARY KEY, record BLOB, changed text);"));
     if (!TableExists(QStringLiteral("ltconflict")))
         execStatement(QStringLiteral("CREATE TABLE ltconflict(conflict_id INTEGER PRIMARY KEY AUTOINCREMENT,"
                                      " kind INTEGER, element INTEGER, other INTEGER, base BLOB, theirs BLOB,"

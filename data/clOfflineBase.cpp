@@ -5,12 +5,54 @@
 
 #include <QDataStream>
 #include <QDateTime>
+#include <QSqlQuery>
 
 namespace {
+
+// The table and its key column: a reservation's bases by res_nr, a guest's
+// by gast_id.
+struct Table
+{
+    QString name;
+    QString key;
+};
+
+const Table reservations = {QStringLiteral("ltbase"), QStringLiteral("res_nr")};
+const Table guests = {QStringLiteral("ltgastbase"), QStringLiteral("gast_id")};
 
 QString now()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// The record only before the first change: later ones move the time.
+void keepFirst(clLocalTransaction &tx, const Table &table, int number, const clDict &record)
+{
+    if (tx.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(table.name, table.key), {number})
+            .toInt()
+        > 0)
+        tx.exec(QStringLiteral("UPDATE %1 SET changed=? WHERE %2=?").arg(table.name, table.key), {now(), number});
+    else if (!record.isEmpty())
+        tx.exec(QStringLiteral("INSERT INTO %1 (%2, record, changed) VALUES (?, ?, ?)").arg(table.name, table.key),
+                {number, clOfflineBase::pack(record), now()});
+}
+
+clDict recordOf(clDB &db, const Table &table, int number)
+{
+    return clOfflineBase::unpack(
+        db.QueryValue(QStringLiteral("SELECT record FROM %1 WHERE %2=?").arg(table.name, table.key), {number})
+            .toByteArray());
+}
+
+QString timeOf(clDB &db, const Table &table, int number)
+{
+    return db.QueryValue(QStringLiteral("SELECT changed FROM %1 WHERE %2=?").arg(table.name, table.key), {number})
+        .toString();
+}
+
+void dropRow(clLocalTransaction &tx, const Table &table, int number)
+{
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table.name, table.key), {number});
 }
 
 } // namespace
@@ -19,33 +61,72 @@ void clOfflineBase::keep(clDB &db, clLocalTransaction &tx, int resNr)
 {
     if (resNr <= 0)
         return;
-    if (tx.value(QStringLiteral("SELECT COUNT(*) FROM ltbase WHERE res_nr=?"), {resNr}).toInt() > 0) {
-        tx.exec(QStringLiteral("UPDATE ltbase SET changed=? WHERE res_nr=?"), {now(), resNr});
-        return;
-    }
-    const clReservationDict record = db.GetReservation(resNr);
-    if (record.contains(QStringLiteral("reservation_id")))
-        tx.exec(QStringLiteral("INSERT INTO ltbase (res_nr, record, changed) VALUES (?, ?, ?)"),
-                {resNr, pack(record), now()});
+    clReservationDict record = db.GetReservation(resNr);
+    if (!record.contains(QStringLiteral("reservation_id")))
+        record.clear();
+    keepFirst(tx, reservations, resNr, record);
 }
 
 clReservationDict clOfflineBase::of(clDB &db, int resNr)
 {
-    return unpack(db.QueryValue(QStringLiteral("SELECT record FROM ltbase WHERE res_nr=?"), {resNr})
-                      .toByteArray());
+    return recordOf(db, reservations, resNr);
 }
 
 QString clOfflineBase::changedAt(clDB &db, int resNr)
 {
-    return db.QueryValue(QStringLiteral("SELECT changed FROM ltbase WHERE res_nr=?"), {resNr}).toString();
+    return timeOf(db, reservations, resNr);
 }
 
 void clOfflineBase::drop(clLocalTransaction &tx, int resNr)
 {
-    tx.exec(QStringLiteral("DELETE FROM ltbase WHERE res_nr=?"), {resNr});
+    dropRow(tx, reservations, resNr);
+}
+
+void clOfflineBase::keepGuest(clDB &db, clLocalTransaction &tx, int gastId)
+{
+    if (gastId <= 0)
+        return;
+    const clGuestDict record = guestWithCategories(db, gastId);
+    keepFirst(tx, guests, gastId,
+              record.contains(QStringLiteral("gast_id")) ? db.withEncipheredFields(record) : clGuestDict());
+}
+
+clGuestDict clOfflineBase::ofGuest(clDB &db, int gastId)
+{
+    return deciphered(db, recordOf(db, guests, gastId));
+}
+
+QString clOfflineBase::guestChangedAt(clDB &db, int gastId)
+{
+    return timeOf(db, guests, gastId);
+}
+
+void clOfflineBase::dropGuest(clLocalTransaction &tx, int gastId)
+{
+    dropRow(tx, guests, gastId);
+}
+
+clGuestDict clOfflineBase::guestWithCategories(clDB &db, int gastId)
+{
+    clGuestDict record = db.GetGast(gastId);
+    QSqlQuery categories = db.OpenQuery(
+        QStringLiteral("SELECT id_kategorie FROM tgast_x_kat WHERE id_gast=? ORDER BY gastkat_id"), {gastId});
+    for (int k = 0; categories.next(); ++k)
+        record.insert(QStringLiteral("gastkat") + QString::number(k), categories.value(0).toInt());
+    return record;
+}
+
+clGuestDict clOfflineBase::deciphered(clDB &db, clGuestDict guest)
+{
+    for (auto it = guest.begin(); it != guest.end(); ++it) {
+        if (it.key().startsWith(QLatin1String("detail")) || it.key().startsWith(QLatin1String("feld")))
+            it.value() = db.Decrypt(it.value().toString());
+    }
+    return guest;
 }
 
 QByteArray clOfflineBase::pack(const clDict &record)
+
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);

@@ -8,10 +8,10 @@
 class clDB;
 class clLocalTransaction;
 
-// The version a reservation the server knows had before this station first
-// changed it offline: the record as the replica held it then, with its
-// change stamp. The replay sends what this station changed against it onto
-// what the server holds now, so that nothing another station stored
+// The version a reservation or guest the server knows had before this
+// station first changed it offline: the record as the replica held it then,
+// with its change stamp. The replay sends what this station changed against
+// it onto what the server holds now, so that nothing another station stored
 // meanwhile is overwritten unasked. Kept until the change is replayed.
 class clOfflineBase
 {
@@ -25,6 +25,18 @@ public:
     // When this station last changed it offline, "yyyy-MM-dd hh:mm:ss".
     static QString changedAt(clDB &db, int resNr);
     static void drop(clLocalTransaction &tx, int resNr);
+
+    // The same for a guest, with its categories ("gastkat" + k). Enciphered
+    // detail fields stay enciphered in the kept record and come back
+    // deciphered.
+    static void keepGuest(clDB &db, clLocalTransaction &tx, int gastId);
+    static clGuestDict ofGuest(clDB &db, int gastId);
+    static QString guestChangedAt(clDB &db, int gastId);
+    static void dropGuest(clLocalTransaction &tx, int gastId);
+    // The guest as the replica holds it, with its categories.
+    static clGuestDict guestWithCategories(clDB &db, int gastId);
+    // Detail fields deciphered (texts without a cipher pass unchanged).
+    static clGuestDict deciphered(clDB &db, clGuestDict guest);
 
     static QByteArray pack(const clDict &record);
     static clDict unpack(const QByteArray &bytes);

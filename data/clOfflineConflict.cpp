@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "clLocalTransaction.h"
+#include "clGuestMerge.h"
 #include "clOfflineBase.h"
 #include "clReservationMerge.h"
 
@@ -23,6 +24,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictOverwritten %1").arg(number);
     case Duplicate:
         return tr("OfflineConflictDuplicate %1 %2").arg(number).arg(other);
+    case GuestChange:
+        return tr("OfflineConflictGuestChange %1").arg(number);
     case Change:
         break;
     }
@@ -40,6 +43,8 @@ QString clOfflineConflict::explanation() const
         return tr("OfflineConflictOverwrittenText") + QLatin1Char('\n') + stations;
     case Duplicate:
         return tr("OfflineConflictDuplicateText");
+    case GuestChange:
+        return tr("OfflineConflictGuestChangeText") + QLatin1Char('\n') + stations;
     case Change:
         break;
     }
@@ -73,6 +78,11 @@ QList<clOfflineConflict> clOfflineConflict::all(clDB &db)
         conflict.theirTime = rows.value(8).toString();
         conflict.myStation = rows.value(9).toString();
         conflict.myTime = rows.value(10).toString();
+        if (conflict.kind == GuestChange) {
+            conflict.base = clOfflineBase::deciphered(db, conflict.base);
+            conflict.theirs = clOfflineBase::deciphered(db, conflict.theirs);
+            conflict.mine = clOfflineBase::deciphered(db, conflict.mine);
+        }
         conflicts << conflict;
     }
     return conflicts;
@@ -89,17 +99,21 @@ void clOfflineConflict::forget(clDB &db, int id)
 // keep the server's values.
 bool clOfflineConflict::takeMine(clDB &db) const
 {
+    if (kind == GuestChange)
+        return takeMineOfGuest(db);
     const clReservationDict current = db.GetReservation(number);
     if (!current.contains(QStringLiteral("reservation_id")))
         return false;
     const QString stamp = current.value(QStringLiteral("last_update")).toString();
     bool stored = false;
     if (kind == Cancellation) {
-        // The note before the user line, which the cancellation adds again.
+        // The note before the user line, which the cancellation adds again, and
+        // before the line of the group's offline cancellation.
         const QString comment = mine.value(QStringLiteral("bemerkung"))
                                     .toString()
                                     .section(QLatin1Char('|'), 0, 0)
                                     .section(QStringLiteral("\ncancelled by: "), 0, 0)
+                                    .section(QStringLiteral("\ncancelled local: "), 0, 0)
                                     .trimmed();
         stored = db.StornoReservation(number, comment, stamp);
     } else if (kind != Duplicate) {
@@ -108,6 +122,20 @@ bool clOfflineConflict::takeMine(clDB &db) const
         QString otherStamp;
         stored = db.UpdateReservationUnlessChanged(record, otherStamp) > 0;
     }
+    if (stored)
+        forget(db, id);
+    return stored;
+}
+
+// This station's guest fields onto the guest as the replica has it now,
+// stored as an online save does.
+bool clOfflineConflict::takeMineOfGuest(clDB &db) const
+{
+    const clGuestDict current = clOfflineBase::guestWithCategories(db, number);
+    if (!current.contains(QStringLiteral("gast_id")))
+        return false;
+    clGuestDict record = clGuestMerge(theirs, current, mine).merged();
+    const bool stored = db.UpdateGast(record) > 0;
     if (stored)
         forget(db, id);
     return stored;

@@ -13,7 +13,8 @@ class clLocalTransaction;
 // server's record, because another station had changed the same thing or
 // cancelled the reservation (or the other way round), or a guest the replay
 // created beside one with the same name and birth date. It waits in the
-// conflict list until the user chooses a version.
+// conflict list until the user chooses a version. A guest's versions are
+// kept with their detail fields enciphered, as the replica keeps them.
 struct clOfflineConflict
 {
     Q_DECLARE_TR_FUNCTIONS(clOfflineConflict)
@@ -23,18 +24,19 @@ public:
         Change,       // this station's change met another station's change
         Cancellation, // this station's cancellation met another station's change
         Overwritten,  // a server without the check took the change over another station's
-        Duplicate     // a guest made here may be one the server already had
+        Duplicate,    // a guest made here may be one the server already had
+        GuestChange   // this station's change of a guest met another station's
     };
 
     int id = 0;
     Kind kind = Change;
-    // The reservation, or for a guest the guest made here.
+    // The reservation, or the guest (for a duplicate the guest made here).
     int number = 0;
     // For a guest: the guest the server already had.
     int other = 0;
-    clReservationDict base;
-    clReservationDict theirs;
-    clReservationDict mine;
+    clDict base;
+    clDict theirs;
+    clDict mine;
     QString theirStation;
     QString theirTime;
     QString myStation;
@@ -53,4 +55,7 @@ public:
     // Stores this station's version over the server's (or cancels); false
     // when the server did not take it, and the conflict stays listed.
     bool takeMine(clDB &db) const;
+
+private:
+    bool takeMineOfGuest(clDB &db) const;
 };

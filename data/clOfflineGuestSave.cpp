@@ -1,6 +1,7 @@
 #include "clOfflineGuestSave.h"
 
 #include "clDB.h"
+#include "clOfflineBase.h"
 #include "clRequestKey.h"
 #include "moCommon.h"
 #include "sqlQueryReaders.h"
@@ -41,6 +42,7 @@ int clOfflineGuestSave::save()
         m_gastId = m_tx.value(QStringLiteral("SELECT MIN(-2, COALESCE((SELECT MIN(gast_id) - 1"
                                              " FROM tgast), -2))"))
                        .toInt();
+    clOfflineBase::keepGuest(m_db, m_tx, m_gastId);
     writeGuestRow();
     writeDetails();
     m_tx.exec(clRequestKey::queueStatement(),

@@ -15,7 +15,8 @@ class clDB;
 // record does not carry keep their values. Detail fields are written from
 // their "detail<type>-<n>" keys; a field the record does not carry, or
 // carries as unused in the current language, keeps its stored value.
-// Everything happens in one transaction.
+// A guest the server knows keeps the version it started from
+// (clOfflineBase). Everything happens in one transaction.
 class clOfflineGuestSave
 {
 public:

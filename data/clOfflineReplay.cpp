@@ -2,6 +2,7 @@
 
 #include "clCurrentUser.h"
 #include "clDB.h"
+#include "clGuestMerge.h"
 #include "clKeyIndex.h"
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
@@ -66,6 +67,7 @@ bool clOfflineReplay::run()
     }
     m_db.CleanOccupancy();
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltbase WHERE res_nr NOT IN (SELECT id_element FROM ltqueue)"));
+    m_db.ExecSQL(QStringLiteral("DELETE FROM ltgastbase WHERE gast_id NOT IN (SELECT id_element FROM ltqueue)"));
     return true;
 }
 
@@ -158,16 +160,6 @@ bool clOfflineReplay::sendChange(Change &change)
     return done(change);
 }
 
-// The server takes the categories sent as the guest's whole list.
-void clOfflineReplay::addGuestCategories(clGuestDict &record, int number)
-{
-    QSqlQuery categories = m_db.OpenQuery(
-        QStringLiteral("SELECT id_kategorie FROM tgast_x_kat WHERE id_gast=? ORDER BY gastkat_id"),
-        {number});
-    for (int k = 0; categories.next(); ++k)
-        record.insert(QStringLiteral("gastkat") + QString::number(k), categories.value(0).toInt());
-}
-
 // A guest made offline is created with its oldest row's key and renumbered
 // at once; the server links it to a guest another station sent meanwhile
 // with the same name, birth date and document number (or without one), and
@@ -177,14 +169,19 @@ void clOfflineReplay::addGuestCategories(clGuestDict &record, int number)
 bool clOfflineReplay::sendGuest(Change &change)
 {
     while (!change.rows.isEmpty()) {
-        clGuestDict record = m_db.GetGast(change.number);
+        clGuestDict record = clOfflineBase::guestWithCategories(m_db, change.number);
         if (!record.contains(QStringLiteral("gast_id")))
             return done(change);
+        const clGuestDict base = clOfflineBase::ofGuest(m_db, change.number);
+        if (change.number > 0 && !base.isEmpty()) {
+            if (!sendGuestOntoServerVersion(change, base, record))
+                return false;
+            continue;
+        }
         if (change.number < 0) {
             record.insert(QStringLiteral("gast_id"), 0);
             record.insert(QStringLiteral("link_same_guest"), 1);
         }
-        addGuestCategories(record, change.number);
         const clDict reply = send(QStringLiteral("updategast.php"), m_db.withEncipheredFields(record),
                                   change.rows.first());
         const int serverNumber = reply.value(QStringLiteral("gast_id")).toInt();
@@ -209,6 +206,55 @@ bool clOfflineReplay::sendGuest(Change &change)
         change.number = serverNumber;
     }
     return true;
+}
+
+// As a reservation's change: it goes with the base's stamp, and when another
+// station changed the guest since, what this station changed is put onto
+// the server's guest field by field; a field both changed keeps the
+// server's value and is kept aside for the user, written before the merged
+// change is sent.
+bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDict &base,
+                                                 const clGuestDict &mine)
+{
+    clGuestDict record = mine;
+    QString stamp = base.value(QStringLiteral("last_change")).toString();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        clDict params = m_db.withEncipheredFields(record);
+        params.insert(QStringLiteral("last_change"), stamp.isEmpty() ? QStringLiteral("0") : stamp);
+        params.insert(QStringLiteral("crosschange_hold"), 1);
+        const clDict reply = send(QStringLiteral("updategast.php"), params, change.rows.first());
+        if (!clDB::ReplyOk(reply) || reply.value(QStringLiteral("gast_id")).toInt() <= 0)
+            return false;
+        if (!isHeld(reply)) {
+            const int rows = isReplayed(reply) ? 1 : change.rows.size();
+            clLocalTransaction tx(m_db);
+            if (rows == change.rows.size())
+                clOfflineBase::dropGuest(tx, change.number);
+            return dropRows(tx, change.rows, rows);
+        }
+        const clGuestDict theirs = clOfflineBase::deciphered(m_db, serverVersion(reply, serverPrefix));
+        const clGuestMerge merge(base, theirs, mine);
+        if (!merge.conflicts().isEmpty()) {
+            logLine(QStringLiteral("guest %1: %2 changed at both stations")
+                        .arg(change.number)
+                        .arg(merge.conflicts().join(QStringLiteral(", "))));
+            clOfflineConflict conflict =
+                conflictOf(clOfflineConflict::GuestChange, change.number, m_db.withEncipheredFields(base),
+                           m_db.withEncipheredFields(mine), reply, serverPrefix);
+            clLocalTransaction tx(m_db);
+            conflict.keep(tx);
+            if (!tx.commit())
+                return false;
+        }
+        if (!merge.changedHere()) {
+            clLocalTransaction tx(m_db);
+            clOfflineBase::dropGuest(tx, change.number);
+            return dropRows(tx, change.rows, change.rows.size());
+        }
+        record = merge.merged();
+        stamp = theirs.value(QStringLiteral("last_change")).toString();
+    }
+    return false;
 }
 
 clReservationDict clOfflineReplay::reservationToSend(int number)
@@ -269,15 +315,16 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
             if (reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1")
                 && !isReplayed(reply)) {
                 clOfflineConflict conflict =
-                    conflictOf(clOfflineConflict::Overwritten, change.number, base, mine, reply);
+                    conflictOf(clOfflineConflict::Overwritten, change.number, base, mine, reply, serverPrefix);
                 if (!keepAside(change, conflict, false))
                     return false;
             }
             return storeReservationReply(change, reply);
         }
-        const clReservationDict theirs = serverVersion(reply);
+        const clReservationDict theirs = serverVersion(reply, serverPrefix);
         const clReservationMerge merge(base, theirs, mine);
-        clOfflineConflict conflict = conflictOf(clOfflineConflict::Change, change.number, base, mine, reply);
+        clOfflineConflict conflict =
+            conflictOf(clOfflineConflict::Change, change.number, base, mine, reply, serverPrefix);
         if (merge.cancellationMet() || !merge.changedHere()) {
             logLine(QStringLiteral("reservation %1 kept aside: changed at another station")
                         .arg(change.number));
@@ -298,19 +345,22 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
     return false;
 }
 
-clOfflineConflict clOfflineReplay::conflictOf(int kind, int number, const clReservationDict &base,
-                                              const clReservationDict &mine, const clDict &reply)
+clOfflineConflict clOfflineReplay::conflictOf(int kind, int number, const clDict &base, const clDict &mine,
+                                              const clDict &reply, const QString &prefix)
 {
     clOfflineConflict conflict;
     conflict.kind = clOfflineConflict::Kind(kind);
     conflict.number = number;
     conflict.base = base;
     conflict.mine = mine;
-    conflict.theirs = serverVersion(reply);
-    conflict.theirStation = clDB::stationBaseName(reply.value(serverPrefix + QStringLiteral("station")).toString());
-    conflict.theirTime = conflict.theirs.value(QStringLiteral("last_update")).toString().left(19);
+    conflict.theirs = serverVersion(reply, prefix);
+    conflict.theirStation = clDB::stationBaseName(reply.value(prefix + QStringLiteral("station")).toString());
+    const bool guest = kind == clOfflineConflict::GuestChange;
+    conflict.theirTime = conflict.theirs.value(guest ? QStringLiteral("last_change") : QStringLiteral("last_update"))
+                             .toString()
+                             .left(19);
     conflict.myStation = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
-    conflict.myTime = clOfflineBase::changedAt(m_db, number);
+    conflict.myTime = guest ? clOfflineBase::guestChangedAt(m_db, number) : clOfflineBase::changedAt(m_db, number);
     return conflict;
 }
 
@@ -329,12 +379,12 @@ bool clOfflineReplay::keepAside(Change &change, clOfflineConflict &conflict, boo
 }
 
 // The reservation as the server holds it, from a held answer.
-clReservationDict clOfflineReplay::serverVersion(const clDict &reply)
+clReservationDict clOfflineReplay::serverVersion(const clDict &reply, const QString &prefix)
 {
     clReservationDict record;
     for (auto it = reply.cbegin(); it != reply.cend(); ++it) {
-        if (it.key().startsWith(serverPrefix))
-            record.insert(it.key().mid(serverPrefix.size()), it.value());
+        if (it.key().startsWith(prefix))
+            record.insert(it.key().mid(prefix.size()), it.value());
     }
     record.remove(QStringLiteral("station"));
     return record;
@@ -343,18 +393,22 @@ clReservationDict clOfflineReplay::serverVersion(const clDict &reply)
 // A cancellation of a reservation the server knows goes with the stamp of
 // its base: when another station changed the reservation meanwhile, it is
 // kept aside for the user instead of undoing that change; when it was
-// cancelled there too, nothing is left to do.
+// cancelled there too, nothing is left to do. A server that ignores the
+// hold cancels and reports the change it undid, which is listed.
 bool clOfflineReplay::sendCancellation(Change &change)
 {
     const clDict reply = sendCancellationOf(change, QStringLiteral("stornoreservation.php"), change.number);
     if (!clDB::ReplyOk(reply))
         return false;
-    if (isHeld(reply) && serverVersion(reply).value(QStringLiteral("status")).toInt() != 5) {
-        logLine(QStringLiteral("cancellation of %1 kept aside: changed at another station")
-                    .arg(change.number));
+    const bool held = isHeld(reply) && serverVersion(reply, serverPrefix).value(QStringLiteral("status")).toInt() != 5;
+    const bool overwritten = !isHeld(reply) && !isReplayed(reply)
+        && reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1");
+    if (held || overwritten) {
+        logLine(QStringLiteral("cancellation of %1 met a change at another station").arg(change.number));
         clOfflineConflict conflict =
-            conflictOf(clOfflineConflict::Cancellation, change.number, clOfflineBase::of(m_db, change.number),
-                       m_db.GetReservation(change.number), reply);
+            conflictOf(held ? clOfflineConflict::Cancellation : clOfflineConflict::Overwritten, change.number,
+                       clOfflineBase::of(m_db, change.number), m_db.GetReservation(change.number), reply,
+                       serverPrefix);
         return keepAside(change, conflict, true);
     }
     clLocalTransaction tx(m_db);
@@ -400,14 +454,17 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply)
 
 // The comment is the part of the local remark before its first "|", the
 // note the offline cancellation put in front of it.
+QString clOfflineReplay::cancellationComment(const Change &change)
+{
+    return m_db.QueryValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr=?"), {change.number})
+        .toString()
+        .section(QLatin1Char('|'), 0, 0);
+}
+
 clDict clOfflineReplay::sendCancellationOf(const Change &change, const QString &endpoint, int number)
 {
-    const QString remark =
-        m_db.QueryValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr=?"),
-                        {change.number})
-            .toString();
     clDict params = {{QStringLiteral("res_nr"), number},
-                     {QStringLiteral("comment"), remark.section(QLatin1Char('|'), 0, 0)}};
+                     {QStringLiteral("comment"), cancellationComment(change)}};
     const clReservationDict base = clOfflineBase::of(m_db, change.number);
     if (number == change.number && !base.isEmpty()) {
         params.insert(QStringLiteral("last_update"), stampOf(base));
@@ -417,29 +474,78 @@ clDict clOfflineReplay::sendCancellationOf(const Change &change, const QString &
 }
 
 // The server does not know a reservation made offline: it is sent whole in
-// its cancelled state, and the group is cancelled through a member the server
-// knows, if there is one. Both sends carry the change's key, so a second
-// replay repeats neither.
+// its cancelled state first. The group is cancelled through a member the
+// server knows, naming every member this station knew with the stamp of its
+// base: a member another station changed meanwhile is left as it is and its
+// cancellation kept aside for the user, as a single one's would be. Saves of
+// the members still queued here are part of the cancellation. All sends
+// carry the change's key, so a second replay repeats none.
 bool clOfflineReplay::sendGroupCancellation(Change &change)
 {
-    const QString endpoint = QStringLiteral("stornogroupreservation.php");
-    if (change.number > 0)
-        return clDB::ReplyOk(sendCancellationOf(change, endpoint, change.number)) && done(change);
-    const int member =
-        m_db.QueryValue(QStringLiteral("SELECT m.res_nr FROM treservation m JOIN treservation r"
-                                       " ON m.id_parent=r.id_parent WHERE r.res_nr=?"
-                                       " AND r.id_parent>0 AND m.res_nr>0 LIMIT 1"),
-                        {change.number})
-            .toInt();
-    const clReservationDict record = reservationToSend(change.number);
-    if (record.contains(QStringLiteral("res_nr"))
-        && !clDB::ReplyOk(send(QStringLiteral("updatereservation.php"), record, change.rows.first())))
-        return false;
-    if (member > 0 && !clDB::ReplyOk(sendCancellationOf(change, endpoint, member)))
-        return false;
+    if (change.number < 0) {
+        const clReservationDict record = reservationToSend(change.number);
+        if (record.contains(QStringLiteral("res_nr"))
+            && !clDB::ReplyOk(send(QStringLiteral("updatereservation.php"), record, change.rows.first())))
+            return false;
+    }
+    QList<int> members = knownMembers(change.number);
+    if (change.number > 0 && !members.contains(change.number))
+        members.prepend(change.number);
+    clDict reply;
+    if (!members.isEmpty()) {
+        clDict params = {{QStringLiteral("res_nr"), members.contains(change.number) ? change.number : members.first()},
+                         {QStringLiteral("comment"), cancellationComment(change)},
+                         {QStringLiteral("crosschange_hold"), 1}};
+        for (int k = 0; k < members.size(); ++k) {
+            const clReservationDict base = clOfflineBase::of(m_db, members.at(k));
+            params.insert(QStringLiteral("member%1").arg(k), members.at(k));
+            params.insert(QStringLiteral("member_update%1").arg(k), base.isEmpty() ? QString() : stampOf(base));
+        }
+        reply = send(QStringLiteral("stornogroupreservation.php"), params, change.rows.first());
+        if (!clDB::ReplyOk(reply))
+            return false;
+    }
+    QList<clOfflineConflict> conflicts;
+    for (int k = 0; reply.contains(QStringLiteral("held%1").arg(k)); ++k) {
+        const int member = reply.value(QStringLiteral("held%1").arg(k)).toInt();
+        logLine(QStringLiteral("cancellation of %1 kept aside: changed at another station").arg(member));
+        conflicts << conflictOf(clOfflineConflict::Cancellation, member, clOfflineBase::of(m_db, member),
+                                m_db.GetReservation(member), reply, QStringLiteral("held%1_").arg(k));
+    }
     clLocalTransaction tx(m_db);
-    m_db.DeleteReservationLocal(change.number);
+    for (clOfflineConflict &conflict : conflicts) {
+        conflict.keep(tx);
+        m_db.DeleteReservationLocal(conflict.number);
+    }
+    for (int member : members) {
+        clOfflineBase::drop(tx, member);
+        for (const QString &code : {reservationSave, conflictResend}) {
+            auto queued = m_pending.find(code + QString::number(member));
+            if (queued == m_pending.end())
+                continue;
+            for (auto row = queued->rows.cbegin(); row != queued->rows.cend(); ++row)
+                change.rows.insert(row.key(), row.value());
+            queued->rows.clear();
+        }
+    }
+    if (change.number < 0)
+        m_db.DeleteReservationLocal(change.number);
     return dropRows(tx, change.rows, change.rows.size());
+}
+
+// The members of the reservation's group (or the reservation alone) that
+// the server knows.
+QList<int> clOfflineReplay::knownMembers(int number)
+{
+    QList<int> members;
+    QSqlQuery rows = m_db.OpenQuery(QStringLiteral("SELECT m.res_nr FROM treservation m JOIN treservation r"
+                                                   " ON (r.id_parent>0 AND m.id_parent=r.id_parent)"
+                                                   " OR m.reservation_id=r.reservation_id"
+                                                   " WHERE r.res_nr=? AND m.res_nr>0 ORDER BY m.res_nr"),
+                                    {number});
+    while (rows.next())
+        members << rows.value(0).toInt();
+    return members;
 }
 
 bool clOfflineReplay::sendRemoval(Change &change, const QString &endpoint, const QString &field)

@@ -22,10 +22,10 @@ class clRemoteDB;
 // queued) and the deletion of the change's queue rows are one local
 // transaction: a replay stopped at any moment resumes where it was, and a
 // failed send ends the replay with the rest of the queue kept. A change of a
-// reservation the server knows goes as what this station changed against
-// the version it started from (clOfflineBase), put onto what the server
-// holds now; what meets another station's change is kept aside for the user
-// (clOfflineConflict).
+// reservation or guest the server knows goes as what this station changed
+// against the version it started from (clOfflineBase), put onto what the
+// server holds now; what meets another station's change is kept aside for
+// the user (clOfflineConflict).
 class clOfflineReplay
 {
 public:
@@ -50,24 +50,26 @@ private:
     bool sendOthers();
     bool sendChange(Change &change);
     bool sendGuest(Change &change);
-    void addGuestCategories(clGuestDict &record, int number);
+    bool sendGuestOntoServerVersion(Change &change, const clGuestDict &base, const clGuestDict &mine);
     bool sendReservation(Change &change);
     bool sendOntoServerVersion(Change &change, const clReservationDict &base,
                                const clReservationDict &mine);
     bool keepAside(Change &change, clOfflineConflict &conflict, bool dropChange);
-    clOfflineConflict conflictOf(int kind, int number, const clReservationDict &base,
-                                 const clReservationDict &mine, const clDict &reply);
+    clOfflineConflict conflictOf(int kind, int number, const clDict &base, const clDict &mine,
+                                 const clDict &reply, const QString &prefix);
     bool storeReservationReply(Change &change, const clDict &reply);
     bool sendCancellation(Change &change);
+    QString cancellationComment(const Change &change);
     clDict sendCancellationOf(const Change &change, const QString &endpoint, int number);
     bool sendGroupCancellation(Change &change);
+    QList<int> knownMembers(int number);
     bool sendRemoval(Change &change, const QString &endpoint, const QString &field);
     bool sendErrorReport(Change &change);
     bool sendConflicts();
     bool sendConflict(qlonglong row, int number, const QString &key);
 
     clReservationDict reservationToSend(int number);
-    static clReservationDict serverVersion(const clDict &reply);
+    static clReservationDict serverVersion(const clDict &reply, const QString &prefix);
     bool dropRows(clLocalTransaction &tx, QMap<qlonglong, QString> &rows, int count);
     bool done(Change &change);
     void renumberGuest(clLocalTransaction &tx, int temporary, int serverNumber);

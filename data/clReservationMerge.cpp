@@ -163,6 +163,9 @@ clReservationMerge::clReservationMerge(const clReservationDict &base, const clRe
     m_cancellationMet = (cancelledThere && m_changedHere) || (cancelledHere && m_changedThere);
     if (m_cancellationMet)
         m_conflicts.prepend(QStringLiteral("status"));
+    // Persons and payments of both sides together may pay the reservation or
+    // leave it open, whatever either side's mark said.
+    clDB::MarkPaid(m_merged);
 }
 
 void clReservationMerge::mergeHead()
@@ -182,11 +185,10 @@ void clReservationMerge::mergeHead()
         for (const QString &key : unit)
             m_merged.insert(key, m_mine.value(key));
     }
-    // The paid mark and the net amount follow from this side's own change.
-    for (const QString &key : {QStringLiteral("bezahlt"), QStringLiteral("netto")}) {
-        if (normal(key, m_mine.value(key)) != normal(key, m_base.value(key)))
-            m_merged.insert(key, m_mine.value(key));
-    }
+    // The net amount follows from this side's own change.
+    const QString net = QStringLiteral("netto");
+    if (normal(net, m_mine.value(net)) != normal(net, m_base.value(net)))
+        m_merged.insert(net, m_mine.value(net));
 }
 
 void clReservationMerge::mergePersons()
@@ -248,6 +250,9 @@ void clReservationMerge::mergeExtras()
     const QMap<int, clDict> before = extrasOf(m_base);
     const QMap<int, clDict> there = extrasOf(m_theirs);
     const QMap<int, clDict> here = extrasOf(m_mine);
+    QMap<int, clDict> offered;
+    for (const clDict &entry : entriesOf(m_mine, QStringLiteral("z_anzahl"), kExtraKeys))
+        offered.insert(entry.value(QStringLiteral("zusatzleistung_id")).toInt(), entry);
     QList<int> services = before.keys() + there.keys() + here.keys();
     std::sort(services.begin(), services.end());
     services.erase(std::unique(services.begin(), services.end()), services.end());
@@ -261,9 +266,16 @@ void clReservationMerge::mergeExtras()
         const bool takeMine = m != b && (t == b || t == m);
         if (m != b && !takeMine)
             m_conflicts << QStringLiteral("extra %1").arg(service);
-        const clDict entry = takeMine ? here.value(service) : there.value(service);
-        if (!entry.isEmpty())
-            merged << entry;
+        clDict entry = takeMine ? here.value(service) : there.value(service);
+        if (entry.isEmpty())
+            continue;
+        // The server names the quantity only: name and price as this station knows them.
+        const clDict known = offered.value(service);
+        for (auto it = known.cbegin(); it != known.cend(); ++it) {
+            if (!entry.contains(it.key()))
+                entry.insert(it.key(), it.value());
+        }
+        merged << entry;
     }
     appendEntries(m_merged, merged);
 }

@@ -140,8 +140,13 @@ bool clDB::StornoGroupReservation(int resNr, const QString &comment)
 
     clLocalTransaction tx(*this);
     const QString note = localNote(comment);
-    for (int reservationId : groupMembers(tx, *this, resNr))
+    for (int reservationId : groupMembers(tx, *this, resNr)) {
+        clOfflineBase::keep(*this, tx,
+                            tx.value(QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id=?"),
+                                     {reservationId})
+                                .toInt());
         cancelLocally(tx, reservationId, note, true);
+    }
     tx.exec(clRequestKey::queueStatement(), clRequestKey::queueValues(resNr, QStringLiteral("MS"), key));
     return commitLocalCancellation(*this, tx);
 }

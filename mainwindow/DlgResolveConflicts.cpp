@@ -4,6 +4,7 @@
 #include "DlgRecordChanges.h"
 #include "StringListNoEditModel.h"
 #include "clDB.h"
+#include "clGuestMerge.h"
 #include "clMsgBox.h"
 #include "clReservationChanges.h"
 
@@ -73,7 +74,9 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
     } else {
         const DlgRecordChanges::Choice choice = DlgRecordChanges::execChoose(
             this, conflict.explanation(),
-            clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine));
+            conflict.kind == clOfflineConflict::GuestChange
+                ? clGuestMerge::compare(conflict.base, conflict.theirs, conflict.mine)
+                : clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine));
         if (choice == DlgRecordChanges::TakeTheirs)
             clOfflineConflict::forget(*db, conflict.id);
         else if (choice == DlgRecordChanges::Overwrite && !conflict.takeMine(*db))

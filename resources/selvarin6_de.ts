@@ -3866,5 +3866,52 @@ Trotzdem verschieben?</translation>
         <source>OfflineConflictDuplicateText</source>
         <translation>Ein offline angelegter Gast wurde neu angelegt, obwohl der Server schon einen Gast mit gleichem Namen und Geburtsdatum, aber anderer Ausweisnummer hat. Prüfen Sie, ob es derselbe Gast ist.</translation>
     </message>
+    <message>
+        <source>OfflineConflictGuestChange %1</source>
+        <translation>%1: Gast auch an einer anderen Station geändert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestChangeText</source>
+        <translation>Diese Station hat den Gast offline geändert, eine andere Station inzwischen auch. Was nur hier geändert wurde, ist gespeichert; wo beide dasselbe Feld geändert haben, gilt noch die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber oder behalten Sie die der anderen Station.</translation>
+    </message>
+</context>
+<context>
+    <name>clGuestMerge</name>
+    <message>
+        <source>Guest</source>
+        <translation>Gast</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Birth date</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Land</translation>
+    </message>
+    <message>
+        <source>Document country</source>
+        <translation>Ausweisland</translation>
+    </message>
+    <message>
+        <source>Document number</source>
+        <translation>Ausweisnummer</translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation>Bemerkungen</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Kategorien</translation>
+    </message>
 </context>
 </TS>

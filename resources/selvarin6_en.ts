@@ -3866,5 +3866,52 @@ Move it anyway?</translation>
         <source>OfflineConflictDuplicateText</source>
         <translation>A guest entered offline was created although the server already has a guest with the same name and birth date but another document number. Please check whether it is the same guest.</translation>
     </message>
+    <message>
+        <source>OfflineConflictGuestChange %1</source>
+        <translation>%1: guest also changed at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestChangeText</source>
+        <translation>This station changed the guest offline, and another station changed it meanwhile. What was changed only here is saved; where both changed the same field, the other station's version still holds. Bold lines are what the other station changed. Save your version over it, or keep the other station's.</translation>
+    </message>
+</context>
+<context>
+    <name>clGuestMerge</name>
+    <message>
+        <source>Guest</source>
+        <translation>Guest</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Birth date</source>
+        <translation>Birth date</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <source>Document country</source>
+        <translation>Document country</translation>
+    </message>
+    <message>
+        <source>Document number</source>
+        <translation>Document number</translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Categories</translation>
+    </message>
 </context>
 </TS>

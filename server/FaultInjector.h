@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -106,6 +107,12 @@ public:
     void releaseHeld();
     int heldCount();
 
+    // A server of an older kind: it does not read "crosschange_hold", so a
+    // change made elsewhere since the station's stamp is overwritten and only
+    // reported ("crosschange"). Stays until switched off; clear() keeps it.
+    void ignoreCrossChangeHold(bool ignore) { m_ignoreHold = ignore; }
+    bool ignoresCrossChangeHold() const { return m_ignoreHold; }
+
 private:
     enum class Stage { Transport, Post, Session };
     std::optional<Fault> take(const QString &endpoint, Stage stage);
@@ -119,6 +126,7 @@ private:
     int m_held = 0;
     quint64 m_releases = 0;
     QVector<Fault> m_faults;
+    std::atomic<bool> m_ignoreHold{false};
 };
 
 } // namespace server

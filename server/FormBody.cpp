@@ -20,6 +20,13 @@ FormBody FormBody::parse(const QByteArray &body)
     return form;
 }
 
+FormBody FormBody::without(const QString &name) const
+{
+    FormBody copy = *this;
+    copy.m_fields.remove(name);
+    return copy;
+}
+
 QString FormBody::decode(const QByteArray &component)
 {
     QByteArray plus = component;

@@ -19,6 +19,8 @@ public:
     const QMap<QString, QString> &fields() const { return m_fields; }
     QString value(const QString &name) const { return m_fields.value(name); }
     bool contains(const QString &name) const { return m_fields.contains(name); }
+    // The same body as if the station had not sent the field.
+    FormBody without(const QString &name) const;
 
     // True when the last pair is "checksum" and holds the MD5 of the exact
     // bytes before it (without the "&" that joins them).

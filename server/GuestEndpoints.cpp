@@ -5,9 +5,10 @@
 #include "EndpointRegistry.h"
 #include "ReplicaChange.h"
 #include "RequestKeys.h"
+#include "ReservationSave.h"
 #include "ServerContext.h"
 
-#include <QDateTime>
+#include <QSqlRecord>
 
 namespace server {
 
@@ -84,6 +85,54 @@ void describeGuest(ReplicaChange &change, qint64 gastId)
     change.copyRows(QStringLiteral("tgast_x_kat"), QStringLiteral("id_gast=?"), {gastId});
 }
 
+// Server-only: stations never receive it.
+const char *const changeTable = "CREATE TABLE IF NOT EXISTS sgastchange ("
+                                "gast_id INTEGER PRIMARY KEY, station_name TEXT)";
+
+void noteChange(CheckedSql &sql, qint64 gastId, const QString &station)
+{
+    sql.exec(QString::fromLatin1(changeTable));
+    sql.exec(QStringLiteral("INSERT OR REPLACE INTO sgastchange (gast_id, station_name) VALUES (?, ?)"),
+             {gastId, station});
+}
+
+// Nothing was stored: another station changed the guest since the stamp the
+// station sent, and the station asked to be told. The answer carries the
+// guest as the server holds it, each key behind "server_": its columns,
+// "detail" + type + "-" + field, "gastkat" + k, and "station", the station
+// that changed it last.
+RecordReply held(CheckedSql &sql, qint64 gastId)
+{
+    const QString prefix = QStringLiteral("server_");
+    RecordReply reply = RecordReply::ok()
+                            .set(QStringLiteral("gast_id"), QString::number(gastId))
+                            .set(QStringLiteral("crosschange"), QStringLiteral("1"))
+                            .set(QStringLiteral("crosschange_held"), QStringLiteral("1"));
+    QSqlQuery head = sql.query(QStringLiteral("SELECT * FROM tgast WHERE gast_id=?"), {gastId});
+    if (head.next()) {
+        const QSqlRecord record = head.record();
+        for (int column = 0; column < record.count(); ++column)
+            reply.set(prefix + record.fieldName(column), record.value(column).toString());
+    }
+    QSqlQuery details = sql.query(QStringLiteral("SELECT id_detailtyp, feld1, feld2, feld3, feld4, feld5, feld6"
+                                                 " FROM tgastdetail WHERE id_gast=?"),
+                                  {gastId});
+    while (details.next()) {
+        for (int field = 1; field <= 6; ++field)
+            reply.set(prefix + QStringLiteral("detail%1-%2").arg(details.value(0).toInt()).arg(field),
+                      details.value(field).toString());
+    }
+    QSqlQuery categories = sql.query(QStringLiteral("SELECT id_kategorie FROM tgast_x_kat WHERE id_gast=?"
+                                                    " ORDER BY id_kategorie"),
+                                     {gastId});
+    for (int k = 0; categories.next(); ++k)
+        reply.set(prefix + QStringLiteral("gastkat%1").arg(k), categories.value(0).toString());
+    sql.exec(QString::fromLatin1(changeTable));
+    reply.set(prefix + QStringLiteral("station"),
+              sql.value(QStringLiteral("SELECT station_name FROM sgastchange WHERE gast_id=?"), {gastId}).toString());
+    return reply;
+}
+
 QString documentNumber(const QString &number)
 {
     return number.trimmed().toUpper();
@@ -146,7 +195,7 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
     const int hostelId = call.session->hostelId;
     DbConnection connection(m_context.database().hostelPath(hostelId));
     CheckedSql sql(connection.db());
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString stamp = ReservationSave::changeStamp();
     return RequestKeys::once(sql, call, [&](RecordReply &reply) {
         qint64 gastId = call.form.value(QStringLiteral("gast_id")).toLongLong();
         qint64 possibleDuplicate = 0;
@@ -163,6 +212,10 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
             if (gastId > 0 && row.next()) {
                 const QString sent = call.form.value(QStringLiteral("last_change"));
                 crossChange = !sent.isEmpty() && sent < row.value(0).toString();
+                if (crossChange && call.form.value(QStringLiteral("crosschange_hold")) == QLatin1String("1")) {
+                    reply = held(sql, gastId);
+                    return false;
+                }
             } else {
                 gastId = sql.value(QStringLiteral("SELECT COALESCE(MAX(gast_id), 0) + 1 FROM tgast"))
                              .toLongLong();
@@ -172,6 +225,7 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
             writeDetails(sql, call.form, gastId, hostelId);
             writeCategories(sql, call.form, gastId);
         }
+        noteChange(sql, gastId, call.session->stationName);
         ReplicaChange change(sql);
         describeGuest(change, gastId);
         change.append();

@@ -14,6 +14,9 @@ class ServerContext;
 // station does not send keep their values; detail fields are taken from the
 // "detail<type>-<n>" keys, and a field sent as unused ("%%%---%%%") keeps its
 // value. The guest categories sent ("gastkat<k>") are the guest's whole list.
+// A station that sends the change stamp it read ("last_change") with
+// "crosschange_hold" = 1 gets, when another station changed the guest since,
+// nothing stored and the guest as the server holds it ("server_" keys).
 class GuestEndpoints : public EndpointGroup
 {
 public:

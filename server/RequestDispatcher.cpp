@@ -196,7 +196,9 @@ RecordReply RequestDispatcher::answer(const QString &endpoint, const FormBody &f
     if (!form.hasValidChecksum())
         return RecordReply::verdict(QStringLiteral("invalid checksum"));
     const EndpointRegistry::Entry *target = m_registry.find(endpoint);
-    EndpointCall call{endpoint, form, std::nullopt};
+    const FormBody sent =
+        m_faults.ignoresCrossChangeHold() ? form.without(QStringLiteral("crosschange_hold")) : form;
+    EndpointCall call{endpoint, sent, std::nullopt};
     call.session = m_context.sessions().find(form.value(QStringLiteral("session")));
     if (target->sessionRule == EndpointRegistry::SessionRule::Required
         && (!call.session || m_faults.takeInvalidSession(endpoint))) {

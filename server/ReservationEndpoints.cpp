@@ -10,6 +10,8 @@
 #include "ReservationSave.h"
 #include "ServerContext.h"
 
+#include <QMap>
+
 namespace server {
 
 namespace {
@@ -144,12 +146,22 @@ RecordReply ReservationEndpoints::cancelReservation(const EndpointCall &call) co
 }
 
 // The group is every reservation with the parent of the one named; a
-// reservation without a group is cancelled alone.
+// reservation without a group is cancelled alone. A station replaying its
+// offline group cancellation asks to be told instead of overwriting
+// ("crosschange_hold" = 1) and names the members it knew, "member" + k with
+// the change stamp it read, "member_update" + k: only those are cancelled,
+// and a member changed since that stamp is left as it is and listed
+// ("held" + k its number, its record behind "held" + k + "_").
 RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
 {
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
     const int resNr = call.form.value(QStringLiteral("res_nr")).toInt();
+    const bool hold = call.form.value(QStringLiteral("crosschange_hold")) == QLatin1String("1");
+    QMap<int, QString> named;
+    for (int k = 0; call.form.contains(QStringLiteral("member%1").arg(k)); ++k)
+        named.insert(call.form.value(QStringLiteral("member%1").arg(k)).toInt(),
+                     call.form.value(QStringLiteral("member_update%1").arg(k)));
     return RequestKeys::once(sql, call, [&](RecordReply &reply) {
         QSqlQuery row = sql.query(QStringLiteral("SELECT reservation_id, id_parent FROM treservation"
                                                  " WHERE res_nr=?"),
@@ -158,24 +170,37 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
             reply = refused(QStringLiteral("unknown reservation"));
             return false;
         }
-        QList<qint64> members;
         const qint64 parent = row.value(1).toLongLong();
-        if (parent > 0) {
-            QSqlQuery group = sql.query(QStringLiteral("SELECT reservation_id FROM treservation"
-                                                       " WHERE id_parent=?"),
-                                        {parent});
-            while (group.next())
-                members.append(group.value(0).toLongLong());
-        } else {
-            members.append(row.value(0).toLongLong());
-        }
+        QSqlQuery group = sql.query(parent > 0 ? QStringLiteral("SELECT reservation_id, res_nr, last_update,"
+                                                                " status FROM treservation WHERE id_parent=?")
+                                               : QStringLiteral("SELECT reservation_id, res_nr, last_update,"
+                                                                " status FROM treservation WHERE reservation_id=?"),
+                                    {parent > 0 ? parent : row.value(0).toLongLong()});
+        QList<QVariantList> members;
+        while (group.next())
+            members.append({group.value(0), group.value(1), group.value(2), group.value(3)});
+        reply = RecordReply::ok();
+        int held = 0;
         ReplicaChange change(sql);
-        for (qint64 member : qAsConst(members)) {
-            cancel(sql, member, call.form.value(QStringLiteral("comment")), call.session->stationName);
-            ReservationRows::describe(change, member);
+        for (const QVariantList &member : qAsConst(members)) {
+            const qint64 reservationId = member.at(0).toLongLong();
+            const int number = member.at(1).toInt();
+            if (hold) {
+                if (!named.contains(number) || member.at(3).toInt() == 5)
+                    continue;
+                const QString sent = named.value(number);
+                if (!sent.isEmpty() && sent < member.at(2).toString()) {
+                    const QString key = QStringLiteral("held%1").arg(held++);
+                    reply.set(key, QString::number(number));
+                    ReservationRecord::addTo(reply, sql, reservationId, key + QLatin1Char('_'));
+                    continue;
+                }
+            }
+            cancel(sql, reservationId, call.form.value(QStringLiteral("comment")), call.session->stationName);
+            ReservationRows::describe(change, reservationId);
         }
         change.append();
-        reply = RecordReply::ok();
+        reply.set(QStringLiteral("crosschange"), held > 0 ? QStringLiteral("1") : QStringLiteral("0"));
         return true;
     });
 }

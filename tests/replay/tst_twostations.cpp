@@ -1,4 +1,5 @@
 #include "DlgResolveConflicts.h"
+#include "FaultInjector.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clMessageQuestion.h"
@@ -36,6 +37,14 @@ private slots:
     void keptAsideVersionByChoice();
     void sameNewGuest_data();
     void sameNewGuest();
+    void groupCancellation_data();
+    void groupCancellation();
+    void paidMarkAfterMerge_data();
+    void paidMarkAfterMerge();
+    void guestOnBothStations_data();
+    void guestOnBothStations();
+    void overwrittenByServerWithoutHold_data();
+    void overwrittenByServerWithoutHold();
 
 private:
     struct Station
@@ -48,12 +57,15 @@ private:
 
     clDB *db() const { return m_station->db(); }
     int bookOnline(int round);
+    QList<int> bookGroupOnline(int round);
     void offlineDay(Station &a, Station &b, QTemporaryDir &dir,
                     const std::function<void(const Station &)> &work);
     void change(int resNr, const QString &what);
+    void replayInOrder(const Station &first, const Station &second, int killFirst = 0, int killSecond = 0);
     QVariant serverValue(int resNr, const QString &column);
     int serverPersons(int resNr);
     int serverPayments(int resNr);
+    QString serverGuestValue(int guestNr, const QString &field);
     QList<clOfflineConflict> conflictsOf(Station &station);
     void backOnline(Station &station);
 
@@ -74,6 +86,7 @@ void tst_twostations::cleanupTestCase()
 
 void tst_twostations::init()
 {
+    m_station->faults().ignoreCrossChangeHold(false);
     QVERIFY(m_station->prepareTest());
 }
 
@@ -83,6 +96,22 @@ int tst_twostations::bookOnline(int round)
     clDict record = m_station->newRecord(0, 3, 6 * round, 5);
     record.insert("bemerkung", "booked online");
     return db()->UpdateReservation(record, 0);
+}
+
+// The three persons and, on two more beds, a second reservation of the same group.
+QList<int> tst_twostations::bookGroupOnline(int round)
+{
+    clDict record = m_station->newRecord(4, 2, 6 * round, 5);
+    record.insert("bemerkung", "booked online");
+    const QList<int> members = {bookOnline(round), db()->UpdateReservation(record, 0)};
+    const int parent = m_station->serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?",
+                                              {members.first()})
+                           .toInt();
+    for (int resNr : members) {
+        m_station->serverExec("UPDATE treservation SET id_parent=? WHERE res_nr=?", {parent, resNr});
+        db()->ExecSQL("UPDATE treservation SET id_parent=? WHERE res_nr=?", {parent, resNr});
+    }
+    return members;
 }
 
 void tst_twostations::change(int resNr, const QString &what)
@@ -96,6 +125,10 @@ void tst_twostations::change(int resNr, const QString &what)
         record.insert("bemerkung", what);
     if (what.endsWith("payment"))
         record = m_station->withPayment(record, "12.50", "paid offline");
+    if (what.startsWith("pay "))
+        record = m_station->withPayment(record, what.mid(4), "paid offline");
+    if (what == "remove person")
+        clDB::RemovePerson(record, 2);
     if (what == "add person") {
         clKeyIndex i;
         while (record.contains("person_id" + i.text()))
@@ -108,6 +141,7 @@ void tst_twostations::change(int resNr, const QString &what)
         record.insert("dauer", 4);
         record.insert("abreise", arrival.addDays(4).toString("yyyyMMdd"));
     }
+    clDB::MarkPaid(record);
     QCOMPARE(db()->UpdateReservation(record, 0), resNr);
 }
 
@@ -128,6 +162,18 @@ void tst_twostations::offlineDay(Station &a, Station &b, QTemporaryDir &dir,
         work(*station);
         m_station->saveReplica(station->folder + "/velmarquist.db", &station->cursor);
     }
+}
+
+// Each in a process of its own, killed first while the server holds the
+// answer to its killFirst-th (killSecond-th) request when that is set.
+void tst_twostations::replayInOrder(const Station &first, const Station &second, int killFirst, int killSecond)
+{
+    if (killFirst > 0)
+        QVERIFY(m_station->replayInChild(first.folder, killFirst));
+    QVERIFY(m_station->replayInChildUntilEmpty(first.folder));
+    if (killSecond > 0)
+        QVERIFY(m_station->replayInChild(second.folder, killSecond));
+    QVERIFY(m_station->replayInChildUntilEmpty(second.folder));
 }
 
 QVariant tst_twostations::serverValue(int resNr, const QString &column)
@@ -151,6 +197,19 @@ int tst_twostations::serverPayments(int resNr)
                       " WHERE res_nr=? AND text='paid offline'",
                       {resNr})
         .toInt();
+}
+
+// A column of the guest, or "detail" + type + "-" + field deciphered.
+QString tst_twostations::serverGuestValue(int guestNr, const QString &field)
+{
+    if (!field.startsWith("detail"))
+        return m_station->serverValue(QString("SELECT %1 FROM tgast WHERE gast_id=?").arg(field), {guestNr}).toString();
+    const QStringList type = field.mid(6).split('-');
+    return db()->Decrypt(m_station
+                             ->serverValue(QString("SELECT feld%1 FROM tgastdetail WHERE id_gast=? AND id_detailtyp=?")
+                                               .arg(type.at(1)),
+                                           {guestNr, type.at(0).toInt()})
+                             .toString());
 }
 
 // The station's replica after the update pass, and what it lists.
@@ -227,12 +286,7 @@ void tst_twostations::sameDayOffline()
 
     Station &first = aFirst ? a : b;
     Station &second = aFirst ? b : a;
-    if (killFirst > 0)
-        QVERIFY(m_station->replayInChild(first.folder, killFirst));
-    QVERIFY(m_station->replayInChildUntilEmpty(first.folder));
-    if (killSecond > 0)
-        QVERIFY(m_station->replayInChild(second.folder, killSecond));
-    QVERIFY(m_station->replayInChildUntilEmpty(second.folder));
+    replayInOrder(first, second, killFirst, killSecond);
 
     QVERIFY2(serverValue(resNr, "bemerkung").toString().startsWith(remark),
              qPrintable(serverValue(resNr, "bemerkung").toString()));
@@ -307,8 +361,7 @@ void tst_twostations::keptAsideVersionByChoice()
     Station a{"A", "cancel"}, b{"B", "remark B and payment"};
     offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
     Station &later = aFirst ? b : a;
-    QVERIFY(m_station->replayInChildUntilEmpty((aFirst ? a : b).folder));
-    QVERIFY(m_station->replayInChildUntilEmpty(later.folder));
+    replayInOrder(aFirst ? a : b, later);
 
     const QList<clOfflineConflict> kept = conflictsOf(later);
     QCOMPARE(kept.size(), 1);
@@ -372,8 +425,7 @@ void tst_twostations::sameNewGuest()
         clDict record = m_station->newRecord(station.name == "A" ? 0 : 3, 1, 6 * round, 2, guestNr);
         QVERIFY(db()->UpdateReservation(record, 0) < 0);
     });
-    QVERIFY(m_station->replayInChildUntilEmpty(a.folder));
-    QVERIFY(m_station->replayInChildUntilEmpty(b.folder));
+    replayInOrder(a, b);
 
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name=?", {name}).toInt(), guests);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE ankunft=?", {arrival}).toInt(), 2);
@@ -402,6 +454,266 @@ void tst_twostations::sameNewGuest()
     }
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id<0").toInt(), 0);
     backOnline(a);
+}
+
+void tst_twostations::groupCancellation_data()
+{
+    QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<int>("killFirst");
+    QTest::addColumn<int>("killSecond");
+
+    QTest::newRow("group cancellation, then remark and payment") << true << 0 << 0;
+    QTest::newRow("remark and payment, then group cancellation") << false << 0 << 0;
+    QTest::newRow("group cancellation, then remark and payment, killed") << true << 2 << 2;
+    QTest::newRow("remark and payment, then group cancellation, killed") << false << 2 << 2;
+}
+
+// A cancels a group of two offline, B changes the second member's remark and
+// adds a payment. Whichever replays later, the other's work stays: after
+// the cancellation B's change is listed at B; after B's change the member
+// stays booked with it, the rest of the group is cancelled, and A lists the
+// member's cancellation.
+void tst_twostations::groupCancellation()
+{
+    QFETCH(bool, aFirst);
+    QFETCH(int, killFirst);
+    QFETCH(int, killSecond);
+
+    const QList<int> group = bookGroupOnline(++m_round);
+    const int member = group.last();
+    QVERIFY(group.first() > 0 && member > 0);
+    QTemporaryDir dir;
+    Station a{"A", "cancel group"}, b{"B", "remark B and payment"};
+    offlineDay(a, b, dir, [&](const Station &station) {
+        if (station.name == "A")
+            QVERIFY(db()->StornoGroupReservation(group.first(), "group cancelled"));
+        else
+            change(member, station.change);
+    });
+    Station &first = aFirst ? a : b;
+    Station &second = aFirst ? b : a;
+    replayInOrder(first, second, killFirst, killSecond);
+
+    QCOMPARE(serverValue(group.first(), "status").toInt(), 5);
+    QVERIFY(serverValue(group.first(), "bemerkung").toString().startsWith("group cancelled"));
+    QCOMPARE(serverPersons(group.first()), 0);
+    QCOMPARE(serverValue(member, "status").toInt(), aFirst ? 5 : 0);
+    QVERIFY(serverValue(member, "bemerkung").toString().startsWith(aFirst ? "group cancelled" : "remark B"));
+    QCOMPARE(serverPersons(member), aFirst ? 0 : 2);
+    QCOMPARE(serverPayments(member), aFirst ? 0 : 1);
+
+    Station &listing = second;
+    for (Station *station : {&a, &b}) {
+        const QList<clOfflineConflict> conflicts = conflictsOf(*station);
+        for (int resNr : group) {
+            const clDict replica = db()->GetReservation(resNr);
+            QCOMPARE(replica.value("status").toInt(), serverValue(resNr, "status").toInt());
+            QCOMPARE(replica.value("bemerkung").toString(), serverValue(resNr, "bemerkung").toString());
+        }
+        QCOMPARE(m_station->queueRows(), QStringList());
+        QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltbase").toInt(), 0);
+        QCOMPARE(conflicts.size(), station == &listing ? 1 : 0);
+        if (conflicts.isEmpty())
+            continue;
+        QCOMPARE(conflicts.first().number, member);
+        QCOMPARE(conflicts.first().kind, aFirst ? clOfflineConflict::Change : clOfflineConflict::Cancellation);
+        QCOMPARE(conflicts.first().theirStation, first.name);
+        QCOMPARE(conflicts.first().mine.value("status").toInt(), aFirst ? 0 : 5);
+    }
+    backOnline(first);
+}
+
+void tst_twostations::paidMarkAfterMerge_data()
+{
+    QTest::addColumn<QString>("changeA");
+    QTest::addColumn<QString>("changeB");
+    QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<int>("persons");
+    QTest::addColumn<bool>("paid");
+
+    // Three persons for five nights at 20.00 are 300.00.
+    QTest::newRow("paid in full, then a person added") << "pay 300.00" << "add person" << true << 4 << false;
+    QTest::newRow("a person added, then paid in full") << "pay 300.00" << "add person" << false << 4 << false;
+    QTest::newRow("a person removed, then paid for two") << "remove person" << "pay 200.00" << true << 2 << true;
+    QTest::newRow("paid for two, then a person removed") << "remove person" << "pay 200.00" << false << 2 << true;
+}
+
+// Each station marks the reservation paid or not by what it saw; the server
+// and both replicas hold the mark of the persons and payments of both.
+void tst_twostations::paidMarkAfterMerge()
+{
+    QFETCH(QString, changeA);
+    QFETCH(QString, changeB);
+    QFETCH(bool, aFirst);
+    QFETCH(int, persons);
+    QFETCH(bool, paid);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", changeA}, b{"B", changeB};
+    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    replayInOrder(aFirst ? a : b, aFirst ? b : a);
+
+    QCOMPARE(serverPersons(resNr), persons);
+    QCOMPARE(serverPayments(resNr), 1);
+    QCOMPARE(serverValue(resNr, "bezahlt").toBool(), paid);
+    for (Station *station : {&a, &b}) {
+        QCOMPARE(conflictsOf(*station).size(), 0);
+        QCOMPARE(db()->GetReservation(resNr).value("bezahlt").toBool(), paid);
+    }
+    backOnline(a);
+}
+
+void tst_twostations::guestOnBothStations_data()
+{
+    QTest::addColumn<QString>("fieldA");
+    QTest::addColumn<QString>("valueA");
+    QTest::addColumn<QString>("fieldB");
+    QTest::addColumn<QString>("valueB");
+    QTest::addColumn<bool>("aFirst");
+
+    QTest::newRow("remark, then card number") << "bemerkungen" << "note A" << "detail2-3" << "5555444433332222" << true;
+    QTest::newRow("card number, then remark") << "bemerkungen" << "note A" << "detail2-3" << "5555444433332222" << false;
+    QTest::newRow("phone, then document number") << "detail1-1" << "0301111" << "pass_nummer" << "P7" << true;
+    QTest::newRow("same remark, A first") << "bemerkungen" << "note A" << "bemerkungen" << "note B" << true;
+    QTest::newRow("same remark, B first") << "bemerkungen" << "note A" << "bemerkungen" << "note B" << false;
+}
+
+// A guest the server knows is changed on both stations offline. Fields only
+// one station changed are on the server after both replays; the same field
+// keeps the first replay's value, the later station lists its version and
+// stores it by choice. The card number stays enciphered, also in the version
+// a station keeps of the guest.
+void tst_twostations::guestOnBothStations()
+{
+    QFETCH(QString, fieldA);
+    QFETCH(QString, valueA);
+    QFETCH(QString, fieldB);
+    QFETCH(QString, valueB);
+    QFETCH(bool, aFirst);
+
+    clDict guest = {{"gast_id", 0}, {"name", QString("Zweistationsgast%1").arg(++m_round)}, {"vorname", "Ida"},
+                    {"geburtsdatum", "19851212"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
+                    {"detail1-1", "0301234"}, {"detail2-3", "4111111111111111"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", fieldA}, b{"B", fieldB};
+    offlineDay(a, b, dir, [&](const Station &station) {
+        clDict record = db()->GetGast(guestNr);
+        record.insert(station.change, station.name == "A" ? valueA : valueB);
+        QCOMPARE(db()->UpdateGast(record), guestNr);
+        QVERIFY(!db()->QueryValue("SELECT record FROM ltgastbase WHERE gast_id=?", {guestNr})
+                     .toByteArray()
+                     .contains("4111111111111111"));
+    });
+    Station &first = aFirst ? a : b;
+    Station &second = aFirst ? b : a;
+    replayInOrder(first, second);
+
+    const bool same = fieldA == fieldB;
+    QMap<QString, QString> expected = {{"name", guest.value("name").toString()}, {"vorname", "Ida"},
+                                       {"geburtsdatum", "19851212"}, {"pass_nummer", ""},
+                                       {"bemerkungen", "online"}, {"detail1-1", "0301234"},
+                                       {"detail2-3", "4111111111111111"}};
+    expected.insert(fieldA, valueA);
+    expected.insert(fieldB, same && aFirst ? valueA : valueB);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(serverGuestValue(guestNr, it.key()), it.value());
+    QVERIFY(m_station->serverValue("SELECT feld3 FROM tgastdetail WHERE id_gast=? AND id_detailtyp=2", {guestNr})
+                .toString() != expected.value("detail2-3"));
+
+    for (Station *station : {&a, &b}) {
+        const QList<clOfflineConflict> conflicts = conflictsOf(*station);
+        const clDict replica = db()->GetGast(guestNr);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(replica.value(it.key()).toString(), it.value());
+        QCOMPARE(m_station->queueRows(), QStringList());
+        QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltgastbase").toInt(), 0);
+        QCOMPARE(conflicts.size(), same && station == &second ? 1 : 0);
+    }
+    if (!same) {
+        backOnline(first);
+        return;
+    }
+    const QList<clOfflineConflict> listed = conflictsOf(second);
+    const clOfflineConflict &conflict = listed.first();
+    QCOMPARE(conflict.kind, clOfflineConflict::GuestChange);
+    QCOMPARE(conflict.number, guestNr);
+    QCOMPARE(conflict.theirStation, first.name);
+    QCOMPARE(conflict.theirs.value("bemerkungen").toString(), expected.value("bemerkungen"));
+    const QString mine = aFirst ? valueB : valueA;
+    QCOMPARE(conflict.mine.value("bemerkungen").toString(), mine);
+    QCOMPARE(conflict.mine.value("detail2-3").toString(), QString("4111111111111111"));
+
+    QVERIFY(m_station->reconnect());
+    QStringList asked;
+    setMessageAnswerProvider([&](const clMessageQuestion &question) {
+        asked << question.text;
+        return question.buttons & QMessageBox::Save ? int(QMessageBox::Save) : int(QMessageBox::No);
+    });
+    DlgResolveConflicts dialog;
+    auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
+    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.first().contains(mine));
+    QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), mine);
+    QCOMPARE(serverGuestValue(guestNr, "detail2-3"), QString("4111111111111111"));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+}
+
+void tst_twostations::overwrittenByServerWithoutHold_data()
+{
+    QTest::addColumn<QString>("changeA");
+    QTest::addColumn<QString>("changeB");
+    QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("same remark") << "remark A" << "remark B" << true << "remark B" << 0;
+    QTest::newRow("cancellation after remark and payment")
+        << "cancel" << "remark B and payment" << false << "guest called" << 5;
+}
+
+// A server that does not hold a change made over another station's stores
+// the later station's version; that station lists what it overwrote.
+void tst_twostations::overwrittenByServerWithoutHold()
+{
+    QFETCH(QString, changeA);
+    QFETCH(QString, changeB);
+    QFETCH(bool, aFirst);
+    QFETCH(QString, remark);
+    QFETCH(int, status);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", changeA}, b{"B", changeB};
+    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    Station &first = aFirst ? a : b;
+    Station &second = aFirst ? b : a;
+    QVERIFY(m_station->replayInChildUntilEmpty(first.folder));
+    m_station->faults().ignoreCrossChangeHold(true);
+    QVERIFY(m_station->replayInChildUntilEmpty(second.folder));
+    m_station->faults().ignoreCrossChangeHold(false);
+
+    QVERIFY(serverValue(resNr, "bemerkung").toString().startsWith(remark));
+    QCOMPARE(serverValue(resNr, "status").toInt(), status);
+    QCOMPARE(conflictsOf(first).size(), 0);
+    const QList<clOfflineConflict> listed = conflictsOf(second);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(db()->GetReservation(resNr).value("status").toInt(), status);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().kind, clOfflineConflict::Overwritten);
+    QCOMPARE(listed.first().number, resNr);
+    QCOMPARE(listed.first().myStation, second.name);
+    QCOMPARE(listed.first().mine.value("status").toInt(), status);
+    DlgResolveConflicts dialog;
+    QVERIFY(dialog.entries().contains(listed.first().title()));
+    backOnline(first);
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,136 @@
+#include "clGuestMerge.h"
+
+#include "clDB.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kUnused = QStringLiteral("%%%---%%%");
+const QString kCategories = QStringLiteral("gastkat");
+const QStringList kColumns = {QStringLiteral("name"),        QStringLiteral("vorname"),
+                              QStringLiteral("geburtsdatum"), QStringLiteral("id_land"),
+                              QStringLiteral("id_passland"), QStringLiteral("pass_nummer"),
+                              QStringLiteral("bemerkungen")};
+
+bool isCategory(const QString &key)
+{
+    return key.startsWith(kCategories) && key.size() > kCategories.size();
+}
+
+// The columns, every detail field any version names, the categories.
+QStringList fieldsOf(const QList<const clGuestDict *> &versions)
+{
+    QStringList details;
+    for (const clGuestDict *record : versions) {
+        for (auto it = record->cbegin(); it != record->cend(); ++it) {
+            if (it.key().startsWith(QLatin1String("detail")) && !details.contains(it.key()))
+                details << it.key();
+        }
+    }
+    std::sort(details.begin(), details.end());
+    return kColumns + details + QStringList{kCategories};
+}
+
+// A detail field unused in the station's language is not carried.
+bool carries(const clGuestDict &record, const QString &field)
+{
+    return field == kCategories || !field.startsWith(QLatin1String("detail"))
+        || (record.contains(field) && record.value(field).toString() != kUnused);
+}
+
+// The replica and the server write the same value in different forms
+// (NULL, "" and 0 for no country): compared in one form.
+QString text(const clGuestDict &record, const QString &field)
+{
+    if (field == kCategories) {
+        QList<int> categories;
+        for (auto it = record.cbegin(); it != record.cend(); ++it) {
+            if (isCategory(it.key()))
+                categories << it.value().toInt();
+        }
+        std::sort(categories.begin(), categories.end());
+        QStringList texts;
+        for (int category : qAsConst(categories))
+            texts << QString::number(category);
+        return texts.join(QLatin1Char(','));
+    }
+    const QString value = record.value(field).toString().trimmed();
+    if (field.startsWith(QLatin1String("id_")))
+        return value.isEmpty() || value == QLatin1String("NULL") ? QStringLiteral("0") : value;
+    return value;
+}
+
+void setCategories(clGuestDict &record, const clGuestDict &from)
+{
+    for (auto it = record.begin(); it != record.end();)
+        it = isCategory(it.key()) ? record.erase(it) : it + 1;
+    for (auto it = from.cbegin(); it != from.cend(); ++it) {
+        if (isCategory(it.key()))
+            record.insert(it.key(), it.value());
+    }
+}
+
+QString label(const QString &field)
+{
+    if (field == kCategories)
+        return clGuestMerge::tr("Categories");
+    const QStringList names = {clGuestMerge::tr("Last name"),        clGuestMerge::tr("First name"),
+                               clGuestMerge::tr("Birth date"),       clGuestMerge::tr("Country"),
+                               clGuestMerge::tr("Document country"), clGuestMerge::tr("Document number"),
+                               clGuestMerge::tr("Remarks")};
+    if (kColumns.contains(field))
+        return names.at(kColumns.indexOf(field));
+    // "detail" + type + "-" + field: the hostel's label of the field.
+    const QStringList parts = field.mid(6).split(QLatin1Char('-'));
+    QString name;
+    if (clDB *db = clDB::instance())
+        name = db->QueryValue(QStringLiteral("SELECT bez%1_%2 FROM tdetailtyp WHERE detailtyp_id=?")
+                                  .arg(parts.value(1).toInt())
+                                  .arg(languageColumnSuffix(moCommon::instance()->language())),
+                              {parts.value(0).toInt()})
+                   .toString();
+    return name.isEmpty() ? field : name;
+}
+
+} // namespace
+
+clGuestMerge::clGuestMerge(const clGuestDict &base, const clGuestDict &theirs, const clGuestDict &mine)
+    : m_merged(theirs)
+{
+    bool categoriesHere = false;
+    for (const QString &field : fieldsOf({&base, &theirs, &mine})) {
+        if (!carries(base, field) || !carries(mine, field))
+            continue;
+        const QString before = text(base, field);
+        const QString there = text(theirs, field);
+        const QString here = text(mine, field);
+        if (here == before)
+            continue;
+        m_changedHere = true;
+        if (there != before && there != here)
+            m_conflicts << field;
+        else if (field == kCategories)
+            categoriesHere = true;
+        else
+            m_merged.insert(field, mine.value(field));
+    }
+    setCategories(m_merged, categoriesHere ? mine : theirs);
+}
+
+QList<clRecordChange> clGuestMerge::compare(const clGuestDict &base, const clGuestDict &theirs,
+                                            const clGuestDict &mine)
+{
+    QList<clRecordChange> changes;
+    for (const QString &field : fieldsOf({&base, &theirs, &mine})) {
+        if (!carries(mine, field))
+            continue;
+        const clRecordChange change = {tr("Guest"), label(field), text(base, field), text(theirs, field),
+                                       text(mine, field)};
+        if (change.theirs != change.mine || change.changedThere())
+            changes << change;
+    }
+    return changes;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "clDict.h"
+#include "clRecordChange.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QStringList>
+
+// Puts what this station changed in a guest against the version it started
+// from (base) onto the version the server holds now (theirs), field by
+// field: the guest's own columns, each detail field, and the categories as
+// one. A field only this station changed takes its value, the others keep
+// the server's; where both changed the same field differently the server's
+// value stays and the field is named as a conflict. Detail fields are
+// compared deciphered.
+class clGuestMerge
+{
+    Q_DECLARE_TR_FUNCTIONS(clGuestMerge)
+
+public:
+    clGuestMerge(const clGuestDict &base, const clGuestDict &theirs, const clGuestDict &mine);
+
+    // Theirs with this station's changes, ready to be sent.
+    const clGuestDict &merged() const { return m_merged; }
+    // The fields both sides changed ("bemerkungen", "detail3-1", "gastkat").
+    const QStringList &conflicts() const { return m_conflicts; }
+    bool changedHere() const { return m_changedHere; }
+
+    // For the user who chooses: the fields in which theirs and mine differ,
+    // and those theirs changed since base.
+    static QList<clRecordChange> compare(const clGuestDict &base, const clGuestDict &theirs,
+                                         const clGuestDict &mine);
+
+private:
+    clGuestDict m_merged;
+    QStringList m_conflicts;
+    bool m_changedHere = false;
+};
