@@ -5,6 +5,7 @@
 
 #include <QDateEdit>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 clDateEditWithPopup::clDateEditWithPopup(QWidget *parent)
@@ -29,6 +30,9 @@ clDateEditWithPopup::~clDateEditWithPopup()
         m_popup->close();
 }
 
+// The button sits beside the field, not on top of its right end, so a
+// full date such as "31.08.1967" is never drawn under it; both follow the
+// width the form gives the widget.
 void clDateEditWithPopup::buildForm()
 {
     if (objectName().isEmpty())
@@ -38,19 +42,23 @@ void clDateEditWithPopup::buildForm()
 
     m_form.dateEdit = new QDateEdit(this);
     m_form.dateEdit->setObjectName(QStringLiteral("dateEdit"));
-    m_form.dateEdit->setGeometry(0, 0, 90, 22);
     m_form.dateEdit->setFrame(true);
     m_form.dateEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_form.dateEdit->setDisplayFormat(dateFieldFormat());
 
     m_form.popupButton = new QPushButton(this);
     m_form.popupButton->setObjectName(QStringLiteral("popupButton"));
-    m_form.popupButton->setGeometry(70, 0, 20, 22);
     m_form.popupButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_form.popupButton->setMinimumSize(18, 22);
-    m_form.popupButton->setMaximumSize(20, 22);
+    m_form.popupButton->setMaximumSize(18, 22);
     m_form.popupButton->setFlat(true);
     m_form.popupButton->setIcon(QIcon(QStringLiteral(":/images/bullet_triangle_grey_up.png")));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_form.dateEdit, 1);
+    layout->addWidget(m_form.popupButton);
 
     QMetaObject::connectSlotsByName(this);
 }
@@ -93,6 +101,15 @@ void clDateEditWithPopup::on_popupButton_clicked()
 void clDateEditWithPopup::on_dateEdit_dateChanged(const QDate &date)
 {
     emit dateChanged(date);
+}
+
+// The display format is the short date form of the language's locale: a
+// field that is open while the user switches the language takes the new one.
+void clDateEditWithPopup::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        m_form.dateEdit->setDisplayFormat(dateFieldFormat());
+    QWidget::changeEvent(event);
 }
 
 bool clDateEditWithPopup::eventFilter(QObject *watched, QEvent *event)

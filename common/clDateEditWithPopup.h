@@ -37,6 +37,7 @@ private slots:
     void on_dateEdit_dateChanged(const QDate &date);
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -29,6 +29,7 @@ clPopupCalendar::clPopupCalendar(QWidget *parent)
     setFixedSize(280, 170);
 #endif
     installEventFilter(this);
+    retranslate();
     setDate(QDate::currentDate());
 }
 
@@ -54,14 +55,12 @@ QToolBar *clPopupCalendar::buildToolBar()
     bar->setFloatable(false);
     bar->setIconSize(QSize(16, 16));
     addNavigationAction(bar, QStringLiteral("actionPrevYear"),
-                        ":/images/bullet_triangle2_grey_left.png", tr("Previous Year"),
-                        &clPopupCalendar::prevYear);
+                        ":/images/bullet_triangle2_grey_left.png", &clPopupCalendar::prevYear);
     addNavigationAction(bar, QStringLiteral("actionPrevMonth"),
-                        ":/images/bullet_triangle_grey_left.png", tr("Previous Month"),
-                        &clPopupCalendar::prevMonth);
+                        ":/images/bullet_triangle_grey_left.png", &clPopupCalendar::prevMonth);
     bar->addSeparator();
     addNavigationAction(bar, QStringLiteral("actionGoToday"), ":/images/bullet_ball_glass_grey.png",
-                        tr("Go Today"), &clPopupCalendar::goToday);
+                        &clPopupCalendar::goToday);
     bar->addSeparator();
 
     m_label = new QLabel(QStringLiteral("01.01.1970"), bar);
@@ -78,21 +77,39 @@ QToolBar *clPopupCalendar::buildToolBar()
     bar->addWidget(spacer);
     bar->addSeparator();
     addNavigationAction(bar, QStringLiteral("actionNextMonth"),
-                        ":/images/bullet_triangle_grey_right.png", tr("Next Month"),
-                        &clPopupCalendar::nextMonth);
+                        ":/images/bullet_triangle_grey_right.png", &clPopupCalendar::nextMonth);
     addNavigationAction(bar, QStringLiteral("actionNextYear"),
-                        ":/images/bullet_triangle2_grey_right.png", tr("Next Year"),
-                        &clPopupCalendar::nextYear);
+                        ":/images/bullet_triangle2_grey_right.png", &clPopupCalendar::nextYear);
     return bar;
 }
 
 void clPopupCalendar::addNavigationAction(QToolBar *bar, const QString &name, const char *iconPath,
-                                          const QString &toolTip, void (clPopupCalendar::*slot)())
+                                          void (clPopupCalendar::*slot)())
 {
     QAction *action = bar->addAction(QIcon(QString::fromLatin1(iconPath)), QString());
     action->setObjectName(name);
-    action->setToolTip(toolTip);
     connect(action, &QAction::triggered, this, slot);
+}
+
+// The tool tips of the navigation; set again when the user switches the
+// language while a date field (and so its calendar) exists.
+void clPopupCalendar::retranslate()
+{
+    const QList<QPair<const char *, QString>> tips = {
+        {"actionPrevYear", tr("Previous Year")}, {"actionPrevMonth", tr("Previous Month")},
+        {"actionGoToday", tr("Go Today")},       {"actionNextMonth", tr("Next Month")},
+        {"actionNextYear", tr("Next Year")}};
+    for (const auto &tip : tips) {
+        if (auto *action = findChild<QAction *>(QLatin1String(tip.first)))
+            action->setToolTip(tip.second);
+    }
+}
+
+void clPopupCalendar::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 void clPopupCalendar::setDate(QDate date)

@@ -36,6 +36,7 @@ private slots:
     void calendarWidgetSelectionChanged();
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -44,7 +45,8 @@ private:
     void buildCalendar();
     QToolBar *buildToolBar();
     void addNavigationAction(QToolBar *bar, const QString &name, const char *iconPath,
-                             const QString &toolTip, void (clPopupCalendar::*slot)());
+                             void (clPopupCalendar::*slot)());
+    void retranslate();
 
     QCalendarWidget *m_calendar = nullptr;
     QLabel *m_label = nullptr;

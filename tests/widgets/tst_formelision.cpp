@@ -1,13 +1,18 @@
+#include "clDateEditWithPopup.h"
 #include "clTestTranslator.h"
 #include "moCommon.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -26,18 +31,23 @@
 namespace {
 
 // The program's own widgets, built as the Qt class each extends: what they
-// add does not change how much room their texts get.
+// add does not change how much room their texts get. The date field is
+// built as it is, since its own parts share the room it gets.
 class clFormLoader : public QUiLoader
 {
 public:
     QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override
     {
+        if (className == QLatin1String("clDateEditWithPopup")) {
+            auto *field = new clDateEditWithPopup(parent);
+            field->setObjectName(name);
+            return field;
+        }
         static const QHash<QString, QString> bases = {
             {QStringLiteral("clLineEdit"), QStringLiteral("QLineEdit")},
             {QStringLiteral("clComboBox"), QStringLiteral("QComboBox")},
             {QStringLiteral("clComboBoxAlphabetical"), QStringLiteral("QComboBox")},
             {QStringLiteral("clComboBoxFindText"), QStringLiteral("QComboBox")},
-            {QStringLiteral("clDateEditWithPopup"), QStringLiteral("QWidget")},
             {QStringLiteral("EditGuestReservationsView"), QStringLiteral("QTableView")}};
         return QUiLoader::createWidget(bases.value(className, className), parent, name);
     }
@@ -59,6 +69,7 @@ private:
     static void cutTextsOfPage(QWidget *page, QStringList &cut);
     static void showPage(QWidget *page);
     static bool isCut(QWidget *widget, QString &text);
+    static bool isDateCut(clDateEditWithPopup *field, QString &text);
 };
 
 void tst_FormElision::initTestCase()
@@ -86,6 +97,11 @@ void tst_FormElision::textsFit()
     clTestTranslator translator(language);
     QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
     translator.install();
+    // As the program does on a language switch: dates in the language's form.
+    const QLocale programLocale = QLocale();
+    QLocale::setDefault(language == QLatin1String("de") ? QLocale(QLocale::German, QLocale::Germany)
+                                                        : QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const auto restoreLocale = qScopeGuard([&programLocale] { QLocale::setDefault(programLocale); });
     QFile file(form);
     QVERIFY(file.open(QIODevice::ReadOnly));
     clFormLoader loader;
@@ -140,6 +156,8 @@ void tst_FormElision::cutTextsOfPage(QWidget *page, QStringList &cut)
 // font's line height, with its leading, is a pixel or two more.
 bool tst_FormElision::isCut(QWidget *widget, QString &text)
 {
+    if (auto *field = qobject_cast<clDateEditWithPopup *>(widget))
+        return isDateCut(field, text);
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         text = label->text();
         if (text.isEmpty())
@@ -173,6 +191,26 @@ bool tst_FormElision::isCut(QWidget *widget, QString &text)
         return !text.isEmpty() && group->minimumSizeHint().width() > group->width();
     }
     return false;
+}
+
+// A date field is cut when a date with two-digit day and month and a full
+// year needs more room than its text area leaves beside the calendar button.
+// A line edit keeps two pixels on each side of its text.
+bool tst_FormElision::isDateCut(clDateEditWithPopup *field, QString &text)
+{
+    field->setDate(QDate(1967, 8, 31));
+    auto *edit = field->findChild<QDateEdit *>();
+    auto *line = edit ? edit->findChild<QLineEdit *>() : nullptr;
+    if (!line)
+        return false;
+    text = edit->text();
+    const QRect contents = line->contentsRect();
+    QRect shown(line->mapTo(field, contents.topLeft()), contents.size());
+    shown = shown.marginsRemoved(line->textMargins());
+    const auto *button = field->findChild<QPushButton *>(QStringLiteral("popupButton"));
+    if (button && button->isVisible() && button->geometry().intersects(shown))
+        shown.setRight(button->x() - 1);
+    return line->fontMetrics().horizontalAdvance(text) > shown.width() - 4;
 }
 
 QTEST_MAIN(tst_FormElision)
