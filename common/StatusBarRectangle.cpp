@@ -18,6 +18,12 @@ void StatusBarRectangle::setValue(int width)
     update();
 }
 
+void StatusBarRectangle::setBandText(const QString &text)
+{
+    m_text = text;
+    update();
+}
+
 void StatusBarRectangle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -16,6 +16,7 @@ public:
     void setValue(int width);
     int value() const { return m_width; }
     QString bandText() const { return m_text; }
+    void setBandText(const QString &text);
     QColor color() const { return m_color; }
 
 protected:

@@ -268,12 +268,18 @@ void SelvarinMainWindow::loadLanguage(int language, bool noRetranslate)
     if (language != 1 && language != 2)
         return;
     clDB *db = clDB::instance();
-    if (db && oldCode != common->language()) {
+    const bool changed = db && oldCode != common->language();
+    if (changed) {
         db->WriteSettings();
         db->LoadBookingChannels();
+        // The lists' own words ("no Qex rate") are in the language too.
+        common->loadLookupLists();
     }
     if (!noRetranslate && m_fileMenu)
         retranslateUi();
+    // The side lists' entries carry words of the language ("4 Nights").
+    if (changed)
+        fillSidebars();
 }
 
 // Date fields, calendars and month names speak the chosen language. Windows

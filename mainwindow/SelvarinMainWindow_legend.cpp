@@ -131,6 +131,8 @@ void SelvarinMainWindow::placeBars(QGridLayout *grid, StatusBarRectangle *&bar, 
     } else {
         bar->setValue(width());
         label->setValue(width());
+        // The band outlives a change of language.
+        label->setBandText(text);
     }
     grid->addWidget(bar, row, 0, 1, legendColumns);
     grid->addWidget(label, row + 1, 0, 1, legendColumns);

@@ -12,6 +12,7 @@
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
 #include "clMessageQuestion.h"
+#include "clPopupCalendar.h"
 #include "clServerCommandRunner.h"
 #include "clSidebarElement.h"
 #include "clTestDB.h"
@@ -627,12 +628,35 @@ void tst_MainWindow::languageSwitchReachesOpenWindows()
     clSidebarElement side(nullptr, QJsonObject(), true);
     const QString englishFilter = side.filterLine()->placeholderText();
     QCOMPARE(englishFilter, sidebarText("TypeToFilter"));
+    // A date field in a dialog that stays open across the switch.
+    QWidget dialog;
+    auto *openField = new clDateEditWithPopup(&dialog);
+    openField->setDate(QDate(1967, 8, 31));
+    dialog.show();
+    m_test->db()->m_bConflicts = true;
+    m_window->RefreshData(true);
+    const auto bands = [this] {
+        QStringList texts;
+        for (StatusBarRectangle *bar : m_window->legendToolBar()->findChildren<StatusBarRectangle *>())
+            texts << bar->bandText();
+        return texts;
+    };
+    const auto arrival = [this] { return m_window->docks().at(0)->listWidget()->item(0)->text(); };
 
     m_window->loadLanguage(2, false);
     const QString germanFilter = sidebarText("TypeToFilter");
     QVERIFY(germanFilter != englishFilter);
     // The language change reaches open windows as a posted event.
     QTRY_COMPARE(side.filterLine()->placeholderText(), germanFilter);
+    QCOMPARE(openField->findChild<QDateEdit *>()->text(), QString("31.08.1967"));
+    // The legend's bands and the side lists' entries speak German at once.
+    QVERIFY2(bands().contains(t("CONFLICT")) && !bands().contains("CONFLICT"), qPrintable(bands().join(", ")));
+    QVERIFY2(arrival().contains(QCoreApplication::translate("clSidebarElement", "Nights")), qPrintable(arrival()));
+    QVERIFY(!arrival().contains("Nights"));
+    const QString germanToday = QCoreApplication::translate("clPopupCalendar", "Go Today");
+    QVERIFY(germanToday != QLatin1String("Go Today"));
+    QCOMPARE(openField->popupCalendar()->findChild<QAction *>(QStringLiteral("actionGoToday"))->toolTip(),
+             germanToday);
     QCOMPARE(side.findChild<QPushButton *>(QStringLiteral("resetFilter"))->text(), sidebarText("ResetFilter"));
     QCOMPARE(side.locale().language(), QLocale::German);
     clDateEditWithPopup field;
@@ -650,6 +674,10 @@ void tst_MainWindow::languageSwitchReachesOpenWindows()
 
     m_window->loadLanguage(1, false);
     QTRY_COMPARE(side.filterLine()->placeholderText(), englishFilter);
+    QCOMPARE(openField->findChild<QDateEdit *>()->text(), QString("31/08/1967"));
+    QVERIFY(bands().contains("CONFLICT"));
+    QVERIFY(arrival().contains("(2 Nights)"));
+    QCOMPARE(openField->date(), QDate(1967, 8, 31));
     QCOMPARE(side.locale().language(), QLocale::English);
 }
 
