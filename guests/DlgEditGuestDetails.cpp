@@ -183,7 +183,10 @@ QVBoxLayout *DlgEditGuestDetails::buildTypeGroup(const TypeTexts &type)
         record.detailType = type.id;
         record.field = i + 1;
         record.group = group;
+        // The hostel names its fields; a long name wraps within its column.
         record.label = new QLabel(labels.at(i), box);
+        record.label->setTextFormat(Qt::PlainText);
+        record.label->setWordWrap(true);
         record.input = createInput(type, i + 1, options.at(i));
         record.labelDe = type.labelsDe.at(i);
         record.labelEn = type.labelsEn.at(i);

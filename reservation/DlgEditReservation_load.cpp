@@ -7,7 +7,9 @@
 #include "ZusatzleistungenModel.h"
 #include "clDB.h"
 #include "clUserIdentity.h"
+#include "elidedCaption.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "sqlText.h"
 
 #include <QDateTime>
@@ -196,10 +198,10 @@ void DlgEditReservation::chooseFreeGuestFields()
             break;
         }
     }
-    ui->label_more1->setText(caption1);
+    setElidedCaption(ui->label_more1, caption1);
     ui->label_more1->setVisible(!extraGuestField1.isEmpty());
     ui->lineEditPersonMore1->setVisible(!extraGuestField1.isEmpty());
-    ui->label_more2->setText(caption2);
+    setElidedCaption(ui->label_more2, caption2);
     ui->label_more2->setVisible(!extraGuestField2.isEmpty());
     ui->lineEditPersonMore2->setVisible(!extraGuestField2.isEmpty());
 }
@@ -382,8 +384,9 @@ void DlgEditReservation::showStay(const clReservationDict &stored)
 void DlgEditReservation::showReservationDate()
 {
     clDB *db = clDB::instance();
-    QString text = QDateTime::fromSecsSinceEpoch(record.value(QStringLiteral("resdatum")).toLongLong())
-                       .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime booked =
+        QDateTime::fromSecsSinceEpoch(record.value(QStringLiteral("resdatum")).toLongLong());
+    QString text = shownDate(booked.date()) + QLatin1Char(' ') + booked.toString(QStringLiteral("hh:mm"));
     const QString creator =
         db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE id_resfeldtyp=5 AND "
                                       "id_reservation=?"),

@@ -9,6 +9,7 @@
 #include "clEditorDriver.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "sqlText.h"
 
 #include <QApplication>
@@ -217,7 +218,9 @@ void tst_editorrecords::offlineNewReservationIsReplayedAsTheOnlineOne()
     QVERIFY(offline);
     const int localNr = offline->reservationNumber();
     QVERIFY(localNr <= -2);
-    QVERIFY(!field<QLineEdit>(offline, "lineEditReservationDate")->text().startsWith("1970"));
+    // The booking time as a person reads it, never the start of the epoch.
+    const QString bookedAt = field<QLineEdit>(offline, "lineEditReservationDate")->text();
+    QCOMPARE(bookedAt.left(10), shownDate(QDate::currentDate()));
     enterHeadAndSave(offline);
     QVERIFY(!offline->isVisible());
     const clReservationDict local = db()->GetReservation(localNr);

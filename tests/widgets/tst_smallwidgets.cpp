@@ -10,6 +10,7 @@
 #include "clMessageQuestion.h"
 #include "clViewAction.h"
 #include "dlgDragTooltip.h"
+#include "elidedCaption.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -94,6 +95,8 @@ private slots:
     void comboBoxReportsFocusOut();
     void actionsCarryNumbers();
     void dragTooltip();
+    void elidedCaption_data();
+    void elidedCaption();
 };
 
 void tst_SmallWidgets::lineEditFocusOut_data()
@@ -467,4 +470,34 @@ void tst_SmallWidgets::dragTooltip()
 }
 
 QTEST_MAIN(tst_SmallWidgets)
+// A hostel's own caption in a label of fixed width: cut with an ellipsis
+// and whole in the tool tip, never read as markup.
+void tst_SmallWidgets::elidedCaption_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << "Room" << false;
+    QTest::newRow("long") << "Expiry date of the travel document as printed" << true;
+    QTest::newRow("markup") << "<b>Passport</b> number of the guest's document" << true;
+}
+
+void tst_SmallWidgets::elidedCaption()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, cut);
+    QLabel label;
+    label.setGeometry(0, 0, 126, 16);
+    setElidedCaption(&label, caption);
+    QCOMPARE(label.textFormat(), Qt::PlainText);
+    QVERIFY(label.sizeHint().width() <= label.width());
+    if (cut) {
+        QVERIFY(label.text().endsWith(QChar(0x2026)));
+        QVERIFY(caption.startsWith(label.text().chopped(1)));
+        QCOMPARE(label.toolTip(), caption);
+    } else {
+        QCOMPARE(label.text(), caption);
+        QCOMPARE(label.toolTip(), QString());
+    }
+}
+
 #include "tst_smallwidgets.moc"
