@@ -17,9 +17,15 @@ function(selvarin_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE selvarin_build Qt5::Test ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
+    # Sanitized code runs several times slower; the suite's longest programs
+    # would otherwise be cut off on a busy machine.
+    set(_timeout 300)
+    if(SELVARIN_SANITIZE OR SELVARIN_FUZZ)
+        set(_timeout 1500)
+    endif()
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SELVARIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};SELVARIN_BINARY_DIR=${CMAKE_BINARY_DIR}"
-        TIMEOUT 300)
+        TIMEOUT ${_timeout})
 endfunction()
 
 # selvarin_folder_library(<target> [LIBS ...])

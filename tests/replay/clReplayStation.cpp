@@ -65,11 +65,11 @@ clReplayStation::clReplayStation()
     });
 
     QSqlQuery beds(m_view->database());
-    beds.exec(QStringLiteral("SELECT bett_id FROM tbett WHERE matratze=0 ORDER BY bett_id LIMIT 8"));
+    beds.exec(QStringLiteral("SELECT bett_id FROM tbett WHERE matratze=0 ORDER BY bett_id LIMIT 16"));
     while (beds.next())
         m_beds.append(beds.value(0).toInt());
     m_firstDay = QDate::currentDate().addDays(500);
-    m_ready = m_beds.size() == 8 && reconnect();
+    m_ready = m_beds.size() == 16 && reconnect();
 }
 
 clReplayStation::~clReplayStation()
