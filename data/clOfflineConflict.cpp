@@ -26,6 +26,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictDuplicate %1 %2").arg(number).arg(other);
     case GuestChange:
         return tr("OfflineConflictGuestChange %1").arg(number);
+    case GuestOverwritten:
+        return tr("OfflineConflictGuestOverwritten %1").arg(number);
     case Change:
         break;
     }
@@ -45,6 +47,8 @@ QString clOfflineConflict::explanation() const
         return tr("OfflineConflictDuplicateText");
     case GuestChange:
         return tr("OfflineConflictGuestChangeText") + QLatin1Char('\n') + stations;
+    case GuestOverwritten:
+        return tr("OfflineConflictGuestOverwrittenText");
     case Change:
         break;
     }
@@ -78,7 +82,7 @@ QList<clOfflineConflict> clOfflineConflict::all(clDB &db)
         conflict.theirTime = rows.value(8).toString();
         conflict.myStation = rows.value(9).toString();
         conflict.myTime = rows.value(10).toString();
-        if (conflict.kind == GuestChange) {
+        if (conflict.kind == GuestChange || conflict.kind == GuestOverwritten) {
             conflict.base = clOfflineBase::deciphered(db, conflict.base);
             conflict.theirs = clOfflineBase::deciphered(db, conflict.theirs);
             conflict.mine = clOfflineBase::deciphered(db, conflict.mine);
@@ -116,7 +120,7 @@ bool clOfflineConflict::takeMine(clDB &db) const
                                     .section(QStringLiteral("\ncancelled local: "), 0, 0)
                                     .trimmed();
         stored = db.StornoReservation(number, comment, stamp);
-    } else if (kind != Duplicate) {
+    } else if (!isNotice()) {
         clReservationDict record = clReservationMerge(theirs, current, mine).merged();
         record.insert(QStringLiteral("last_update"), stamp);
         QString otherStamp;

@@ -25,7 +25,8 @@ public:
         Cancellation, // this station's cancellation met another station's change
         Overwritten,  // a server without the check took the change over another station's
         Duplicate,    // a guest made here may be one the server already had
-        GuestChange   // this station's change of a guest met another station's
+        GuestChange,     // this station's change of a guest met another station's
+        GuestOverwritten // a server without the check took it over another station's
     };
 
     int id = 0;
@@ -44,6 +45,8 @@ public:
 
     // One line of the conflict list.
     QString title() const;
+    // Only to be read: no version is left to choose.
+    bool isNotice() const { return kind == Duplicate || kind == GuestOverwritten; }
     // What happened, with the station and time of each version.
     QString explanation() const;
 

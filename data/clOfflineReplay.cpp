@@ -228,6 +228,10 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
         if (!isHeld(reply)) {
             const int rows = isReplayed(reply) ? 1 : change.rows.size();
             clLocalTransaction tx(m_db);
+            if (!isReplayed(reply) && reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1"))
+                conflictOf(clOfflineConflict::GuestOverwritten, change.number, m_db.withEncipheredFields(base),
+                           m_db.withEncipheredFields(record), reply, serverPrefix)
+                    .keep(tx);
             if (rows == change.rows.size())
                 clOfflineBase::dropGuest(tx, change.number);
             return dropRows(tx, change.rows, rows);
@@ -355,7 +359,7 @@ clOfflineConflict clOfflineReplay::conflictOf(int kind, int number, const clDict
     conflict.mine = mine;
     conflict.theirs = serverVersion(reply, prefix);
     conflict.theirStation = clDB::stationBaseName(reply.value(prefix + QStringLiteral("station")).toString());
-    const bool guest = kind == clOfflineConflict::GuestChange;
+    const bool guest = kind == clOfflineConflict::GuestChange || kind == clOfflineConflict::GuestOverwritten;
     conflict.theirTime = conflict.theirs.value(guest ? QStringLiteral("last_change") : QStringLiteral("last_update"))
                              .toString()
                              .left(19);

@@ -68,7 +68,7 @@ void DlgResolveConflicts::openCurrent()
 void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
 {
     clDB *db = clDB::instance();
-    if (conflict.kind == clOfflineConflict::Duplicate) {
+    if (conflict.isNotice()) {
         showMessage(conflict.explanation(), QMessageBox::Information, QMessageBox::Ok);
         clOfflineConflict::forget(*db, conflict.id);
     } else {

@@ -3874,6 +3874,14 @@ Trotzdem verschieben?</translation>
         <source>OfflineConflictGuestChangeText</source>
         <translation>Diese Station hat den Gast offline geändert, eine andere Station inzwischen auch. Was nur hier geändert wurde, ist gespeichert; wo beide dasselbe Feld geändert haben, gilt noch die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber oder behalten Sie die der anderen Station.</translation>
     </message>
+    <message>
+        <source>OfflineConflictGuestOverwritten %1</source>
+        <translation>%1: Gast-Änderung einer anderen Station überschrieben</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestOverwrittenText</source>
+        <translation>Die Offline-Änderung des Gastes wurde gespeichert, aber der Server hatte inzwischen eine Änderung einer anderen Station, die dabei überschrieben wurde. Prüfen Sie den Gast.</translation>
+    </message>
 </context>
 <context>
     <name>clGuestMerge</name>

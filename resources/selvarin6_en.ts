@@ -3874,6 +3874,14 @@ Move it anyway?</translation>
         <source>OfflineConflictGuestChangeText</source>
         <translation>This station changed the guest offline, and another station changed it meanwhile. What was changed only here is saved; where both changed the same field, the other station's version still holds. Bold lines are what the other station changed. Save your version over it, or keep the other station's.</translation>
     </message>
+    <message>
+        <source>OfflineConflictGuestOverwritten %1</source>
+        <translation>%1: another station's change of the guest overwritten</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestOverwrittenText</source>
+        <translation>This station's offline change of the guest was saved, but the server held a change of another station made meanwhile, which it overwrote. Please check the guest.</translation>
+    </message>
 </context>
 <context>
     <name>clGuestMerge</name>

@@ -572,19 +572,25 @@ void tst_twostations::guestOnBothStations_data()
     QTest::addColumn<QString>("fieldB");
     QTest::addColumn<QString>("valueB");
     QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<bool>("holdIgnored");
 
-    QTest::newRow("remark, then card number") << "bemerkungen" << "note A" << "detail2-3" << "5555444433332222" << true;
-    QTest::newRow("card number, then remark") << "bemerkungen" << "note A" << "detail2-3" << "5555444433332222" << false;
-    QTest::newRow("phone, then document number") << "detail1-1" << "0301111" << "pass_nummer" << "P7" << true;
-    QTest::newRow("same remark, A first") << "bemerkungen" << "note A" << "bemerkungen" << "note B" << true;
-    QTest::newRow("same remark, B first") << "bemerkungen" << "note A" << "bemerkungen" << "note B" << false;
+    QTest::newRow("remark, then card number")
+        << "bemerkungen" << "note A" << "detail2-3" << "5555444433332222" << true << false;
+    QTest::newRow("card number, then remark")
+        << "bemerkungen" << "note A" << "detail2-3" << "5555444433332222" << false << false;
+    QTest::newRow("phone, then document number") << "detail1-1" << "0301111" << "pass_nummer" << "P7" << true << false;
+    QTest::newRow("same remark, A first") << "bemerkungen" << "note A" << "bemerkungen" << "note B" << true << false;
+    QTest::newRow("same remark, B first") << "bemerkungen" << "note A" << "bemerkungen" << "note B" << false << false;
+    QTest::newRow("same remark, server without the hold")
+        << "bemerkungen" << "note A" << "bemerkungen" << "note B" << true << true;
 }
 
 // A guest the server knows is changed on both stations offline. Fields only
 // one station changed are on the server after both replays; the same field
 // keeps the first replay's value, the later station lists its version and
-// stores it by choice. The card number stays enciphered, also in the version
-// a station keeps of the guest.
+// stores it by choice; a server without the hold takes the later one, and
+// that station lists what it overwrote. The card number stays enciphered,
+// also in the version a station keeps of the guest.
 void tst_twostations::guestOnBothStations()
 {
     QFETCH(QString, fieldA);
@@ -592,6 +598,7 @@ void tst_twostations::guestOnBothStations()
     QFETCH(QString, fieldB);
     QFETCH(QString, valueB);
     QFETCH(bool, aFirst);
+    QFETCH(bool, holdIgnored);
 
     clDict guest = {{"gast_id", 0}, {"name", QString("Zweistationsgast%1").arg(++m_round)}, {"vorname", "Ida"},
                     {"geburtsdatum", "19851212"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
@@ -610,7 +617,10 @@ void tst_twostations::guestOnBothStations()
     });
     Station &first = aFirst ? a : b;
     Station &second = aFirst ? b : a;
-    replayInOrder(first, second);
+    QVERIFY(m_station->replayInChildUntilEmpty(first.folder));
+    m_station->faults().ignoreCrossChangeHold(holdIgnored);
+    QVERIFY(m_station->replayInChildUntilEmpty(second.folder));
+    m_station->faults().ignoreCrossChangeHold(false);
 
     const bool same = fieldA == fieldB;
     QMap<QString, QString> expected = {{"name", guest.value("name").toString()}, {"vorname", "Ida"},
@@ -618,7 +628,7 @@ void tst_twostations::guestOnBothStations()
                                        {"bemerkungen", "online"}, {"detail1-1", "0301234"},
                                        {"detail2-3", "4111111111111111"}};
     expected.insert(fieldA, valueA);
-    expected.insert(fieldB, same && aFirst ? valueA : valueB);
+    expected.insert(fieldB, same && aFirst != holdIgnored ? valueA : valueB);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(serverGuestValue(guestNr, it.key()), it.value());
     QVERIFY(m_station->serverValue("SELECT feld3 FROM tgastdetail WHERE id_gast=? AND id_detailtyp=2", {guestNr})
@@ -639,8 +649,15 @@ void tst_twostations::guestOnBothStations()
     }
     const QList<clOfflineConflict> listed = conflictsOf(second);
     const clOfflineConflict &conflict = listed.first();
-    QCOMPARE(conflict.kind, clOfflineConflict::GuestChange);
     QCOMPARE(conflict.number, guestNr);
+    if (holdIgnored) {
+        QCOMPARE(conflict.kind, clOfflineConflict::GuestOverwritten);
+        QCOMPARE(conflict.mine.value("detail2-3").toString(), QString("4111111111111111"));
+        QVERIFY(DlgResolveConflicts().entries().contains(conflict.title()));
+        backOnline(first);
+        return;
+    }
+    QCOMPARE(conflict.kind, clOfflineConflict::GuestChange);
     QCOMPARE(conflict.theirStation, first.name);
     QCOMPARE(conflict.theirs.value("bemerkungen").toString(), expected.value("bemerkungen"));
     const QString mine = aFirst ? valueB : valueA;
