@@ -22,6 +22,7 @@ void clStallWatch::reset(int countFromMs)
     m_countFromMs = countFromMs;
     m_longest = 0;
     m_count = 0;
+    m_countedMs = 0;
     m_lastTick = m_clock.elapsed();
 }
 
@@ -37,8 +38,10 @@ void clStallWatch::checkAt(qint64 now)
     if (stall <= 0)
         return;
     m_longest = qMax(m_longest, stall);
-    if (stall >= m_countFromMs)
+    if (stall >= m_countFromMs) {
         ++m_count;
+        m_countedMs += stall;
+    }
     if (m_logFromMs > 0 && stall >= m_logFromMs)
         moCommon::instance()->writeLog(
             QStringLiteral("GUI thread blocked %1 ms, last started: %2")

@@ -24,6 +24,8 @@ public:
     void reset(int countFromMs);
     qint64 longestMs() const { return m_longest; }
     int count() const { return m_count; }
+    // The counted stalls together: how long the user waited in all.
+    qint64 countedMs() const { return m_countedMs; }
 
     // Checks at once, as the timer does: a stall ends when control comes
     // back to the event loop, which measurements may not wait for.
@@ -41,4 +43,5 @@ private:
     int m_countFromMs = 50;
     qint64 m_longest = 0;
     int m_count = 0;
+    qint64 m_countedMs = 0;
 };

@@ -56,13 +56,14 @@ void measure(clStallWatch &watch, const QString &step, const std::function<void(
     work();
     settle();
     watch.check();
-    out() << QStringLiteral("  %1 longest stall %2 ms (goal <= %3: %4), stalls over %5 ms: %6\n")
+    out() << QStringLiteral("  %1 longest stall %2 ms (goal <= %3: %4), stalls over %5 ms: %6, %7 ms in all\n")
                  .arg(step, -28)
                  .arg(watch.longestMs())
                  .arg(goalMs)
                  .arg(watch.longestMs() <= goalMs ? QStringLiteral("met") : QStringLiteral("missed"))
                  .arg(countFromMs)
                  .arg(watch.count())
+                 .arg(watch.countedMs())
           << Qt::flush;
 }
 

@@ -285,6 +285,7 @@ void tst_LogFile::guiStallsAreLoggedWithWhatRan()
     watch.checkAt(start + 425);
     QVERIFY(watch.longestMs() >= 300);
     QCOMPARE(watch.count(), 2);
+    QCOMPARE(watch.countedMs(), qint64(320 + 80));
     const QStringList lines = logLines(common->logFilePath());
     int logged = 0;
     for (const QString &line : lines)
