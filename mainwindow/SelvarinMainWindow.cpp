@@ -278,8 +278,10 @@ void SelvarinMainWindow::loadLanguage(int language, bool noRetranslate)
     if (!noRetranslate && m_fileMenu)
         retranslateUi();
     // The side lists' entries carry words of the language ("4 Nights").
-    if (changed)
+    if (changed) {
         fillSidebars();
+        relistOpenDialogs();
+    }
 }
 
 // Date fields, calendars and month names speak the chosen language. Windows

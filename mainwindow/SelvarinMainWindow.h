@@ -229,6 +229,7 @@ private:
     // Side docks
     void createDocks();
     void fillSidebars();
+    void relistOpenDialogs();
     void saveSidebarConfig(bool hide);
     void toggleSidebars(bool show);
     void setDockTitles();

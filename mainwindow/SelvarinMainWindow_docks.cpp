@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QMap>
 
 namespace {
@@ -135,6 +136,26 @@ void SelvarinMainWindow::fillSidebars()
     for (clSidebarElement *dock : m_docks) {
         if (dock->elementId() != clSidebarElement::OpenDialogs)
             dock->fillFromQuery(sidebarQuery(dock->elementId()), sidebarValues(today));
+    }
+}
+
+// The open editors' entries are written in the language they were opened
+// in; after a switch they are listed again, in their order, in the new one.
+void SelvarinMainWindow::relistOpenDialogs()
+{
+    clSidebarElement *dock = openDialogsDock();
+    if (!dock)
+        return;
+    QListWidget *list = dock->listWidget();
+    QStringList keys;
+    for (int row = 0; row < list->count(); ++row)
+        keys << list->item(row)->data(Qt::UserRole).toString();
+    list->clear();
+    for (const QString &key : keys) {
+        if (key.startsWith(QLatin1Char('g')))
+            editGuestDlgOpenedClosed(key.mid(1).toInt(), false);
+        else
+            editResDlgOpenedClosed(key.toInt(), false);
     }
 }
 

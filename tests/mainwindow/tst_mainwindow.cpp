@@ -642,6 +642,10 @@ void tst_MainWindow::languageSwitchReachesOpenWindows()
         return texts;
     };
     const auto arrival = [this] { return m_window->docks().at(0)->listWidget()->item(0)->text(); };
+    // An editor open across the switch, listed among the open dialogs.
+    QListWidget *open = m_window->docks().at(clSidebarElement::OpenDialogs)->listWidget();
+    emit moCommon::instance()->signalEditResOpenedClosed(4711, false);
+    QCOMPARE(open->count(), 1);
 
     m_window->loadLanguage(2, false);
     const QString germanFilter = sidebarText("TypeToFilter");
@@ -653,6 +657,9 @@ void tst_MainWindow::languageSwitchReachesOpenWindows()
     QVERIFY2(bands().contains(t("CONFLICT")) && !bands().contains("CONFLICT"), qPrintable(bands().join(", ")));
     QVERIFY2(arrival().contains(QCoreApplication::translate("clSidebarElement", "Nights")), qPrintable(arrival()));
     QVERIFY(!arrival().contains("Nights"));
+    QCOMPARE(open->count(), 1);
+    QCOMPARE(open->item(0)->text(), arrival());
+    QCOMPARE(open->item(0)->data(Qt::UserRole).toString(), QString("4711"));
     const QString germanToday = QCoreApplication::translate("clPopupCalendar", "Go Today");
     QVERIFY(germanToday != QLatin1String("Go Today"));
     QCOMPARE(openField->popupCalendar()->findChild<QAction *>(QStringLiteral("actionGoToday"))->toolTip(),
@@ -677,6 +684,8 @@ void tst_MainWindow::languageSwitchReachesOpenWindows()
     QCOMPARE(openField->findChild<QDateEdit *>()->text(), QString("31/08/1967"));
     QVERIFY(bands().contains("CONFLICT"));
     QVERIFY(arrival().contains("(2 Nights)"));
+    QCOMPARE(open->item(0)->text(), arrival());
+    emit moCommon::instance()->signalEditResOpenedClosed(4711, true);
     QCOMPARE(openField->date(), QDate(1967, 8, 31));
     QCOMPARE(side.locale().language(), QLocale::English);
 }
