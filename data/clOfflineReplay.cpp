@@ -480,8 +480,9 @@ clDict clOfflineReplay::sendCancellationOf(const Change &change, const QString &
 // The server does not know a reservation made offline: it is sent whole in
 // its cancelled state first. The group is cancelled through a member the
 // server knows, naming every member this station knew with the stamp of its
-// base: a member another station changed meanwhile is left as it is and its
-// cancellation kept aside for the user, as a single one's would be. Saves of
+// base: a member another station changed meanwhile, put in the group or took
+// out of it is left as it is and its cancellation kept aside for the user,
+// as a single one's would be. Saves of
 // the members still queued here are part of the cancellation. All sends
 // carry the change's key, so a second replay repeats none.
 bool clOfflineReplay::sendGroupCancellation(Change &change)
@@ -512,9 +513,21 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
     QList<clOfflineConflict> conflicts;
     for (int k = 0; reply.contains(QStringLiteral("held%1").arg(k)); ++k) {
         const int member = reply.value(QStringLiteral("held%1").arg(k)).toInt();
+        const QString prefix = QStringLiteral("held%1_").arg(k);
         logLine(QStringLiteral("cancellation of %1 kept aside: changed at another station").arg(member));
-        conflicts << conflictOf(clOfflineConflict::Cancellation, member, clOfflineBase::of(m_db, member),
-                                m_db.GetReservation(member), reply, QStringLiteral("held%1_").arg(k));
+        if (members.contains(member)) {
+            conflicts << conflictOf(clOfflineConflict::Cancellation, member, clOfflineBase::of(m_db, member),
+                                    m_db.GetReservation(member), reply, prefix);
+            continue;
+        }
+        // Put in the group at another station: this station's version is
+        // the server's, cancelled with the group's note.
+        clReservationDict mine = serverVersion(reply, prefix);
+        mine.insert(QStringLiteral("status"), 5);
+        mine.insert(QStringLiteral("bemerkung"), cancellationComment(change) + QLatin1Char('|')
+                                                    + mine.value(QStringLiteral("bemerkung")).toString());
+        conflicts << conflictOf(clOfflineConflict::Cancellation, member, clReservationDict(), mine, reply, prefix);
+        conflicts.last().myTime = clOfflineBase::changedAt(m_db, change.number);
     }
     clLocalTransaction tx(m_db);
     for (clOfflineConflict &conflict : conflicts) {

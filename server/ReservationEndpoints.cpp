@@ -11,6 +11,7 @@
 #include "ServerContext.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace server {
 
@@ -149,9 +150,11 @@ RecordReply ReservationEndpoints::cancelReservation(const EndpointCall &call) co
 // reservation without a group is cancelled alone. A station replaying its
 // offline group cancellation asks to be told instead of overwriting
 // ("crosschange_hold" = 1) and names the members it knew, "member" + k with
-// the change stamp it read, "member_update" + k: only those are cancelled,
-// and a member changed since that stamp is left as it is and listed
-// ("held" + k its number, its record behind "held" + k + "_").
+// the change stamp it read, "member_update" + k. Only those not changed
+// since that stamp are cancelled; a member changed since, one the station
+// did not name (another station put it in the group meanwhile) and a named
+// one another station took out of the group are left as they are and
+// listed ("held" + k its number, its record behind "held" + k + "_").
 RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
 {
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
@@ -176,9 +179,20 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
                                                : QStringLiteral("SELECT reservation_id, res_nr, last_update,"
                                                                 " status FROM treservation WHERE reservation_id=?"),
                                     {parent > 0 ? parent : row.value(0).toLongLong()});
+        // reservation_id, res_nr, last_update, status, still in the group
         QList<QVariantList> members;
-        while (group.next())
-            members.append({group.value(0), group.value(1), group.value(2), group.value(3)});
+        QSet<int> inGroup;
+        while (group.next()) {
+            members.append({group.value(0), group.value(1), group.value(2), group.value(3), true});
+            inGroup.insert(group.value(1).toInt());
+        }
+        for (auto it = named.cbegin(); hold && it != named.cend(); ++it) {
+            QSqlQuery left = sql.query(QStringLiteral("SELECT reservation_id, res_nr, last_update, status"
+                                                      " FROM treservation WHERE res_nr=?"),
+                                       {it.key()});
+            if (!inGroup.contains(it.key()) && left.next())
+                members.append({left.value(0), left.value(1), left.value(2), left.value(3), false});
+        }
         reply = RecordReply::ok();
         int held = 0;
         ReplicaChange change(sql);
@@ -186,10 +200,11 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
             const qint64 reservationId = member.at(0).toLongLong();
             const int number = member.at(1).toInt();
             if (hold) {
-                if (!named.contains(number) || member.at(3).toInt() == 5)
+                if (member.at(3).toInt() == 5)
                     continue;
                 const QString sent = named.value(number);
-                if (!sent.isEmpty() && sent < member.at(2).toString()) {
+                const bool changed = !sent.isEmpty() && sent < member.at(2).toString();
+                if (!named.contains(number) || !member.at(4).toBool() || changed) {
                     const QString key = QStringLiteral("held%1").arg(held++);
                     reply.set(key, QString::number(number));
                     ReservationRecord::addTo(reply, sql, reservationId, key + QLatin1Char('_'));

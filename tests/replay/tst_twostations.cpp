@@ -458,67 +458,94 @@ void tst_twostations::sameNewGuest()
 
 void tst_twostations::groupCancellation_data()
 {
+    QTest::addColumn<QString>("changeB");
     QTest::addColumn<bool>("aFirst");
     QTest::addColumn<int>("killFirst");
     QTest::addColumn<int>("killSecond");
 
-    QTest::newRow("group cancellation, then remark and payment") << true << 0 << 0;
-    QTest::newRow("remark and payment, then group cancellation") << false << 0 << 0;
-    QTest::newRow("group cancellation, then remark and payment, killed") << true << 2 << 2;
-    QTest::newRow("remark and payment, then group cancellation, killed") << false << 2 << 2;
+    QTest::newRow("group cancellation, then remark and payment") << "remark B and payment" << true << 0 << 0;
+    QTest::newRow("remark and payment, then group cancellation") << "remark B and payment" << false << 0 << 0;
+    QTest::newRow("group cancellation, then remark and payment, killed") << "remark B and payment" << true << 2 << 2;
+    QTest::newRow("remark and payment, then group cancellation, killed") << "remark B and payment" << false << 2 << 2;
+    QTest::newRow("group cancellation, then a new member") << "new member" << true << 0 << 0;
+    QTest::newRow("a new member, then group cancellation") << "new member" << false << 0 << 0;
 }
 
-// A cancels a group of two offline, B changes the second member's remark and
-// adds a payment. Whichever replays later, the other's work stays: after
-// the cancellation B's change is listed at B; after B's change the member
-// stays booked with it, the rest of the group is cancelled, and A lists the
-// member's cancellation.
+// A cancels a group of two offline; B changes the second member's remark and
+// adds a payment, or books a third member. Whichever replays later, the
+// other's work stays: after the cancellation B's change is listed at B (a
+// new member is simply booked); after B's work the member stays booked
+// with it, the rest of the group is cancelled, and A lists the member's
+// cancellation.
 void tst_twostations::groupCancellation()
 {
+    QFETCH(QString, changeB);
     QFETCH(bool, aFirst);
     QFETCH(int, killFirst);
     QFETCH(int, killSecond);
 
-    const QList<int> group = bookGroupOnline(++m_round);
+    const int round = ++m_round;
+    QList<int> group = bookGroupOnline(round);
     const int member = group.last();
     QVERIFY(group.first() > 0 && member > 0);
+    const int parent = serverValue(group.first(), "id_parent").toInt();
     QTemporaryDir dir;
-    Station a{"A", "cancel group"}, b{"B", "remark B and payment"};
+    Station a{"A", "cancel group"}, b{"B", changeB};
     offlineDay(a, b, dir, [&](const Station &station) {
-        if (station.name == "A")
+        if (station.name == "A") {
             QVERIFY(db()->StornoGroupReservation(group.first(), "group cancelled"));
-        else
+        } else if (station.change == "new member") {
+            clDict record = m_station->newRecord(8, 1, 6 * round, 5);
+            record.insert("id_parent", parent);
+            QVERIFY(db()->UpdateReservation(record, 0) < 0);
+        } else {
             change(member, station.change);
+        }
     });
     Station &first = aFirst ? a : b;
     Station &second = aFirst ? b : a;
     replayInOrder(first, second, killFirst, killSecond);
 
+    const bool newMember = changeB == "new member";
+    const bool memberKept = !newMember && !aFirst;
     QCOMPARE(serverValue(group.first(), "status").toInt(), 5);
     QVERIFY(serverValue(group.first(), "bemerkung").toString().startsWith("group cancelled"));
     QCOMPARE(serverPersons(group.first()), 0);
-    QCOMPARE(serverValue(member, "status").toInt(), aFirst ? 5 : 0);
-    QVERIFY(serverValue(member, "bemerkung").toString().startsWith(aFirst ? "group cancelled" : "remark B"));
-    QCOMPARE(serverPersons(member), aFirst ? 0 : 2);
-    QCOMPARE(serverPayments(member), aFirst ? 0 : 1);
+    QCOMPARE(serverValue(member, "status").toInt(), memberKept ? 0 : 5);
+    QVERIFY(serverValue(member, "bemerkung").toString().startsWith(memberKept ? "remark B" : "group cancelled"));
+    QCOMPARE(serverPersons(member), memberKept ? 2 : 0);
+    QCOMPARE(serverPayments(member), memberKept ? 1 : 0);
+    int listed = newMember ? 0 : member;
+    if (newMember) {
+        const int newcomer = m_station
+                                 ->serverValue("SELECT res_nr FROM treservation WHERE id_parent=? AND res_nr NOT IN (?, ?)",
+                                               {parent, group.first(), member})
+                                 .toInt();
+        QVERIFY(newcomer > 0);
+        QCOMPARE(serverValue(newcomer, "status").toInt(), 0);
+        QCOMPARE(serverPersons(newcomer), 1);
+        group << newcomer;
+        listed = aFirst ? 0 : newcomer;
+    }
 
-    Station &listing = second;
     for (Station *station : {&a, &b}) {
         const QList<clOfflineConflict> conflicts = conflictsOf(*station);
-        for (int resNr : group) {
+        for (int resNr : qAsConst(group)) {
             const clDict replica = db()->GetReservation(resNr);
             QCOMPARE(replica.value("status").toInt(), serverValue(resNr, "status").toInt());
             QCOMPARE(replica.value("bemerkung").toString(), serverValue(resNr, "bemerkung").toString());
         }
         QCOMPARE(m_station->queueRows(), QStringList());
         QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltbase").toInt(), 0);
-        QCOMPARE(conflicts.size(), station == &listing ? 1 : 0);
+        QCOMPARE(conflicts.size(), listed > 0 && station == &second ? 1 : 0);
         if (conflicts.isEmpty())
             continue;
-        QCOMPARE(conflicts.first().number, member);
+        QCOMPARE(conflicts.first().number, listed);
         QCOMPARE(conflicts.first().kind, aFirst ? clOfflineConflict::Change : clOfflineConflict::Cancellation);
         QCOMPARE(conflicts.first().theirStation, first.name);
         QCOMPARE(conflicts.first().mine.value("status").toInt(), aFirst ? 0 : 5);
+        if (newMember)
+            QVERIFY(DlgResolveConflicts().entries().contains(conflicts.first().title()));
     }
     backOnline(first);
 }
