@@ -529,6 +529,14 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
         conflicts << conflictOf(clOfflineConflict::Cancellation, member, clReservationDict(), mine, reply, prefix);
         conflicts.last().myTime = clOfflineBase::changedAt(m_db, change.number);
     }
+    // A server that ignores the hold cancels them all and names those it
+    // cancelled over another station's change.
+    for (int k = 0; !isReplayed(reply) && reply.contains(QStringLiteral("overwritten%1").arg(k)); ++k) {
+        const int member = reply.value(QStringLiteral("overwritten%1").arg(k)).toInt();
+        logLine(QStringLiteral("cancellation of %1 overwrote a change at another station").arg(member));
+        conflicts << conflictOf(clOfflineConflict::Overwritten, member, clOfflineBase::of(m_db, member),
+                                m_db.GetReservation(member), reply, QStringLiteral("overwritten%1_").arg(k));
+    }
     clLocalTransaction tx(m_db);
     for (clOfflineConflict &conflict : conflicts) {
         conflict.keep(tx);

@@ -155,6 +155,8 @@ RecordReply ReservationEndpoints::cancelReservation(const EndpointCall &call) co
 // did not name (another station put it in the group meanwhile) and a named
 // one another station took out of the group are left as they are and
 // listed ("held" + k its number, its record behind "held" + k + "_").
+// Without the hold a named member changed since is cancelled all the same
+// and named ("overwritten" + k).
 RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
 {
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
@@ -195,15 +197,16 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
         }
         reply = RecordReply::ok();
         int held = 0;
+        int overwritten = 0;
         ReplicaChange change(sql);
         for (const QVariantList &member : qAsConst(members)) {
             const qint64 reservationId = member.at(0).toLongLong();
             const int number = member.at(1).toInt();
+            const QString sent = named.value(number);
+            const bool changed = !sent.isEmpty() && sent < member.at(2).toString();
             if (hold) {
                 if (member.at(3).toInt() == 5)
                     continue;
-                const QString sent = named.value(number);
-                const bool changed = !sent.isEmpty() && sent < member.at(2).toString();
                 if (!named.contains(number) || !member.at(4).toBool() || changed) {
                     const QString key = QStringLiteral("held%1").arg(held++);
                     reply.set(key, QString::number(number));
@@ -211,11 +214,13 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
                     continue;
                 }
             }
+            if (changed)
+                reply.set(QStringLiteral("overwritten%1").arg(overwritten++), QString::number(number));
             cancel(sql, reservationId, call.form.value(QStringLiteral("comment")), call.session->stationName);
             ReservationRows::describe(change, reservationId);
         }
         change.append();
-        reply.set(QStringLiteral("crosschange"), held > 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        reply.set(QStringLiteral("crosschange"), held + overwritten > 0 ? QStringLiteral("1") : QStringLiteral("0"));
         return true;
     });
 }

@@ -61,7 +61,8 @@ private:
     void offlineDay(Station &a, Station &b, QTemporaryDir &dir,
                     const std::function<void(const Station &)> &work);
     void change(int resNr, const QString &what);
-    void replayInOrder(const Station &first, const Station &second, int killFirst = 0, int killSecond = 0);
+    void replayInOrder(const Station &first, const Station &second, int killFirst = 0, int killSecond = 0,
+                       bool secondWithoutHold = false);
     QVariant serverValue(int resNr, const QString &column);
     int serverPersons(int resNr);
     int serverPayments(int resNr);
@@ -165,15 +166,19 @@ void tst_twostations::offlineDay(Station &a, Station &b, QTemporaryDir &dir,
 }
 
 // Each in a process of its own, killed first while the server holds the
-// answer to its killFirst-th (killSecond-th) request when that is set.
-void tst_twostations::replayInOrder(const Station &first, const Station &second, int killFirst, int killSecond)
+// answer to its killFirst-th (killSecond-th) request when that is set; the
+// second against a server that ignores the hold when secondWithoutHold.
+void tst_twostations::replayInOrder(const Station &first, const Station &second, int killFirst, int killSecond,
+                                    bool secondWithoutHold)
 {
     if (killFirst > 0)
         QVERIFY(m_station->replayInChild(first.folder, killFirst));
     QVERIFY(m_station->replayInChildUntilEmpty(first.folder));
+    m_station->faults().ignoreCrossChangeHold(secondWithoutHold);
     if (killSecond > 0)
         QVERIFY(m_station->replayInChild(second.folder, killSecond));
     QVERIFY(m_station->replayInChildUntilEmpty(second.folder));
+    m_station->faults().ignoreCrossChangeHold(false);
 }
 
 QVariant tst_twostations::serverValue(int resNr, const QString &column)
@@ -462,13 +467,16 @@ void tst_twostations::groupCancellation_data()
     QTest::addColumn<bool>("aFirst");
     QTest::addColumn<int>("killFirst");
     QTest::addColumn<int>("killSecond");
+    QTest::addColumn<bool>("holdIgnored");
 
-    QTest::newRow("group cancellation, then remark and payment") << "remark B and payment" << true << 0 << 0;
-    QTest::newRow("remark and payment, then group cancellation") << "remark B and payment" << false << 0 << 0;
-    QTest::newRow("group cancellation, then remark and payment, killed") << "remark B and payment" << true << 2 << 2;
-    QTest::newRow("remark and payment, then group cancellation, killed") << "remark B and payment" << false << 2 << 2;
-    QTest::newRow("group cancellation, then a new member") << "new member" << true << 0 << 0;
-    QTest::newRow("a new member, then group cancellation") << "new member" << false << 0 << 0;
+    QTest::newRow("group cancellation, then remark and payment") << "remark B and payment" << true << 0 << 0 << false;
+    QTest::newRow("remark and payment, then group cancellation") << "remark B and payment" << false << 0 << 0 << false;
+    QTest::newRow("group cancellation, then remark and payment, killed") << "remark B and payment" << true << 2 << 2 << false;
+    QTest::newRow("remark and payment, then group cancellation, killed") << "remark B and payment" << false << 2 << 2 << false;
+    QTest::newRow("group cancellation, then a new member") << "new member" << true << 0 << 0 << false;
+    QTest::newRow("a new member, then group cancellation") << "new member" << false << 0 << 0 << false;
+    QTest::newRow("remark and payment, then group cancellation, server without the hold")
+        << "remark B and payment" << false << 0 << 0 << true;
 }
 
 // A cancels a group of two offline; B changes the second member's remark and
@@ -483,6 +491,7 @@ void tst_twostations::groupCancellation()
     QFETCH(bool, aFirst);
     QFETCH(int, killFirst);
     QFETCH(int, killSecond);
+    QFETCH(bool, holdIgnored);
 
     const int round = ++m_round;
     QList<int> group = bookGroupOnline(round);
@@ -504,17 +513,17 @@ void tst_twostations::groupCancellation()
     });
     Station &first = aFirst ? a : b;
     Station &second = aFirst ? b : a;
-    replayInOrder(first, second, killFirst, killSecond);
+    replayInOrder(first, second, killFirst, killSecond, holdIgnored);
 
     const bool newMember = changeB == "new member";
-    const bool memberKept = !newMember && !aFirst;
+    const bool memberKept = !newMember && !aFirst && !holdIgnored;
     QCOMPARE(serverValue(group.first(), "status").toInt(), 5);
     QVERIFY(serverValue(group.first(), "bemerkung").toString().startsWith("group cancelled"));
     QCOMPARE(serverPersons(group.first()), 0);
     QCOMPARE(serverValue(member, "status").toInt(), memberKept ? 0 : 5);
     QVERIFY(serverValue(member, "bemerkung").toString().startsWith(memberKept ? "remark B" : "group cancelled"));
     QCOMPARE(serverPersons(member), memberKept ? 2 : 0);
-    QCOMPARE(serverPayments(member), memberKept ? 1 : 0);
+    QCOMPARE(serverPayments(member), !newMember && !aFirst ? 1 : 0);
     int listed = newMember ? 0 : member;
     if (newMember) {
         const int newcomer = m_station
@@ -541,9 +550,13 @@ void tst_twostations::groupCancellation()
         if (conflicts.isEmpty())
             continue;
         QCOMPARE(conflicts.first().number, listed);
+        QCOMPARE(conflicts.first().mine.value("status").toInt(), aFirst ? 0 : 5);
+        if (holdIgnored) {
+            QCOMPARE(conflicts.first().kind, clOfflineConflict::Overwritten);
+            continue;
+        }
         QCOMPARE(conflicts.first().kind, aFirst ? clOfflineConflict::Change : clOfflineConflict::Cancellation);
         QCOMPARE(conflicts.first().theirStation, first.name);
-        QCOMPARE(conflicts.first().mine.value("status").toInt(), aFirst ? 0 : 5);
         if (newMember)
             QVERIFY(DlgResolveConflicts().entries().contains(conflicts.first().title()));
     }
@@ -644,10 +657,7 @@ void tst_twostations::guestOnBothStations()
     });
     Station &first = aFirst ? a : b;
     Station &second = aFirst ? b : a;
-    QVERIFY(m_station->replayInChildUntilEmpty(first.folder));
-    m_station->faults().ignoreCrossChangeHold(holdIgnored);
-    QVERIFY(m_station->replayInChildUntilEmpty(second.folder));
-    m_station->faults().ignoreCrossChangeHold(false);
+    replayInOrder(first, second, 0, 0, holdIgnored);
 
     const bool same = fieldA == fieldB;
     QMap<QString, QString> expected = {{"name", guest.value("name").toString()}, {"vorname", "Ida"},
@@ -739,10 +749,7 @@ void tst_twostations::overwrittenByServerWithoutHold()
     offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
     Station &first = aFirst ? a : b;
     Station &second = aFirst ? b : a;
-    QVERIFY(m_station->replayInChildUntilEmpty(first.folder));
-    m_station->faults().ignoreCrossChangeHold(true);
-    QVERIFY(m_station->replayInChildUntilEmpty(second.folder));
-    m_station->faults().ignoreCrossChangeHold(false);
+    replayInOrder(first, second, 0, 0, true);
 
     QVERIFY(serverValue(resNr, "bemerkung").toString().startsWith(remark));
     QCOMPARE(serverValue(resNr, "status").toInt(), status);
