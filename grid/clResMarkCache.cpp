@@ -17,10 +17,12 @@ QMap<int, clResMarkCache *> &clResMarkCache::map()
     return caches.entries;
 }
 
+// No bar keeps a pointer to a cache object (each copies the values), so
+// they go at once; deferring thousands of deletions to the event loop cost
+// more than the deletions themselves.
 void clResMarkCache::clearAll()
 {
-    for (clResMarkCache *cache : qAsConst(map()))
-        cache->deleteLater();
+    qDeleteAll(map());
     map().clear();
 }
 
@@ -32,7 +34,7 @@ clResMarkCache *clResMarkCache::find(int reservationId)
 void clResMarkCache::insert(int reservationId, clResMarkCache *cache)
 {
     if (map().contains(reservationId)) {
-        cache->deleteLater();
+        delete cache;
         return;
     }
     map().insert(reservationId, cache);

@@ -14,12 +14,12 @@ class clResMarkCache : public QObject
 public:
     clResMarkCache() = default;
 
-    // Every stored object goes (deleteLater) and the map is emptied.
+    // Every stored object is deleted and the map is emptied.
     static void clearAll();
     // The object stored for the reservation, or null.
     static clResMarkCache *find(int reservationId);
-    // Stores the object; when the id is already held the new object goes
-    // and the stored one stays.
+    // Stores the object; when the id is already held the new object is
+    // deleted and the stored one stays.
     static void insert(int reservationId, clResMarkCache *cache);
 
     QString openAmount;

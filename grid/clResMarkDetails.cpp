@@ -64,6 +64,86 @@ int countOnce(QHash<int, int> &known, int id, const QString &sql)
     return count;
 }
 
+// The open amount and block fields of the listed reservations; the type is
+// filtered after the lookup by reservation (unary +), so that each
+// reservation costs one index search, not one per type.
+void readFieldValues(clDB *db, const QString &ids, LoadRules &rules)
+{
+    QSqlQuery query = db->OpenQuery(
+        QStringLiteral("SELECT id_reservation, id_resfeldtyp, IFNULL(wert, '')"
+                       " FROM (SELECT value AS shown_id FROM json_each(?))"
+                       " CROSS JOIN tresfeldwert ON id_reservation=shown_id"
+                       " WHERE +id_resfeldtyp IN (%1, %2) AND +resfeldindex=0")
+            .arg(OpenAmountFieldType)
+            .arg(BlockFieldType),
+        {ids}, true);
+    while (query.next()) {
+        QHash<int, QVariant> &values
+            = query.value(1).toInt() == OpenAmountFieldType ? rules.amounts : rules.blocks;
+        values.insert(query.value(0).toInt(), query.value(2));
+    }
+}
+
+// The extras' codes of the listed reservations, each reservation's in the
+// extras' order, joined without separator; reservations without extras give
+// no row.
+void readExtrasCodes(clDB *db, const QString &ids, LoadRules &rules)
+{
+    QSqlQuery query = db->OpenQuery(
+        QStringLiteral("SELECT id_reservation, kuerzel"
+                       " FROM (SELECT key AS shown_at, value AS shown_id FROM json_each(?))"
+                       " CROSS JOIN tzusatz_x_reservation ON id_reservation=shown_id"
+                       " LEFT JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id"
+                       " ORDER BY shown_at, pos"),
+        {ids}, true);
+    int current = 0;
+    QString codes;
+    const auto flush = [&] {
+        if (current != 0)
+            rules.extras.insert(current, codes);
+    };
+    while (query.next()) {
+        const int id = query.value(0).toInt();
+        if (id != current) {
+            flush();
+            current = id;
+            codes.clear();
+        }
+        codes += query.value(1).toString();
+    }
+    flush();
+}
+
+// What a bar that carries only the reservation id needs of its
+// reservation's record for the rules.
+std::vector<clResMarkDetails::Inputs> readRecords(clDB *db, const QString &ids,
+                                                  const QDate &businessDate)
+{
+    enum { Id, Parent, Netto, Dauer, Abreise, ServiceCosts, PaidAmount };
+    QSqlQuery query = db->OpenQuery(
+        QStringLiteral("SELECT reservation_id, id_parent, netto, dauer, abreise")
+            + clResMarkDetails::costColumns()
+            + QStringLiteral(" FROM (SELECT value AS shown_id FROM json_each(?))"
+                             " CROSS JOIN treservation ON reservation_id=shown_id"),
+        {ids}, true);
+    std::vector<clResMarkDetails::Inputs> records;
+    while (query.next()) {
+        clResMarkDetails::Inputs inputs;
+        inputs.reservationId = query.value(Id).toInt();
+        inputs.nettoText = query.value(Netto).toString();
+        inputs.nettoValue = query.value(Netto).toDouble();
+        inputs.nightsValue = query.value(Dauer).toDouble();
+        inputs.nights = query.value(Dauer).toInt();
+        inputs.departureText = query.value(Abreise).toString();
+        inputs.parentId = query.value(Parent).toInt();
+        inputs.serviceCosts = query.value(ServiceCosts).toString();
+        inputs.paidAmount = query.value(PaidAmount).toString();
+        inputs.businessDate = businessDate;
+        records.push_back(inputs);
+    }
+    return records;
+}
+
 QString openAmountOf(const QString &fieldValue, bool hasField,
                      const clResMarkDetails::Inputs &inputs)
 {
@@ -250,8 +330,9 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
     clDB *db = clDB::instance();
     if (!db)
         return;
-    // The reservations come as one bound JSON array, each once; each rule
-    // is then a few index lookups per reservation.
+    // The reservations come as one bound JSON array, each once; each
+    // statement then looks a reservation up once, and only reservations that
+    // have a value give a row.
     QSet<int> listed;
     QStringList idTexts;
     for (int id : reservationIds)
@@ -260,64 +341,17 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
             idTexts.append(QString::number(id));
         }
     const QString ids = QLatin1Char('[') + idTexts.join(QLatin1Char(',')) + QLatin1Char(']');
-    const QString recordColumns = withRecords ? QStringLiteral(", netto, dauer, abreise")
-                                                    + costColumns()
-                                              : QString();
-    const QString sql
-        = QStringLiteral("SELECT reservation_id, id_parent,"
-                         " (SELECT IFNULL(wert, '') FROM tresfeldwert"
-                         " WHERE id_reservation=reservation_id"
-                         " AND id_resfeldtyp=10 AND resfeldindex=0),"
-                         " (SELECT IFNULL(wert, '') FROM tresfeldwert"
-                         " WHERE id_reservation=reservation_id"
-                         " AND id_resfeldtyp=1 AND resfeldindex=0),"
-                         // The codes run in the extras' order; an ORDER BY
-                         // beside the aggregate would not order what it
-                         // concatenates. Most reservations have no extras:
-                         // they are spared the sorting.
-                         " CASE WHEN EXISTS (SELECT 1 FROM tzusatz_x_reservation"
-                         " WHERE id_reservation=reservation_id)"
-                         " THEN (SELECT GROUP_CONCAT(kuerzel, '') FROM (SELECT kuerzel"
-                         " FROM tzusatz_x_reservation LEFT JOIN tzusatzleistung"
-                         " ON id_zusatzleistung=zusatzleistung_id"
-                         " WHERE id_reservation=reservation_id ORDER BY pos)) END")
-          + recordColumns
-          + QStringLiteral(" FROM (SELECT value AS shown_id FROM json_each(?))"
-                           " CROSS JOIN treservation ON reservation_id=shown_id");
-    enum { Id, Parent, Amount, Block, Extras, Netto, Dauer, Abreise, ServiceCosts, PaidAmount };
 
     LoadRules rules;
-    QSqlQuery query = db->OpenQuery(sql, {ids}, true);
-    std::vector<Inputs> records;
-    while (query.next()) {
-        const int id = query.value(Id).toInt();
-        const QVariant amount = query.value(Amount);
-        if (!amount.isNull())
-            rules.amounts.insert(id, amount);
-        const QVariant block = query.value(Block);
-        if (!block.isNull())
-            rules.blocks.insert(id, block);
-        rules.extras.insert(id, query.value(Extras));
-        if (!withRecords)
-            continue;
-        Inputs inputs;
-        inputs.reservationId = id;
-        inputs.nettoText = query.value(Netto).toString();
-        inputs.nettoValue = query.value(Netto).toDouble();
-        inputs.nightsValue = query.value(Dauer).toDouble();
-        inputs.nights = query.value(Dauer).toInt();
-        inputs.departureText = query.value(Abreise).toString();
-        inputs.parentId = query.value(Parent).toInt();
-        inputs.serviceCosts = query.value(ServiceCosts).toString();
-        inputs.paidAmount = query.value(PaidAmount).toString();
-        inputs.businessDate = businessDate;
-        records.push_back(inputs);
-    }
+    readFieldValues(db, ids, rules);
+    readExtrasCodes(db, ids, rules);
     rules.blockTitles = keyedValues(
         db, QStringLiteral("SELECT online_block_id, titel FROM tonline_block"), {});
     rules.loaded = true;
     loadRules() = rules;
-    for (const Inputs &inputs : records) {
+    if (!withRecords)
+        return;
+    for (const Inputs &inputs : readRecords(db, ids, businessDate)) {
         if (clResMarkCache::find(inputs.reservationId))
             continue;
         clResMarkBase values(0, 0, nullptr);

@@ -44,8 +44,8 @@ public:
     // paid_amount; for statements over treservation.
     static QString costColumns();
 
-    // Reads the rules' values for the given reservations with one statement
-    // keyed by reservation; until the next load (or forgetLoad) apply()
+    // Reads the rules' values for the given reservations with a statement
+    // per kind of value, keyed by reservation; until the next load (or forgetLoad) apply()
     // takes them instead of running the statements of one reservation, and
     // gives the same values. withRecords also reads the reservations' own
     // inputs and fills the cache for all of them (for bars that do not

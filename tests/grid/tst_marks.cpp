@@ -248,7 +248,6 @@ void tst_Marks::cacheIsClearedByEveryLoad()
     QVERIFY(first);
     QCOMPARE(first->extrasCodes, QStringLiteral("TWBF"));
     load(false, false);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY2(!first, "a new load releases the last load's details");
     QVERIFY(clResMarkCache::find(5104));
     clResMarkCache::clearAll();
@@ -262,7 +261,6 @@ void tst_Marks::cacheKeepsFirstObject()
     QPointer<clResMarkCache> second = new clResMarkCache;
     clResMarkCache::insert(1, kept);
     clResMarkCache::insert(1, second);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(clResMarkCache::find(1), kept);
     QVERIFY(!second);
     clResMarkCache::clearAll();
