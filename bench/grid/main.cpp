@@ -146,8 +146,17 @@ void addDetails(clDB *db)
         db->ExecSQL(sql, {});
 }
 
-// A table view over plain texts with the grid's rows, columns and spans.
-double bareViewPaintMs(const QString &phase, const ReservationModel &grid, const QSize &size)
+// The grid as the user first sees it, laid out in the given size.
+void setUpGrid(ReservationView &view, ReservationModel &grid, const QSize &size)
+{
+    view.setModel(&grid);
+    view.updateSpans();
+    view.resize(size);
+}
+
+// A table view over plain texts with the grid's rows, columns, spans, row
+// heights, column widths and font, so that both paint the same cells.
+double bareViewPaintMs(const QString &phase, ReservationModel &grid, const QSize &size)
 {
     QStandardItemModel plain(grid.rowCount(), grid.columnCount());
     for (int row = 0; row < grid.rowCount(); ++row)
@@ -155,13 +164,22 @@ double bareViewPaintMs(const QString &phase, const ReservationModel &grid, const
             plain.setData(plain.index(row, column),
                           QTextDocumentFragment::fromHtml(grid.index(row, column).data().toString())
                               .toPlainText());
+    ReservationView shape;
+    setUpGrid(shape, grid, size);
+    QImage laidOut(1, 1, QImage::Format_ARGB32);
+    shape.render(&laidOut);
     return bestMs(phase, [&] {
         QTableView view;
+        view.setFont(shape.font());
         view.setModel(&plain);
         for (const ReservationModel::Span &span : grid.buildSpans())
             if (span.length > 1)
                 view.setSpan(span.row, span.column, 1, span.length);
         view.verticalHeader()->hide();
+        view.verticalHeader()->setMinimumSectionSize(1);
+        view.verticalHeader()->setDefaultSectionSize(shape.verticalHeader()->defaultSectionSize());
+        for (int column = 0; column < grid.columnCount(); ++column)
+            view.setColumnWidth(column, shape.columnWidth(column));
         view.resize(size);
         QImage image(size, QImage::Format_ARGB32);
         view.render(&image);
@@ -172,9 +190,7 @@ double gridPaintMs(const QString &phase, ReservationModel &grid, const QSize &si
 {
     return bestMs(phase, [&] {
         ReservationView view;
-        view.setModel(&grid);
-        view.updateSpans();
-        view.resize(size);
+        setUpGrid(view, grid, size);
         QImage image(size, QImage::Format_ARGB32);
         view.render(&image);
     });
