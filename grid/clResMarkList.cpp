@@ -236,20 +236,33 @@ bool clResMarkList::stepRooms(const QDate &from, const QDate &to, int nights, co
                               const QString &showKat, bool zimmerlist,
                               const QDate &businessDate)
 {
-    const QString statement = clResMarkBase::buildQuery(true, showKat, zimmerlist, true, false);
     const QDate end = to.addDays(nights);
     const bool forward = to > from;
     // The nights that come in, read as a load of just those nights reads
     // them; a load starts a room's bar on the first shown night, so the
-    // bars that now begin before it are read again for that night.
+    // bars that now begin before it are read again for that night, in the
+    // same statement: the whole run over the persons is the larger part of
+    // its cost. Nights that meet would merge into one bar: that is a load.
     const QDate inFirst = forward ? from.addDays(nights) : to;
     const int inNights = int(qAbs(from.daysTo(to)));
-    Marks added = read(statement, clResMarkBase::queryValues(true, clDay(inFirst), inNights), rows,
-                       true, businessDate);
+    if (forward && inFirst == to.addDays(1))
+        return false;
+    const QString ids = idListText(showKat);
+    Marks added;
     Marks heads;
-    if (forward)
-        heads = read(statement, clResMarkBase::queryValues(true, clDay(to), 1), rows, true,
+    if (forward) {
+        const auto key = [](const QDate &date) { return dateKeyText(date).toInt(); };
+        Marks both = read(
+            clResMarkRoom::buildQuery(ids, zimmerlist, true),
+            {key(end), key(to), key(end), key(inFirst), key(inFirst), key(to), key(to.addDays(1))},
+            rows, true, businessDate);
+        for (auto &mark : both)
+            (mark->arrivalDate() == to ? heads : added).push_back(std::move(mark));
+    } else {
+        added = read(clResMarkRoom::buildQuery(ids, zimmerlist),
+                     clResMarkBase::queryValues(true, clDay(inFirst), inNights), rows, true,
                      businessDate);
+    }
 
     // Every bar that now begins before the first night takes the place of
     // the head read for it, which must hold the same reservations.

@@ -19,7 +19,8 @@ QString singleValue(const clMarkRow &columns, clMarkRow::Column column, const QS
 }
 } // namespace
 
-QString clResMarkRoom::buildQuery(const QString &filterIds, bool filterIdsAreRooms)
+QString clResMarkRoom::buildQuery(const QString &filterIds, bool filterIdsAreRooms,
+                                  bool withSingleNight)
 {
     QString sql = QStringLiteral(
         "SELECT reservation_id "
@@ -53,7 +54,10 @@ QString clResMarkRoom::buildQuery(const QString &filterIds, bool filterIdsAreRoo
         " LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
         " LEFT JOIN tgast ON resgast_id=gast_id"
         " LEFT JOIN tagent ON id_agent=agent_id"
-        " WHERE datum<? and datum>=?");
+        " WHERE ");
+    sql += withSingleNight ? QStringLiteral("((datum<? and datum>=? and personen.abreise>?)"
+                                            " OR (datum=? and personen.ankunft<?))")
+                           : QStringLiteral("datum<? and datum>=?");
     if (!filterIds.isEmpty())
         sql += (filterIdsAreRooms ? QStringLiteral("    AND id_zimmer in (")
                                   : QStringLiteral("    AND id_preiskat in ("))

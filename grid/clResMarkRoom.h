@@ -16,8 +16,13 @@ public:
     using clResMarkBase::clResMarkBase;
 
     // One row per room and shown day; binds the day after the last night and
-    // the first night, twice.
-    static QString buildQuery(const QString &filterIds, bool filterIdsAreRooms);
+    // the first night, twice. withSingleNight reads one more night apart from
+    // the range, each as a statement of its own nights alone would read it:
+    // binds the day after the last night and the single night, the day after
+    // the last night, the range's first night twice, then the single night
+    // and the day after it.
+    static QString buildQuery(const QString &filterIds, bool filterIdsAreRooms,
+                              bool withSingleNight = false);
     static clResMarkRoom *fromQuery(const clMarkRow &columns, const clBed *row,
                                     const QDate &businessDate);
     // The key of a room-day: unique for every bed and day, over any view.
