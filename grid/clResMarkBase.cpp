@@ -183,14 +183,14 @@ bool clResMarkBase::isReminderDue(const QString &reminder, const QDate &business
     return due.isValid() && due <= businessDate;
 }
 
-QDateTime clResMarkBase::localMidnight(const QString &dateKey)
+QDateTime clResMarkBase::localMidnight(int dateKey)
 {
     // Local time asks the time zone each time; a load has few distinct days
     // and many bars, and only the GUI thread builds bars.
-    static QHash<QString, QDateTime> midnights;
+    static QHash<int, QDateTime> midnights;
     auto it = midnights.constFind(dateKey);
     if (it == midnights.cend())
         it = midnights.insert(
-            dateKey, QDateTime(dateFromKeyText(dateKey), QTime(0, 0)));
+            dateKey, QDateTime(dateFromKeyText(QString::number(dateKey)), QTime(0, 0)));
     return *it;
 }

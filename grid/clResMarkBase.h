@@ -88,7 +88,7 @@ protected:
     // The reminder date has been reached: not empty, not "0", on or before
     // the business date.
     static bool isReminderDue(const QString &reminder, const QDate &businessDate);
-    static QDateTime localMidnight(const QString &dateKey);
+    static QDateTime localMidnight(int dateKey);
 
     clMarkKey m_key;
     QString m_agentCode;

@@ -65,8 +65,11 @@ public:
     static int roomCount(int reservationId);
     static int groupRoomCount(int parentId);
 
-private:
+    // The values from the cache when it holds the reservation; a bar that
+    // finds them there needs no inputs worked out.
     static bool fromCache(clResMarkBase &mark, int reservationId);
+
+private:
     static void compute(clResMarkBase &mark, const Inputs &inputs);
     static void store(int reservationId, const clResMarkBase &mark);
 };

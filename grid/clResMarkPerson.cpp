@@ -60,8 +60,8 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     mark->m_gender = columns.number(clMarkRow::Geschlecht);
     mark->m_guestName = columns.text(clMarkRow::Name) + QLatin1Char(' ')
                         + columns.text(clMarkRow::Vorname);
-    mark->m_arrivalText = columns.text(clMarkRow::Ankunft);
-    mark->m_arrival = localMidnight(mark->m_arrivalText);
+    mark->m_arrivalKey = columns.number(clMarkRow::Ankunft);
+    mark->m_arrival = localMidnight(mark->m_arrivalKey);
     mark->m_nights = columns.number(clMarkRow::Dauer);
     mark->m_nightsValue = columns.value(clMarkRow::Dauer).toDouble();
     mark->m_remark = columns.text(clMarkRow::Bemerkung);
@@ -72,30 +72,33 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     mark->m_agentId = columns.number(clMarkRow::AgentId);
     mark->m_price = columns.text(clMarkRow::Preis);
     mark->m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
-    mark->m_nettoText = columns.text(clMarkRow::Netto);
-    mark->m_nettoValue = columns.value(clMarkRow::Netto).toDouble();
-    mark->m_serviceCosts = columns.text(clMarkRow::ServiceCosts);
-    mark->m_paidAmount = columns.text(clMarkRow::PaidAmount);
-    mark->m_departureText = columns.text(clMarkRow::Abreise);
+    mark->m_netto = columns.value(clMarkRow::Netto);
+    mark->m_nettoValue = mark->m_netto.toDouble();
+    mark->m_serviceCosts = columns.value(clMarkRow::ServiceCosts);
+    mark->m_paidAmount = columns.value(clMarkRow::PaidAmount);
+    mark->m_departure = columns.value(clMarkRow::Abreise);
+    mark->m_departureKey = mark->m_departure.toInt();
     return mark;
 }
 
 bool clResMarkPerson::overlaps(int first, int end) const
 {
-    return m_arrivalText.toInt() < end && m_departureText.toInt() > first;
+    return m_arrivalKey < end && m_departureKey > first;
 }
 
 void clResMarkPerson::loadDetails()
 {
+    if (clResMarkDetails::fromCache(*this, m_reservationId))
+        return;
     clResMarkDetails::Inputs inputs;
     inputs.reservationId = m_reservationId;
-    inputs.nettoText = m_nettoText;
+    inputs.nettoText = m_netto.toString();
     inputs.nettoValue = m_nettoValue;
-    inputs.serviceCosts = m_serviceCosts;
-    inputs.paidAmount = m_paidAmount;
+    inputs.serviceCosts = m_serviceCosts.toString();
+    inputs.paidAmount = m_paidAmount.toString();
     inputs.nightsValue = m_nightsValue;
     inputs.nights = m_nights;
-    inputs.departureText = m_departureText;
+    inputs.departureText = m_departure.toString();
     inputs.businessDate = m_businessDate;
     inputs.parentId = m_parentId;
     clResMarkDetails::apply(*this, inputs);

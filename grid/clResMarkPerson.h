@@ -2,6 +2,8 @@
 
 #include "clResMarkBase.h"
 
+#include <QVariant>
+
 // A bar of the bed view: one person of a reservation in its bed row over the
 // nights of the stay.
 class clResMarkPerson : public clResMarkBase
@@ -24,12 +26,15 @@ public:
     bool overlaps(int first, int end) const override;
 
 private:
-    QString m_nettoText;
+    // As the statement gave them: most bars take their reservation's details
+    // from the cache and never need them as texts.
+    QVariant m_netto;
     double m_nettoValue = 0;
-    QString m_serviceCosts;
-    QString m_paidAmount;
-    QString m_arrivalText;
-    QString m_departureText;
+    QVariant m_serviceCosts;
+    QVariant m_paidAmount;
+    QVariant m_departure;
+    int m_arrivalKey = 0;
+    int m_departureKey = 0;
     QDate m_businessDate;
     double m_nightsValue = 0;
 };

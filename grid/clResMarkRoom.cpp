@@ -73,8 +73,7 @@ clMarkKey clResMarkRoom::keyOf(int bedId, const QDate &day)
 clResMarkRoom *clResMarkRoom::fromQuery(const clMarkRow &columns, const clBed *row,
                                         const QDate &businessDate)
 {
-    const QString day = columns.text(clMarkRow::StartDatum);
-    const QDateTime arrival = localMidnight(day);
+    const QDateTime arrival = localMidnight(columns.number(clMarkRow::StartDatum));
     auto *mark = new clResMarkRoom(keyOf(columns.number(clMarkRow::BettId),
                                          arrival.date()),
                                    columns.number(clMarkRow::PersonId), row);
