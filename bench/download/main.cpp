@@ -42,6 +42,15 @@ qint64 replicaRows(clDB *db)
     return rows;
 }
 
+// The replica as before the station's first download: its own tables only,
+// without the space the dropped tables leave in the file.
+void clearReplica(clDB *db)
+{
+    for (const QString &table : server::ReplicaDump::tableNames())
+        db->ExecSQL(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+    db->ExecSQL(QStringLiteral("VACUUM"));
+}
+
 // The chunks of one download joined into a single transaction.
 QString wholeScript(const QString &hostelFile)
 {
@@ -108,6 +117,7 @@ int main(int argc, char **argv)
     }
     double downloadSeconds = -1;
     for (int i = 0; i < rounds; ++i) {
+        clearReplica(link.db());
         QElapsedTimer clock;
         clock.start();
         link.db()->Get_Dump(false);
