@@ -64,8 +64,7 @@ clDict clServerFormat::parseRecordReply(const QString &text)
     reply.insert(QStringLiteral("rawData"), text);
     // The records are read in place: a dump reply is large, and only the
     // keys and values themselves are copied out of it.
-    const QString trimmed = text.trimmed();
-    const QVector<QStringRef> records = trimmed.splitRef(recordSeparator);
+    const QVector<QStringRef> records = QStringRef(&text).trimmed().split(recordSeparator);
     for (const QStringRef &record : records) {
         const int first = record.indexOf(valueSeparator);
         if (first < 0)
