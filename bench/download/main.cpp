@@ -1,12 +1,14 @@
 // Download benchmark: a large hostel on the local booking server, downloaded
 // through the station's own code (clDB::Get_Dump) into a fresh replica, set
 // beside the time the sqlite3 shell needs for the same SQL script in one
-// transaction. Run by hand, see README.md.
+// transaction. The server program serves the download from a process of its
+// own, as from a server machine. Run by hand, see README.md.
 
 #include "BookingServer.h"
 #include "DbConnection.h"
 #include "LargeHostelServer.h"
 #include "ReplicaDump.h"
+#include "ServerProcess.h"
 #include "SqlHelper.h"
 #include "clDB.h"
 #include "clNetLink.h"
@@ -109,6 +111,11 @@ int main(int argc, char **argv)
     if (!hostel.start())
         return 1;
     server::BookingServer &server = hostel.server();
+    // The program takes over the folder and the port the station knows.
+    server.stop();
+    ServerProcess program;
+    if (!program.start(server.context().config().dataDir, server.port()))
+        return 1;
     clNetLink &link = hostel.station();
     link.remote()->SetOnline();
     if (!link.remote()->IsOnline(0)) {
@@ -131,7 +138,6 @@ int main(int argc, char **argv)
     QTemporaryDir shellFolder;
     const double shellSeconds =
         bestSqliteSeconds(shellFolder.path(), wholeScript(server.context().database().hostelPath(LargeHostelServer::hostelId)));
-    server.stop();
 
     out() << QStringLiteral("rows: %1 (download %2)\n").arg(rows).arg(complete ? "complete" : "INCOMPLETE");
     out() << QStringLiteral("best of %1 rounds each\n").arg(rounds);

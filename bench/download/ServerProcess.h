@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// The booking server program (selvarin-server, beside the benchmark) on a
+// data folder, in a process of its own as on a real server machine: its
+// work does not share the station's memory and locks. Stopped with the
+// object.
+class ServerProcess
+{
+public:
+    ~ServerProcess();
+
+    // Starts it on the port and waits until it listens; false, with the
+    // reason told on the console, when it did not.
+    bool start(const QString &dataFolder, int port);
+
+private:
+    QProcess m_process;
+};
