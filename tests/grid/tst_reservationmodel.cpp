@@ -384,7 +384,8 @@ void tst_ReservationModel::stepShowsWhatALoadShows_data()
     QTest::addColumn<bool>("roomView");
     QTest::addColumn<int>("shift");
     for (bool roomView : {false, true})
-        for (int shift : {1, 2, -1, -3, 5, -4}) {
+        // The last: the one new night meets the new first night.
+        for (int shift : {1, 2, -1, -3, 5, -4, clGridFixture::ViewNights - 1}) {
             const QByteArray name = QByteArray(roomView ? "room view " : "bed view ")
                                     + QByteArray::number(shift);
             QTest::newRow(name.constData()) << roomView << shift;
