@@ -94,6 +94,18 @@ int clPrint::pruneOutputFiles(const QString &folder, const QString &extension)
     return count;
 }
 
+// The hostel's language entry of the program's language, as the daily lists
+// choose theirs; none when the hostel has no such language.
+QVariant clPrint::stationLanguage(clDB &db)
+{
+    QString language = moCommon::instance()->language();
+    if (language.isEmpty())
+        language = QStringLiteral("en");
+    return db.QueryValue(QStringLiteral("SELECT sprache_id FROM tsprache WHERE sprache_id IN (1,2,3) AND abk=? "
+                                        "ORDER BY bezeichnung DESC LIMIT 1"),
+                         {language});
+}
+
 bool clPrint::documentText(const clDict &reply, QString &text)
 {
     if (reply.value(QStringLiteral("res")).toString() != QLatin1String("ok")
@@ -128,6 +140,9 @@ void clPrint::PrintConfirmation(int reservationNumber, int kind, int onlineBlock
     request.insert(QStringLiteral("aktion_bez"), actionText);
     request.insert(QStringLiteral("online_block_id"), onlineBlockId);
     request.insert(QStringLiteral("alte_ankunft"), formerArrival);
+    const QVariant language = stationLanguage(*db);
+    if (language.isValid())
+        request.insert(QStringLiteral("sprache"), language);
     if (kind == OutputClipboard) {
         QString text;
         if (documentText(db->m_pRemoteDB->SendRequest(endpoint, request, false, true), text))

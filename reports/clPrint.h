@@ -6,10 +6,12 @@
 #include <QString>
 
 class QComboBox;
+class clDB;
 
 // Booking confirmations: fetches a reservation's confirmation from the
-// server ("getconfirmation.php") and opens it as PDF, copies it to the
-// clipboard, opens it as HTML in the browser or prints the PDF silently.
+// server ("getconfirmation.php") in the station's language and opens it as
+// PDF, copies it to the clipboard, opens it as HTML in the browser or prints
+// the PDF silently.
 // Holds no state; the update thread keeps one for its online bookings.
 class clPrint : public QObject
 {
@@ -50,6 +52,7 @@ public:
     static bool holdsDocument(const QString &path, const QString &extension);
 
 private:
+    static QVariant stationLanguage(clDB &db);
     static bool documentText(const clDict &reply, QString &text);
     void deliverHtml(const clDict &request, const QString &folder);
     void deliverPdf(const clDict &request, const QString &folder, int kind);

@@ -1,6 +1,8 @@
 #include "DailyListTable.h"
 
 #include "MoneyText.h"
+#include "PrintedForm.h"
+#include "ReservationAmounts.h"
 #include "SqlHelper.h"
 
 #include <QDate>
@@ -10,20 +12,9 @@
 namespace server {
 
 namespace {
-QString text(bool german, const char *de, const char *en)
-{
-    return QString::fromUtf8(german ? de : en);
-}
-
 int dayNumber(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyyMMdd")).toInt();
-}
-
-QString dayText(const QVariant &yyyymmdd)
-{
-    return QDate::fromString(yyyymmdd.toString(), QStringLiteral("yyyyMMdd"))
-        .toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 QString guestName(const QSqlQuery &query, int nameColumn)
@@ -37,30 +28,35 @@ bool ticked(const FormBody &form, const QString &key)
 {
     return form.value(key) == QLatin1String("1");
 }
+
+QDate requestedDay(const FormBody &form)
+{
+    return QDate::fromString(form.value(QStringLiteral("startdatum")), QStringLiteral("dd.MM.yyyy"));
+}
 } // namespace
 
 DailyListTable DailyListTable::build(const QSqlDatabase &db, const FormBody &form)
 {
-    const bool german = form.value(QStringLiteral("sprache")) == QLatin1String("1");
+    const PrintedForm printed(form.value(QStringLiteral("sprache")) == QLatin1String("1"));
+    const int decimals = ReservationAmounts::moneyDecimals(db);
     DailyListTable table;
     switch (form.value(QStringLiteral("report")).toInt()) {
     case 8:
-        table = arrivals(db, form, german);
+        table = arrivals(db, form, printed, decimals);
         break;
     case 9:
-        table = beds(db, form, german);
+        table = beds(db, form, printed);
         break;
     case 10:
-        table = payments(db, form, german);
+        table = payments(db, form, printed);
         break;
     default:
         return table;
     }
     table.singleLine = ticked(form, QStringLiteral("singleLine"));
     table.hostel = SqlHelper::value(db, QStringLiteral("SELECT name FROM thostel LIMIT 1")).toString();
-    table.decimals = MoneyText::decimalsOf(
-        SqlHelper::value(db, QStringLiteral("SELECT wert FROM tkonfig WHERE id_feld=27 LIMIT 1")).toString());
-    table.totalLabel = text(german, "Summe", "Total");
+    table.decimals = decimals;
+    table.totalLabel = printed.text("Summe", "Total");
     table.showAmounts();
     return table;
 }
@@ -96,31 +92,36 @@ QStringList DailyListTable::totals() const
     return line;
 }
 
-DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &form, bool german)
+// Each reservation with its whole price (beds and extras), what is paid on
+// it and what is still open.
+DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &form,
+                                        const PrintedForm &printed, int decimals)
 {
-    const QDate day = QDate::fromString(form.value(QStringLiteral("startdatum")),
-                                        QStringLiteral("dd.MM.yyyy"));
+    const QDate day = requestedDay(form);
     DailyListTable table;
-    table.title = text(german, "Ankunftsliste ", "Arrival list ") + day.toString(QStringLiteral("dd.MM.yyyy"));
-    table.header = german ? QStringList{"Res.-Nr.", "Gast", "Ankunftszeit", "Nächte", "Abreise",
-                                        "Personen", "Betrag", "Bezahlt", "Bemerkung"}
-                          : QStringList{"Res. no.", "Guest", "Arrival time", "Nights", "Departure",
-                                        "Persons", "Amount", "Paid", "Remark"};
-    table.amountColumns = {6};
+    table.title = printed.text("Ankunftsliste ", "Arrival list ") + printed.date(day);
+    table.header = printed.isGerman()
+                       ? QStringList{"Res.-Nr.", "Gast", "Ankunftszeit", "Nächte", "Abreise", "Personen",
+                                     "Total", "Bezahlt", "Offen", "Bemerkung"}
+                       : QStringList{"Res. no.", "Guest", "Arrival time", "Nights", "Departure", "Persons",
+                                     "Total", "Paid", "Due", "Remark"};
+    table.amountColumns = {6, 7, 8};
     QSqlQuery query = SqlHelper::run(
         db, QStringLiteral("SELECT r.res_nr, g.name, g.vorname, r.ankunftszeit, r.dauer, r.abreise, "
                            "(SELECT COUNT(*) FROM tperson p WHERE p.id_reservation = r.reservation_id "
-                           "AND p.geschlecht <> 3), r.netto, r.bezahlt, r.bemerkung "
+                           "AND p.geschlecht <> 3), r.reservation_id, r.bemerkung "
                            "FROM treservation r LEFT JOIN tgast g ON g.gast_id = r.id_gast "
                            "WHERE r.ankunft = ? AND r.status <> 5 ORDER BY g.name, g.vorname, r.res_nr"),
         {dayNumber(day)});
     while (query.next()) {
+        const ReservationAmounts amounts = ReservationAmounts::of(db, query.value(7).toLongLong(), decimals);
         table.rows << QStringList{query.value(0).toString(), guestName(query, 1),
-                                  query.value(3).toString(), query.value(4).toString(),
-                                  dayText(query.value(5)), query.value(6).toString(),
-                                  query.value(7).toString(),
-                                  query.value(8).toInt() ? text(german, "ja", "yes") : QString(),
-                                  query.value(9).toString()};
+                                  printed.time(query.value(3).toString()), query.value(4).toString(),
+                                  printed.dateOfKey(query.value(5)), query.value(6).toString(),
+                                  MoneyText::fromUnits(amounts.total(), decimals),
+                                  MoneyText::fromUnits(amounts.paid, decimals),
+                                  MoneyText::fromUnits(amounts.open(), decimals),
+                                  query.value(8).toString()};
     }
     return table;
 }
@@ -128,14 +129,14 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
 // Every bed taken the night of the day, and every bed left that day, with
 // what happens in it: arrival, departure, stay, or a stay moved from
 // another bed.
-DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form, bool german)
+DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form, const PrintedForm &printed)
 {
-    const QDate day = QDate::fromString(form.value(QStringLiteral("startdatum")),
-                                        QStringLiteral("dd.MM.yyyy"));
+    const QDate day = requestedDay(form);
     DailyListTable table;
-    table.title = text(german, "Bettenliste ", "Bed list ") + day.toString(QStringLiteral("dd.MM.yyyy"));
-    table.header = german ? QStringList{"Zimmer", "Bett", "Res.-Nr.", "Gast", "Ankunft", "Abreise", "Bewegung"}
-                          : QStringList{"Room", "Bed", "Res. no.", "Guest", "Arrival", "Departure", "Movement"};
+    table.title = printed.text("Bettenliste ", "Bed list ") + printed.date(day);
+    table.header = printed.isGerman()
+                       ? QStringList{"Zimmer", "Bett", "Res.-Nr.", "Gast", "Ankunft", "Abreise", "Bewegung"}
+                       : QStringList{"Room", "Bed", "Res. no.", "Guest", "Arrival", "Departure", "Movement"};
     const int today = dayNumber(day);
     const int yesterday = dayNumber(day.addDays(-1));
     QSqlQuery query = SqlHelper::run(
@@ -172,18 +173,22 @@ DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form
         }
         table.rows << QStringList{query.value(0).toString(), query.value(1).toString(),
                                   query.value(2).toString(), guestName(query, 3),
-                                  dayText(query.value(5)), dayText(query.value(6)), movement};
+                                  printed.dateOfKey(query.value(5)), printed.dateOfKey(query.value(6)),
+                                  movement};
     }
     return table;
 }
 
-DailyListTable DailyListTable::payments(const QSqlDatabase &db, const FormBody &form, bool german)
+DailyListTable DailyListTable::payments(const QSqlDatabase &db, const FormBody &form,
+                                        const PrintedForm &printed)
 {
     DailyListTable table;
-    table.title = text(german, "Zahlungen ", "Payments ") + form.value(QStringLiteral("string_startzeit"))
-                  + QStringLiteral(" - ") + form.value(QStringLiteral("string_endzeit"));
-    table.header = german ? QStringList{"Zeit", "Res.-Nr.", "Gast", "Zahlungsart", "Betrag", "Text"}
-                          : QStringList{"Time", "Res. no.", "Guest", "Payment type", "Amount", "Text"};
+    table.title = printed.text("Zahlungen ", "Payments ")
+                  + printed.momentOfText(form.value(QStringLiteral("string_startzeit"))) + QStringLiteral(" - ")
+                  + printed.momentOfText(form.value(QStringLiteral("string_endzeit")));
+    table.header = printed.isGerman()
+                       ? QStringList{"Zeit", "Res.-Nr.", "Gast", "Zahlungsart", "Betrag", "Text"}
+                       : QStringList{"Time", "Res. no.", "Guest", "Payment type", "Amount", "Text"};
     table.amountColumns = {4};
     QSqlQuery query = SqlHelper::run(
         db, QStringLiteral("SELECT z.datum, r.res_nr, g.name, g.vorname, a.bezeichnung, z.betrag, z.text "
@@ -194,8 +199,7 @@ DailyListTable DailyListTable::payments(const QSqlDatabase &db, const FormBody &
         {form.value(QStringLiteral("startzeit")).toLongLong(),
          form.value(QStringLiteral("endzeit")).toLongLong()});
     while (query.next()) {
-        table.rows << QStringList{QDateTime::fromSecsSinceEpoch(query.value(0).toLongLong())
-                                      .toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+        table.rows << QStringList{printed.moment(QDateTime::fromSecsSinceEpoch(query.value(0).toLongLong())),
                                   query.value(1).toString(), guestName(query, 2),
                                   query.value(4).toString(), query.value(5).toString(),
                                   query.value(6).toString()};

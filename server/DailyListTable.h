@@ -9,6 +9,8 @@
 
 namespace server {
 
+class PrintedForm;
+
 // One of the daily lists a station asks for (8 arrivals, 9 beds, 10
 // payments) as a titled table, read from the hostel's data with the request's
 // options; the spreadsheet and the PDF are both drawn from it.
@@ -37,9 +39,10 @@ struct DailyListTable
 private:
     void showAmounts();
 
-    static DailyListTable arrivals(const QSqlDatabase &db, const FormBody &form, bool german);
-    static DailyListTable beds(const QSqlDatabase &db, const FormBody &form, bool german);
-    static DailyListTable payments(const QSqlDatabase &db, const FormBody &form, bool german);
+    static DailyListTable arrivals(const QSqlDatabase &db, const FormBody &form, const PrintedForm &printed,
+                                   int decimals);
+    static DailyListTable beds(const QSqlDatabase &db, const FormBody &form, const PrintedForm &printed);
+    static DailyListTable payments(const QSqlDatabase &db, const FormBody &form, const PrintedForm &printed);
 };
 
 } // namespace server

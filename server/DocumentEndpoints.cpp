@@ -3,12 +3,14 @@
 #include "DailyListTable.h"
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
+#include "MoneyText.h"
+#include "PrintedForm.h"
+#include "ReservationAmounts.h"
 #include "ServerContext.h"
 #include "SimplePdf.h"
 #include "SqlHelper.h"
 #include "XlsxDocument.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,12 +20,6 @@
 namespace server {
 
 namespace {
-QString dateText(qint64 yyyymmdd)
-{
-    const QDate date = QDate::fromString(QString::number(yyyymmdd), QStringLiteral("yyyyMMdd"));
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
-
 QString htmlEscaped(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -137,12 +133,13 @@ RecordReply DocumentEndpoints::dailyList(const EndpointCall &call, bool spreadsh
     return RecordReply::document(workbook);
 }
 
-// Title first, then the text lines; empty for an unknown reservation.
+// Title first, then the text lines; empty for an unknown reservation. The
+// amounts are the reservation's as its editor shows them.
 QStringList DocumentEndpoints::confirmationLines(const QSqlDatabase &db, int resNr,
                                                  const EndpointCall &call)
 {
     QSqlQuery res = SqlHelper::run(
-        db, QStringLiteral("SELECT r.res_nr, r.ankunft, r.abreise, r.dauer, r.netto, r.status, "
+        db, QStringLiteral("SELECT r.res_nr, r.ankunft, r.abreise, r.dauer, r.ankunftszeit, r.reservation_id, "
                            "g.vorname, g.name, (SELECT COUNT(*) FROM tperson p "
                            "WHERE p.id_reservation = r.reservation_id) AS persons "
                            "FROM treservation r LEFT JOIN tgast g ON g.gast_id = r.id_gast "
@@ -150,6 +147,7 @@ QStringList DocumentEndpoints::confirmationLines(const QSqlDatabase &db, int res
         {resNr});
     if (!res.next())
         return {};
+    const PrintedForm printed(call.form.value(QStringLiteral("sprache")) == QLatin1String("1"));
     const QString hostel =
         SqlHelper::value(db, QStringLiteral("SELECT name FROM thostel LIMIT 1")).toString();
     const QString block = SqlHelper::value(db, QStringLiteral("SELECT titel FROM tonline_block "
@@ -158,20 +156,45 @@ QStringList DocumentEndpoints::confirmationLines(const QSqlDatabase &db, int res
                               .toString()
                               .section(QStringLiteral("::"), 0, 0);
     QStringList lines;
-    lines << (block.isEmpty() ? QStringLiteral("Booking confirmation") : block);
+    lines << (block.isEmpty() ? printed.text("Buchungsbestätigung", "Booking confirmation") : block);
     lines << hostel;
     const QString action = call.form.value(QStringLiteral("aktion_bez"));
     if (!action.isEmpty())
         lines << action;
-    lines << QStringLiteral("Reservation %1").arg(res.value(0).toString());
-    lines << QStringLiteral("Guest: %1 %2").arg(res.value(6).toString(), res.value(7).toString()).trimmed();
-    lines << QStringLiteral("Arrival: %1").arg(dateText(res.value(1).toLongLong()));
-    lines << QStringLiteral("Departure: %1").arg(dateText(res.value(2).toLongLong()));
-    lines << QStringLiteral("Nights: %1, persons: %2").arg(res.value(3).toString(), res.value(8).toString());
-    lines << QStringLiteral("Total: %1").arg(res.value(4).toString());
+    lines << printed.text("Reservierung ", "Reservation ") + res.value(0).toString();
+    lines << (printed.text("Gast: ", "Guest: ") + res.value(6).toString() + QLatin1Char(' ')
+              + res.value(7).toString())
+                 .trimmed();
+    lines << (printed.text("Ankunft: ", "Arrival: ") + printed.dateOfKey(res.value(1)) + QLatin1Char(' ')
+              + printed.time(res.value(4).toString()))
+                 .trimmed();
+    lines << printed.text("Abreise: ", "Departure: ") + printed.dateOfKey(res.value(2));
+    lines << printed.text("Nächte: %1, Personen: %2", "Nights: %1, persons: %2")
+                 .arg(res.value(3).toString(), res.value(8).toString());
+    lines << amountLines(db, res.value(5).toLongLong(), printed);
     const QString formerArrival = call.form.value(QStringLiteral("alte_ankunft"));
-    if (!formerArrival.isEmpty())
-        lines << QStringLiteral("Former arrival: %1").arg(formerArrival);
+    if (!formerArrival.isEmpty()) {
+        const QString shown = printed.dateOfKey(formerArrival);
+        lines << printed.text("Frühere Ankunft: ", "Former arrival: ") + (shown.isEmpty() ? formerArrival : shown);
+    }
+    return lines;
+}
+
+// Beds, extras when there are any, the whole, what is paid and what is due.
+QStringList DocumentEndpoints::amountLines(const QSqlDatabase &db, qint64 reservationId,
+                                           const PrintedForm &printed)
+{
+    const int decimals = ReservationAmounts::moneyDecimals(db);
+    const ReservationAmounts amounts = ReservationAmounts::of(db, reservationId, decimals);
+    const auto line = [decimals](const QString &label, qint64 units) {
+        return label + MoneyText::fromUnits(units, decimals);
+    };
+    QStringList lines{line(printed.text("Netto: ", "Net: "), amounts.beds)};
+    if (amounts.extras != 0)
+        lines << line(printed.text("Zusatz: ", "Additional: "), amounts.extras);
+    lines << line(QStringLiteral("Total: "), amounts.total())
+          << line(printed.text("Bezahlt: ", "Paid: "), amounts.paid)
+          << line(printed.text("Offen: ", "Due: "), amounts.open());
     return lines;
 }
 

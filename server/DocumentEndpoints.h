@@ -9,13 +9,15 @@
 
 namespace server {
 
+class PrintedForm;
 class ServerContext;
 
 // Documents and the program update: "checkupdate.php" (a link only when the
 // data folder holds a newer installer: "installer/version.txt" with its short
 // version and the installer file named in its second line),
 // "getinstaller.php" (the installer itself) and "getconfirmation.php" (a
-// reservation's booking confirmation as HTML, PDF or plain text),
+// reservation's booking confirmation as HTML, PDF or plain text, in German
+// when the station asks with "sprache" 1, else in English),
 // "getexcel.php" and "getreport.php" (a daily list as spreadsheet or PDF).
 class DocumentEndpoints : public EndpointGroup
 {
@@ -34,6 +36,7 @@ private:
     QStringList installerInfo() const;
     static QStringList confirmationLines(const QSqlDatabase &db, int resNr,
                                          const EndpointCall &call);
+    static QStringList amountLines(const QSqlDatabase &db, qint64 reservationId, const PrintedForm &printed);
 
     const ServerContext &m_context;
 };

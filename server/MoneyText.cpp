@@ -51,6 +51,15 @@ QString MoneyText::fromUnits(qint64 units, int decimals)
     return text;
 }
 
+qint64 MoneyText::rescaled(qint64 units, int fromDecimals, int toDecimals)
+{
+    if (toDecimals >= fromDecimals)
+        return units * powerOfTen(toDecimals - fromDecimals);
+    const qint64 scale = powerOfTen(fromDecimals - toDecimals);
+    const qint64 magnitude = (qAbs(units) + scale / 2) / scale;
+    return units < 0 ? -magnitude : magnitude;
+}
+
 QString MoneyText::shown(const QString &amount, int decimals)
 {
     qint64 units = 0;

@@ -16,6 +16,9 @@ public:
     // no plain decimal number.
     static bool toUnits(const QString &amount, int decimals, qint64 &units);
     static QString fromUnits(qint64 units, int decimals);
+    // Units of one number of decimals as units of another, rounded half away
+    // from zero.
+    static qint64 rescaled(qint64 units, int fromDecimals, int toDecimals);
     // The amount as the list shows it, or the text unchanged when it is no amount.
     static QString shown(const QString &amount, int decimals);
 };

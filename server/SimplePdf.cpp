@@ -2,6 +2,9 @@
 
 #include "DailyListTable.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace server {
 
 namespace {
@@ -11,13 +14,15 @@ const int leftMargin = 56;
 const int topLine = 780;
 const int lineStep = 16;
 const int maxLines = 44;
+const int titleFontSize = 16;
+const int titleLineStep = 20;
+const int letterFontSize = 11;
 
 // The table pages are A4 landscape in 8 pt.
 const double tableMargin = 36;
 const double tableFontSize = 8;
 const double tableLineStep = 10;
 const double cellPadding = 4;
-const double widestColumn = 190;
 
 // Advance widths of Helvetica and Helvetica-Bold for the printable ASCII
 // characters, in thousandths of the font size (the fonts' published metrics).
@@ -47,29 +52,170 @@ int charWidth(QChar c, bool bold)
     return (bold ? helveticaBold : helvetica)[code - 32];
 }
 
-// The longest start of the text that fits the width, broken after a blank
-// where one is.
-int fittingLength(const QString &text, double width)
+// Text widths are whole thousandths of the font size, summed without
+// rounding: a text fits a width exactly when its sum is not larger, so a
+// column sized to its widest text holds that text on one line.
+int units(const QString &text, bool bold)
 {
-    double used = 0;
+    int width = 0;
+    for (const QChar c : text)
+        width += charWidth(c, bold);
+    return width;
+}
+
+int unitsOfPoints(double points, double fontSize)
+{
+    return int(points * 1000 / fontSize);
+}
+
+double pointsOf(int width, double fontSize)
+{
+    return width * fontSize / 1000.0;
+}
+
+// Line ends and runs of blanks print as one blank.
+QStringList wordsOf(const QString &text)
+{
+    const QString printed = text.simplified();
+    return printed.isEmpty() ? QStringList() : printed.split(QLatin1Char(' '));
+}
+
+// The longest start of the text that fits the width, at least one character.
+int fittingLength(const QString &text, int width, bool bold)
+{
+    int used = 0;
     int length = 0;
-    int lastBlank = -1;
     while (length < text.size()) {
-        used += charWidth(text.at(length), false) * tableFontSize / 1000.0;
+        used += charWidth(text.at(length), bold);
         if (used > width)
             break;
-        if (text.at(length) == QLatin1Char(' '))
-            lastBlank = length;
         ++length;
     }
-    if (length == text.size() || length == 0)
-        return qMax(1, length);
-    return lastBlank > 0 ? lastBlank + 1 : length;
+    return qMax(1, length);
+}
+
+// As many whole words on each line as fit the width; only a word wider than
+// the width is broken between its characters.
+QStringList wrapped(const QString &text, int width, bool bold)
+{
+    const int blank = charWidth(QLatin1Char(' '), bold);
+    QStringList lines;
+    QString line;
+    int used = 0;
+    for (QString word : wordsOf(text)) {
+        int wordWidth = units(word, bold);
+        if (!line.isEmpty() && used + blank + wordWidth <= width) {
+            line += QLatin1Char(' ') + word;
+            used += blank + wordWidth;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        while (wordWidth > width && word.size() > 1) {
+            const int length = fittingLength(word, width, bold);
+            lines << word.left(length);
+            word = word.mid(length);
+            wordWidth = units(word, bold);
+        }
+        line = word;
+        used = wordWidth;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.isEmpty() ? QStringList{QString()} : lines;
+}
+
+// What a column asks of the page: the width of its widest text on one line
+// and of its widest word, which it never gets less of while the page has it.
+struct ColumnNeed
+{
+    int whole = 0;
+    int word = 0;
+
+    void take(const QString &text, bool bold)
+    {
+        whole = qMax(whole, units(text.simplified(), bold));
+        for (const QString &part : wordsOf(text))
+            word = qMax(word, units(part, bold));
+    }
+};
+
+QVector<ColumnNeed> columnNeeds(const DailyListTable &table)
+{
+    const QStringList totals = table.totals();
+    QVector<ColumnNeed> needs(table.header.size());
+    for (int column = 0; column < needs.size(); ++column) {
+        needs[column].take(table.header.at(column), true);
+        for (const QStringList &row : table.rows)
+            needs[column].take(column < row.size() ? row.at(column) : QString(), false);
+        needs[column].take(column < totals.size() ? totals.at(column) : QString(), true);
+    }
+    return needs;
+}
+
+// Each column between its lower and upper width, all cut at the same
+// level, the highest that the room holds; the units that are left over
+// widen the cut columns by one each.
+QVector<int> levelled(const QVector<int> &lower, const QVector<int> &upper, int room)
+{
+    const auto widthsAt = [&](int level) {
+        QVector<int> widths;
+        for (int column = 0; column < lower.size(); ++column)
+            widths << qMax(lower.at(column), qMin(upper.at(column), level));
+        return widths;
+    };
+    const auto sum = [](const QVector<int> &widths) { return std::accumulate(widths.cbegin(), widths.cend(), qint64(0)); };
+    int low = 0;
+    int high = *std::max_element(upper.cbegin(), upper.cend());
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (sum(widthsAt(middle)) <= room)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    QVector<int> widths = widthsAt(low);
+    qint64 left = room - sum(widths);
+    for (int column = 0; column < widths.size() && left > 0; ++column) {
+        if (widths.at(column) < upper.at(column)) {
+            ++widths[column];
+            --left;
+        }
+    }
+    return widths;
+}
+
+// The table fills the room. When the room holds every column's widest text,
+// each column gets it and a share of the rest in proportion to it.
+// Otherwise the columns with the longest texts are cut alike, each never
+// below its widest word, so that only text that cannot fit wraps; and when
+// not even the words fit, only the longest texts are cut, words and all.
+QVector<int> columnWidths(const DailyListTable &table, int room)
+{
+    const QVector<ColumnNeed> needs = columnNeeds(table);
+    QVector<int> whole;
+    QVector<int> word;
+    for (const ColumnNeed &need : needs) {
+        whole << need.whole;
+        word << need.word;
+    }
+    const qint64 wholeSum = std::accumulate(whole.cbegin(), whole.cend(), qint64(0));
+    const qint64 wordSum = std::accumulate(word.cbegin(), word.cend(), qint64(0));
+    if (needs.isEmpty())
+        return {};
+    if (wordSum > room)
+        return levelled(QVector<int>(needs.size()), whole, room);
+    if (wholeSum > room)
+        return levelled(word, whole, room);
+    QVector<int> widths;
+    for (int width : qAsConst(whole))
+        widths << int(width + (room - wholeSum) * width / qMax<qint64>(1, wholeSum));
+    return widths;
 }
 
 QByteArray number(double value)
 {
-    return QByteArray::number(value, 'f', 1);
+    return QByteArray::number(value, 'f', 2);
 }
 
 QByteArray line(double x1, double y1, double x2, double y2)
@@ -80,10 +226,7 @@ QByteArray line(double x1, double y1, double x2, double y2)
 
 double SimplePdf::textWidth(const QString &text, bool bold)
 {
-    double width = 0;
-    for (const QChar c : text)
-        width += charWidth(c, bold);
-    return width * tableFontSize / 1000.0;
+    return pointsOf(units(text, bold), tableFontSize);
 }
 
 QByteArray SimplePdf::escaped(const QString &text)
@@ -101,70 +244,45 @@ QByteArray SimplePdf::escaped(const QString &text)
 
 QByteArray SimplePdf::textAt(double x, double y, const QString &text)
 {
-    return "BT " + QByteArray::number(x, 'f', 1) + ' ' + QByteArray::number(y, 'f', 1) + " Td ("
-           + escaped(text) + ") Tj ET\n";
+    return "BT " + number(x) + ' ' + number(y) + " Td (" + escaped(text) + ") Tj ET\n";
 }
 
+// A line too long for the page goes on over the next lines.
 QByteArray SimplePdf::fromLines(const QString &title, const QStringList &lines)
 {
-    QByteArray content = "BT\n/F2 16 Tf\n" + QByteArray::number(leftMargin) + ' '
-                         + QByteArray::number(topLine) + " Td\n(" + escaped(title) + ") Tj\n/F1 11 Tf\n";
-    for (int i = 0; i < lines.size() && i < maxLines; ++i)
-        content += "0 -" + QByteArray::number(lineStep) + " Td\n(" + escaped(lines.at(i)) + ") Tj\n";
-    content += "ET\n";
+    const double room = pageWidth - 2 * leftMargin;
+    QByteArray content = "/F2 " + QByteArray::number(titleFontSize) + " Tf\n";
+    double y = topLine;
+    for (const QString &part : wrapped(title, unitsOfPoints(room, titleFontSize), true)) {
+        content += textAt(leftMargin, y, part);
+        y -= titleLineStep;
+    }
+    content += "/F1 " + QByteArray::number(letterFontSize) + " Tf\n";
+    int printed = 0;
+    for (const QString &text : lines) {
+        for (const QString &part : wrapped(text, unitsOfPoints(room, letterFontSize), false)) {
+            if (printed++ == maxLines)
+                return document({content}, pageWidth, pageHeight);
+            content += textAt(leftMargin, y - lineStep, part);
+            y -= lineStep;
+        }
+    }
     return document({content}, pageWidth, pageHeight);
 }
 
 // A cell wider than its column wraps at the column's width, or is cut there
 // when the list asks for single lines.
-QStringList SimplePdf::cellLines(const QString &cell, double width, bool singleLine)
+QStringList SimplePdf::cellLines(const QString &cell, int width, bool singleLine, bool bold)
 {
-    QStringList lines;
-    QString rest = cell;
-    while (!rest.isEmpty()) {
-        const int length = fittingLength(rest, width);
-        lines << rest.left(length).trimmed();
-        rest = rest.mid(length);
-        if (singleLine)
-            break;
-    }
-    return lines.isEmpty() ? QStringList{QString()} : lines;
-}
-
-// Each column as wide as its widest cell (up to a limit); when the page is
-// too narrow, the columns wider than their share give up room alike.
-QVector<double> SimplePdf::columnWidths(const DailyListTable &table, double room)
-{
-    const int columns = table.header.size();
-    const QStringList totals = table.totals();
-    QVector<double> widths(columns);
-    for (int column = 0; column < columns; ++column) {
-        double widest = textWidth(table.header.at(column), true);
-        for (const QStringList &row : table.rows)
-            widest = qMax(widest, column < row.size() ? textWidth(row.at(column), false) : 0.0);
-        if (column < totals.size())
-            widest = qMax(widest, textWidth(totals.at(column), true));
-        widths[column] = qMin(widest, widestColumn) + 2 * cellPadding;
-    }
-    double total = 0;
-    for (double width : qAsConst(widths))
-        total += width;
-    if (total > room) {
-        const double share = room / columns;
-        double wide = 0;
-        for (double width : qAsConst(widths))
-            wide += width > share ? width - share : 0;
-        const double cut = qMin(1.0, (total - room) / qMax(1.0, wide));
-        for (double &width : widths) {
-            if (width > share)
-                width -= (width - share) * cut;
-        }
-    }
-    return widths;
+    const QStringList lines = wrapped(cell, width, bold);
+    if (!singleLine || lines.size() == 1)
+        return lines;
+    const QString printed = cell.simplified();
+    return {printed.left(fittingLength(printed, width, bold))};
 }
 
 QByteArray SimplePdf::rowText(const DailyListTable &table, const QVector<double> &x,
-                              const QVector<double> &widths, double y, const QVector<QStringList> &cells,
+                              const QVector<int> &widths, double y, const QVector<QStringList> &cells,
                               bool bold)
 {
     QByteArray text;
@@ -175,7 +293,7 @@ QByteArray SimplePdf::rowText(const DailyListTable &table, const QVector<double>
                 continue;
             double left = x.at(column) + cellPadding;
             if (table.isAmountColumn(column))
-                left = x.at(column) + widths.at(column) - cellPadding - textWidth(part, bold);
+                left += pointsOf(widths.at(column) - units(part, bold), tableFontSize);
             text += textAt(left, y - line * tableLineStep, part);
         }
     }
@@ -187,18 +305,19 @@ QByteArray SimplePdf::fromTable(const DailyListTable &table)
     const double width = pageHeight;
     const double height = pageWidth;
     const int columns = table.header.size();
-    const QVector<double> widths = columnWidths(table, width - 2 * tableMargin);
+    const QVector<int> widths = columnWidths(
+        table, unitsOfPoints(width - 2 * tableMargin - columns * 2 * cellPadding, tableFontSize));
     QVector<double> x;
     double right = tableMargin;
-    for (double columnWidth : widths) {
+    for (int columnWidth : widths) {
         x << right;
-        right += columnWidth;
+        right += pointsOf(columnWidth, tableFontSize) + 2 * cellPadding;
     }
-    const auto split = [&](const QStringList &cells, bool singleLine) {
+    const auto split = [&](const QStringList &cells, bool singleLine, bool bold) {
         QVector<QStringList> lines;
         for (int column = 0; column < columns; ++column)
-            lines << cellLines(column < cells.size() ? cells.at(column) : QString(),
-                               widths.at(column) - 2 * cellPadding, singleLine);
+            lines << cellLines(column < cells.size() ? cells.at(column) : QString(), widths.at(column),
+                               singleLine, bold);
         return lines;
     };
     const auto height_of = [](const QVector<QStringList> &lines) {
@@ -207,7 +326,7 @@ QByteArray SimplePdf::fromTable(const DailyListTable &table)
             most = qMax(most, int(cell.size()));
         return most * tableLineStep + 3;
     };
-    const QVector<QStringList> headerLines = split(table.header, false);
+    const QVector<QStringList> headerLines = split(table.header, false, true);
 
     QVector<QByteArray> pages;
     QByteArray page;
@@ -248,10 +367,10 @@ QByteArray SimplePdf::fromTable(const DailyListTable &table)
     };
     startPage();
     for (const QStringList &row : table.rows)
-        addRow(split(row, table.singleLine), false);
+        addRow(split(row, table.singleLine, false), false);
     const QStringList totals = table.totals();
     if (!totals.isEmpty())
-        addRow(split(totals, true), true);
+        addRow(split(totals, table.singleLine, true), true);
     closeColumns();
     pages << page;
     return document(pages, int(width), int(height));

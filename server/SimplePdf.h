@@ -24,10 +24,9 @@ public:
 private:
     static QByteArray escaped(const QString &text);
     static QByteArray textAt(double x, double y, const QString &text);
-    static QStringList cellLines(const QString &cell, double width, bool singleLine);
-    static QVector<double> columnWidths(const DailyListTable &table, double room);
+    static QStringList cellLines(const QString &cell, int width, bool singleLine, bool bold);
     static QByteArray rowText(const DailyListTable &table, const QVector<double> &x,
-                              const QVector<double> &widths, double y, const QVector<QStringList> &cells,
+                              const QVector<int> &widths, double y, const QVector<QStringList> &cells,
                               bool bold);
     static QByteArray document(const QVector<QByteArray> &pages, int width, int height);
 };

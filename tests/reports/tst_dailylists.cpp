@@ -9,6 +9,8 @@
 #include "clNetLink.h"
 #include "clRemoteDB.h"
 #include "clTestServer.h"
+#include "clDecimalString.h"
+#include "clPdfReader.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
 
@@ -50,6 +52,8 @@ private slots:
     void choicesComeBackAfterClosing();
     void secondClickDuringAFetchStartsNoOther_data();
     void secondClickDuringAFetchStartsNoOther();
+    void printedListsReadAsAPersonWritesThem_data();
+    void printedListsReadAsAPersonWritesThem();
 
 private:
     struct User : clUserIdentity
@@ -66,6 +70,9 @@ private:
     };
 
     static QByteArray unzippedText(const QByteArray &zip);
+    void prepareEdgeValues();
+    clPdfReader fetchedPdf(int tab, int languageIndex);
+    void checkTable(const clPdfTable &table, const QStringList &header, const QVector<int> &amounts);
     template <typename T>
     static T *child(QWidget *dialog, const char *name)
     {
@@ -217,7 +224,7 @@ void tst_DailyLists::arrivalListIsSavedAndOpened()
         text = unzippedText(bytes);
         QVERIFY(text.contains("xl/worksheets/sheet1.xml") || text.contains("<sheetData>"));
     }
-    QVERIFY(text.contains("Arrival list " + m_busyDay.toString(QStringLiteral("dd.MM.yyyy")).toLatin1()));
+    QVERIFY(text.contains("Arrival list " + m_busyDay.toString(QStringLiteral("dd/MM/yyyy")).toLatin1()));
     QVERIFY(text.contains(m_resNr.toLatin1()));
     QVERIFY(text.contains(m_guestName.toLatin1()));
 }
@@ -288,7 +295,7 @@ void tst_DailyLists::paymentsListHoldsThePaymentsOfTheWindow()
     QFile file(m_desk.opened.first());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = unzippedText(file.readAll());
-    QVERIFY(text.contains("<t>Payments " + day.toString(QStringLiteral("yyyy-MM-dd")).toLatin1()));
+    QVERIFY(text.contains("<t>Payments " + day.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + " 00:00 - "));
     QVERIFY(text.contains("<t>" + paid.value(1).toByteArray() + "</t>"));
 }
 
@@ -413,6 +420,167 @@ void tst_DailyLists::secondClickDuringAFetchStartsNoOther()
     QCOMPARE(m_desk.opened.size(), 1);
     QVERIFY(child<QPushButton>(&dialog, "pushButtonPreview")->isEnabled());
     QVERIFY(child<QPushButton>(&dialog, "pushButtonExcel")->isEnabled());
+}
+
+// The busy day's arrival gets a long guest name with umlauts, an arrival
+// time and payments with the widest amount and cents; every other arrival
+// of the day has no time.
+void tst_DailyLists::prepareEdgeValues()
+{
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    const QSqlDatabase db = connection.db();
+    const int day = m_busyDay.toString(QStringLiteral("yyyyMMdd")).toInt();
+    QVERIFY(server::SqlHelper::run(db, QStringLiteral("UPDATE treservation SET ankunftszeit='00:00:00' WHERE ankunft=?"),
+                                   {day}).isActive());
+    QVERIFY(server::SqlHelper::run(db, QStringLiteral("UPDATE treservation SET ankunftszeit='14:30:00' WHERE res_nr=?"),
+                                   {m_resNr}).isActive());
+    QVERIFY(server::SqlHelper::run(db, QStringLiteral("UPDATE tgast SET name='Müller-Lüdenscheid', "
+                                                      "vorname='Anna-Maria Theresia' WHERE gast_id="
+                                                      "(SELECT id_gast FROM treservation WHERE res_nr=?)"),
+                                   {m_resNr}).isActive());
+    QVERIFY(server::SqlHelper::run(db, QStringLiteral("DELETE FROM tzahlung WHERE text='edge'")).isActive());
+    for (const auto &payment : {qMakePair(QTime(9, 5), QStringLiteral("1234.56")),
+                                qMakePair(QTime(23, 59), QStringLiteral("0.01"))}) {
+        QVERIFY(server::SqlHelper::run(
+                    db, QStringLiteral("INSERT INTO tzahlung (id_reservation, id_zahlungsart, datum, betrag, text) "
+                                       "SELECT reservation_id, 1, ?, ?, 'edge' FROM treservation WHERE res_nr=?"),
+                    {QDateTime(m_busyDay, payment.first).toSecsSinceEpoch(), payment.second, m_resNr})
+                    .isActive());
+    }
+}
+
+clPdfReader tst_DailyLists::fetchedPdf(int tab, int languageIndex)
+{
+    DlgDailyLists dialog;
+    child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(tab);
+    for (const char *list : {"comboBoxGuestListLanguage", "comboBoxBedListLanguage", "comboBoxPaymentsLanguage"})
+        child<QComboBox>(&dialog, list)->setCurrentIndex(languageIndex);
+    child<clDateEditWithPopup>(&dialog, "dateEditGuestListDate")->setDate(m_busyDay);
+    child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->setDate(m_busyDay);
+    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsStartDate")->setDate(m_busyDay);
+    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsEndDate")->setDate(m_busyDay.addDays(1));
+    m_desk = clRecordingDesk();
+    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonPreview"), Qt::LeftButton);
+    QFile file(m_desk.opened.value(0));
+    return clPdfReader(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+// Every cell one whole text; each amount column's total the sum of its rows.
+void tst_DailyLists::checkTable(const clPdfTable &table, const QStringList &header, const QVector<int> &amounts)
+{
+    QVERIFY(table.rows.size() > 2);
+    QCOMPARE(table.rowTexts(0), header);
+    for (int row = 0; row < table.rows.size(); ++row) {
+        for (int column = 0; column < header.size(); ++column)
+            QVERIFY2(table.cellTexts(row, column).size() <= 1, qPrintable(table.rowTexts(row).join(" | ")));
+    }
+    for (int column : amounts) {
+        QString sum = QStringLiteral("0.00");
+        for (int row = 1; row + 1 < table.rows.size(); ++row)
+            sum = clDecimalString::add(sum, table.cellTexts(row, column).value(0));
+        QCOMPARE(table.cellTexts(table.rows.size() - 1, column), QStringList{clDecimalString::roundDefault(sum)});
+    }
+}
+
+void tst_DailyLists::printedListsReadAsAPersonWritesThem_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("arrivalsHeader");
+    QTest::addColumn<QStringList>("paymentsHeader");
+    QTest::newRow("German") << 0 << "dd.MM.yyyy" << QStringList{"Ankunftsliste ", "Bettenliste ", "Zahlungen "}
+                            << QStringList{"Res.-Nr.", "Gast", "Ankunftszeit", "Nächte", "Abreise", "Personen",
+                                           "Total", "Bezahlt", "Offen", "Bemerkung"}
+                            << QStringList{"Zeit", "Res.-Nr.", "Gast", "Zahlungsart", "Betrag", "Text"};
+    QTest::newRow("English") << 1 << "dd/MM/yyyy" << QStringList{"Arrival list ", "Bed list ", "Payments "}
+                             << QStringList{"Res. no.", "Guest", "Arrival time", "Nights", "Departure", "Persons",
+                                            "Total", "Paid", "Due", "Remark"}
+                             << QStringList{"Time", "Res. no.", "Guest", "Payment type", "Amount", "Text"};
+}
+
+// The three lists as printed, read back: whole cells, totals that are the
+// sums of the rows and of what the server holds, dates and times as a person
+// writes them in the list's language.
+void tst_DailyLists::printedListsReadAsAPersonWritesThem()
+{
+    QFETCH(int, language);
+    QFETCH(QString, dateFormat);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, arrivalsHeader);
+    QFETCH(QStringList, paymentsHeader);
+    prepareEdgeValues();
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    const QString guest = QStringLiteral("Müller-Lüdenscheid, Anna-Maria Theresia");
+    const QString day = m_busyDay.toString(dateFormat);
+
+    const clPdfReader arrivals = fetchedPdf(0, language);
+    QCOMPARE(arrivals.textLines(0).value(0), titles.at(0) + day);
+    const clPdfTable arrivalTable = arrivals.table(8);
+    checkTable(arrivalTable, arrivalsHeader, {6, 7, 8});
+    QString paidOnTheDay = QStringLiteral("0.00");
+    for (int row = 1; row + 1 < arrivalTable.rows.size(); ++row) {
+        const QStringList cells = arrivalTable.rowTexts(row);
+        QSqlQuery payments = server::SqlHelper::run(
+            connection.db(), QStringLiteral("SELECT z.betrag FROM tzahlung z JOIN treservation r "
+                                            "ON r.reservation_id = z.id_reservation WHERE r.res_nr = ?"),
+            {cells.at(0)});
+        QString paid = QStringLiteral("0.00");
+        while (payments.next())
+            paid = clDecimalString::add(paid, payments.value(0).toString());
+        paidOnTheDay = clDecimalString::add(paidOnTheDay, paid);
+        QCOMPARE(cells.at(7), clDecimalString::roundDefault(paid));
+        QCOMPARE(cells.at(8), clDecimalString::roundDefault(clDecimalString::subtract(cells.at(6), cells.at(7))));
+        QCOMPARE(cells.at(2), cells.at(0) == m_resNr ? QStringLiteral("14:30") : QString());
+        if (cells.at(0) == m_resNr)
+            QCOMPARE(cells.at(1), guest);
+        QVERIFY(QDate::fromString(cells.at(4), dateFormat).isValid());
+    }
+    QCOMPARE(arrivalTable.rowTexts(arrivalTable.rows.size() - 1).at(7), clDecimalString::roundDefault(paidOnTheDay));
+
+    const clPdfReader beds = fetchedPdf(1, language);
+    QCOMPARE(beds.textLines(0).value(0), titles.at(1) + day);
+    const clPdfTable bedTable = beds.table(8);
+    QVERIFY(bedTable.rows.size() > 1);
+    bool found = false;
+    for (int row = 1; row < bedTable.rows.size(); ++row) {
+        const QStringList cells = bedTable.rowTexts(row);
+        for (int column = 0; column < cells.size(); ++column)
+            QVERIFY(bedTable.cellTexts(row, column).size() <= 1);
+        QVERIFY(QDate::fromString(cells.at(4), dateFormat).isValid());
+        QVERIFY(QDate::fromString(cells.at(5), dateFormat).isValid());
+        if (cells.at(2) == m_resNr) {
+            found = true;
+            QCOMPARE(cells.at(3), guest);
+            QCOMPARE(cells.at(4), day);
+        }
+    }
+    QVERIFY(found);
+
+    const clPdfReader payments = fetchedPdf(2, language);
+    QCOMPARE(payments.textLines(0).value(0),
+             titles.at(2) + day + " 00:00 - " + m_busyDay.addDays(1).toString(dateFormat) + " 00:00");
+    const clPdfTable paymentTable = payments.table(8);
+    checkTable(paymentTable, paymentsHeader, {4});
+    QSqlQuery held = server::SqlHelper::run(
+        connection.db(), QStringLiteral("SELECT z.datum, r.res_nr, z.betrag FROM tzahlung z JOIN treservation r "
+                                        "ON r.reservation_id = z.id_reservation WHERE z.datum >= ? AND z.datum <= ? "
+                                        "ORDER BY z.datum, z.zahlung_id"),
+        {QDateTime(m_busyDay, QTime(0, 0)).toSecsSinceEpoch(),
+         QDateTime(m_busyDay.addDays(1), QTime(0, 0)).toSecsSinceEpoch()});
+    QString heldSum = QStringLiteral("0.00");
+    int row = 1;
+    for (; held.next(); ++row) {
+        const QStringList cells = paymentTable.rowTexts(row);
+        QCOMPARE(cells.at(0), QDateTime::fromSecsSinceEpoch(held.value(0).toLongLong()).toString(dateFormat + " hh:mm"));
+        QCOMPARE(cells.at(1), held.value(1).toString());
+        if (cells.at(1) == m_resNr)
+            QCOMPARE(cells.at(2), guest);
+        QCOMPARE(cells.at(4), clDecimalString::roundDefault(held.value(2).toString()));
+        heldSum = clDecimalString::add(heldSum, held.value(2).toString());
+    }
+    QCOMPARE(row, paymentTable.rows.size() - 1);
+    QCOMPARE(paymentTable.rowTexts(row).at(4), clDecimalString::roundDefault(heldSum));
 }
 
 QTEST_MAIN(tst_DailyLists)

@@ -7,11 +7,16 @@
 #include "clPrint.h"
 #include "clRecordingDesk.h"
 #include "clReplayStation.h"
+#include "clPdfReader.h"
 #include "clTestUser.h"
 #include "moCommon.h"
+#include "clDateEditWithPopup.h"
+#include "clDecimalString.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QTimeEdit>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -34,6 +39,8 @@ private slots:
     void changesAreSavedBeforeTheConfirmation();
     void failedSavePutsNothingOut_data();
     void failedSavePutsNothingOut();
+    void confirmationShowsWhatTheEditorShows_data();
+    void confirmationShowsWhatTheEditorShows();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -75,6 +82,64 @@ void tst_editorconfirmation::cleanup()
 QString tst_editorconfirmation::serverRemark(int resNr)
 {
     return m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString();
+}
+
+void tst_editorconfirmation::confirmationShowsWhatTheEditorShows_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("languageId");
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("German station")
+        << "de" << "1" << "dd.MM.yyyy" << QStringList{"Ankunft: ", "Netto: ", "Zusatz: ", "Total: ", "Bezahlt: ", "Offen: "};
+    QTest::newRow("English station")
+        << "en" << "2" << "dd/MM/yyyy" << QStringList{"Arrival: ", "Net: ", "Additional: ", "Total: ", "Paid: ", "Due: "};
+}
+
+// The confirmation is in the station's language, and its amounts are the
+// editor's: beds, extras, the whole, paid and due; the arrival time the
+// receptionist set is there without seconds.
+void tst_editorconfirmation::confirmationShowsWhatTheEditorShows()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, languageId);
+    QFETCH(QString, dateFormat);
+    QFETCH(QStringList, labels);
+    // The hostel's languages as a downloaded replica holds them.
+    for (const QVariantList &entry : QList<QVariantList>{{1, "de", "Deutsch"}, {2, "en", "English"}})
+        QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO tsprache (sprache_id, abk, bezeichnung) VALUES (?, ?, ?)",
+                              entry));
+    const QString programLanguage = moCommon::instance()->language();
+    moCommon::instance()->setLanguage(language);
+    const auto restore = qScopeGuard([&] { moCommon::instance()->setLanguage(programLanguage); });
+    const int resNr = m_editors->demoReservation(
+        "AND EXISTS (SELECT 1 FROM tzusatz_x_reservation x WHERE x.id_reservation=r.reservation_id AND x.anzahl>0) "
+        "AND EXISTS (SELECT 1 FROM tzahlung z WHERE z.id_reservation=r.reservation_id)");
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    editor->findChild<QTimeEdit *>("timeEditArrival")->setTime(QTime(14, 30));
+    const QDate arrival = editor->findChild<clDateEditWithPopup *>("dateEditArrival")->date();
+    m_station->journal().clear();
+
+    QTest::mouseClick(tool(editor, "toolButtonPdf"), Qt::LeftButton);
+
+    QCOMPARE(m_station->sent("sprache").filter("getconfirmation.php"),
+             QStringList{"getconfirmation.php sprache=" + languageId});
+    QCOMPARE(m_desk.opened.size(), 1);
+    QFile file(m_desk.opened.first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = clPdfReader(file.readAll()).textLines(0);
+    const auto field = [editor](const char *name) { return editor->findChild<QLineEdit *>(name)->text(); };
+    QVERIFY(!clDecimalString::isZero(field("lineEditPreiseZusatz")));
+    const QStringList expected{labels.at(0) + arrival.toString(dateFormat) + " 14:30",
+                               labels.at(1) + field("lineEditPreiseNetto"),
+                               labels.at(2) + field("lineEditPreiseZusatz"),
+                               labels.at(3) + field("lineEditPreiseTotal"),
+                               labels.at(4) + field("lineEditPreiseBezahlt"),
+                               labels.at(5) + field("lineEditPreiseOffen")};
+    for (const QString &line : expected)
+        QVERIFY2(lines.contains(line), qPrintable(line + " not in: " + lines.join(" / ")));
 }
 
 QToolButton *tst_editorconfirmation::tool(DlgEditReservation *editor, const char *name)

@@ -4,6 +4,7 @@
 #include "clDocumentDesk.h"
 #include "clRecordingDesk.h"
 #include "clNetLink.h"
+#include "clPdfReader.h"
 #include "clPrint.h"
 #include "clRemoteDB.h"
 #include "clTestServer.h"
@@ -38,6 +39,8 @@ private slots:
     void pruning_data();
     void pruning();
     void outputKinds();
+    void confirmationInTheStationsLanguage_data();
+    void confirmationInTheStationsLanguage();
 
 private:
     QStringList folderFiles() const;
@@ -261,6 +264,44 @@ void tst_Print::outputKinds()
     clPrint::fillOutputKindCombo(&box);
     QCOMPARE(box.count(), osId() == 3 ? 5 : 4);
     QCOMPARE(box.itemText(1), clPrint::OutputKindText(1));
+}
+
+void tst_Print::confirmationInTheStationsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("reservation");
+    QTest::newRow("German") << "de" << "1" << "Reservierung ";
+    QTest::newRow("English") << "en" << "2" << "Reservation ";
+    QTest::newRow("a language the hostel lacks: English") << "it" << QString() << "Reservation ";
+}
+
+// The request carries the hostel's language entry of the program's
+// language, and the server writes the confirmation in it.
+void tst_Print::confirmationInTheStationsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, sent);
+    QFETCH(QString, reservation);
+    clDB *db = m_link->db();
+    db->ExecSQL(QStringLiteral("DELETE FROM tsprache"));
+    const QList<QVariantList> languages{{1, "de", "Deutsch"}, {2, "en", "English"}, {3, "fr", "Français"}};
+    for (const QVariantList &entry : languages)
+        QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tsprache (sprache_id, abk, bezeichnung) VALUES (?, ?, ?)"),
+                            entry));
+    const QString programLanguage = moCommon::instance()->language();
+    moCommon::instance()->setLanguage(language);
+    clPrint().PrintConfirmation(m_resNr, clPrint::OutputPdf, 401, QString(), false, QString(), true);
+    moCommon::instance()->setLanguage(programLanguage);
+
+    const auto requests = m_server->journal().entries(QStringLiteral("getconfirmation.php"));
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().fields.value(QStringLiteral("sprache")), sent);
+    QCOMPARE(requests.first().fields.value(QStringLiteral("lang")), QStringLiteral("de"));
+    QCOMPARE(m_desk.opened.size(), 1);
+    QFile file(m_desk.opened.first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(clPdfReader(file.readAll()).textLines(0).contains(reservation + QString::number(m_resNr)));
 }
 
 QTEST_MAIN(tst_Print)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+namespace server {
+
+// What a reservation costs and what is paid on it, worked out as the
+// reservation editor does: the beds (the persons' prices for a night times
+// the nights), the extras booked (each quantity times the mean price of the
+// stay's nights), and the payments. Whole units of the money's decimals.
+struct ReservationAmounts
+{
+    qint64 beds = 0;
+    qint64 extras = 0;
+    qint64 paid = 0;
+
+    qint64 total() const { return beds + extras; }
+    qint64 open() const { return total() - paid; }
+
+    static ReservationAmounts of(const QSqlDatabase &db, qint64 reservationId, int decimals);
+    // The decimals of the hostel's money format.
+    static int moneyDecimals(const QSqlDatabase &db);
+};
+
+} // namespace server
