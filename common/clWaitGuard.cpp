@@ -28,7 +28,7 @@ clWaitGuard::~clWaitGuard()
 
 void clWaitGuard::showNow()
 {
-    const clWaitGuard guard(QString());
+    const clWaitGuard guard{QString()};
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

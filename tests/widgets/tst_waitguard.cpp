@@ -30,6 +30,7 @@ private slots:
     void nestedWaitsBlockTheWindowsOfEachLevel();
     void busyCursorAtOnceAndNoticeAfterASecond();
     void idleOnlyWithoutWaitOrModalDialog();
+    void showNowIsAWait();
 
 private:
     struct Window
@@ -238,6 +239,42 @@ void tst_waitguard::idleOnlyWithoutWaitOrModalDialog()
     dialog.exec();
     QVERIFY(!idleInDialog);
     QVERIFY(clWaitGuard::idle());
+}
+
+// The repaint before a long step delivers what is queued: the user's clicks,
+// keys and a close queued for a waiting window are dropped there as in any
+// other wait, and the window shows that it is busy meanwhile.
+void tst_waitguard::showNowIsAWait()
+{
+    Window &w = *m_window;
+    w.widget.setCursor(Qt::PointingHandCursor);
+    const QPoint centre = w.button->rect().center();
+    QCoreApplication::postEvent(w.button, new QMouseEvent(QEvent::MouseButtonPress, centre, Qt::LeftButton,
+                                                          Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w.button, new QMouseEvent(QEvent::MouseButtonRelease, centre, Qt::LeftButton,
+                                                          Qt::NoButton, Qt::NoModifier));
+    w.edit->setFocus();
+    QCoreApplication::postEvent(w.edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7"));
+    QCoreApplication::postEvent(&w.widget, new QCloseEvent);
+    bool waitingInside = false;
+    Qt::CursorShape shownInside = Qt::ArrowCursor;
+    QMetaObject::invokeMethod(
+        &w.widget,
+        [&] {
+            waitingInside = clWaitGuard::waiting();
+            shownInside = w.widget.cursor().shape();
+        },
+        Qt::QueuedConnection);
+
+    clWaitGuard::showNow();
+
+    QVERIFY(waitingInside);
+    QCOMPARE(shownInside, Qt::BusyCursor);
+    QCOMPARE(w.clicks, 0);
+    QCOMPARE(w.edit->text(), QString());
+    QVERIFY(w.widget.isVisible());
+    QVERIFY(!clWaitGuard::waiting());
+    QCOMPARE(w.widget.cursor().shape(), Qt::PointingHandCursor);
 }
 
 QTEST_MAIN(tst_waitguard)
