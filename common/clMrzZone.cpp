@@ -50,11 +50,18 @@ QString filtered(QString zone)
     return zone;
 }
 
+// Readers end their lines with CR, LF or both; each ends one line.
+QString withLineFeeds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), lineBreak);
+    return text;
+}
+
 QStringList typedLines(const QString &text)
 {
     QStringList lines;
-    for (QString part : text.split(lineBreak)) {
-        part.remove(QLatin1Char('\r'));
+    for (QString part : withLineFeeds(text).split(lineBreak)) {
         part = part.trimmed();
         if (!part.isEmpty())
             lines << part;
@@ -83,20 +90,46 @@ const ZoneShape *fittingShape(const QStringList &lines)
     return nullptr;
 }
 
-QString joinShape(QStringList lines, const ZoneShape &shape, QStringList &log)
+// The typed lines as one zone of the shape; paddedLines receives the
+// lines (from 0) that were typed short and filled up with fillers.
+QString joinShape(QStringList lines, const ZoneShape &shape, QStringList &log, QList<int> &paddedLines)
 {
-    bool padded = false;
     QString result;
-    for (QString &line : lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
         if (line.size() < shape.width) {
             line = line.leftJustified(shape.width, clMrzZone::filler);
-            padded = true;
+            paddedLines << i;
         }
         result += line + lineBreak;
     }
-    if (padded)
+    if (!paddedLines.isEmpty())
         log << QStringLiteral("pad");
     return result;
+}
+
+// A typed text repaired into a zone; an empty zone when no shape fits.
+struct CleanZone
+{
+    QString zone;
+    QString log;
+    QList<int> paddedLines;
+};
+
+CleanZone cleaned(const QString &typed)
+{
+    CleanZone clean;
+    const QStringList lines = typedLines(typed);
+    const ZoneShape *shape = fittingShape(lines);
+    if (!shape)
+        return clean;
+    QStringList entries;
+    const int dropped = lines.size() - shape->lines;
+    if (dropped > 0)
+        entries << QStringLiteral("drop%1").arg(dropped);
+    clean.zone = joinShape(lines.mid(dropped), *shape, entries, clean.paddedLines);
+    clean.log = entries.join(QLatin1Char(','));
+    return clean;
 }
 
 struct Field
@@ -104,6 +137,7 @@ struct Field
     int pos = -1;
     int length = 0;
     bool present() const { return length > 0; }
+    bool contains(int position) const { return position >= pos && position < pos + length; }
 };
 
 // Where a layout keeps its fields in the joined text; -1 or an empty field
@@ -111,11 +145,13 @@ struct Field
 struct ZoneLayout
 {
     const char *name;
+    int width; // characters of a line, its line break not counted
     int nameLine; // the line that holds the names, from 0
     Field names;
     Field givenNames; // only the French card keeps them apart
     Field document;
     int documentCheck;
+    bool numberWithCheck; // the old German card's number is known with its check digit
     Field documentRest; // where a longer number runs on when its check is a filler
     Field nationality; // none: the French card, always French
     Field birth;
@@ -129,16 +165,18 @@ struct ZoneLayout
     Field compositeParts[4];
 };
 
-const ZoneLayout td3 = {"TD3", 0, {5, 39}, {}, {45, 9}, 54, {}, {55, 3}, {58, 6}, 64, 65,
+const ZoneLayout td3 = {"TD3", 44, 0, {5, 39}, {}, {45, 9}, 54, false, {}, {55, 3}, {58, 6}, 64, 65,
                         {66, 6}, 72, {73, 14}, 87, 88, {{45, 10}, {58, 7}, {66, 22}, {}}};
-const ZoneLayout td1 = {"TD1", 2, {62, 30}, {}, {5, 9}, 14, {15, 15}, {46, 3}, {31, 6}, 37, 38,
+const ZoneLayout td1 = {"TD1", 30, 2, {62, 30}, {}, {5, 9}, 14, false, {15, 15}, {46, 3}, {31, 6}, 37, 38,
                         {39, 6}, 45, {}, -1, 60, {{5, 25}, {31, 7}, {39, 7}, {49, 11}}};
-const ZoneLayout td2 = {"TD2", 0, {5, 31}, {}, {37, 9}, 46, {}, {47, 3}, {50, 6}, 56, 57,
+const ZoneLayout td2 = {"TD2", 36, 0, {5, 31}, {}, {37, 9}, 46, false, {65, 7}, {47, 3}, {50, 6}, 56, 57,
                         {58, 6}, 64, {}, -1, 72, {{37, 10}, {50, 7}, {58, 14}, {}}};
-const ZoneLayout frenchCard = {"ID-FRA", 0, {5, 25}, {50, 14}, {37, 12}, -1, {}, {}, {64, 6}, -1, 71,
-                               {}, -1, {}, -1, -1, {}};
-const ZoneLayout oldGermanCard = {"ID-DEU", 0, {5, 31}, {}, {37, 10}, -1, {}, {47, 3}, {50, 6}, -1, -1,
-                                  {58, 6}, -1, {}, -1, -1, {}};
+// The French card's last digit covers both lines up to itself.
+const ZoneLayout frenchCard = {"ID-FRA", 36, 0, {5, 25}, {50, 14}, {37, 12}, 49, false, {}, {}, {64, 6}, 70, 71,
+                               {}, -1, {}, -1, 72, {{0, 36}, {37, 35}, {}, {}}};
+// The old German card has the form of a two-line card without a sex.
+const ZoneLayout oldGermanCard = {"ID-DEU", 36, 0, {5, 31}, {}, {37, 9}, 46, true, {}, {47, 3}, {50, 6}, 56, -1,
+                                  {58, 6}, 64, {}, -1, 72, {{37, 10}, {50, 7}, {58, 14}, {}}};
 
 const ZoneLayout *layoutOf(const QString &zone)
 {
@@ -155,6 +193,23 @@ const ZoneLayout *layoutOf(const QString &zone)
     return &td2;
 }
 
+// A typed text with the zone it is read as: the repaired lines, or the
+// text as typed when no shape fits (its length may still name a layout).
+struct ReadZone : CleanZone
+{
+    const ZoneLayout *layout = nullptr;
+};
+
+ReadZone readZone(const QString &typed)
+{
+    ReadZone read;
+    static_cast<CleanZone &>(read) = cleaned(typed);
+    if (read.zone.isEmpty())
+        read.zone = withLineFeeds(typed);
+    read.layout = layoutOf(read.zone);
+    return read;
+}
+
 QString fieldText(const QString &zone, const Field &field)
 {
     return zone.mid(field.pos, field.length);
@@ -165,14 +220,21 @@ QString withoutFillers(QString text)
     return text.remove(clMrzZone::filler);
 }
 
+QString withoutTrailingFillers(QString text)
+{
+    while (text.endsWith(clMrzZone::filler))
+        text.chop(1);
+    return text;
+}
+
 bool fieldChecks(const QString &zone, const Field &field, int check)
 {
     return clMrzZone::checkDigit(fieldText(zone, field), zone.at(check));
 }
 
-// The document number with its check digit. A TD1 number longer than nine
-// characters has a filler for its digit and runs on in the optional data up
-// to the next filler, its own check digit last.
+// The document number with its check digit. A TD1 or TD2 number longer
+// than nine characters has a filler for its digit and runs on in the
+// optional data up to the next filler, its own check digit last (ICAO 9303).
 struct DocumentNumber
 {
     QString text;
@@ -181,8 +243,7 @@ struct DocumentNumber
 
 DocumentNumber documentNumber(const QString &zone, const ZoneLayout &layout)
 {
-    DocumentNumber number{fieldText(zone, layout.document),
-                          layout.documentCheck >= 0 ? zone.at(layout.documentCheck) : QChar()};
+    DocumentNumber number{fieldText(zone, layout.document), zone.at(layout.documentCheck)};
     if (number.check != clMrzZone::filler || !layout.documentRest.present())
         return number;
     const QString rest = fieldText(zone, layout.documentRest).section(clMrzZone::filler, 0, 0);
@@ -193,16 +254,16 @@ DocumentNumber documentNumber(const QString &zone, const ZoneLayout &layout)
     return number;
 }
 
-// Every check digit the zone has; a document number whose digit is a filler
-// (and runs on nowhere) counts without one.
+// Every check digit the zone has. A filler in place of the document
+// number's digit passes only where the number runs on with a digit of its own.
 bool checkDigitsPass(const QString &zone, const ZoneLayout &layout)
 {
     if (!fieldChecks(zone, layout.birth, layout.birthCheck))
         return false;
     const DocumentNumber number = documentNumber(zone, layout);
-    if (number.check != clMrzZone::filler && !clMrzZone::checkDigit(number.text, number.check))
+    if (!clMrzZone::checkDigit(number.text, number.check))
         return false;
-    if (!fieldChecks(zone, layout.expiry, layout.expiryCheck))
+    if (layout.expiryCheck >= 0 && !fieldChecks(zone, layout.expiry, layout.expiryCheck))
         return false;
     if (layout.optionalCheck >= 0 && zone.at(layout.optionalCheck) != clMrzZone::filler
         && !fieldChecks(zone, layout.optional, layout.optionalCheck))
@@ -211,6 +272,88 @@ bool checkDigitsPass(const QString &zone, const ZoneLayout &layout)
     for (const Field &part : layout.compositeParts)
         composite += fieldText(zone, part);
     return clMrzZone::checkDigit(composite, zone.at(layout.composite));
+}
+
+// What a damaged keystroke leaves that the check digits cannot see: a
+// filler and A, K, U and 0 weigh the same, and no digit covers the names
+// or the sex.
+struct Damage
+{
+    bool names = false; // the names may be wrong; the user can see them
+    bool data = false; // a field that would be stored may be wrong
+};
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool inNames(int pos, const ZoneLayout &layout)
+{
+    return layout.names.contains(pos) || layout.givenNames.contains(pos);
+}
+
+// Every character where the zone has one of its own: line breaks at the
+// lines' ends, A-Z and the filler in the names, A-Z, 0-9 and the filler
+// elsewhere.
+void findStrangeCharacters(const QString &zone, const ZoneLayout &layout, Damage &damage)
+{
+    for (int pos = 0; pos < zone.size(); ++pos) {
+        const QChar c = zone.at(pos);
+        const bool names = inNames(pos, layout);
+        const bool fits = pos % (layout.width + 1) == layout.width
+                              ? c == lineBreak
+                              : isZoneCharacter(c) || (!names && isDigit(c));
+        if (!fits)
+            (names ? damage.names : damage.data) = true;
+    }
+}
+
+bool allOf(const QString &text, bool (*test)(QChar))
+{
+    return std::all_of(text.cbegin(), text.cend(), test);
+}
+
+bool isFiller(QChar c)
+{
+    return c == clMrzZone::filler;
+}
+
+bool isDigitOrFiller(QChar c)
+{
+    return isDigit(c) || isFiller(c);
+}
+
+// Fillers stand only behind a document number; one inside it stands for a
+// character that the check digit may not see.
+bool fillerInside(const QString &number)
+{
+    return withoutTrailingFillers(number).contains(clMrzZone::filler);
+}
+
+bool dataDamaged(const QString &zone, const ZoneLayout &layout)
+{
+    if (fillerInside(documentNumber(zone, layout).text))
+        return true;
+    if (layout.sex >= 0 && !QStringLiteral("FMX<").contains(zone.at(layout.sex)))
+        return true;
+    // An expiry date is six digits or, on a document that does not expire,
+    // six fillers; the birth date's fillers have a status of their own.
+    const QString expiry = fieldText(zone, layout.expiry);
+    if (layout.expiry.present() && !allOf(expiry, isDigit) && !allOf(expiry, isFiller))
+        return true;
+    return !allOf(fieldText(zone, layout.birth), isDigitOrFiller);
+}
+
+Damage damageOf(const ReadZone &read)
+{
+    Damage damage;
+    findStrangeCharacters(read.zone, *read.layout, damage);
+    for (const int line : read.paddedLines)
+        (line == read.layout->nameLine ? damage.names : damage.data) = true;
+    if (dataDamaged(read.zone, *read.layout))
+        damage.data = true;
+    return damage;
 }
 
 QString nameWord(const QString &word)
@@ -242,8 +385,10 @@ void readNames(const QString &zone, const ZoneLayout &layout, clDict &record)
     const QString separator = QString(2, clMrzZone::filler);
     if (layout.givenNames.present()) {
         const QString surname = withoutFillers(fieldText(zone, layout.names));
+        // Without its trailing fillers: an odd number of them would leave a
+        // given name of one filler.
         splitNames(surname.isEmpty() ? QStringList() : QStringList{surname},
-                   fieldText(zone, layout.givenNames).split(separator, Qt::SkipEmptyParts),
+                   withoutTrailingFillers(fieldText(zone, layout.givenNames)).split(separator, Qt::SkipEmptyParts),
                    record);
         return;
     }
@@ -315,61 +460,37 @@ bool checkDigit(const QString &text, QChar check)
 
 QString cleanText(const QString &text, QString &log)
 {
-    log.clear();
-    const QStringList lines = typedLines(inCharacters(text));
-    const ZoneShape *shape = fittingShape(lines);
-    if (!shape)
-        return QString();
-    QStringList entries;
-    const int dropped = lines.size() - shape->lines;
-    if (dropped > 0)
-        entries << QStringLiteral("drop%1").arg(dropped);
-    const QString result = joinShape(lines.mid(dropped), *shape, entries);
-    log = entries.join(QLatin1Char(','));
-    return result;
+    const CleanZone clean = cleaned(inCharacters(text));
+    log = clean.log;
+    return clean.zone;
 }
 
 bool namesIntact(const QString &text)
 {
-    const QStringList lines = typedLines(inCharacters(text));
-    const ZoneShape *shape = fittingShape(lines);
-    if (!shape)
-        return true;
-    const QStringList zoneLines = lines.mid(lines.size() - shape->lines);
-    QStringList repairs;
-    const QString zone = joinShape(zoneLines, *shape, repairs);
-    const ZoneLayout *layout = layoutOf(zone);
-    if (!layout || zoneLines.at(layout->nameLine).size() < shape->width)
-        return !layout;
-    const QString names = fieldText(zone, layout->names) + fieldText(zone, layout->givenNames);
-    return std::all_of(names.cbegin(), names.cend(), isZoneCharacter);
+    const ReadZone read = readZone(inCharacters(text));
+    return !read.layout || !damageOf(read).names;
 }
 
 int parse(const QString &text, clDict &record, QString *trace, const CountryLookup &countryId)
 {
     const QString typed = inCharacters(text);
     const QString typedSize =
-        QStringLiteral(" len=%1/%2").arg(typed.size()).arg(typed.count(lineBreak));
-    QString log;
-    QString zone = cleanText(typed, log);
-    if (zone.isEmpty())
-        zone = typed;
-    const ZoneLayout *layout = layoutOf(zone);
+        QStringLiteral(" len=%1/%2").arg(typed.size()).arg(withLineFeeds(typed).count(lineBreak));
+    const ReadZone read = readZone(typed);
+    const ZoneLayout *layout = read.layout;
     if (!layout) {
         writeEmpty(record);
         if (trace)
             trace->clear();
         return 2;
     }
-    zone = filtered(zone);
+    const QString zone = filtered(read.zone);
 
-    QString checks = QStringLiteral("-");
-    int pending = 0;
-    if (layout->birthCheck >= 0) {
-        const bool passed = checkDigitsPass(zone, *layout);
-        checks = passed ? QStringLiteral("ok") : QStringLiteral("err");
-        pending = passed ? 0 : 11;
-    }
+    const bool passed = checkDigitsPass(zone, *layout);
+    const QString checks = passed ? QStringLiteral("ok") : QStringLiteral("err");
+    int pending = passed ? 0 : 11;
+    if (pending == 0 && damageOf(read).data)
+        pending = 12;
 
     readNames(zone, *layout, record);
     const QString state = countryCode(zone, 2);
@@ -381,7 +502,10 @@ int parse(const QString &text, clDict &record, QString *trace, const CountryLook
                                     pending)
                       : frenchNationality);
 
-    QString number = withoutFillers(documentNumber(zone, *layout).text);
+    const DocumentNumber document = documentNumber(zone, *layout);
+    QString number = withoutFillers(document.text);
+    if (layout->numberWithCheck)
+        number += document.check;
     static const QRegularExpression prefixed(QStringLiteral("^[A-Z]{3}:"));
     if (state.size() == 3 && !prefixed.match(number).hasMatch())
         number = state + QLatin1Char(':') + number;
@@ -400,7 +524,7 @@ int parse(const QString &text, clDict &record, QString *trace, const CountryLook
     if (trace) {
         *trace = QLatin1String(layout->name) + QLatin1Char(' ') + withoutFillers(documentCode)
                  + QLatin1Char(' ') + state + typedSize + QStringLiteral(" fix=")
-                 + (log.isEmpty() ? QStringLiteral("-") : log) + QStringLiteral(" cs=") + checks;
+                 + (read.log.isEmpty() ? QStringLiteral("-") : read.log) + QStringLiteral(" cs=") + checks;
     }
     return status;
 }

@@ -21,18 +21,22 @@ using CountryLookup = std::function<int(const QString &isoCode)>;
 bool checkDigit(const QString &text, QChar check);
 
 // The zone repaired into one of the layouts 2 × 44, 3 × 30 or 2 × 36 (each
-// line followed by "\n"), or an empty text when none fits. The log names the
-// repairs ("drop<n>", "pad"), joined by ",".
+// line followed by "\n"), or an empty text when none fits. Lines may end in
+// CR, LF or both. The log names the repairs ("drop<n>", "pad"), joined by ",".
 QString cleanText(const QString &text, QString &log);
 
 // False when the names of a typed zone may be wrong although its check
 // digits pass (no digit covers them): the line that holds them was typed
-// short, or holds a character other than A-Z and the filler in the names.
+// short, or the names hold a character other than A-Z and the filler.
 bool namesIntact(const QString &text);
 
 // Parses a typed zone into the nine keys of record and answers the status:
 // 0 read, 2 no layout, 4/5 issuing state short/unknown, 7 birth date short,
-// 8/9 nationality short/unknown, 11 a check digit does not match.
+// 8/9 nationality short/unknown, 11 a check digit does not match, 12 a
+// damaged keystroke the check digits cannot see: a character outside the
+// zone's alphabet or a line typed short outside the names, a filler inside
+// the document number, a sex other than F, M, X or the filler, a date that
+// is not six digits (an expiry may be six fillers).
 // trace (when given) receives the one-line summary sent as statistics.
 int parse(const QString &text, clDict &record, QString *trace, const CountryLookup &countryId);
 

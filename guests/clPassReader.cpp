@@ -348,7 +348,7 @@ QString cleanMrzText(const QString &text, QString &log)
 
 bool isScanText(const QString &text)
 {
-    if (!text.endsWith(lineBreak))
+    if (!text.endsWith(lineBreak) && !text.endsWith(QLatin1Char('\r')))
         return false;
     QString log;
     const QString cleaned = cleanMrzText(text, log);

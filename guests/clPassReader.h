@@ -61,7 +61,8 @@ enum DetailKeys { ReadingKeys, WritingKeys };
 QMap<QString, QString> scannerDetailFields(const clPassDataDict &data, DetailKeys keys = ReadingKeys);
 
 // True when a typed text is a complete, clean zone: it ends with a line
-// break, cleans up without filling any line, and starts with P, I, A or C.
+// break (LF or CR), cleans up without filling any line, and starts with P,
+// I, A or C.
 bool isScanText(const QString &text);
 
 // Learns the mapping from a scan of the built-in test card and stores it:

@@ -2,6 +2,7 @@
 #include "clMrzZone.h"
 #include "clPassReader.h"
 #include "clTestDB.h"
+#include "clZoneMaker.h"
 
 #include <QtTest>
 
@@ -22,6 +23,29 @@ const QStringList germanCard = {QStringLiteral("I<D<<SCHMIDT<<KLARA<<<<<<<<<<<<<
 QString zone(const QStringList &lines)
 {
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The countries of the test's country table, as the zones name them.
+const QList<QPair<QString, int>> countries = {{"DEU", 1}, {"AUT", 2}, {"CHE", 3}, {"FRA", 4}, {"NLD", 7}};
+
+// Seeds of the generated zones: a few in every run, more by hand with
+// SELVARIN_SEEDS set to their count.
+int seedCount()
+{
+    const int asked = qEnvironmentVariableIntValue("SELVARIN_SEEDS");
+    return asked > 0 ? asked : 3;
+}
+
+// The keys of record that differ from expected, each with both values.
+QStringList wrongFields(const clDict &record, const clDict &expected)
+{
+    QStringList wrong;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QString read = record.value(it.key()).toString();
+        if (read != it.value().toString())
+            wrong << QStringLiteral("%1 %2 for %3").arg(it.key(), read, it.value().toString());
+    }
+    return wrong;
 }
 
 QString withDigitChanged(QString text, int position)
@@ -58,6 +82,10 @@ private slots:
     void documentNumbers();
     void namesWithoutSeparator();
     void unknownCountryAndShortBirthDate();
+    void madeZonesAreRead_data();
+    void madeZonesAreRead();
+    void damagedKeystrokes_data();
+    void damagedKeystrokes();
 
 private:
     std::unique_ptr<clTestDB> m_test;
@@ -68,7 +96,7 @@ void tst_MrzParser::initTestCase()
     m_test.reset(new clTestDB);
     QVERIFY(m_test->isOpen());
     QVERIFY(m_test->db()->ExecSQL("CREATE TABLE tland (land_id INTEGER PRIMARY KEY, iso TEXT)"));
-    const QStringList codes = {"DEU", "AUT", "", "", "", "", "NLD"};
+    const QStringList codes = {"DEU", "AUT", "CHE", "FRA", "", "", "NLD"};
     for (int id = 1; id <= codes.size(); ++id) {
         if (!codes.at(id - 1).isEmpty())
             QVERIFY(m_test->insert("tland", {{"land_id", id}, {"iso", codes.at(id - 1)}}));
@@ -124,6 +152,22 @@ void tst_MrzParser::readsZones_data()
                                             << QStringList{"Huber", "Lukas Johann Peter", "991231", "M",
                                                            "AUT:K7Q30915AB12", "290630", "TD1"}
                                             << 2 << 2 << "TD1 ID AUT len=93/3 fix=- cs=ok";
+    const QStringList longTwoLine = {germanCard.at(0), QStringLiteral("L01X00T47<D<<8507044F3007044AB129<<2")};
+    QTest::newRow("two-line card number running on") << zone(longTwoLine)
+                                                     << QStringList{"Schmidt", "Klara", "850704", "F",
+                                                                    "DEU:L01X00T47AB12", "300704", "TD2"}
+                                                     << 1 << 1 << "TD2 I DEU len=74/2 fix=- cs=ok";
+    // A French card as issued until 2021: its last digit covers both lines.
+    const QStringList frenchCard = {QStringLiteral("IDFRADOUEL<<<<<<<<<<<<<<<<<<<<932013"),
+                                    QStringLiteral("0506932020438CHRISTIANE<<NI2906209F3")};
+    QTest::newRow("French card") << zone(frenchCard)
+                                 << QStringList{"Douel", "Christiane Ni", "290620", "F",
+                                                "FRA:050693202043", "000000", "ID-FRA"}
+                                 << 39 << 4 << "ID-FRA ID FRA len=74/2 fix=- cs=ok";
+    QTest::newRow("passport typed with carriage returns only")
+        << passport.join("\r") + "\r"
+        << QStringList{"Van Der Berg", "Johanna Maria", "000229", "F", "NLD:XR4711", "310115", "TD3"}
+        << 7 << 7 << "TD3 P NLD len=90/2 fix=- cs=ok";
     // A character of two code units counts as one: the fields behind it
     // stay where they are.
     QString astral = zone(passport);
@@ -206,6 +250,30 @@ void tst_MrzParser::damagedZones_data()
     cut.removeLast();
     QTest::newRow("card without its name line") << zone(cut) << 2 << "";
     QTest::newRow("lower case") << zone(passport).toLower() << 8 << "TD3   len=90/2 fix=- cs=err";
+    // Damaged keystrokes whose check digits pass.
+    QStringList lowerCaseInNumber = card;
+    lowerCaseInNumber[0][5] = 'k';
+    QTest::newRow("lower case in the number")
+        << zone(lowerCaseInNumber) << 12 << "TD1 ID AUT len=93/3 fix=- cs=ok";
+    QStringList fillerInNumber = card;
+    fillerInNumber[0][5] = '<';
+    QTest::newRow("filler inside the number")
+        << zone(fillerInNumber) << 12 << "TD1 ID AUT len=93/3 fix=- cs=ok";
+    QStringList dataLineShort = card;
+    dataLineShort[0].chop(1);
+    QTest::newRow("card data line one key short")
+        << zone(dataLineShort) << 12 << "TD1 ID AUT len=92/3 fix=pad cs=ok";
+    QStringList sex = passport;
+    sex[1][20] = 'E';
+    QTest::newRow("damaged sex") << zone(sex) << 12 << "TD3 P NLD len=90/2 fix=- cs=ok";
+    QStringList expiry = passport;
+    expiry[1][23] = '<';
+    QTest::newRow("filler for a zero of the expiry")
+        << zone(expiry) << 12 << "TD3 P NLD len=90/2 fix=- cs=ok";
+    QStringList numberCheckFiller = passport;
+    numberCheckFiller[1][9] = '<';
+    QTest::newRow("filler for the number's check digit")
+        << zone(numberCheckFiller) << 11 << "TD3 P NLD len=90/2 fix=- cs=err";
     QTest::newRow("empty") << QString() << 2 << "";
 }
 
@@ -240,6 +308,7 @@ void tst_MrzParser::namesIntact_data()
     QTest::newRow("accented letter") << zone(accented) << false;
     QTest::newRow("other line short") << zone(shortSecondLine) << true;
     QTest::newRow("card name line short") << zone(cardNameShort) << false;
+    QTest::newRow("key dropped, carriage returns only") << dropped.join("\r") + "\r" << false;
     QTest::newRow("clean card") << zone(card) << true;
     QTest::newRow("no zone") << QStringLiteral("hello\n") << true;
 }
@@ -336,6 +405,87 @@ void tst_MrzParser::unknownCountryAndShortBirthDate()
     lines[1].replace(17, 2, "<<");
     QCOMPARE(clPassReader::parseMrz(zone(lines), data), 7);
     QCOMPARE(data.value("geburtsdatum").toString(), QString());
+}
+
+void tst_MrzParser::madeZonesAreRead_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("breaks");
+    for (const QString &layout : clZoneMaker::layouts()) {
+        QTest::addRow("%s, LF", qPrintable(layout)) << layout << int(clZoneMaker::LineFeed);
+        QTest::addRow("%s, CR", qPrintable(layout)) << layout << int(clZoneMaker::CarriageReturn);
+        QTest::addRow("%s, CR LF", qPrintable(layout)) << layout << int(clZoneMaker::CarriageReturnLineFeed);
+    }
+}
+
+// Clean zones of every layout, as the reader ends its lines, are read
+// whole, long document numbers included.
+void tst_MrzParser::madeZonesAreRead()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, breaks);
+    for (int seed = 1; seed <= seedCount(); ++seed) {
+        clZoneMaker maker(quint32(seed), countries);
+        for (int i = 0; i < 20; ++i) {
+            const clMadeZone zone = maker.make(layout);
+            const QString text = clZoneMaker::withLineBreaks(zone.text, clZoneMaker::LineBreaks(breaks));
+            clPassDataDict data;
+            QCOMPARE(clPassReader::parseMrz(text, data), 0);
+            QVERIFY2(clMrzZone::namesIntact(text), qPrintable(zone.text));
+            QVERIFY2(wrongFields(data, zone.expected).isEmpty(),
+                     qPrintable(zone.text + wrongFields(data, zone.expected).join(", ")));
+            QVERIFY(clPassReader::isScanText(text));
+        }
+    }
+}
+
+void tst_MrzParser::damagedKeystrokes_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("damage");
+    for (const QString &layout : clZoneMaker::layouts()) {
+        for (const clZoneMaker::Damage damage : clZoneMaker::damages()) {
+            // The old German card has no sex, the French card no expiry.
+            if ((damage == clZoneMaker::DamagedSex && layout == "ID-DEU")
+                || (damage == clZoneMaker::DamagedExpiry && layout == "ID-FRA"))
+                continue;
+            QTest::addRow("%s, %s", qPrintable(layout), qPrintable(clZoneMaker::damageName(damage)))
+                << layout << int(damage);
+        }
+    }
+}
+
+// A zone with a damaged keystroke is refused, or the user is asked with
+// the names in front of him when only they may be wrong; it is never taken
+// with a wrong field unasked. Asked, every other field is right unless the
+// names shown are visibly wrong too (a key dropped before them shifts them).
+void tst_MrzParser::damagedKeystrokes()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, damage);
+    const int zonesPerSeed = 25;
+    QStringList taken;
+    int made = 0;
+    for (int seed = 1; seed <= seedCount(); ++seed) {
+        clZoneMaker maker(quint32(seed * 100 + damage), countries);
+        for (int i = 0; i < zonesPerSeed; ++i) {
+            const clMadeZone zone = maker.make(layout);
+            const QString text = maker.damaged(zone, clZoneMaker::Damage(damage));
+            QVERIFY(!text.isEmpty());
+            ++made;
+            clPassDataDict data;
+            if (clPassReader::parseMrz(text, data) != 0)
+                continue;
+            const QStringList wrong = wrongFields(data, zone.expected);
+            const bool namesShown = !clMrzZone::namesIntact(text);
+            const bool namesWrong = data.value("name") != zone.expected.value("name")
+                                    || data.value("vornamen") != zone.expected.value("vornamen");
+            if (!wrong.isEmpty() && !(namesShown && namesWrong))
+                taken << QStringLiteral("seed %1: %2\n%3").arg(seed).arg(wrong.join(", "), text);
+        }
+    }
+    QVERIFY2(taken.isEmpty(), qPrintable(QStringLiteral("%1 of %2 taken with a wrong field, first:\n%3")
+                                             .arg(taken.size()).arg(made).arg(taken.value(0))));
 }
 
 QTEST_MAIN(tst_MrzParser)

@@ -9,6 +9,7 @@
 #include "clPassReader.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clZoneMaker.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -26,6 +27,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -42,14 +44,12 @@ QString badPassport()
     return text;
 }
 
-// Answers the reader's input dialogs in turn as the reader and the user
-// would: each typed text goes in at once, then (when that dialog is still
-// open) the button is pressed.
-void answerScans(const QStringList &typed, const char *button)
+// Hands each text to the reader's input dialogs in turn, as they open.
+void eachScanDialog(const QStringList &typed, const std::function<void(DlgInput *, const QString &)> &answer)
 {
     auto *timer = new QTimer;
     auto done = std::make_shared<QList<QPointer<DlgInput>>>();
-    QObject::connect(timer, &QTimer::timeout, [timer, typed, button, done] {
+    QObject::connect(timer, &QTimer::timeout, [timer, typed, answer, done] {
         auto *dialog = qobject_cast<DlgInput *>(QApplication::activeModalWidget());
         if (!dialog || done->contains(dialog))
             return;
@@ -59,12 +59,40 @@ void answerScans(const QStringList &typed, const char *button)
             timer->stop();
             timer->deleteLater();
         }
+        answer(dialog, text);
+    });
+    timer->start(10);
+}
+
+// Answers the reader's input dialogs in turn as the reader and the user
+// would: each typed text goes in at once, then (when that dialog is still
+// open) the button is pressed.
+void answerScans(const QStringList &typed, const char *button)
+{
+    eachScanDialog(typed, [button](DlgInput *dialog, const QString &text) {
         if (!text.isEmpty())
             dialog->findChild<QTextEdit *>(QStringLiteral("textEdit"))->setPlainText(text);
         if (dialog->isVisible())
             dialog->findChild<QPushButton *>(QLatin1String(button))->click();
     });
-    timer->start(10);
+}
+
+// Types each text into the reader's input dialogs in turn, key by key as
+// the reader does (a line break is the Return key), and presses Ok when the
+// dialog has not ended by itself.
+void typeScans(const QStringList &typed)
+{
+    eachScanDialog(typed, [](DlgInput *dialog, const QString &text) {
+        auto *edit = dialog->findChild<QTextEdit *>(QStringLiteral("textEdit"));
+        for (int i = 0; i < text.size() && dialog->isVisible(); ++i) {
+            if (text.at(i) == QLatin1Char('\n'))
+                QTest::keyClick(edit, Qt::Key_Return);
+            else
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(text.at(i)), Qt::NoModifier);
+        }
+        if (dialog->isVisible())
+            dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
+    });
 }
 
 void answerScan(const QString &typed, const char *button)
@@ -136,6 +164,9 @@ private slots:
     void editorTakesTheSameNumberWithoutItsState();
     void conflictKeepsTheStoredGuest();
     void editorOffersAnotherTry();
+    void damagedKeystrokesAreNotTaken_data();
+    void damagedKeystrokesAreNotTaken();
+    void refusedScanReadAgainIsSaved();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -459,6 +490,90 @@ void tst_PassScan::editorOffersAnotherTry()
     QCOMPARE(m_station->answers().shown().size(), 1);
     QVERIFY(m_station->answers().shown().first().text.contains("PassReaderFehlerFrage"));
     QCOMPARE(child<QLineEdit>(editor, "lineEditName")->text(), QString("Van Der Berg"));
+}
+
+namespace {
+
+// A Dutch passport whose number holds an A, a K and a 0: a filler in their
+// place leaves every check digit as it is.
+clMadeZone numberPassport()
+{
+    const clZoneData data{{"VAN", "DER", "BERG"}, {"JOHANNA"}, "XA4711K0", "NLD", "NLD", "000229", 'F', "310115"};
+    return clZoneMaker::make("TD3", data, {{"NLD", 7}});
+}
+
+} // namespace
+
+void tst_PassScan::damagedKeystrokesAreNotTaken_data()
+{
+    const QString passport = numberPassport().text;
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("question");
+    QString lowerCase = passport;
+    lowerCase[46] = 'a';
+    QString lookAlike = passport;
+    lookAlike[51] = QChar(0x041A); // Cyrillic Ka
+    QString fillerForAnA = passport;
+    fillerForAnA[46] = '<';
+    QString sex = passport;
+    sex[65] = 'E';
+    QString expiry = passport;
+    expiry[68] = '<';
+    QString name = passport;
+    name[10] = 'e';
+    QTest::newRow("lower case in the number") << QStringList{lowerCase} << "PassReaderFehlerFrage";
+    QTest::newRow("look-alike in the number") << QStringList{lookAlike} << "PassReaderFehlerFrage";
+    QTest::newRow("filler inside the number") << QStringList{fillerForAnA} << "PassReaderFehlerFrage";
+    QTest::newRow("damaged sex") << QStringList{sex} << "PassReaderFehlerFrage";
+    QTest::newRow("filler for a zero of the expiry") << QStringList{expiry} << "PassReaderFehlerFrage";
+    QTest::newRow("lower case in the names") << QStringList{name, QString()} << "PassReaderNamesDoubtful";
+}
+
+// The reader types a damaged zone into the new guest's editor: the user is
+// told the document was not read, or asked about its names; declined, the
+// editor holds none of it and nothing reaches the server.
+void tst_PassScan::damagedKeystrokesAreNotTaken()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, question);
+    DlgEditGuest *editor = openEditor(0);
+    QVERIFY(editor);
+    m_station->answers().answers.insert("PassReaderNamesDoubtful", QMessageBox::Yes);
+    // Asked about the names, the user reads again and leaves the input empty.
+    typeScans(typed);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonPassReader"), Qt::LeftButton);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QVERIFY2(m_station->answers().shown().first().text.contains(question),
+             qPrintable(m_station->answers().shown().first().text));
+    for (const char *field : {"lineEditName", "lineEditVorname", "lineEditAusweisnummer"})
+        QCOMPARE(child<QLineEdit>(editor, field)->text(), QString());
+    QVERIFY(!child<QCheckBox>(editor, "checkBoxGeburtstag")->isChecked());
+    QCOMPARE(m_station->sent().count("updategast.php"), 0);
+}
+
+// Told the scan was not read, the user reads the document again; the
+// guest is saved with the document's number as the zone has it.
+void tst_PassScan::refusedScanReadAgainIsSaved()
+{
+    const clMadeZone passport = numberPassport();
+    QString lowerCase = passport.text;
+    lowerCase[51] = 'k';
+    DlgEditGuest *editor = openEditor(0);
+    QVERIFY(editor);
+    m_station->answers().answers.insert("PassReaderFehlerFrage", QMessageBox::Yes);
+    typeScans({lowerCase, passport.text});
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonPassReader"), Qt::LeftButton);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QCOMPARE(child<QLineEdit>(editor, "lineEditAusweisnummer")->text(), QString("NLD:XA4711K0"));
+    auto *email = qobject_cast<QLineEdit *>(editor->details()->fieldInput(5));
+    QVERIFY(email);
+    QTest::keyClicks(email, "johanna@example.org");
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE pass_nummer LIKE 'NLD:XA4711K%'"),
+             QVariant(1));
+    QCOMPARE(m_station->serverValue("SELECT name || '/' || vorname || '/' || geburtsdatum || '/' "
+                                    "|| pass_nummer FROM tgast WHERE pass_nummer LIKE 'NLD:XA4711K%'"),
+             QVariant("Van Der Berg/Johanna/20000229/NLD:XA4711K0"));
 }
 
 QTEST_MAIN(tst_PassScan)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QList>
+#include <QPair>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+
+// The data of one document, as the zone carries it.
+struct clZoneData
+{
+    QStringList surnames;
+    QStringList givenNames;
+    QString number;
+    QString state; // three letters; the old German card writes "D<<"
+    QString nationality;
+    QString birth; // yyMMdd
+    QChar sex;
+    QString expiry; // yyMMdd
+};
+
+// A zone as the reader types it, with the record the parser must read from
+// it and where its damage-prone fields stand in the joined text.
+struct clMadeZone
+{
+    QString layout;
+    QString text; // each line followed by "\n"
+    clDict expected;
+    int numberPos = -1;
+    int numberLength = 0;
+    int sexPos = -1;
+    int expiryPos = -1;
+};
+
+// Zones of every layout the reader path reads (TD3, TD1, TD2, the French
+// and the old German card), made up from a seed, and the damaged keystrokes
+// a reader types into them. Countries come from the table given.
+class clZoneMaker
+{
+public:
+    enum Damage { LowerCase, LookAlike, MissingKey, ExtraKey, FillerInNumber, DamagedSex,
+                  DamagedExpiry, CarriageReturns };
+    enum LineBreaks { LineFeed, CarriageReturn, CarriageReturnLineFeed };
+
+    clZoneMaker(quint32 seed, const QList<QPair<QString, int>> &countries);
+
+    static QStringList layouts();
+    static QString damageName(Damage damage);
+    static QList<Damage> damages();
+
+    clMadeZone make(const QString &layout);
+    static clMadeZone make(const QString &layout, const clZoneData &data,
+                           const QList<QPair<QString, int>> &countries);
+
+    // The zone typed with the damage and the given line breaks; an empty
+    // text when the layout has no field for the damage.
+    QString damaged(const clMadeZone &zone, Damage damage);
+    static QString withLineBreaks(const QString &text, LineBreaks breaks);
+
+private:
+    clZoneData randomData(const QString &layout);
+    QString randomText(const QString &pool, int length);
+    QString randomDate();
+    int randomPosition(const QString &text, const QString &among);
+
+    QRandomGenerator m_random;
+    QList<QPair<QString, int>> m_countries;
+};
