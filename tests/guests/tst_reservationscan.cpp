@@ -61,11 +61,12 @@ private slots:
     void cancelledEditorLeavesNothing();
     void guestCompletedInItsEditorGoesToItsPerson();
     void wildcardsInTypedNamesMatchNoGuest();
+    void damagedScanIsRefused();
 
 private:
     clDB *db() const { return m_station->db(); }
     DlgEditReservation *openWithPersonGuest(int &guestId);
-    void scanForFirstPerson(DlgEditReservation *editor);
+    void scanForFirstPerson(DlgEditReservation *editor, const QString &typed = passport);
     QString documentDetails(int guestId);
     void save(DlgEditReservation *editor);
 
@@ -125,13 +126,13 @@ DlgEditReservation *tst_ReservationScan::openWithPersonGuest(int &guestId)
     return editor;
 }
 
-void tst_ReservationScan::scanForFirstPerson(DlgEditReservation *editor)
+void tst_ReservationScan::scanForFirstPerson(DlgEditReservation *editor, const QString &typed)
 {
     QTableView *table = editor->personsTable();
     const QModelIndex first = table->model()->index(0, 0);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
                       table->visualRect(first).center());
-    typeScan(passport);
+    typeScan(typed);
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPassReader"), Qt::LeftButton);
 }
 
@@ -280,6 +281,32 @@ void tst_ReservationScan::guestCompletedInItsEditorGoesToItsPerson()
     QCOMPARE(editor->reservationRecord().value("id_gast").toInt(), mainGuest);
     QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {newGuest}).toString(),
              QString("NLD:XR4711"));
+}
+
+// The number's K typed as a lower-case k, which weighs what a filler
+// weighs: the scan is refused, no guest is made with the number short of a
+// letter, and the person's guest keeps its document.
+void tst_ReservationScan::damagedScanIsRefused()
+{
+    const QString damaged = QStringLiteral("P<NLDVAN<DER<BERG<<JOHANNA<MARIA<<<<<<<<<<<<\n"
+                                           "XA4711k0<8NLD0002299F3101159<<<<<<<<<<<<<<<4\n");
+    int guestId = 0;
+    DlgEditReservation *editor = openWithPersonGuest(guestId);
+    QVERIFY(editor);
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET pass_nummer='OTHER4', id_land=7 WHERE gast_id=?", {guestId}));
+    const int guests = m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt();
+    m_station->answers().questions.clear();
+    scanForFirstPerson(editor, damaged);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QVERIFY(m_station->answers().shown().first().text.contains("PassReaderFehlerFrage"));
+    QVERIFY(!editor->findChild<QLineEdit *>("lineEditPersonPassnummer")->text().contains("XA4711"));
+    for (DlgEditGstPtr *holder : moCommon::instance()->guestHolders()) {
+        if (!holder->isClosed())
+            holder->editor()->close();
+    }
+    save(editor);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE pass_nummer LIKE '%XA4711%'").toInt(), 0);
 }
 
 QTEST_MAIN(tst_ReservationScan)
