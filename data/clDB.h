@@ -228,7 +228,11 @@ public:
     // result is then 0 and otherStamp the change stamp the reservation has
     // now (empty otherwise). A server that does not know the request saves
     // anyway, and the notice after the save follows as with UpdateReservation.
-    int UpdateReservationUnlessChanged(clReservationDict &record, QString &otherStamp);
+    // base: the version the change started from (the record the editor
+    // loaded); a save that ends offline keeps it for the replay, so that
+    // what reached the replica meanwhile is not taken as this change's.
+    int UpdateReservationUnlessChanged(clReservationDict &record, QString &otherStamp,
+                                       const clReservationDict &base = clReservationDict());
     bool CheckInReservation(int resNr);
     bool CheckOutReservation(int resNr);
 
@@ -359,6 +363,7 @@ private:
     int checkUserLoginLocal(const QString &user, const QString &password);
     void storeServerUserRow(const clDict &reply);
     clDict hostelLoginPreset();
-    int storeReservation(clReservationDict &record, QString *otherStamp);
+    int storeReservation(clReservationDict &record, QString *otherStamp,
+                         const clReservationDict &base = clReservationDict());
     void rememberStationName(QString stationName);
 };

@@ -58,6 +58,9 @@ QString text(const clGuestDict &record, const QString &field)
         return texts.join(QLatin1Char(','));
     }
     const QString value = record.value(field).toString().trimmed();
+    // The server takes document numbers without case.
+    if (field == QLatin1String("pass_nummer"))
+        return value.toUpper();
     if (field.startsWith(QLatin1String("id_")))
         return value.isEmpty() || value == QLatin1String("NULL") ? QStringLiteral("0") : value;
     return value;
@@ -97,7 +100,8 @@ QString label(const QString &field)
 
 } // namespace
 
-clGuestMerge::clGuestMerge(const clGuestDict &base, const clGuestDict &theirs, const clGuestDict &mine)
+clGuestMerge::clGuestMerge(const clGuestDict &base, const clGuestDict &theirs, const clGuestDict &mine,
+                           const clGuestDict &chosenAgainst)
     : m_merged(theirs)
 {
     bool categoriesHere = false;
@@ -110,7 +114,8 @@ clGuestMerge::clGuestMerge(const clGuestDict &base, const clGuestDict &theirs, c
         if (here == before)
             continue;
         m_changedHere = true;
-        if (there != before && there != here)
+        const bool chosenOver = !chosenAgainst.isEmpty() && there == text(chosenAgainst, field);
+        if (there != before && there != here && !chosenOver)
             m_conflicts << field;
         else if (field == kCategories)
             categoriesHere = true;
@@ -118,6 +123,17 @@ clGuestMerge::clGuestMerge(const clGuestDict &base, const clGuestDict &theirs, c
             m_merged.insert(field, mine.value(field));
     }
     setCategories(m_merged, categoriesHere ? mine : theirs);
+}
+
+clGuestDict clGuestMerge::emptied(const clGuestDict &guest)
+{
+    clGuestDict empty;
+    for (auto it = guest.cbegin(); it != guest.cend(); ++it) {
+        if (!isCategory(it.key()))
+            empty.insert(it.key(), it.value().toString() == kUnused ? it.value() : QVariant(QString()));
+    }
+    empty.insert(QStringLiteral("gast_id"), guest.value(QStringLiteral("gast_id")));
+    return empty;
 }
 
 QList<clRecordChange> clGuestMerge::compare(const clGuestDict &base, const clGuestDict &theirs,

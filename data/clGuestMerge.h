@@ -19,13 +19,21 @@ class clGuestMerge
     Q_DECLARE_TR_FUNCTIONS(clGuestMerge)
 
 public:
-    clGuestMerge(const clGuestDict &base, const clGuestDict &theirs, const clGuestDict &mine);
+    // With chosenAgainst, the version the user chose this station's against:
+    // a field the server still holds as there takes this station's value.
+    clGuestMerge(const clGuestDict &base, const clGuestDict &theirs, const clGuestDict &mine,
+                 const clGuestDict &chosenAgainst = clGuestDict());
 
     // Theirs with this station's changes, ready to be sent.
     const clGuestDict &merged() const { return m_merged; }
     // The fields both sides changed ("bemerkungen", "detail3-1", "gastkat").
     const QStringList &conflicts() const { return m_conflicts; }
     bool changedHere() const { return m_changedHere; }
+
+    // The guest with every field it carries empty and no categories: what a
+    // guest's details are measured against when they go onto a twin another
+    // station made.
+    static clGuestDict emptied(const clGuestDict &guest);
 
     // For the user who chooses: the fields in which theirs and mine differ,
     // and those theirs changed since base.

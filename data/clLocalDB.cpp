@@ -109,6 +109,10 @@ void clLocalDB::createOwnTables(const QString &loginName, const QString &passwor
                                      " kind INTEGER, element INTEGER, other INTEGER, base BLOB, theirs BLOB,"
                                      " mine BLOB, their_station text, their_time text, my_station text,"
                                      " my_time text);"));
+    // What each reservation send carried, by its request key, until the
+    // queue row of that key is gone.
+    if (!TableExists(QStringLiteral("ltsent")))
+        execStatement(QStringLiteral("CREATE TABLE ltsent(request_key text PRIMARY KEY, record BLOB);"));
     if (!TableExists(QStringLiteral("tlanguage")))
         SQLQuery(QStringLiteral("CREATE TABLE tlanguage(schluessel text PRIMARY KEY, text_de text, text_en text);"));
 }

@@ -67,6 +67,11 @@ void clOfflineBase::keep(clDB &db, clLocalTransaction &tx, int resNr)
     keepFirst(tx, reservations, resNr, record);
 }
 
+void clOfflineBase::keepRecord(clLocalTransaction &tx, int resNr, const clReservationDict &record)
+{
+    keepFirst(tx, reservations, resNr, record);
+}
+
 clReservationDict clOfflineBase::of(clDB &db, int resNr)
 {
     return recordOf(db, reservations, resNr);
@@ -89,6 +94,11 @@ void clOfflineBase::keepGuest(clDB &db, clLocalTransaction &tx, int gastId)
     const clGuestDict record = guestWithCategories(db, gastId);
     keepFirst(tx, guests, gastId,
               record.contains(QStringLiteral("gast_id")) ? db.withEncipheredFields(record) : clGuestDict());
+}
+
+void clOfflineBase::keepGuestRecord(clLocalTransaction &tx, int gastId, const clGuestDict &record)
+{
+    keepFirst(tx, guests, gastId, record);
 }
 
 clGuestDict clOfflineBase::ofGuest(clDB &db, int gastId)
@@ -123,6 +133,39 @@ clGuestDict clOfflineBase::deciphered(clDB &db, clGuestDict guest)
             it.value() = db.Decrypt(it.value().toString());
     }
     return guest;
+}
+
+void clOfflineBase::keepSent(clDB &db, const QString &key, const clReservationDict &record)
+{
+    db.ExecSQL(QStringLiteral("INSERT OR REPLACE INTO ltsent (request_key, record) VALUES (?, ?)"),
+               {key, pack(record)});
+}
+
+clReservationDict clOfflineBase::sent(clDB &db, const QString &key)
+{
+    return unpack(db.QueryValue(QStringLiteral("SELECT record FROM ltsent WHERE request_key=?"), {key})
+                      .toByteArray());
+}
+
+void clOfflineBase::replace(clLocalTransaction &tx, int resNr, const clReservationDict &record)
+{
+    dropRow(tx, reservations, resNr);
+    keepFirst(tx, reservations, resNr, record);
+}
+
+clDict clOfflineBase::renumbered(clDict record, const QString &key, const QList<QPair<int, int>> &numbers)
+{
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        bool indexed = false;
+        it.key().mid(key.size()).toInt(&indexed);
+        if (!it.key().startsWith(key) || !indexed)
+            continue;
+        for (const auto &pair : numbers) {
+            if (it.value().toInt() == pair.second)
+                it.value() = pair.first;
+        }
+    }
+    return record;
 }
 
 QByteArray clOfflineBase::pack(const clDict &record)

@@ -3,6 +3,8 @@
 #include "clDict.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class clDB;
@@ -20,6 +22,8 @@ public:
     // replica holds it now. Later changes keep the first base, and only the
     // time of this station's last change moves.
     static void keep(clDB &db, clLocalTransaction &tx, int resNr);
+    // The same with the record given (what a send stored, with its stamp).
+    static void keepRecord(clLocalTransaction &tx, int resNr, const clReservationDict &record);
     // Empty when the reservation was not changed offline (or is new).
     static clReservationDict of(clDB &db, int resNr);
     // When this station last changed it offline, "yyyy-MM-dd hh:mm:ss".
@@ -30,6 +34,7 @@ public:
     // detail fields stay enciphered in the kept record and come back
     // deciphered.
     static void keepGuest(clDB &db, clLocalTransaction &tx, int gastId);
+    static void keepGuestRecord(clLocalTransaction &tx, int gastId, const clGuestDict &record);
     static clGuestDict ofGuest(clDB &db, int gastId);
     static QString guestChangedAt(clDB &db, int gastId);
     static void dropGuest(clLocalTransaction &tx, int gastId);
@@ -37,6 +42,19 @@ public:
     static clGuestDict guestWithCategories(clDB &db, int gastId);
     // Detail fields deciphered (texts without a cipher pass unchanged).
     static clGuestDict deciphered(clDB &db, clGuestDict guest);
+
+    // What a send of the reservation carried under its request key, kept
+    // before the send: when its answer was lost and comes back from the
+    // server's key store, that is the version the server holds from this
+    // station, and the base of what the station changed since.
+    static void keepSent(clDB &db, const QString &key, const clReservationDict &record);
+    static clReservationDict sent(clDB &db, const QString &key);
+    // The base of resNr is the record given from now on.
+    static void replace(clLocalTransaction &tx, int resNr, const clReservationDict &record);
+
+    // The record with the entries key + index (persons' or payments'
+    // numbers) that hold a number sent (second) renamed to the server's (first).
+    static clDict renumbered(clDict record, const QString &key, const QList<QPair<int, int>> &numbers);
 
     static QByteArray pack(const clDict &record);
     static clDict unpack(const QByteArray &bytes);

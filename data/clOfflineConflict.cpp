@@ -1,11 +1,16 @@
 #include "clOfflineConflict.h"
 
+#include "clCurrentUser.h"
 #include "clDB.h"
 #include "clLocalTransaction.h"
+#include "clRemoteDB.h"
+#include "clRequestKey.h"
+#include "clUpdateWaiter.h"
 #include "clGuestMerge.h"
 #include "clOfflineBase.h"
 #include "clReservationMerge.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 namespace {
@@ -57,7 +62,8 @@ QString clOfflineConflict::explanation() const
 
 void clOfflineConflict::keep(clLocalTransaction &tx) const
 {
-    tx.exec(QStringLiteral("DELETE FROM ltconflict WHERE kind=? AND element=?"), {int(kind), number});
+    tx.exec(QStringLiteral("DELETE FROM ltconflict WHERE kind=? AND element=? AND theirs=? AND mine=?"),
+            {int(kind), number, clOfflineBase::pack(theirs), clOfflineBase::pack(mine)});
     tx.exec(QStringLiteral("INSERT INTO ltconflict (") + kColumns
                 + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {int(kind), number, other, clOfflineBase::pack(base), clOfflineBase::pack(theirs),
@@ -98,49 +104,177 @@ void clOfflineConflict::forget(clDB &db, int id)
     db.CountConflicts();
 }
 
-// This station's version is put onto what the server holds now, as the
-// replica has it after the update pass; fields that version did not change
-// keep the server's values.
 bool clOfflineConflict::takeMine(clDB &db) const
 {
     if (kind == GuestChange)
         return takeMineOfGuest(db);
-    const clReservationDict current = db.GetReservation(number);
-    if (!current.contains(QStringLiteral("reservation_id")))
-        return false;
-    const QString stamp = current.value(QStringLiteral("last_update")).toString();
-    bool stored = false;
-    if (kind == Cancellation) {
-        // The note before the user line, which the cancellation adds again, and
-        // before the line of the group's offline cancellation.
-        const QString comment = mine.value(QStringLiteral("bemerkung"))
-                                    .toString()
-                                    .section(QLatin1Char('|'), 0, 0)
-                                    .section(QStringLiteral("\ncancelled by: "), 0, 0)
-                                    .section(QStringLiteral("\ncancelled local: "), 0, 0)
-                                    .trimmed();
-        stored = db.StornoReservation(number, comment, stamp);
-    } else if (!isNotice()) {
-        clReservationDict record = clReservationMerge(theirs, current, mine).merged();
-        record.insert(QStringLiteral("last_update"), stamp);
-        QString otherStamp;
-        stored = db.UpdateReservationUnlessChanged(record, otherStamp) > 0;
-    }
-    if (stored)
-        forget(db, id);
-    return stored;
+    return !isNotice() && takeMineOfReservation(db);
 }
 
-// This station's guest fields onto the guest as the replica has it now,
-// stored as an online save does.
+// The first send goes with the base's stamp, so that the server holds it and
+// answers with the version it holds now and the station that stored it; the
+// choice is put onto that version and sent with its stamp, again with the
+// hold, until the server takes it.
+bool clOfflineConflict::takeMineOfReservation(clDB &db) const
+{
+    const QString key = clRequestKey::create();
+    QString stamp = base.value(QStringLiteral("last_update")).toString();
+    clReservationDict server = theirs;
+    QString station;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        clDict params;
+        QString endpoint = QStringLiteral("updatereservation.php");
+        bool changedAgain = false;
+        if (kind == Cancellation) {
+            changedAgain = clReservationMerge(theirs, server, theirs).changedThereBesidesPayments();
+            endpoint = QStringLiteral("stornoreservation.php");
+            params = {{QStringLiteral("res_nr"), number}, {QStringLiteral("comment"), cancellationNote()}};
+        } else {
+            const clReservationMerge merge(base, server, mine, theirs);
+            changedAgain = !merge.conflicts().isEmpty();
+            params = merge.merged();
+            params.insert(QStringLiteral("check_crosschange"), 1);
+            params.insert(QStringLiteral("allowKonflikt"), 1);
+        }
+        if (attempt > 0 && changedAgain && kind == Cancellation) {
+            listAgain(db, server, station);
+            return true;
+        }
+        const clDict reply = sendMine(db, endpoint, params, QStringLiteral("last_update"), stamp, key);
+        if (reply.isEmpty())
+            return false;
+        if (!reply.value(QStringLiteral("crosschange_held")).toBool()) {
+            clUpdateWaiter::waitForPass();
+            if (attempt > 0 && changedAgain)
+                listAgain(db, server, station);
+            else
+                forget(db, id);
+            return true;
+        }
+        server = serverVersion(reply, QStringLiteral("server_"));
+        station = reply.value(QStringLiteral("server_station")).toString();
+        stamp = server.value(QStringLiteral("last_update")).toString();
+    }
+    return false;
+}
+
+// As a reservation's choice, field by field.
 bool clOfflineConflict::takeMineOfGuest(clDB &db) const
 {
-    const clGuestDict current = clOfflineBase::guestWithCategories(db, number);
-    if (!current.contains(QStringLiteral("gast_id")))
-        return false;
-    clGuestDict record = clGuestMerge(theirs, current, mine).merged();
-    const bool stored = db.UpdateGast(record) > 0;
-    if (stored)
-        forget(db, id);
-    return stored;
+    const QString key = clRequestKey::create();
+    QString stamp = base.value(QStringLiteral("last_change")).toString();
+    clGuestDict server = theirs;
+    QString station;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const clGuestMerge merge(base, server, mine, theirs);
+        const clDict reply = sendMine(db, QStringLiteral("updategast.php"), db.withEncipheredFields(merge.merged()),
+                                      QStringLiteral("last_change"), stamp, key);
+        if (reply.isEmpty())
+            return false;
+        if (!reply.value(QStringLiteral("crosschange_held")).toBool()) {
+            clUpdateWaiter::waitForPass();
+            if (attempt > 0 && !merge.conflicts().isEmpty())
+                listAgain(db, server, station);
+            else
+                forget(db, id);
+            return true;
+        }
+        server = clOfflineBase::deciphered(db, serverVersion(reply, QStringLiteral("server_")));
+        station = reply.value(QStringLiteral("server_station")).toString();
+        stamp = server.value(QStringLiteral("last_change")).toString();
+    }
+    return false;
+}
+
+// Empty when the station is offline or the server did not answer; the
+// station then goes offline as after any failed save.
+clDict clOfflineConflict::sendMine(clDB &db, const QString &endpoint, clDict params, const QString &stampKey,
+                                   const QString &stamp, const QString &key) const
+{
+    clRemoteDB *remote = db.m_pRemoteDB;
+    if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
+        return clDict();
+    params.insert(stampKey, stamp.isEmpty() ? QStringLiteral("0") : stamp);
+    params.insert(QStringLiteral("crosschange_hold"), 1);
+    params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
+    params.insert(clRequestKey::field(), key);
+    const clDict reply = remote->SendRequest(endpoint, params);
+    if (clDB::ReplyOk(reply))
+        return reply;
+    remote->SetOffline(endpoint, QString::number(number), reply.value(QStringLiteral("rawData")).toString());
+    return clDict();
+}
+
+// Another station changed what the user chose against once more: the
+// choice is listed again against that version, never stored over it.
+void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QString &station) const
+{
+    clOfflineConflict again = *this;
+    again.theirs = theirsNow;
+    again.theirStation = clDB::stationBaseName(station);
+    const bool guest = kind == GuestChange;
+    again.theirTime =
+        timeText(theirsNow.value(guest ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString());
+    if (guest) {
+        again.base = db.withEncipheredFields(base);
+        again.theirs = db.withEncipheredFields(again.theirs);
+        again.mine = db.withEncipheredFields(mine);
+    }
+    clLocalTransaction tx(db);
+    tx.exec(QStringLiteral("DELETE FROM ltconflict WHERE conflict_id=?"), {id});
+    again.keep(tx);
+    tx.commit();
+    db.CountConflicts();
+}
+
+// The note before the user line, which the cancellation adds again, and
+// before the line of the group's offline cancellation.
+QString clOfflineConflict::cancellationNote() const
+{
+    QString note = mine.value(QStringLiteral("bemerkung"))
+                       .toString()
+                       .section(QLatin1Char('|'), 0, 0)
+                       .section(QStringLiteral("\ncancelled by: "), 0, 0)
+                       .section(QStringLiteral("\ncancelled local: "), 0, 0)
+                       .trimmed();
+    if (clCurrentUser::id() > 0)
+        note += QLatin1String("\ncancelled by: ") + clCurrentUser::name() + QLatin1String(" |");
+    return note;
+}
+
+void clOfflineConflict::renumber(clDB &db, clLocalTransaction &tx, int number, const QString &key,
+                                 const QList<QPair<int, int>> &numbers)
+{
+    if (numbers.isEmpty())
+        return;
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT conflict_id, mine FROM ltconflict WHERE element=?"
+                                                 " AND kind IN (?, ?, ?)"),
+                                  {number, int(Change), int(Cancellation), int(Overwritten)});
+    QList<QPair<int, clDict>> renumbered;
+    while (rows.next())
+        renumbered.append({rows.value(0).toInt(),
+                           clOfflineBase::renumbered(clOfflineBase::unpack(rows.value(1).toByteArray()), key,
+                                                     numbers)});
+    rows.finish();
+    for (const auto &row : qAsConst(renumbered))
+        tx.exec(QStringLiteral("UPDATE ltconflict SET mine=? WHERE conflict_id=?"),
+                {clOfflineBase::pack(row.second), row.first});
+}
+
+// Stamps of earlier server versions carry no offset and are local times already.
+QString clOfflineConflict::timeText(const QString &stamp)
+{
+    const QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : stamp.left(19);
+}
+
+clDict clOfflineConflict::serverVersion(const clDict &reply, const QString &prefix)
+{
+    clDict record;
+    for (auto it = reply.cbegin(); it != reply.cend(); ++it) {
+        if (it.key().startsWith(prefix))
+            record.insert(it.key().mid(prefix.size()), it.value());
+    }
+    record.remove(QStringLiteral("station"));
+    return record;
 }

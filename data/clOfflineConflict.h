@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 class clDB;
@@ -50,15 +51,34 @@ public:
     // What happened, with the station and time of each version.
     QString explanation() const;
 
-    // Replaces a kept conflict of the same kind and number.
+    // Kept beside every other unresolved conflict; only the same conflict
+    // kept again (a replay resumed after a stop) replaces itself.
     void keep(clLocalTransaction &tx) const;
     static QList<clOfflineConflict> all(clDB &db);
     static void forget(clDB &db, int id);
+    // The server stored persons or payments (key "person_id" or
+    // "zahlung_id") of a reservation under its own numbers: a kept version
+    // names them so too, so that a choice stores none of them twice.
+    static void renumber(clDB &db, clLocalTransaction &tx, int number, const QString &key,
+                         const QList<QPair<int, int>> &numbers);
+    // A server's change stamp as the local time the user reads.
+    static QString timeText(const QString &stamp);
+    // The record behind prefix in a server's answer.
+    static clDict serverVersion(const clDict &reply, const QString &prefix);
 
-    // Stores this station's version over the server's (or cancels); false
-    // when the server did not take it, and the conflict stays listed.
+    // Stores this station's version onto the server's current one: what it
+    // changed against the base, and the fields of the version the user chose
+    // against, sent with the hold. A field another station changed again
+    // since is kept and listed again (the conflict stays, with that version
+    // as theirs). False when the server did not take it (or the station is
+    // offline), and the conflict stays listed as it was.
     bool takeMine(clDB &db) const;
 
 private:
+    bool takeMineOfReservation(clDB &db) const;
     bool takeMineOfGuest(clDB &db) const;
+    clDict sendMine(clDB &db, const QString &endpoint, clDict params, const QString &stampKey,
+                    const QString &stamp, const QString &key) const;
+    void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
+    QString cancellationNote() const;
 };

@@ -68,6 +68,8 @@ bool clOfflineReplay::run()
     m_db.CleanOccupancy();
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltbase WHERE res_nr NOT IN (SELECT id_element FROM ltqueue)"));
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltgastbase WHERE gast_id NOT IN (SELECT id_element FROM ltqueue)"));
+    m_db.ExecSQL(QStringLiteral("DELETE FROM ltsent WHERE request_key NOT IN"
+                                " (SELECT request_key FROM ltqueue WHERE request_key IS NOT NULL)"));
     return true;
 }
 
@@ -97,6 +99,8 @@ bool clOfflineReplay::fold()
             absorb(change, conflictResend + number);
         } else if (action == QLatin1String("GD")) {
             absorb(change, guestSave + number);
+        } else if (action == reservationSave && isBookedAgain(change.number)) {
+            absorb(change, QStringLiteral("RS") + number);
         }
         change.rows.insert(row, key);
     }
@@ -108,6 +112,14 @@ bool clOfflineReplay::fold()
         tx.exec(QStringLiteral("UPDATE ltqueue SET request_key=? WHERE queue_id=?"),
                 {it.value(), it.key()});
     return tx.commit();
+}
+
+// Cancelled offline and booked again since: the cancellation is part of the
+// save, which goes against the version before it.
+bool clOfflineReplay::isBookedAgain(int number)
+{
+    return number > 0 && m_pending.contains(QStringLiteral("RS") + QString::number(number))
+        && m_db.QueryValue(QStringLiteral("SELECT status FROM treservation WHERE res_nr=?"), {number}).toInt() != 5;
 }
 
 // The rows of the pending change under key now belong to change.
@@ -192,6 +204,10 @@ bool clOfflineReplay::sendGuest(Change &change)
         clLocalTransaction tx(m_db);
         if (change.number < 0)
             renumberGuest(tx, change.number, serverNumber);
+        const QPair<qlonglong, QString> twinRow = reply.value(QStringLiteral("guest_linked")).toString()
+                == QLatin1String("1")
+            ? queueTwinDetails(tx, serverNumber)
+            : QPair<qlonglong, QString>();
         const int duplicate = reply.value(QStringLiteral("possible_duplicate")).toInt();
         if (duplicate > 0) {
             clOfflineConflict conflict;
@@ -203,9 +219,27 @@ bool clOfflineReplay::sendGuest(Change &change)
         const int rows = isReplayed(reply) ? 1 : change.rows.size();
         if (!dropRows(tx, change.rows, rows))
             return false;
+        if (twinRow.first > 0)
+            change.rows.insert(twinRow.first, twinRow.second);
         change.number = serverNumber;
     }
     return true;
+}
+
+// The server took the guest for one another station sent meanwhile and kept
+// that guest's details. This station's details go onto it field by field, as
+// a change against a guest without any: a field the other left empty takes
+// this station's value, one both filled differently is listed. The save is
+// queued with a key of its own (the linking send's key is used up).
+QPair<qlonglong, QString> clOfflineReplay::queueTwinDetails(clLocalTransaction &tx, int serverNumber)
+{
+    const QString key = clRequestKey::create();
+    tx.exec(clRequestKey::queueStatement(), clRequestKey::queueValues(serverNumber, guestSave, key));
+    const qlonglong row = tx.lastInsertId();
+    clOfflineBase::dropGuest(tx, serverNumber);
+    clOfflineBase::keepGuestRecord(
+        tx, serverNumber, clGuestMerge::emptied(clOfflineBase::guestWithCategories(m_db, serverNumber)));
+    return {row, key};
 }
 
 // As a reservation's change: it goes with the base's stamp, and when another
@@ -236,7 +270,7 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
                 clOfflineBase::dropGuest(tx, change.number);
             return dropRows(tx, change.rows, rows);
         }
-        const clGuestDict theirs = clOfflineBase::deciphered(m_db, serverVersion(reply, serverPrefix));
+        const clGuestDict theirs = clOfflineBase::deciphered(m_db, clOfflineConflict::serverVersion(reply, serverPrefix));
         const clGuestMerge merge(base, theirs, mine);
         if (!merge.conflicts().isEmpty()) {
             logLine(QStringLiteral("guest %1: %2 changed at both stations")
@@ -306,6 +340,9 @@ bool clOfflineReplay::sendReservation(Change &change)
 bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationDict &base,
                                             const clReservationDict &mine)
 {
+    // The second send of a reservation the server put in conflict: what it
+    // met was listed with the first.
+    const bool resend = change.code == conflictResend;
     clReservationDict record = mine;
     QString stamp = stampOf(base);
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -316,6 +353,8 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
         if (!clDB::ReplyOk(reply))
             return false;
         if (!isHeld(reply)) {
+            if (resend)
+                return dropLocal(change);
             if (reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1")
                 && !isReplayed(reply)) {
                 clOfflineConflict conflict =
@@ -325,16 +364,20 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
             }
             return storeReservationReply(change, reply);
         }
-        const clReservationDict theirs = serverVersion(reply, serverPrefix);
+        const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
         const clReservationMerge merge(base, theirs, mine);
         clOfflineConflict conflict =
             conflictOf(clOfflineConflict::Change, change.number, base, mine, reply, serverPrefix);
-        if (merge.cancellationMet() || !merge.changedHere()) {
+        if (merge.cancellationMet()) {
             logLine(QStringLiteral("reservation %1 kept aside: changed at another station")
                         .arg(change.number));
-            return merge.changedHere() ? keepAside(change, conflict, true) : done(change);
+            // Its payments go all the same.
+            return (resend || keepAside(change, conflict, false)) && sendMyPayments(change, theirs, base, mine)
+                && dropLocal(change);
         }
-        if (!merge.conflicts().isEmpty()) {
+        if (!merge.changedHere())
+            return done(change);
+        if (!merge.conflicts().isEmpty() && !resend) {
             logLine(QStringLiteral("reservation %1: %2 changed at both stations")
                         .arg(change.number)
                         .arg(merge.conflicts().join(QStringLiteral(", "))));
@@ -349,6 +392,40 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
     return false;
 }
 
+// The payments this station took since base, put onto the server's version
+// (onto) with the hold, each once: a payment is a fact, whatever becomes of
+// the change it came with. The replica and the kept conflicts name them by
+// the server's numbers afterwards. stamp, when given, becomes the stamp of
+// the server's record after the send, when it stored them onto the version
+// sent.
+bool clOfflineReplay::sendMyPayments(Change &change, clReservationDict onto, const clReservationDict &base,
+                                     const clReservationDict &mine, QString *stamp)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        clReservationDict record = clReservationMerge(base, onto, mine).theirsWithMyPayments();
+        if (record.isEmpty())
+            return true;
+        record.insert(QStringLiteral("last_update"), stampOf(onto));
+        record.insert(QStringLiteral("check_crosschange"), 1);
+        record.insert(QStringLiteral("crosschange_hold"), 1);
+        record.insert(QStringLiteral("allowKonflikt"), 1);
+        record.insert(QStringLiteral("id_db_benutzer"), m_userId);
+        const clDict reply = send(QStringLiteral("updatereservation.php"), record, change.rows.first());
+        if (!clDB::ReplyOk(reply))
+            return false;
+        if (isHeld(reply)) {
+            onto = clOfflineConflict::serverVersion(reply, serverPrefix);
+            continue;
+        }
+        if (stamp && attempt == 0)
+            *stamp = reply.value(QStringLiteral("updatetime")).toString();
+        clLocalTransaction tx(m_db);
+        writeBackNumbers(tx, change.number, reply);
+        return tx.commit();
+    }
+    return false;
+}
+
 clOfflineConflict clOfflineReplay::conflictOf(int kind, int number, const clDict &base, const clDict &mine,
                                               const clDict &reply, const QString &prefix)
 {
@@ -357,41 +434,43 @@ clOfflineConflict clOfflineReplay::conflictOf(int kind, int number, const clDict
     conflict.number = number;
     conflict.base = base;
     conflict.mine = mine;
-    conflict.theirs = serverVersion(reply, prefix);
-    conflict.theirStation = clDB::stationBaseName(reply.value(prefix + QStringLiteral("station")).toString());
+    conflict.theirs = clOfflineConflict::serverVersion(reply, prefix);
     const bool guest = kind == clOfflineConflict::GuestChange || kind == clOfflineConflict::GuestOverwritten;
-    conflict.theirTime = conflict.theirs.value(guest ? QStringLiteral("last_change") : QStringLiteral("last_update"))
-                             .toString()
-                             .left(19);
+    // Kept as the replica keeps a guest: card fields enciphered, whatever the server sent.
+    if (guest)
+        conflict.theirs = m_db.withEncipheredFields(conflict.theirs);
+    conflict.theirStation = clDB::stationBaseName(reply.value(prefix + QStringLiteral("station")).toString());
+    conflict.theirTime = clOfflineConflict::timeText(
+        conflict.theirs.value(guest ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString());
     conflict.myStation = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
     conflict.myTime = guest ? clOfflineBase::guestChangedAt(m_db, number) : clOfflineBase::changedAt(m_db, number);
     return conflict;
 }
 
-// Keeps the conflict for the user. With dropChange nothing of the change is
-// sent: the replica gives up its version (the update pass brings the
-// server's) and the change leaves the queue.
+// Keeps the conflict for the user. With dropChange nothing more of the
+// change is sent (dropLocal).
 bool clOfflineReplay::keepAside(Change &change, clOfflineConflict &conflict, bool dropChange)
 {
     clLocalTransaction tx(m_db);
     conflict.keep(tx);
     if (!dropChange)
         return tx.commit();
+    return dropLocal(tx, change);
+}
+
+// The replica gives up its version (the update pass brings the server's)
+// and the change leaves the queue.
+bool clOfflineReplay::dropLocal(Change &change)
+{
+    clLocalTransaction tx(m_db);
+    return dropLocal(tx, change);
+}
+
+bool clOfflineReplay::dropLocal(clLocalTransaction &tx, Change &change)
+{
     m_db.DeleteReservationLocal(change.number);
     clOfflineBase::drop(tx, change.number);
     return dropRows(tx, change.rows, change.rows.size());
-}
-
-// The reservation as the server holds it, from a held answer.
-clReservationDict clOfflineReplay::serverVersion(const clDict &reply, const QString &prefix)
-{
-    clReservationDict record;
-    for (auto it = reply.cbegin(); it != reply.cend(); ++it) {
-        if (it.key().startsWith(prefix))
-            record.insert(it.key().mid(prefix.size()), it.value());
-    }
-    record.remove(QStringLiteral("station"));
-    return record;
 }
 
 // A cancellation of a reservation the server knows goes with the stamp of
@@ -401,18 +480,25 @@ clReservationDict clOfflineReplay::serverVersion(const clDict &reply, const QStr
 // hold cancels and reports the change it undid, which is listed.
 bool clOfflineReplay::sendCancellation(Change &change)
 {
-    const clDict reply = sendCancellationOf(change, QStringLiteral("stornoreservation.php"), change.number);
+    // Payments taken before the cancellation go first, with the key of the
+    // save that took them (the cancellation has its own).
+    const clReservationDict base = clOfflineBase::of(m_db, change.number);
+    QString stamp = stampOf(base);
+    if (!base.isEmpty() && change.rows.size() > 1
+        && !sendMyPayments(change, base, base, m_db.GetReservation(change.number), &stamp))
+        return false;
+    const clDict reply = sendCancellationOf(change, QStringLiteral("stornoreservation.php"), change.number, stamp);
     if (!clDB::ReplyOk(reply))
         return false;
-    const bool held = isHeld(reply) && serverVersion(reply, serverPrefix).value(QStringLiteral("status")).toInt() != 5;
+    const bool held = isHeld(reply)
+        && clOfflineConflict::serverVersion(reply, serverPrefix).value(QStringLiteral("status")).toInt() != 5;
     const bool overwritten = !isHeld(reply) && !isReplayed(reply)
         && reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1");
     if (held || overwritten) {
         logLine(QStringLiteral("cancellation of %1 met a change at another station").arg(change.number));
         clOfflineConflict conflict =
             conflictOf(held ? clOfflineConflict::Cancellation : clOfflineConflict::Overwritten, change.number,
-                       clOfflineBase::of(m_db, change.number), m_db.GetReservation(change.number), reply,
-                       serverPrefix);
+                       base, m_db.GetReservation(change.number), reply, serverPrefix);
         return keepAside(change, conflict, true);
     }
     clLocalTransaction tx(m_db);
@@ -421,10 +507,12 @@ bool clOfflineReplay::sendCancellation(Change &change)
 }
 
 // In conflict, the local rows stay under the server's numbers and an "RK"
-// row asks for the second send after everything else; otherwise they go,
-// and the update pass brings the server's version. An answer from the key
-// store with later saves still queued only writes the numbers in, so that
-// the next row's send updates what the server created.
+// row asks for the second send after everything else, against the base the
+// first send started from (for a reservation made here: what was sent, with
+// the server's stamp); otherwise they go, and the update pass brings the
+// server's version. An answer from the key store with later saves still
+// queued only writes the numbers in, so that the next row's send updates
+// what the server created. Kept conflicts name the server's numbers either way.
 bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply)
 {
     if (reply.contains(QStringLiteral("error")))
@@ -440,20 +528,46 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply)
     if (stale || conflict) {
         if (change.number < -1)
             renumberReservation(tx, change.number, serverNumber);
-        writeBackNumbers(tx, reply);
-        if (conflict)
+        writeBackNumbers(tx, serverNumber, reply);
+        if (stale)
+            takeSentAsBase(tx, change, serverNumber, reply);
+        if (conflict) {
             tx.exec(clRequestKey::queueStatement(),
                     clRequestKey::queueValues(serverNumber, conflictResend, QString()));
+            if (clOfflineBase::of(m_db, serverNumber).isEmpty()) {
+                clReservationDict sent = m_db.GetReservation(serverNumber);
+                sent.insert(QStringLiteral("last_update"), reply.value(QStringLiteral("updatetime")));
+                clOfflineBase::keepRecord(tx, serverNumber, sent);
+            }
+        }
     } else {
+        if (serverNumber > 0)
+            writeBackNumbers(tx, serverNumber, reply);
         m_db.DeleteReservationLocal(change.number);
-    }
-    if (!stale)
         clOfflineBase::drop(tx, change.number);
+    }
     if (!dropRows(tx, change.rows, stale ? 1 : change.rows.size()))
         return false;
     if (serverNumber > 0)
         change.number = serverNumber;
     return true;
+}
+
+// The lost answer's send is this station's own version on the server: the
+// later saves go against it, with the stamp the server gave it, so that the
+// server's record is never taken for another station's change.
+void clOfflineReplay::takeSentAsBase(clLocalTransaction &tx, const Change &change, int serverNumber,
+                                     const clDict &reply)
+{
+    clReservationDict sent = clOfflineBase::sent(m_db, change.rows.first());
+    if (sent.isEmpty())
+        return;
+    for (const QString &key : {QStringLiteral("person_id"), QStringLiteral("zahlung_id")})
+        sent = clOfflineBase::renumbered(sent, key, renumberedEntries(reply, key));
+    sent.insert(QStringLiteral("res_nr"), serverNumber);
+    sent.insert(QStringLiteral("last_update"), reply.value(QStringLiteral("updatetime")));
+    sent.remove(QStringLiteral("crosschange_hold"));
+    clOfflineBase::replace(tx, serverNumber, sent);
 }
 
 // The comment is the part of the local remark before its first "|", the
@@ -465,16 +579,16 @@ QString clOfflineReplay::cancellationComment(const Change &change)
         .section(QLatin1Char('|'), 0, 0);
 }
 
-clDict clOfflineReplay::sendCancellationOf(const Change &change, const QString &endpoint, int number)
+clDict clOfflineReplay::sendCancellationOf(const Change &change, const QString &endpoint, int number,
+                                           const QString &stamp)
 {
     clDict params = {{QStringLiteral("res_nr"), number},
                      {QStringLiteral("comment"), cancellationComment(change)}};
-    const clReservationDict base = clOfflineBase::of(m_db, change.number);
-    if (number == change.number && !base.isEmpty()) {
-        params.insert(QStringLiteral("last_update"), stampOf(base));
+    if (number == change.number && !clOfflineBase::of(m_db, change.number).isEmpty()) {
+        params.insert(QStringLiteral("last_update"), stamp);
         params.insert(QStringLiteral("crosschange_hold"), 1);
     }
-    return send(endpoint, params, change.rows.first());
+    return send(endpoint, params, change.rows.last());
 }
 
 // The server does not know a reservation made offline: it is sent whole in
@@ -522,7 +636,7 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
         }
         // Put in the group at another station: this station's version is
         // the server's, cancelled with the group's note.
-        clReservationDict mine = serverVersion(reply, prefix);
+        clReservationDict mine = clOfflineConflict::serverVersion(reply, prefix);
         mine.insert(QStringLiteral("status"), 5);
         mine.insert(QStringLiteral("bemerkung"), cancellationComment(change) + QLatin1Char('|')
                                                     + mine.value(QStringLiteral("bemerkung")).toString());
@@ -623,16 +737,17 @@ bool clOfflineReplay::sendConflicts()
     return true;
 }
 
+// Through the same merge as the first send, so that nothing another
+// station stored since its base is undone. Without a base (a row an older
+// version queued) the server keeps what it stored.
 bool clOfflineReplay::sendConflict(qlonglong row, int number, const QString &key)
 {
+    Change change{conflictResend, number, {{row, key}}};
     const clReservationDict record = reservationToSend(number);
-    if (record.contains(QStringLiteral("res_nr"))
-        && !clDB::ReplyOk(send(QStringLiteral("updatereservation.php"), record, key)))
-        return false;
-    clLocalTransaction tx(m_db);
-    m_db.DeleteReservationLocal(number);
-    tx.exec(QStringLiteral("DELETE FROM ltqueue WHERE queue_id=?"), {row});
-    return tx.commit();
+    const clReservationDict base = clOfflineBase::of(m_db, number);
+    if (!record.contains(QStringLiteral("res_nr")) || base.isEmpty())
+        return dropLocal(change);
+    return sendOntoServerVersion(change, base, record);
 }
 
 // Deletes the change's first count rows in the caller's transaction and
@@ -691,8 +806,10 @@ void clOfflineReplay::renumberReservation(clLocalTransaction &tx, int temporary,
 // instead of creating them again. The pairs, not the entry indexes, count: an
 // answer from the key store tells what an earlier send carried. A row the
 // replica already holds under the server's number is an older copy.
-void clOfflineReplay::writeBackNumbers(clLocalTransaction &tx, const clDict &reply)
+void clOfflineReplay::writeBackNumbers(clLocalTransaction &tx, int number, const clDict &reply)
 {
+    for (const QString &key : {QStringLiteral("person_id"), QStringLiteral("zahlung_id")})
+        clOfflineConflict::renumber(m_db, tx, number, key, renumberedEntries(reply, key));
     for (const auto &numbers : renumberedEntries(reply, QStringLiteral("person_id"))) {
         tx.exec(QStringLiteral("DELETE FROM tbelegung WHERE id_person=?"), {numbers.first});
         tx.exec(QStringLiteral("DELETE FROM tperson WHERE person_id=?"), {numbers.first});
@@ -724,6 +841,13 @@ QList<QPair<int, int>> clOfflineReplay::renumberedEntries(const clDict &reply, c
 
 clDict clOfflineReplay::send(const QString &endpoint, clDict params, const QString &key)
 {
+    // What an earlier run or the online save sent under the key stays until
+    // the server answered this run's first send with it: it is what the
+    // server stored when it answers from its key store.
+    if (endpoint == QLatin1String("updatereservation.php")
+        && (m_keysSent.contains(key) || clOfflineBase::sent(m_db, key).isEmpty()))
+        clOfflineBase::keepSent(m_db, key, params);
+    m_keysSent.insert(key);
     params.insert(clRequestKey::field(), key);
     return m_remote.SendRequest(endpoint, params, true);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 class clDB;
@@ -25,7 +26,11 @@ class clRemoteDB;
 // reservation or guest the server knows goes as what this station changed
 // against the version it started from (clOfflineBase), put onto what the
 // server holds now; what meets another station's change is kept aside for
-// the user (clOfflineConflict).
+// the user (clOfflineConflict). The second send of a reservation in bed
+// conflict goes through the same merge. Payments taken here reach the
+// server with the first send, whatever becomes of the rest of the change. A
+// send answered from the key store is this station's own: what it carried
+// is the base of the saves queued after it.
 class clOfflineReplay
 {
 public:
@@ -46,21 +51,28 @@ private:
 
     bool fold();
     void absorb(Change &change, const QString &key);
+    bool isBookedAgain(int number);
     bool sendGuests();
     bool sendOthers();
     bool sendChange(Change &change);
     bool sendGuest(Change &change);
     bool sendGuestOntoServerVersion(Change &change, const clGuestDict &base, const clGuestDict &mine);
+    QPair<qlonglong, QString> queueTwinDetails(clLocalTransaction &tx, int serverNumber);
     bool sendReservation(Change &change);
     bool sendOntoServerVersion(Change &change, const clReservationDict &base,
                                const clReservationDict &mine);
+    bool sendMyPayments(Change &change, clReservationDict onto, const clReservationDict &base,
+                        const clReservationDict &mine, QString *stamp = nullptr);
     bool keepAside(Change &change, clOfflineConflict &conflict, bool dropChange);
+    bool dropLocal(Change &change);
+    bool dropLocal(clLocalTransaction &tx, Change &change);
     clOfflineConflict conflictOf(int kind, int number, const clDict &base, const clDict &mine,
                                  const clDict &reply, const QString &prefix);
     bool storeReservationReply(Change &change, const clDict &reply);
+    void takeSentAsBase(clLocalTransaction &tx, const Change &change, int serverNumber, const clDict &reply);
     bool sendCancellation(Change &change);
     QString cancellationComment(const Change &change);
-    clDict sendCancellationOf(const Change &change, const QString &endpoint, int number);
+    clDict sendCancellationOf(const Change &change, const QString &endpoint, int number, const QString &stamp);
     bool sendGroupCancellation(Change &change);
     QList<int> knownMembers(int number);
     bool sendRemoval(Change &change, const QString &endpoint, const QString &field);
@@ -69,12 +81,11 @@ private:
     bool sendConflict(qlonglong row, int number, const QString &key);
 
     clReservationDict reservationToSend(int number);
-    static clReservationDict serverVersion(const clDict &reply, const QString &prefix);
     bool dropRows(clLocalTransaction &tx, QMap<qlonglong, QString> &rows, int count);
     bool done(Change &change);
     void renumberGuest(clLocalTransaction &tx, int temporary, int serverNumber);
     void renumberReservation(clLocalTransaction &tx, int temporary, int serverNumber);
-    void writeBackNumbers(clLocalTransaction &tx, const clDict &reply);
+    void writeBackNumbers(clLocalTransaction &tx, int number, const clDict &reply);
     static QList<QPair<int, int>> renumberedEntries(const clDict &reply, const QString &key);
     clDict send(const QString &endpoint, clDict params, const QString &key);
 
@@ -82,4 +93,5 @@ private:
     clRemoteDB &m_remote;
     int m_userId = 0;
     QMap<QString, Change> m_pending;
+    QSet<QString> m_keysSent;
 };

@@ -31,10 +31,11 @@ int dateValue(const QDate &date)
 } // namespace
 
 clOfflineReservationSave::clOfflineReservationSave(clDB &db, clReservationDict &record,
-                                                   const QString &key)
+                                                   const QString &key, const clReservationDict &base)
     : m_db(db)
     , m_record(record)
     , m_key(key)
+    , m_base(base)
     , m_tx(db)
 {
     m_resNr = record.value(QStringLiteral("res_nr")).toInt();
@@ -49,7 +50,10 @@ int clOfflineReservationSave::save()
         m_tx.rollback();
         return 0;
     }
-    clOfflineBase::keep(m_db, m_tx, m_resNr);
+    if (m_resNr > 0 && m_base.value(QStringLiteral("res_nr")).toInt() == m_resNr)
+        clOfflineBase::keepRecord(m_tx, m_resNr, m_base);
+    else
+        clOfflineBase::keep(m_db, m_tx, m_resNr);
     writeHead();
     writePersons();
     writeFieldValues();

@@ -22,8 +22,11 @@ class clDB;
 class clOfflineReservationSave
 {
 public:
-    // key: the request key the change was sent with, if it was.
-    clOfflineReservationSave(clDB &db, clReservationDict &record, const QString &key);
+    // key: the request key the change was sent with, if it was; base: the
+    // version the change started from, when the caller knows it (otherwise
+    // the replica's).
+    clOfflineReservationSave(clDB &db, clReservationDict &record, const QString &key,
+                             const clReservationDict &base = clReservationDict());
 
     // The reservation's number; 0 when nothing was saved.
     int save();
@@ -56,6 +59,7 @@ private:
     clDB &m_db;
     clReservationDict &m_record;
     QString m_key;
+    const clReservationDict m_base;
     clLocalTransaction m_tx;
     int m_resNr = 0;
     int m_reservationId = 0;

@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -89,6 +90,18 @@ struct Persons
         }
     }
 
+    // The beds the person holds or, in conflict, asks for.
+    QSet<int> beds(qlonglong id) const
+    {
+        QSet<int> beds;
+        for (const clDict &entry : entries.value(id)) {
+            const int conflict = entry.value(QStringLiteral("konflikt")).toInt();
+            beds << (conflict > 0 ? conflict : entry.value(QStringLiteral("id_bett")).toInt());
+        }
+        beds.remove(0);
+        return beds;
+    }
+
     QString text(qlonglong id) const
     {
         QStringList beds;
@@ -129,6 +142,27 @@ bool isIndexedEntry(const QString &key)
     return clDB::personKeys().contains(name) || kExtraKeys.contains(name) || kPaymentKeys.contains(name);
 }
 
+bool isCancelled(const clDict &record)
+{
+    return record.value(QStringLiteral("status")).toInt() == 5;
+}
+
+bool undoesCancellation(const clDict &theirs, const clDict &mine, const clDict &against)
+{
+    return isCancelled(against) && isCancelled(theirs) && !isCancelled(mine);
+}
+
+// A person the other station added (unknown to base) in one of beds; 0
+// when there is none.
+qlonglong addedTo(const Persons &there, const Persons &before, const QSet<int> &beds)
+{
+    for (qlonglong id : there.order) {
+        if (!before.entries.contains(id) && there.beds(id).intersects(beds))
+            return id;
+    }
+    return 0;
+}
+
 void appendEntries(clDict &record, const QList<clDict> &entries)
 {
     for (int index = 0; index < entries.size(); ++index) {
@@ -141,10 +175,11 @@ void appendEntries(clDict &record, const QList<clDict> &entries)
 } // namespace
 
 clReservationMerge::clReservationMerge(const clReservationDict &base, const clReservationDict &theirs,
-                                       const clReservationDict &mine)
-    : m_base(base)
+                                       const clReservationDict &mine, const clReservationDict &chosenAgainst)
+    : m_base(undoesCancellation(theirs, mine, chosenAgainst) ? chosenAgainst : base)
     , m_theirs(theirs)
     , m_mine(mine)
+    , m_against(chosenAgainst)
 {
     for (auto it = theirs.cbegin(); it != theirs.cend(); ++it) {
         if (!isIndexedEntry(it.key()))
@@ -155,11 +190,8 @@ clReservationMerge::clReservationMerge(const clReservationDict &base, const clRe
     mergeExtras();
     mergePayments();
 
-    const auto cancelled = [](const clDict &record) {
-        return record.value(QStringLiteral("status")).toInt() == 5;
-    };
-    const bool cancelledThere = cancelled(theirs) && !cancelled(base) && !cancelled(mine);
-    const bool cancelledHere = cancelled(mine) && !cancelled(base) && !cancelled(theirs);
+    const bool cancelledThere = isCancelled(theirs) && !isCancelled(m_base) && !isCancelled(mine);
+    const bool cancelledHere = isCancelled(mine) && !isCancelled(m_base) && !isCancelled(theirs);
     m_cancellationMet = (cancelledThere && m_changedHere) || (cancelledHere && m_changedThere);
     if (m_cancellationMet)
         m_conflicts.prepend(QStringLiteral("status"));
@@ -178,7 +210,7 @@ void clReservationMerge::mergeHead()
         if (here == before)
             continue;
         m_changedHere = true;
-        if (there != before && there != here) {
+        if (there != before && there != here && !chosenOver(there, unitText(m_against, unit))) {
             m_conflicts << unit.first();
             continue;
         }
@@ -196,21 +228,25 @@ void clReservationMerge::mergePersons()
     const Persons before(m_base);
     const Persons there(m_theirs);
     const Persons here(m_mine);
+    const Persons against(m_against);
     QList<clDict> merged;
     bool personsChangedThere = false;
     bool personsChangedHere = false;
     for (qlonglong id : there.order) {
         const bool known = before.entries.contains(id);
         personsChangedThere |= !known || there.text(id) != before.text(id);
+        // A person unknown to base that this station names too is one it
+        // sent itself before (renumbered since): its version here counts.
         if (!known) {
-            merged << there.entries.value(id);
+            merged << (here.entries.contains(id) ? here.entries.value(id) : there.entries.value(id));
             continue;
         }
         const bool removedHere = !here.entries.contains(id);
         const bool changedHere = removedHere || here.text(id) != before.text(id);
         const bool changedThere = there.text(id) != before.text(id);
         personsChangedHere |= changedHere;
-        if (changedHere && changedThere && (removedHere || here.text(id) != there.text(id))) {
+        if (changedHere && changedThere && (removedHere || here.text(id) != there.text(id))
+            && !chosenOver(there.text(id), against.text(id))) {
             m_conflicts << QStringLiteral("person %1").arg(id);
             merged << there.entries.value(id);
         } else if (removedHere) {
@@ -225,15 +261,24 @@ void clReservationMerge::mergePersons()
         personsChangedThere = true;
         // Removed there; changed here as well is a conflict, else it stays removed.
         if (here.entries.contains(id) && here.text(id) != before.text(id)) {
-            m_conflicts << QStringLiteral("person %1").arg(id);
             personsChangedHere = true;
+            if (chosenOver(QString(), against.text(id)))
+                merged << here.entries.value(id);
+            else
+                m_conflicts << QStringLiteral("person %1").arg(id);
         }
     }
     for (qlonglong id : here.order) {
-        if (!before.entries.contains(id)) {
-            personsChangedHere = true;
+        if (before.entries.contains(id) || there.entries.contains(id))
+            continue;
+        personsChangedHere = true;
+        // Added on both stations to the same bed: the same person once, or
+        // a conflict, never two persons for one bed's nights.
+        const qlonglong twin = addedTo(there, before, here.beds(id));
+        if (twin == 0)
             merged << here.entries.value(id);
-        }
+        else if (there.text(twin) != here.text(id))
+            m_conflicts << QStringLiteral("person %1").arg(id);
     }
     m_changedHere |= personsChangedHere;
     m_changedThere |= personsChangedThere;
@@ -250,9 +295,6 @@ void clReservationMerge::mergeExtras()
     const QMap<int, clDict> before = extrasOf(m_base);
     const QMap<int, clDict> there = extrasOf(m_theirs);
     const QMap<int, clDict> here = extrasOf(m_mine);
-    QMap<int, clDict> offered;
-    for (const clDict &entry : entriesOf(m_mine, QStringLiteral("z_anzahl"), kExtraKeys))
-        offered.insert(entry.value(QStringLiteral("zusatzleistung_id")).toInt(), entry);
     QList<int> services = before.keys() + there.keys() + here.keys();
     std::sort(services.begin(), services.end());
     services.erase(std::unique(services.begin(), services.end()), services.end());
@@ -263,21 +305,31 @@ void clReservationMerge::mergeExtras()
         const QString m = quantityText(here, service);
         m_changedThere |= t != b;
         m_changedHere |= m != b;
-        const bool takeMine = m != b && (t == b || t == m);
+        const bool takeMine =
+            m != b && (t == b || t == m || chosenOver(t, quantityText(extrasOf(m_against), service)));
         if (m != b && !takeMine)
             m_conflicts << QStringLiteral("extra %1").arg(service);
-        clDict entry = takeMine ? here.value(service) : there.value(service);
-        if (entry.isEmpty())
+        const clDict entry = takeMine ? here.value(service) : there.value(service);
+        if (!entry.isEmpty())
+            merged << withKnownNames(entry);
+    }
+    appendEntries(m_merged, merged);
+}
+
+// The server names an extra's quantity only: name and price as this station
+// knows them.
+clDict clReservationMerge::withKnownNames(clDict entry) const
+{
+    const int service = entry.value(QStringLiteral("zusatzleistung_id")).toInt();
+    for (const clDict &known : entriesOf(m_mine, QStringLiteral("z_anzahl"), kExtraKeys)) {
+        if (known.value(QStringLiteral("zusatzleistung_id")).toInt() != service)
             continue;
-        // The server names the quantity only: name and price as this station knows them.
-        const clDict known = offered.value(service);
         for (auto it = known.cbegin(); it != known.cend(); ++it) {
             if (!entry.contains(it.key()))
                 entry.insert(it.key(), it.value());
         }
-        merged << entry;
     }
-    appendEntries(m_merged, merged);
+    return entry;
 }
 
 // Payments are never changed or removed by a save: the server's stay, and
@@ -288,16 +340,35 @@ void clReservationMerge::mergePayments()
     for (const clDict &entry : entriesOf(m_base, QStringLiteral("p_art"), kPaymentKeys))
         known << entry.value(QStringLiteral("zahlung_id")).toLongLong();
     QList<clDict> merged = entriesOf(m_theirs, QStringLiteral("p_art"), kPaymentKeys);
-    for (const clDict &entry : qAsConst(merged)) {
-        const qlonglong id = entry.value(QStringLiteral("zahlung_id")).toLongLong();
-        m_changedThere |= !known.contains(id);
-        known << id;
-    }
+    for (const clDict &entry : qAsConst(merged))
+        known << entry.value(QStringLiteral("zahlung_id")).toLongLong();
     for (const clDict &entry : entriesOf(m_mine, QStringLiteral("p_art"), kPaymentKeys)) {
         if (known.contains(entry.value(QStringLiteral("zahlung_id")).toLongLong()))
             continue;
         m_changedHere = true;
         merged << entry;
+        m_myPayments << entry;
     }
     appendEntries(m_merged, merged);
+}
+
+// The server's value is the one the user saw and chose against.
+bool clReservationMerge::chosenOver(const QString &theirText, const QString &againstText) const
+{
+    return !m_against.isEmpty() && theirText == againstText;
+}
+
+clReservationDict clReservationMerge::theirsWithMyPayments() const
+{
+    if (m_myPayments.isEmpty())
+        return clReservationDict();
+    clReservationDict record = m_theirs;
+    QList<clDict> extras;
+    for (const clDict &entry : entriesOf(m_theirs, QStringLiteral("z_anzahl"), kExtraKeys))
+        extras << withKnownNames(entry);
+    appendEntries(record, extras);
+    const QList<clDict> payments = entriesOf(m_theirs, QStringLiteral("p_art"), kPaymentKeys) + m_myPayments;
+    appendEntries(record, payments);
+    clDB::MarkPaid(record);
+    return record;
 }

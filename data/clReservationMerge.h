@@ -13,11 +13,19 @@
 // server's value stays and the field is named as a conflict. A cancellation
 // on one side and any change on the other is a conflict as a whole: nothing
 // of this station's change is put on.
+//
+// When the user chose this station's version against the other station's
+// (chosenAgainst), a field the server still holds as in that version takes
+// this station's value; one changed again since is a conflict as before, so
+// a third change is never overwritten unseen. A cancellation chosen against
+// is undone: measured against the cancelled version, all of this station's
+// version is its change.
 class clReservationMerge
 {
 public:
     clReservationMerge(const clReservationDict &base, const clReservationDict &theirs,
-                       const clReservationDict &mine);
+                       const clReservationDict &mine,
+                       const clReservationDict &chosenAgainst = clReservationDict());
 
     // Theirs with this station's changes, ready to be sent.
     const clReservationDict &merged() const { return m_merged; }
@@ -26,17 +34,28 @@ public:
     const QStringList &conflicts() const { return m_conflicts; }
     bool cancellationMet() const { return m_cancellationMet; }
     bool changedHere() const { return m_changedHere; }
+    // The server's version differs from base in more than payments added.
+    bool changedThereBesidesPayments() const { return m_changedThere; }
+
+    // Theirs with only the payments this station made since base added:
+    // payments go to the server with the first send, whatever becomes of the
+    // rest of the change. Empty when there are none.
+    clReservationDict theirsWithMyPayments() const;
 
 private:
+    bool chosenOver(const QString &theirText, const QString &againstText) const;
+    clDict withKnownNames(clDict entry) const;
     void mergeHead();
     void mergePersons();
     void mergeExtras();
     void mergePayments();
 
-    const clReservationDict &m_base;
+    const clReservationDict m_base;
     const clReservationDict &m_theirs;
     const clReservationDict &m_mine;
+    const clReservationDict m_against;
     clReservationDict m_merged;
+    QList<clDict> m_myPayments;
     QStringList m_conflicts;
     bool m_cancellationMet = false;
     bool m_changedHere = false;

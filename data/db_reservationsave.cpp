@@ -1,6 +1,7 @@
 #include "clDB.h"
 
 #include "clCurrentUser.h"
+#include "clOfflineBase.h"
 #include "clMsgBox.h"
 #include "clOfflineReservationSave.h"
 #include "clRemoteDB.h"
@@ -52,13 +53,14 @@ int clDB::UpdateReservation(clReservationDict &record, int mode)
     return storeReservation(record, nullptr);
 }
 
-int clDB::UpdateReservationUnlessChanged(clReservationDict &record, QString &otherStamp)
+int clDB::UpdateReservationUnlessChanged(clReservationDict &record, QString &otherStamp,
+                                         const clReservationDict &base)
 {
     otherStamp.clear();
-    return storeReservation(record, &otherStamp);
+    return storeReservation(record, &otherStamp, base);
 }
 
-int clDB::storeReservation(clReservationDict &record, QString *otherStamp)
+int clDB::storeReservation(clReservationDict &record, QString *otherStamp, const clReservationDict &base)
 {
     if (!record.contains(QStringLiteral("res_nr")))
         return -1;
@@ -96,6 +98,7 @@ int clDB::storeReservation(clReservationDict &record, QString *otherStamp)
                 showMessage(tr("UpdateReservationCrosschange."), QMessageBox::Information,
                             QMessageBox::Ok);
         } else {
+            clOfflineBase::keepSent(*this, key, params);
             m_pRemoteDB->SetOffline(QStringLiteral("updatereservation.php"), resNrText,
                                     reply.value(QStringLiteral("rawData")).toString());
         }
@@ -103,7 +106,7 @@ int clDB::storeReservation(clReservationDict &record, QString *otherStamp)
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0))
         return result;
 
-    result = clOfflineReservationSave(*this, record, key).save();
+    result = clOfflineReservationSave(*this, record, key, base).save();
     if (result != 0)
         WarnOfflineStored();
     return result;

@@ -128,7 +128,7 @@ int DlgEditReservation::storeRecord()
     saveWithdrawn = false;
     clReservationDict saved = record;
     QString otherStamp;
-    int number = clDB::instance()->UpdateReservationUnlessChanged(saved, otherStamp);
+    int number = clDB::instance()->UpdateReservationUnlessChanged(saved, otherStamp, storedRecord);
     while (number == 0 && !otherStamp.isEmpty()) {
         if (!overwriteOtherVersion(otherStamp)) {
             saveWithdrawn = true;
@@ -136,7 +136,7 @@ int DlgEditReservation::storeRecord()
         }
         record.insert(QStringLiteral("last_update"), otherStamp);
         saved = record;
-        number = clDB::instance()->UpdateReservationUnlessChanged(saved, otherStamp);
+        number = clDB::instance()->UpdateReservationUnlessChanged(saved, otherStamp, storedRecord);
     }
     record.insert(QStringLiteral("last_update"), saved.value(QStringLiteral("last_update")));
     if (isSavedNumber(number))

@@ -211,7 +211,7 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
         } else {
             if (gastId > 0 && row.next()) {
                 const QString sent = call.form.value(QStringLiteral("last_change"));
-                crossChange = !sent.isEmpty() && sent < row.value(0).toString();
+                crossChange = ReservationSave::changedSince(sent, row.value(0).toString());
                 if (crossChange && call.form.value(QStringLiteral("crosschange_hold")) == QLatin1String("1")) {
                     reply = held(sql, gastId);
                     return false;
@@ -225,7 +225,10 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
             writeDetails(sql, call.form, gastId, hostelId);
             writeCategories(sql, call.form, gastId);
         }
-        noteChange(sql, gastId, call.session->stationName);
+        // Linking fills only what the guest lacked: the station that last
+        // changed it stays the one the next held answer names.
+        if (same == 0)
+            noteChange(sql, gastId, call.session->stationName);
         ReplicaChange change(sql);
         describeGuest(change, gastId);
         change.append();

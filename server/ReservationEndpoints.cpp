@@ -131,7 +131,7 @@ RecordReply ReservationEndpoints::cancelReservation(const EndpointCall &call) co
         const qint64 reservationId = row.value(0).toLongLong();
         const QString sent = call.form.value(QStringLiteral("last_update"));
         const QString stored = row.value(1).toString();
-        const bool crossChange = !sent.isEmpty() && sent < stored;
+        const bool crossChange = ReservationSave::changedSince(sent, stored);
         if (crossChange && call.form.value(QStringLiteral("crosschange_hold")) == QLatin1String("1")) {
             reply = held(sql, resNr, reservationId, stored);
             return false;
@@ -203,7 +203,7 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
             const qint64 reservationId = member.at(0).toLongLong();
             const int number = member.at(1).toInt();
             const QString sent = named.value(number);
-            const bool changed = !sent.isEmpty() && sent < member.at(2).toString();
+            const bool changed = ReservationSave::changedSince(sent, member.at(2).toString());
             if (hold) {
                 if (member.at(3).toInt() == 5)
                     continue;

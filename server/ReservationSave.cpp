@@ -38,7 +38,26 @@ int importance(const QString &sent)
 // other's change.
 QString ReservationSave::changeStamp()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    const QDateTime now = QDateTime::currentDateTime();
+    return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+bool ReservationSave::changedSince(const QString &sent, const QString &stored)
+{
+    if (sent.isEmpty())
+        return false;
+    const auto instant = [](const QString &stamp) {
+        QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+        if (!time.isValid())
+            time = QDateTime::fromString(stamp.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                       .addMSecs(stamp.mid(20, 3).toInt());
+        return time;
+    };
+    const QDateTime sentTime = instant(sent);
+    const QDateTime storedTime = instant(stored);
+    if (!sentTime.isValid() || !storedTime.isValid())
+        return sent < stored;
+    return sentTime < storedTime;
 }
 
 ReservationSave::ReservationSave(CheckedSql &sql, const FormBody &form, int hostelId)
@@ -98,8 +117,7 @@ bool ReservationSave::findOrCreate()
         m_result.reservationId = stored.value(0).toLongLong();
         const QString sent = field(QStringLiteral("last_update"));
         m_result.storedStamp = stored.value(1).toString();
-        m_result.crossChange = flag(QStringLiteral("check_crosschange")) && !sent.isEmpty()
-            && sent < m_result.storedStamp;
+        m_result.crossChange = flag(QStringLiteral("check_crosschange")) && changedSince(sent, m_result.storedStamp);
         m_result.held = m_result.crossChange && flag(QStringLiteral("crosschange_hold"));
         return !m_result.held;
     }
@@ -249,8 +267,14 @@ void ReservationSave::writePersons()
             person.personId = m_sql.lastInsertId();
         }
         kept.insert(person.personId);
-        if (person.conflict == 0 && !person.beds.isEmpty())
-            writeNights(person, oldNights.value(person.personId));
+        if (person.conflict == 0 && !person.beds.isEmpty() && !writeNights(person, oldNights.value(person.personId))) {
+            // Another person of the record holds the bed on one of its nights
+            // (two stations put a person into the same bed): this one waits
+            // in conflict instead of taking those nights away.
+            person.conflict = person.beds.first();
+            m_sql.exec(QStringLiteral("UPDATE tperson SET konflikt=? WHERE person_id=?"),
+                       {person.conflict, person.personId});
+        }
     }
     for (qint64 personId : qAsConst(before)) {
         if (!kept.contains(personId))
@@ -260,17 +284,25 @@ void ReservationSave::writePersons()
         m_result.personOfEntry.insert(it.key(), m_persons.at(it.value()).personId);
 }
 
-void ReservationSave::writeNights(const Person &person, const QMap<int, int> &oldBedOfDay)
+bool ReservationSave::writeNights(const Person &person, const QMap<int, int> &oldBedOfDay)
 {
+    QList<QPair<int, int>> nights;
     for (int night = 0; night < m_nights; ++night) {
         const int day = dayNumber(m_arrival.addDays(night));
         int bed = oldBedOfDay.value(day);
         if (!person.beds.contains(bed))
             bed = person.beds.first();
+        if (m_nightsWritten.contains({day, bed}))
+            return false;
+        nights.append({day, bed});
+    }
+    for (const auto &night : qAsConst(nights)) {
         m_sql.exec(QStringLiteral("INSERT OR REPLACE INTO tbelegung (id_datum, id_bett, id_person)"
                                   " SELECT datum_id, ?, ? FROM tdatum WHERE datum=?"),
-                   {bed, person.personId, day});
+                   {night.second, person.personId, night.first});
+        m_nightsWritten.insert(night);
     }
+    return true;
 }
 
 void ReservationSave::writeExtras()

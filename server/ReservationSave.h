@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QList>
 #include <QMap>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 namespace server {
@@ -51,8 +53,14 @@ public:
 
     Result run();
 
-    // The change stamp ("last_update") a reservation changed now gets.
+    // The change stamp ("last_update", a guest's "last_change") a record
+    // changed now gets: the local time with its offset from UTC.
     static QString changeStamp();
+    // Whether the record was changed after the stamp a station sent, the
+    // stamps compared as instants (in the hour a clock turned back, a later
+    // change has the smaller local time). Stamps of earlier versions have no
+    // offset and are read as local times; an empty stamp sent asks nothing.
+    static bool changedSince(const QString &sent, const QString &stored);
 
 private:
     struct Person
@@ -69,7 +77,7 @@ private:
     bool testBeds();
     void writeHead();
     void writePersons();
-    void writeNights(const Person &person, const QMap<int, int> &oldBedOfDay);
+    bool writeNights(const Person &person, const QMap<int, int> &oldBedOfDay);
     void writeExtras();
     void writePayments();
     void writeFieldValues();
@@ -88,6 +96,8 @@ private:
     QList<Person> m_persons;
     // Entry index -> person; later entries win for the same bed.
     QMap<int, int> m_personOfEntry;
+    // (day, bed) of the nights this save wrote.
+    QSet<QPair<int, int>> m_nightsWritten;
 };
 
 } // namespace server

@@ -1,5 +1,6 @@
 #include "DlgResolveConflicts.h"
 #include "FaultInjector.h"
+#include "ReservationSave.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clMessageQuestion.h"
@@ -7,6 +8,8 @@
 #include "clReplayStation.h"
 
 #include <QAbstractItemView>
+#include <QRandomGenerator>
+#include <QSqlRecord>
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,6 +40,8 @@ private slots:
     void keptAsideVersionByChoice();
     void sameNewGuest_data();
     void sameNewGuest();
+    void twinGuestDetails_data();
+    void twinGuestDetails();
     void groupCancellation_data();
     void groupCancellation();
     void paidMarkAfterMerge_data();
@@ -45,10 +50,31 @@ private slots:
     void guestOnBothStations();
     void overwrittenByServerWithoutHold_data();
     void overwrittenByServerWithoutHold();
+    void paymentsAreFacts_data();
+    void paymentsAreFacts();
+    void storeMineAfterMerge_data();
+    void storeMineAfterMerge();
+    void bedConflictResend_data();
+    void bedConflictResend();
+    void sameBedOnBoth_data();
+    void sameBedOnBoth();
+    void repeatedAutumnHour_data();
+    void repeatedAutumnHour();
+    void editorOpenAcrossOffline();
+    void lostReplyThenSecondEdit();
+    void cancelThenReopen();
+    void randomDay_data();
+    void randomDay();
 
 private:
     struct Station
     {
+        Station(const QString &stationName, const QString &stationChange)
+            : name(stationName)
+            , change(stationChange)
+        {
+        }
+
         QString name;
         QString change;
         QString folder;
@@ -69,9 +95,16 @@ private:
     QString serverGuestValue(int guestNr, const QString &field);
     QList<clOfflineConflict> conflictsOf(Station &station);
     void backOnline(Station &station);
+    QStringList choose(const clOfflineConflict &conflict, int answer);
+    void changeOnServer(int resNr, const QString &remark);
+    void compareWithServer(int resNr);
+    QStringList randomEdits(QRandomGenerator &random, const QString &station, const QList<int> &reservations);
+    void runEdits(const QStringList &edits, const QString &twinName);
+    QStringList clearCardNumbers();
 
     std::unique_ptr<clReplayStation> m_station;
     int m_round = 0;
+    int m_guestNr = 0;
 };
 
 void tst_twostations::initTestCase()
@@ -89,6 +122,8 @@ void tst_twostations::init()
 {
     m_station->faults().ignoreCrossChangeHold(false);
     QVERIFY(m_station->prepareTest());
+    // A test may end with a choice listed again; the next starts without.
+    db()->ExecSQL("DELETE FROM ltconflict");
 }
 
 // Three persons for five nights, far from every other round's beds.
@@ -122,25 +157,30 @@ void tst_twostations::change(int resNr, const QString &what)
         QVERIFY(db()->StornoReservation(resNr, "guest called", record.value("last_update").toString()));
         return;
     }
-    if (what.startsWith("remark"))
-        record.insert("bemerkung", what);
-    if (what.endsWith("payment"))
-        record = m_station->withPayment(record, "12.50", "paid offline");
-    if (what.startsWith("pay "))
-        record = m_station->withPayment(record, what.mid(4), "paid offline");
-    if (what == "remove person")
-        clDB::RemovePerson(record, 2);
-    if (what == "add person") {
-        clKeyIndex i;
-        while (record.contains("person_id" + i.text()))
-            i++;
-        db()->SetPersonBed(record, i.number(), m_station->beds().at(3), 0, -1, 1, 0);
-        record.insert("preis" + i.text(), "20.00");
-    }
-    if (what == "shorten stay") {
-        const QDate arrival = QDate::fromString(record.value("ankunft").toString(), "yyyyMMdd");
-        record.insert("dauer", 4);
-        record.insert("abreise", arrival.addDays(4).toString("yyyyMMdd"));
+    // Parts of one save, separated by ", "; "add person N" puts the person
+    // into the station's bed N (3 without N), "add person N for P" at the price P.
+    for (const QString &part : what.split(", ")) {
+        if (part.startsWith("remark"))
+            record.insert("bemerkung", part);
+        if (part.endsWith("payment"))
+            record = m_station->withPayment(record, "12.50", "paid offline");
+        if (part.startsWith("pay "))
+            record = m_station->withPayment(record, part.mid(4), "paid offline");
+        if (part == "remove person")
+            clDB::RemovePerson(record, 2);
+        if (part.startsWith("add person")) {
+            clKeyIndex i;
+            while (record.contains("person_id" + i.text()))
+                i++;
+            const int bed = part == "add person" ? 3 : part.section(' ', 2, 2).toInt();
+            db()->SetPersonBed(record, i.number(), m_station->beds().at(bed), 0, -1, 1, 0);
+            record.insert("preis" + i.text(), part.contains(" for ") ? part.section(' ', 4, 4) : QString("20.00"));
+        }
+        if (part == "shorten stay") {
+            const QDate arrival = QDate::fromString(record.value("ankunft").toString(), "yyyyMMdd");
+            record.insert("dauer", 4);
+            record.insert("abreise", arrival.addDays(4).toString("yyyyMMdd"));
+        }
     }
     clDB::MarkPaid(record);
     QCOMPARE(db()->UpdateReservation(record, 0), resNr);
@@ -231,6 +271,51 @@ void tst_twostations::backOnline(Station &station)
     QVERIFY(m_station->reconnect());
 }
 
+// Opens the conflict in the conflict list and answers its question; the
+// questions asked.
+QStringList tst_twostations::choose(const clOfflineConflict &conflict, int answer)
+{
+    QStringList asked;
+    setMessageAnswerProvider([&](const clMessageQuestion &question) {
+        asked << question.text;
+        return question.buttons & QMessageBox::Save ? answer : int(QMessageBox::No);
+    });
+    DlgResolveConflicts dialog;
+    auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
+    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    return asked;
+}
+
+// A third station changes the remark on the server, later than everything before.
+void tst_twostations::changeOnServer(int resNr, const QString &remark)
+{
+    QVERIFY(m_station->serverExec("UPDATE treservation SET bemerkung=?, last_update=? WHERE res_nr=?",
+                                  {remark, server::ReservationSave::changeStamp(), resNr}));
+    QVERIFY(m_station->serverExec("INSERT OR REPLACE INTO sreschange (reservation_id, station_name)"
+                                  " SELECT reservation_id, 'C' FROM treservation WHERE res_nr=?",
+                                  {resNr}));
+}
+
+// The replica holds the reservation as the server does: head, persons with
+// their nights, payments, and no temporary number.
+void tst_twostations::compareWithServer(int resNr)
+{
+    const QString persons = "SELECT COUNT(*) FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                            " WHERE res_nr=?";
+    const QString nights = "SELECT COUNT(*) FROM tbelegung JOIN tperson ON id_person=person_id"
+                           " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?";
+    const QString payments = "SELECT COUNT(*) || '/' || IFNULL(SUM(betrag), 0) FROM tzahlung"
+                             " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?";
+    for (const QString &sql : {persons, nights, payments})
+        QCOMPARE(db()->QueryValue(sql, {resNr}).toString(), m_station->serverValue(sql, {resNr}).toString());
+    for (const QString &column : QStringList{"status", "dauer", "bemerkung", "bezahlt"})
+        QCOMPARE(db()->GetReservation(resNr).value(column).toString(), serverValue(resNr, column).toString());
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tzahlung WHERE zahlung_id<0").toInt(), 0);
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tperson WHERE person_id<0").toInt(), 0);
+}
+
 void tst_twostations::sameDayOffline_data()
 {
     QTest::addColumn<QString>("changeA");
@@ -248,11 +333,11 @@ void tst_twostations::sameDayOffline_data()
     QTest::addColumn<QString>("listedAt");
 
     QTest::newRow("cancellation, then remark and payment")
-        << "cancel" << "remark B and payment" << true << 0 << 0 << "guest called" << 5 << 0 << 5 << 0 << "B";
+        << "cancel" << "remark B and payment" << true << 0 << 0 << "guest called" << 5 << 0 << 5 << 1 << "B";
     QTest::newRow("remark and payment, then cancellation")
         << "cancel" << "remark B and payment" << false << 0 << 0 << "remark B" << 0 << 3 << 5 << 1 << "A";
     QTest::newRow("cancellation, then remark and payment, killed")
-        << "cancel" << "remark B and payment" << true << 2 << 3 << "guest called" << 5 << 0 << 5 << 0 << "B";
+        << "cancel" << "remark B and payment" << true << 2 << 3 << "guest called" << 5 << 0 << 5 << 1 << "B";
     QTest::newRow("remark and payment, then cancellation, killed")
         << "cancel" << "remark B and payment" << false << 2 << 3 << "remark B" << 0 << 3 << 5 << 1 << "A";
     QTest::newRow("added person, then remark")
@@ -339,19 +424,27 @@ void tst_twostations::keptAsideVersionByChoice_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("remark");
     QTest::addColumn<int>("persons");
+    QTest::addColumn<bool>("thirdChange");
 
     QTest::newRow("change after a cancellation, stored")
-        << true << int(QMessageBox::Save) << 0 << "remark B and payment" << 3;
+        << true << int(QMessageBox::Save) << 0 << "remark B and payment" << 3 << false;
     QTest::newRow("cancellation after a change, stored")
-        << false << int(QMessageBox::Save) << 5 << "guest called" << 0;
+        << false << int(QMessageBox::Save) << 5 << "guest called" << 0 << false;
     QTest::newRow("cancellation after a change, dropped")
-        << false << int(QMessageBox::Discard) << 0 << "remark B and payment" << 3;
+        << false << int(QMessageBox::Discard) << 0 << "remark B and payment" << 3 << false;
+    QTest::newRow("change after a cancellation, kept after a third change")
+        << true << int(QMessageBox::Save) << 0 << "third change" << 3 << true;
+    QTest::newRow("cancellation kept after a third change")
+        << false << int(QMessageBox::Save) << 0 << "third change" << 3 << true;
+    QTest::newRow("change after a cancellation, dropped")
+        << true << int(QMessageBox::Discard) << 5 << "guest called" << 0 << false;
 }
 
 // The station that replayed later opens its kept change in the conflict
 // list, sees both versions and keeps its own (stored onto what the server
 // holds now) or the other station's; the entry leaves the list. B's payment
-// stays in every case.
+// is on the server once in every case. A change a third station made
+// meanwhile stays and the choice is listed again.
 void tst_twostations::keptAsideVersionByChoice()
 {
     QFETCH(bool, aFirst);
@@ -359,6 +452,7 @@ void tst_twostations::keptAsideVersionByChoice()
     QFETCH(int, status);
     QFETCH(QString, remark);
     QFETCH(int, persons);
+    QFETCH(bool, thirdChange);
 
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
@@ -371,16 +465,9 @@ void tst_twostations::keptAsideVersionByChoice()
     const QList<clOfflineConflict> kept = conflictsOf(later);
     QCOMPARE(kept.size(), 1);
     QVERIFY(m_station->reconnect());
-    QStringList asked;
-    setMessageAnswerProvider([&](const clMessageQuestion &question) {
-        asked << question.text;
-        return question.buttons & QMessageBox::Save ? answer : int(QMessageBox::No);
-    });
-    DlgResolveConflicts dialog;
-    auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
-    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(kept.first().title()), 0));
-    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
-    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    if (thirdChange)
+        changeOnServer(resNr, "third change");
+    const QStringList asked = choose(kept.first(), answer);
 
     QCOMPARE(asked.size(), 1);
     QVERIFY(asked.first().contains("remark B and payment"));
@@ -391,8 +478,13 @@ void tst_twostations::keptAsideVersionByChoice()
     QVERIFY(stored.count("cancelled by") <= 1);
     QCOMPARE(serverPersons(resNr), persons);
     QCOMPARE(serverPayments(resNr), 1);
-    QVERIFY(!dialog.entries().contains(kept.first().title()));
-    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    // A third change is listed again against the version chosen, not overwritten.
+    const QList<clOfflineConflict> left = clOfflineConflict::all(*db());
+    QCOMPARE(left.size(), thirdChange ? 1 : 0);
+    if (thirdChange) {
+        QCOMPARE(left.first().kind, kept.first().kind);
+        QCOMPARE(left.first().theirs.value("bemerkung").toString(), QString("third change"));
+    }
 }
 
 void tst_twostations::sameNewGuest_data()
@@ -461,6 +553,59 @@ void tst_twostations::sameNewGuest()
     backOnline(a);
 }
 
+void tst_twostations::twinGuestDetails_data()
+{
+    QTest::addColumn<QString>("phoneA");
+    QTest::addColumn<QString>("phoneB");
+    QTest::addColumn<QString>("remarkB");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<bool>("listed");
+
+    QTest::newRow("details only at B") << "" << "0302222" << "vegetarian" << "0302222" << false;
+    QTest::newRow("other phones") << "0301111" << "0302222" << "vegetarian" << "0301111" << true;
+    QTest::newRow("the same phone") << "0301111" << "0301111" << "" << "0301111" << false;
+}
+
+// Both stations enter the same guest offline with their own details; B's
+// replay links its guest to A's. B's details reach that guest field by
+// field; a field both filled differently keeps A's value and is listed at B.
+void tst_twostations::twinGuestDetails()
+{
+    QFETCH(QString, phoneA);
+    QFETCH(QString, phoneB);
+    QFETCH(QString, remarkB);
+    QFETCH(QString, phone);
+    QFETCH(bool, listed);
+
+    const QString name = QString("Zwillingsgast%1").arg(++m_round);
+    QTemporaryDir dir;
+    Station a("A", phoneA), b("B", phoneB);
+    offlineDay(a, b, dir, [&](const Station &station) {
+        clDict guest = {{"gast_id", 0}, {"name", name}, {"vorname", "Jon"}, {"geburtsdatum", "19770303"},
+                        {"pass_nummer", ""}, {"detail1-1", station.change},
+                        {"bemerkungen", station.name == "B" ? remarkB : QString()}};
+        QVERIFY(db()->UpdateGast(guest) < 0);
+    });
+    replayInOrder(a, b);
+
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name=?", {name}).toInt(), 1);
+    const int guestNr = m_station->serverValue("SELECT gast_id FROM tgast WHERE name=?", {name}).toInt();
+    QCOMPARE(serverGuestValue(guestNr, "detail1-1"), phone);
+    QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), remarkB);
+    QCOMPARE(conflictsOf(a).size(), 0);
+    const QList<clOfflineConflict> conflicts = conflictsOf(b);
+    QCOMPARE(db()->GetGast(guestNr).value("detail1-1").toString(), phone);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(conflicts.size(), listed ? 1 : 0);
+    if (listed) {
+        QCOMPARE(conflicts.first().kind, clOfflineConflict::GuestChange);
+        QCOMPARE(conflicts.first().theirs.value("detail1-1").toString(), phoneA);
+        QCOMPARE(conflicts.first().mine.value("detail1-1").toString(), phoneB);
+        QCOMPARE(conflicts.first().theirStation, a.name);
+    }
+    backOnline(a);
+}
+
 void tst_twostations::groupCancellation_data()
 {
     QTest::addColumn<QString>("changeB");
@@ -481,7 +626,7 @@ void tst_twostations::groupCancellation_data()
 
 // A cancels a group of two offline; B changes the second member's remark and
 // adds a payment, or books a third member. Whichever replays later, the
-// other's work stays: after the cancellation B's change is listed at B (a
+// other's work stays, and B's payment reaches the server in any case: after the cancellation B's change is listed at B (a
 // new member is simply booked); after B's work the member stays booked
 // with it, the rest of the group is cancelled, and A lists the member's
 // cancellation.
@@ -523,7 +668,7 @@ void tst_twostations::groupCancellation()
     QCOMPARE(serverValue(member, "status").toInt(), memberKept ? 0 : 5);
     QVERIFY(serverValue(member, "bemerkung").toString().startsWith(memberKept ? "remark B" : "group cancelled"));
     QCOMPARE(serverPersons(member), memberKept ? 2 : 0);
-    QCOMPARE(serverPayments(member), !newMember && !aFirst ? 1 : 0);
+    QCOMPARE(serverPayments(member), newMember ? 0 : 1);
     int listed = newMember ? 0 : member;
     if (newMember) {
         const int newcomer = m_station
@@ -764,6 +909,593 @@ void tst_twostations::overwrittenByServerWithoutHold()
     QCOMPARE(listed.first().mine.value("status").toInt(), status);
     DlgResolveConflicts dialog;
     QVERIFY(dialog.entries().contains(listed.first().title()));
+    backOnline(first);
+}
+
+void tst_twostations::paymentsAreFacts_data()
+{
+    QTest::addColumn<QStringList>("changesA");
+    QTest::addColumn<QStringList>("changesB");
+    QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<int>("killSecond");
+    // The server's state and remark afterwards, where a conflict is listed,
+    // and the state after the user there chose the other station's version.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<QString>("listedAt");
+
+    const QStringList payThenCancel = {"pay 12.50", "cancel"};
+    QTest::newRow("payment with a remark, after the other's cancellation")
+        << QStringList{"cancel"} << QStringList{"remark B and payment"} << true << 0 << 5 << "guest called" << "B";
+    QTest::newRow("payment with a remark, after the other's cancellation, killed")
+        << QStringList{"cancel"} << QStringList{"remark B and payment"} << true << 2 << 5 << "guest called" << "B";
+    QTest::newRow("payment, then cancellation") << payThenCancel << QStringList() << true << 0 << 5 << "guest called"
+                                                << "";
+    QTest::newRow("payment, then cancellation, killed")
+        << payThenCancel << QStringList() << false << 2 << 5 << "guest called" << "";
+    QTest::newRow("payment, then cancellation, after the other's remark")
+        << payThenCancel << QStringList{"remark B"} << false << 0 << 0 << "remark B" << "A";
+    QTest::newRow("payment, then cancellation, after the other's remark, killed")
+        << payThenCancel << QStringList{"remark B"} << false << 2 << 0 << "remark B" << "A";
+}
+
+// A payment taken offline reaches the server with the station's replay,
+// once, whatever the rest of its change meets: a cancellation at the other
+// station, a cancellation on the same station afterwards, a change the
+// other station made before that cancellation. Choosing the other version
+// keeps it. Both replicas then hold the server's payments under its numbers.
+void tst_twostations::paymentsAreFacts()
+{
+    QFETCH(QStringList, changesA);
+    QFETCH(QStringList, changesB);
+    QFETCH(bool, aFirst);
+    QFETCH(int, killSecond);
+    QFETCH(int, status);
+    QFETCH(QString, remark);
+    QFETCH(QString, listedAt);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", changesA.join(';')}, b{"B", changesB.join(';')};
+    offlineDay(a, b, dir, [&](const Station &station) {
+        for (const QString &what : (station.name == "A" ? changesA : changesB))
+            change(resNr, what);
+    });
+    Station &first = aFirst ? a : b;
+    Station &second = aFirst ? b : a;
+    replayInOrder(first, second, 0, killSecond);
+
+    QCOMPARE(serverValue(resNr, "status").toInt(), status);
+    QVERIFY2(serverValue(resNr, "bemerkung").toString().startsWith(remark),
+             qPrintable(serverValue(resNr, "bemerkung").toString()));
+    QCOMPARE(serverPayments(resNr), 1);
+    QCOMPARE(m_station->serverValue("SELECT betrag FROM tzahlung WHERE text='paid offline' AND id_reservation="
+                                    "(SELECT reservation_id FROM treservation WHERE res_nr=?)",
+                                    {resNr})
+                 .toString(),
+             QString("12.50"));
+    for (Station *station : {&a, &b}) {
+        const QList<clOfflineConflict> conflicts = conflictsOf(*station);
+        compareWithServer(resNr);
+        QCOMPARE(m_station->queueRows(), QStringList());
+        QCOMPARE(conflicts.size(), station->name == listedAt ? 1 : 0);
+    }
+    if (listedAt.isEmpty()) {
+        backOnline(first);
+        return;
+    }
+    const QList<clOfflineConflict> listed = conflictsOf(second);
+    QVERIFY(m_station->reconnect());
+    choose(listed.first(), int(QMessageBox::Discard));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(serverValue(resNr, "status").toInt(), status);
+    QCOMPARE(serverPayments(resNr), 1);
+}
+
+void tst_twostations::storeMineAfterMerge_data()
+{
+    QTest::addColumn<bool>("thirdChange");
+    QTest::addColumn<int>("killSecond");
+
+    QTest::newRow("stored") << false << 0;
+    QTest::newRow("stored, killed") << false << 3;
+    QTest::newRow("after a third change") << true << 0;
+}
+
+// A adds a person and changes the remark, B changes the remark, adds a
+// person and a payment; B replays later and lists the remark. Keeping B's
+// version stores B's remark and nothing else a second time: both added
+// persons and B's payment once. A remark a third station stored meanwhile
+// stays, and B's choice is listed again against it.
+void tst_twostations::storeMineAfterMerge()
+{
+    QFETCH(bool, thirdChange);
+    QFETCH(int, killSecond);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", "remark A, add person 6"}, b{"B", "remark B and payment, add person 3"};
+    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    replayInOrder(a, b, 0, killSecond);
+
+    QVERIFY(serverValue(resNr, "bemerkung").toString().startsWith("remark A"));
+    QCOMPARE(serverPersons(resNr), 5);
+    QCOMPARE(serverPayments(resNr), 1);
+    const QList<clOfflineConflict> listed = conflictsOf(b);
+    QCOMPARE(listed.size(), 1);
+    QVERIFY(m_station->reconnect());
+    if (thirdChange)
+        changeOnServer(resNr, "third change");
+    choose(listed.first(), int(QMessageBox::Save));
+
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(),
+             QString(thirdChange ? "third change" : "remark B and payment"));
+    QCOMPARE(serverPersons(resNr), 5);
+    QCOMPARE(serverPayments(resNr), 1);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tbelegung JOIN tperson ON id_person=person_id"
+                                    " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?",
+                                    {resNr})
+                 .toInt(),
+             25);
+    const QList<clOfflineConflict> left = clOfflineConflict::all(*db());
+    QCOMPARE(left.size(), thirdChange ? 1 : 0);
+    if (thirdChange) {
+        QCOMPARE(left.first().theirs.value("bemerkung").toString(), QString("third change"));
+        QCOMPARE(left.first().theirStation, QString("C"));
+    }
+    compareWithServer(resNr);
+}
+
+void tst_twostations::bedConflictResend_data()
+{
+    QTest::addColumn<int>("killSecond");
+
+    QTest::newRow("replayed") << 0;
+    QTest::newRow("killed at the merged send") << 2;
+    QTest::newRow("killed at the second send") << 4;
+}
+
+// B shortens the stay and books another reservation into bed 3 offline; A
+// adds a person in bed 3 and replays later. A's person waits in conflict on
+// the server, and neither A's merged send nor its second send after the
+// rest of its queue brings the five nights back.
+void tst_twostations::bedConflictResend()
+{
+    QFETCH(int, killSecond);
+
+    const int round = ++m_round;
+    const int resNr = bookOnline(round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", "add person"}, b{"B", "shorten stay"};
+    offlineDay(a, b, dir, [&](const Station &station) {
+        change(resNr, station.change);
+        clDict other = m_station->newRecord(3, 1, 6 * round, 5);
+        if (station.name == "B")
+            QVERIFY(db()->UpdateReservation(other, 0) < 0);
+    });
+    replayInOrder(b, a, 0, killSecond);
+
+    QCOMPARE(serverValue(resNr, "dauer").toInt(), 4);
+    QCOMPARE(serverPersons(resNr), 4);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                               " WHERE res_nr=? AND konflikt>0",
+                               {resNr})
+                 .toInt(),
+             1);
+    for (Station *station : {&a, &b}) {
+        QCOMPARE(conflictsOf(*station).size(), 0);
+        QCOMPARE(m_station->queueRows(), QStringList());
+        QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltbase").toInt(), 0);
+        compareWithServer(resNr);
+    }
+    backOnline(a);
+}
+
+void tst_twostations::sameBedOnBoth_data()
+{
+    QTest::addColumn<QString>("changeB");
+    QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<int>("persons");
+
+    QTest::newRow("the same person, A first") << "add person 3" << true << 4;
+    QTest::newRow("the same person, B first") << "add person 3" << false << 4;
+    QTest::newRow("another price, A first") << "add person 3 for 25.00" << true << 4;
+    QTest::newRow("another price, B first") << "add person 3 for 25.00" << false << 4;
+}
+
+// Both stations add a person to the same bed of one reservation. The same
+// person is stored once; a person that differs is listed at the station
+// that replays later. No person is left without nights.
+void tst_twostations::sameBedOnBoth()
+{
+    QFETCH(QString, changeB);
+    QFETCH(bool, aFirst);
+    QFETCH(int, persons);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a("A", "add person 3"), b("B", changeB);
+    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    Station &first = aFirst ? a : b;
+    Station &second = aFirst ? b : a;
+    replayInOrder(first, second);
+
+    QCOMPARE(serverPersons(resNr), persons);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT COUNT(*) FROM tperson p JOIN treservation r ON p.id_reservation=r.reservation_id"
+                               " WHERE r.res_nr=? AND NOT EXISTS (SELECT 1 FROM tbelegung WHERE id_person=p.person_id)",
+                               {resNr})
+                 .toInt(),
+             0);
+    const bool same = changeB == a.change;
+    for (Station *station : {&a, &b}) {
+        const QList<clOfflineConflict> conflicts = conflictsOf(*station);
+        compareWithServer(resNr);
+        QCOMPARE(conflicts.size(), !same && station == &second ? 1 : 0);
+    }
+    backOnline(first);
+}
+
+void tst_twostations::repeatedAutumnHour_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("held");
+
+    QTest::newRow("changed in the repeated hour after the version sent")
+        << "2026-10-25T02:50:00.000+02:00" << "2026-10-25T02:10:00.000+01:00" << true;
+    QTest::newRow("the version sent is the later one")
+        << "2026-10-25T02:10:00.000+01:00" << "2026-10-25T02:50:00.000+02:00" << false;
+    QTest::newRow("a stamp of an earlier version sent") << "2026-10-24 12:00:00.000"
+                                                        << "2026-10-25T02:10:00.000+01:00" << true;
+    QTest::newRow("a stamp of an earlier version stored")
+        << "2026-10-25T02:10:00.000+01:00" << "2026-10-24 12:00:00.000" << false;
+}
+
+// Change stamps carry their offset and are compared as instants: in the
+// hour the clocks turn back, a change made after the station's version
+// holds the save although its local time reads earlier.
+void tst_twostations::repeatedAutumnHour()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, stored);
+    QFETCH(bool, held);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QVERIFY(m_station->serverExec("UPDATE treservation SET last_update=? WHERE res_nr=?", {stored, resNr}));
+    clDict record = db()->GetReservation(resNr);
+    record.insert("last_update", sent);
+    record.insert("bemerkung", "autumn");
+    QString otherStamp;
+    const int result = db()->UpdateReservationUnlessChanged(record, otherStamp);
+    QCOMPARE(result, held ? 0 : resNr);
+    QCOMPARE(otherStamp, held ? stored : QString());
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString(held ? "booked online" : "autumn"));
+}
+
+// An editor loaded the reservation; another station's added person reached
+// the replica while it was open, then the internet went down and the editor
+// saved its remark offline. The replay puts the remark onto the server's
+// record: the other station's person stays.
+void tst_twostations::editorOpenAcrossOffline()
+{
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    const clDict loaded = db()->GetReservation(resNr);
+    change(resNr, "add person 6");
+    QCOMPARE(db()->GetReservation(resNr).value("person_id3").toInt() > 0, true);
+
+    m_station->goOffline("internet down");
+    clDict edited = loaded;
+    edited.insert("bemerkung", "remark of the open editor");
+    QString otherStamp;
+    QCOMPARE(db()->UpdateReservationUnlessChanged(edited, otherStamp, loaded), resNr);
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark of the open editor"));
+    QCOMPARE(serverPersons(resNr), 4);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    m_station->applyServerChanges();
+    compareWithServer(resNr);
+}
+
+// A save whose answer was lost went into the queue; a second edit offline
+// follows. The replay recognises the first send by its key as this
+// station's own: the second edit is stored, nothing is listed.
+void tst_twostations::lostReplyThenSecondEdit()
+{
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    m_station->faults().commitThenClose(1, "updatereservation.php");
+    m_station->faults().closeConnection(3, "updatereservation.php");
+    change(resNr, "remark first edit, pay 20.00");
+    m_station->faults().clear();
+    QVERIFY(m_station->queueRows().contains(QString("RU%1").arg(resNr)));
+    change(resNr, "remark second edit, add person 6");
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark second edit"));
+    QCOMPARE(serverPersons(resNr), 4);
+    QCOMPARE(serverPayments(resNr), 1);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    m_station->applyServerChanges();
+    compareWithServer(resNr);
+}
+
+// Cancelled offline and booked again before the internet came back: the
+// replay stores the reservation booked, with the remark it was booked
+// again with, and the other station's remark change is listed, not lost.
+void tst_twostations::cancelThenReopen()
+{
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a("A", "cancel"), b("B", "remark B");
+    offlineDay(a, b, dir, [&](const Station &station) {
+        change(resNr, station.change);
+        if (station.name != "A")
+            return;
+        clDict reopened = db()->GetReservation(resNr);
+        reopened.insert("status", 0);
+        reopened.insert("bemerkung", "booked again");
+        QCOMPARE(db()->UpdateReservation(reopened, 0), resNr);
+    });
+    replayInOrder(b, a);
+
+    QCOMPARE(serverValue(resNr, "status").toInt(), 0);
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark B"));
+    QCOMPARE(conflictsOf(b).size(), 0);
+    const QList<clOfflineConflict> listed = conflictsOf(a);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().kind, clOfflineConflict::Change);
+    QCOMPARE(listed.first().mine.value("bemerkung").toString(), QString("booked again"));
+    compareWithServer(resNr);
+    backOnline(b);
+}
+
+// Seeds 1 and 2, or as many as SELVARIN_SEEDS says, from 1 on.
+void tst_twostations::randomDay_data()
+{
+    QTest::addColumn<int>("seed");
+    const int seeds = qEnvironmentVariableIsSet("SELVARIN_SEEDS") ? qEnvironmentVariableIntValue("SELVARIN_SEEDS") : 2;
+    for (int seed = 1; seed <= seeds; ++seed)
+        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+}
+
+// One edit of a station's offline day: "<reservation> <change>" for
+// change(), "<reservation> cancel", "guest <field> <value>" or "twin <phone>".
+QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString &station,
+                                         const QList<int> &reservations)
+{
+    const bool isA = station == "A";
+    QStringList edits;
+    QSet<int> cancelled;
+    const int count = 1 + random.bounded(5);
+    for (int k = 0; k < count; ++k) {
+        const int resNr = reservations.at(random.bounded(reservations.size()));
+        const QString target = QString::number(resNr) + ' ';
+        switch (random.bounded(9)) {
+        case 0:
+            edits << target + QString("remark %1 %2").arg(station).arg(k);
+            break;
+        case 1:
+            edits << target + QString("pay %1%2.%3").arg(isA ? 1 : 2).arg(k).arg(isA ? "10" : "20");
+            break;
+        case 2:
+            edits << target + "shorten stay";
+            break;
+        case 3: {
+            const QList<int> beds = isA ? QList<int>{3, 4, 10} : QList<int>{3, 5, 11};
+            edits << target + QString("add person %1").arg(beds.at(random.bounded(beds.size())));
+            break;
+        }
+        case 4:
+            edits << target + "remove person";
+            break;
+        case 5:
+            if (!cancelled.contains(resNr) && random.bounded(2) == 0) {
+                edits << target + "cancel";
+                cancelled << resNr;
+            }
+            break;
+        case 6:
+            edits << QString("guest bemerkungen note %1 %2").arg(station).arg(k);
+            break;
+        case 7:
+            if (random.bounded(2))
+                edits << QString("guest detail1-1 030%1%2").arg(isA ? 3 : 4).arg(k);
+            else
+                edits << QString("guest detail2-3 %1").arg(isA ? "5555444433332222" : "4012888888881881");
+            break;
+        default:
+            edits << QString("twin 030%1").arg(isA ? 1111 : 2222);
+            break;
+        }
+        // A cancelled reservation takes no further edits here.
+        if (!edits.isEmpty() && cancelled.contains(resNr) && !edits.last().endsWith("cancel"))
+            edits.removeLast();
+    }
+    return edits;
+}
+
+void tst_twostations::runEdits(const QStringList &edits, const QString &twinName)
+{
+    for (const QString &edit : edits) {
+        const QString head = edit.section(' ', 0, 0);
+        if (head == "twin") {
+            clDict guest = {{"gast_id", 0}, {"name", twinName}, {"vorname", "Zoe"}, {"geburtsdatum", "19660606"},
+                            {"pass_nummer", ""}, {"detail1-1", edit.section(' ', 1)}};
+            QVERIFY(db()->UpdateGast(guest) < 0);
+        } else if (head == "guest") {
+            clDict guest = db()->GetGast(m_guestNr);
+            guest.insert(edit.section(' ', 1, 1), edit.section(' ', 2));
+            QCOMPARE(db()->UpdateGast(guest), m_guestNr);
+        } else {
+            const int resNr = head.toInt();
+            const QString what = edit.section(' ', 1);
+            if (what == "remove person" && db()->GetReservation(resNr).value("person_id2").toInt() == 0)
+                continue;
+            change(resNr, what);
+        }
+    }
+}
+
+// Card numbers in clear anywhere in the station's local tables.
+QStringList tst_twostations::clearCardNumbers()
+{
+    QStringList found;
+    const QStringList cards = {"4111111111111111", "5555444433332222", "4012888888881881"};
+    QSqlQuery tables = db()->OpenQuery("SELECT name FROM sqlite_master WHERE type='table'");
+    QStringList names;
+    while (tables.next())
+        names << tables.value(0).toString();
+    tables.finish();
+    for (const QString &table : qAsConst(names)) {
+        QSqlQuery rows = db()->OpenQuery(QString("SELECT * FROM \"%1\"").arg(table));
+        while (rows.next()) {
+            for (int column = 0; column < rows.record().count(); ++column) {
+                const QByteArray bytes = rows.value(column).toByteArray();
+                for (const QString &card : cards) {
+                    const QByteArray utf16(reinterpret_cast<const char *>(card.utf16()), card.size() * 2);
+                    QByteArray utf16be;
+                    for (const QChar c : card)
+                        utf16be.append('\0').append(c.toLatin1());
+                    if (bytes.contains(card.toLatin1()) || bytes.contains(utf16) || bytes.contains(utf16be))
+                        found << table;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+// A day of both stations offline over two reservations and a guest, with
+// edits drawn from the seed, replayed in the seed's order, each station
+// possibly killed once while the server holds an answer; then every
+// conflict listed is resolved by a choice drawn from the seed. Afterwards:
+// each payment is on the server once, no person holds no nights outside a
+// bed conflict, no station keeps a temporary number or a card number in
+// clear, each station's last remark and cancellation is on the server or
+// its reservation was listed and chosen on, and both replicas hold what the
+// server holds. The server may also be away when a station comes back.
+void tst_twostations::randomDay()
+{
+    QFETCH(int, seed);
+    QRandomGenerator random{quint32(seed)};
+    const int round = ++m_round;
+    clDict second = m_station->newRecord(8, 2, 6 * round, 5);
+    const QList<int> reservations = {bookOnline(round), db()->UpdateReservation(second, 0)};
+    QVERIFY(reservations.first() > 0 && reservations.last() > 0);
+    clDict guest = {{"gast_id", 0}, {"name", QString("Tagesgast%1").arg(round)}, {"vorname", "Ida"},
+                    {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
+                    {"detail1-1", "0300000"}, {"detail2-3", "4111111111111111"}};
+    m_guestNr = db()->UpdateGast(guest);
+    QVERIFY(m_guestNr > 0);
+    const QString twinName = QString("Zufallsgast%1").arg(round);
+
+    QMap<QString, QStringList> edits;
+    for (const QString station : {"A", "B"})
+        edits[station] = randomEdits(random, station, reservations);
+    qDebug() << "seed" << seed << edits;
+    QTemporaryDir dir;
+    Station a("A", QString()), b("B", QString());
+    offlineDay(a, b, dir, [&](const Station &station) { runEdits(edits.value(station.name), twinName); });
+    const bool aFirst = random.bounded(2) == 0;
+    Station &first = aFirst ? a : b;
+    Station &later = aFirst ? b : a;
+    // A kill the replay does not reach leaves it to run to its end; a
+    // stopped server leaves the station offline with its queue.
+    for (Station *station : {&first, &later}) {
+        const int kill = QList<int>{0, 0, 2, 3}.at(random.bounded(4));
+        if (kill > 0)
+            m_station->replayInChild(station->folder, kill);
+        if (random.bounded(4) == 0) {
+            m_station->stopServer();
+            QVERIFY(!m_station->replayInChild(station->folder, 0));
+            QVERIFY(m_station->startServer());
+        }
+        QVERIFY(m_station->replayInChildUntilEmpty(station->folder));
+    }
+
+    // Each station lists what it kept aside and resolves it by a drawn choice.
+    QSet<int> listed;
+    for (Station *station : {&first, &later}) {
+        conflictsOf(*station);
+        QVERIFY(m_station->reconnect());
+        for (int pass = 0; pass < 3; ++pass) {
+            const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
+            if (conflicts.isEmpty())
+                break;
+            for (const clOfflineConflict &conflict : conflicts) {
+                listed << conflict.number;
+                choose(conflict, random.bounded(2) ? int(QMessageBox::Save) : int(QMessageBox::Discard));
+            }
+        }
+        QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+        m_station->saveReplica(station->folder + "/velmarquist.db", &station->cursor);
+    }
+
+    for (const QString &name : edits.keys()) {
+        for (const QString &edit : edits.value(name)) {
+            const int resNr = edit.section(' ', 0, 0).toInt();
+            const QString what = edit.section(' ', 1);
+            if (what.startsWith("pay "))
+                QCOMPARE(m_station
+                             ->serverValue("SELECT COUNT(*) FROM tzahlung z JOIN treservation r"
+                                           " ON z.id_reservation=r.reservation_id WHERE r.res_nr=? AND z.betrag=?",
+                                           {resNr, what.mid(4)})
+                             .toInt(),
+                         1);
+        }
+    }
+    for (int resNr : reservations) {
+        QCOMPARE(m_station
+                     ->serverValue("SELECT COUNT(*) FROM tperson p JOIN treservation r"
+                                   " ON p.id_reservation=r.reservation_id WHERE r.res_nr=? AND p.konflikt=0"
+                                   " AND NOT EXISTS (SELECT 1 FROM tbelegung WHERE id_person=p.person_id)",
+                                   {resNr})
+                     .toInt(),
+                 0);
+        for (const QString &name : edits.keys()) {
+            QString lastRemark;
+            bool cancelled = false;
+            for (const QString &edit : edits.value(name)) {
+                if (edit.section(' ', 0, 0).toInt() != resNr)
+                    continue;
+                const QString what = edit.section(' ', 1);
+                cancelled |= what == "cancel";
+                for (const QString &part : what.split(", "))
+                    if (part.startsWith("remark"))
+                        lastRemark = part;
+            }
+            if (!lastRemark.isEmpty() && !listed.contains(resNr))
+                QVERIFY2(serverValue(resNr, "bemerkung").toString() == lastRemark
+                             || serverValue(resNr, "status").toInt() == 5,
+                         qPrintable(name + ": " + lastRemark));
+            if (cancelled && !listed.contains(resNr))
+                QCOMPARE(serverValue(resNr, "status").toInt(), 5);
+        }
+    }
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr<=0").toInt(), 0);
+    for (Station *station : {&a, &b}) {
+        conflictsOf(*station);
+        for (int resNr : reservations)
+            compareWithServer(resNr);
+        for (const QString &sql : {QString("SELECT COUNT(*) FROM treservation WHERE res_nr<0"),
+                                   QString("SELECT COUNT(*) FROM tgast WHERE gast_id<0")})
+            QCOMPARE(db()->QueryValue(sql).toInt(), 0);
+        QCOMPARE(m_station->queueRows(), QStringList());
+        const QStringList clear = clearCardNumbers();
+        QVERIFY2(clear.isEmpty(), qPrintable(station->name + ": " + clear.join(", ")));
+    }
     backOnline(first);
 }
 
