@@ -115,11 +115,13 @@ bool clOfflineReplay::fold()
 }
 
 // Cancelled offline and booked again since: the cancellation is part of the
-// save, which goes against the version before it.
+// save, which goes against the version before it. Without that version (a
+// queue of an earlier version) both go, in key order.
 bool clOfflineReplay::isBookedAgain(int number)
 {
     return number > 0 && m_pending.contains(QStringLiteral("RS") + QString::number(number))
-        && m_db.QueryValue(QStringLiteral("SELECT status FROM treservation WHERE res_nr=?"), {number}).toInt() != 5;
+        && m_db.QueryValue(QStringLiteral("SELECT status FROM treservation WHERE res_nr=?"), {number}).toInt() != 5
+        && !clOfflineBase::of(m_db, number).isEmpty();
 }
 
 // The rows of the pending change under key now belong to change.
@@ -617,8 +619,11 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
                          {QStringLiteral("crosschange_hold"), 1}};
         for (int k = 0; k < members.size(); ++k) {
             const clReservationDict base = clOfflineBase::of(m_db, members.at(k));
+            QString stamp = base.isEmpty() ? QString() : stampOf(base);
+            if (!base.isEmpty() && !sendMemberPayments(members.at(k), base, &stamp))
+                return false;
             params.insert(QStringLiteral("member%1").arg(k), members.at(k));
-            params.insert(QStringLiteral("member_update%1").arg(k), base.isEmpty() ? QString() : stampOf(base));
+            params.insert(QStringLiteral("member_update%1").arg(k), stamp);
         }
         reply = send(QStringLiteral("stornogroupreservation.php"), params, change.rows.first());
         if (!clDB::ReplyOk(reply))
@@ -670,6 +675,17 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
     if (change.number < 0)
         m_db.DeleteReservationLocal(change.number);
     return dropRows(tx, change.rows, change.rows.size());
+}
+
+// Payments a member took before the group's cancellation go first, with the
+// key of the member's save that took them; stamp as sendMyPayments'.
+bool clOfflineReplay::sendMemberPayments(int member, const clReservationDict &base, QString *stamp)
+{
+    const auto queued = m_pending.constFind(reservationSave + QString::number(member));
+    if (queued == m_pending.cend() || queued->rows.isEmpty())
+        return true;
+    Change saves = *queued;
+    return sendMyPayments(saves, base, base, m_db.GetReservation(member), stamp);
 }
 
 // The members of the reservation's group (or the reservation alone) that

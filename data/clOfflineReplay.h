@@ -74,6 +74,7 @@ private:
     QString cancellationComment(const Change &change);
     clDict sendCancellationOf(const Change &change, const QString &endpoint, int number, const QString &stamp);
     bool sendGroupCancellation(Change &change);
+    bool sendMemberPayments(int member, const clReservationDict &base, QString *stamp);
     QList<int> knownMembers(int number);
     bool sendRemoval(Change &change, const QString &endpoint, const QString &field);
     bool sendErrorReport(Change &change);

@@ -44,6 +44,8 @@ private slots:
     void twinGuestDetails();
     void groupCancellation_data();
     void groupCancellation();
+    void paymentBeforeGroupCancellation_data();
+    void paymentBeforeGroupCancellation();
     void paidMarkAfterMerge_data();
     void paidMarkAfterMerge();
     void guestOnBothStations_data();
@@ -107,10 +109,27 @@ private:
     int m_guestNr = 0;
 };
 
+// Each round books six days after the last; the demo calendar ends before
+// the rounds do, so it goes on, on the server and in the replica alike, with
+// the groups of its last day.
 void tst_twostations::initTestCase()
 {
     m_station.reset(new clReplayStation);
     QVERIFY(m_station->isReady());
+    const QString last = "SELECT datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr, id_online_gr"
+                         " FROM tdatum ORDER BY datum DESC LIMIT 1";
+    const clDict day = db()->QueryRecord(last);
+    QDate date = QDate::fromString(day.value("datum").toString(), "yyyyMMdd");
+    int id = db()->QueryValue("SELECT MAX(datum_id) FROM tdatum").toInt();
+    const QString insert = "INSERT INTO tdatum (datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr,"
+                           " id_online_gr) VALUES (?, ?, ?, ?, ?, ?)";
+    while (date < m_station->firstDay().addDays(6 * 120)) {
+        date = date.addDays(1);
+        const QVariantList values = {++id, date.toString("yyyyMMdd").toInt(), day.value("id_zimmer_gr"),
+                                     day.value("id_preis_gr"), day.value("id_zusatz_gr"), day.value("id_online_gr")};
+        QVERIFY(m_station->serverExec(insert, values));
+        db()->ExecSQL(insert, values);
+    }
 }
 
 void tst_twostations::cleanupTestCase()
@@ -708,6 +727,51 @@ void tst_twostations::groupCancellation()
     backOnline(first);
 }
 
+void tst_twostations::paymentBeforeGroupCancellation_data()
+{
+    QTest::addColumn<QString>("changeB");
+    QTest::addColumn<int>("killSecond");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("alone") << "" << 0 << 5;
+    QTest::newRow("alone, killed") << "" << 2 << 5;
+    QTest::newRow("after the other's remark") << "remark B" << 0 << 0;
+}
+
+// A takes a payment for a group member and then cancels the group offline;
+// B changes the member's remark or nothing. The payment is on the server
+// once, the member cancelled or, changed at B, left booked and listed at A.
+void tst_twostations::paymentBeforeGroupCancellation()
+{
+    QFETCH(QString, changeB);
+    QFETCH(int, killSecond);
+    QFETCH(int, status);
+
+    const QList<int> group = bookGroupOnline(++m_round);
+    const int member = group.last();
+    QTemporaryDir dir;
+    Station a("A", "pay 12.50"), b("B", changeB);
+    offlineDay(a, b, dir, [&](const Station &station) {
+        if (station.name == "B") {
+            if (!station.change.isEmpty())
+                change(member, station.change);
+            return;
+        }
+        change(member, station.change);
+        QVERIFY(db()->StornoGroupReservation(group.first(), "group cancelled"));
+    });
+    replayInOrder(b, a, 0, killSecond);
+
+    QCOMPARE(serverPayments(member), 1);
+    QCOMPARE(serverValue(member, "status").toInt(), status);
+    QCOMPARE(serverValue(group.first(), "status").toInt(), 5);
+    QCOMPARE(conflictsOf(b).size(), 0);
+    const QList<clOfflineConflict> listed = conflictsOf(a);
+    QCOMPARE(listed.size(), status == 5 ? 0 : 1);
+    compareWithServer(member);
+    backOnline(b);
+}
+
 void tst_twostations::paidMarkAfterMerge_data()
 {
     QTest::addColumn<QString>("changeA");
@@ -1280,7 +1344,8 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
     QSet<int> cancelled;
     const int count = 1 + random.bounded(5);
     for (int k = 0; k < count; ++k) {
-        const int resNr = reservations.at(random.bounded(reservations.size()));
+        const int which = random.bounded(reservations.size());
+        const int resNr = reservations.at(which);
         const QString target = QString::number(resNr) + ' ';
         switch (random.bounded(9)) {
         case 0:
@@ -1293,7 +1358,9 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
             edits << target + "shorten stay";
             break;
         case 3: {
-            const QList<int> beds = isA ? QList<int>{3, 4, 10} : QList<int>{3, 5, 11};
+            // Both stations may pick bed 3 or 10; each reservation has beds of its own.
+            const QList<int> beds = which == 0 ? (isA ? QList<int>{3, 4} : QList<int>{3, 5})
+                                               : (isA ? QList<int>{10, 12} : QList<int>{10, 11});
             edits << target + QString("add person %1").arg(beds.at(random.bounded(beds.size())));
             break;
         }
