@@ -265,8 +265,9 @@ bool clReplayStation::replayInChild(const QString &folder, int killAt)
         return false;
     if (killAt == 0)
         return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
-    QTest::qWaitFor([&] { return faults().delayedRequests() > 0 || child.state() != QProcess::Running; }, 60000);
-    const bool held = faults().delayedRequests() == 1;
+    const bool reached = QTest::qWaitFor(
+        [&] { return faults().delayedRequests() > 0 || child.state() != QProcess::Running; }, 60000);
+    const bool held = reached && faults().delayedRequests() == 1;
     child.kill();
     child.waitForFinished();
     faults().clear();

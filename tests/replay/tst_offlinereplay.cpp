@@ -66,7 +66,7 @@ void tst_offlinereplay::init()
     if (!m_station->remote()->IsOnline(0))
         QVERIFY(m_station->reconnect());
     db()->ExecSQL("DELETE FROM ltqueue");
-    for (const QVariant &number : db()->QueryValue("SELECT group_concat(res_nr) FROM treservation WHERE res_nr<0")
+    for (const QString &number : db()->QueryValue("SELECT group_concat(res_nr) FROM treservation WHERE res_nr<0")
                                       .toString()
                                       .split(',', Qt::SkipEmptyParts))
         db()->DeleteReservationLocal(number.toInt());

@@ -79,7 +79,7 @@ private:
 
         QString name;
         QString change;
-        QString folder;
+        QString folder = {};
         int cursor = 0;
     };
 

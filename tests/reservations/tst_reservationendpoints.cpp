@@ -146,7 +146,8 @@ void tst_reservationendpoints::deleteAndUnknownNumbers()
                 .contains("DELETE FROM treservation WHERE reservation_id=" + id + ";"));
 
     // A business refusal keeps the station online: "ok" without a number.
-    for (const QString &endpoint : {"deletereservation.php", "stornoreservation.php", "updatereservation.php"}) {
+    const QStringList endpoints{"deletereservation.php", "stornoreservation.php", "updatereservation.php"};
+    for (const QString &endpoint : endpoints) {
         const ServerTestClient::Result refused = client.post(
             endpoint, {{"ankunft", arrival}, {"dauer", "1"}, {"res_nr", resNr}, {"session", session}});
         QCOMPARE(refused.records.value("res"), QString("ok"));
