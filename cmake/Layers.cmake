@@ -40,7 +40,6 @@ foreach(_lib IN LISTS SELVARIN_LAYERS)
 endforeach()
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/library-layers.txt CONTENT "${_listing}")
 
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME library_layers
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-layers
             ${CMAKE_BINARY_DIR}/library-layers.txt)

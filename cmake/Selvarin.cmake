@@ -10,20 +10,37 @@ function(selvarin_add_library target)
     target_link_libraries(${target} PUBLIC selvarin_build ${ARG_LIBS})
 endfunction()
 
-# selvarin_add_test(<name> SOURCES ... [LIBS ...])
-# A QtTest executable registered with CTest; runs headless.
+# selvarin_add_test(<name> SOURCES ... [LIBS ...] [PARTS <n>])
+# A QtTest executable registered with CTest; runs headless. A long program
+# may run as <n> tests <name>_part<k>of<n>, which CTest runs side by side and
+# starts before the others: part k runs the program's test functions at
+# places k, k + n, k + 2n, ... of its own list (scripts/test-part), so every
+# function runs exactly once, new ones included, with nothing to keep here.
 function(selvarin_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PARTS" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE selvarin_build Qt5::Test ${ARG_LIBS})
-    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_PARTS GREATER 1)
+        set(_tests "")
+        foreach(_part RANGE 1 ${ARG_PARTS})
+            set(_test ${name}_part${_part}of${ARG_PARTS})
+            add_test(NAME ${_test} COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/test-part
+                $<TARGET_FILE:${name}> ${_part} ${ARG_PARTS})
+            list(APPEND _tests ${_test})
+        endforeach()
+        # A clean build has no measured durations yet; these start first.
+        set_tests_properties(${_tests} PROPERTIES COST 100)
+    else()
+        set(_tests ${name})
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     # Sanitized code runs several times slower; the suite's longest programs
     # would otherwise be cut off on a busy machine.
     set(_timeout 300)
     if(SELVARIN_SANITIZE OR SELVARIN_FUZZ)
         set(_timeout 1500)
     endif()
-    set_tests_properties(${name} PROPERTIES
+    set_tests_properties(${_tests} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SELVARIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};SELVARIN_BINARY_DIR=${CMAKE_BINARY_DIR}"
         TIMEOUT ${_timeout})
 endfunction()
