@@ -233,6 +233,12 @@ public:
     // what reached the replica meanwhile is not taken as this change's.
     int UpdateReservationUnlessChanged(clReservationDict &record, QString &otherStamp,
                                        const clReservationDict &base = clReservationDict());
+    // Sets the paid mark from the record's total and the payments the
+    // server holds once the record is written: the record's own and those
+    // the replica holds for the reservation that the record lacks. Every
+    // write of a reservation goes through it, as do the questions before a
+    // check-in or check-out from the grid.
+    void MarkPaidAsStored(clReservationDict &record);
     bool CheckInReservation(int resNr);
     bool CheckOutReservation(int resNr);
 

@@ -9,6 +9,9 @@
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
 
+#include <QSet>
+#include <QSqlQuery>
+
 namespace {
 
 // A saved reservation has a number; 0 is a refusal and -1 a record without
@@ -74,6 +77,7 @@ int clDB::storeReservation(clReservationDict &record, QString *otherStamp, const
     // save goes offline: the server may have taken it before the reply was lost.
     const QString key = clRequestKey::create();
     numberNewPayments(*this, record);
+    MarkPaidAsStored(record);
     int result = 0;
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation1"));
@@ -112,9 +116,38 @@ int clDB::storeReservation(clReservationDict &record, QString *otherStamp, const
     return result;
 }
 
+void clDB::MarkPaidAsStored(clReservationDict &record)
+{
+    QSet<qint64> own;
+    for (clKeyIndex k; record.contains(QLatin1String("p_betrag") + k.text()); k++)
+        own.insert(record.value(QLatin1String("zahlung_id") + k.text()).toLongLong());
+    clReservationDict counted = record;
+    // The persons of a reservation not stored yet may be listed by their
+    // beds only.
+    for (clKeyIndex i; counted.contains(QLatin1String("id_bett") + i.text()); i++) {
+        if (!counted.contains(QLatin1String("person_id") + i.text()))
+            counted.insert(QLatin1String("person_id") + i.text(), 0);
+    }
+    clKeyIndex next;
+    while (counted.contains(QLatin1String("p_betrag") + next.text()))
+        next++;
+    QSqlQuery held = OpenQuery(QStringLiteral("SELECT zahlung_id, betrag FROM tzahlung JOIN treservation"
+                                              " ON id_reservation=reservation_id WHERE res_nr=? AND res_nr<>0"),
+                               {record.value(QStringLiteral("res_nr"))});
+    while (held.next()) {
+        if (own.contains(held.value(0).toLongLong()))
+            continue;
+        counted.insert(QLatin1String("p_betrag") + next.text(), held.value(1).toString());
+        next++;
+    }
+    MarkPaid(counted);
+    record.insert(QStringLiteral("bezahlt"), counted.value(QStringLiteral("bezahlt")));
+}
+
 bool clDB::CheckInReservation(int resNr)
 {
     clReservationDict record = GetReservation(resNr);
+    MarkPaidAsStored(record);
     if (!TestCheckInMsg(record))
         return false;
     record.insert(QStringLiteral("status"), 3);
@@ -124,6 +157,7 @@ bool clDB::CheckInReservation(int resNr)
 bool clDB::CheckOutReservation(int resNr)
 {
     clReservationDict record = GetReservation(resNr);
+    MarkPaidAsStored(record);
     // An unpaid stay is not checked out; the user learns that nothing
     // happened and what to do first.
     if (IsUnpaid(record)) {

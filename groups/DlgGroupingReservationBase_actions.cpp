@@ -10,6 +10,7 @@
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clTriggerGuard.h"
+#include "clUpdateWaiter.h"
 #include "clUserIdentity.h"
 #include "sqlText.h"
 
@@ -34,7 +35,6 @@ bool bookPayment(clReservationDict &record, const clPaymentDict &payment, const 
     record.insert(QStringLiteral("p_artbez") + n, payment.value(QStringLiteral("artbez")));
     record.insert(QStringLiteral("p_text") + n, payment.value(QStringLiteral("text")));
     record.insert(QStringLiteral("p_betrag") + n, share);
-    clDB::MarkPaid(record);
     return clDB::instance()->UpdateReservation(record, 0) != 0;
 }
 
@@ -87,41 +87,50 @@ void DlgGroupingReservationBase::beforeGroupPaidResponse(bool ok)
 // exceeds their dues goes to the last of them (the latest arrival), so that
 // the entries add up to the amount exactly and none is negative. A group
 // with nothing open books the whole amount on its last member that is not
-// cancelled.
+// cancelled. Another station may have paid a member since the table was
+// read: the dues are read from the replica after an update pass. A member
+// that cannot be loaded keeps the share of its due in the table for booking
+// by hand rather than passing it on to another member.
 QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
                                                           const clPaymentDict &payment)
 {
     ReservationGroupModel *model = groupModel();
     if (!model)
         return {};
-    QList<int> openRows;
-    int lastActive = -1;
+    struct Member
+    {
+        int number;
+        QString due;
+        clReservationDict record;
+    };
+    QList<Member> members;
     for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->status(row) == ReservationStatus::Storno)
-            continue;
-        lastActive = row;
-        const QString due = model->due(row);
-        if (!clDecimalString::isZero(due) && !due.startsWith(QLatin1Char('-')))
-            openRows << row;
+        if (model->status(row) != ReservationStatus::Storno)
+            members.append({model->resNr(row), model->due(row), {}});
     }
-    if (openRows.isEmpty() && lastActive >= 0)
-        openRows << lastActive;
+    clUpdateWaiter::waitForPass();
     clDB *db = clDB::instance();
+    QList<Member> open;
+    for (Member &member : members) {
+        member.record = db->GetReservation(member.number);
+        if (member.record.contains(QStringLiteral("res_nr")))
+            member.due = clDecimalString::roundDefault(clDB::OpenAmount(member.record));
+        if (!clDecimalString::isZero(member.due) && !member.due.startsWith(QLatin1Char('-')))
+            open << member;
+    }
+    if (open.isEmpty() && !members.isEmpty())
+        open << members.last();
     QString rest = amount;
     QStringList failures;
-    for (int row : qAsConst(openRows)) {
-        const QString due = model->due(row);
-        const bool fillsDue = row != openRows.last()
-                              && !clDecimalString::subtract(rest, due).startsWith(QLatin1Char('-'));
-        const QString share = fillsDue ? due : rest;
+    for (Member &member : open) {
+        const bool fillsDue = &member != &open.last()
+                              && !clDecimalString::subtract(rest, member.due).startsWith(QLatin1Char('-'));
+        const QString share = fillsDue ? member.due : rest;
         rest = clDecimalString::subtract(rest, share);
         if (clDecimalString::isZero(share))
             continue;
-        // A member that cannot be loaded keeps its share for booking by hand
-        // rather than passing it on to another member.
-        clReservationDict record = db->GetReservation(model->resNr(row));
-        if (!record.contains(QStringLiteral("res_nr")) || !bookPayment(record, payment, share))
-            failures << QStringLiteral("%1: %2").arg(model->resNr(row)).arg(clDecimalString::roundDefault(share));
+        if (!member.record.contains(QStringLiteral("res_nr")) || !bookPayment(member.record, payment, share))
+            failures << QStringLiteral("%1: %2").arg(member.number).arg(clDecimalString::roundDefault(share));
     }
     return failures;
 }
@@ -210,6 +219,7 @@ void DlgGroupingReservationBase::on_pushButtonCheckAll_clicked()
         if (!record.contains(QStringLiteral("res_nr")))
             continue;
         record.insert(QStringLiteral("status"), target);
+        db->MarkPaidAsStored(record);
         if (!db->TestAlwaysMsg(record))
             continue;
         if (checkInMode ? !db->TestCheckInMsg(record) : !clDB::TestPaidMsg(record, true))

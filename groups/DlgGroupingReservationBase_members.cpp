@@ -160,7 +160,6 @@ QString DlgGroupingReservationBase::repriceMember(int number)
     if (clStayPricing::reprice(record, paymentText, arrival, nights, 0) == clStayPricing::NotPossible)
         return tr("RepriceInterfaceNetZero");
     record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
-    clDB::MarkPaid(record);
     const int saved = db->UpdateReservation(record, 0);
     return saved == 0 || saved == -1 ? tr("RepriceNotSaved") : QString();
 }

@@ -209,6 +209,9 @@ private:
     void writeHeadFields();
     bool guestAndStateTestsPass();
     int storeRecord();
+    int storeVersion(clReservationDict &version);
+    clReservationDict personChange(bool withShares) const;
+    bool rebook(bool withPersons, bool withShares);
     bool overwriteOtherVersion(const QString &otherStamp);
     void afterSuccessfulSave(int number);
     void reloadStored();
@@ -232,6 +235,7 @@ private:
     bool hasCardField(int fieldType) const;
     void chargeCard();
     bool storeChargedPayment();
+    void dropUnbookedPayment(const QStringList &payment);
     void openCardPage(const QString &page);
     void showCardInfo();
     bool chooseToken(const QVariant &reservationId, QString &tokenIndex);

@@ -161,12 +161,17 @@ void DlgEditReservation::addPersonsOnBeds(const clDict &beds, int firstFree)
 }
 
 // The person's removal is saved in the background; the editor shows it
-// when the worker reports back.
+// when the worker reports back. The login prompt and the scanned guests'
+// save wait for the server, and the worker may report meanwhile: the
+// person is looked up again after them.
 void DlgEditReservation::person_delete(int row)
 {
     const QString index = personsModel->personIndex(row);
     if (index.isEmpty())
         return;
+    const QVariant shown = record.value(QStringLiteral("res_nr"));
+    const thEditResPersonenViewActions::PersonKey person =
+        thEditResPersonenViewActions::PersonKey::of(record, index.toInt());
     record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
     record.insert(QStringLiteral("ankunftszeit"),
                   ui->timeEditArrival->time().toString(QStringLiteral("HH:mm:ss")));
@@ -175,7 +180,10 @@ void DlgEditReservation::person_delete(int row)
     if (!clCurrentUser::mayChange())
         return;
     storeScannedGuests();
-    personActions.enqueue(record, index.toInt());
+    const int current = person.indexIn(record);
+    if (current < 0 || record.value(QStringLiteral("res_nr")) != shown)
+        return;
+    personActions.enqueue(personChange(false), current);
 }
 
 // A save of the whole record while removals are under way would bring the
@@ -196,8 +204,10 @@ void DlgEditReservation::finishPersonActions()
 }
 
 // Only what the removals changed is taken over: the persons gone, the stay
-// and the numbers of persons and payments as stored. Whatever the user
-// changed meanwhile stays.
+// and the numbers of persons as stored. Whatever the user changed meanwhile
+// stays. Outcomes of removals from a record the editor no longer shows are
+// dropped; the editor waits for them before it shows another, so none is
+// expected.
 void DlgEditReservation::allActionsDone()
 {
     if (personActions.isStopped())
@@ -205,7 +215,10 @@ void DlgEditReservation::allActionsDone()
     clReservationDict stored;
     bool removed = false;
     bool failed = false;
+    const int shown = record.value(QStringLiteral("res_nr")).toInt();
     for (const thEditResPersonenViewActions::Outcome &outcome : personActions.takeOutcomes(stored)) {
+        if (outcome.resNr != shown)
+            continue;
         if (!outcome.removed) {
             failed = true;
             continue;
@@ -215,11 +228,11 @@ void DlgEditReservation::allActionsDone()
         if (index >= 0)
             clDB::RemovePerson(record, index);
     }
-    if (stored.contains(QStringLiteral("res_nr"))) {
-        for (const char *key : {"res_nr", "ankunft", "ankunftszeit", "dauer", "abreise", "last_update"})
+    if (stored.contains(QStringLiteral("res_nr")) && stored.value(QStringLiteral("res_nr")).toInt() == shown) {
+        for (const char *key : {"res_nr", "ankunft", "dauer", "abreise", "last_update"})
             record.insert(QLatin1String(key), stored.value(QLatin1String(key)));
         adoptStoredPersons(stored);
-        clDB::AdoptPaymentNumbers(record, stored);
+        storedRecord = stored;
         resNr = stored.value(QStringLiteral("res_nr")).toInt();
         showReservationNumber(stored.value(QStringLiteral("res_nr")).toString());
         const bool guard = refreshGuard;
@@ -344,7 +357,7 @@ void DlgEditReservation::split_reservation(int bedId)
     storeScannedGuests();
     const clReservationDict before = record;
     clReservationDict part = splitOffPerson(person);
-    if (!rebookNow(true)) {
+    if (!rebook(true, true)) {
         record = before;
         refreshPersons();
         return;
@@ -360,17 +373,25 @@ void DlgEditReservation::split_reservation(int bedId)
     const QVariant changeTime = record.value(QStringLiteral("last_update"));
     record = before;
     record.insert(QStringLiteral("last_update"), changeTime);
-    rebookNow(true);
+    rebook(true, true);
     refreshPersons();
 }
 
 // Moves the person at index out of the record into a new reservation of
 // the record's group, with its share of the extras and without payments.
+// The new part's head is the reservation's as stored, with the stay the
+// editor shows: what the user changed and did not save stays unsaved.
 clReservationDict DlgEditReservation::splitOffPerson(int index)
 {
     if (record.value(QStringLiteral("id_parent")).toInt() == 0)
         record.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("reservation_id")));
     clReservationDict part = record;
+    const QStringList ownKeys = {QStringLiteral("ankunft"), QStringLiteral("abreise"), QStringLiteral("dauer"),
+                                 QStringLiteral("id_parent")};
+    for (auto it = storedRecord.cbegin(); it != storedRecord.cend(); ++it) {
+        if (!it.key().isEmpty() && !it.key().back().isDigit() && !ownKeys.contains(it.key()))
+            part.insert(it.key(), it.value());
+    }
     const int persons = personCount(record, bedKey);
     for (clKeyIndex j; record.contains(QStringLiteral("z_anzahl") + j.text()); j++) {
         const QString key = QStringLiteral("z_anzahl") + j.text();
@@ -394,6 +415,5 @@ clReservationDict DlgEditReservation::splitOffPerson(int index)
     part.insert(QStringLiteral("last_update"), QString());
     part.remove(QStringLiteral("reservation_id"));
     removePayments(part);
-    clDB::MarkPaid(part);
     return part;
 }

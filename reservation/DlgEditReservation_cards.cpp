@@ -167,16 +167,41 @@ void DlgEditReservation::chargeCard()
     while (record.contains(QStringLiteral("p_datum") + charged.text()))
         charged++;
     if (DlgChargeCard::execChargeCard(record, QString::number(resNr), false)) {
+        // The save may put another station's version in place of the record:
+        // the charge is known by its entry as taken now.
+        const QString last = charged.text();
+        const QStringList charge = {record.value(QStringLiteral("p_datum") + last).toString(),
+                                    record.value(QStringLiteral("p_art") + last).toString(),
+                                    record.value(QStringLiteral("p_betrag") + last).toString(),
+                                    record.value(QStringLiteral("p_text") + last).toString()};
         updateTotals();
         if (!storeChargedPayment()) {
-            const QString amount = record.value(QStringLiteral("p_betrag") + charged.text()).toString();
-            for (const char *key : {"zahlung_id", "p_art", "p_artbez", "p_datum", "p_betrag", "p_text"})
-                record.remove(QLatin1String(key) + charged.text());
+            dropUnbookedPayment(charge);
             updateTotals();
-            showMessage(tr("ChargePaymentNotSaved") + amount, QMessageBox::Critical, QMessageBox::Ok);
+            showMessage(tr("ChargePaymentNotSaved") + charge.at(2), QMessageBox::Critical, QMessageBox::Ok);
         }
     }
     raise();
+}
+
+// The last payment of the record when it is the given one (time, type,
+// amount, text) and the server has not booked it.
+void DlgEditReservation::dropUnbookedPayment(const QStringList &payment)
+{
+    clKeyIndex k;
+    while (record.contains(QStringLiteral("p_datum") + k.text()))
+        k++;
+    if (k.number() == 0)
+        return;
+    const QString last = QString::number(k.number() - 1);
+    const QStringList entry = {record.value(QStringLiteral("p_datum") + last).toString(),
+                               record.value(QStringLiteral("p_art") + last).toString(),
+                               record.value(QStringLiteral("p_betrag") + last).toString(),
+                               record.value(QStringLiteral("p_text") + last).toString()};
+    if (entry != payment || record.value(QStringLiteral("zahlung_id") + last).toInt() > 0)
+        return;
+    for (const char *key : {"zahlung_id", "p_art", "p_artbez", "p_datum", "p_betrag", "p_text"})
+        record.remove(QLatin1String(key) + last);
 }
 
 // The signed fields travel percent-encoded, and the address is never logged

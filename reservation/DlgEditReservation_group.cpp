@@ -101,8 +101,11 @@ void DlgEditReservation::placeGroupDialog()
     dialog->move(landscape ? QPoint(x(), y() - extent) : QPoint(x() - extent, y()));
 }
 
+// The removals still being saved belong to the member shown now: the
+// editor takes them over before it asks about its changes and shows another.
 void DlgEditReservation::updateData(int reservationNumber, bool beforeGroupPaid)
 {
+    finishPersonActions();
     const bool ok = askSaveChanges();
     if (ok) {
         const int previous = resNr;

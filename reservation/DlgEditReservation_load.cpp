@@ -255,8 +255,10 @@ void DlgEditReservation::setUpPersonsArea()
             &DlgEditReservation::split_reservation);
 }
 
+// Background saves of the record shown so far end before another is read.
 void DlgEditReservation::loadReservation(bool reload)
 {
+    finishPersonActions();
     awaitingShow = true;
     placingGroupDialog = false;
     setEnabled(true);

@@ -12,6 +12,7 @@
 #include "clUpdateWaiter.h"
 #include "sqlText.h"
 
+#include <QRegularExpression>
 #include <QTextEdit>
 
 namespace {
@@ -105,9 +106,12 @@ void DlgEditReservation::writeHeadFields()
         record.insert(QStringLiteral("erinnerung"), 0);
 }
 
+// The questions about money ask about the total and payments the editor
+// shows now, not the mark it read with the reservation.
 bool DlgEditReservation::guestAndStateTestsPass()
 {
     clDB *db = clDB::instance();
+    clDB::MarkPaid(record);
     if (!db->TestAlwaysMsg(record))
         return false;
     const int state = ui->comboBoxState->currentData().toInt();
@@ -118,15 +122,31 @@ bool DlgEditReservation::guestAndStateTestsPass()
     return true;
 }
 
-// The paid mark is taken from the record as it is stored, after the
-// default extras and with every payment. Another station's change since
-// this editor read the reservation is not overwritten unasked.
+// The whole record as the editor holds it, after the default extras and
+// with every payment.
 int DlgEditReservation::storeRecord()
 {
     storeScannedGuests();
-    clDB::MarkPaid(record);
-    saveWithdrawn = false;
     clReservationDict saved = record;
+    const int number = storeVersion(saved);
+    // A payment booked now keeps its number, so that no later save of this
+    // editor books it a second time.
+    for (clKeyIndex k; saved.contains(QStringLiteral("p_art") + k.text()); k++) {
+        const QString key = QStringLiteral("zahlung_id") + k.text();
+        if (saved.contains(key))
+            record.insert(key, saved.value(key));
+    }
+    return number;
+}
+
+// Stores the version (the editor's record or a part of its changes on the
+// reservation as last stored) and leaves in it what was sent. The data
+// layer sets the paid mark. Another station's change since this editor read
+// the reservation is not overwritten unasked.
+int DlgEditReservation::storeVersion(clReservationDict &version)
+{
+    saveWithdrawn = false;
+    clReservationDict saved = version;
     QString otherStamp;
     int number = clDB::instance()->UpdateReservationUnlessChanged(saved, otherStamp, storedRecord);
     while (number == 0 && !otherStamp.isEmpty()) {
@@ -135,19 +155,14 @@ int DlgEditReservation::storeRecord()
             return 0;
         }
         record.insert(QStringLiteral("last_update"), otherStamp);
-        saved = record;
+        version.insert(QStringLiteral("last_update"), otherStamp);
+        saved = version;
         number = clDB::instance()->UpdateReservationUnlessChanged(saved, otherStamp, storedRecord);
     }
+    version = saved;
     record.insert(QStringLiteral("last_update"), saved.value(QStringLiteral("last_update")));
     if (isSavedNumber(number))
         storedRecord = saved;
-    // A payment booked now keeps its number, so that no later save of this
-    // editor books it a second time.
-    for (clKeyIndex k; saved.contains(QStringLiteral("p_art") + k.text()); k++) {
-        const QString key = QStringLiteral("zahlung_id") + k.text();
-        if (saved.contains(key))
-            record.insert(key, saved.value(key));
-    }
     emit signalGroupDataChanged();
     return number;
 }
@@ -212,6 +227,11 @@ void DlgEditReservation::reloadStored()
 
 bool DlgEditReservation::rebookNow(bool withPersons)
 {
+    return rebook(withPersons, false);
+}
+
+bool DlgEditReservation::rebook(bool withPersons, bool withShares)
+{
     if (stayGuard)
         return false;
     stayGuard = true;
@@ -221,7 +241,9 @@ bool DlgEditReservation::rebookNow(bool withPersons)
     record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
-    const int number = storeRecord();
+    storeScannedGuests();
+    clReservationDict change = personChange(withShares);
+    const int number = storeVersion(change);
     const bool saved = isSavedNumber(number);
     if (saved)
         resNr = number;
@@ -232,15 +254,52 @@ bool DlgEditReservation::rebookNow(bool withPersons)
     const clReservationDict stored = clDB::instance()->GetReservation(resNr);
     if (stored.contains(QStringLiteral("res_nr")))
         takeStoredStay(stored, withPersons);
+    // The persons' numbers as stored are the base of the next change.
+    if (saved && stored.contains(QStringLiteral("res_nr")))
+        storedRecord = stored;
     stayGuard = false;
     return saved;
+}
+
+// What a bed change stores: the reservation as this editor last read or
+// stored it, with the persons, beds and stay the editor shows; a split also
+// carries the group and the extras it shared out. The editor's other
+// changes, its payments above all, wait for the user's own save and for the
+// question when it closes.
+clReservationDict DlgEditReservation::personChange(bool withShares) const
+{
+    clReservationDict change = storedRecord;
+    while (change.contains(QStringLiteral("person_id0")))
+        clDB::RemovePerson(change, 0);
+    for (clKeyIndex i; record.contains(QStringLiteral("person_id") + i.text()); i++) {
+        for (const QString &key : clDB::personKeys()) {
+            if (record.contains(key + i.text()))
+                change.insert(key + i.text(), record.value(key + i.text()));
+        }
+    }
+    for (const char *key : {"res_nr", "ankunft", "dauer", "abreise", "last_update"})
+        change.insert(QLatin1String(key), record.value(QLatin1String(key)));
+    if (withShares) {
+        const QRegularExpression extraKey(QStringLiteral("^(zusatzleistung_id|z_[a-z_]+)\\d+$"));
+        for (const QString &key : change.keys()) {
+            if (extraKey.match(key).hasMatch())
+                change.remove(key);
+        }
+        for (auto it = record.cbegin(); it != record.cend(); ++it) {
+            if (extraKey.match(it.key()).hasMatch())
+                change.insert(it.key(), it.value());
+        }
+        change.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("id_parent")));
+    }
+    change.insert(QStringLiteral("netto"), clDB::SumPersonPrices(change));
+    return change;
 }
 
 // Number, stay and, withPersons, the beds as the data layer and the server
 // booked them; prices per night, extras and payments stay the editor's.
 void DlgEditReservation::takeStoredStay(const clReservationDict &stored, bool withPersons)
 {
-    for (const char *key : {"res_nr", "ankunft", "ankunftszeit", "dauer", "abreise"})
+    for (const char *key : {"res_nr", "ankunft", "dauer", "abreise"})
         record.insert(QLatin1String(key), stored.value(QLatin1String(key)));
     showReservationNumber(stored.value(QStringLiteral("res_nr")).toString());
     // The stay as stored is no change of the user's.

@@ -182,6 +182,7 @@ thEditResPersonenViewActions::Outcome thEditResPersonenViewActions::saveAction(c
 {
     Outcome outcome;
     outcome.person = request.person;
+    outcome.resNr = request.record.value(QStringLiteral("res_nr")).toInt();
     const int index = request.person.indexIn(request.record);
     if (!db || index < 0) {
         outcome.removed = index < 0;
@@ -191,7 +192,6 @@ thEditResPersonenViewActions::Outcome thEditResPersonenViewActions::saveAction(c
     clReservationDict &record = request.record;
     clDB::RemovePerson(record, index);
     record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
-    clDB::MarkPaid(record);
     const clCurrentUser::Granted granted;
     const int number = db->UpdateReservation(record, 1);
     if (!isSavedNumber(number)) {

@@ -12,7 +12,8 @@ class clDB;
 
 // Saves the removal of persons from a reservation in the background, one
 // after the other, so that the editor stays usable while the server answers.
-// Each removal carries its own copy of the editor's record and names its
+// Each removal carries its own copy of the reservation as the editor last
+// stored it, with the persons and stay the editor shows, and names its
 // person by a key that survives the removal of others; the editor takes the
 // outcomes over when the queue has run empty.
 class thEditResPersonenViewActions : public QThread
@@ -35,6 +36,8 @@ public:
     struct Outcome
     {
         PersonKey person;
+        // The reservation the removal was queued for.
+        int resNr = 0;
         bool removed = false;
     };
 

@@ -4,6 +4,7 @@
 #include "DlgSetZusatzStandard.h"
 #include "DlgSplitReservation.h"
 #include "ReservationGroupModel.h"
+#include "ReservationModel.h"
 #include "ReservationView.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
@@ -44,6 +45,8 @@ private slots:
     void combiningOtherStays_data();
     void combiningOtherStays();
     void splitByDateShowsBothParts();
+    void splitAndCombineFollowTheMoney_data();
+    void splitAndCombineFollowTheMoney();
     void refusedSplitDateKeepsTheSplitDialogOpen();
     void recalculatingPricesSavesEveryMember();
 
@@ -422,6 +425,70 @@ void tst_groupactions::splitByDateShowsBothParts()
     QCOMPARE(m_grid->view()->columnSpan(secondBar.row(), secondBar.column()), 3);
     QCOMPARE(secondBar.column(), firstBar.column() + 1);
     QCOMPARE(secondBar.row(), firstBar.row());
+}
+
+void tst_groupactions::splitAndCombineFollowTheMoney_data()
+{
+    QTest::addColumn<bool>("combine");
+    QTest::newRow("split of a stay paid in full") << false;
+    QTest::newRow("paid and unpaid combined") << true;
+}
+
+// A reservation paid in full is split, or combined with an unpaid one: the
+// reservation left with money open is marked unpaid on the server, and
+// once checked in the grid does not let its guest check out.
+void tst_groupactions::splitAndCombineFollowTheMoney()
+{
+    QFETCH(bool, combine);
+    const int day = combine ? 110 : 100;
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const int first = book(0, 1, day, 4);
+    QVERIFY(first > 0);
+    const QString price = clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(first)));
+    QCOMPARE(price, QString("80.00"));
+    clReservationDict paid = m_station->withPayment(db()->GetReservation(first), price, "paid in full");
+    QCOMPARE(db()->UpdateReservation(paid, 0), first);
+    QCOMPARE(m_station->serverValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {first}).toInt(), 1);
+    const int id = reservationId(first);
+    int open = 0;
+    if (combine) {
+        open = book(1, 1, day, 4);
+        joinGroup({first, open}, first);
+        DlgGroupingReservationBase *dialog = openGroupDialog(first);
+        QVERIFY(dialog);
+        dialog->tableViewReservationGroup()->selectAll();
+        whenShown<DlgInput>([](DlgInput *input) {
+            QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        });
+        runMenu(dialog, first, DlgGroupingReservationBase::tr("Combine"));
+        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {open}).toInt(), 5);
+        open = first;
+    } else {
+        DlgGroupingReservationBase *dialog = openGroupDialog(first);
+        QVERIFY(dialog);
+        whenShown<DlgSplitReservation>([](DlgSplitReservation *split) {
+            QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+        });
+        runMenu(dialog, first, DlgGroupingReservationBase::tr("Split"));
+        open = m_station->serverValue("SELECT res_nr FROM treservation WHERE id_parent=? AND res_nr<>?", {id, first})
+                   .toInt();
+        QVERIFY(open > 0);
+        QCOMPARE(m_station->serverValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {first}).toInt(), 1);
+    }
+    const QString openAmount = clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(open)));
+    QVERIFY2(!clDecimalString::isZero(openAmount) && !openAmount.startsWith('-'), qPrintable(openAmount));
+    QCOMPARE(m_station->serverValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {open}).toInt(), 0);
+    QCOMPARE(db()->QueryValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {open}).toInt(), 0);
+
+    // Checked in at the desk meanwhile, as the replica tells the grid.
+    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
+        holder->destroyNow();
+    QVERIFY(db()->ExecSQL("UPDATE treservation SET status=3 WHERE res_nr=?", {open}));
+    m_grid->showDay(arrival);
+    const QModelIndex bar = m_grid->barOf(open);
+    QVERIFY(bar.isValid());
+    QVERIFY(!m_grid->model()->checkOutAt(bar, false, 0));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {open}).toInt(), 0);
 }
 
 void tst_groupactions::refusedSplitDateKeepsTheSplitDialogOpen()

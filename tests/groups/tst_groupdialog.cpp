@@ -89,6 +89,8 @@ private slots:
     void paidMarkFollowsTheMoney_data();
     void paidMarkFollowsTheMoney();
     void secondPaidClickWhileTheServerIsSlowBooksOnce();
+    void memberSwitchWaitsForTheRemoval();
+    void groupPaymentReadsTheDuesAfresh();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -506,8 +508,10 @@ void tst_groupdialog::checkInAndOutOfAllMembers()
     const QList<int> group = makeGroup(170);
     QCOMPARE(group.size(), 3);
     db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('TestPaid', '1')");
-    for (int member : {group.at(1), group.at(2)})
-        db()->ExecSQL("UPDATE treservation SET bezahlt=1 WHERE res_nr=?", {member});
+    for (int member : {group.at(1), group.at(2)}) {
+        clReservationDict paid = m_station->withPayment(db()->GetReservation(member), "40.00", "Anzahlung");
+        QCOMPARE(db()->UpdateReservation(paid, 0), member);
+    }
     DlgEditReservation *editor = m_editors->open(group.at(1));
     DlgGroupingReservationBase *dialog = groupDialog(editor);
     QVERIFY(dialog);
@@ -722,6 +726,9 @@ void tst_groupdialog::paidMarkFollowsTheMoney_data()
     QTest::newRow("bed added after paying in full") << "add bed" << 90 << false;
     QTest::newRow("group payment of the total due") << "group payment" << 96 << true;
     QTest::newRow("group card charge of the total due") << "group charge" << 102 << true;
+    QTest::newRow("group card charge, then the editor's own version saved over it") << "group charge, my version"
+                                                                                     << 108 << true;
+    QTest::newRow("my version saved over another station's payment") << "my version" << 114 << true;
 }
 
 // After every kind of save that stores a total or a payment, the server's
@@ -792,20 +799,44 @@ void tst_groupdialog::paidMarkFollowsTheMoney()
         });
         emit editor->personsTable()->signalEditBedlist(ReservationPersonenView::AddBed);
         QCOMPARE(editor->personsTable()->model()->rowCount(), 2);
+    } else if (path == "my version") {
+        // The other station books the whole stay and marks it paid.
+        touched << singleReservation(dayOffset, 1);
+        DlgEditReservation *editor = m_editors->open(touched.first());
+        clReservationDict other = m_station->withPayment(db()->GetReservation(touched.first()), "40.00", "desk2");
+        other.insert("bezahlt", 1);
+        QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+        clEditorDriver::typeRemark(editor, " spaet");
+        m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+        QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {touched.first()})
+                     .toString()
+                     .endsWith(" spaet"),
+                 true);
     } else {
         touched = makeGroup(dayOffset);
         QCOMPARE(touched.size(), 3);
-        if (path == "group charge")
+        if (path.startsWith("group charge"))
             storeCard(touched.at(2));
-        DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(touched.at(1)));
+        DlgEditReservation *editor = m_editors->open(touched.at(1));
+        DlgGroupingReservationBase *dialog = groupDialog(editor);
         QVERIFY(dialog);
         QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("120.00"));
+        const bool myVersion = path.endsWith("my version");
+        if (myVersion)
+            clEditorDriver::typeRemark(editor, " spaet");
         if (path == "group payment") {
             dialog->comboBoxPaymentType()->setCurrentIndex(0);
             QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
         } else {
             whenShown<DlgChargeCard>([](DlgChargeCard *card) { chargeInDialog(card, "120.00"); });
             QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+        }
+        if (myVersion) {
+            m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+            QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+            QVERIFY(!editor->isVisible());
         }
     }
 
@@ -848,6 +879,89 @@ void tst_groupdialog::secondPaidClickWhileTheServerIsSlowBooksOnce()
         QCOMPARE(serverPayments(member, text), QString("40.00"));
     QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("0.00"));
     QCOMPARE(m_station->answers().shown().size(), 0);
+}
+
+// "-" on a person of the member shown while the server is slow, then a
+// click on another member: the editor takes the removal over before it
+// shows the other member, and what is typed and saved there goes to that
+// member only.
+void tst_groupdialog::memberSwitchWaitsForTheRemoval()
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict first = m_station->newRecord(0, 2, 270, 2, guest);
+    const int a = db()->UpdateReservation(first, 0);
+    QVERIFY(a > 0);
+    const QVariant head = db()->GetReservation(a).value("reservation_id");
+    clReservationDict second = m_station->withPayment(m_station->newRecord(2, 1, 270, 2, guest), "15.00", "B");
+    second.insert("bemerkung", "B");
+    second.insert("id_parent", head);
+    const int b = db()->UpdateReservation(second, 0);
+    QVERIFY(b > 0);
+    first = db()->GetReservation(a);
+    first.insert("id_parent", head);
+    QCOMPARE(db()->UpdateReservation(first, 0), a);
+    const QString remarkOfA = first.value("bemerkung").toString();
+    const auto count = [this](const char *table, int resNr) {
+        return m_station
+            ->serverValue(QString("SELECT COUNT(*) FROM %1 JOIN treservation ON id_reservation=reservation_id"
+                                  " WHERE res_nr=?")
+                              .arg(table),
+                          {resNr})
+            .toInt();
+    };
+
+    DlgEditReservation *editor = m_editors->open(a);
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    m_station->faults().delayAnswer(600, 1, "updatereservation.php");
+    ReservationPersonenView *view = editor->personsTable();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QTest::keyClicks(view, "-");
+    QCOMPARE(view->model()->rowCount(), 2);
+    clickRow(dialog, b);
+
+    QCOMPARE(count("tperson", a), 1);
+    QCOMPARE(editor->reservationNumber(), b);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditReservationId")->text(), QString::number(b));
+    QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(editor->remarkField()->toPlainText(), QString("B"));
+    clEditorDriver::typeRemark(editor, " ruhig");
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+
+    QCOMPARE(count("tperson", a), 1);
+    QCOMPARE(count("tzahlung", a), 0);
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {a}).toString(), remarkOfA);
+    QCOMPARE(count("tperson", b), 1);
+    QCOMPARE(serverPayments(b, "B"), QString("15.00"));
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {b}).toString(),
+             QString("B ruhig"));
+}
+
+// Another station pays the second member in full while the dialog shows
+// the group; "Paid" with the amount the dialog offers fills the first
+// member's due and books the rest on the last, nothing on the paid one.
+void tst_groupdialog::groupPaymentReadsTheDuesAfresh()
+{
+    const QList<int> group = makeGroup(276);
+    QCOMPARE(group.size(), 3);
+    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->lineEditAmount()->text(), QString("120.00"));
+    clReservationDict other = m_station->withPayment(db()->GetReservation(group.at(1)), "40.00", "desk2");
+    other.insert("bezahlt", 1);
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+    const QString text = DlgGroupingReservationBase::tr("Paid (group)");
+    QCOMPARE(serverPayments(group.at(0), text), QString("40.00"));
+    QCOMPARE(serverPayments(group.at(1), text), QString());
+    QCOMPARE(serverPayments(group.at(2), text), QString("80.00"));
+    QCOMPARE(serverPayments(group.at(1), "desk2"), QString("40.00"));
+    for (int member : group)
+        QCOMPARE(serverStatusOf(member, "bezahlt"), 1);
 }
 
 QTEST_MAIN(tst_groupdialog)

@@ -50,6 +50,8 @@ private slots:
     void panelFollowsThePerson();
     void splitTwoOfFourIntoTheGroup();
     void splitKeepsATypedFractionalQuantity();
+    void removalLeavesUnsavedPaymentsToTheClose_data();
+    void removalLeavesUnsavedPaymentsToTheClose();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -670,6 +672,64 @@ void tst_bedchanges::splitKeepsATypedFractionalQuantity()
     };
     QCOMPARE(quantity(resNr), QString("0.8"));
     QCOMPARE(quantity(part), QString("0.7"));
+}
+
+void tst_bedchanges::removalLeavesUnsavedPaymentsToTheClose_data()
+{
+    QTest::addColumn<bool>("created");
+    QTest::newRow("stored reservation") << false;
+    QTest::newRow("new reservation from the grid") << true;
+}
+
+// "Bezahlt" books the open amount in the editor only; a person removed
+// afterwards is stored at once without it, and "No" at the close drops it.
+// A reservation the editor made is then cancelled with no payment on it.
+void tst_bedchanges::removalLeavesUnsavedPaymentsToTheClose()
+{
+    QFETCH(bool, created);
+    const QList<int> beds = m_station->beds();
+    DlgEditReservation *editor = nullptr;
+    int resNr = 0;
+    if (created) {
+        m_dayOffset += 10;
+        QVERIFY(moCommon::instance()->NewReservation(m_station->firstDay().addDays(m_dayOffset), 2,
+                                                     {beds.at(0), beds.at(1)}));
+        editor = m_editors->last();
+        resNr = editor->reservationNumber();
+        clReservationDict withGuest = db()->GetReservation(resNr);
+        withGuest.insert("id_gast", m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
+        QCOMPARE(db()->UpdateReservation(withGuest, 0), resNr);
+        editor->openExisting(resNr);
+    } else {
+        resNr = freshReservation(3);
+        editor = m_editors->open(resNr);
+    }
+    QVERIFY(resNr > 0);
+    const int paymentsBefore = serverPayments(resNr);
+    const int stateBefore = reservationValue(resNr, "status").toInt();
+    editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QCOMPARE(editor->openAmount(), QString("0.00"));
+
+    m_station->faults().delayAnswer(300, 1, "updatereservation.php");
+    const int rows = editor->personsTable()->model()->rowCount();
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::RemoveBed);
+    QTRY_COMPARE(editor->personsTable()->model()->rowCount(), rows - 1);
+    QVERIFY(!serverBeds(resNr).contains(beds.at(1)));
+    QCOMPARE(serverPayments(resNr), paymentsBefore);
+    QCOMPARE(reservationValue(resNr, "bezahlt").toInt(), 0);
+    QVERIFY(editor->isModified());
+
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonClose"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    bool asked = false;
+    for (const clMessageQuestion &shown : m_station->answers().shown())
+        asked |= shown.text.startsWith(DlgEditReservation::tr("MessageCheckSave"));
+    QVERIFY(asked);
+    QCOMPARE(serverPayments(resNr), paymentsBefore);
+    QCOMPARE(reservationValue(resNr, "bezahlt").toInt(), 0);
+    QCOMPARE(reservationValue(resNr, "status").toInt(), created ? 5 : stateBefore);
 }
 
 QTEST_MAIN(tst_bedchanges)

@@ -54,6 +54,7 @@ private slots:
     void chargeWaitsForTheSave();
     void chargeIsBookedAsPayment();
     void failedPaymentSaveIsReported();
+    void chargeNotStoredOverTheOtherVersionNamesItsAmount();
     void chargeIsBookedWhateverTheExtrasQuestion();
     void chargeIsSentOnce_data();
     void chargeIsSentOnce();
@@ -449,6 +450,29 @@ void tst_cardactions::failedPaymentSaveIsReported()
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     QVERIFY(!editor->isVisible());
     QCOMPARE(serverPayments(resNr), 0);
+}
+
+// Another station books 12.34 meanwhile; the charge's save meets that
+// change and the user takes the other version. The charge is left for
+// booking by hand with its own amount, and the editor shows the other
+// station's payment.
+void tst_cardactions::chargeNotStoredOverTheOtherVersionNamesItsAmount()
+{
+    const int resNr = freshReservation(3);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    DlgEditReservation *editor = m_editors->open(resNr);
+    clReservationDict other = m_station->withPayment(db()->GetReservation(resNr), "12.34", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Discard);
+    clEditorDriver::whenModal(this, "DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20.00"); });
+    entry(editor, clCardMenu::ChargeCard)->trigger();
+
+    QCOMPARE(charges(resNr), 1);
+    QCOMPARE(serverPayments(resNr), 1);
+    QVERIFY2(shownTexts().contains("ChargePaymentNotSaved20.00"), qPrintable(shownTexts().join('\n')));
+    QCOMPARE(editor->reservationRecord().value("p_betrag0").toString(), QString("12.34"));
+    QVERIFY(!editor->reservationRecord().contains("p_betrag1"));
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseBezahlt")->text(), QString("12.34"));
 }
 
 // The extras are off their defaults. Answering the question about them

@@ -3,6 +3,7 @@
 #include "DlgFindReservation.h"
 #include "DlgGroupingReservationBase.h"
 #include "ReservationGroupModel.h"
+#include "ReservationPersonenView.h"
 #include "RequestJournal.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
@@ -40,6 +41,8 @@ private slots:
     void offlineTimeChangeSurvivesTheReplay();
     void offlineNewReservationIsReplayedAsTheOnlineOne();
     void closingAnExtensionCancelsOnlyTheNewReservation();
+    void checkInQuestionAsksAboutTheScreen_data();
+    void checkInQuestionAsksAboutTheScreen();
     // Last: closing all editors ends the registry's relaying for the run.
     void closeAllWithAFailedSaveLetsTheLockGo();
 
@@ -312,6 +315,63 @@ void tst_editorrecords::closeAllWithAFailedSaveLetsTheLockGo()
     }();
     QVERIFY2(shown.contains(DlgEditReservation::tr("ChangesNotStored %1").arg(resNr)), qPrintable(shown.join('|')));
     QVERIFY(!common->findReservationDialog()->isVisible());
+}
+
+void tst_editorrecords::checkInQuestionAsksAboutTheScreen_data()
+{
+    QTest::addColumn<bool>("paidBefore");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("price raised over the payment") << true << true;
+    QTest::newRow("Bezahlt clicked over what was open") << false << false;
+}
+
+// One person for two nights at 20.00, paid or not. The user changes the
+// money on screen and sets the state to check-in: the question about an
+// unpaid stay asks about the money as it stands then.
+void tst_editorrecords::checkInQuestionAsksAboutTheScreen()
+{
+    QFETCH(bool, paidBefore);
+    QFETCH(bool, asked);
+    db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('TestPaid', '1')");
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record = m_station->newRecord(paidBefore ? 4 : 5, 1, paidBefore ? 150 : 156, 2, guest);
+    record.insert("preis0", "20.00");
+    record.insert("bezahlt", paidBefore ? 1 : 0);
+    if (paidBefore)
+        record = m_station->withPayment(record, "40.00", "Anzahlung");
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    QCOMPARE(serverColumn(resNr, "bezahlt").toInt(), paidBefore ? 1 : 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    if (paidBefore) {
+        ReservationPersonenView *persons = editor->personsTable();
+        QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                          persons->visualRect(persons->model()->index(0, 0)).center());
+        auto *price = field<QLineEdit>(editor, "lineEditPersonPrice");
+        price->setFocus();
+        price->selectAll();
+        QTest::keyClicks(price, "25.00");
+        QTest::keyClick(price, Qt::Key_Return);
+        QCOMPARE(editor->openAmount(), QString("10.00"));
+    } else {
+        field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+        QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseBezahlt"), Qt::LeftButton);
+        QCOMPARE(editor->openAmount(), QString("0.00"));
+    }
+    auto *state = field<QComboBox>(editor, "comboBoxState");
+    state->setCurrentIndex(state->findData(3));
+    m_station->answers().answers.insert(clDB::tr("TestCheckInPaid."), QMessageBox::Ok);
+    clickOk(editor);
+
+    bool paidAsked = false;
+    for (const clMessageQuestion &shown : m_station->answers().shown())
+        paidAsked |= shown.text == clDB::tr("TestCheckInPaid.");
+    QCOMPARE(paidAsked, asked);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "status").toInt(), 3);
+    QCOMPARE(serverColumn(resNr, "bezahlt").toInt(), paidBefore ? 0 : 1);
+    db()->ExecSQL("DELETE FROM thostelsetting WHERE key='TestPaid'");
 }
 
 QTEST_MAIN(tst_editorrecords)
