@@ -649,10 +649,12 @@ int tst_griddrag::bookTonight(int status, bool paid, bool withGuest)
         return 0;
     clDict record = m_station->newRecord(0, 1, 0, 1, guest);
     db()->SetPersonBed(record, 0, bed, guest, -1, 1, 0);
+    record.insert(QStringLiteral("preis0"), QStringLiteral("20.00"));
     record.insert(QStringLiteral("ankunft"), dateKeyText(today));
     record.insert(QStringLiteral("abreise"), dateKeyText(today.addDays(1)));
     record.insert(QStringLiteral("status"), status);
-    record.insert(QStringLiteral("bezahlt"), paid ? 1 : 0);
+    if (paid)
+        record = m_station->withPayment(record, QStringLiteral("20.00"), QStringLiteral("Anzahlung"));
     return db()->UpdateReservation(record, 0);
 }
 

@@ -120,7 +120,8 @@ void tst_offlinesave::roundTripThroughTheReader()
     const clDict back = db()->GetReservation(resNr);
     QCOMPARE(back.value("id_gast").toInt(), 500);
     QCOMPARE(back.value("bemerkung").toString(), QString("spaet"));
-    QCOMPARE(back.value("bezahlt").toInt(), 1);
+    // The mark as the data layer set it from the money.
+    QCOMPARE(back.value("bezahlt").toInt(), record.value("bezahlt").toInt());
     QCOMPARE(back.value("wichtig").toInt(), 2);
     QCOMPARE(back.value("erinnerung").toInt(), 20250119);
     QCOMPARE(back.value("rate_id").toString(), QString("FLEX"));
@@ -335,7 +336,8 @@ void tst_offlinesave::checkInAndOut()
 
     clResFixture(*m_test).guests();
     if (testPaid == "paid")
-        db()->ExecSQL("UPDATE treservation SET bezahlt=1 WHERE res_nr=100");
+        m_test->insert("tzahlung", {{"zahlung_id", 20}, {"id_reservation", 1}, {"id_zahlungsart", 1},
+                                    {"datum", 3000}, {"betrag", "1000.00"}, {"text", "Rest"}});
     else
         m_test->insert("thostelsetting", {{"key", "TestPaid"}, {"value", testPaid}});
     m_user->mayChange = mayChange;
