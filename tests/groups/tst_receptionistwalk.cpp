@@ -1,0 +1,465 @@
+#include "DlgEditReservation.h"
+#include "DlgGroupingReservationBase.h"
+#include "FaultInjector.h"
+#include "ReservationGroupModel.h"
+#include "ReservationPersonenView.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clDecimalString.h"
+#include "clEditorDriver.h"
+#include "clReplayStation.h"
+#include "moCommon.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QTableView>
+#include <QtTest>
+
+// A receptionist's afternoon drawn from a seed: the editor with its group
+// dialog on a group of two reservations, and the desk's actions on them in
+// random order: persons removed, persons split off into the group, prices
+// typed, stays changed, "Bezahlt", group payments, member switches, Ok,
+// Close with Yes or No, some of them on a slow server. After every step the
+// server holds for each member the paid mark its payments and total call
+// for, the group's payments are exactly those the walk confirmed (each
+// once, none of those dropped at a close), and a saved reservation's net is
+// the one the editor showed. The same seed walks the same way: a failing
+// seed is named and can be walked again alone.
+//
+// CI walks the first few seeds; SELVARIN_SEEDS=<count> walks seeds 1 to
+// count by hand.
+class tst_receptionistwalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void walk_data();
+    void walk();
+
+private:
+    enum Action { RemovePerson, SplitPerson, TypePrice, ChangeStay, TypeRemark, Bezahlt, GroupPaid,
+                  SwitchMember, Ok, CloseYes, CloseNo, ActionCount };
+
+    clDB *db() const { return m_station->db(); }
+    void act(Action action);
+    void open(int resNr);
+    QList<int> members() const;
+    int serverPersons(int resNr) const;
+    QString serverPayments() const;
+    QString amount(int low, int high);
+    void clickPersonRow(int row);
+    void removePerson();
+    void splitPerson();
+    void typePrice();
+    void changeStay();
+    void typeRemark();
+    void confirmPending(int resNr, const QString &net);
+    void dropPending();
+    void bezahlt();
+    void groupPaid();
+    void switchMember();
+    void close(bool viaOk, int answer);
+    void checkInvariants(const QString &step);
+
+    std::unique_ptr<clReplayStation> m_station;
+    std::unique_ptr<clEditorDriver> m_editors;
+    QRandomGenerator m_random;
+    DlgEditReservation *m_editor = nullptr;
+    QVariant m_groupId;
+    // Payments the walk confirmed and those the editor holds unsaved; words
+    // typed into remarks, stored with their reservation or dropped.
+    QString m_confirmed;
+    QString m_pending;
+    QStringList m_pendingWords;
+    QMap<int, QStringList> m_confirmedWords;
+    QStringList m_droppedWords;
+    int m_words = 0;
+    // The reservation an Ok or Close-Yes stored, with the net it showed.
+    int m_savedResNr = 0;
+    QString m_savedNet;
+};
+
+void tst_receptionistwalk::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+    m_editors.reset(new clEditorDriver(*m_station));
+}
+
+void tst_receptionistwalk::cleanupTestCase()
+{
+    m_editors.reset();
+    m_station.reset();
+}
+
+void tst_receptionistwalk::init()
+{
+    QVERIFY(m_station->prepareTest());
+    m_station->faults().clear();
+    m_station->answers().defaultAnswer = QMessageBox::Ok;
+}
+
+void tst_receptionistwalk::cleanup()
+{
+    m_editors->closeAll();
+    m_editor = nullptr;
+    m_station->faults().clear();
+    m_station->applyServerChanges();
+    for (int resNr : members())
+        db()->StornoReservation(resNr, "walk", db()->GetReservation(resNr).value("last_update").toString());
+}
+
+void tst_receptionistwalk::walk_data()
+{
+    QTest::addColumn<quint32>("seed");
+    bool isNumber = false;
+    const int count = qEnvironmentVariableIntValue("SELVARIN_SEEDS", &isNumber);
+    for (int seed = 1; seed <= (isNumber && count > 0 ? count : 3); ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << quint32(seed);
+}
+
+void tst_receptionistwalk::walk()
+{
+    QFETCH(quint32, seed);
+    m_random.seed(seed);
+    // Every walk books the first four beds from the same day; the last
+    // walk's group was cancelled when it ended.
+    const int day = 20;
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict head = m_station->newRecord(0, 2, day, 2, guest);
+    const int headNr = db()->UpdateReservation(head, 0);
+    QVERIFY(headNr > 0);
+    m_groupId = db()->GetReservation(headNr).value("reservation_id");
+    clReservationDict other = m_station->newRecord(2, 2, day, 2, guest);
+    other.insert("id_parent", m_groupId);
+    QVERIFY(db()->UpdateReservation(other, 0) > 0);
+    head = db()->GetReservation(headNr);
+    head.insert("id_parent", m_groupId);
+    QCOMPARE(db()->UpdateReservation(head, 0), headNr);
+    m_confirmed = m_pending = "0";
+    m_savedResNr = 0;
+    m_pendingWords.clear();
+    m_confirmedWords.clear();
+    m_droppedWords.clear();
+    open(headNr);
+    QVERIFY(m_editor);
+
+    QStringList steps;
+    for (int step = 0; step < 14; ++step) {
+        const bool slow = m_random.bounded(4) == 0;
+        if (slow)
+            m_station->faults().delayAnswer(250, 1, "updatereservation.php");
+        const auto action = Action(m_random.bounded(int(ActionCount)));
+        steps << QStringLiteral("%1%2").arg(action).arg(slow ? "s" : "");
+        act(action);
+        if (QTest::currentTestFailed())
+            break;
+        checkInvariants(steps.join(' '));
+        if (QTest::currentTestFailed())
+            break;
+    }
+    if (QTest::currentTestFailed())
+        qWarning("seed %u, steps %s", seed, qPrintable(steps.join(' ')));
+}
+
+void tst_receptionistwalk::act(Action action)
+{
+    switch (action) {
+    case RemovePerson:
+        removePerson();
+        break;
+    case SplitPerson:
+        splitPerson();
+        break;
+    case TypePrice:
+        typePrice();
+        break;
+    case ChangeStay:
+        changeStay();
+        break;
+    case TypeRemark:
+        typeRemark();
+        break;
+    case Bezahlt:
+        bezahlt();
+        break;
+    case GroupPaid:
+        groupPaid();
+        break;
+    case SwitchMember:
+        switchMember();
+        break;
+    case Ok:
+        close(true, QMessageBox::Yes);
+        break;
+    case CloseYes:
+        close(false, QMessageBox::Yes);
+        break;
+    case CloseNo:
+    case ActionCount:
+        close(false, QMessageBox::No);
+        break;
+    }
+}
+
+void tst_receptionistwalk::open(int resNr)
+{
+    m_editor = m_editors->open(resNr);
+    QVERIFY(m_editor);
+    dropPending();
+    if (!m_editor->groupingDialog() || !m_editor->groupingDialog()->isVisible())
+        QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonToggleGrouping"), Qt::LeftButton);
+    QVERIFY(m_editor->groupingDialog());
+}
+
+QList<int> tst_receptionistwalk::members() const
+{
+    QList<int> numbers;
+    const QString list = m_station
+                             ->serverValue("SELECT group_concat(res_nr) FROM (SELECT res_nr FROM treservation"
+                                           " WHERE id_parent=? AND status<>5 ORDER BY res_nr)",
+                                           {m_groupId})
+                             .toString();
+    for (const QString &number : list.split(',', Qt::SkipEmptyParts))
+        numbers << number.toInt();
+    return numbers;
+}
+
+int tst_receptionistwalk::serverPersons(int resNr) const
+{
+    return m_station
+        ->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                      " WHERE res_nr=?",
+                      {resNr})
+        .toInt();
+}
+
+QString tst_receptionistwalk::serverPayments() const
+{
+    const QStringList amounts = m_station
+                                    ->serverValue("SELECT group_concat(betrag, '|') FROM tzahlung JOIN"
+                                                  " treservation ON id_reservation=reservation_id"
+                                                  " WHERE id_parent=?",
+                                                  {m_groupId})
+                                    .toString()
+                                    .split('|', Qt::SkipEmptyParts);
+    QString sum = "0";
+    for (const QString &amount : amounts)
+        sum = clDecimalString::add(sum, amount);
+    return clDecimalString::roundDefault(sum);
+}
+
+QString tst_receptionistwalk::amount(int low, int high)
+{
+    return QStringLiteral("%1.%2").arg(low + int(m_random.bounded(high - low))).arg(m_random.bounded(100), 2, 10,
+                                                                                     QLatin1Char('0'));
+}
+
+void tst_receptionistwalk::clickPersonRow(int row)
+{
+    ReservationPersonenView *persons = m_editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(row, 0)).center());
+}
+
+void tst_receptionistwalk::removePerson()
+{
+    ReservationPersonenView *view = m_editor->personsTable();
+    const int rows = view->model()->rowCount();
+    if (rows < 2)
+        return;
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(int(m_random.bounded(rows)), 0));
+    QTest::keyClicks(view, "-");
+}
+
+// The split is chosen from the person's menu, as the user does it.
+void tst_receptionistwalk::splitPerson()
+{
+    ReservationPersonenView *view = m_editor->personsTable();
+    const int rows = view->model()->rowCount();
+    if (rows < 2)
+        return;
+    const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toInt() == ReservationPersonenView::SplitBed) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
+void tst_receptionistwalk::typePrice()
+{
+    clickPersonRow(int(m_random.bounded(m_editor->personsTable()->model()->rowCount())));
+    auto *price = m_editor->findChild<QLineEdit *>("lineEditPersonPrice");
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, amount(15, 35));
+    QTest::keyClick(price, Qt::Key_Return);
+}
+
+void tst_receptionistwalk::changeStay()
+{
+    auto *nights = m_editor->findChild<QSpinBox *>("spinBoxDuration");
+    nights->setFocus();
+    nights->selectAll();
+    QTest::keyClicks(nights, QString::number(1 + m_random.bounded(3)));
+    QTest::keyClick(nights, Qt::Key_Tab);
+}
+
+// Each word typed is a word of its own.
+void tst_receptionistwalk::typeRemark()
+{
+    const QString word = QStringLiteral("w%1x").arg(++m_words);
+    clEditorDriver::typeRemark(m_editor, QLatin1Char(' ') + word);
+    m_pendingWords << word;
+}
+
+void tst_receptionistwalk::confirmPending(int resNr, const QString &net)
+{
+    m_confirmed = clDecimalString::add(m_confirmed, m_pending);
+    m_pending = "0";
+    m_confirmedWords[resNr] << m_pendingWords;
+    m_pendingWords.clear();
+    m_savedResNr = resNr;
+    m_savedNet = net;
+}
+
+void tst_receptionistwalk::dropPending()
+{
+    m_pending = "0";
+    m_droppedWords << m_pendingWords;
+    m_pendingWords.clear();
+}
+
+void tst_receptionistwalk::bezahlt()
+{
+    const QString open = m_editor->openAmount();
+    m_editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    if (!clDecimalString::isZero(open, true) && !open.startsWith('-'))
+        m_pending = clDecimalString::add(m_pending, open);
+}
+
+// The editor's own changes are saved first, then the amount is spread.
+void tst_receptionistwalk::groupPaid()
+{
+    DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
+    const QString paid = amount(5, 90);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    QLineEdit *field = dialog->lineEditAmount();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, paid);
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
+    const bool modified = m_editor->isModified();
+    const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
+    const int shown = m_editor->reservationNumber();
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    if (modified && !m_editor->isModified())
+        confirmPending(shown, net);
+    if (!m_editor->isModified())
+        m_confirmed = clDecimalString::add(m_confirmed, paid);
+}
+
+void tst_receptionistwalk::switchMember()
+{
+    const QList<int> group = members();
+    DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
+    const int target = group.at(int(m_random.bounded(group.size())));
+    const QModelIndex cell = dialog->groupModel()->indexOfResNr(target);
+    if (!cell.isValid())
+        return;
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
+    const bool modified = m_editor->isModified();
+    const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
+    const int shown = m_editor->reservationNumber();
+    QTableView *table = dialog->tableViewReservationGroup();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    if (modified && m_editor->reservationNumber() == target && target != shown)
+        confirmPending(shown, net);
+}
+
+// Ok, or Close answered Yes or No; the walk goes on in a new editor of a
+// member of the group.
+void tst_receptionistwalk::close(bool viaOk, int answer)
+{
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), answer);
+    const bool modified = m_editor->isModified();
+    const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
+    const int shown = m_editor->reservationNumber();
+    QTest::mouseClick(m_editor->findChild<QPushButton *>(viaOk ? "pushButtonOk" : "pushButtonClose"),
+                      Qt::LeftButton);
+    if (m_editor->isVisible())
+        return;
+    if (modified && (viaOk || answer == QMessageBox::Yes))
+        confirmPending(shown, net);
+    else
+        dropPending();
+    const QList<int> group = members();
+    open(group.at(int(m_random.bounded(group.size()))));
+}
+
+void tst_receptionistwalk::checkInvariants(const QString &step)
+{
+    // Removals still saved in the background end first.
+    QTRY_COMPARE_WITH_TIMEOUT(m_editor->personsTable()->model()->rowCount(),
+                              serverPersons(m_editor->reservationNumber()), 20000);
+    m_station->applyServerChanges();
+    for (int resNr : members()) {
+        const QString open = clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(resNr)));
+        const bool paid = clDecimalString::isZero(open) || open.startsWith('-');
+        const int mark = m_station->serverValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {resNr}).toInt();
+        QVERIFY2(mark == (paid ? 1 : 0),
+                 qPrintable(QStringLiteral("%1: reservation %2 open %3 marked %4").arg(step).arg(resNr).arg(open).arg(mark)));
+    }
+    // A word is in the remark of the reservation it was saved with (a part
+    // split off later copies it); a word not saved is nowhere.
+    const QString remarks = m_station
+                                ->serverValue("SELECT group_concat(res_nr || ':' || bemerkung, '|') FROM treservation"
+                                              " WHERE id_parent=?",
+                                              {m_groupId})
+                                .toString();
+    for (const QString &entry : remarks.split('|', Qt::SkipEmptyParts)) {
+        const int resNr = entry.section(':', 0, 0).toInt();
+        const QString remark = entry.section(':', 1);
+        for (const QString &word : m_droppedWords + m_pendingWords)
+            QVERIFY2(!remark.contains(word), qPrintable(QStringLiteral("%1: unsaved %2 in %3").arg(step, word, entry)));
+        for (const QString &word : m_confirmedWords.value(resNr))
+            QVERIFY2(remark.contains(word), qPrintable(QStringLiteral("%1: %2 not in %3").arg(step, word, entry)));
+    }
+    QVERIFY2(serverPayments() == clDecimalString::roundDefault(m_confirmed),
+             qPrintable(QStringLiteral("%1: payments %2, confirmed %3")
+                            .arg(step, serverPayments(), clDecimalString::roundDefault(m_confirmed))));
+    if (m_savedResNr != 0) {
+        const QString stored =
+            m_station->serverValue("SELECT netto FROM treservation WHERE res_nr=?", {m_savedResNr}).toString();
+        QVERIFY2(clDecimalString::roundDefault(stored) == clDecimalString::roundDefault(m_savedNet),
+                 qPrintable(QStringLiteral("%1: net %2 stored, %3 shown").arg(step, stored, m_savedNet)));
+        m_savedResNr = 0;
+    }
+}
+
+QTEST_MAIN(tst_receptionistwalk)
+#include "tst_receptionistwalk.moc"
