@@ -4,6 +4,9 @@
 #include "clMessageQuestion.h"
 
 #include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
+#include <QStyle>
 
 DlgRecordChanges::DlgRecordChanges(QWidget *parent)
     : QDialog(parent)
@@ -41,6 +44,23 @@ void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRec
             table->setItem(row, column, item);
         }
     }
+    fitToColumns();
+}
+
+// Every column shows its texts whole: the dialog grows to the table's
+// columns, up to the screen's width.
+void DlgRecordChanges::fitToColumns()
+{
+    QTableWidget *table = ui->tableWidgetChanges;
+    const QAbstractItemView *view = table;
+    layout()->activate();
+    int columns = 0;
+    for (int column = 0; column < table->columnCount(); ++column)
+        columns += qMax(view->sizeHintForColumn(column), table->horizontalHeader()->sectionSizeHint(column));
+    const int missing = columns + 2 * table->frameWidth()
+                        + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - table->width();
+    if (missing > 0)
+        resize(qMin(width() + missing, screen()->availableGeometry().width()), height());
 }
 
 // An answer provider sees the question as a message with the changes as

@@ -35,6 +35,8 @@ private slots:
     void on_pushButtonBack_clicked();
 
 private:
+    void fitToColumns();
+
     Ui::DlgRecordChanges *ui;
     Choice m_choice = GoBack;
 };

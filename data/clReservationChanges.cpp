@@ -2,11 +2,14 @@
 
 #include "ReservationImportance.h"
 #include "clDecimalString.h"
+#include "clBed.h"
+#include "clDB.h"
 #include "clKeyIndex.h"
 #include "moCommon.h"
 
 #include <QDate>
 #include <QMap>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -133,6 +136,9 @@ private:
                           {where, head.at(n).first, head.at(n).second});
     }
 
+    // Persons are matched by their ids, so a person added or removed on one
+    // side leaves the others as they were; the bed is named from the replica
+    // because another station's record carries only its number.
     void describePersons(const clReservationDict &record, Description &fields) const
     {
         for (clKeyIndex i; record.contains(QLatin1String("id_bett") + i.text())
@@ -140,32 +146,56 @@ private:
              i++) {
             const QString n = i.text();
             const QString where = clReservationChanges::tr("Person %1").arg(n.toInt() + 1);
-            QString bed = entry(record, QLatin1String("bett-N") + n);
-            if (bed.isEmpty())
-                bed = entry(record, QLatin1String("bett") + n);
-            if (bed.isEmpty())
-                bed = entry(record, QLatin1String("id_bett") + n);
             const QList<QPair<QString, QString>> person = {
-                {clReservationChanges::tr("Bed"), bed},
+                {clReservationChanges::tr("Bed"), bedText(record, n)},
                 {clReservationChanges::tr("Guest"), guestText(record.value(QLatin1String("id_gast") + n).toInt())},
                 {clReservationChanges::tr("Gender"),
                  moCommon::genderName(record.value(QLatin1String("geschlecht") + n).toInt())},
                 {clReservationChanges::tr("Price"), amountText(entry(record, QLatin1String("preis") + n))}};
-            const QString key = QStringLiteral("b%1").arg(n.toInt(), 4, 10, QLatin1Char('0'));
+            const int id = record.value(QLatin1String("person_id") + n).toInt();
+            const QString key = id != 0 ? QStringLiteral("b%1").arg(id, 10, 10, QLatin1Char('0'))
+                                        : QLatin1String("bnew") + n;
             for (int f = 0; f < person.size(); ++f)
                 fields.insert(key + QString::number(f), {where, person.at(f).first, person.at(f).second});
         }
     }
 
+    static QString bedText(const clReservationDict &record, const QString &n)
+    {
+        int bedId = record.value(QLatin1String("konflikt") + n).toInt();
+        if (bedId == 0)
+            bedId = record.value(QLatin1String("id_bett") + n).toInt();
+        const QString name = clBed(bedId).displayName(false, false);
+        if (!name.trimmed().isEmpty())
+            return name.trimmed();
+        const QString bed = entry(record, QLatin1String("bett-N") + n);
+        return bed.isEmpty() ? QString::number(bedId) : bed;
+    }
+
+    // An extra service is matched by its name; one not booked (no quantity or
+    // none) is left out, as another station's record holds only booked ones.
     static void describeExtras(const clReservationDict &record, Description &fields)
     {
         for (clKeyIndex j; record.contains(QLatin1String("z_anzahl") + j.text()); j++) {
-            const QString quantity = entry(record, QLatin1String("z_anzahl") + j.text());
-            fields.insert(QStringLiteral("c") + entry(record, QLatin1String("zusatzleistung_id") + j.text()),
-                          {clReservationChanges::tr("Extra service"),
-                           entry(record, QLatin1String("z_bezeichnung") + j.text()),
-                           QString::number(quantity.toDouble())});
+            const double quantity = entry(record, QLatin1String("z_anzahl") + j.text()).toDouble();
+            if (quantity == 0)
+                continue;
+            const QString name = extraName(record, j.text());
+            fields.insert(QStringLiteral("c") + name,
+                          {clReservationChanges::tr("Extra service"), name, QString::number(quantity)});
         }
+    }
+
+    static QString extraName(const clReservationDict &record, const QString &j)
+    {
+        const QString name = entry(record, QLatin1String("z_bezeichnung") + j);
+        const QString id = entry(record, QLatin1String("zusatzleistung_id") + j);
+        clDB *db = clDB::instance();
+        if (!name.isEmpty() || !db)
+            return name.isEmpty() ? id : name;
+        QSqlQuery query = db->OpenQuery(
+            QStringLiteral("SELECT bezeichnung FROM tzusatzleistung WHERE zusatzleistung_id=?"), {id.toInt()});
+        return query.next() ? query.value(0).toString().trimmed() : id;
     }
 
     static void describePayments(const clReservationDict &record, Description &fields)

@@ -8,7 +8,9 @@
 #include "clMsgBox.h"
 #include "clReservationChanges.h"
 
+#include <QScreen>
 #include <QSqlQuery>
+#include <QStyle>
 
 DlgResolveConflicts::DlgResolveConflicts(QWidget *parent)
     : QDialog(parent)
@@ -39,6 +41,19 @@ void DlgResolveConflicts::fillConflicts()
             numbers << conflict.title();
     }
     m_model->setStringList(numbers);
+    fitToEntries();
+}
+
+// The entries name the reservation and what happened, whole: the list grows
+// to its longest entry, up to the screen's width.
+void DlgResolveConflicts::fitToEntries()
+{
+    QListView *list = ui->listViewConflicts;
+    const int wanted = list->sizeHintForColumn(0) + 2 * list->frameWidth()
+                       + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QRect screen = list->screen()->availableGeometry();
+    list->setMinimumWidth(qMin(wanted, screen.width() * 3 / 4));
+    adjustSize();
 }
 
 QStringList DlgResolveConflicts::entries() const

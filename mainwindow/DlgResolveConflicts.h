@@ -38,6 +38,7 @@ private slots:
 
 private:
     void fillConflicts();
+    void fitToEntries();
     void openCurrent();
     void resolveKeptAside(const clOfflineConflict &conflict);
 

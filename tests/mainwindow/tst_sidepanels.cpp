@@ -7,6 +7,7 @@
 #include "clPriceTables.h"
 #include "clSidebarElement.h"
 #include "clTestDB.h"
+#include "clTestTranslator.h"
 #include "groupNames.h"
 #include "moCommon.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -49,6 +51,8 @@ private slots:
     void tableSettingsNightsAndRoomView();
     void viewNameWithoutPlaceIsRefused();
     void conflictListOpensAReservation();
+    void conflictListShowsEntriesWhole_data();
+    void conflictListShowsEntriesWhole();
     void priceTablesOfEmptyBeds();
     void moneyDecimals_data();
     void moneyDecimals();
@@ -387,6 +391,36 @@ void tst_SidePanels::conflictListOpensAReservation()
     list->setCurrentIndex(list->model()->index(0, 0));
     open->click();
     QCOMPARE(opened.value(0).value(0).toInt(), 4711);
+}
+
+void tst_SidePanels::conflictListShowsEntriesWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("de") << QStringLiteral("de");
+    QTest::newRow("en") << QStringLiteral("en");
+}
+
+// Every kind of kept-aside change, as the list shows it to the user.
+void tst_SidePanels::conflictListShowsEntriesWhole()
+{
+    QFETCH(QString, language);
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    for (int kind = 0; kind <= 5; ++kind)
+        QVERIFY(m_test->insert(QStringLiteral("ltconflict"), {{"kind", kind}, {"element", 104711 + kind},
+                                                             {"other", 204711}}));
+    const auto forget = qScopeGuard([this] { m_test->db()->ExecSQL(QStringLiteral("DELETE FROM ltconflict")); });
+    DlgResolveConflicts dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *list = dialog.findChild<QListView *>(QStringLiteral("listViewConflicts"));
+    QCOMPARE(list->model()->rowCount(), 7);
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        QVERIFY2(list->viewport()->width() >= list->sizeHintForIndex(index).width(),
+                 qPrintable(index.data().toString()));
+    }
 }
 
 void tst_SidePanels::priceTablesOfEmptyBeds()

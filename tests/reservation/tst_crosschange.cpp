@@ -10,8 +10,10 @@
 #include "clReplayStation.h"
 #include "moCommon.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -32,6 +34,7 @@ private slots:
     void staleSaveAsksFirst_data();
     void staleSaveAsksFirst();
     void editorOpenedBeforeAGroupSeparation();
+    void comparisonShowsOnlyWhatDiffers();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -40,6 +43,9 @@ private:
     // named and keeps the lines it showed ("field: before|theirs|mine").
     void answerChanges(const char *button);
     QString shownLine(const QString &field) const;
+    // The record as another station's save comes back from the server: bed
+    // numbers without names, only the extra services booked, without names.
+    static clDict asServerSends(const clDict &record);
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
@@ -196,6 +202,79 @@ void tst_crosschange::editorOpenedBeforeAGroupSeparation()
              qPrintable(asked));
     QCOMPARE(serverColumn(memberNr, "id_parent").toInt(), 0);
     QCOMPARE(editor->reservationRecord().value("id_parent").toInt(), 0);
+}
+
+clDict tst_crosschange::asServerSends(const clDict &record)
+{
+    clDict sent;
+    for (auto it = record.cbegin(); it != record.cend(); ++it)
+        if (!it.key().startsWith("bett-N") && !it.key().startsWith("Preiskat") && !it.key().startsWith("z_")
+            && !it.key().startsWith("zusatzleistung_id"))
+            sent.insert(it.key(), it.value());
+    int booked = 0;
+    for (int j = 0; record.contains("z_anzahl" + QString::number(j)); ++j) {
+        if (record.value("z_anzahl" + QString::number(j)).toDouble() == 0)
+            continue;
+        sent.insert("zusatzleistung_id" + QString::number(booked), record.value("zusatzleistung_id" + QString::number(j)));
+        sent.insert("z_anzahl" + QString::number(booked++), record.value("z_anzahl" + QString::number(j)));
+    }
+    return sent;
+}
+
+// The other station changed nothing but the remark; this one removed its
+// first person and booked an extra service. The dialog lists the remark, the
+// removed person and the extra service, nothing else, with beds by name.
+void tst_crosschange::comparisonShowsOnlyWhatDiffers()
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict created = m_station->newRecord(0, 2, m_dayOffset += 10, 3, guest);
+    const int resNr = db()->UpdateReservation(created, 0);
+    QVERIFY(resNr > 0);
+    clDict base = db()->GetReservation(resNr);
+    QVERIFY(base.contains("person_id1"));
+    // As this station's record lists them: every extra service, none booked.
+    QSqlQuery extras = db()->OpenQuery("SELECT zusatzleistung_id, bezeichnung FROM tzusatzleistung ORDER BY pos");
+    for (int j = 0; j < 2; ++j) {
+        QVERIFY(extras.next());
+        base.insert("zusatzleistung_id" + QString::number(j), extras.value(0));
+        base.insert("z_bezeichnung" + QString::number(j), extras.value(1));
+        base.insert("z_anzahl" + QString::number(j), 0);
+    }
+    clDict theirs = asServerSends(base);
+    const QString remark = "other remark, late";
+    theirs.insert("bemerkung", remark);
+    clDict mine = base;
+    clDB::RemovePerson(mine, 0);
+    mine.insert("z_anzahl0", 2);
+
+    DlgRecordChanges dialog;
+    dialog.showChanges(QString(), clReservationChanges::compare(base, theirs, mine));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *table = dialog.findChild<QTableWidget *>("tableWidgetChanges");
+    const QAbstractItemView *view = table;
+    QStringList shown;
+    for (int row = 0; row < table->rowCount(); ++row)
+        shown << table->item(row, 1)->text() + ": " + table->item(row, 2)->text() + "|"
+                     + table->item(row, 3)->text() + "|" + table->item(row, 4)->text();
+    const QString removedBed = base.value("bett-N0").toString().trimmed();
+    const QString extra = base.value("z_bezeichnung0").toString().trimmed();
+    const QStringList expected = {clReservationChanges::tr("Remark") + ": " + base.value("bemerkung").toString().trimmed()
+                                      + "|" + remark + "|",
+                                  clReservationChanges::tr("Bed") + ": " + removedBed + "|" + removedBed + "|",
+                                  clReservationChanges::tr("Guest") + ": ",
+                                  clReservationChanges::tr("Gender") + ": ",
+                                  clReservationChanges::tr("Price") + ": ",
+                                  extra + ": ||2"};
+    QCOMPARE(shown.size(), expected.size());
+    for (int n = 0; n < expected.size(); ++n)
+        QVERIFY2(shown.at(n).startsWith(expected.at(n)), qPrintable(shown.join('\n')));
+    int columns = 0;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        QVERIFY(table->horizontalHeader()->sectionSize(column) >= view->sizeHintForColumn(column));
+        columns += table->horizontalHeader()->sectionSize(column);
+    }
+    QVERIFY(columns <= table->viewport()->width());
 }
 
 QTEST_MAIN(tst_crosschange)
