@@ -14,8 +14,6 @@ DlgRecordChanges::DlgRecordChanges(QWidget *parent)
 {
     ui->setupUi(this);
     ui->tableWidgetChanges->setColumnCount(5);
-    ui->tableWidgetChanges->setHorizontalHeaderLabels(
-        {tr("Where"), tr("Field"), tr("Before"), tr("Other station"), tr("Yours")});
     ui->tableWidgetChanges->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->tableWidgetChanges->horizontalHeader()->setStretchLastSection(true);
     ui->pushButtonBack->setDefault(true);
@@ -27,10 +25,16 @@ DlgRecordChanges::~DlgRecordChanges()
 }
 
 // The fields the other station changed are shown in bold.
-void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRecordChange> &changes)
+void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRecordChange> &changes,
+                                   const QString &theirSide, const QString &mySide)
 {
     ui->labelExplanation->setText(explanation);
     QTableWidget *table = ui->tableWidgetChanges;
+    const auto side = [](const QString &header, const QString &version) {
+        return version.isEmpty() ? header : header + QLatin1Char('\n') + version;
+    };
+    table->setHorizontalHeaderLabels({tr("Where"), tr("Field"), tr("Before"), side(tr("Other station"), theirSide),
+                                      side(tr("Yours"), mySide)});
     table->setRowCount(changes.size());
     for (int row = 0; row < changes.size(); ++row) {
         const clRecordChange &change = changes.at(row);
@@ -66,7 +70,8 @@ void DlgRecordChanges::fitToColumns()
 // An answer provider sees the question as a message with the changes as
 // lines and answers Save (this version), Discard (the other) or Cancel.
 DlgRecordChanges::Choice DlgRecordChanges::execChoose(QWidget *parent, const QString &explanation,
-                                                      const QList<clRecordChange> &changes)
+                                                      const QList<clRecordChange> &changes,
+                                                      const QString &theirSide, const QString &mySide)
 {
     clMessageQuestion question;
     question.text = explanation;
@@ -80,7 +85,7 @@ DlgRecordChanges::Choice DlgRecordChanges::execChoose(QWidget *parent, const QSt
     question.defaultButton = QMessageBox::Cancel;
     const int answer = answerInGuiThread(question, QMessageBox::Cancel, [&] {
         DlgRecordChanges dialog(parent);
-        dialog.showChanges(explanation, changes);
+        dialog.showChanges(explanation, changes, theirSide, mySide);
         dialog.exec();
         return dialog.choice() == Overwrite    ? int(QMessageBox::Save)
                : dialog.choice() == TakeTheirs ? int(QMessageBox::Discard)

@@ -22,12 +22,15 @@ public:
     explicit DlgRecordChanges(QWidget *parent = nullptr);
     ~DlgRecordChanges() override;
 
-    void showChanges(const QString &explanation, const QList<clRecordChange> &changes);
+    // Each side, when given, names the station and time of its version.
+    void showChanges(const QString &explanation, const QList<clRecordChange> &changes,
+                     const QString &theirSide = QString(), const QString &mySide = QString());
     Choice choice() const { return m_choice; }
 
     // Closing the window or Escape goes back.
     static Choice execChoose(QWidget *parent, const QString &explanation,
-                             const QList<clRecordChange> &changes);
+                             const QList<clRecordChange> &changes, const QString &theirSide = QString(),
+                             const QString &mySide = QString());
 
 private slots:
     void on_pushButtonOverwrite_clicked();

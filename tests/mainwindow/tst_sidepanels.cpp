@@ -25,6 +25,8 @@
 #include <QSpinBox>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 // The parts around the grid on a fixture replica: group rows, side lists,
@@ -53,6 +55,7 @@ private slots:
     void conflictListOpensAReservation();
     void conflictListShowsEntriesWhole_data();
     void conflictListShowsEntriesWhole();
+    void keptAsideChangeNamesBothSides();
     void priceTablesOfEmptyBeds();
     void moneyDecimals_data();
     void moneyDecimals();
@@ -421,6 +424,35 @@ void tst_SidePanels::conflictListShowsEntriesWhole()
         QVERIFY2(list->viewport()->width() >= list->sizeHintForIndex(index).width(),
                  qPrintable(index.data().toString()));
     }
+}
+
+// The comparison of a kept-aside change names the station and time of each
+// version above its column, in the real dialog.
+void tst_SidePanels::keptAsideChangeNamesBothSides()
+{
+    QVERIFY(m_test->insert(QStringLiteral("ltconflict"),
+                           {{"kind", 0}, {"element", 104711}, {"their_station", "desk2"},
+                            {"their_time", "13.12.2026 09:41"}, {"my_station", "desk1"}, {"my_time", "13.12.2026 09:12"}}));
+    const auto forget = qScopeGuard([this] { m_test->db()->ExecSQL(QStringLiteral("DELETE FROM ltconflict")); });
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider(clMessageAnswerProvider());
+    const auto restore = qScopeGuard([&script] { setMessageAnswerProvider(script); });
+    DlgResolveConflicts dialog;
+    auto *list = dialog.findChild<QListView *>(QStringLiteral("listViewConflicts"));
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QStringList headers;
+    QTimer::singleShot(0, this, [&headers] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *changes = QApplication::activeModalWidget();
+        auto *table = changes->findChild<QTableWidget *>(QStringLiteral("tableWidgetChanges"));
+        for (int column = 0; column < table->columnCount(); ++column)
+            headers << table->horizontalHeaderItem(column)->text();
+        changes->findChild<QPushButton *>(QStringLiteral("pushButtonBack"))->click();
+    });
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
+    QCOMPARE(headers.size(), 5);
+    QVERIFY2(headers.at(3).endsWith(QStringLiteral("\ndesk2, 13.12.2026 09:41")), qPrintable(headers.join('|')));
+    QVERIFY2(headers.at(4).endsWith(QStringLiteral("\ndesk1, 13.12.2026 09:12")), qPrintable(headers.join('|')));
 }
 
 void tst_SidePanels::priceTablesOfEmptyBeds()

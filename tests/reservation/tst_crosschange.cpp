@@ -227,11 +227,12 @@ clDict tst_crosschange::asServerSends(const clDict &record)
 void tst_crosschange::comparisonShowsOnlyWhatDiffers()
 {
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    clDict created = m_station->newRecord(0, 2, m_dayOffset += 10, 3, guest);
+    // Beds and days no other case here books, inside the hostel's calendar.
+    clDict created = m_station->newRecord(2, 2, 20, 3, guest);
     const int resNr = db()->UpdateReservation(created, 0);
     QVERIFY(resNr > 0);
     clDict base = db()->GetReservation(resNr);
-    QVERIFY(base.contains("person_id1"));
+    QVERIFY(base.value("id_bett0").toInt() > 0);
     // As this station's record lists them: every extra service, none booked.
     QSqlQuery extras = db()->OpenQuery("SELECT zusatzleistung_id, bezeichnung FROM tzusatzleistung ORDER BY pos");
     for (int j = 0; j < 2; ++j) {
