@@ -1,0 +1,96 @@
+# The Qt headers most of the project's sources include, compiled once by gcc
+# and reused by every target of the project (included after all targets).
+#
+# gcc takes a precompiled header only where every macro defined when it was
+# made is defined alike, so it is made by a target with the fewest: the
+# project's shared settings and Qt5::Core. The macros other targets add
+# (QT_WIDGETS_LIB, QT_TESTLIB_LIB, ...) are not read by these headers; only
+# QtTest's headers read them, which is why they are not among them.
+# A target it does not fit would be named by -Winvalid-pch.
+# Clang refuses a precompiled header whose macros differ from the target's,
+# so clang builds (fuzzing) compile without one.
+option(SELVARIN_PCH "Compile the common Qt headers once for all targets (gcc only)" ON)
+
+# Whether <target> links <wanted>, directly or through the libraries it links.
+function(_selvarin_links target wanted result)
+    set(_pending ${target})
+    set(_seen "")
+    set(_found FALSE)
+    while(_pending)
+        list(POP_FRONT _pending _current)
+        if(_current IN_LIST _seen OR NOT TARGET ${_current})
+            continue()
+        endif()
+        list(APPEND _seen ${_current})
+        get_target_property(_aliased ${_current} ALIASED_TARGET)
+        if(_aliased)
+            set(_current ${_aliased})
+        endif()
+        if(_current STREQUAL "${wanted}")
+            set(_found TRUE)
+            break()
+        endif()
+        get_target_property(_type ${_current} TYPE)
+        set(_links "")
+        if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(_direct ${_current} LINK_LIBRARIES)
+            if(_direct)
+                list(APPEND _links ${_direct})
+            endif()
+        endif()
+        get_target_property(_interface ${_current} INTERFACE_LINK_LIBRARIES)
+        if(_interface)
+            list(APPEND _links ${_interface})
+        endif()
+        foreach(_link IN LISTS _links)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _link "${_link}")
+            list(APPEND _pending ${_link})
+        endforeach()
+    endwhile()
+    set(${result} ${_found} PARENT_SCOPE)
+endfunction()
+
+function(_selvarin_targets_below dir result)
+    get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(_sub IN LISTS _subdirs)
+        _selvarin_targets_below(${_sub} _more)
+        list(APPEND _targets ${_more})
+    endforeach()
+    set(${result} ${_targets} PARENT_SCOPE)
+endfunction()
+
+if(SELVARIN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(_source ${CMAKE_BINARY_DIR}/generated/selvarin_pch.cpp)
+    file(WRITE ${_source} "// Only here to give the precompiled header a target.\n")
+    add_library(selvarin_pch OBJECT ${_source})
+    target_link_libraries(selvarin_pch PRIVATE selvarin_build Qt5::Core)
+    target_precompile_headers(selvarin_pch PRIVATE
+        <QtCore/QAbstractTableModel> <QtCore/QByteArray> <QtCore/QCoreApplication>
+        <QtCore/QDate> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
+        <QtCore/QHash> <QtCore/QList> <QtCore/QMap> <QtCore/QMutex> <QtCore/QObject>
+        <QtCore/QPointer> <QtCore/QRegularExpression> <QtCore/QSet> <QtCore/QSettings>
+        <QtCore/QString> <QtCore/QStringList> <QtCore/QTemporaryDir> <QtCore/QThread>
+        <QtCore/QTimer> <QtCore/QUrl> <QtCore/QVariant> <QtCore/QVector>
+        <QtGui/QColor> <QtGui/QPainter>
+        <QtSql/QSqlDatabase> <QtSql/QSqlError> <QtSql/QSqlQuery> <QtSql/QSqlRecord>
+        <QtWidgets/QAction> <QtWidgets/QApplication> <QtWidgets/QCheckBox>
+        <QtWidgets/QComboBox> <QtWidgets/QDialog> <QtWidgets/QGroupBox>
+        <QtWidgets/QHeaderView> <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QMenu>
+        <QtWidgets/QMessageBox> <QtWidgets/QPushButton> <QtWidgets/QTableView>
+        <QtWidgets/QTextEdit> <QtWidgets/QVBoxLayout>)
+
+    _selvarin_targets_below(${CMAKE_SOURCE_DIR} _all)
+    foreach(_target IN LISTS _all)
+        get_target_property(_type ${_target} TYPE)
+        if(_target STREQUAL "selvarin_pch"
+           OR NOT _type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        _selvarin_links(${_target} selvarin_build _shares_settings)
+        _selvarin_links(${_target} Qt5::Core _uses_qt)
+        if(_shares_settings AND _uses_qt)
+            set_target_properties(${_target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM selvarin_pch)
+        endif()
+    endforeach()
+endif()
