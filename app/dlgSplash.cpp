@@ -28,7 +28,7 @@
 
 namespace {
 
-const char *const demoLoginName = "demo";
+const char *const demoLogin = "demo";
 
 } // namespace
 
@@ -269,7 +269,7 @@ bool dlgSplash::chooseLocalDatabase(QString &loginName, QString &password, bool 
         return false;
     if (demo) {
         db->m_DBName = clDB::demoDBName();
-        loginName = QString::fromLatin1(demoLoginName);
+        loginName = QString::fromLatin1(demoLogin);
         password = db->demoPassword();
     } else {
         db->m_DBName = name;

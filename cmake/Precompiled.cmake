@@ -61,11 +61,7 @@ function(_selvarin_targets_below dir result)
 endfunction()
 
 if(SELVARIN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set(_source ${CMAKE_BINARY_DIR}/generated/selvarin_pch.cpp)
-    file(WRITE ${_source} "// Only here to give the precompiled header a target.\n")
-    add_library(selvarin_pch OBJECT ${_source})
-    target_link_libraries(selvarin_pch PRIVATE selvarin_build Qt5::Core)
-    target_precompile_headers(selvarin_pch PRIVATE
+    set(_headers
         <QtCore/QAbstractTableModel> <QtCore/QByteArray> <QtCore/QCoreApplication>
         <QtCore/QDate> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
         <QtCore/QHash> <QtCore/QList> <QtCore/QMap> <QtCore/QMutex> <QtCore/QObject>
@@ -79,18 +75,39 @@ if(SELVARIN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         <QtWidgets/QHeaderView> <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QMenu>
         <QtWidgets/QMessageBox> <QtWidgets/QPushButton> <QtWidgets/QTableView>
         <QtWidgets/QTextEdit> <QtWidgets/QVBoxLayout>)
+    set(_source ${CMAKE_BINARY_DIR}/generated/selvarin_pch.cpp)
+    file(WRITE ${_source} "// Only here to give the precompiled header a target.\n")
+    add_library(selvarin_pch OBJECT ${_source})
+    target_link_libraries(selvarin_pch PRIVATE selvarin_build Qt5::Core)
+    target_precompile_headers(selvarin_pch PRIVATE ${_headers})
+
+    # Test programs include the whole of QtTest, whose headers read which of
+    # Qt's GUI and network modules the program links. Most test programs link
+    # all of them and share a second header made alike; the few others take
+    # the first.
+    add_library(selvarin_testpch OBJECT ${_source})
+    target_link_libraries(selvarin_testpch PRIVATE selvarin_build Qt5::Test Qt5::Widgets Qt5::Network)
+    target_precompile_headers(selvarin_testpch PRIVATE ${_headers} <QtTest/QtTest> <QtTest/QSignalSpy>)
 
     _selvarin_targets_below(${CMAKE_SOURCE_DIR} _all)
     foreach(_target IN LISTS _all)
         get_target_property(_type ${_target} TYPE)
-        if(_target STREQUAL "selvarin_pch"
+        if(_target MATCHES "^selvarin_(test)?pch$"
            OR NOT _type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
             continue()
         endif()
         _selvarin_links(${_target} selvarin_build _shares_settings)
         _selvarin_links(${_target} Qt5::Core _uses_qt)
-        if(_shares_settings AND _uses_qt)
-            set_target_properties(${_target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM selvarin_pch)
+        if(NOT _shares_settings OR NOT _uses_qt)
+            continue()
         endif()
+        set(_reused selvarin_pch)
+        _selvarin_links(${_target} Qt5::Test _uses_test)
+        _selvarin_links(${_target} Qt5::Widgets _uses_widgets)
+        _selvarin_links(${_target} Qt5::Network _uses_network)
+        if(_uses_test AND _uses_widgets AND _uses_network)
+            set(_reused selvarin_testpch)
+        endif()
+        set_target_properties(${_target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${_reused})
     endforeach()
 endif()

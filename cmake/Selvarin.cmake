@@ -8,6 +8,7 @@ function(selvarin_add_library target)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC selvarin_build ${ARG_LIBS})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${SELVARIN_UNITY})
 endfunction()
 
 # selvarin_add_test(<name> SOURCES ... [LIBS ...] [PARTS <n>])

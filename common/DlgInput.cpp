@@ -28,12 +28,12 @@ DlgInput::QueryListFiller &queryListFiller()
 
 // The joined lengths of the machine-readable-zone layouts, line breaks
 // included: 2 × 44, 3 × 30 and 2 × 36 characters.
-struct ZoneShape
+struct ScanShape
 {
     int length;
     int lineBreaks;
 };
-const ZoneShape zoneShapes[] = {{90, 2}, {93, 3}, {74, 2}};
+const ScanShape scanShapes[] = {{90, 2}, {93, 3}, {74, 2}};
 
 const int minimumScanLength = 74;
 const int calibrationScanLength = 90;
@@ -270,7 +270,7 @@ int DlgInput::scanInputState(const QString &text) const
         return -1;
     const int lineBreaks = text.count(QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n'))) {
-        for (const ZoneShape &shape : zoneShapes) {
+        for (const ScanShape &shape : scanShapes) {
             if (text.size() == shape.length && lineBreaks == shape.lineBreaks)
                 return 1;
         }

@@ -3,7 +3,7 @@
 #include "moCommon.h"
 
 namespace {
-const int tickMs = 10;
+const int watchTickMs = 10;
 }
 
 clStallWatch::clStallWatch(int logFromMs, QObject *parent)
@@ -11,7 +11,7 @@ clStallWatch::clStallWatch(int logFromMs, QObject *parent)
     , m_logFromMs(logFromMs)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(tickMs);
+    m_timer.setInterval(watchTickMs);
     connect(&m_timer, &QTimer::timeout, this, &clStallWatch::check);
     m_clock.start();
     m_timer.start();
@@ -33,7 +33,7 @@ void clStallWatch::check()
 
 void clStallWatch::checkAt(qint64 now)
 {
-    const qint64 stall = now - m_lastTick - tickMs;
+    const qint64 stall = now - m_lastTick - watchTickMs;
     m_lastTick = now;
     if (stall <= 0)
         return;

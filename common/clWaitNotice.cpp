@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const int tickMs = 1000;
+const int noticeTickMs = 1000;
 }
 
 clWaitNotice::clWaitNotice()
@@ -21,7 +21,7 @@ clWaitNotice::clWaitNotice()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
     layout->addWidget(busy);
-    m_ticker.setInterval(tickMs);
+    m_ticker.setInterval(noticeTickMs);
     connect(&m_ticker, &QTimer::timeout, this, &clWaitNotice::updateText);
     m_ticker.start();
 }

@@ -393,6 +393,7 @@ private:
 
 // Stateless services that any thread may call.
 int osId();
+constexpr int windowsOsId = 3;
 QString osName(bool shortName);
 bool dbOptionDefault();
 QString md5Hex(const QString &text);

@@ -10,7 +10,7 @@ namespace {
 
 const QString kUnused = QStringLiteral("%%%---%%%");
 const QString kCategories = QStringLiteral("gastkat");
-const QStringList kColumns = {QStringLiteral("name"),        QStringLiteral("vorname"),
+const QStringList kMergedColumns = {QStringLiteral("name"),        QStringLiteral("vorname"),
                               QStringLiteral("geburtsdatum"), QStringLiteral("id_land"),
                               QStringLiteral("id_passland"), QStringLiteral("pass_nummer"),
                               QStringLiteral("bemerkungen")};
@@ -31,7 +31,7 @@ QStringList fieldsOf(const QList<const clGuestDict *> &versions)
         }
     }
     std::sort(details.begin(), details.end());
-    return kColumns + details + QStringList{kCategories};
+    return kMergedColumns + details + QStringList{kCategories};
 }
 
 // A detail field unused in the station's language is not carried.
@@ -84,8 +84,8 @@ QString label(const QString &field)
                                clGuestMerge::tr("Birth date"),       clGuestMerge::tr("Country"),
                                clGuestMerge::tr("Document country"), clGuestMerge::tr("Document number"),
                                clGuestMerge::tr("Remarks")};
-    if (kColumns.contains(field))
-        return names.at(kColumns.indexOf(field));
+    if (kMergedColumns.contains(field))
+        return names.at(kMergedColumns.indexOf(field));
     // "detail" + type + "-" + field: the hostel's label of the field.
     const QStringList parts = field.mid(6).split(QLatin1Char('-'));
     QString name;

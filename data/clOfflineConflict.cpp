@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kColumns = QStringLiteral("kind, element, other, base, theirs, mine, their_station,"
+const QString kConflictColumns = QStringLiteral("kind, element, other, base, theirs, mine, their_station,"
                                         " their_time, my_station, my_time");
 
 } // namespace
@@ -64,7 +64,7 @@ void clOfflineConflict::keep(clLocalTransaction &tx) const
 {
     tx.exec(QStringLiteral("DELETE FROM ltconflict WHERE kind=? AND element=? AND theirs=? AND mine=?"),
             {int(kind), number, clOfflineBase::pack(theirs), clOfflineBase::pack(mine)});
-    tx.exec(QStringLiteral("INSERT INTO ltconflict (") + kColumns
+    tx.exec(QStringLiteral("INSERT INTO ltconflict (") + kConflictColumns
                 + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {int(kind), number, other, clOfflineBase::pack(base), clOfflineBase::pack(theirs),
              clOfflineBase::pack(mine), theirStation, theirTime, myStation, myTime});
@@ -73,7 +73,7 @@ void clOfflineConflict::keep(clLocalTransaction &tx) const
 QList<clOfflineConflict> clOfflineConflict::all(clDB &db)
 {
     QList<clOfflineConflict> conflicts;
-    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT conflict_id, ") + kColumns
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT conflict_id, ") + kConflictColumns
                                   + QStringLiteral(" FROM ltconflict ORDER BY conflict_id"));
     while (rows.next()) {
         clOfflineConflict conflict;

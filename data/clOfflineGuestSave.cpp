@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kUnusedFieldMarker = QStringLiteral("%%%---%%%");
+const QString kUnusedField = QStringLiteral("%%%---%%%");
 
 // The guest columns a station writes; only these names go into the SQL text.
 const QStringList kGuestColumns = {QStringLiteral("vorname"),      QStringLiteral("name"),
@@ -99,7 +99,7 @@ void clOfflineGuestSave::writeDetailType(const QSqlQuery &type)
     for (int field = 1; field <= 6; ++field) {
         const QString key = QLatin1String("detail") + typeId + QLatin1Char('-') + QString::number(field);
         const QString value = m_record.value(key).toString();
-        if (!m_record.contains(key) || value == kUnusedFieldMarker)
+        if (!m_record.contains(key) || value == kUnusedField)
             continue;
         const bool enciphered =
             sqlValue(type, QLatin1String("crypt") + QString::number(field)).toInt() != 0;

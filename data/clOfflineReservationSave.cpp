@@ -23,7 +23,7 @@ const QStringList kHeadColumns = {
     QStringLiteral("netto"),     QStringLiteral("bemerkung"), QStringLiteral("id_agent"),
     QStringLiteral("resdatum")};
 
-int dateValue(const QDate &date)
+int dayNumberOf(const QDate &date)
 {
     return dateKeyText(date).toInt();
 }
@@ -244,7 +244,7 @@ void clOfflineReservationSave::writeNights(const Person &person, int personRow,
                                            const QMap<int, int> &oldBedOfDay)
 {
     for (int night = 0; night < m_nights; ++night) {
-        const int day = dateValue(m_arrival.addDays(night));
+        const int day = dayNumberOf(m_arrival.addDays(night));
         int bed = oldBedOfDay.value(day);
         if (!person.beds.contains(bed))
             bed = person.beds.first();

@@ -27,7 +27,6 @@ const int FixedFactor = 150;
 const int MaxLightness = 245;
 const double MinimumBarTextContrast = 1.5;
 
-using namespace ReservationStatus;
 const QString ReservationTable = QStringLiteral("treservation");
 
 QString iconPath(bool group, bool severalRooms)
@@ -52,11 +51,11 @@ QFont gridFontFor(int tableViewMode)
 // Provisional bars are paler; in gender mode fixed bars are darker.
 QColor withStateShade(QColor color, int status, bool darkenFixed)
 {
-    if (status == Provisorisch) {
+    if (status == ReservationStatus::Provisorisch) {
         const QColor light = color.lighter(ProvisionalFactor);
         return light.lightness() > MaxLightness ? color.lighter(ProvisionalPaleFactor) : light;
     }
-    if (status == Fix && darkenFixed)
+    if (status == ReservationStatus::Fix && darkenFixed)
         return color.darker(FixedFactor);
     return color;
 }
@@ -505,11 +504,11 @@ bool ReservationModel::canDrag(const QModelIndex &index)
     if (!mark || mark->key() != key || mark->resNr(0) != resNr || mark->reservationCount() > 1)
         return false;
     switch (mark->status()) {
-    case Fix:
+    case ReservationStatus::Fix:
         return common->allowDragFixRes();
-    case CheckIn:
-    case NoShow:
-    case Storno:
+    case ReservationStatus::CheckIn:
+    case ReservationStatus::NoShow:
+    case ReservationStatus::Storno:
         return false;
     default:
         return true;
@@ -874,25 +873,25 @@ QColor ReservationModel::dateColor(const clResMarkBase &mark) const
     const QDate departure = arrival.addDays(mark.nights());
     const int status = mark.status();
     const bool arrivalMode = m_colorMode == ArrivalMode;
-    const bool stayed = status != CheckIn && status != Storno && status != CheckedOut;
+    const bool stayed = status != ReservationStatus::CheckIn && status != ReservationStatus::Storno && status != ReservationStatus::CheckedOut;
     if (mark.gender() == EmptyBookedGender)
         return QColor(79, 79, 79);
-    if (status == CheckIn && !mark.paid() && arrivalMode)
+    if (status == ReservationStatus::CheckIn && !mark.paid() && arrivalMode)
         return mark.paymentOverdue() ? QColor(255, 0, 0) : QColor(128, 0, 128);
-    if (status == CheckedOut && mark.openAmount() != QLatin1String("nd")
+    if (status == ReservationStatus::CheckedOut && mark.openAmount() != QLatin1String("nd")
         && mark.openAmount().toDouble() < 0 && arrivalMode)
         return QColor(128, 0, 128);
-    if (status == CheckedOut && !mark.paid())
+    if (status == ReservationStatus::CheckedOut && !mark.paid())
         return QColor(255, 0, 0);
     if (stayed && arrival < today)
         return QColor(255, 0, 0);
-    if (status == CheckedOut)
+    if (status == ReservationStatus::CheckedOut)
         return QColor(127, 127, 127);
     if (arrival == today)
-        return status == CheckIn ? QColor(0, 255, 128) : QColor(255, 255, 0);
+        return status == ReservationStatus::CheckIn ? QColor(0, 255, 128) : QColor(255, 255, 0);
     if (departure == today)
         return QColor(255, 160, 32);
-    const bool open = status != Storno && status != CheckedOut;
+    const bool open = status != ReservationStatus::Storno && status != ReservationStatus::CheckedOut;
     if (open && departure < today && !arrivalMode)
         return QColor(255, 0, 0);
     if (open && arrival < today)

@@ -11,7 +11,7 @@
 
 namespace {
 
-QDate dateOf(const clReservationDict &record, const char *key)
+QDate recordDate(const clReservationDict &record, const char *key)
 {
     return dateFromKeyText(record.value(QLatin1String(key)).toString());
 }
@@ -58,8 +58,8 @@ clReservationDict withPersons(const clReservationDict &record, const QList<QList
 void splitByArrival(const clReservationDict &record, const QDate &date,
                     QList<clReservationDict> &parts)
 {
-    const QDate arrival = dateOf(record, "ankunft");
-    const QDate departure = dateOf(record, "abreise");
+    const QDate arrival = recordDate(record, "ankunft");
+    const QDate departure = recordDate(record, "abreise");
     const int before = int(arrival.daysTo(date));
     const int after = int(date.daysTo(departure));
     clReservationDict first = record;
@@ -74,7 +74,7 @@ void splitByArrival(const clReservationDict &record, const QDate &date,
 
 void splitByNights(const clReservationDict &record, QList<clReservationDict> &parts)
 {
-    const QDate arrival = dateOf(record, "ankunft");
+    const QDate arrival = recordDate(record, "ankunft");
     const int nights = record.value(QStringLiteral("dauer")).toInt();
     for (int night = 0; night < nights; ++night) {
         clReservationDict part = night == 0 ? record : clSplitParts::newPart(record);
@@ -128,7 +128,7 @@ clSplitParts::Refusal clSplitParts::build(const clReservationDict &record, Mode 
     switch (mode) {
     case ByArrival:
         // Both parts keep at least one night.
-        if (!(date > dateOf(source, "ankunft") && date < dateOf(source, "abreise")))
+        if (!(date > recordDate(source, "ankunft") && date < recordDate(source, "abreise")))
             return DateOutsideStay;
         splitByArrival(source, date, parts);
         break;

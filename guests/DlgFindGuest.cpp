@@ -16,7 +16,7 @@
 namespace {
 
 const int remarksWidth = 180;
-const int cardType = 2;
+const int cardTypeId = 2;
 
 QString languageCode()
 {
@@ -140,7 +140,7 @@ void DlgFindGuest::fillFieldCombo(QComboBox *box)
         {moCommon::instance()->hostelId()});
     while (row.next()) {
         const int type = sqlValue(row, QStringLiteral("detailtyp_id")).toInt();
-        if (type == cardType)
+        if (type == cardTypeId)
             continue;
         for (int k = 1; k <= 6; ++k) {
             const QString label = sqlValue(row, QStringLiteral("bez%1").arg(k) + language).toString();

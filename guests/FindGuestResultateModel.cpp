@@ -8,7 +8,7 @@
 
 namespace {
 
-const int columns = 6;
+const int resultColumns = 6;
 
 } // namespace
 
@@ -56,7 +56,7 @@ int FindGuestResultateModel::rowCount(const QModelIndex &parent) const
 
 int FindGuestResultateModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : columns;
+    return parent.isValid() ? 0 : resultColumns;
 }
 
 QString FindGuestResultateModel::columnText(const FindGuestRow &row, int column)
@@ -122,7 +122,7 @@ bool FindGuestResultateModel::RowLess(const FindGuestRow &a, const FindGuestRow 
 
 void FindGuestResultateModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= columns)
+    if (column < 0 || column >= resultColumns)
         return;
     m_sortColumn = column;
     m_sortOrder = order;

@@ -1,6 +1,7 @@
 #include "clRemoteDB.h"
 
 #include "clNetworkWorkers.h"
+#include "clServerFormat.h"
 #include "clDB.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
@@ -9,10 +10,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QUrl>
-
-namespace {
-const QString checksumKey = QStringLiteral("checksum");
-}
 
 // The pages check the MD5 over Qt's binary form of the whole map, so the
 // value types matter: the user number goes in as an integer.
@@ -27,8 +24,8 @@ void clRemoteDB::SignParameters(clDict &params, bool withoutUser)
     clDB *db = clDB::instance();
     params.insert(QStringLiteral("db_station_name"),
                   db ? db->GetValue(QStringLiteral("station_name")) : QString());
-    params.remove(checksumKey);
-    params.insert(checksumKey, signatureOf(params));
+    params.remove(clServerFormat::checksumKey);
+    params.insert(clServerFormat::checksumKey, signatureOf(params));
 }
 
 QByteArray clRemoteDB::signatureOf(const clDict &params)

@@ -7,16 +7,16 @@
 
 const QChar clServerFormat::recordSeparator = QChar(0x0002);
 const QChar clServerFormat::valueSeparator = QChar(0x0003);
+const QString clServerFormat::checksumKey = QStringLiteral("checksum");
 
 namespace {
-const QString checksumKey = QStringLiteral("checksum");
 const QString timeoutPrefix = QStringLiteral("Error: TimeOut=");
 
 QUrlQuery queryOf(const clDict &params)
 {
     QUrlQuery query;
     for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
-        if (it.key() == checksumKey)
+        if (it.key() == clServerFormat::checksumKey)
             continue;
         // A literal "+" would reach PHP as a blank. A "%" is escaped first:
         // QUrlQuery keeps a "%" that happens to start a valid escape (as in

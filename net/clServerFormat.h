@@ -35,6 +35,9 @@ public:
     static QString timeoutText(int timeoutMs);
     static bool isTimeout(const clDict &reply);
 
+    // The field that carries the request's checksum.
+    static const QString checksumKey;
+
     static const QChar recordSeparator;
     static const QChar valueSeparator;
 };

@@ -15,7 +15,6 @@
 namespace {
 const int keptFiles = 20;
 const int maxDeletedBeyondLimit = 10;
-const int windowsOsId = 3;
 const QString endpoint = QStringLiteral("getconfirmation.php");
 // The network worker hands a failed transfer back as document text.
 const QString transferFailure = QStringLiteral("Error: ");

@@ -14,7 +14,6 @@
 #include <QUrl>
 
 namespace {
-const int windowsOsId = 3;
 clDocumentDesk *s_installed = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
+#include "editorRecordKeys.h"
 
 #include "DlgEditBedList.h"
 #include "DlgInput.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-const QString personIdKey = QStringLiteral("person_id");
+using editorRecordKeys::bedOf;
+using editorRecordKeys::personIdKey;
+
 const QString bedKey = QStringLiteral("id_bett");
 
 int personCount(const clReservationDict &record, const QString &key)
@@ -56,13 +59,6 @@ int priceCategoryOfBed(int bed)
                                     "id_zimmer=zimmer_id WHERE bett_id=?"),
                      {bed})
         .toInt();
-}
-
-// A person without a bed keeps the bed it asked for as its conflict.
-int bedOf(const clReservationDict &record, const QString &index)
-{
-    const int bed = record.value(bedKey + index).toInt();
-    return bed > 0 ? bed : record.value(QLatin1String("konflikt") + index).toInt();
 }
 
 void removePayments(clReservationDict &record)

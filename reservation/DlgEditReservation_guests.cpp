@@ -2,6 +2,7 @@
 // the guest editor or the guest search and takes their results back.
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
+#include "editorRecordKeys.h"
 
 #include "DlgEditGstPtr.h"
 #include "DlgEditGuest.h"
@@ -10,11 +11,7 @@
 #include "ReservationPersonenModel.h"
 #include "moCommon.h"
 
-namespace {
-
-const QString guestKey = QStringLiteral("id_gast");
-
-} // namespace
+using editorRecordKeys::guestKey;
 
 void DlgEditReservation::connectGuestResults()
 {

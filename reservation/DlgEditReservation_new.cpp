@@ -6,6 +6,7 @@
 #include "clMsgBox.h"
 #include "moCommon.h"
 #include "sqlText.h"
+#include "editorRecordKeys.h"
 
 #include <QQueue>
 
@@ -13,7 +14,8 @@
 
 namespace {
 
-constexpr int emptyBed = 3;
+using editorRecordKeys::emptyBed;
+
 constexpr int continuedChannel = 5;
 constexpr int movedChannel = 6;
 constexpr int defaultChannel = 9;

@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
+#include "editorRecordKeys.h"
 
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-constexpr int emptyBed = 3;
+using editorRecordKeys::emptyBed;
+
 constexpr int nightColumnWidth = 46;
 constexpr int fullTableNights = 7;
 constexpr int unscrolledNights = 8;

@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
+#include "editorRecordKeys.h"
 
 #include "DlgInput.h"
 #include "ReservationPersonenModel.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int emptyBed = 3;
+using editorRecordKeys::emptyBed;
 
 // A typed amount with "," read as "."; empty when it is no number.
 QString typedAmount(QString text)

@@ -3,12 +3,6 @@
 
 #include "moCommon.h"
 
-namespace {
-
-constexpr int windowsOsId = 3;
-
-} // namespace
-
 void DlgEditReservation::setUpOutputTools()
 {
     ui->toolButtonPrint->setVisible(osId() == windowsOsId);

@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
+#include "editorRecordKeys.h"
 
 #include "DlgRecordChanges.h"
 #include "DlgSetZusatzStandard.h"
@@ -17,14 +18,10 @@
 
 namespace {
 
+using editorRecordKeys::isSavedNumber;
+
 constexpr int checkInState = 3;
 constexpr int checkedOutState = 6;
-
-// 0 is a refusal, -1 a record the data layer could not take.
-bool isSavedNumber(int number)
-{
-    return number != 0 && number != -1;
-}
 
 } // namespace
 

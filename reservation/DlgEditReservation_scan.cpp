@@ -4,6 +4,7 @@
 // reservation, so that a cancelled editor leaves nothing behind.
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
+#include "editorRecordKeys.h"
 
 #include "DlgEditGstPtr.h"
 #include "DlgEditGuest.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString guestKey = QStringLiteral("id_gast");
+using editorRecordKeys::guestKey;
 
 QString text(const clDict &record, const char *key)
 {

@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
+#include "editorRecordKeys.h"
 
 #include "DlgInput.h"
 #include "clDB.h"
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr int noShowState = 4;
-constexpr int emptyBed = 3;
+using editorRecordKeys::emptyBed;
+using editorRecordKeys::noShowState;
 
 } // namespace
 

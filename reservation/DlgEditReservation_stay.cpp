@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
+#include "editorRecordKeys.h"
 
 #include "clDB.h"
 #include "clDecimalString.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int noShowState = 4;
+using editorRecordKeys::noShowState;
 
 } // namespace
 

@@ -5,26 +5,18 @@
 #include "clKeyIndex.h"
 #include "clMutexGuard.h"
 #include "clWaitGuard.h"
+#include "editorRecordKeys.h"
 
 #include <QEventLoop>
 
 namespace {
 
-const QString personIdKey = QStringLiteral("person_id");
+using editorRecordKeys::bedOf;
+using editorRecordKeys::isSavedNumber;
+using editorRecordKeys::personIdKey;
+
 const QStringList paymentKeys = {QStringLiteral("p_art"), QStringLiteral("p_artbez"), QStringLiteral("p_datum"),
                                  QStringLiteral("p_betrag"), QStringLiteral("p_text"), QStringLiteral("zahlung_id")};
-
-// A person without a bed keeps the bed it asked for as its conflict.
-int bedOf(const clReservationDict &record, const QString &index)
-{
-    const int bed = record.value(QLatin1String("id_bett") + index).toInt();
-    return bed > 0 ? bed : record.value(QLatin1String("konflikt") + index).toInt();
-}
-
-bool isSavedNumber(int number)
-{
-    return number != 0 && number != -1;
-}
 
 } // namespace
 

@@ -7,7 +7,7 @@
 namespace server {
 
 namespace {
-const int keyIdLength = 12;
+const int adminKeyIdLength = 12;
 } // namespace
 
 AdminEndpoints::AdminEndpoints(const ServerContext &context)
@@ -49,8 +49,8 @@ bool AdminEndpoints::oneTimePasswordValid(const QString &keyId, const QString &o
     const QString accepted = m_context.config().testOneTimePassword.isEmpty()
                                  ? DemoAccounts::testOneTimePassword()
                                  : m_context.config().testOneTimePassword;
-    return keyId.size() == keyIdLength && oneTimePassword == accepted
-        && oneTimePassword.left(keyIdLength) == keyId;
+    return keyId.size() == adminKeyIdLength && oneTimePassword == accepted
+        && oneTimePassword.left(adminKeyIdLength) == keyId;
 }
 
 } // namespace server

@@ -20,7 +20,7 @@ namespace {
 const QString fieldRowsCondition = QStringLiteral("id_reservation=? AND id_resfeldtyp IN (?, ?, ?)");
 
 // A refusal a station shows with its reason.
-RecordReply refused(const QString &reason)
+RecordReply refusedCharge(const QString &reason)
 {
     return RecordReply::ok().set(QStringLiteral("error"), reason);
 }
@@ -107,17 +107,17 @@ RecordReply CardActionEndpoints::charge(const EndpointCall &call) const
     QString card;
     const RecordReply reply = RequestKeys::once(sql, call, [&](RecordReply &answer) {
         if (!mayUseCards(sql, form)) {
-            answer = refused(QStringLiteral("not allowed"));
+            answer = refusedCharge(QStringLiteral("not allowed"));
             return false;
         }
         const qint64 reservation = reservationId(sql, resNr);
         card = isIndex(index) ? fieldValue(sql, reservation, CardFields::storedCard, index) : QString();
         if (reservation == 0 || card.isEmpty()) {
-            answer = refused(QStringLiteral("no stored card"));
+            answer = refusedCharge(QStringLiteral("no stored card"));
             return false;
         }
         if (!isChargeAmount(amount)) {
-            answer = refused(QStringLiteral("invalid amount"));
+            answer = refusedCharge(QStringLiteral("invalid amount"));
             return false;
         }
         sql.exec(chargeTable());

@@ -12,7 +12,7 @@
 namespace server {
 
 namespace {
-int dayNumber(const QDate &date)
+int listDayNumber(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyyMMdd")).toInt();
 }
@@ -112,7 +112,7 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
                            "AND p.geschlecht <> 3), r.reservation_id, r.bemerkung "
                            "FROM treservation r LEFT JOIN tgast g ON g.gast_id = r.id_gast "
                            "WHERE r.ankunft = ? AND r.status <> 5 ORDER BY g.name, g.vorname, r.res_nr"),
-        {dayNumber(day)});
+        {listDayNumber(day)});
     while (query.next()) {
         const ReservationAmounts amounts = ReservationAmounts::of(db, query.value(7).toLongLong(), decimals);
         table.rows << QStringList{query.value(0).toString(), guestName(query, 1),
@@ -137,8 +137,8 @@ DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form
     table.header = printed.isGerman()
                        ? QStringList{"Zimmer", "Bett", "Res.-Nr.", "Gast", "Ankunft", "Abreise", "Bewegung"}
                        : QStringList{"Room", "Bed", "Res. no.", "Guest", "Arrival", "Departure", "Movement"};
-    const int today = dayNumber(day);
-    const int yesterday = dayNumber(day.addDays(-1));
+    const int today = listDayNumber(day);
+    const int yesterday = listDayNumber(day.addDays(-1));
     QSqlQuery query = SqlHelper::run(
         db, QStringLiteral("SELECT z.bezeichnung, b.buchstabe, r.res_nr, g.name, g.vorname, "
                            "r.ankunft, r.abreise, EXISTS (SELECT 1 FROM tbelegung x "

@@ -16,8 +16,8 @@ namespace {
 const QString detailTypeMarker = QStringLiteral("qeh.hostel.guestfield.options");
 
 // Hostel-owned guest detail types; the global ones are 1 (e-mail) and 2 (card).
-const int documentType = 3;
-const int addressType = 4;
+const int documentTypeId = 3;
+const int addressTypeId = 4;
 
 struct LevelSpec
 {
@@ -95,7 +95,7 @@ struct ExtraSpec
     int summerCents; // 0: no price in the summer group
 };
 
-QString cents(int value)
+QString centsText(int value)
 {
     return QStringLiteral("%1.%2").arg(value / 100).arg(value % 100, 2, 10, QLatin1Char('0'));
 }
@@ -229,7 +229,7 @@ bool DemoDataGenerator::writeConfiguration()
 
 bool DemoDataGenerator::writeSettings()
 {
-    const int document = documentType * 10;
+    const int document = documentTypeId * 10;
     const QVector<QPair<QString, QString>> settings = {
         {QStringLiteral("FindResColorTimeshift"), QStringLiteral("21600")},
         {QStringLiteral("LockResGuests"), QStringLiteral("0")},
@@ -542,7 +542,7 @@ bool DemoDataGenerator::writeAgeCategoriesAndPrices()
                                                            {QStringLiteral("id_preiskat"), id(21 + c)},
                                                            {QStringLiteral("belegung"), occupancy},
                                                            {QStringLiteral("id_alterskat"), id(age.offset)},
-                                                           {QStringLiteral("preis"), cents(price)}}))
+                                                           {QStringLiteral("preis"), centsText(price)}}))
                         return false;
                 }
             }
@@ -601,7 +601,7 @@ bool DemoDataGenerator::writeExtras()
             if (price.second > 0
                 && !insert(QStringLiteral("tzusatz_preis"), {{QStringLiteral("id_zusatz_gr"), price.first},
                                                              {QStringLiteral("id_zusatzleistung"), id(extra.offset)},
-                                                             {QStringLiteral("preis"), cents(price.second)}}))
+                                                             {QStringLiteral("preis"), centsText(price.second)}}))
                 return false;
         }
     }
@@ -755,13 +755,13 @@ bool DemoDataGenerator::writeGuestModel()
          QStringLiteral("Payment card"),
          {QStringLiteral("Brand"), QStringLiteral("Holder"), QStringLiteral("Number"),
           QStringLiteral("Expiry"), {}, {}}, 3},
-        {documentType, m_profile.hostelId, 1, QStringLiteral("Ausweis"),
+        {documentTypeId, m_profile.hostelId, 1, QStringLiteral("Ausweis"),
          {QStringLiteral("Geschlecht"), QStringLiteral("Dokumentart"), QStringLiteral("Gültig bis"),
           QStringLiteral("Dokumentnummer"), {}, {}},
          QStringLiteral("Document"),
          {QStringLiteral("Gender"), QStringLiteral("Document type"), QStringLiteral("Expiry date"),
           QStringLiteral("Document number"), {}, {}}, 0},
-        {addressType, m_profile.hostelId, 2, QStringLiteral("Adresse"),
+        {addressTypeId, m_profile.hostelId, 2, QStringLiteral("Adresse"),
          {QStringLiteral("Straße"), QStringLiteral("PLZ"), QStringLiteral("Ort"), {}, {}, {}},
          QStringLiteral("Address"),
          {QStringLiteral("Street"), QStringLiteral("Postcode"), QStringLiteral("City"), {}, {}, {}}, 0},
@@ -781,9 +781,9 @@ bool DemoDataGenerator::writeGuestModel()
             return false;
     }
     const QVector<QPair<int, QStringList>> options = {
-        {documentType * 10 + 1, {QStringLiteral("M=männlich\nF=weiblich\nX=divers"),
+        {documentTypeId * 10 + 1, {QStringLiteral("M=männlich\nF=weiblich\nX=divers"),
                                  QStringLiteral("M=male\nF=female\nX=diverse")}},
-        {documentType * 10 + 2, {QStringLiteral("Passport=Reisepass\nID card=Personalausweis\nOther=Sonstiges"),
+        {documentTypeId * 10 + 2, {QStringLiteral("Passport=Reisepass\nID card=Personalausweis\nOther=Sonstiges"),
                                  QStringLiteral("Passport\nID card\nOther")}},
     };
     int offset = 800;

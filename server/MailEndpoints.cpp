@@ -23,7 +23,7 @@ const char *const mailTable = "CREATE TABLE IF NOT EXISTS smail ("
                               " endpoint TEXT, res_nr INTEGER, table_name TEXT, element TEXT,"
                               " addresses TEXT, station_name TEXT)";
 
-RecordReply refused(const QString &reason)
+RecordReply refusedMail(const QString &reason)
 {
     return RecordReply::ok().set(QStringLiteral("emails"), QString()).set(QStringLiteral("error"), reason);
 }
@@ -64,7 +64,7 @@ RecordReply MailEndpoints::blockMail(const EndpointCall &call) const
     const QString table = call.form.value(QStringLiteral("table"));
     const QString id = call.form.value(QStringLiteral("id"));
     if (table != QLatin1String("tonline_block") && table != QLatin1String("tkonfig"))
-        return refused(QStringLiteral("unknown mail table"));
+        return refusedMail(QStringLiteral("unknown mail table"));
     const bool block = table == QLatin1String("tonline_block");
     return record(call, Mail{QStringLiteral("sendemail.php"), block ? QStringLiteral("block") : QStringLiteral("konfig"),
                              table, block ? id : QString(), id});
@@ -84,10 +84,10 @@ RecordReply MailEndpoints::record(const EndpointCall &call, const Mail &mail) co
     const qint64 reservationId =
         sql.value(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr}).toLongLong();
     if (reservationId == 0)
-        return refused(QStringLiteral("unknown reservation"));
+        return refusedMail(QStringLiteral("unknown reservation"));
     const QStringList to = addresses(sql, reservationId);
     if (to.isEmpty())
-        return refused(QStringLiteral("no e-mail address"));
+        return refusedMail(QStringLiteral("no e-mail address"));
     const RecordReply reply = RequestKeys::once(sql, call, [&](RecordReply &kept) {
         sql.exec(QString::fromLatin1(mailTable));
         sql.exec(QStringLiteral("INSERT INTO smail (sent, endpoint, res_nr, table_name, element, addresses,"

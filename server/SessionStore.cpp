@@ -11,7 +11,7 @@ namespace server {
 
 namespace {
 
-QString now()
+QString stampNow()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -45,8 +45,8 @@ StationSession SessionStore::open(int hostelId, bool admin, const QString &login
                        {QStringLiteral("id_hostel"), hostelId},
                        {QStringLiteral("login_name"), loginName},
                        {QStringLiteral("admin"), admin ? 1 : 0},
-                       {QStringLiteral("created"), now()},
-                       {QStringLiteral("last_used"), now()}});
+                       {QStringLiteral("created"), stampNow()},
+                       {QStringLiteral("last_used"), stampNow()}});
     return session;
 }
 
@@ -56,11 +56,11 @@ int SessionStore::stationId(int hostelId, const QString &stationName, const QStr
     SqlHelper::run(connection.db(),
                    QStringLiteral("INSERT OR IGNORE INTO sstation (id_hostel, station_name, first_login) "
                                   "VALUES (?, ?, ?)"),
-                   {hostelId, stationName, now()});
+                   {hostelId, stationName, stampNow()});
     SqlHelper::run(connection.db(),
                    QStringLiteral("UPDATE sstation SET version=?, last_login=? "
                                   "WHERE id_hostel=? AND station_name=?"),
-                   {version, now(), hostelId, stationName});
+                   {version, stampNow(), hostelId, stationName});
     return SqlHelper::value(connection.db(),
                             QStringLiteral("SELECT station_id FROM sstation "
                                            "WHERE id_hostel=? AND station_name=?"),
@@ -89,7 +89,7 @@ std::optional<StationSession> SessionStore::find(const QString &sessionId) const
                            query.value(3).toInt() != 0};
     query.finish();
     SqlHelper::run(connection.db(), QStringLiteral("UPDATE ssession SET last_used=? WHERE session_id=?"),
-                   {now(), sessionId});
+                   {stampNow(), sessionId});
     return session;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QString>
+
+// Codes and keys of the reservation record that several parts of the editor
+// read, kept in one place.
+namespace editorRecordKeys {
+
+// The "geschlecht" of a bed booked without a guest.
+constexpr int emptyBed = 3;
+constexpr int noShowState = 4;
+
+inline const QString guestKey = QStringLiteral("id_gast");
+inline const QString personIdKey = QStringLiteral("person_id");
+
+// A person without a bed keeps the bed it asked for as its conflict.
+inline int bedOf(const clReservationDict &record, const QString &index)
+{
+    const int bed = record.value(QLatin1String("id_bett") + index).toInt();
+    return bed > 0 ? bed : record.value(QLatin1String("konflikt") + index).toInt();
+}
+
+// 0 is a refusal, -1 a record the data layer could not take.
+inline bool isSavedNumber(int number)
+{
+    return number != 0 && number != -1;
+}
+
+} // namespace editorRecordKeys
