@@ -1,6 +1,8 @@
 #include "clWaitNotice.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -50,4 +52,17 @@ void clWaitNotice::updateText()
     else
         text += tr("Waiting for %1 s").arg(seconds);
     m_label->setText(text);
+}
+
+// The notice stands over the window the user works in (it takes no focus,
+// so that window is still the active one), or in the screen's middle.
+void clWaitNotice::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    adjustSize();
+    const QWidget *active = QApplication::activeWindow();
+    QRect over = active && active != this ? active->frameGeometry() : QRect();
+    if (!over.isValid() && QGuiApplication::primaryScreen())
+        over = QGuiApplication::primaryScreen()->availableGeometry();
+    move(over.center() - rect().center());
 }

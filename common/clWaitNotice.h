@@ -19,6 +19,9 @@ public:
     void setWait(const QString &what, int timeoutMs, const QElapsedTimer &started);
     QString text() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void updateText();
 

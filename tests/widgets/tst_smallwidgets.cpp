@@ -9,6 +9,7 @@
 #include "clLineEdit.h"
 #include "clMessageQuestion.h"
 #include "clViewAction.h"
+#include "clWaitNotice.h"
 #include "dlgDragTooltip.h"
 #include "elidedCaption.h"
 
@@ -97,6 +98,7 @@ private slots:
     void dragTooltip();
     void elidedCaption_data();
     void elidedCaption();
+    void waitNoticeStandsOverTheActiveWindow();
 };
 
 void tst_SmallWidgets::lineEditFocusOut_data()
@@ -498,6 +500,25 @@ void tst_SmallWidgets::elidedCaption()
         QCOMPARE(label.text(), caption);
         QCOMPARE(label.toolTip(), QString());
     }
+}
+
+// The "please wait" notice appears over the window the user works in, not
+// in a corner of the screen.
+void tst_SmallWidgets::waitNoticeStandsOverTheActiveWindow()
+{
+    QWidget window;
+    window.setGeometry(500, 300, 600, 400);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    clWaitNotice notice;
+    notice.setWait(QStringLiteral("Saving the reservation"), 30000, QElapsedTimer());
+    notice.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&notice));
+    QVERIFY(window.isActiveWindow());
+    const QPoint middle = notice.frameGeometry().center();
+    QVERIFY2(window.frameGeometry().contains(middle), qPrintable(QString("%1,%2").arg(middle.x()).arg(middle.y())));
+    QVERIFY(qAbs(middle.x() - window.frameGeometry().center().x()) <= 2);
 }
 
 #include "tst_smallwidgets.moc"
