@@ -105,6 +105,6 @@ void DlgAboutSelvarin::on_pushButtonOpenLocalFolder_clicked()
 {
     const QString folder = ui->lineEditLocalFolder->text();
     moCommon::instance()->openWithDesktop(QUrl::fromLocalFile(folder),
-                                          moCommon::tr("NoFileManagerForFolder %1")
+                                          tr("NoFileManagerForFolder %1")
                                               .arg(QDir::toNativeSeparators(folder)));
 }

@@ -448,6 +448,10 @@ Solange das so ist, kann das Programm ihn nicht erreichen und arbeitet offline. 
 <context>
     <name>DlgAboutSelvarin</name>
     <message>
+        <source>NoFileManagerForFolder %1</source>
+        <translation>Es wurde kein Programm gefunden, das den Ordner %1 zeigt. Der Ordner kann von Hand geöffnet werden.</translation>
+    </message>
+    <message>
         <source>About Veyo.Larch-Duvuvud</source>
         <translation>Über Veyo.Larch-Duvuvud</translation>
     </message>
@@ -3185,10 +3189,6 @@ ODER </translation>
     <message>
         <source>NoMailProgram %1</source>
         <translation>Es wurde kein E-Mail-Programm gefunden, um an %1 zu schreiben. Bitte die E-Mail mit dem eigenen E-Mail-Programm an diese Adresse schreiben.</translation>
-    </message>
-    <message>
-        <source>NoFileManagerForFolder %1</source>
-        <translation>Es wurde kein Programm gefunden, das den Ordner %1 zeigt. Der Ordner kann von Hand geöffnet werden.</translation>
     </message>
     <message>
         <source>ManualNotFound %1</source>

@@ -448,6 +448,10 @@ Until it is, the program cannot reach it and works offline. A server with a cert
 <context>
     <name>DlgAboutSelvarin</name>
     <message>
+        <source>NoFileManagerForFolder %1</source>
+        <translation>No program was found to show the folder %1. The folder can be opened by hand.</translation>
+    </message>
+    <message>
         <source>About Veyo.Larch-Duvuvud</source>
         <translation>About Veyo.Larch-Duvuvud</translation>
     </message>
@@ -3185,10 +3189,6 @@ OR </translation>
     <message>
         <source>NoMailProgram %1</source>
         <translation>No e-mail program was found to write to %1. Please write the e-mail to this address with your own e-mail program.</translation>
-    </message>
-    <message>
-        <source>NoFileManagerForFolder %1</source>
-        <translation>No program was found to show the folder %1. The folder can be opened by hand.</translation>
     </message>
     <message>
         <source>ManualNotFound %1</source>
