@@ -1,9 +1,11 @@
 #include "clWaitNotice.h"
 
-#include <QApplication>
+#include "moCommon.h"
+
+#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,15 +56,21 @@ void clWaitNotice::updateText()
     m_label->setText(text);
 }
 
-// The notice stands over the window the user works in (it takes no focus,
-// so that window is still the active one), or in the screen's middle.
+void clWaitNotice::standOver(QWidget *window)
+{
+    m_over = window != this ? window : nullptr;
+}
+
+// Over the window the user worked in when the wait began, as asked for
+// before: when the notice shows, the platform may have made it the active
+// window itself. Without one, over the screen's middle.
 void clWaitNotice::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     adjustSize();
-    const QWidget *active = QApplication::activeWindow();
-    QRect over = active && active != this ? active->frameGeometry() : QRect();
+    QRect over = m_over && m_over->isVisible() ? m_over->frameGeometry() : QRect();
     if (!over.isValid() && QGuiApplication::primaryScreen())
         over = QGuiApplication::primaryScreen()->availableGeometry();
     move(over.center() - rect().center());
+    moCommon::keepOnScreen(this);
 }
