@@ -674,7 +674,8 @@ void tst_reservationeditor::typedArrivalMovesTheStay()
     QFETCH(QString, keysFormat);
     QFETCH(int, offset);
     const clDateTyping::LanguageLocale locale(language);
-    const int resNr = freshReservation(14, 1, offset, 2);
+    // A bed that no other case books: the days of every row stay free.
+    const int resNr = freshReservation(13, 1, offset, 2);
     QVERIFY(resNr > 0);
     const QDate arrival = m_station->firstDay().addDays(offset);
     const QDate moved = arrival.addDays(3);
