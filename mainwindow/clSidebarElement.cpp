@@ -73,6 +73,10 @@ void clSidebarElement::buildContent()
     // tool tip holds it whole.
     m_list->setWordWrap(true);
     m_list->setResizeMode(QListView::Adjust);
+    // The list measures wrapped entries without the room of a scroll bar
+    // that may come, and shows them over the whole width: one-line entries
+    // would stand a line apart. With the bar always in place both agree.
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     outer->addWidget(m_list);
     setWidget(content);
     // Enter opens an entry as a double click does.
