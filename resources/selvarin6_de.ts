@@ -1658,7 +1658,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>%1 (document)</source>
-        <translation>%1 (Dokument)</translation>
+        <translation>%1 (Dok.)</translation>
     </message>
 </context>
 <context>
