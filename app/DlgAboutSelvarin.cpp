@@ -8,7 +8,7 @@
 #include "moCommon.h"
 #include "ui_DlgAboutSelvarin.h"
 
-#include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -103,5 +103,8 @@ void DlgAboutSelvarin::on_lineEditLocalFolder_textChanged(const QString &text)
 
 void DlgAboutSelvarin::on_pushButtonOpenLocalFolder_clicked()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ui->lineEditLocalFolder->text()));
+    const QString folder = ui->lineEditLocalFolder->text();
+    moCommon::instance()->openWithDesktop(QUrl::fromLocalFile(folder),
+                                          tr("NoFileManagerForFolder %1")
+                                              .arg(QDir::toNativeSeparators(folder)));
 }

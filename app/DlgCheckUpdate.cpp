@@ -8,7 +8,6 @@
 #include "moCommon.h"
 #include "ui_DlgCheckUpdate.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -111,7 +110,7 @@ void DlgCheckUpdate::downloadFailed()
 // The installer replaces the program, so the program ends.
 void DlgCheckUpdate::openInstaller(const QString &path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    moCommon::instance()->openWithDesktop(QUrl::fromLocalFile(path), moCommon::noProgramForFileText(path));
     close();
     moCommon::instance()->Quit();
 }

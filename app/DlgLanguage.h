@@ -17,12 +17,15 @@ public:
     explicit DlgLanguage(QWidget *parent = nullptr);
     ~DlgLanguage() override;
 
-    // 1 English, 2 German, 0 no choice. Closing the window keeps the preset,
-    // the current language.
+    // 1 English, 2 German, 0 no choice (Cancel or Escape). Closing the
+    // window keeps the preset, the current language.
     static int execSelectLanguage();
     void preset(const QString &languageCode);
 
     int result = NoChoice;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void on_pushButtonOk_clicked();

@@ -1,4 +1,7 @@
 #include "DlgInput.h"
+
+#include "clMsgBox.h"
+#include "moCommon.h"
 #include "ui_DlgInput.h"
 
 #include <QCoreApplication>
@@ -6,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
@@ -72,6 +75,8 @@ void DlgInput::showWidgetsForMode()
     const bool lineMode = m_mode == Line || m_mode == LineAndCheckBox;
     const bool listMode = m_mode == QueryList || m_mode == MapList;
     ui->textEdit->setVisible(textMode);
+    // A typed text leaves by Tab; a scan keeps every key the reader sends.
+    ui->textEdit->setTabChangesFocus(m_mode == Text);
     ui->lineEdit->setVisible(lineMode);
     ui->comboBox->setVisible(listMode);
     ui->checkBox->setVisible(m_mode == LineAndCheckBox);
@@ -167,6 +172,18 @@ int DlgInput::ask(int mode, QString &resultText, const QString &title, const QSt
     bool checkState = false;
     return askWithCheckBox(mode, resultText, checkState, title, message, defaultText, query, map,
                            QString(), resultKey);
+}
+
+int DlgInput::askForAction(QString &resultText, const QString &title, const QString &message,
+                           const QString &actionText, const QString &keepText)
+{
+    DlgInput dialog(Text);
+    dialog.init(title, message, QString(), QString(), clDict(), Text, QString(), false);
+    dialog.ui->pushButtonOk->setText(actionText);
+    dialog.ui->pushButtonCancel->setText(keepText);
+    dialog.exec();
+    resultText = dialog.resultText();
+    return dialog.resultCode();
 }
 
 int DlgInput::askChoice(QString &resultText, bool &checkState, const QString &title,
@@ -291,8 +308,12 @@ void DlgInput::on_pushButtonPRManual_clicked()
     const QString manual = QCoreApplication::applicationDirPath()
         + QStringLiteral("/doc/PassReaderManual.pdf");
     // Handing a missing file to the desktop would only open an error window.
-    if (QFileInfo::exists(manual))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+    if (!QFileInfo::exists(manual)) {
+        showMessage(moCommon::tr("ManualNotFound %1").arg(QDir::toNativeSeparators(manual)),
+                    QMessageBox::Warning, QMessageBox::Ok, QString());
+        return;
+    }
+    moCommon::instance()->openWithDesktop(QUrl::fromLocalFile(manual), moCommon::noProgramForFileText(manual));
 }
 
 void DlgInput::finish(int resultCode)

@@ -47,6 +47,10 @@ public:
     static int ask(int mode, QString &resultText, const QString &title, const QString &message,
                    const QString &defaultText, const QString &query = QString(),
                    const clDict &map = clDict(), QString *resultKey = nullptr);
+    // Free text for an action: the buttons name the action and what not
+    // doing it keeps (mode 0 with other button texts).
+    static int askForAction(QString &resultText, const QString &title, const QString &message,
+                            const QString &actionText, const QString &keepText);
     static int askChoice(QString &resultText, bool &checkState, const QString &title,
                          const QString &message, const QString &defaultText,
                          const QString &checkBoxText);

@@ -1,9 +1,8 @@
 #include "clDateEditWithPopup.h"
 
+#include "clDateLineEdit.h"
 #include "clPopupCalendar.h"
-#include "shownDate.h"
 
-#include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -40,11 +39,9 @@ void clDateEditWithPopup::buildForm()
     resize(90, 22);
     setWindowTitle(tr("Form"));
 
-    m_form.dateEdit = new QDateEdit(this);
+    m_form.dateEdit = new clDateLineEdit(this);
     m_form.dateEdit->setObjectName(QStringLiteral("dateEdit"));
     m_form.dateEdit->setFrame(true);
-    m_form.dateEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_form.dateEdit->setDisplayFormat(dateFieldFormat());
 
     m_form.popupButton = new QPushButton(this);
     m_form.popupButton->setObjectName(QStringLiteral("popupButton"));
@@ -108,7 +105,7 @@ void clDateEditWithPopup::on_dateEdit_dateChanged(const QDate &date)
 void clDateEditWithPopup::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        m_form.dateEdit->setDisplayFormat(dateFieldFormat());
+        m_form.dateEdit->updateFormat();
     QWidget::changeEvent(event);
 }
 

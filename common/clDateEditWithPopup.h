@@ -5,12 +5,12 @@
 
 #include <memory>
 
-class QDateEdit;
+class clDateLineEdit;
 class QPushButton;
 class clPopupCalendar;
 
-// The date field of every dialog: a compact date edit without spin buttons
-// and a small button that opens a pop-up calendar below the field. The mouse
+// The date field of every dialog: a field that takes a typed date and a
+// small button that opens a pop-up calendar below the field. The mouse
 // wheel never changes the date; it scrolls the surrounding view instead.
 class clDateEditWithPopup : public QWidget
 {
@@ -43,7 +43,7 @@ protected:
 private:
     struct Form
     {
-        QDateEdit *dateEdit = nullptr;
+        clDateLineEdit *dateEdit = nullptr;
         QPushButton *popupButton = nullptr;
     };
 

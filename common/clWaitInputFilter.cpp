@@ -65,6 +65,8 @@ void clWaitInputFilter::beginWait(const QString &what, int timeoutMs)
     wait.what = what;
     wait.timeoutMs = timeoutMs;
     wait.started.start();
+    if (QApplication::activeWindow() != m_notice)
+        wait.userWindow = QApplication::activeWindow();
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window != m_notice && !window->property(keepsInputProperty).toBool())
             wait.windows << window;
@@ -169,5 +171,8 @@ void clWaitInputFilter::showNotice()
         m_notice = new clWaitNotice;
     const Wait &wait = m_waits.last();
     m_notice->setWait(wait.what, wait.timeoutMs, wait.started);
+    const auto withWindow = std::find_if(m_waits.crbegin(), m_waits.crend(),
+                                         [](const Wait &open) { return !open.userWindow.isNull(); });
+    m_notice->standOver(withWindow != m_waits.crend() ? withWindow->userWindow.data() : nullptr);
     m_notice->show();
 }

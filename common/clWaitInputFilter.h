@@ -39,6 +39,8 @@ private:
     struct Wait
     {
         QList<QPointer<QWidget>> windows;
+        // The one the user worked in: the notice stands over it.
+        QPointer<QWidget> userWindow;
         // Windows whose cursor this wait turned busy, with the cursor they
         // had set before (none when they showed their parent's).
         struct Cursor

@@ -1,7 +1,11 @@
 #include "clWaitNotice.h"
 
+#include "moCommon.h"
+
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,4 +54,23 @@ void clWaitNotice::updateText()
     else
         text += tr("Waiting for %1 s").arg(seconds);
     m_label->setText(text);
+}
+
+void clWaitNotice::standOver(QWidget *window)
+{
+    m_over = window != this ? window : nullptr;
+}
+
+// Over the window the user worked in when the wait began, as asked for
+// before: when the notice shows, the platform may have made it the active
+// window itself. Without one, over the screen's middle.
+void clWaitNotice::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    adjustSize();
+    QRect over = m_over && m_over->isVisible() ? m_over->frameGeometry() : QRect();
+    if (!over.isValid() && QGuiApplication::primaryScreen())
+        over = QGuiApplication::primaryScreen()->availableGeometry();
+    move(over.center() - rect().center());
+    moCommon::keepOnScreen(this);
 }

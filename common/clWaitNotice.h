@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,7 +18,13 @@ public:
     clWaitNotice();
 
     void setWait(const QString &what, int timeoutMs, const QElapsedTimer &started);
+    // The window the user worked in when the wait began; the notice shows
+    // over it (over the screen's middle without one).
+    void standOver(QWidget *window);
     QString text() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void updateText();
@@ -27,4 +34,5 @@ private:
     QString m_what;
     int m_timeoutMs = 0;
     QElapsedTimer m_started;
+    QPointer<QWidget> m_over;
 };

@@ -2,8 +2,8 @@
 #include "ui_dlgSelectAppPath.h"
 
 #include "clMsgBox.h"
+#include "moCommon.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
 
@@ -45,7 +45,7 @@ void dlgSelectAppPath::on_pushButtonInstallApp_clicked()
 {
     showMessage(tr("PleaseInstallApp").arg(m_applicationName), QMessageBox::Warning,
                 QMessageBox::Ok, QString(), QMessageBox::Ok);
-    QDesktopServices::openUrl(QUrl(m_installAddress));
+    moCommon::instance()->openWithDesktop(QUrl(m_installAddress), moCommon::noBrowserText(m_installAddress));
     m_result = QStringLiteral("install");
     close();
 }

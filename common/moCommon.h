@@ -26,6 +26,7 @@ class DlgEditGuest;
 class DlgFindGuest;
 class DlgFindReservation;
 class QComboBox;
+class QUrl;
 class QFile;
 class QWidget;
 
@@ -207,6 +208,20 @@ public:
     static void CompactOnlineActions(clDict &reply);
 
     bool openUrlInBrowser(const QString &url);
+    // An editor window stays in front of the main window (as its transient
+    // window, without becoming modal) and opens within the screen.
+    static void keepBesideMainWindow(QWidget *window);
+    static void keepOnScreen(QWidget *window);
+    // Hands a link (mail, web page, folder, file) to the desktop's program
+    // for it; when there is none, the user is told what was not opened.
+    bool openWithDesktop(const QUrl &url, const QString &notOpened);
+    // Tests stand in for the desktop: the opener says whether a program
+    // took the link. An empty one restores the desktop's.
+    using DesktopOpener = std::function<bool(const QUrl &url)>;
+    static void setDesktopOpener(const DesktopOpener &opener);
+    // The texts of openWithDesktop for the usual links.
+    static QString noBrowserText(const QString &address);
+    static QString noProgramForFileText(const QString &path);
 
     // Open reservation editors (moCommon_editors.cpp). The registry sits
     // below the editor, the data layer and the login; what it needs of them

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -189,6 +191,36 @@ bool moCommon::openMadeReservation(const std::function<bool(clReservationEditor 
     return true;
 }
 
+void moCommon::keepBesideMainWindow(QWidget *window)
+{
+    QWidget *main = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!main && top != window && qobject_cast<QMainWindow *>(top) && top->isVisible())
+            main = top;
+    }
+    if (!main)
+        return;
+    window->winId();
+    if (window->windowHandle() && main->windowHandle())
+        window->windowHandle()->setTransientParent(main->windowHandle());
+}
+
+// The title bar is what moves a window back: it must never lie above or
+// left of the screen's free area, and the window stays inside when it fits.
+void moCommon::keepOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QPoint at = frame.topLeft();
+    at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - frame.width())));
+    at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft())
+        window->move(at);
+}
+
 // Each further editor opens 32 pixels right of and below the one opened
 // before it, but never beyond the screen.
 void moCommon::showInCascade(DlgEditResPtr *holder)
@@ -207,7 +239,9 @@ void moCommon::showInCascade(DlgEditResPtr *holder)
             position.setY(area.top());
         dialog->move(position);
     }
+    keepBesideMainWindow(dialog);
     dialog->show();
+    keepOnScreen(dialog);
     emit signalEditResOpenedClosed(holder->editor()->reservationNumber(), false);
 }
 

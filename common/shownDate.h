@@ -14,3 +14,11 @@ QString shownDateOfKey(const QString &key);
 // The user's short date form with the full year, for date fields: a person
 // reads "31.08.1967", not "31.08.67".
 QString dateFieldFormat();
+
+// The date a receptionist typed into a date field laid out as `format`: day,
+// month and year in the format's order, with any separators or none
+// ("14.12.2026", "14/12/26", "15122026", "1412"); a missing year, or month
+// and year, come from `reference` ("10" is the tenth of the reference's
+// month). A two-digit year lies at most twenty years ahead of today. An
+// invalid date when the text is no date.
+QDate typedDate(const QString &text, const QString &format, const QDate &reference);

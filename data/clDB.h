@@ -127,6 +127,9 @@ public:
     bool AskStartOffline();
     bool AskOfflineOrQuit();
     void WarnOfflineStored();
+    // Before an editor opens offline: nothing is stored yet, what will be
+    // is stored locally only. Shares the warning's interval.
+    void WarnOfflineEditing();
     void Logout();
     static QString stationBaseName(const QString &storedStationName);
     void storeErrorReport(const QString &key, int code, const QString &meldung,
@@ -354,6 +357,8 @@ private:
     QSet<QString> m_locksNotHeld;
     void rememberLockNotHeld(const QString &table, int element, bool notHeld);
     bool forgetLockNotHeld(const QString &table, int element);
+    // Asks whether to go online, at most once in the warning's interval.
+    void askGoOnline(const QString &question);
     QDate m_FirstDay;
     QDate m_LastDay;
 

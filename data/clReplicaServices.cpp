@@ -6,7 +6,6 @@
 #include "clDB.h"
 #include "clMsgBox.h"
 
-#include <QDesktopServices>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QUrl>
@@ -296,7 +295,7 @@ void clReplicaServices::MailReservation(int reservationNumber, int guestId)
                             + QLatin1Char('-') + QString::number(reservationNumber)
                             + QStringLiteral(" (A: ")
                             + arrival.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(')');
-    QDesktopServices::openUrl(
-        QUrl(QStringLiteral("mailto:") + address + QStringLiteral("?subject=") + subject,
-             QUrl::TolerantMode));
+    moCommon::instance()->openWithDesktop(
+        QUrl(QStringLiteral("mailto:") + address + QStringLiteral("?subject=") + subject, QUrl::TolerantMode),
+        moCommon::tr("NoMailProgram %1").arg(address));
 }

@@ -169,13 +169,23 @@ bool clDB::AskOfflineOrQuit()
 
 void clDB::WarnOfflineStored()
 {
+    askGoOnline(tr("WarnOfflineLocalyStored?"));
+}
+
+void clDB::WarnOfflineEditing()
+{
+    askGoOnline(tr("WarnOfflineEditing?"));
+}
+
+void clDB::askGoOnline(const QString &question)
+{
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime last = m_LastOfflineWarning.isValid() ? m_LastOfflineWarning
                                                           : QDateTime::fromMSecsSinceEpoch(0);
     if (quint64(last.secsTo(now)) <= offlineWarningInterval)
         return;
     m_LastOfflineWarning = now;
-    const int answer = showMessage(tr("WarnOfflineLocalyStored?"), QMessageBox::Question,
+    const int answer = showMessage(question, QMessageBox::Question,
                                    QMessageBox::Yes | QMessageBox::No,
                                    QStringLiteral("Offline Mode"));
     if (answer == QMessageBox::Yes && m_pRemoteDB)

@@ -291,13 +291,51 @@ int ReservationView::dayStepOfKey(const QKeyEvent *event) const
 
 void ReservationView::keyPressEvent(QKeyEvent *event)
 {
+    if (openByKey(event))
+        return;
     const int step = dayStepOfKey(event);
     if (step < 0) {
-        QTableView::keyPressEvent(event);
+        moveByKey(event);
         return;
     }
     event->accept();
     emit signalDayStep(step);
+}
+
+// A key that moves the current cell starts the selection there, as a
+// press does; with Shift it stretches the block of free cells from there.
+void ReservationView::moveByKey(QKeyEvent *event)
+{
+    auto *selection = qobject_cast<ReservationSelectionModel *>(selectionModel());
+    const bool moves = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right || event->key() == Qt::Key_Up
+        || event->key() == Qt::Key_Down || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    const bool starts = moves && selection && !(event->modifiers() & Qt::ShiftModifier);
+    if (starts)
+        selection->setAnchor(QModelIndex(), true);
+    QTableView::keyPressEvent(event);
+    if (starts)
+        selection->setAnchor(currentIndex(), currentIndex().isValid() && currentIndex().data().toString().isEmpty());
+}
+
+// Enter does what a double click does on the current cell: it opens the
+// bar's reservation or books the selected free cells. The menu key (or
+// Shift+F10) opens the context menu at the current cell.
+bool ReservationView::openByKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const QModelIndex current = currentIndex();
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && modifiers == Qt::NoModifier;
+    const bool menu = (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (!current.isValid() || current.column() < 1 || (!enter && !menu))
+        return false;
+    event->accept();
+    if (enter)
+        openOrCreateAt(current, EditOrNew);
+    else
+        showContextMenu(visualRect(current).center());
+    return true;
 }
 
 void ReservationView::wheelEvent(QWheelEvent *event)

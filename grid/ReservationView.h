@@ -65,6 +65,8 @@ public:
     // Opens the reservations of an occupied cell or starts a reservation on
     // the selected free cells; 1 when it did either.
     int openOrCreateAt(const QModelIndex &index, int mode);
+    bool openByKey(QKeyEvent *event);
+    void moveByKey(QKeyEvent *event);
 
 public slots:
     void MoveToRes(int reservationNumber) override;

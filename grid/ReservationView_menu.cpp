@@ -9,7 +9,6 @@
 #include "clDB.h"
 #include "moCommon.h"
 
-#include <QCursor>
 #include <QMenu>
 #include <QSqlQuery>
 
@@ -137,7 +136,8 @@ void ReservationView::showContextMenu(const QPoint &position)
             menu.close();
         });
     const MenuPlace place = placeOf(*grid, cell);
-    menu.exec(QCursor::pos());
+    // At the cell the menu is for, also when the keyboard asked for it.
+    menu.exec(viewport()->mapToGlobal(position));
     grid = gridModel();
     if (!chosen || !grid)
         return;

@@ -188,7 +188,8 @@ void DlgGroupingReservationBase::on_pushButtonStornoWholeGroup_clicked()
     const QString question = tr("ConfirmStornoGroup").replace(QLatin1String("%1"), QString::number(model->rowCount()))
         + QLatin1Char('\n') + tr("ConfirmStornoReason");
     QString reason;
-    if (DlgInput::ask(DlgInput::Text, reason, tr("ConfirmStornoTitle"), question, QString())
+    if (DlgInput::askForAction(reason, tr("ConfirmStornoTitle"), question, tr("Cancel all"),
+                               tr("Keep bookings"))
         != DlgInput::Confirmed)
         return;
     if (!clDB::instance()->StornoGroupReservation(resNr, reason))

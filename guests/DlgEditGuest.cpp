@@ -92,6 +92,8 @@ void DlgEditGuest::initEditor()
     if (!m_pDetails) {
         m_pDetails = new DlgEditGuestDetails(this);
         m_pDetails->init(frameGeometry().width());
+        connect(m_pDetails, &DlgEditGuestDetails::signalTabLeft, this, &DlgEditGuest::detailsTabLeft);
+        connect(m_pDetails, &DlgEditGuestDetails::signalEscapePressed, this, &QWidget::close);
     }
 
     m_pReservationsModel = new EditGuestReservationsModel(ui->tableViewReservationen);
@@ -359,6 +361,29 @@ void DlgEditGuest::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// The hostel's own fields (contact, document, address) stand in the window
+// below: Tab goes into them after the remarks and on to the categories after
+// them, Shift+Tab the other way.
+bool DlgEditGuest::focusNextPrevChild(bool next)
+{
+    QWidget *current = focusWidget();
+    if (m_pDetails && m_pDetails->isVisible()
+        && current == (next ? static_cast<QWidget *>(ui->textEditBemerkung) : ui->tableViewKategorien)
+        && m_pDetails->focusEdge(next))
+        return true;
+    return QDialog::focusNextPrevChild(next);
+}
+
+void DlgEditGuest::detailsTabLeft(bool forward)
+{
+    activateWindow();
+    raise();
+    QWidget *target = forward ? static_cast<QWidget *>(ui->tableViewKategorien) : ui->textEditBemerkung;
+    if (!target->isEnabled())
+        target = ui->pushButtonOk;
+    target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void DlgEditGuest::moveEvent(QMoveEvent *event)

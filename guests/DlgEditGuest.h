@@ -54,6 +54,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -68,6 +69,7 @@ private slots:
     void on_lineEditName_textChanged(const QString &text);
     void comboBoxLandFocusOut();
     void comboBoxNationalitaetFocusOut();
+    void detailsTabLeft(bool forward);
     void on_tableViewReservationen_doubleClicked(const QModelIndex &index);
 
 private:

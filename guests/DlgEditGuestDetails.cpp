@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -46,6 +47,20 @@ QString shownExpiry(const QString &stored)
         date = QDate::fromString(QStringLiteral("20") + stored, QStringLiteral("yyyyMMdd"));
     return date.isValid() ? shownDate(date) : stored;
 }
+
+} // namespace
+
+// A typed expiry is kept in the hostel's form, whichever way it was typed;
+// text that is no date (a card's "000000") is kept as typed.
+QString DlgEditGuestDetails::typedExpiry(const QString &text) const
+{
+    if (text == m_expiryShown)
+        return m_expiryStored;
+    const QDate date = typedDate(text, dateFieldFormat(), QDate::currentDate());
+    return date.isValid() ? shownDate(date) : text;
+}
+
+namespace {
 
 void setBaseColor(QWidget *widget, const QColor &color, bool inactiveToo)
 {
@@ -220,8 +235,12 @@ QWidget *DlgEditGuestDetails::createInput(const TypeTexts &type, int field, cons
         return m_cardNumber;
     if (options.isEmpty()) {
         auto *line = new QLineEdit(this);
-        if (QStringLiteral("detail%1-%2").arg(type.id).arg(field) == m_expiryKey)
+        if (QStringLiteral("detail%1-%2").arg(type.id).arg(field) == m_expiryKey) {
             m_expiryInput = line;
+            // The user sees the date as it will be stored.
+            connect(line, &QLineEdit::editingFinished, line,
+                    [this, line] { line->setText(shownExpiry(typedExpiry(line->text()))); });
+        }
         return line;
     }
     auto *box = new QComboBox(this);
@@ -284,8 +303,8 @@ void DlgEditGuestDetails::putValue(QWidget *input, const QString &value)
 QString DlgEditGuestDetails::inputValue(const QWidget *input) const
 {
     if (auto *line = qobject_cast<const QLineEdit *>(input)) {
-        if (input == m_expiryInput && line->text() == m_expiryShown)
-            return m_expiryStored;
+        if (input == m_expiryInput)
+            return typedExpiry(line->text());
         return line->text();
     }
     auto *box = qobject_cast<const QComboBox *>(input);
@@ -313,12 +332,18 @@ void DlgEditGuestDetails::clearValues()
 
 void DlgEditGuestDetails::loadGuest(int guestId, bool emailRequired, const clGuestDict &guest)
 {
+    // A field the hostel requires is open, so that the Tab key reaches it.
+    QSet<int> requiredGroups;
+    QStringList requiredKeys;
+    for (const char *setting : {"ForceMainGuestField1", "ForceMainGuestField2", "ForceAdditionaGuestField"})
+        requiredKeys << moCommon::instance()->guestFieldKey(QLatin1String(setting));
     for (const clDetailField &record : qAsConst(m_fields)) {
-        if (record.detailType == emailType && record.field == emailField) {
-            if (emailRequired)
-                setBaseColor(record.input, emailRequiredColor, true);
-            break;
-        }
+        const bool email = record.detailType == emailType && record.field == emailField;
+        if (email && emailRequired)
+            setBaseColor(record.input, emailRequiredColor, true);
+        if ((email && emailRequired)
+            || requiredKeys.contains(QStringLiteral("detail%1-%2").arg(record.detailType).arg(record.field)))
+            requiredGroups.insert(record.group);
     }
     if (guestId != 0) {
         for (int number = 0; guest.contains(QStringLiteral("feld") + QString::number(number)); ++number) {
@@ -342,7 +367,8 @@ void DlgEditGuestDetails::loadGuest(int guestId, bool emailRequired, const clGue
         }
         const bool open = clDB::instance()->GetValue(QStringLiteral("GastDetail")
                                                      + QString::number(group + 1))
-                          == QLatin1String("1");
+                              == QLatin1String("1")
+                          || requiredGroups.contains(group);
         m_groupButtons.at(group)->setChecked(open);
         m_groupBoxes.at(group)->setVisible(open);
     }
@@ -465,6 +491,48 @@ void DlgEditGuestDetails::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+// The window belongs to the guest editor: Escape closes the editor, and
+// with it this window, instead of hiding this window alone.
+void DlgEditGuestDetails::reject()
+{
+    emit signalEscapePressed();
+}
+
+QList<QWidget *> DlgEditGuestDetails::tabStops() const
+{
+    QList<QWidget *> stops;
+    for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain()) {
+        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
+            && !widget->focusProxy())
+            stops.append(widget);
+    }
+    return stops;
+}
+
+bool DlgEditGuestDetails::focusEdge(bool first)
+{
+    const QList<QWidget *> stops = tabStops();
+    if (stops.isEmpty())
+        return false;
+    activateWindow();
+    raise();
+    (first ? stops.first() : stops.last())->setFocus(first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+// The window is a part of the guest editor below it: Tab goes on to the
+// editor's fields instead of round within this window.
+bool DlgEditGuestDetails::focusNextPrevChild(bool next)
+{
+    const QList<QWidget *> stops = tabStops();
+    QWidget *current = focusWidget();
+    if (!stops.isEmpty() && current == (next ? stops.last() : stops.first())) {
+        emit signalTabLeft(next);
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
 }
 
 bool DlgEditGuestDetails::eventFilter(QObject *watched, QEvent *event)

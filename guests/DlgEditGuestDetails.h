@@ -40,6 +40,10 @@ public:
     // Only the guest editor allows the window to close, when it closes itself.
     void setCloseAllowed(bool allowed) { m_closeAllowed = allowed; }
 
+    // Gives the focus to the first or the last field the Tab key reaches;
+    // false when there is none.
+    bool focusEdge(bool first);
+
     // An option text of a field: one (stored value, shown text) per line.
     static QList<QPair<QString, QString>> parseOptions(const QString &text);
 
@@ -51,9 +55,21 @@ public:
     // The input of a running number; null when the field has none.
     QWidget *fieldInput(int runningNumber) const;
     QLabel *fieldLabel(int runningNumber) const;
+    // The field of the document's expiry; null when the hostel has none.
+    QLineEdit *expiryInput() const { return m_expiryInput; }
+
+signals:
+    // Tab went past the last field (forward) or Shift+Tab before the first.
+    void signalTabLeft(bool forward);
+    // Escape: the guest editor closes, the way its own Escape closes it.
+    void signalEscapePressed();
+
+public slots:
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -72,10 +88,12 @@ private:
     };
 
     void buildFields();
+    QList<QWidget *> tabStops() const;
     QVBoxLayout *buildTypeGroup(const TypeTexts &type);
     QWidget *createInput(const TypeTexts &type, int field, const QString &options);
     void putValue(QWidget *input, const QString &value);
     QString inputValue(const QWidget *input) const;
+    QString typedExpiry(const QString &text) const;
     const clDetailField *fieldOf(const QString &key) const;
     void checkCardNumber(const QString &number, bool force);
     void setButtonTextColor(QPushButton *button, const QString &color);

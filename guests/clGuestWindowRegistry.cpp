@@ -92,6 +92,7 @@ void clGuestWindowRegistry::EditGuestDlg(DlgEditReservationPtr resHolder, DlgFin
     if (!missingFields.isEmpty())
         editor->setMissingFields(missingFields);
     editor->loadGuest(guestId, lastName, firstName, countryId);
+    moCommon::keepBesideMainWindow(editor);
     editor->show();
     emit common->signalEditGuestOpenedClosed(guestId, false);
 }

@@ -175,6 +175,7 @@ private slots:
     void switchGroupRes(int oldNumber, int newNumber);
 
 private:
+    void openPage(const QString &address);
     static void followLanguageLocale(bool english);
     // Set-up
     void readMoneyFormat();
@@ -335,6 +336,8 @@ private:
     bool m_conflictShown = false;
     // The user chose Disconnect: going offline is no lost connection.
     bool m_disconnectAsked = false;
+    // Whether this run has been online at all.
+    bool m_wasOnline = false;
     bool m_showLegend = true;
     bool m_showOnlineGroups = true;
     bool m_showPriceGroups = true;

@@ -12,7 +12,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -399,14 +398,19 @@ void SelvarinMainWindow::toolsMenuAction(QAction *action)
     }
 }
 
+void SelvarinMainWindow::openPage(const QString &address)
+{
+    moCommon::instance()->openWithDesktop(QUrl(address), moCommon::noBrowserText(address));
+}
+
 void SelvarinMainWindow::helpMenuAction(QAction *action)
 {
     switch (action->data().toInt()) {
     case HelpDocumentation:
-        QDesktopServices::openUrl(QUrl(documentationBase + moCommon::instance()->language() + QStringLiteral("/selvarin.html")));
+        openPage(documentationBase + moCommon::instance()->language() + QStringLiteral("/selvarin.html"));
         break;
     case HelpHomePage:
-        QDesktopServices::openUrl(QUrl(QStringLiteral("https://") + homePageHost));
+        openPage(QStringLiteral("https://") + homePageHost);
         break;
     case HelpAbout:
         emit signalAboutRequested();

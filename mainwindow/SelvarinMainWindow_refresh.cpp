@@ -93,10 +93,14 @@ void SelvarinMainWindow::SetConnection(bool online)
 void SelvarinMainWindow::showConnection(bool online)
 {
     clDB *db = clDB::instance();
-    // A certificate that went bad is told as what it is.
+    // A certificate that went bad is told as what it is; a connection that
+    // never was is not said to be lost.
     if (!online && (m_disconnectAsked || !db || !db->m_pRemoteDB || !db->m_pRemoteDB->reportRefusedCertificate()))
-        showMessage(m_disconnectAsked ? tr("SetOfflineAsked.") : tr("SetOffline."), QMessageBox::Information,
-                    QMessageBox::Ok, QString());
+        showMessage(m_disconnectAsked ? tr("SetOfflineAsked.")
+                        : m_wasOnline ? tr("SetOffline.")
+                                      : tr("StartedOffline."),
+                    QMessageBox::Information, QMessageBox::Ok, QString());
+    m_wasOnline = m_wasOnline || online;
     m_disconnectAsked = false;
     updateTitle();
 }

@@ -35,6 +35,9 @@ clSidebarElement::clSidebarElement(QWidget *parent, const QJsonObject &config, b
     buildContent();
     m_elementId = config.value(configKey(KeyId)).toInt(0);
     setObjectName(QStringLiteral("sidebar%1").arg(m_elementId));
+    // In the list of open windows a single click brings the window forward.
+    if (m_elementId == OpenDialogs)
+        connect(m_list, &QListWidget::itemClicked, this, &clSidebarElement::sidebarListDblClick);
     loadConfig(config);
 }
 
@@ -66,9 +69,18 @@ void clSidebarElement::buildContent()
         retranslate();
     }
     m_list = new QListWidget(content);
+    // An entry wraps within the list's width instead of being cut; its
+    // tool tip holds it whole.
+    m_list->setWordWrap(true);
+    m_list->setResizeMode(QListView::Adjust);
+    // The list measures wrapped entries without the room of a scroll bar
+    // that may come, and shows them over the whole width: one-line entries
+    // would stand a line apart. With the bar always in place both agree.
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     outer->addWidget(m_list);
     setWidget(content);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &clSidebarElement::sidebarListDblClick);
+    // Enter opens an entry as a double click does.
+    connect(m_list, &QListWidget::itemActivated, this, &clSidebarElement::sidebarListDblClick);
     connect(this, &QDockWidget::dockLocationChanged, this, &clSidebarElement::sidebarDockLocationChanged);
     connect(this, &QDockWidget::topLevelChanged, this, &clSidebarElement::sidebarTopLevelChanged);
 }
@@ -164,6 +176,7 @@ void clSidebarElement::appendEntry(const QString &text, const QString &key)
 {
     auto *item = new QListWidgetItem(text, m_list);
     item->setData(Qt::UserRole, key);
+    item->setToolTip(text);
 }
 
 void clSidebarElement::fillFromQuery(const QString &sql, const QVariantList &values)

@@ -79,7 +79,7 @@ void DlgEditReservation::installEditorServices()
     services.offerReconnect = [] {
         clDB *db = clDB::instance();
         if (db && db->m_pRemoteDB && !db->m_pRemoteDB->IsOnline(0))
-            db->WarnOfflineStored();
+            db->WarnOfflineEditing();
     };
     moCommon::instance()->setEditorServices(services);
 }

@@ -123,6 +123,9 @@ void DlgEditReservation::on_pushButtonAdminView_toggled(bool checked)
         ui->tabWidget->removeTab(ui->tabWidget->indexOf(adminTabPage));
         ui->pushButtonAdminView->setText(QStringLiteral("*"));
     }
+    // With one page the tab bar hides itself; a hidden bar that kept its
+    // place among the Tab stops would hold the Tab key there for good.
+    ui->tabWidget->setFocusPolicy(ui->tabWidget->count() > 1 ? Qt::TabFocus : Qt::NoFocus);
     QTimer::singleShot(0, this, &DlgEditReservation::fitHeightToTabs);
 }
 

@@ -99,6 +99,9 @@ void DlgEditReservation::placeGroupDialog()
         move(limit, y());
     }
     dialog->move(landscape ? QPoint(x(), y() - extent) : QPoint(x() - extent, y()));
+    // Its title bar stays on the screen, also when the editor is too big to
+    // leave it the room.
+    moCommon::keepOnScreen(dialog);
 }
 
 // The removals still being saved belong to the member shown now: the

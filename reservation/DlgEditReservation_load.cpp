@@ -186,9 +186,13 @@ void DlgEditReservation::chooseFreeGuestFields()
     for (const char *setting : {"ForceAdditionaGuestField", "ScannerFieldGender",
                                 "ScannerFieldExpireDate", "ScannerFieldDocumentType"}) {
         const QString name = QLatin1String(setting);
-        const QString caption = common->guestFieldLabel(name);
+        QString caption = common->guestFieldLabel(name);
         if (caption.isEmpty())
             continue;
+        // The hostel may call the document's field as the person's gender
+        // above it is called; the two must not read the same.
+        if (caption.compare(ui->label_16->text(), Qt::CaseInsensitive) == 0)
+            caption = tr("%1 (document)").arg(caption);
         if (extraGuestField1.isEmpty()) {
             extraGuestField1 = name;
             caption1 = caption;
@@ -210,10 +214,14 @@ void DlgEditReservation::setUpPersonsArea()
 {
     remarkEdit = new QTextEdit;
     remarkEdit->setMinimumHeight(50);
+    // Tab goes on to the next field, as in every other field of the editor.
+    remarkEdit->setTabChangesFocus(true);
     connect(remarkEdit, &QTextEdit::textChanged, this,
             &DlgEditReservation::textEditRemarkTextChanged);
     personsView = new ReservationPersonenView(this);
     personsView->setMinimumHeight(50);
+    // Tab goes on to the next field; the arrow keys move between cells.
+    personsView->setTabKeyNavigation(false);
     ui->splitterWrap->setOrientation(Qt::Vertical);
     ui->splitterWrap->addWidget(remarkEdit);
     ui->splitterWrap->addWidget(personsView);

@@ -67,8 +67,9 @@ void DlgEditReservation::on_pushButtonStorno_clicked()
         return;
     }
     QString reason;
-    if (DlgInput::ask(DlgInput::Text, reason, tr("ConfirmStornoTitle"),
-                      tr("ConfirmStorno") + QLatin1Char('\n') + tr("ConfirmStornoReason"), QString())
+    if (DlgInput::askForAction(reason, tr("ConfirmStornoTitle"),
+                               tr("ConfirmStorno") + QLatin1Char('\n') + tr("ConfirmStornoReason"),
+                               tr("Cancel booking"), tr("Keep booking"))
         != DlgInput::Confirmed) {
         setEnabled(true);
         return;

@@ -276,6 +276,12 @@ Bitte prüfen Sie das Login und geben Sie das Passwort erneut ein.</translation>
         <source>CheckOutRefusedUnpaid. %1</source>
         <translation>Reservierung %1 wurde nicht ausgecheckt: Sie ist noch nicht bezahlt. Bitte die Zahlung in der Reservierung erfassen und danach erneut auschecken.</translation>
     </message>
+    <message>
+        <source>WarnOfflineEditing?</source>
+        <translation>Sie arbeiten offline: was Sie ändern, wird nur lokal gespeichert und später an den Server übertragen.
+
+Jetzt versuchen, online zu gehen?</translation>
+    </message>
 </context>
 <context>
     <name>clGroupSplitMsgBox</name>
@@ -441,6 +447,10 @@ Solange das so ist, kann das Programm ihn nicht erreichen und arbeitet offline. 
 </context>
 <context>
     <name>DlgAboutSelvarin</name>
+    <message>
+        <source>NoFileManagerForFolder %1</source>
+        <translation>Es wurde kein Programm gefunden, das den Ordner %1 zeigt. Der Ordner kann von Hand geöffnet werden.</translation>
+    </message>
     <message>
         <source>About Veyo.Larch-Duvuvud</source>
         <translation>Über Veyo.Larch-Duvuvud</translation>
@@ -1215,16 +1225,12 @@ Aktuell: %2</translation>
         <translation>Kartenaktion</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Stornieren</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
     <message>
         <source>ConfirmStorno</source>
-        <translation>Wollen Sie diese Reservation wirklich stornieren?</translation>
+        <translation>Wollen Sie diese Reservierung wirklich stornieren?</translation>
     </message>
     <message>
         <source>ConfirmStornoReason</source>
@@ -1232,7 +1238,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>ConfirmStornoTitle</source>
-        <translation>Reservation stornieren</translation>
+        <translation>Reservierung stornieren</translation>
     </message>
     <message>
         <source>Daily prices</source>
@@ -1252,7 +1258,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>Diese Reservation wurde per Schnittstelle bezahlt, wollen Sie fortfahren?</source>
-        <translation>Diese Reservation wurde per Schnittstelle bezahlt, wollen Sie fortfahren?</translation>
+        <translation>Diese Reservierung wurde per Schnittstelle bezahlt, wollen Sie fortfahren?</translation>
     </message>
     <message>
         <source>Due</source>
@@ -1324,7 +1330,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>MessageCancelPaid</source>
-        <translation>Für diese Reservation wurde bereits bezahlt. Wollen Sie sie trotzdem stornieren?</translation>
+        <translation>Für diese Reservierung wurde bereits bezahlt. Wollen Sie sie trotzdem stornieren?</translation>
     </message>
     <message>
         <source>MessageCheckSave</source>
@@ -1344,7 +1350,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>MessageNoShowAsk</source>
-        <translation>Wollen Sie den Status wirklich auf No Show setzen? Alle Personen werden zu leeren Betten und die Reservation wird auf eine Nacht gekürzt.</translation>
+        <translation>Wollen Sie den Status wirklich auf No Show setzen? Alle Personen werden zu leeren Betten und die Reservierung wird auf eine Nacht gekürzt.</translation>
     </message>
     <message>
         <source>MessagePersonNotRemoved</source>
@@ -1452,7 +1458,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>Reservation with payment</source>
-        <translation>Reservation mit Zahlung</translation>
+        <translation>Reservierung mit Zahlung</translation>
     </message>
     <message>
         <source>Residence</source>
@@ -1512,7 +1518,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>VerkuerzenPreisKonnteNichtBerechnetWerden</source>
-        <translation>Der Preis der verkürzten Reservation konnte nicht aus der Zahlung der Schnittstelle berechnet werden; er wird aus den Preistabellen berechnet.</translation>
+        <translation>Der Preis der verkürzten Reservierung konnte nicht aus der Zahlung der Schnittstelle berechnet werden; er wird aus den Preistabellen berechnet.</translation>
     </message>
     <message>
         <source>Wichtig %1</source>
@@ -1641,6 +1647,18 @@ Aktuell: %2</translation>
     <message>
         <source>ProxyTokenSelectText</source>
         <translation>Welche Kartendaten sollen angezeigt werden?</translation>
+    </message>
+    <message>
+        <source>Cancel booking</source>
+        <translation>Stornieren</translation>
+    </message>
+    <message>
+        <source>Keep booking</source>
+        <translation>Nicht stornieren</translation>
+    </message>
+    <message>
+        <source>%1 (document)</source>
+        <translation>%1 (Dok.)</translation>
     </message>
 </context>
 <context>
@@ -1865,7 +1883,7 @@ Aktuell: %2</translation>
     <name>DlgGroupingReservation</name>
     <message>
         <source>Add reservation</source>
-        <translation>Reservation hinzufügen</translation>
+        <translation>Reservierung hinzufügen</translation>
     </message>
     <message>
         <source>Amount</source>
@@ -1889,7 +1907,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>Edit reservation group</source>
-        <translation>Reservationsgruppe bearbeiten</translation>
+        <translation>Reservierungsgruppe bearbeiten</translation>
     </message>
     <message>
         <source>Group payment</source>
@@ -1986,7 +2004,7 @@ Soll die ganze Gruppe hinzugefügt oder die Reservierung aus ihrer Gruppe gelös
     </message>
     <message>
         <source>ConfirmStornoGroup</source>
-        <translation>Wollen Sie wirklich alle %1 Reservationen dieser Gruppe stornieren?</translation>
+        <translation>Wollen Sie wirklich alle %1 Reservierungen dieser Gruppe stornieren?</translation>
     </message>
     <message>
         <source>ConfirmStornoReason</source>
@@ -2026,7 +2044,7 @@ Soll die ganze Gruppe hinzugefügt oder die Reservierung aus ihrer Gruppe gelös
 %1
 
 Please book these amounts by hand.</source>
-        <translation>Die Zahlung konnte für diese Reservationen nicht gespeichert werden:
+        <translation>Die Zahlung konnte für diese Reservierungen nicht gespeichert werden:
 
 %1
 
@@ -2110,12 +2128,20 @@ ODER </translation>
         <source>Amount</source>
         <translation>Betrag</translation>
     </message>
+    <message>
+        <source>Cancel all</source>
+        <translation>Alle stornieren</translation>
+    </message>
+    <message>
+        <source>Keep bookings</source>
+        <translation>Nicht stornieren</translation>
+    </message>
 </context>
 <context>
     <name>DlgGroupingReservationQuer</name>
     <message>
         <source>Add reservation</source>
-        <translation>Reservation hinzufügen</translation>
+        <translation>Reservierung hinzufügen</translation>
     </message>
     <message>
         <source>Amount</source>
@@ -2139,7 +2165,7 @@ ODER </translation>
     </message>
     <message>
         <source>Edit reservation group</source>
-        <translation>Reservationsgruppe bearbeiten</translation>
+        <translation>Reservierungsgruppe bearbeiten</translation>
     </message>
     <message>
         <source>Group payment</source>
@@ -2244,7 +2270,7 @@ ODER </translation>
     </message>
     <message>
         <source>Print online reservations on this station</source>
-        <translation>Online-Reservationen auf dieser Station drucken</translation>
+        <translation>Online-Reservierungen auf dieser Station drucken</translation>
     </message>
     <message>
         <source>Use custom external browser</source>
@@ -2284,19 +2310,19 @@ ODER </translation>
     </message>
     <message>
         <source>Tabellenansicht / Reservationsdialog</source>
-        <translation>Tabellenansicht / Reservationsdialog</translation>
+        <translation>Tabellenansicht / Reservierungsdialog</translation>
     </message>
     <message>
         <source>Not selected reservations in gray</source>
-        <translation>Nicht ausgewählte Reservationen grau</translation>
+        <translation>Nicht ausgewählte Reservierungen grau</translation>
     </message>
     <message>
         <source>Allow move fix reservations</source>
-        <translation>Fixe Reservationen verschieben erlauben</translation>
+        <translation>Fixe Reservierungen verschieben erlauben</translation>
     </message>
     <message>
         <source>Show "Grouping reservation dialog" in landscape format</source>
-        <translation>"Gruppenreservation" im Querformat anzeigen</translation>
+        <translation>"Gruppenreservierung" im Querformat anzeigen</translation>
     </message>
     <message>
         <source>Tabellenansicht</source>
@@ -2815,7 +2841,7 @@ ODER </translation>
     </message>
     <message>
         <source>Display reservation information</source>
-        <translation>Reservationsinformationen anzeigen</translation>
+        <translation>Reservierungsinformationen anzeigen</translation>
     </message>
     <message>
         <source>Display room colors</source>
@@ -3152,6 +3178,22 @@ ODER </translation>
         <source>NoBrowserStarted %1</source>
         <translation>Für %1 konnte kein Webbrowser gestartet werden. Bitte Chrome, Chromium, Edge, Brave oder Firefox installieren oder in den lokalen Einstellungen einen Browser wählen und es erneut versuchen.</translation>
     </message>
+    <message>
+        <source>NoBrowserForPage %1</source>
+        <translation>Es wurde kein Webbrowser gefunden, der %1 öffnet. Bitte einen Webbrowser installieren oder die Adresse in einem Webbrowser öffnen.</translation>
+    </message>
+    <message>
+        <source>NoProgramForFile %1</source>
+        <translation>Es wurde kein Programm gefunden, das %1 öffnet. Die Datei liegt dort und kann von Hand geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>NoMailProgram %1</source>
+        <translation>Es wurde kein E-Mail-Programm gefunden, um an %1 zu schreiben. Bitte die E-Mail mit dem eigenen E-Mail-Programm an diese Adresse schreiben.</translation>
+    </message>
+    <message>
+        <source>ManualNotFound %1</source>
+        <translation>Die Anleitung wurde nicht gefunden: %1</translation>
+    </message>
 </context>
 <context>
     <name>OnlineGruppenInfosModel</name>
@@ -3361,7 +3403,7 @@ Trotzdem verschieben?</translation>
     <name>ReservationView</name>
     <message>
         <source>Alle Betten von gleicher Reservation&lt;br /&gt;und gleichem Zimmer verschieben.</source>
-        <translation>Alle Betten von gleicher Reservation&lt;br /&gt;und gleichem Zimmer verschieben.</translation>
+        <translation>Alle Betten von gleicher Reservierung&lt;br /&gt;und gleichem Zimmer verschieben.</translation>
     </message>
     <message>
         <source>gedrückt</source>
@@ -3588,7 +3630,7 @@ Trotzdem verschieben?</translation>
     </message>
     <message>
         <source>Find reservation</source>
-        <translation>Reservation suchen</translation>
+        <translation>Reservierung suchen</translation>
     </message>
     <message>
         <source>Fix</source>
@@ -3692,7 +3734,7 @@ Trotzdem verschieben?</translation>
     </message>
     <message>
         <source>Reservations</source>
-        <translation>Reservationen</translation>
+        <translation>Reservierungen</translation>
     </message>
     <message>
         <source>Resolve conflict</source>
@@ -3741,6 +3783,10 @@ Trotzdem verschieben?</translation>
     <message>
         <source>QuitWithQueuedChanges %1</source>
         <translation>Offline vorgenommene Änderungen, die den Server noch nicht erreicht haben: %1. Sie bleiben auf diesem Rechner gespeichert und werden gesendet, sobald das Programm das nächste Mal online startet (oder sofort, wenn vor dem Beenden wieder mit dem Server verbunden wird).</translation>
+    </message>
+    <message>
+        <source>StartedOffline.</source>
+        <translation>Der Server war nicht erreichbar. Das Programm arbeitet offline.</translation>
     </message>
 </context>
 <context>

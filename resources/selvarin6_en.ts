@@ -276,6 +276,12 @@ Please check the login and type the password again.</translation>
         <source>CheckOutRefusedUnpaid. %1</source>
         <translation>Reservation %1 was not checked out: it has not been paid yet. Enter the payment in the reservation, then check out again.</translation>
     </message>
+    <message>
+        <source>WarnOfflineEditing?</source>
+        <translation>You are working offline: what you change is stored locally only and sent to the server later.
+
+Try to go online now?</translation>
+    </message>
 </context>
 <context>
     <name>clGroupSplitMsgBox</name>
@@ -441,6 +447,10 @@ Until it is, the program cannot reach it and works offline. A server with a cert
 </context>
 <context>
     <name>DlgAboutSelvarin</name>
+    <message>
+        <source>NoFileManagerForFolder %1</source>
+        <translation>No program was found to show the folder %1. The folder can be opened by hand.</translation>
+    </message>
     <message>
         <source>About Veyo.Larch-Duvuvud</source>
         <translation>About Veyo.Larch-Duvuvud</translation>
@@ -1215,10 +1225,6 @@ Current: %2</translation>
         <translation>Card action</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>Close</translation>
     </message>
@@ -1641,6 +1647,18 @@ Current: %2</translation>
     <message>
         <source>ProxyTokenSelectText</source>
         <translation>Which card's data shall be shown?</translation>
+    </message>
+    <message>
+        <source>Cancel booking</source>
+        <translation>Cancel booking</translation>
+    </message>
+    <message>
+        <source>Keep booking</source>
+        <translation>Keep booking</translation>
+    </message>
+    <message>
+        <source>%1 (document)</source>
+        <translation>%1 (document)</translation>
     </message>
 </context>
 <context>
@@ -2109,6 +2127,14 @@ OR </translation>
     <message>
         <source>Amount</source>
         <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Cancel all</source>
+        <translation>Cancel all</translation>
+    </message>
+    <message>
+        <source>Keep bookings</source>
+        <translation>Keep bookings</translation>
     </message>
 </context>
 <context>
@@ -3152,6 +3178,22 @@ OR </translation>
         <source>NoBrowserStarted %1</source>
         <translation>No web browser could be started for %1. Install Chrome, Chromium, Edge, Brave or Firefox, or choose a browser in the local settings, and try again.</translation>
     </message>
+    <message>
+        <source>NoBrowserForPage %1</source>
+        <translation>No web browser was found to open %1. Please install a web browser or open the address in one.</translation>
+    </message>
+    <message>
+        <source>NoProgramForFile %1</source>
+        <translation>No program was found to open %1. The file is there and can be opened by hand.</translation>
+    </message>
+    <message>
+        <source>NoMailProgram %1</source>
+        <translation>No e-mail program was found to write to %1. Please write the e-mail to this address with your own e-mail program.</translation>
+    </message>
+    <message>
+        <source>ManualNotFound %1</source>
+        <translation>The manual was not found: %1</translation>
+    </message>
 </context>
 <context>
     <name>OnlineGruppenInfosModel</name>
@@ -3741,6 +3783,10 @@ Move it anyway?</translation>
     <message>
         <source>QuitWithQueuedChanges %1</source>
         <translation>Changes made offline that have not reached the server yet: %1. They stay saved on this computer and are sent the next time the program starts online (or at once if you connect to the server before quitting).</translation>
+    </message>
+    <message>
+        <source>StartedOffline.</source>
+        <translation>The server could not be reached. The program works offline.</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,7 @@ private slots:
     void entries_data();
     void entries();
     void languageEntrySwitchesTheLanguage();
+    void pagesWithoutABrowserSaySo();
 
 private:
     QAction *action(const QString &text) const;
@@ -119,6 +120,32 @@ void tst_MainWindowMenus::languageEntrySwitchesTheLanguage()
     });
     update->trigger();
     QCOMPARE(title, QStringLiteral("Nach Updates suchen"));
+}
+
+// Help's pages on a desktop without a browser: the user is told which page
+// could not be opened, instead of nothing happening.
+void tst_MainWindowMenus::pagesWithoutABrowserSaySo()
+{
+    QList<QUrl> asked;
+    moCommon::setDesktopOpener([&asked](const QUrl &url) {
+        asked << url;
+        return false;
+    });
+    QStringList told;
+    setMessageAnswerProvider([&told](const clMessageQuestion &question) {
+        told << question.text;
+        return int(QMessageBox::Ok);
+    });
+    const auto restore = qScopeGuard([] {
+        moCommon::setDesktopOpener(moCommon::DesktopOpener());
+        setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::Ok); });
+    });
+    QAction *documentation = action(QCoreApplication::translate("SelvarinMainWindow", "Online Documentation"));
+    QVERIFY(documentation);
+    documentation->trigger();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(told, QStringList{moCommon::noBrowserText(asked.first().toString())});
+    QVERIFY(told.first() != QStringLiteral("NoBrowserForPage %1").arg(asked.first().toString()));
 }
 
 QTEST_MAIN(tst_MainWindowMenus)

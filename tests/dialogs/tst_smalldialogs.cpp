@@ -34,6 +34,8 @@ private slots:
 
     void languageChoice_data();
     void languageChoice();
+    void languageChoiceByKeyboard_data();
+    void languageChoiceByKeyboard();
 
     void aboutShowsTheStation();
     void aboutShowsAShortStationName_data();
@@ -120,6 +122,44 @@ void tst_SmallDialogs::languageChoice()
         child<QPushButton>(dialog, action == QLatin1String("cancel") ? "pushButtonCancel" : "pushButtonOk")->click();
     });
     QCOMPARE(DlgLanguage::execSelectLanguage(), result);
+    moCommon::instance()->setLanguage(before);
+}
+
+void tst_SmallDialogs::languageChoiceByKeyboard_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("keys"); // d: down, u: up, r: Return, e: Escape
+    QTest::addColumn<int>("result");
+    QTest::newRow("German, Enter") << "de" << "r" << 2;
+    QTest::newRow("German, down to English, Enter") << "de" << "dr" << 1;
+    QTest::newRow("English, up to German, Enter") << "en" << "ur" << 2;
+    QTest::newRow("English, Escape") << "en" << "e" << 0;
+}
+
+// The dialog opens on the language choice: the arrow keys choose, Enter
+// takes the choice and Escape cancels.
+void tst_SmallDialogs::languageChoiceByKeyboard()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, keys);
+    QFETCH(int, result);
+    const QString before = moCommon::instance()->language();
+    moCommon::instance()->setLanguage(language);
+    QString focused;
+    whenShown<DlgLanguage>([keys, &focused](DlgLanguage *dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QWidget *focus = QApplication::focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        for (const QChar key : keys) {
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+            QTest::keyClick(target, key == 'd'   ? Qt::Key_Down
+                                    : key == 'u' ? Qt::Key_Up
+                                    : key == 'r' ? Qt::Key_Return
+                                                 : Qt::Key_Escape);
+        }
+    });
+    QCOMPARE(DlgLanguage::execSelectLanguage(), result);
+    QCOMPARE(focused, language == "en" ? QString("radioButtonEnglish") : QString("radioButtonGerman"));
     moCommon::instance()->setLanguage(before);
 }
 

@@ -1,6 +1,7 @@
 #include "DlgEditGuestDetails.h"
 #include "clDB.h"
 #include "clGuestRights.h"
+#include "clDateTyping.h"
 #include "clTestDB.h"
 #include "moCommon.h"
 
@@ -36,6 +37,8 @@ private slots:
     void scannerSettingNamesTheWindowsField();
     void expiryReadsAsADate_data();
     void expiryReadsAsADate();
+    void typedExpiryIsKeptAsADate_data();
+    void typedExpiryIsKeptAsADate();
 
 private:
     void insertGuest();
@@ -352,6 +355,47 @@ void tst_guestdetails::expiryReadsAsADate()
     QCOMPARE(record.value("detail7-3").toString(), QString("31.12.2030"));
     // Another field keeps its text as it is.
     QCOMPARE(qobject_cast<QLineEdit *>(window->fieldInput(0))->text(), QString());
+}
+
+void tst_guestdetails::typedExpiryIsKeptAsADate_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("de: hostel's form") << "de" << "31.12.2030" << "31.12.2030";
+    QTest::newRow("de: short parts, two-digit year") << "de" << "1.2.30" << "01.02.2030";
+    QTest::newRow("de: digits only") << "de" << "31122030" << "31.12.2030";
+    QTest::newRow("de: free text") << "de" << "unbefristet" << "unbefristet";
+    QTest::newRow("en: slashes") << "en" << "31/12/2030" << "31.12.2030";
+    QTest::newRow("en: six digits") << "en" << "311230" << "31.12.2030";
+    QTest::newRow("en: French card") << "en" << "000000" << "000000";
+}
+
+// Typed over a scanned expiry in either language, the date is shown and
+// kept in the hostel's form once the field is left.
+void tst_guestdetails::typedExpiryIsKeptAsADate()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    const clDateTyping::LanguageLocale locale(language);
+    QVERIFY(m_test->insert("thostelsetting", {{"key", "ScannerFieldExpireDate"}, {"value", "73"}}));
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->loadGuest(40, false, {{"feld0", ""}, {"feld1", ""}, {"feld2", ""}, {"feld3", ""},
+                                  {"feld4", ""}, {"feld5", ""}, {"feld6", "F"}, {"feld7", ""},
+                                  {"feld8", "271005"}});
+    QLineEdit *expiry = window->expiryInput();
+    QVERIFY(expiry);
+    QTest::mouseClick(expiry, Qt::LeftButton);
+    QTest::keyClick(expiry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(expiry, typed);
+    QTest::keyClick(expiry, Qt::Key_Tab);
+    QCOMPARE(expiry->text(), kept);
+    clGuestDict record;
+    window->collectValues(record);
+    QCOMPARE(record.value("detail7-3").toString(), kept);
 }
 
 QTEST_MAIN(tst_guestdetails)

@@ -6,6 +6,7 @@
 #include "FaultInjector.h"
 #include "FindGuestResultateModel.h"
 #include "clAnswerScript.h"
+#include "clDateTyping.h"
 #include "clDB.h"
 #include "clGuestRights.h"
 #include "clRemoteDB.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -80,6 +82,8 @@ private slots:
     void findDemoGuestEditAndSave();
     void newGuestFromTheSearch();
     void newGuestOfflineIsNumberedByTheReplay();
+    void typedBirthDateIsStored_data();
+    void typedBirthDateIsStored();
     void categoriesAreTheWholeList();
     void requiredNameBlocksTheSave();
     void cardGroupStaysClosedWithoutTheRight();
@@ -90,6 +94,8 @@ private slots:
     void selectModeHandsTheGuestOver();
     void contextCommands();
     void detailWindowFollowsTheEditor();
+    void tabWalksThroughTheDetailFields();
+    void escapeInTheDetailsClosesTheEditor();
     // Last: closing all editors puts the registry into shutdown for the run.
     void closingAllEndsGuestDialogs();
 
@@ -288,6 +294,48 @@ void tst_guesteditor::newGuestFromTheSearch()
     QCOMPARE(lockCount(number), 0);
     // The open search (edit mode) searches again and lists the new guest.
     QVERIFY(rowOf(search, number).isValid());
+}
+
+void tst_guesteditor::typedBirthDateIsStored_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("en: all selected, slashes") << "en" << int(clDateTyping::SelectAll) << "01/02/1990";
+    QTest::newRow("en: all selected, two-digit year") << "en" << int(clDateTyping::SelectAll) << "1/2/90";
+    QTest::newRow("de: all selected, dots") << "de" << int(clDateTyping::SelectAll) << "01.02.1990";
+    QTest::newRow("de: digits only") << "de" << int(clDateTyping::SelectAll) << "01021990";
+    QTest::newRow("de: click the day, then each part") << "de" << int(clDateTyping::ClickDay) << "01.02.1990";
+    QTest::newRow("en: click the day, digits") << "en" << int(clDateTyping::ClickDay) << "01021990";
+}
+
+// The birth date ticked with the keyboard and typed in either language is
+// the one the server stores.
+void tst_guesteditor::typedBirthDateIsStored()
+{
+    QFETCH(QString, language);
+    QFETCH(int, entry);
+    QFETCH(QString, typed);
+    const clDateTyping::LanguageLocale locale(language);
+    DlgFindGuest *search = openSearch();
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditName"), "Geboren");
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditVorname"), language);
+    QTest::mouseClick(child<QPushButton>(search, "pushButtonNew"), Qt::LeftButton);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    auto *birthday = child<QCheckBox>(editor, "checkBoxGeburtstag");
+    birthday->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(birthday, Qt::Key_Space);
+    QVERIFY(birthday->isChecked());
+    clDateTyping::type(child<QWidget>(editor, "dateEditGeburtstag"), clDateTyping::Entry(entry), typed, true);
+
+    clGuestResults results;
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(results.newGuests.size(), 1);
+    QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=?", {results.newGuests.first()})
+                 .toString(),
+             QString("19900201"));
 }
 
 void tst_guesteditor::newGuestOfflineIsNumberedByTheReplay()
@@ -579,6 +627,78 @@ void tst_guesteditor::contextCommands()
     // Nothing happens for a row that is not there.
     search->runContextCommand(DlgFindGuest::CommandEdit, QModelIndex());
     QVERIFY(search->isVisible());
+}
+
+// Tab leaves the remarks without typing a tab into them and goes on into
+// the hostel's fields in the window below, where a required field stands
+// open; past the last of them it comes back to the editor, and Shift+Tab
+// walks the same way back.
+void tst_guesteditor::tabWalksThroughTheDetailFields()
+{
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, "Tabulator", "Tanja", 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    DlgEditGuestDetails *details = editor->details();
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    auto *remarks = child<QTextEdit>(editor, "textEditBemerkung");
+    remarks->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(remarks, "ruhig");
+    QTest::keyClick(remarks, Qt::Key_Tab);
+    QCOMPARE(remarks->toPlainText(), QString("ruhig"));
+    QTRY_VERIFY(details->isActiveWindow());
+    // The demo hostel requires the main guest's e-mail: its field is open.
+    QWidget *email = details->fieldInput(5);
+    QVERIFY(email && email->isVisible());
+
+    QList<QWidget *> walked;
+    for (int step = 0; step < 60 && QApplication::focusWidget() && QApplication::focusWidget()->window() == details;
+         ++step) {
+        walked << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QVERIFY(walked.contains(email));
+    QTRY_VERIFY(editor->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(editor, "tableViewKategorien"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTRY_VERIFY(details->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), walked.last());
+    for (int step = 0; step < walked.size(); ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTRY_VERIFY(editor->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), remarks);
+    QCOMPARE(remarks->toPlainText(), QString("ruhig"));
+}
+
+// Escape in the detail window closes the guest editor as Escape in the
+// editor does (the window is not left hidden behind); opening the guest
+// again shows both.
+void tst_guesteditor::escapeInTheDetailsClosesTheEditor()
+{
+    const int guestId = m_station->serverValue("SELECT MIN(gast_id) FROM tgast WHERE name<>''").toInt();
+    moCommon::instance()->EditGuest(nullptr, nullptr, guestId, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    QPointer<DlgEditGuestDetails> details = editor->details();
+    QVERIFY(details->isVisible());
+    QCOMPARE(lockCount(guestId), 1);
+    details->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(details));
+    QWidget *email = details->fieldInput(5);
+    email->setFocus();
+    QTest::keyClick(email, Qt::Key_Escape);
+    QVERIFY(!editor->isVisible());
+    QVERIFY(details.isNull() || !details->isVisible());
+    QCOMPARE(lockCount(guestId), 0);
+
+    moCommon::instance()->EditGuest(nullptr, nullptr, guestId, QString(), QString(), 0);
+    DlgEditGuest *again = lastEditor();
+    QVERIFY(again);
+    QCOMPARE(again->gastId(), guestId);
+    QVERIFY(again->isVisible());
+    QVERIFY(again->details()->isVisible());
+    QCOMPARE(again->details()->pos(), QPoint(again->x(), again->y() + again->frameGeometry().height()));
 }
 
 void tst_guesteditor::detailWindowFollowsTheEditor()

@@ -23,7 +23,6 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -135,8 +134,8 @@ void tst_MainWindow::init()
     // As the start sequence does, the language comes first.
     m_window->InitLanguage(true);
     m_window->InitSelvarin();
-    // An offline start tells so once.
-    QCOMPARE(m_messages, QStringList({t("SetOffline.")}));
+    // An offline start tells so once, without calling it a lost connection.
+    QCOMPARE(m_messages, QStringList({t("StartedOffline.")}));
     m_messages.clear();
 }
 
@@ -652,7 +651,7 @@ void tst_MainWindow::languageSwitchReachesOpenWindows()
     QVERIFY(germanFilter != englishFilter);
     // The language change reaches open windows as a posted event.
     QTRY_COMPARE(side.filterLine()->placeholderText(), germanFilter);
-    QCOMPARE(openField->findChild<QDateEdit *>()->text(), QString("31.08.1967"));
+    QCOMPARE(openField->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), QString("31.08.1967"));
     // The legend's bands and the side lists' entries speak German at once.
     QVERIFY2(bands().contains(t("CONFLICT")) && !bands().contains("CONFLICT"), qPrintable(bands().join(", ")));
     QVERIFY2(arrival().contains(QCoreApplication::translate("clSidebarElement", "Nights")), qPrintable(arrival()));
@@ -668,7 +667,7 @@ void tst_MainWindow::languageSwitchReachesOpenWindows()
     QCOMPARE(side.locale().language(), QLocale::German);
     clDateEditWithPopup field;
     field.setDate(QDate(1967, 8, 31));
-    QCOMPARE(field.findChild<QDateEdit *>()->text(), QString("31.08.1967"));
+    QCOMPARE(field.findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), QString("31.08.1967"));
     field.findChild<QPushButton *>(QStringLiteral("popupButton"))->click();
     QCalendarWidget *calendar = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -681,7 +680,7 @@ void tst_MainWindow::languageSwitchReachesOpenWindows()
 
     m_window->loadLanguage(1, false);
     QTRY_COMPARE(side.filterLine()->placeholderText(), englishFilter);
-    QCOMPARE(openField->findChild<QDateEdit *>()->text(), QString("31/08/1967"));
+    QCOMPARE(openField->findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), QString("31/08/1967"));
     QVERIFY(bands().contains("CONFLICT"));
     QVERIFY(arrival().contains("(2 Nights)"));
     QCOMPARE(open->item(0)->text(), arrival());

@@ -335,7 +335,11 @@ void tst_MainWindowServer::connectionStateFollowsTheServer()
     QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
     QCOMPARE(offlineBars(), 2);
     QVERIFY(fileEntry(SelvarinMainWindow::CommandConnect)->isEnabled());
-    QVERIFY(!answers.shown().isEmpty());
+    // The line that was there is said to be lost.
+    QStringList lost;
+    for (const clMessageQuestion &question : answers.shown())
+        lost << question.text;
+    QVERIFY2(lost.contains(SelvarinMainWindow::tr("SetOffline.")), qPrintable(lost.join(" | ")));
 
     QVERIFY(m_station->startServer());
     fileEntry(SelvarinMainWindow::CommandConnect)->trigger();

@@ -46,6 +46,8 @@ private slots:
     void sidebarEntryTexts();
     void sidebarFilterAndEntries();
     void sidebarConfigRoundTrip();
+    void sidebarEntriesWrapAndOpenByKeyOrClick();
+    void sidebarEntriesStandWithoutGaps();
     void sidebarListsFollowTheRules();
     void sidebarListsFindTheirDayByIndex_data();
     void sidebarListsFindTheirDayByIndex();
@@ -224,6 +226,80 @@ void tst_SidePanels::sidebarFilterAndEntries()
     dock.sidebarListDblClick(list->item(0));
     QCOMPARE(opened.value(0).value(0).toInt(), 4711);
     QCOMPARE(moved.size(), 0);
+}
+
+// A long entry wraps within a narrow list and keeps its whole text as tool
+// tip; Enter opens it as a double click does, and in the list of open
+// windows one click brings the window forward.
+void tst_SidePanels::sidebarEntriesWrapAndOpenByKeyOrClick()
+{
+    for (int id : {int(clSidebarElement::Arrivals), int(clSidebarElement::OpenDialogs)}) {
+        QJsonObject config;
+        clSidebarElement::defaultConfig(id, config);
+        clSidebarElement dock(nullptr, config, true);
+        dock.addEntry(QStringLiteral("4711"), QStringLiteral("SELECT 4711 AS res_nr, 2 AS dauer, "
+                                                             "'Annabella' AS vorname, 'Mustermann-Riedinger' AS name, "
+                                                             "'12a, 12b, 12c' AS betten"));
+        QListWidget *list = dock.listWidget();
+        dock.resize(140, 300);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        QListWidgetItem *item = list->item(0);
+        QVERIFY(item);
+        QCOMPARE(item->toolTip(), item->text());
+        QVERIFY(list->wordWrap());
+        // Wrapped: the entry is taller than one line and no wider than the list.
+        const QRect shown = list->visualItemRect(item);
+        QVERIFY2(shown.height() > list->fontMetrics().height() * 3 / 2, qPrintable(QString::number(shown.height())));
+        QVERIFY(shown.width() <= list->viewport()->width());
+
+        QSignalSpy opened(&dock, &clSidebarElement::signalOpenReservation);
+        list->setCurrentItem(item);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(opened.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, shown.center());
+        QCOMPARE(opened.size(), id == clSidebarElement::OpenDialogs ? 2 : 1);
+        QCOMPARE(opened.last().value(0).toInt(), 4711);
+    }
+}
+
+// At any width of the list an entry is as tall as its wrapped text, with
+// no empty line below it.
+void tst_SidePanels::sidebarEntriesStandWithoutGaps()
+{
+    QJsonObject config;
+    clSidebarElement::defaultConfig(clSidebarElement::Departures, config);
+    clSidebarElement dock(nullptr, config, true);
+    dock.fillFromQuery(QStringLiteral("SELECT 44005 AS res_nr, 1 AS dauer, 'Chloé' AS vorname, 'Fernández' AS name, "
+                                      "'202 Ladies A' AS betten UNION ALL SELECT 44006, 4, 'Olivia', 'Müller', '203 AB' "
+                                      "UNION ALL SELECT 44008, 2, 'Emma', 'Novák', '202 Ladies BC'"),
+                       {});
+    QListWidget *list = dock.listWidget();
+    QCOMPARE(list->count(), 3);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    const int line = list->fontMetrics().lineSpacing();
+    for (int width = 160; width <= 420; width += 6) {
+        dock.resize(width, 300);
+        QTRY_COMPARE(dock.width(), width);
+        QApplication::processEvents();
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem *item = list->item(row);
+            const QRect shown = list->visualItemRect(item);
+            // The text's own wrapping within the entry, a few pixels
+            // narrower for the entry's margins.
+            const int needed = list->fontMetrics()
+                                   .boundingRect(QRect(0, 0, shown.width() - 10, 10000), Qt::TextWordWrap, item->text())
+                                   .height();
+            QVERIFY2(shown.height() < needed + line / 2,
+                     qPrintable(QStringLiteral("width %1: \"%2\" %3 high for %4")
+                                    .arg(width)
+                                    .arg(item->text())
+                                    .arg(shown.height())
+                                    .arg(needed)));
+        }
+    }
 }
 
 void tst_SidePanels::sidebarConfigRoundTrip()

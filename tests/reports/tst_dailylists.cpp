@@ -28,6 +28,7 @@
 #include <zlib.h>
 
 #include "clDateEditWithPopup.h"
+#include "clDateTyping.h"
 
 // The daily lists as the front desk fetches them: the dialog's buttons send
 // the current tab to the local booking server, the file lands in the local
@@ -54,6 +55,8 @@ private slots:
     void secondClickDuringAFetchStartsNoOther();
     void printedListsReadAsAPersonWritesThem_data();
     void printedListsReadAsAPersonWritesThem();
+    void typedDateGoesToTheServer_data();
+    void typedDateGoesToTheServer();
 
 private:
     struct User : clUserIdentity
@@ -581,6 +584,57 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
     }
     QCOMPARE(row, paymentTable.rows.size() - 1);
     QCOMPARE(paymentTable.rowTexts(row).at(4), clDecimalString::roundDefault(heldSum));
+}
+
+// Each list's date as the front desk types it, in both languages: the list
+// asked of the server is the one of the typed day.
+void tst_DailyLists::typedDateGoesToTheServer_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("keys");
+    const QDate day = m_busyDay;
+    for (const QString &language : {QStringLiteral("de"), QStringLiteral("en")}) {
+        const QByteArray tag = language.toLatin1();
+        const QString separator = language == QLatin1String("de") ? "." : "/";
+        QTest::addRow("%s: guests, whole date", tag.constData())
+            << language << "dateEditGuestListDate" << int(clDateTyping::SelectAll)
+            << day.toString("dd" + separator + "MM" + separator + "yyyy");
+        QTest::addRow("%s: guests, digits only", tag.constData())
+            << language << "dateEditGuestListDate" << int(clDateTyping::SelectAll) << day.toString("ddMMyyyy");
+        QTest::addRow("%s: guests, day only", tag.constData())
+            << language << "dateEditGuestListDate" << int(clDateTyping::SelectAll) << day.toString("d");
+        QTest::addRow("%s: guests, click the day", tag.constData())
+            << language << "dateEditGuestListDate" << int(clDateTyping::ClickDay) << day.toString("dd");
+        QTest::addRow("%s: beds, two-digit year", tag.constData())
+            << language << "dateEditBedListDate" << int(clDateTyping::SelectAll)
+            << day.toString("d" + separator + "M" + separator + "yy");
+    }
+}
+
+void tst_DailyLists::typedDateGoesToTheServer()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, field);
+    QFETCH(int, entry);
+    QFETCH(QString, keys);
+    const clDateTyping::LanguageLocale locale(language);
+    DlgDailyLists dialog;
+    const bool guests = field == QLatin1String("dateEditGuestListDate");
+    child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(guests ? 0 : 1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *date = child<clDateEditWithPopup>(&dialog, field.toLatin1().constData());
+    // Another day of the same month, so that a day alone names the busy day.
+    date->setDate(QDate(m_busyDay.year(), m_busyDay.month(), m_busyDay.day() == 1 ? 2 : 1));
+    clDateTyping::type(date, clDateTyping::Entry(entry), keys, true);
+    QCOMPARE(date->date(), m_busyDay);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("pushButtonPreview")), Qt::LeftButton);
+
+    const auto sent = m_server->journal().entries(QStringLiteral("getreport.php"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().fields.value(QStringLiteral("startdatum")), m_busyDay.toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 QTEST_MAIN(tst_DailyLists)

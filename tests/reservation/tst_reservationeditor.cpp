@@ -10,6 +10,7 @@
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
+#include "clDateTyping.h"
 #include "clEditorDriver.h"
 #include "clKeyIndex.h"
 #include "clLineEdit.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -57,9 +59,12 @@ private slots:
 
     void openChangeAndSave();
     void returnInAFieldOpensNoMail();
+    void personFieldsAreLabelledApart();
+    void mailButtonWithoutAMailProgramSaysSo();
     void newReservationFromSelection();
     void closingAnUnusedNewReservationCancelsIt();
     void newReservationOfflineAsksAtMostOnce();
+    void openingOfflineSaysNothingWasStoredYet();
     void refusedSaveKeepsTheEditorOpen();
     void cancelledReservationIsReadOnly();
     void goingOnlineWaitsForOpenEditors();
@@ -68,6 +73,8 @@ private slots:
     void typedAmountReplacesTheDue_data();
     void typedAmountReplacesTheDue();
     void extendByTwoNights();
+    void typedArrivalMovesTheStay_data();
+    void typedArrivalMovesTheStay();
     void stayEndsAfterTheLastAllowedDay();
     void failedRebookingKeepsTheEdits();
     void interfacePaidStayIsRepricedFromThePayment();
@@ -248,6 +255,55 @@ void tst_reservationeditor::returnInAFieldOpensNoMail()
     QVERIFY(editor->isVisible());
 }
 
+// The demo hostel calls its document field "Gender" as the person's gender
+// is called: each label still says which one it is.
+void tst_reservationeditor::personFieldsAreLabelledApart()
+{
+    // The English names of the demo's fields, as the untranslated form's.
+    const QString language = moCommon::instance()->language();
+    moCommon::instance()->setLanguage(QStringLiteral("en"));
+    const auto restore = qScopeGuard([language] { moCommon::instance()->setLanguage(language); });
+    const int resNr = demoReservation();
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor && editor->isVisible());
+    QStringList captions;
+    for (const char *name : {"label_16", "label_17", "label_more1", "label_more2"}) {
+        auto *label = field<QLabel>(editor, name);
+        QVERIFY2(label, name);
+        if (label->isVisibleTo(editor))
+            captions << (label->toolTip().isEmpty() ? label->text() : label->toolTip());
+    }
+    QVERIFY2(captions.size() >= 3, qPrintable(captions.join(" | ")));
+    QCOMPARE(captions.removeDuplicates(), 0);
+}
+
+// The E-Mail button on a desktop without a mail program names the address
+// to write to instead of doing nothing.
+void tst_reservationeditor::mailButtonWithoutAMailProgramSaysSo()
+{
+    const int resNr = demoReservation(QStringLiteral("AND id_gast IN (SELECT id_gast FROM tgastdetail "
+                                                     "WHERE id_detailtyp=1 AND feld6 LIKE '%@%')"));
+    QVERIFY(resNr > 0);
+    const QString address = m_station->serverValue(
+        "SELECT feld6 FROM tgastdetail WHERE id_detailtyp=1 AND id_gast=(SELECT id_gast FROM treservation WHERE res_nr=?)",
+        {resNr}).toString();
+    QList<QUrl> asked;
+    moCommon::setDesktopOpener([&asked](const QUrl &url) {
+        asked << url;
+        return false;
+    });
+    const auto restore = qScopeGuard([] { moCommon::setDesktopOpener(moCommon::DesktopOpener()); });
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor && editor->isVisible());
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonGuestEmail"), Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().scheme(), QString("mailto"));
+    const QList<clMessageQuestion> shown = m_station->answers().shown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text, moCommon::tr("NoMailProgram %1").arg(address));
+}
+
 void tst_reservationeditor::newReservationFromSelection()
 {
     const QList<int> beds = m_station->beds().mid(0, 2);
@@ -300,6 +356,37 @@ void tst_reservationeditor::newReservationOfflineAsksAtMostOnce()
     for (const clMessageQuestion &question : m_station->answers().questions)
         asked << question.text;
     QVERIFY2(asked.size() <= 1, qPrintable(asked.join(QStringLiteral(" | "))));
+}
+
+// Opening a reservation offline offers to go online without claiming that a
+// change was stored; once a change is stored offline, that is what is said.
+void tst_reservationeditor::openingOfflineSaysNothingWasStoredYet()
+{
+    const int resNr = freshReservation(16, 1, 95, 2);
+    QVERIFY(resNr > 0);
+    m_station->goOffline(QStringLiteral("test"));
+    db()->m_LastOfflineWarning = QDateTime();
+    m_station->answers().questions.clear();
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor && editor->isVisible());
+    QStringList asked;
+    for (const clMessageQuestion &question : m_station->answers().questions)
+        asked << question.text;
+    // Besides the offline lock's question, once.
+    QCOMPARE(asked.count(clDB::tr("WarnOfflineEditing?")), 1);
+    QVERIFY2(!asked.contains(clDB::tr("WarnOfflineLocalyStored?")), qPrintable(asked.join(" | ")));
+
+    // After the warning's interval a change saved offline is told as such.
+    db()->m_LastOfflineWarning = QDateTime::currentDateTime().addSecs(-3600);
+    m_station->answers().questions.clear();
+    typeRemark(editor, " offline");
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+    asked.clear();
+    for (const clMessageQuestion &question : m_station->answers().questions)
+        asked << question.text;
+    QVERIFY2(asked.contains(clDB::tr("WarnOfflineLocalyStored?")), qPrintable(asked.join(" | ")));
+    QVERIFY(!asked.contains(clDB::tr("WarnOfflineEditing?")));
 }
 
 void tst_reservationeditor::closingAnUnusedNewReservationCancelsIt()
@@ -557,6 +644,55 @@ void tst_reservationeditor::extendByTwoNights()
     QCOMPARE(db()->GetReservation(resNr).value("dauer").toInt(), 4);
 }
 
+void tst_reservationeditor::typedArrivalMovesTheStay_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("keysFormat"); // the new arrival's date in these keys
+    QTest::addColumn<int>("offset");         // each row books days of its own
+    int offset = 100;
+    for (const QString &language : {QStringLiteral("de"), QStringLiteral("en")}) {
+        const QByteArray tag = language.toLatin1();
+        const QString separator = language == QLatin1String("de") ? "." : "/";
+        QTest::addRow("%s: click the day, the whole date", tag.constData())
+            << language << int(clDateTyping::ClickDay) << "dd" + separator + "MM" + separator + "yyyy" << (offset += 5);
+        QTest::addRow("%s: all selected, the whole date", tag.constData())
+            << language << int(clDateTyping::SelectAll) << "d" + separator + "M" + separator + "yyyy" << (offset += 5);
+        QTest::addRow("%s: all selected, digits only", tag.constData())
+            << language << int(clDateTyping::SelectAll) << "ddMMyyyy" << (offset += 5);
+        QTest::addRow("%s: click the day, digits only", tag.constData())
+            << language << int(clDateTyping::ClickDay) << "ddMMyy" << (offset += 5);
+    }
+}
+
+// The arrival typed into the editor moves the stay, in either language, and
+// the server books the typed day.
+void tst_reservationeditor::typedArrivalMovesTheStay()
+{
+    QFETCH(QString, language);
+    QFETCH(int, entry);
+    QFETCH(QString, keysFormat);
+    QFETCH(int, offset);
+    const clDateTyping::LanguageLocale locale(language);
+    // A bed that no other case books: the days of every row stay free.
+    const int resNr = freshReservation(13, 1, offset, 2);
+    QVERIFY(resNr > 0);
+    const QDate arrival = m_station->firstDay().addDays(offset);
+    const QDate moved = arrival.addDays(3);
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    auto *arrivalField = editor->findChild<clDateEditWithPopup *>("dateEditArrival");
+    QCOMPARE(arrivalField->date(), arrival);
+    clDateTyping::type(arrivalField, clDateTyping::Entry(entry), moved.toString(keysFormat), true);
+    QCOMPARE(arrivalField->date(), moved);
+    QCOMPARE(editor->findChild<clDateEditWithPopup *>("dateEditDeparture")->date(), moved.addDays(2));
+
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT ankunft FROM treservation WHERE res_nr=?", {resNr}).toString(),
+             dateKeyText(moved));
+}
+
 void tst_reservationeditor::stayEndsAfterTheLastAllowedDay()
 {
     db()->ReadDateRange();
@@ -667,13 +803,21 @@ void tst_reservationeditor::cancelWithReason()
     typeRemark(editor, " x");
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
     QString asked;
+    QStringList buttons;
     clEditorDriver::whenModal(this, "DlgInput", [&](QWidget *dialog) {
         asked = dialog->windowTitle();
+        buttons << dialog->findChild<QPushButton *>("pushButtonOk")->text()
+                << dialog->findChild<QPushButton *>("pushButtonCancel")->text();
         QTest::keyClicks(dialog->findChild<QTextEdit *>(), "Krank");
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     });
+    // The button and the question's buttons say what they do, apart from
+    // closing the editor without saving.
+    QCOMPARE(field<QPushButton>(editor, "pushButtonStorno")->text(), DlgEditReservation::tr("Cancel booking"));
+    QVERIFY(field<QPushButton>(editor, "pushButtonStorno")->text() != field<QPushButton>(editor, "pushButtonClose")->text());
     QTest::mouseClick(field<QPushButton>(editor, "pushButtonStorno"), Qt::LeftButton);
     QCOMPARE(asked, DlgEditReservation::tr("ConfirmStornoTitle"));
+    QCOMPARE(buttons, (QStringList{DlgEditReservation::tr("Cancel booking"), DlgEditReservation::tr("Keep booking")}));
     QVERIFY(!editor->isVisible());
     QVERIFY(moCommon::instance()->resHolders().isEmpty() || !lastEditor()->isVisible());
     QCOMPARE(db()->GetReservation(resNr).value("status").toInt(), 5);

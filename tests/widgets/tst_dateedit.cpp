@@ -1,10 +1,13 @@
 #include "clDateEditWithPopup.h"
 #include "clPopupCalendar.h"
+#include "clDateTyping.h"
+#include "shownDate.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,9 +26,14 @@ void trigger(clPopupCalendar *popup, const char *actionName)
     action->trigger();
 }
 
-QDateEdit *dateEditOf(clDateEditWithPopup &field)
+QLineEdit *dateEditOf(clDateEditWithPopup &field)
 {
-    return field.findChild<QDateEdit *>(QStringLiteral("dateEdit"));
+    return field.findChild<QLineEdit *>(QStringLiteral("dateEdit"));
+}
+
+QString shownDateOf(const QDate &date)
+{
+    return date.toString(dateFieldFormat());
 }
 
 void openPopup(clDateEditWithPopup &field)
@@ -53,6 +61,11 @@ private slots:
     void popupOpensBelowField();
     void dateChangedFiresForEveryKindOfChange();
     void typedDateIsTaken();
+    void typedTextReadsAsDate_data();
+    void typedTextReadsAsDate();
+    void typingIntoTheField_data();
+    void typingIntoTheField();
+    void arrowsStepThePartUnderTheCursor();
     void wheelLeavesDateAndReachesParent();
     void closingFieldClosesPopup();
 };
@@ -191,7 +204,8 @@ void tst_DateEdit::dateChangedFiresForEveryKindOfChange()
 
     field.setDate(QDate(2025, 1, 2));                       // by code
     field.calendarDateSelected(QDate(2025, 1, 3));          // from the calendar
-    dateEditOf(field)->setDate(QDate(2025, 1, 4));          // as the field's own edit does
+    dateEditOf(field)->setText(shownDateOf(QDate(2025, 1, 4))); // typed
+    emit dateEditOf(field)->editingFinished();
     field.setDate(QDate(2025, 1, 4));                       // no change, no signal
 
     QCOMPARE(changes.count(), 3);
@@ -206,19 +220,150 @@ void tst_DateEdit::typedDateIsTaken()
     field.setDate(QDate(2025, 1, 1));
     field.show();
     QVERIFY(QTest::qWaitForWindowExposed(&field));
-    QDateEdit *edit = dateEditOf(field);
+    QLineEdit *edit = dateEditOf(field);
     QSignalSpy changes(&field, &clDateEditWithPopup::dateChanged);
 
     const QDate wanted(2027, 1, 14);
     edit->setFocus();
-    edit->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(edit, "14");
-    edit->setSelectedSection(QDateTimeEdit::YearSection);
-    QTest::keyClicks(edit, "2027");
+    edit->selectAll();
+    QTest::keyClicks(edit, wanted.toString(dateFieldFormat()));
     QTest::keyClick(edit, Qt::Key_Enter);
+
     QCOMPARE(field.date(), wanted);
-    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.count(), 1);
     QCOMPARE(changes.last().first().toDate(), wanted);
+}
+
+void tst_DateEdit::typedTextReadsAsDate_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+    const QString de = QStringLiteral("dd.MM.yyyy");
+    const QString en = QStringLiteral("dd/MM/yyyy");
+    const QString us = QStringLiteral("M/d/yyyy");
+    QTest::newRow("de full") << de << "14.12.2026" << QDate(2026, 12, 14);
+    QTest::newRow("de short parts") << de << "1.2.2027" << QDate(2027, 2, 1);
+    QTest::newRow("de two-digit year") << de << "14.12.26" << QDate(2026, 12, 14);
+    QTest::newRow("de past two-digit year") << de << "01.02.90" << QDate(1990, 2, 1);
+    QTest::newRow("de digits only") << de << "15122026" << QDate(2026, 12, 15);
+    QTest::newRow("de six digits") << de << "150390" << QDate(1990, 3, 15);
+    QTest::newRow("de day and month") << de << "24.11." << QDate(2026, 11, 24);
+    QTest::newRow("de four digits") << de << "2411" << QDate(2026, 11, 24);
+    QTest::newRow("de day only") << de << "10" << QDate(2026, 12, 10);
+    QTest::newRow("de other separators") << de << "14/12/2026" << QDate(2026, 12, 14);
+    QTest::newRow("de blanks around") << de << "  3. 4. 2025 " << QDate(2025, 4, 3);
+    QTest::newRow("en full") << en << "01/02/1990" << QDate(1990, 2, 1);
+    QTest::newRow("en dots") << en << "01.02.1990" << QDate(1990, 2, 1);
+    QTest::newRow("en digits only") << en << "01021990" << QDate(1990, 2, 1);
+    QTest::newRow("us month first") << us << "2/1/1990" << QDate(1990, 2, 1);
+    QTest::newRow("us digits") << us << "02011990" << QDate(1990, 2, 1);
+    QTest::newRow("no such day") << de << "31.02.2026" << QDate();
+    QTest::newRow("three-digit year") << de << "1.2.199" << QDate();
+    QTest::newRow("five digits") << de << "15122" << QDate();
+    QTest::newRow("letters") << de << "1x.12.2026" << QDate();
+    QTest::newRow("empty") << de << "" << QDate();
+    QTest::newRow("four parts") << de << "1.2.3.4" << QDate();
+}
+
+void tst_DateEdit::typedTextReadsAsDate()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    QCOMPARE(typedDate(text, format, QDate(2026, 12, 26)), expected);
+}
+
+// Typed the ways a receptionist types: a click on a part and the digits,
+// the whole field selected (by Tab or the mouse) and a date in any of its
+// forms; taken by Enter or by leaving the field.
+void tst_DateEdit::typingIntoTheField_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("clickAt"); // -1 selects all
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byTab");
+    QTest::addColumn<QDate>("expected");
+    for (const QString &language : {QStringLiteral("de"), QStringLiteral("en")}) {
+        const QByteArray tag = language.toLatin1();
+        const QString sep = language == QLatin1String("de") ? "." : "/";
+        QTest::addRow("%s: click day, 27", tag.constData()) << language << 1 << "27" << false << QDate(2026, 12, 27);
+        QTest::addRow("%s: click day, 3 and Tab", tag.constData()) << language << 0 << "3" << true << QDate(2026, 12, 3);
+        QTest::addRow("%s: click day, full date", tag.constData()) << language << 1 << "14" + sep + "01" + sep + "2027" << false
+                                                    << QDate(2027, 1, 14);
+        QTest::addRow("%s: click day, digits", tag.constData()) << language << 1 << "15122026" << true << QDate(2026, 12, 15);
+        QTest::addRow("%s: click month, 3", tag.constData()) << language << 4 << "3" << false << QDate(2026, 3, 26);
+        QTest::addRow("%s: click year, 1990", tag.constData()) << language << 8 << "1990" << false << QDate(1990, 12, 26);
+        QTest::addRow("%s: all, full date", tag.constData()) << language << -1 << "14" + sep + "12" + sep + "2026" << false
+                                              << QDate(2026, 12, 14);
+        QTest::addRow("%s: all, slashes", tag.constData()) << language << -1 << "01/02/1990" << true << QDate(1990, 2, 1);
+        QTest::addRow("%s: all, day", tag.constData()) << language << -1 << "10" << false << QDate(2026, 12, 10);
+        QTest::addRow("%s: all, digits", tag.constData()) << language << -1 << "15122026" << true << QDate(2026, 12, 15);
+        QTest::addRow("%s: all, short year", tag.constData()) << language << -1 << "1.2.90" << false << QDate(1990, 2, 1);
+        QTest::addRow("%s: all, no date", tag.constData()) << language << -1 << "31.02." << true << QDate(2026, 12, 26);
+    }
+}
+
+void tst_DateEdit::typingIntoTheField()
+{
+    QFETCH(QString, language);
+    QFETCH(int, clickAt);
+    QFETCH(QString, typed);
+    QFETCH(bool, byTab);
+    QFETCH(QDate, expected);
+
+    const clDateTyping::LanguageLocale locale(language);
+    QDialog dialog;
+    auto *field = new clDateEditWithPopup(&dialog);
+    field->setGeometry(10, 10, 120, 22);
+    auto *next = new QLineEdit(&dialog);
+    next->setGeometry(10, 40, 120, 22);
+    field->setDate(QDate(2026, 12, 26));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit *edit = dateEditOf(*field);
+    QCOMPARE(edit->text(), QDate(2026, 12, 26).toString(dateFieldFormat()));
+    QSignalSpy changes(field, &clDateEditWithPopup::dateChanged);
+
+    if (clickAt < 0) {
+        next->setFocus();
+        QTest::keyClick(next, Qt::Key_Backtab);
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->selectedText(), edit->text());
+    } else {
+        clDateTyping::clickAtCharacter(edit, clickAt);
+        QVERIFY(edit->hasFocus());
+    }
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, byTab ? Qt::Key_Tab : Qt::Key_Return);
+    QCOMPARE(field->date(), expected);
+    QCOMPARE(edit->text(), expected.toString(dateFieldFormat()));
+    QCOMPARE(changes.count(), expected == QDate(2026, 12, 26) ? 0 : 1);
+    if (byTab)
+        QVERIFY(next->hasFocus());
+}
+
+void tst_DateEdit::arrowsStepThePartUnderTheCursor()
+{
+    const clDateTyping::LanguageLocale locale(QStringLiteral("de"));
+    clDateEditWithPopup field;
+    field.setDate(QDate(2026, 12, 31));
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QLineEdit *edit = dateEditOf(field);
+    edit->setFocus();
+    edit->setCursorPosition(1);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QCOMPARE(field.date(), QDate(2027, 1, 1));
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(field.date(), QDate(2026, 12, 31));
+    edit->setCursorPosition(4);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(field.date(), QDate(2026, 11, 30));
+    // The stepped part stays selected, so the next digits replace it.
+    QTest::keyClicks(edit, "05");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(field.date(), QDate(2026, 5, 30));
 }
 
 void tst_DateEdit::wheelLeavesDateAndReachesParent()
@@ -234,7 +379,7 @@ void tst_DateEdit::wheelLeavesDateAndReachesParent()
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
 
-    QDateEdit *edit = dateEditOf(*field);
+    QLineEdit *edit = dateEditOf(*field);
     edit->setFocus();
     const QPoint at(20, 10);
     // A spontaneous event, as from the mouse: only those travel on to the

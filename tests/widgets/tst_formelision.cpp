@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -199,11 +198,10 @@ bool tst_FormElision::isCut(QWidget *widget, QString &text)
 bool tst_FormElision::isDateCut(clDateEditWithPopup *field, QString &text)
 {
     field->setDate(QDate(1967, 8, 31));
-    auto *edit = field->findChild<QDateEdit *>();
-    auto *line = edit ? edit->findChild<QLineEdit *>() : nullptr;
+    auto *line = field->findChild<QLineEdit *>(QStringLiteral("dateEdit"));
     if (!line)
         return false;
-    text = edit->text();
+    text = line->text();
     const QRect contents = line->contentsRect();
     QRect shown(line->mapTo(field, contents.topLeft()), contents.size());
     shown = shown.marginsRemoved(line->textMargins());

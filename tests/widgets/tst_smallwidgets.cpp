@@ -9,6 +9,7 @@
 #include "clLineEdit.h"
 #include "clMessageQuestion.h"
 #include "clViewAction.h"
+#include "clWaitNotice.h"
 #include "dlgDragTooltip.h"
 #include "elidedCaption.h"
 
@@ -16,6 +17,7 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -97,6 +99,8 @@ private slots:
     void dragTooltip();
     void elidedCaption_data();
     void elidedCaption();
+    void waitNoticeStandsOverTheActiveWindow_data();
+    void waitNoticeStandsOverTheActiveWindow();
 };
 
 void tst_SmallWidgets::lineEditFocusOut_data()
@@ -497,6 +501,43 @@ void tst_SmallWidgets::elidedCaption()
     } else {
         QCOMPARE(label.text(), caption);
         QCOMPARE(label.toolTip(), QString());
+    }
+}
+
+// The "please wait" notice appears over the window the user works in, not
+// in a corner of the screen; without one, in the screen's middle. Both
+// within the screen.
+void tst_SmallWidgets::waitNoticeStandsOverTheActiveWindow_data()
+{
+    QTest::addColumn<bool>("withWindow");
+    QTest::addColumn<QRect>("windowGeometry");
+    QTest::newRow("over the window") << true << QRect(60, 50, 400, 300);
+    QTest::newRow("over a window reaching off the screen") << true << QRect(-300, -200, 400, 300);
+    QTest::newRow("no window") << false << QRect(60, 50, 400, 300);
+}
+
+void tst_SmallWidgets::waitNoticeStandsOverTheActiveWindow()
+{
+    QFETCH(bool, withWindow);
+    QFETCH(QRect, windowGeometry);
+    QWidget window;
+    window.setGeometry(windowGeometry);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    clWaitNotice notice;
+    notice.setWait(QStringLiteral("Saving the reservation"), 30000, QElapsedTimer());
+    notice.standOver(withWindow ? &window : nullptr);
+    notice.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&notice));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed = notice.frameGeometry();
+    QVERIFY2(screen.contains(placed), qPrintable(QString("%1,%2").arg(placed.x()).arg(placed.y())));
+    const QRect over = withWindow ? window.frameGeometry() : screen;
+    if (screen.contains(over)) {
+        QVERIFY(qAbs(placed.center().x() - over.center().x()) <= 2);
+        QVERIFY(qAbs(placed.center().y() - over.center().y()) <= 2);
+    } else {
+        QVERIFY(placed.intersects(over));
     }
 }
 

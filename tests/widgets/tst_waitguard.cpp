@@ -45,6 +45,7 @@ private:
     std::unique_ptr<Window> openWindow();
     // Runs the action inside a wait, as a timer or a queued signal would.
     static void duringWait(const std::function<void()> &action, const QString &what = "test");
+    static clWaitNotice *visibleNotice();
     static QString visibleNoticeText();
 
     std::unique_ptr<Window> m_window;
@@ -92,14 +93,20 @@ void tst_waitguard::duringWait(const std::function<void()> &action, const QStrin
     loop.exec();
 }
 
-QString tst_waitguard::visibleNoticeText()
+clWaitNotice *tst_waitguard::visibleNotice()
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
         auto *notice = qobject_cast<clWaitNotice *>(window);
         if (notice && notice->isVisible())
-            return notice->text();
+            return notice;
     }
-    return QString();
+    return nullptr;
+}
+
+QString tst_waitguard::visibleNoticeText()
+{
+    const clWaitNotice *notice = visibleNotice();
+    return notice ? notice->text() : QString();
 }
 
 void tst_waitguard::inputToAnOpenWindowIsDropped_data()
@@ -201,11 +208,14 @@ void tst_waitguard::nestedWaitsBlockTheWindowsOfEachLevel()
 void tst_waitguard::busyCursorAtOnceAndNoticeAfterASecond()
 {
     m_window->widget.setCursor(Qt::PointingHandCursor);
+    m_window->widget.setGeometry(20, 20, 300, 200);
     std::unique_ptr<Window> plain = openWindow();
     QVERIFY(plain);
+    plain->widget.setGeometry(420, 330, 300, 200);
     Qt::CursorShape shown = Qt::ArrowCursor;
     Qt::CursorShape plainShown = Qt::ArrowCursor;
     QString noticeText;
+    QPoint noticeMiddle;
     {
         const clWaitGuard guard("Waiting for the server (updatereservation.php)", 30000);
         shown = m_window->widget.cursor().shape();
@@ -213,11 +223,15 @@ void tst_waitguard::busyCursorAtOnceAndNoticeAfterASecond()
         QVERIFY(visibleNoticeText().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!visibleNoticeText().isEmpty(), 5000);
         noticeText = visibleNoticeText();
+        noticeMiddle = visibleNotice()->frameGeometry().center();
     }
     QCOMPARE(shown, Qt::BusyCursor);
     QCOMPARE(plainShown, Qt::BusyCursor);
     QVERIFY2(noticeText.contains("updatereservation.php"), qPrintable(noticeText));
     QVERIFY2(noticeText.contains("30"), qPrintable(noticeText));
+    // Over the window the user worked in when the wait began.
+    QVERIFY(plain->widget.frameGeometry().contains(noticeMiddle));
+    QVERIFY(!m_window->widget.frameGeometry().contains(noticeMiddle));
     QCOMPARE(m_window->widget.cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(plain->widget.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(visibleNoticeText().isEmpty());

@@ -1,0 +1,204 @@
+#include "clDateLineEdit.h"
+
+#include "shownDate.h"
+
+#include <QKeyEvent>
+#include <QRegularExpression>
+
+namespace {
+
+int fullLength(QChar kind)
+{
+    return kind == QLatin1Char('y') ? 4 : 2;
+}
+
+} // namespace
+
+clDateLineEdit::clDateLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , m_date(2000, 1, 1)
+    , m_minimum(1752, 9, 14)
+    , m_maximum(9999, 12, 31)
+    , m_format(dateFieldFormat())
+{
+    setText(m_date.toString(m_format));
+    connect(this, &QLineEdit::editingFinished, this, &clDateLineEdit::takeTypedText);
+}
+
+QDate clDateLineEdit::date() const
+{
+    return typedOrShown();
+}
+
+void clDateLineEdit::setDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    const QDate bounded = qBound(m_minimum, date, m_maximum);
+    const QString shown = bounded.toString(m_format);
+    if (text() != shown)
+        setText(shown);
+    if (bounded == m_date)
+        return;
+    m_date = bounded;
+    emit dateChanged(m_date);
+}
+
+void clDateLineEdit::setMinimumDate(const QDate &date)
+{
+    m_minimum = date;
+    m_maximum = qMax(m_maximum, date);
+    setDate(m_date);
+}
+
+void clDateLineEdit::setMaximumDate(const QDate &date)
+{
+    m_maximum = date;
+    m_minimum = qMin(m_minimum, date);
+    setDate(m_date);
+}
+
+void clDateLineEdit::updateFormat()
+{
+    m_format = dateFieldFormat();
+    setText(m_date.toString(m_format));
+}
+
+QDate clDateLineEdit::typedOrShown() const
+{
+    if (text() == m_date.toString(m_format))
+        return m_date;
+    const QDate typed = typedDate(text(), m_format, m_date);
+    return typed.isValid() && typed >= m_minimum && typed <= m_maximum ? typed : m_date;
+}
+
+void clDateLineEdit::takeTypedText()
+{
+    m_typingParts = false;
+    // A text that is no date, or one outside the bounds, shows the last
+    // date again.
+    setDate(typedOrShown());
+}
+
+QVector<clDateLineEdit::Part> clDateLineEdit::parts() const
+{
+    QString order;
+    for (const QChar c : m_format) {
+        if ((c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) && !order.contains(c))
+            order += c;
+    }
+    QVector<Part> found;
+    QRegularExpressionMatchIterator digits = QRegularExpression(QStringLiteral("\\d+")).globalMatch(text());
+    while (digits.hasNext()) {
+        const QRegularExpressionMatch match = digits.next();
+        found.append({match.capturedStart(), match.capturedLength(), QChar()});
+    }
+    if (found.size() != 3 || order.size() != 3)
+        return {};
+    for (int i = 0; i < 3; ++i)
+        found[i].kind = order.at(i);
+    return found;
+}
+
+int clDateLineEdit::partAt(int position) const
+{
+    const QVector<Part> all = parts();
+    for (int i = 0; i < all.size(); ++i) {
+        if (position <= all.at(i).start + all.at(i).length)
+            return i;
+    }
+    return all.isEmpty() ? -1 : all.size() - 1;
+}
+
+void clDateLineEdit::selectPart(int index)
+{
+    const QVector<Part> all = parts();
+    if (index < 0 || index >= all.size()) {
+        m_typingParts = false;
+        return;
+    }
+    setSelection(all.at(index).start, all.at(index).length);
+    m_typingParts = true;
+}
+
+void clDateLineEdit::stepPart(int steps)
+{
+    int position = hasSelectedText() ? selectionStart() : cursorPosition();
+    const QDate current = typedOrShown();
+    setDate(current);
+    const int index = partAt(position);
+    const QVector<Part> all = parts();
+    if (index < 0)
+        return;
+    const QChar kind = all.at(index).kind;
+    setDate(kind == QLatin1Char('d')   ? current.addDays(steps)
+            : kind == QLatin1Char('M') ? current.addMonths(steps)
+                                       : current.addYears(steps));
+    selectPart(index);
+}
+
+// Typing into a selected part: the digit replaces the selection or follows
+// the digits typed into the part so far; a full part goes on to the next.
+bool clDateLineEdit::typePartDigit(QKeyEvent *event)
+{
+    const int index = partAt(hasSelectedText() ? selectionStart() : cursorPosition());
+    if (index < 0) {
+        m_typingParts = false;
+        return false;
+    }
+    QLineEdit::keyPressEvent(event);
+    const QVector<Part> all = parts();
+    if (all.size() != 3) {
+        m_typingParts = false;
+        return true;
+    }
+    const Part &part = all.at(index);
+    if (part.length >= fullLength(part.kind) && cursorPosition() == part.start + part.length
+        && index + 1 < all.size()) {
+        selectPart(index + 1);
+        m_advanced = true;
+    }
+    return true;
+}
+
+void clDateLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const bool plainKey = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    const bool advanced = m_advanced;
+    m_advanced = false;
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        stepPart(event->key() == Qt::Key_Up ? 1 : -1);
+        return;
+    }
+    if (m_typingParts && plainKey && typed.size() == 1 && typed.at(0).isDigit() && typePartDigit(event))
+        return;
+    if (m_typingParts && plainKey && typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isLetterOrNumber()
+        && !typed.at(0).isSpace()) {
+        // The separator after a full part only confirms the step to the
+        // next part that the full part made.
+        const int index = partAt(hasSelectedText() ? selectionStart() : cursorPosition());
+        if (index >= 0) {
+            selectPart(advanced ? index : qMin(index + 1, 2));
+            return;
+        }
+    }
+    if (event->key() != Qt::Key_Shift && event->key() != Qt::Key_Control && event->key() != Qt::Key_Alt)
+        m_typingParts = false;
+    QLineEdit::keyPressEvent(event);
+}
+
+void clDateLineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    // A plain click picks the part under the mouse; a dragged selection
+    // stays as the user made it.
+    if (!hasSelectedText())
+        selectPart(partAt(cursorPosition()));
+}
+
+void clDateLineEdit::focusInEvent(QFocusEvent *event)
+{
+    m_typingParts = false;
+    QLineEdit::focusInEvent(event);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QLineEdit>
+
+// The text part of a date field. It takes a date as it is typed (with or
+// without separators, see typedDate) when the user presses Enter or leaves
+// the field; a text that is no date gives the last date back. A click
+// selects the day, month or year under the mouse so that typing replaces
+// it, a full part or a separator goes on to the next part, and the up and
+// down keys step the part under the cursor.
+class clDateLineEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit clDateLineEdit(QWidget *parent = nullptr);
+
+    // The shown date, or the typed one while the text reads as a date that
+    // has not been taken yet.
+    QDate date() const;
+    void setDate(const QDate &date);
+    void setMinimumDate(const QDate &date);
+    void setMaximumDate(const QDate &date);
+    // Shows the date in the language's date form again.
+    void updateFormat();
+
+signals:
+    void dateChanged(const QDate &date);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    struct Part
+    {
+        int start = 0;
+        int length = 0;
+        QChar kind; // 'd', 'M' or 'y'
+    };
+
+    void takeTypedText();
+    QDate typedOrShown() const;
+    QVector<Part> parts() const;
+    int partAt(int position) const;
+    void selectPart(int index);
+    void stepPart(int steps);
+    bool typePartDigit(QKeyEvent *event);
+
+    QDate m_date;
+    QDate m_minimum;
+    QDate m_maximum;
+    QString m_format;
+    // A part was selected by a click, a separator or a full part: typing
+    // fills it and then goes on to the next.
+    bool m_typingParts = false;
+    // The last digit filled a part and selected the next one.
+    bool m_advanced = false;
+};
