@@ -980,7 +980,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>CancelledReservationChangedAtOtherStation %1</source>
-        <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde sie nicht storniert. Fett gedruckt ist, was die andere Station geändert hat. Stornieren Sie sie trotzdem, übernehmen Sie die Fassung der anderen Station (sie bleibt gebucht) oder kehren Sie zurück.</translation>
+        <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde sie nicht storniert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem zu stornieren, übernehmen Sie die Fassung der anderen Station (sie bleibt gebucht) oder kehren Sie zurück.</translation>
     </message>
     <message>
         <source>GuestChangedAtOtherStation %1</source>

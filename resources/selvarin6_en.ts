@@ -980,7 +980,7 @@ On this system it is not started automatically.</translation>
     </message>
     <message>
         <source>CancelledReservationChangedAtOtherStation %1</source>
-        <translation>Another station changed reservation %1 since this station read it. It has not been cancelled yet. Bold lines are what the other station changed. Cancel it all the same, take the other station's version (it stays booked), or go back.</translation>
+        <translation>Another station changed reservation %1 since this station read it. It has not been cancelled yet. Bold lines are what the other station changed. Save your version to cancel it all the same, take the other station's version (it stays booked), or go back.</translation>
     </message>
     <message>
         <source>GuestChangedAtOtherStation %1</source>
