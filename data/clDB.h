@@ -228,13 +228,16 @@ public:
     int UpdateReservation(clReservationDict &record, int mode);
     // As UpdateReservation, but asks the server to store nothing when another
     // station changed the reservation since the record's last_update: the
-    // result is then 0 and otherStamp the change stamp the reservation has
-    // now (empty otherwise). A server that does not know the request saves
-    // anyway, and the notice after the save follows as with UpdateReservation.
-    // base: the version the change started from (the record the editor
-    // loaded); a save that ends offline keeps it for the replay, so that
-    // what reached the replica meanwhile is not taken as this change's.
-    int UpdateReservationUnlessChanged(clReservationDict &record, QString &otherStamp,
+    // result is then 0 and held the server's answer, which carries the stamp
+    // the reservation has now ("last_update") and the version the server
+    // holds behind "server_", with the station that stored it
+    // ("server_station"); empty otherwise. A server that does not know the
+    // request saves anyway, and the notice after the save follows as with
+    // UpdateReservation. base: the version the change started from (the
+    // record the editor loaded); a save that ends offline keeps it for the
+    // replay, so that what reached the replica meanwhile is not taken as
+    // this change's.
+    int UpdateReservationUnlessChanged(clReservationDict &record, clDict &held,
                                        const clReservationDict &base = clReservationDict());
     // Sets the paid mark from the record's total and the payments the
     // server holds once the record is written: the record's own and those
@@ -249,6 +252,11 @@ public:
     clGuestDict GetGast(int gastId);
     QString GetGastShortInfo(int gastId, bool shortForm);
     int UpdateGast(clGuestDict &record);
+    // As UpdateGast, but asks the server to store nothing when another
+    // station changed the guest since the record's last_change: the result
+    // is then 0 and held the server's answer (its version behind "server_",
+    // with "server_station"); empty otherwise.
+    int UpdateGastUnlessChanged(clGuestDict &record, clDict &held);
     bool DeleteGast(int gastId);
     // The record as the server stores it: the detail fields the hostel keeps
     // enciphered (card numbers) in their enciphered form.
@@ -309,8 +317,18 @@ public:
 
     // Cancelling reservations (db_storno.cpp)
     bool StornoReservation(int resNr, const QString &comment, const QString &lastUpdate);
+    // As StornoReservation, but nothing is cancelled when another station
+    // changed the reservation since lastUpdate: false, and held the server's
+    // answer as with UpdateReservationUnlessChanged; empty otherwise.
+    bool StornoReservationUnlessChanged(int resNr, const QString &comment, const QString &lastUpdate,
+                                        clDict &held);
     bool StornoReservationDefault(int resNr, const QString &lastUpdate);
-    bool StornoGroupReservation(int resNr, const QString &comment);
+    // With held, the server cancels only the members (number to the change
+    // stamp this station read) no other station changed since; held is then
+    // the server's answer, which lists each member it left as "held" + k
+    // with its version behind "held" + k + "_", and is empty when it left none.
+    bool StornoGroupReservation(int resNr, const QString &comment,
+                                const QMap<int, QString> &members = QMap<int, QString>(), clDict *held = nullptr);
 
     // Record locks (db_locks.cpp)
     bool ManageLock(bool get, const QString &table, int element);
@@ -374,7 +392,9 @@ private:
     int checkUserLoginLocal(const QString &user, const QString &password);
     void storeServerUserRow(const clDict &reply);
     clDict hostelLoginPreset();
-    int storeReservation(clReservationDict &record, QString *otherStamp,
+    int storeReservation(clReservationDict &record, clDict *held,
                          const clReservationDict &base = clReservationDict());
+    int storeGuest(clGuestDict &record, clDict *held);
+    bool cancelReservation(int resNr, const QString &comment, const QString &lastUpdate, clDict *held);
     void rememberStationName(QString stationName);
 };

@@ -80,6 +80,17 @@ int clDB::searchableGuestField()
 
 int clDB::UpdateGast(clGuestDict &record)
 {
+    return storeGuest(record, nullptr);
+}
+
+int clDB::UpdateGastUnlessChanged(clGuestDict &record, clDict &held)
+{
+    held.clear();
+    return storeGuest(record, &held);
+}
+
+int clDB::storeGuest(clGuestDict &record, clDict *held)
+{
     if (!record.contains(QStringLiteral("gast_id")))
         return 0;
     int number = record.value(QStringLiteral("gast_id")).toInt();
@@ -91,7 +102,13 @@ int clDB::UpdateGast(clGuestDict &record)
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
         clDict params = withEncipheredFields(record);
         params.insert(clRequestKey::field(), key);
+        if (held)
+            params.insert(QStringLiteral("crosschange_hold"), 1);
         const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("updategast.php"), params);
+        if (held && ReplyOk(reply) && reply.value(QStringLiteral("crosschange_held")).toBool()) {
+            *held = reply;
+            return 0;
+        }
         if (!ReplyOk(reply)) {
             m_pRemoteDB->SetOffline(QStringLiteral("updategast.php"),
                                     record.value(QStringLiteral("gast_id")).toString(),

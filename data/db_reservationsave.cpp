@@ -1,5 +1,6 @@
 #include "clDB.h"
 
+#include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clOfflineBase.h"
 #include "clMsgBox.h"
@@ -56,14 +57,14 @@ int clDB::UpdateReservation(clReservationDict &record, int mode)
     return storeReservation(record, nullptr);
 }
 
-int clDB::UpdateReservationUnlessChanged(clReservationDict &record, QString &otherStamp,
+int clDB::UpdateReservationUnlessChanged(clReservationDict &record, clDict &held,
                                          const clReservationDict &base)
 {
-    otherStamp.clear();
-    return storeReservation(record, &otherStamp, base);
+    held.clear();
+    return storeReservation(record, &held, base);
 }
 
-int clDB::storeReservation(clReservationDict &record, QString *otherStamp, const clReservationDict &base)
+int clDB::storeReservation(clReservationDict &record, clDict *held, const clReservationDict &base)
 {
     if (!record.contains(QStringLiteral("res_nr")))
         return -1;
@@ -83,12 +84,12 @@ int clDB::storeReservation(clReservationDict &record, QString *otherStamp, const
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation1"));
         clDict params = record;
         params.insert(clRequestKey::field(), key);
-        if (otherStamp)
+        if (held)
             params.insert(QStringLiteral("crosschange_hold"), 1);
         const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("updatereservation.php"), params);
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation2"));
-        if (otherStamp && ReplyOk(reply) && reply.value(QStringLiteral("crosschange_held")).toBool()) {
-            *otherStamp = reply.value(QStringLiteral("last_update")).toString();
+        if (held && ReplyOk(reply) && reply.value(QStringLiteral("crosschange_held")).toBool()) {
+            *held = reply;
             return 0;
         }
         if (ReplyOk(reply)) {
@@ -146,17 +147,19 @@ void clDB::MarkPaidAsStored(clReservationDict &record)
 
 bool clDB::CheckInReservation(int resNr)
 {
-    clReservationDict record = GetReservation(resNr);
+    const clReservationDict shown = GetReservation(resNr);
+    clReservationDict record = shown;
     MarkPaidAsStored(record);
     if (!TestCheckInMsg(record))
         return false;
     record.insert(QStringLiteral("status"), 3);
-    return isSaved(UpdateReservation(record, 0));
+    return isSaved(clCrossChange::storeReservation(*this, record, shown));
 }
 
 bool clDB::CheckOutReservation(int resNr)
 {
-    clReservationDict record = GetReservation(resNr);
+    const clReservationDict shown = GetReservation(resNr);
+    clReservationDict record = shown;
     MarkPaidAsStored(record);
     // An unpaid stay is not checked out; the user learns that nothing
     // happened and what to do first.
@@ -165,5 +168,5 @@ bool clDB::CheckOutReservation(int resNr)
         return false;
     }
     record.insert(QStringLiteral("status"), 6);
-    return isSaved(UpdateReservation(record, 0));
+    return isSaved(clCrossChange::storeReservation(*this, record, shown));
 }

@@ -58,19 +58,25 @@ QList<int> groupMembers(clLocalTransaction &tx, clDB &db, int resNr)
 }
 
 // Runs the cancellation on the server; false when the station is offline
-// afterwards and has to cancel locally.
-bool cancelOnServer(clDB &db, const QString &endpoint, const clDict &params)
+// afterwards and has to cancel locally. With answer, the server is asked to
+// cancel nothing another station changed since the stamps sent; its answer
+// is then in answer, and what it held is for the caller to tell.
+bool cancelOnServer(clDB &db, const QString &endpoint, clDict params, clDict *answer = nullptr)
 {
     clRemoteDB *remote = db.m_pRemoteDB;
     if (!remote || !remote->IsOnline(0))
         return false;
+    if (answer)
+        params.insert(QStringLiteral("crosschange_hold"), 1);
     const clDict reply = remote->SendRequest(endpoint, params);
-    if (clDB::ReplyOk(reply))
-        clUpdateWaiter::waitForPass();
-    else
+    if (!clDB::ReplyOk(reply))
         remote->SetOffline(endpoint, params.value(QStringLiteral("res_nr")).toString(),
                            reply.value(QStringLiteral("rawData")).toString());
-    if (reply.value(QStringLiteral("crosschange")).toBool())
+    else if (!reply.value(QStringLiteral("crosschange_held")).toBool())
+        clUpdateWaiter::waitForPass();
+    if (answer)
+        *answer = reply;
+    else if (reply.value(QStringLiteral("crosschange")).toBool())
         showMessage(clDB::tr("StornoReservationCrosschange!"), QMessageBox::Information,
                     QMessageBox::Ok);
     return remote->IsOnline(0);
@@ -91,6 +97,18 @@ bool commitLocalCancellation(clDB &db, clLocalTransaction &tx)
 
 bool clDB::StornoReservation(int resNr, const QString &comment, const QString &lastUpdate)
 {
+    return cancelReservation(resNr, comment, lastUpdate, nullptr);
+}
+
+bool clDB::StornoReservationUnlessChanged(int resNr, const QString &comment, const QString &lastUpdate,
+                                          clDict &held)
+{
+    held.clear();
+    return cancelReservation(resNr, comment, lastUpdate, &held);
+}
+
+bool clDB::cancelReservation(int resNr, const QString &comment, const QString &lastUpdate, clDict *held)
+{
     if (!clCurrentUser::mayChange())
         return false;
     const int userId = clCurrentUser::id();
@@ -103,7 +121,12 @@ bool clDB::StornoReservation(int resNr, const QString &comment, const QString &l
                            {QStringLiteral("last_update"), lastUpdate},
                            {QStringLiteral("comment"), fullComment},
                            {clRequestKey::field(), key}};
-    if (cancelOnServer(*this, QStringLiteral("stornoreservation.php"), params)) {
+    clDict reply;
+    if (cancelOnServer(*this, QStringLiteral("stornoreservation.php"), params, held ? &reply : nullptr)) {
+        if (held && reply.value(QStringLiteral("crosschange_held")).toBool()) {
+            *held = reply;
+            return false;
+        }
         CleanOccupancy();
         return true;
     }
@@ -124,16 +147,27 @@ bool clDB::StornoReservationDefault(int resNr, const QString &lastUpdate)
                              lastUpdate);
 }
 
-bool clDB::StornoGroupReservation(int resNr, const QString &comment)
+bool clDB::StornoGroupReservation(int resNr, const QString &comment, const QMap<int, QString> &members,
+                                  clDict *held)
 {
     if (!clCurrentUser::mayChange())
         return false;
     const QString key = clRequestKey::create();
-    const clDict params = {{QStringLiteral("id_db_benutzer"), clCurrentUser::id()},
-                           {QStringLiteral("res_nr"), resNr},
-                           {QStringLiteral("comment"), comment},
-                           {clRequestKey::field(), key}};
-    if (cancelOnServer(*this, QStringLiteral("stornogroupreservation.php"), params)) {
+    clDict params = {{QStringLiteral("id_db_benutzer"), clCurrentUser::id()},
+                     {QStringLiteral("res_nr"), resNr},
+                     {QStringLiteral("comment"), comment},
+                     {clRequestKey::field(), key}};
+    int k = 0;
+    for (auto it = members.cbegin(); it != members.cend(); ++it, ++k) {
+        params.insert(QStringLiteral("member%1").arg(k), it.key());
+        params.insert(QStringLiteral("member_update%1").arg(k), it.value());
+    }
+    clDict reply;
+    if (held)
+        held->clear();
+    if (cancelOnServer(*this, QStringLiteral("stornogroupreservation.php"), params, held ? &reply : nullptr)) {
+        if (held && reply.contains(QStringLiteral("held0")))
+            *held = reply;
         CleanOccupancy();
         return true;
     }

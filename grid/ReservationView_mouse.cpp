@@ -5,6 +5,7 @@
 #include "ReservationHeaderView.h"
 #include "ReservationModel.h"
 #include "ReservationSelectionModel.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clMsgBox.h"
 #include "dlgDragTooltip.h"
@@ -397,10 +398,12 @@ void ReservationView::MoveReservation(int personId, int bedId)
     // has a negative number and moves like any other.
     if (resNr == 0 || bedId < 0)
         return;
-    clReservationDict record = db->GetReservation(resNr);
     qDebug() << "move res:" << resNr;
     if (!acceptPriceCategoryChange(personId, bedId))
         return;
+    // Read after the question: the move is made on what the grid shows now.
+    const clReservationDict shown = db->GetReservation(resNr);
+    clReservationDict record = shown;
     const bool roomView = grid->viewInfo().roomView;
     const bool singleBed = !roomView && !m_shiftDrop;
     common->writeLogTimed(QStringLiteral("ReservationView::MoveReservation() res_nr/moveSingleBed/bRoomView %1/%2/%3")
@@ -417,7 +420,7 @@ void ReservationView::MoveReservation(int personId, int bedId)
             != QMessageBox::Ok)
         showMessage(tr("DropError"), QMessageBox::Information, QMessageBox::Ok);
     else
-        db->UpdateReservation(record, 0);
+        clCrossChange::storeReservation(*db, record, shown, this);
     common->writeLogTimed(QStringLiteral("ReservationView::MoveReservation() -> RefreshData(false) start"));
     RefreshData(false);
     common->writeLogTimed(QStringLiteral("ReservationView::MoveReservation() end"));

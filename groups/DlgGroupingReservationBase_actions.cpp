@@ -5,6 +5,7 @@
 #include "ReservationGroupModel.h"
 #include "ReservationStatus.h"
 #include "clCardAction.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
@@ -26,6 +27,7 @@ namespace {
 // the data layer did not store it.
 bool bookPayment(clReservationDict &record, const clPaymentDict &payment, const QString &share)
 {
+    const clReservationDict shown = record;
     clKeyIndex k;
     while (record.contains(QStringLiteral("p_datum") + k.text()))
         k++;
@@ -35,7 +37,7 @@ bool bookPayment(clReservationDict &record, const clPaymentDict &payment, const 
     record.insert(QStringLiteral("p_artbez") + n, payment.value(QStringLiteral("artbez")));
     record.insert(QStringLiteral("p_text") + n, payment.value(QStringLiteral("text")));
     record.insert(QStringLiteral("p_betrag") + n, share);
-    return clDB::instance()->UpdateReservation(record, 0) != 0;
+    return clCrossChange::storeReservation(*clDB::instance(), record, shown) != 0;
 }
 
 } // namespace
@@ -192,7 +194,7 @@ void DlgGroupingReservationBase::on_pushButtonStornoWholeGroup_clicked()
                                tr("Keep bookings"))
         != DlgInput::Confirmed)
         return;
-    if (!clDB::instance()->StornoGroupReservation(resNr, reason))
+    if (!clCrossChange::cancelGroup(*clDB::instance(), resNr, reason, this))
         return;
     close();
     // The editor closes and disposes of this dialog within the emission.
@@ -216,16 +218,17 @@ void DlgGroupingReservationBase::on_pushButtonCheckAll_clicked()
         if (memberStatus(number) >= below)
             continue;
         emit signalUpdateEditResDialog(number, false);
-        clReservationDict record = db->GetReservation(number);
-        if (!record.contains(QStringLiteral("res_nr")))
+        const clReservationDict shown = db->GetReservation(number);
+        if (!shown.contains(QStringLiteral("res_nr")))
             continue;
+        clReservationDict record = shown;
         record.insert(QStringLiteral("status"), target);
         db->MarkPaidAsStored(record);
         if (!db->TestAlwaysMsg(record))
             continue;
         if (checkInMode ? !db->TestCheckInMsg(record) : !clDB::TestPaidMsg(record, true))
             continue;
-        db->UpdateReservation(record, 0);
+        clCrossChange::storeReservation(*db, record, shown, this);
         treated = true;
     }
     if (!treated)

@@ -5,6 +5,7 @@
 #include "DlgSplitReservation.h"
 #include "ReservationGroupModel.h"
 #include "ReservationStatus.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clGroupMembership.h"
 #include "clInterfacePayment.h"
@@ -149,7 +150,8 @@ void DlgGroupingReservationBase::repriceAll()
 QString DlgGroupingReservationBase::repriceMember(int number)
 {
     clDB *db = clDB::instance();
-    clReservationDict record = db->GetReservation(number);
+    const clReservationDict shown = db->GetReservation(number);
+    clReservationDict record = shown;
     const int nights = record.value(QStringLiteral("dauer")).toInt();
     const QDate arrival =
         QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd"));
@@ -160,7 +162,7 @@ QString DlgGroupingReservationBase::repriceMember(int number)
     if (clStayPricing::reprice(record, paymentText, arrival, nights, 0) == clStayPricing::NotPossible)
         return tr("RepriceInterfaceNetZero");
     record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
-    const int saved = db->UpdateReservation(record, 0);
+    const int saved = clCrossChange::storeReservation(*db, record, shown, this);
     return saved == 0 || saved == -1 ? tr("RepriceNotSaved") : QString();
 }
 

@@ -1,5 +1,6 @@
 #include "clGroupMembership.h"
 
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clGroupLocks.h"
 #include "clGroupSplitMsgBox.h"
@@ -20,10 +21,11 @@ clGroupMembership::clGroupMembership(clDB &db, clGroupLocks &locks)
 {
 }
 
-bool clGroupMembership::saveWithParent(clReservationDict record, int parent)
+bool clGroupMembership::saveWithParent(const clReservationDict &shown, int parent)
 {
+    clReservationDict record = shown;
     record.insert(kParent, parent);
-    return clHeldSave::isSaved(m_db.UpdateReservation(record, 0));
+    return clHeldSave::isSaved(clCrossChange::storeReservation(m_db, record, shown));
 }
 
 int clGroupMembership::groupOf(int resNr)

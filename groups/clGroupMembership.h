@@ -54,7 +54,7 @@ public:
     QList<int> activeMembers(int group);
 
 private:
-    bool saveWithParent(clReservationDict record, int parent);
+    bool saveWithParent(const clReservationDict &shown, int parent);
 
     clDB &m_db;
     clGroupLocks &m_locks;

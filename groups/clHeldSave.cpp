@@ -1,5 +1,6 @@
 #include "clHeldSave.h"
 
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
 
@@ -8,11 +9,12 @@ bool clHeldSave::isSaved(int result)
     return result != 0 && result != -1;
 }
 
-int clHeldSave::saveHeld(clDB &db, clReservationDict &record)
+int clHeldSave::saveHeld(clDB &db, clReservationDict &record, const clReservationDict &shown)
 {
     const QString flag = QStringLiteral("allowKonflikt");
     record.insert(flag, true);
-    const int result = db.UpdateReservation(record, 0);
+    const int result = shown.isEmpty() ? db.UpdateReservation(record, 0)
+                                       : clCrossChange::storeReservation(db, record, shown);
     record.remove(flag);
     if (!isSaved(result))
         return 0;
@@ -33,9 +35,10 @@ QSet<int> clHeldSave::bedsOf(const clReservationDict &record)
 
 bool clHeldSave::settle(clDB &db, int resNr, const QSet<int> &beds)
 {
-    clReservationDict stored = db.GetReservation(resNr);
-    if (!stored.contains(QStringLiteral("res_nr")))
+    const clReservationDict shown = db.GetReservation(resNr);
+    if (!shown.contains(QStringLiteral("res_nr")))
         return false;
+    clReservationDict stored = shown;
     bool waiting = false;
     for (clKeyIndex i; stored.contains(QLatin1String("person_id") + i.text()); i++) {
         const QString conflictKey = QLatin1String("konflikt") + i.text();
@@ -46,5 +49,5 @@ bool clHeldSave::settle(clDB &db, int resNr, const QSet<int> &beds)
         stored.insert(conflictKey, 0);
         waiting = true;
     }
-    return !waiting || isSaved(db.UpdateReservation(stored, 0));
+    return !waiting || isSaved(clCrossChange::storeReservation(db, stored, shown));
 }

@@ -1,5 +1,6 @@
 #include "clReservationCombine.h"
 
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clHeldSave.h"
@@ -168,13 +169,12 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     first.insert(QStringLiteral("netto"), netto);
 
     const QSet<int> beds = clHeldSave::bedsOf(first);
-    if (clHeldSave::saveHeld(m_db, first) == 0)
+    if (clHeldSave::saveHeld(m_db, first, swap ? b : a) == 0)
         return CombinedNotSaved;
     if (!bookOutPayments(second))
         return PaymentsNotMoved;
-    if (!m_db.StornoReservation(m_otherNumber,
-                                QStringLiteral("combined with res_no : %1").arg(m_keptNumber),
-                                second.value(QStringLiteral("last_update")).toString()))
+    if (!clCrossChange::cancelReservation(m_db, second,
+                                          QStringLiteral("combined with res_no : %1").arg(m_keptNumber)))
         return OtherNotCancelled;
     return clHeldSave::settle(m_db, m_keptNumber, beds) ? Combined : PersonsInConflict;
 }
@@ -265,6 +265,7 @@ bool clReservationCombine::bookOutPayments(clReservationDict &second)
     const int count = nextIndex(second, QStringLiteral("p_art"));
     if (count == 0)
         return true;
+    const clReservationDict shown = second;
     const QString now = QString::number(QDateTime::currentSecsSinceEpoch());
     for (int k = 0; k < count; ++k) {
         const QString from = QString::number(k);
@@ -278,5 +279,5 @@ bool clReservationCombine::bookOutPayments(clReservationDict &second)
         second.insert(QLatin1String("p_text") + to,
                       QStringLiteral("moved to res_no : %1").arg(m_keptNumber));
     }
-    return clHeldSave::isSaved(m_db.UpdateReservation(second, 0));
+    return clHeldSave::isSaved(clCrossChange::storeReservation(m_db, second, shown));
 }

@@ -1,5 +1,6 @@
 #include "clReservationSplitter.h"
 
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clHeldSave.h"
 
@@ -40,7 +41,7 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
         m_savedParts << part;
         m_newNumbers << part.value(QStringLiteral("res_nr")).toInt();
     }
-    if (!clHeldSave::isSaved(m_db.UpdateReservation(parts[0], 0))) {
+    if (!clHeldSave::isSaved(clCrossChange::storeReservation(m_db, parts[0], record))) {
         cancelNewParts(resNr);
         return SourceNotSaved;
     }

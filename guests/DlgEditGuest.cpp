@@ -6,7 +6,9 @@
 #include "DlgPassReaderConflict.h"
 #include "EditGuestKategorienModel.h"
 #include "EditGuestReservationsModel.h"
+#include "clCrossChange.h"
 #include "clDB.h"
+#include "clOfflineBase.h"
 #include "comboWheel.h"
 #include "clMsgBox.h"
 #include "clPassReader.h"
@@ -162,7 +164,7 @@ int DlgEditGuest::loadGuest(int guestId, const QString &lastName, const QString 
         m_pReservationsModel->loadGuest(guestId);
 
     const clGuestDict record = clDB::instance()->GetGast(guestId);
-    m_sLastChange = record.value(QStringLiteral("last_change")).toString();
+    m_shown = clOfflineBase::deciphered(*clDB::instance(), clOfflineBase::guestWithCategories(*clDB::instance(), guestId));
     fillCountries(record);
     m_pDetails->loadGuest(guestId, m_bForceEmail, record);
 
@@ -271,7 +273,7 @@ clGuestDict DlgEditGuest::collectRecord() const
     record.insert(QStringLiteral("pass_nummer"), ui->lineEditAusweisnummer->text());
     record.insert(QStringLiteral("id_passland"), ui->comboBoxNationalitaet->currentData());
     record.insert(QStringLiteral("bemerkungen"), ui->textEditBemerkung->toPlainText());
-    record.insert(QStringLiteral("last_change"), m_sLastChange);
+    record.insert(QStringLiteral("last_change"), m_shown.value(QStringLiteral("last_change")));
     if (const EditGuestKategorienModel *model = categories()) {
         const QList<int> ticked = model->checkedIds();
         for (int i = 0; i < ticked.size(); ++i)
@@ -309,8 +311,13 @@ void DlgEditGuest::on_pushButtonOk_clicked()
         return;
     }
     // 0 means nothing was stored (right refused or the save failed).
-    const int number = clDB::instance()->UpdateGast(record);
+    clDB *db = clDB::instance();
+    bool tookTheirs = false;
+    const int number =
+        m_bNewGuest ? db->UpdateGast(record) : clCrossChange::storeGuest(*db, record, m_shown, this, &tookTheirs);
     setEnabled(true);
+    if (tookTheirs)
+        loadGuest(m_nGastId, QString(), QString(), 0);
     if (number == 0)
         return;
     m_nGastId = number;

@@ -89,7 +89,9 @@ private:
     DlgEditReservationPtr m_pResEditor = nullptr;
     DlgFindGuest *m_pFindGuest = nullptr;
     QString m_sLanguage;
-    QString m_sLastChange;
+    // The guest as loaded, with its categories: what the user's change is
+    // measured against when another station changed the guest meanwhile.
+    clGuestDict m_shown;
     QStringList m_slMissingFields;
     bool m_bForceName = false;
     bool m_bForceFirstname = false;

@@ -212,7 +212,7 @@ private:
     int storeVersion(clReservationDict &version);
     clReservationDict personChange(bool withShares) const;
     bool rebook(bool withPersons, bool withShares);
-    bool overwriteOtherVersion(const QString &otherStamp);
+    bool overwriteOtherVersion(const clDict &held);
     void afterSuccessfulSave(int number);
     void reloadStored();
 

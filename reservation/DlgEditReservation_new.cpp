@@ -1,6 +1,7 @@
 #include "DlgEditReservation.h"
 
 #include "SetZusatzStandardModel.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
@@ -106,10 +107,11 @@ int DlgEditReservation::createFromSelection(const QDate &arrival, int nights, co
     clReservationDict extended;
     QQueue<Occupant> waiting;
     if (extendResNr > 0) {
-        extended = db->GetReservation(extendResNr);
+        const clReservationDict shown = db->GetReservation(extendResNr);
+        extended = shown;
         if (extended.value(QStringLiteral("id_parent")).toInt() == 0) {
             extended.insert(QStringLiteral("id_parent"), extended.value(QStringLiteral("reservation_id")));
-            db->UpdateReservation(extended, 0);
+            clCrossChange::storeReservation(*db, extended, shown);
         }
         created.insert(QStringLiteral("id_parent"), extended.value(QStringLiteral("id_parent")));
         created.insert(QStringLiteral("id_gast"), extended.value(QStringLiteral("id_gast")));

@@ -4,6 +4,7 @@
 
 #include "DlgRecordChanges.h"
 #include "DlgSetZusatzStandard.h"
+#include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
@@ -144,17 +145,18 @@ int DlgEditReservation::storeVersion(clReservationDict &version)
 {
     saveWithdrawn = false;
     clReservationDict saved = version;
-    QString otherStamp;
-    int number = clDB::instance()->UpdateReservationUnlessChanged(saved, otherStamp, storedRecord);
-    while (number == 0 && !otherStamp.isEmpty()) {
-        if (!overwriteOtherVersion(otherStamp)) {
+    clDict held;
+    int number = clDB::instance()->UpdateReservationUnlessChanged(saved, held, storedRecord);
+    while (number == 0 && !held.isEmpty()) {
+        if (!overwriteOtherVersion(held)) {
             saveWithdrawn = true;
             return 0;
         }
+        const QString otherStamp = held.value(QStringLiteral("last_update")).toString();
         record.insert(QStringLiteral("last_update"), otherStamp);
         version.insert(QStringLiteral("last_update"), otherStamp);
         saved = version;
-        number = clDB::instance()->UpdateReservationUnlessChanged(saved, otherStamp, storedRecord);
+        number = clDB::instance()->UpdateReservationUnlessChanged(saved, held, storedRecord);
     }
     version = saved;
     record.insert(QStringLiteral("last_update"), saved.value(QStringLiteral("last_update")));
@@ -183,14 +185,15 @@ bool DlgEditReservation::storeChargedPayment()
 // Shows what the other station changed beside this editor's version. The
 // other version replaces the editor's when the user takes it; false unless
 // the user chose to store this version over it.
-bool DlgEditReservation::overwriteOtherVersion(const QString &otherStamp)
+bool DlgEditReservation::overwriteOtherVersion(const clDict &held)
 {
     clUpdateWaiter::waitForPass();
     clReservationDict theirs = clDB::instance()->GetReservation(resNr);
-    theirs.insert(QStringLiteral("last_update"), otherStamp);
-    const DlgRecordChanges::Choice choice = DlgRecordChanges::execChoose(
-        this, tr("ReservationChangedElsewhere"),
-        clReservationChanges::compare(storedRecord, theirs, record));
+    theirs.insert(QStringLiteral("last_update"), held.value(QStringLiteral("last_update")));
+    const DlgRecordChanges::Choice choice =
+        clCrossChange::ask(this, tr("ReservationChangedElsewhere"),
+                           clReservationChanges::compare(storedRecord, theirs, record), held,
+                           QStringLiteral("last_update"));
     if (choice == DlgRecordChanges::TakeTheirs)
         reloadStored();
     return choice == DlgRecordChanges::Overwrite;

@@ -3,6 +3,7 @@
 #include "editorRecordKeys.h"
 
 #include "DlgInput.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
@@ -74,8 +75,13 @@ void DlgEditReservation::on_pushButtonStorno_clicked()
         setEnabled(true);
         return;
     }
-    if (!clDB::instance()->StornoReservation(resNr, reason,
-                                             record.value(QStringLiteral("last_update")).toString())) {
+    clReservationDict shown = storedRecord;
+    shown.insert(QStringLiteral("last_update"), record.value(QStringLiteral("last_update")));
+    if (!clCrossChange::cancelReservation(*clDB::instance(), shown, reason, this)) {
+        // Another station's version the user took is what the editor shows.
+        if (clDB::instance()->GetReservation(resNr).value(QStringLiteral("last_update"))
+            != record.value(QStringLiteral("last_update")))
+            reloadStored();
         setEnabled(true);
         return;
     }

@@ -975,6 +975,29 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
 </context>
 <context>
+    <name>clCrossChange</name>
+    <message>
+        <source>AnotherStation</source>
+        <translation>(unbekannt)</translation>
+    </message>
+    <message>
+        <source>ChangedAtStation %1 %2</source>
+        <translation>Geändert an der Station %1 am %2.</translation>
+    </message>
+    <message>
+        <source>ReservationChangedAtOtherStation %1</source>
+        <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Änderung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderung wird verworfen, Zahlungen bleiben) oder kehren Sie zurück.</translation>
+    </message>
+    <message>
+        <source>CancelledReservationChangedAtOtherStation %1</source>
+        <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde sie nicht storniert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem zu stornieren, übernehmen Sie die Fassung der anderen Station (sie bleibt gebucht) oder kehren Sie zurück.</translation>
+    </message>
+    <message>
+        <source>GuestChangedAtOtherStation %1</source>
+        <translation>Eine andere Station hat den Gast %1 geändert, seit Sie ihn geöffnet haben. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Änderung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderungen werden verworfen) oder kehren Sie zum Gast zurück.</translation>
+    </message>
+</context>
+<context>
     <name>clReservationChanges</name>
     <message>
         <source>none</source>

@@ -975,6 +975,29 @@ On this system it is not started automatically.</translation>
     </message>
 </context>
 <context>
+    <name>clCrossChange</name>
+    <message>
+        <source>AnotherStation</source>
+        <translation>(unknown)</translation>
+    </message>
+    <message>
+        <source>ChangedAtStation %1 %2</source>
+        <translation>Changed at station %1 on %2.</translation>
+    </message>
+    <message>
+        <source>ReservationChangedAtOtherStation %1</source>
+        <translation>Another station changed reservation %1 since this station read it. Nothing has been saved yet. Bold lines are what the other station changed. Save your change over it (what only the other station changed stays), take the other station's version (your change is dropped, payments are kept), or go back.</translation>
+    </message>
+    <message>
+        <source>CancelledReservationChangedAtOtherStation %1</source>
+        <translation>Another station changed reservation %1 since this station read it. It has not been cancelled yet. Bold lines are what the other station changed. Save your version to cancel it all the same, take the other station's version (it stays booked), or go back.</translation>
+    </message>
+    <message>
+        <source>GuestChangedAtOtherStation %1</source>
+        <translation>Another station changed guest %1 since you opened it. Nothing has been saved yet. Bold lines are what the other station changed. Save your change over it (what only the other station changed stays), take the other station's version (your changes are dropped), or go back to the guest.</translation>
+    </message>
+</context>
+<context>
     <name>clReservationChanges</name>
     <message>
         <source>none</source>

@@ -9,8 +9,10 @@
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "clCrossChange.h"
 #include "clDateEditWithPopup.h"
 #include "clGridWindow.h"
+#include "clOfflineConflict.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
@@ -21,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QTextEdit>
 #include <QTableView>
 #include <QtTest>
 
@@ -49,10 +53,16 @@ private slots:
     void splitAndCombineFollowTheMoney();
     void refusedSplitDateKeepsTheSplitDialogOpen();
     void recalculatingPricesSavesEveryMember();
+    void writesMeetAnotherStationsChange_data();
+    void writesMeetAnotherStationsChange();
 
 private:
     clDB *db() const { return m_station->db(); }
     int book(int bed, int persons, int dayOffset, int nights, const QString &payment = QString());
+    // One person on a free bed tonight, paid, with a main guest who may check in.
+    int bookTonight(int status);
+    // What this station's path did, as the server holds it.
+    bool pathStored(const QString &path, int resNr, int other, int movedTo);
     int reservationId(int resNr);
     int serverParent(int resNr);
     // Puts the reservations into the group of the head, one save each.
@@ -68,6 +78,7 @@ private:
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clGridWindow> m_grid;
     DlgEditReservation *m_editor = nullptr;
+    int m_crossRound = 0;
 };
 
 void tst_groupactions::initTestCase()
@@ -570,6 +581,177 @@ void tst_groupactions::recalculatingPricesSavesEveryMember()
     QCOMPARE(m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), listPrice.value(head));
     QCOMPARE(m_editor->findChild<QLineEdit *>("lineEditPreiseBrutto")->text(), listPrice.value(head));
     QCOMPARE(m_editor->findChild<QLineEdit *>("lineEditPreiseProzent")->text(), QString("100%"));
+}
+
+int tst_groupactions::bookTonight(int status)
+{
+    const QDate today = moCommon::instance()->businessDate();
+    int bed = 0;
+    QSqlQuery free = db()->OpenQuery("SELECT bett_id FROM tbett WHERE matratze=0 ORDER BY bett_id DESC");
+    while (bed == 0 && free.next())
+        if (db()->IsBedFree(free.value(0).toInt(), today, today.addDays(1)))
+            bed = free.value(0).toInt();
+    const int guest =
+        m_station->serverValue("SELECT MIN(id_gast) FROM tgastdetail WHERE id_detailtyp=1 AND feld6 LIKE '%@%'")
+            .toInt();
+    if (bed == 0 || guest == 0)
+        return 0;
+    clDict record = m_station->newRecord(0, 1, 0, 1, guest);
+    db()->SetPersonBed(record, 0, bed, guest, -1, 1, 0);
+    record.insert("ankunft", dateKeyText(today));
+    record.insert("abreise", dateKeyText(today.addDays(1)));
+    record.insert("status", status);
+    record = m_station->withPayment(record, "20.00", "paid on arrival");
+    return db()->UpdateReservation(record, 0);
+}
+
+bool tst_groupactions::pathStored(const QString &path, int resNr, int other, int movedTo)
+{
+    const auto column = [this](const QString &name, int number) {
+        return m_station->serverValue("SELECT " + name + " FROM treservation WHERE res_nr=?", {number});
+    };
+    if (path == "grid move")
+        return m_station
+                   ->serverValue("SELECT COUNT(*) FROM tbelegung JOIN tperson ON id_person=person_id"
+                                 " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=? AND id_bett=?",
+                                 {resNr, movedTo})
+                   .toInt()
+               > 0;
+    if (path == "grid check-in")
+        return column("status", resNr).toInt() == 3;
+    if (path == "grid check-out")
+        return column("status", resNr).toInt() == 6;
+    if (path == "group separation")
+        return column("id_parent", other).toInt() == 0;
+    if (path == "group cancellation")
+        return column("status", other).toInt() == 5;
+    if (path == "split")
+        return column("dauer", resNr).toInt() < 4;
+    if (path == "combine" || path == "cancellation")
+        return column("status", path == "combine" ? other : resNr).toInt() == 5;
+    return false;
+}
+
+void tst_groupactions::writesMeetAnotherStationsChange_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("answer");
+    for (const char *path : {"grid move", "grid check-in", "grid check-out", "group separation",
+                             "group cancellation", "split", "combine", "cancellation"}) {
+        QTest::newRow(qPrintable(QString(path) + ", store mine")) << QString(path) << int(QMessageBox::Save);
+        QTest::newRow(qPrintable(QString(path) + ", take theirs")) << QString(path) << int(QMessageBox::Discard);
+    }
+}
+
+// Another station ("Desk B") changed the remark and took a payment; this
+// station, still showing the reservation as it was, moves, checks in or
+// out, separates, splits, combines or cancels it, or cancels its group. Nothing is stored before
+// the user is asked, with the other station and the time of its change;
+// storing this station's change keeps the other's remark and payment, and
+// taking the other version stores nothing of the change. The payment is on
+// the server once either way.
+void tst_groupactions::writesMeetAnotherStationsChange()
+{
+    QFETCH(QString, path);
+    QFETCH(int, answer);
+    // Beds and days the other cases leave free.
+    const int day = 10 + 5 * m_crossRound++;
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const bool tonight = path.startsWith("grid check");
+    const int resNr = tonight ? bookTonight(path == "grid check-in" ? 0 : 3) : book(8, 2, day, 4);
+    QVERIFY(resNr > 0);
+    int other = 0;
+    if (path == "group separation" || path == "group cancellation" || path == "combine") {
+        other = book(10, 1, day, 4);
+        QVERIFY(other > 0);
+        joinGroup({resNr, other}, resNr);
+    }
+    const int changed = path.startsWith("group") ? other : resNr;
+    const QString remark = "changed at desk B";
+    clDict theirs = m_station->withPayment(db()->GetReservation(changed), "15.00", "paid at desk B");
+    theirs.insert("bemerkung", remark);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updatereservation.php", theirs)));
+    const QString stamp = m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {changed})
+                              .toString();
+    QVERIFY(db()->GetReservation(changed).value("bemerkung").toString() != remark);
+    m_station->answers().answers.insert("ChangedAtStation", answer);
+
+    const int movedTo = m_station->beds().at(13);
+    if (path == "grid move") {
+        m_grid->showDay(arrival);
+        m_grid->view()->MoveReservation(db()->GetReservation(resNr).value("person_id0").toInt(), movedTo);
+    } else if (tonight) {
+        m_grid->showDay(moCommon::instance()->businessDate());
+        const QModelIndex bar = m_grid->barOf(resNr);
+        QVERIFY(bar.isValid());
+        if (path == "grid check-in")
+            m_grid->model()->checkInAt(bar);
+        else
+            m_grid->model()->checkOutAt(bar, false, 0);
+    } else {
+        DlgGroupingReservationBase *dialog = openGroupDialog(resNr);
+        QVERIFY(dialog);
+        if (path == "group separation") {
+            runMenu(dialog, other, DlgGroupingReservationBase::tr("Separate"));
+        } else if (path == "split") {
+            whenShown<DlgSplitReservation>([](DlgSplitReservation *split) {
+                QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+            });
+            runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+        } else if (path == "combine") {
+            dialog->tableViewReservationGroup()->selectAll();
+            runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Combine"));
+        } else {
+            whenShown<DlgInput>([](DlgInput *input) {
+                QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+            });
+            QPushButton *cancel = path == "cancellation"
+                                      ? m_editor->findChild<QPushButton *>("pushButtonStorno")
+                                      : dialog->findChild<QPushButton *>("pushButtonStornoWholeGroup");
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+    }
+
+    const QString named = clCrossChange::tr("ChangedAtStation %1 %2").arg("Desk B", clOfflineConflict::timeText(stamp));
+    QStringList asked;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        if (question.text.contains("ChangedAtStation") || question.text.contains(named))
+            asked << question.text;
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(named), qPrintable(asked.first()));
+    const bool mine = answer == QMessageBox::Save;
+    QCOMPARE(pathStored(path, resNr, other, movedTo), mine);
+    QVERIFY(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {changed})
+                .toString()
+                .contains(remark));
+    // The payment once, every night once, no person without nights.
+    const QString group = " FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                          " WHERE (res_nr IN (?, ?) OR id_parent=?) AND status<>5";
+    const QVariantList numbers = {resNr, other, reservationId(resNr)};
+    QCOMPARE(m_station
+                 ->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
+                               " WHERE (res_nr IN (?, ?) OR id_parent=?) AND text='paid at desk B'",
+                               numbers)
+                 .toInt(),
+             1);
+    const int nights = path.endsWith("cancellation") ? (mine ? 0 : other == 0 ? 8 : 4)
+                       : tonight                     ? 1
+                       : other == 0                  ? 8
+                                                     : 12;
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tbelegung JOIN (SELECT person_id" + group
+                                        + ") ON id_person=person_id",
+                                    numbers)
+                 .toInt(),
+             nights);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + group
+                                        + " AND NOT EXISTS (SELECT 1 FROM tbelegung WHERE id_person=person_id)",
+                                    numbers)
+                 .toInt(),
+             0);
+    // The replica shows what the server holds.
+    QCOMPARE(db()->GetReservation(changed).value("bemerkung").toString().contains(remark), true);
+    if (path == "cancellation" && !mine)
+        QCOMPARE(m_editor->remarkField()->toPlainText(), remark);
 }
 
 QTEST_MAIN(tst_groupactions)

@@ -6,9 +6,12 @@
 #include "FaultInjector.h"
 #include "FindGuestResultateModel.h"
 #include "clAnswerScript.h"
+#include "clCrossChange.h"
 #include "clDateTyping.h"
 #include "clDB.h"
 #include "clGuestRights.h"
+#include "clOfflineBase.h"
+#include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
@@ -96,6 +99,8 @@ private slots:
     void detailWindowFollowsTheEditor();
     void tabWalksThroughTheDetailFields();
     void escapeInTheDetailsClosesTheEditor();
+    void saveMeetsAnotherStationsChange_data();
+    void saveMeetsAnotherStationsChange();
     // Last: closing all editors puts the registry into shutdown for the run.
     void closingAllEndsGuestDialogs();
 
@@ -251,6 +256,60 @@ void tst_guesteditor::findDemoGuestEditAndSave()
     // The update pass brought the saved guest back into the replica.
     QCOMPARE(db()->QueryValue("SELECT vorname FROM tgast WHERE gast_id=?", {guestId}).toString(),
              QString::fromUtf8("Zoë"));
+}
+
+void tst_guesteditor::saveMeetsAnotherStationsChange_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("store mine") << int(QMessageBox::Save);
+    QTest::newRow("take theirs") << int(QMessageBox::Discard);
+}
+
+// Another station ("Desk B") changed the guest's remark after this station
+// read the guest; this station types a first name and saves. Nothing is
+// stored before the user is asked, with the other station and the time of
+// its change. Storing keeps the other station's remark beside the first
+// name; taking the other version stores nothing and shows it.
+void tst_guesteditor::saveMeetsAnotherStationsChange()
+{
+    QFETCH(int, answer);
+    const bool mine = answer == QMessageBox::Save;
+    const int guestId = m_station->serverValue("SELECT MAX(gast_id) FROM tgast").toInt() - (mine ? 1 : 2);
+    const QString firstName = m_station->serverValue("SELECT vorname FROM tgast WHERE gast_id=?", {guestId}).toString();
+    const QString categories = "SELECT group_concat(id_kategorie) FROM tgast_x_kat WHERE id_gast=?";
+    const QVariant categoriesBefore = m_station->serverValue(categories, {guestId});
+    clGuestDict theirs = db()->withEncipheredFields(clOfflineBase::guestWithCategories(*db(), guestId));
+    const QString remark = "changed at desk B";
+    theirs.insert("bemerkungen", remark);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updategast.php", theirs)));
+    const QString stamp = m_station->serverValue("SELECT last_change FROM tgast WHERE gast_id=?", {guestId}).toString();
+    m_station->answers().answers.insert("ChangedAtStation", answer);
+
+    moCommon::instance()->EditGuest(nullptr, nullptr, guestId, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    QVERIFY(child<QTextEdit>(editor, "textEditBemerkung")->toPlainText() != remark);
+    auto *firstNameField = child<QLineEdit>(editor, "lineEditVorname");
+    firstNameField->selectAll();
+    QTest::keyClicks(firstNameField, "Ansgar");
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+
+    const QString named = clCrossChange::tr("ChangedAtStation %1 %2").arg("Desk B", clOfflineConflict::timeText(stamp));
+    QStringList asked;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        if (question.text.contains(named))
+            asked << question.text;
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(m_station->serverValue("SELECT vorname FROM tgast WHERE gast_id=?", {guestId}).toString(),
+             mine ? QString("Ansgar") : firstName);
+    QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(), remark);
+    QCOMPARE(m_station->serverValue(categories, {guestId}), categoriesBefore);
+    // Taken, the other version is what the still open editor shows.
+    QCOMPARE(editor->isVisible(), !mine);
+    if (!mine) {
+        QCOMPARE(child<QTextEdit>(editor, "textEditBemerkung")->toPlainText(), remark);
+        QCOMPARE(firstNameField->text(), firstName);
+    }
 }
 
 void tst_guesteditor::newGuestFromTheSearch()

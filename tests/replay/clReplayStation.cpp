@@ -196,6 +196,18 @@ bool clReplayStation::lockElsewhere(int resNr)
                       {resNr});
 }
 
+clDict clReplayStation::sendAsOtherStation(const QString &stationName, const QString &endpoint,
+                                           const clDict &params)
+{
+    const QString own = db()->GetValue(QStringLiteral("station_name"));
+    db()->SetValue(QStringLiteral("station_name"), stationName + QLatin1Char('_') + db()->CalcStationNameHash());
+    const bool loggedIn = db()->StationLogin();
+    const clDict reply = loggedIn ? remote()->SendRequest(endpoint, params) : clDict();
+    db()->SetValue(QStringLiteral("station_name"), own);
+    db()->StationLogin();
+    return reply;
+}
+
 QStringList clReplayStation::queueRows() const
 {
     QStringList rows;

@@ -73,6 +73,11 @@ public:
     // Another station ("desk2") holds the server's lock of a reservation.
     bool lockElsewhere(int resNr);
 
+    // Another station of the hostel, logged in under its own name, sends
+    // the request; this station's replica does not learn of it. The
+    // server's answer; empty when the other station could not log in.
+    clDict sendAsOtherStation(const QString &stationName, const QString &endpoint, const clDict &params);
+
     // "<action><id_element>" of the offline queue, in queue order.
     QStringList queueRows() const;
     // The endpoints of the POST requests since the journal was last cleared,

@@ -1236,10 +1236,10 @@ void tst_twostations::repeatedAutumnHour()
     clDict record = db()->GetReservation(resNr);
     record.insert("last_update", sent);
     record.insert("bemerkung", "autumn");
-    QString otherStamp;
-    const int result = db()->UpdateReservationUnlessChanged(record, otherStamp);
+    clDict heldAnswer;
+    const int result = db()->UpdateReservationUnlessChanged(record, heldAnswer);
     QCOMPARE(result, held ? 0 : resNr);
-    QCOMPARE(otherStamp, held ? stored : QString());
+    QCOMPARE(heldAnswer.value("last_update").toString(), held ? stored : QString());
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString(held ? "booked online" : "autumn"));
 }
 
@@ -1258,8 +1258,8 @@ void tst_twostations::editorOpenAcrossOffline()
     m_station->goOffline("internet down");
     clDict edited = loaded;
     edited.insert("bemerkung", "remark of the open editor");
-    QString otherStamp;
-    QCOMPARE(db()->UpdateReservationUnlessChanged(edited, otherStamp, loaded), resNr);
+    clDict held;
+    QCOMPARE(db()->UpdateReservationUnlessChanged(edited, held, loaded), resNr);
     QVERIFY(m_station->reconnect());
 
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark of the open editor"));

@@ -1,0 +1,172 @@
+#include "clCrossChange.h"
+
+#include "clDB.h"
+#include "clGuestMerge.h"
+#include "clOfflineBase.h"
+#include "clOfflineConflict.h"
+#include "clReservationChanges.h"
+#include "clReservationMerge.h"
+#include "clUpdateWaiter.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString kServerPrefix = QStringLiteral("server_");
+const QString kReservationStamp = QStringLiteral("last_update");
+const QString kGuestStamp = QStringLiteral("last_change");
+
+} // namespace
+
+DlgRecordChanges::Choice clCrossChange::ask(QWidget *parent, const QString &explanation,
+                                            const QList<clRecordChange> &changes, const clDict &held,
+                                            const QString &stampKey)
+{
+    QString station = clDB::stationBaseName(held.value(kServerPrefix + QStringLiteral("station")).toString());
+    if (station.isEmpty())
+        station = tr("AnotherStation");
+    const QString time = clOfflineConflict::timeText(held.value(kServerPrefix + stampKey).toString());
+    return DlgRecordChanges::execChoose(parent,
+                                        explanation + QLatin1Char('\n')
+                                            + tr("ChangedAtStation %1 %2").arg(station, time),
+                                        changes, station + QLatin1String(", ") + time);
+}
+
+int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
+                                    QWidget *parent)
+{
+    clReservationDict mine = record;
+    mine.insert(kReservationStamp, base.value(kReservationStamp));
+    record = mine;
+    for (;;) {
+        clDict held;
+        const int number = db.UpdateReservationUnlessChanged(record, held, base);
+        if (held.isEmpty())
+            return number;
+        // As first sent: its new payments keep the numbers they were sent under.
+        if (record.value(kReservationStamp) == base.value(kReservationStamp))
+            mine = record;
+        const clReservationDict theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
+        const int resNr = base.value(QStringLiteral("res_nr")).toInt();
+        const DlgRecordChanges::Choice choice =
+            ask(parent, tr("ReservationChangedAtOtherStation %1").arg(resNr),
+                clReservationChanges::compare(base, theirs, mine), held, kReservationStamp);
+        if (choice != DlgRecordChanges::Overwrite) {
+            const bool paid = storePaymentsOnly(db, base, theirs, mine);
+            clUpdateWaiter::waitForPass();
+            return paid ? resNr : 0;
+        }
+        record = clReservationMerge(base, theirs, mine, theirs).merged();
+        if (mine.contains(QStringLiteral("allowKonflikt")))
+            record.insert(QStringLiteral("allowKonflikt"), mine.value(QStringLiteral("allowKonflikt")));
+    }
+}
+
+// The payments go onto the version the server holds, each once; another
+// change meanwhile only moves them onto that one.
+bool clCrossChange::storePaymentsOnly(clDB &db, const clReservationDict &base, clReservationDict theirs,
+                                      const clReservationDict &mine)
+{
+    for (;;) {
+        clReservationDict payments = clReservationMerge(base, theirs, mine).theirsWithMyPayments();
+        if (payments.isEmpty())
+            return false;
+        payments.insert(QStringLiteral("allowKonflikt"), 1);
+        clDict held;
+        const int number = db.UpdateReservationUnlessChanged(payments, held, theirs);
+        if (held.isEmpty())
+            return number != 0 && number != -1;
+        theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
+    }
+}
+
+bool clCrossChange::cancelReservation(clDB &db, const clReservationDict &base, const QString &comment,
+                                      QWidget *parent)
+{
+    clDict held;
+    if (db.StornoReservationUnlessChanged(base.value(QStringLiteral("res_nr")).toInt(), comment,
+                                          base.value(kReservationStamp).toString(), held))
+        return true;
+    return !held.isEmpty() && cancelOverAsked(db, base, comment, held, parent);
+}
+
+bool clCrossChange::cancelOverAsked(clDB &db, const clReservationDict &base, const QString &comment, clDict held,
+                                    QWidget *parent)
+{
+    const int resNr = base.value(QStringLiteral("res_nr")).toInt();
+    clReservationDict mine = base;
+    mine.insert(QStringLiteral("status"), 5);
+    for (;;) {
+        const clReservationDict theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
+        const DlgRecordChanges::Choice choice =
+            ask(parent, tr("CancelledReservationChangedAtOtherStation %1").arg(resNr),
+                clReservationChanges::compare(base, theirs, mine), held, kReservationStamp);
+        if (choice != DlgRecordChanges::Overwrite) {
+            clUpdateWaiter::waitForPass();
+            return false;
+        }
+        if (db.StornoReservationUnlessChanged(resNr, comment, theirs.value(kReservationStamp).toString(), held))
+            return true;
+        if (held.isEmpty())
+            return false;
+    }
+}
+
+bool clCrossChange::cancelGroup(clDB &db, int resNr, const QString &comment, QWidget *parent)
+{
+    const int group = db.QueryValue(QStringLiteral("SELECT id_parent FROM treservation WHERE res_nr=?"), {resNr}).toInt();
+    QSqlQuery rows = db.OpenQuery(group > 0 ? QStringLiteral("SELECT res_nr FROM treservation WHERE id_parent=?")
+                                            : QStringLiteral("SELECT res_nr FROM treservation WHERE res_nr=?"),
+                                  {group > 0 ? group : resNr});
+    QList<int> numbers;
+    while (rows.next())
+        numbers << rows.value(0).toInt();
+    rows.finish();
+    QMap<int, clReservationDict> shown;
+    QMap<int, QString> stamps;
+    for (int number : qAsConst(numbers)) {
+        shown.insert(number, db.GetReservation(number));
+        stamps.insert(number, shown.value(number).value(kReservationStamp).toString());
+    }
+    clDict answer;
+    if (!db.StornoGroupReservation(resNr, comment, stamps, &answer))
+        return false;
+    for (int k = 0; answer.contains(QStringLiteral("held%1").arg(k)); ++k) {
+        const QString prefix = QStringLiteral("held%1_").arg(k);
+        clDict held;
+        for (auto it = answer.cbegin(); it != answer.cend(); ++it)
+            if (it.key().startsWith(prefix))
+                held.insert(kServerPrefix + it.key().mid(prefix.size()), it.value());
+        const int number = answer.value(QStringLiteral("held%1").arg(k)).toInt();
+        // A member another station put into the group is measured against itself.
+        const clReservationDict base = shown.contains(number)
+                                           ? shown.value(number)
+                                           : clOfflineConflict::serverVersion(held, kServerPrefix);
+        cancelOverAsked(db, base, comment, held, parent);
+    }
+    return true;
+}
+
+int clCrossChange::storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, QWidget *parent,
+                              bool *tookTheirs)
+{
+    record.insert(kGuestStamp, base.value(kGuestStamp));
+    const clGuestDict mine = record;
+    clDict held;
+    int number = db.UpdateGastUnlessChanged(record, held);
+    while (!held.isEmpty()) {
+        const clGuestDict theirs = clOfflineBase::deciphered(db, clOfflineConflict::serverVersion(held, kServerPrefix));
+        const DlgRecordChanges::Choice choice =
+            ask(parent, tr("GuestChangedAtOtherStation %1").arg(base.value(QStringLiteral("gast_id")).toInt()),
+                clGuestMerge::compare(base, theirs, mine), held, kGuestStamp);
+        if (choice != DlgRecordChanges::Overwrite) {
+            clUpdateWaiter::waitForPass();
+            if (tookTheirs)
+                *tookTheirs = choice == DlgRecordChanges::TakeTheirs;
+            return 0;
+        }
+        record = clGuestMerge(base, theirs, mine, theirs).merged();
+        number = db.UpdateGastUnlessChanged(record, held);
+    }
+    return number;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "DlgRecordChanges.h"
+#include "clDict.h"
+#include "clRecordChange.h"
+
+#include <QCoreApplication>
+#include <QList>
+
+class clDB;
+class QWidget;
+
+// A change of a stored reservation or guest goes to the server with the
+// stamp of the version it was made on (its base) and the hold. When another
+// station changed the record since, the server stores nothing and the user
+// is asked, as the reservation editor asks, naming that station and the time
+// of its change. "Save mine" puts this change onto the other version as the
+// replay does, measured against the base: what only the other station
+// changed keeps its value, where both changed this station's value is
+// stored. It goes with the hold again, so that a change made meanwhile is
+// asked about in turn. "Take theirs" and "Back" store nothing of the change
+// but its new payments, which are facts; the replica then holds the other
+// version.
+class clCrossChange
+{
+    Q_DECLARE_TR_FUNCTIONS(clCrossChange)
+
+public:
+    // The question about a held answer (the server's reply behind held):
+    // the explanation, the station and time of the other change, and the
+    // fields that differ.
+    static DlgRecordChanges::Choice ask(QWidget *parent, const QString &explanation,
+                                        const QList<clRecordChange> &changes, const clDict &held,
+                                        const QString &stampKey);
+
+    // The saved number; 0 when nothing was stored (the user kept the other
+    // station's version, or the save was refused), -1 for a record without
+    // number. When the user kept the other version, the change's new
+    // payments are stored all the same, and the number is returned. record
+    // is what was sent last.
+    static int storeReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
+                                QWidget *parent = nullptr);
+    // Cancels the reservation base shows; false when it was not cancelled.
+    static bool cancelReservation(clDB &db, const clReservationDict &base, const QString &comment,
+                                  QWidget *parent = nullptr);
+    // Cancels the group of resNr: the server cancels each member no other
+    // station changed since the replica's version, and the user is asked
+    // about each other one. False when the group's cancellation failed.
+    static bool cancelGroup(clDB &db, int resNr, const QString &comment, QWidget *parent = nullptr);
+    // The saved guest's number; 0 when nothing was stored. tookTheirs tells
+    // whether the user chose the other station's version.
+    static int storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, QWidget *parent = nullptr,
+                          bool *tookTheirs = nullptr);
+
+private:
+    // Asks about the other station's version in held and cancels over it
+    // when the user says so, until no further change comes between.
+    static bool cancelOverAsked(clDB &db, const clReservationDict &base, const QString &comment, clDict held,
+                                QWidget *parent);
+    // True when there were payments and they were stored.
+    static bool storePaymentsOnly(clDB &db, const clReservationDict &base, clReservationDict theirs,
+                                  const clReservationDict &mine);
+};
