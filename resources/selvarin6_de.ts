@@ -3742,6 +3742,12 @@ Trotzdem verschieben?</translation>
         <source>QuitWithQueuedChanges %1</source>
         <translation>Offline vorgenommene Änderungen, die den Server noch nicht erreicht haben: %1. Sie bleiben auf diesem Rechner gespeichert und werden gesendet, sobald das Programm das nächste Mal online startet (oder sofort, wenn vor dem Beenden wieder mit dem Server verbunden wird).</translation>
     </message>
+    <message>
+        <source>OfflineChoicesWaiting %1</source>
+        <translation>Die Offline-Änderungen dieser Station wurden gesendet. Einige trafen auf Änderungen, die eine andere Station inzwischen an denselben Einträgen vorgenommen hat. Sie warten in der Konfliktliste auf Ihre Wahl (Symbolleiste: Konflikt lösen); bis dahin sind ihre Reservierungen im Belegungsplan markiert:
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>thUpdate</name>
@@ -3920,6 +3926,13 @@ Trotzdem verschieben?</translation>
     <message>
         <source>Categories</source>
         <translation>Kategorien</translation>
+    </message>
+</context>
+<context>
+    <name>clResMarkBase</name>
+    <message>
+        <source>AwaitingChoice</source>
+        <translation>wartet auf Ihre Wahl (Konflikt lösen)</translation>
     </message>
 </context>
 </TS>

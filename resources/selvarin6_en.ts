@@ -3742,6 +3742,12 @@ Move it anyway?</translation>
         <source>QuitWithQueuedChanges %1</source>
         <translation>Changes made offline that have not reached the server yet: %1. They stay saved on this computer and are sent the next time the program starts online (or at once if you connect to the server before quitting).</translation>
     </message>
+    <message>
+        <source>OfflineChoicesWaiting %1</source>
+        <translation>This station's offline changes have been sent. Some met changes another station made to the same records meanwhile. They wait in the conflict list for your choice (toolbar: Resolve conflict); until then the grid marks their reservations:
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>thUpdate</name>
@@ -3920,6 +3926,13 @@ Move it anyway?</translation>
     <message>
         <source>Categories</source>
         <translation>Categories</translation>
+    </message>
+</context>
+<context>
+    <name>clResMarkBase</name>
+    <message>
+        <source>AwaitingChoice</source>
+        <translation>waits for your choice (Resolve conflict)</translation>
     </message>
 </context>
 </TS>
