@@ -13,10 +13,14 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 const QString kConflictColumns = QStringLiteral("kind, element, other, base, theirs, mine, their_station,"
                                         " their_time, my_station, my_time");
+// The last conflict the user was told of or saw in the list.
+const QString kToldValue = QStringLiteral("OfflineConflictsTold");
 
 } // namespace
 
@@ -102,6 +106,33 @@ void clOfflineConflict::forget(clDB &db, int id)
 {
     db.ExecSQL(QStringLiteral("DELETE FROM ltconflict WHERE conflict_id=?"), {id});
     db.CountConflicts();
+}
+
+QSet<int> clOfflineConflict::waitingReservations(clDB &db)
+{
+    QSet<int> numbers;
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?)"),
+                                  {int(Change), int(Cancellation), int(Overwritten)});
+    while (rows.next())
+        numbers << rows.value(0).toInt();
+    return numbers;
+}
+
+QList<clOfflineConflict> clOfflineConflict::untold(clDB &db)
+{
+    const int told = db.get_Value(kToldValue).toInt();
+    QList<clOfflineConflict> conflicts = all(db);
+    conflicts.erase(std::remove_if(conflicts.begin(), conflicts.end(),
+                                   [told](const clOfflineConflict &conflict) { return conflict.id <= told; }),
+                    conflicts.end());
+    return conflicts;
+}
+
+void clOfflineConflict::markTold(clDB &db)
+{
+    const QVariant last = db.QueryValue(QStringLiteral("SELECT MAX(conflict_id) FROM ltconflict"));
+    if (!last.isNull())
+        db.SetValue(kToldValue, last.toString());
 }
 
 bool clOfflineConflict::takeMine(clDB &db) const

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 class clDB;
@@ -56,6 +57,12 @@ public:
     void keep(clLocalTransaction &tx) const;
     static QList<clOfflineConflict> all(clDB &db);
     static void forget(clDB &db, int id);
+    // The reservations whose change waits in the list for a choice.
+    static QSet<int> waitingReservations(clDB &db);
+    // Those kept since the user was last told of the list or saw it, and
+    // the mark that the user now has.
+    static QList<clOfflineConflict> untold(clDB &db);
+    static void markTold(clDB &db);
     // The server stored persons or payments (key "person_id" or
     // "zahlung_id") of a reservation under its own numbers: a kept version
     // names them so too, so that a choice stores none of them twice.

@@ -235,22 +235,49 @@ void clOfflineReservationSave::writePersons()
                    m_record.value(QLatin1String("id_alterskat") + i).toInt(),
                    m_record.value(QLatin1String("geschlecht") + i).toInt(),
                    entry(QLatin1String("preis") + i), person.conflict});
-        if (person.conflict == 0 && !person.beds.isEmpty())
-            writeNights(person, personRow, nights.value(person.oldPersonId));
+        if (person.conflict == 0 && !person.beds.isEmpty()
+            && !writeNights(person, personRow, nights.value(person.oldPersonId)))
+            putIntoConflict(person, personRow);
     }
 }
 
-void clOfflineReservationSave::writeNights(const Person &person, int personRow,
+// False, with nothing written, when another person of the record holds the
+// bed on one of the nights: the nights stay with that person.
+bool clOfflineReservationSave::writeNights(const Person &person, int personRow,
                                            const QMap<int, int> &oldBedOfDay)
 {
+    QList<QPair<int, int>> nights;
     for (int night = 0; night < m_nights; ++night) {
         const int day = dayNumberOf(m_arrival.addDays(night));
         int bed = oldBedOfDay.value(day);
         if (!person.beds.contains(bed))
             bed = person.beds.first();
+        if (m_nightsWritten.contains({day, bed}))
+            return false;
+        nights.append({day, bed});
+    }
+    for (const auto &night : qAsConst(nights)) {
         m_tx.exec(QStringLiteral("REPLACE INTO tbelegung (id_datum, id_bett, id_person)"
                                  " SELECT datum_id, ?, ? FROM tdatum WHERE datum=?"),
-                  {bed, personRow, day});
+                  {night.second, personRow, night.first});
+        m_nightsWritten.insert(night);
+    }
+    return true;
+}
+
+// Two persons of the record in one bed (a bed added twice, on two stations
+// or in two saves): the later one waits in conflict on it, as the server
+// keeps it, and is listed with the bed conflicts.
+void clOfflineReservationSave::putIntoConflict(const Person &person, int personRow)
+{
+    const int bed = person.beds.first();
+    m_tx.exec(QStringLiteral("UPDATE tperson SET konflikt=? WHERE person_id=?"), {bed, personRow});
+    for (clKeyIndex i; m_record.contains(QLatin1String("id_bett") + i.text()); i++) {
+        const bool samePerson = person.oldPersonId != 0
+            ? m_record.value(QLatin1String("person_id") + i.text()).toInt() == person.oldPersonId
+            : i.text() == person.firstIndex;
+        if (samePerson)
+            m_record.insert(QLatin1String("konflikt") + i.text(), bed);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -48,7 +49,8 @@ private:
     QSet<int> storedPersons();
     QList<Person> personsOfRecord() const;
     void writePersons();
-    void writeNights(const Person &person, int personRow, const QMap<int, int> &oldBedOfDay);
+    bool writeNights(const Person &person, int personRow, const QMap<int, int> &oldBedOfDay);
+    void putIntoConflict(const Person &person, int personRow);
     void writeFieldValues();
     void writeExtras();
     void writePayments();
@@ -66,4 +68,6 @@ private:
     QDate m_arrival;
     int m_nights = 0;
     QStringList m_newPaymentKeys;
+    // (day, bed) of the nights written by this save.
+    QSet<QPair<int, int>> m_nightsWritten;
 };

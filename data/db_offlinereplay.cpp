@@ -2,9 +2,13 @@
 
 #include "clOfflineReplay.h"
 
+// What the replay kept aside for a choice counts as a conflict at once, not
+// only after the next update pass.
 bool clDB::ReplayOfflineQueue()
 {
     if (!m_pRemoteDB)
         return false;
-    return clOfflineReplay(*this, *m_pRemoteDB).run();
+    const bool done = clOfflineReplay(*this, *m_pRemoteDB).run();
+    CountConflicts();
+    return done;
 }

@@ -20,6 +20,9 @@ const QString WarningImage
     = QStringLiteral("<img src=\":/images/sign_warning.png\" width=\"12\" height=\"12\">");
 const QString FireImage
     = QStringLiteral("<img src=\":/images/fire.png\" width=\"12\" height=\"12\">");
+// The sign of the toolbar's "Resolve conflict", where the choice is made.
+const QString ChoiceImage
+    = QStringLiteral("<img src=\":/images/table2_error.png\" width=\"12\" height=\"12\">");
 const int ChannelArrowIn = 5;
 const int ChannelArrowOut = 6;
 } // namespace
@@ -134,6 +137,8 @@ QString clResMarkBase::labelHtml(bool withInfo) const
     // Titles, names and codes come from data: they must show as typed and
     // never open a tag of their own.
     info.prepend(m_blockTitle.toHtmlEscaped());
+    if (m_awaitingChoice)
+        info.prepend(ChoiceImage);
     if (!m_extrasCodes.isEmpty())
         info += (info.isEmpty() ? QString() : QStringLiteral(" ")) + m_extrasCodes.toHtmlEscaped();
     const QString base = m_guestName.toHtmlEscaped() + QLatin1Char(' ') + QString::number(resNr(0));
@@ -150,6 +155,8 @@ QString clResMarkBase::description() const
     static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
     QStringList details{m_agentCode.trimmed(),
                         m_remark.split(lineBreaks, Qt::SkipEmptyParts).join(QStringLiteral("; "))};
+    if (m_awaitingChoice)
+        details.prepend(tr("AwaitingChoice"));
     details.removeAll(QString());
     return details.isEmpty() ? text : text + QStringLiteral(": ") + details.join(QStringLiteral(": "));
 }

@@ -59,6 +59,9 @@ public:
     int personId() const { return m_personId; }
     virtual int reservationCount() const { return 1; }
     bool reminderDue() const { return m_reminderDue; }
+    // A change of this station to one of its reservations waits in the
+    // conflict list for the user's choice.
+    bool awaitingChoice() const { return m_awaitingChoice; }
     int priority() const { return m_priority; }
     int bookingChannel() const { return m_bookingChannel; }
     int gender() const { return m_gender; }
@@ -96,6 +99,7 @@ protected:
     const clBed *m_row;
     QString m_remark;
     bool m_reminderDue = false;
+    bool m_awaitingChoice = false;
     bool m_paid = false;
     int m_priority = 0;
     QString m_guestName;

@@ -4,6 +4,7 @@
 #include "clDB.h"
 #include "clDay.h"
 #include "clMarkRow.h"
+#include "clOfflineConflict.h"
 #include "clResMarkCache.h"
 #include "clResMarkDetails.h"
 #include "clResMarkRoom.h"
@@ -148,8 +149,12 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
         if (mark->reservationCount() == 1 && mark->reservationId() != 0)
             reservations.append(mark->reservationId());
     clResMarkDetails::preload(reservations, businessDate, roomView);
-    for (const auto &mark : marks)
+    const QSet<int> waiting = clOfflineConflict::waitingReservations(*db);
+    for (const auto &mark : marks) {
         mark->loadDetails();
+        for (int i = 0; i < mark->reservationCount() && !waiting.isEmpty(); ++i)
+            mark->m_awaitingChoice |= waiting.contains(mark->resNr(i));
+    }
     return marks;
 }
 

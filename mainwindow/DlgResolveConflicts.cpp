@@ -100,6 +100,7 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
             showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
     }
     fillConflicts();
+    emit signalChoiceMade();
 }
 
 void DlgResolveConflicts::on_pushButtonOpen_clicked()

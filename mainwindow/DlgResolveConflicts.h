@@ -30,6 +30,8 @@ signals:
     // The main window moves the grid (arrival day minus one first) and opens
     // the reservation.
     void signalOpenReservation(int reservationNumber);
+    // A kept change was stored or given up: the grid drops or keeps its mark.
+    void signalChoiceMade();
 
 private slots:
     void on_pushButtonOpen_clicked();

@@ -62,9 +62,11 @@ void SelvarinMainWindow::setStatusTextSource(std::function<QString()> source)
     m_statusText = std::move(source);
 }
 
+// The start has replayed the offline queue already.
 void SelvarinMainWindow::StartSelvarin()
 {
     show();
+    QMetaObject::invokeMethod(this, &SelvarinMainWindow::tellWaitingChoices, Qt::QueuedConnection);
 }
 
 void SelvarinMainWindow::InitSelvarin()

@@ -155,6 +155,8 @@ private slots:
     void enableTooltip(bool on);
     void glueDialogParts();
     void resolveConflict();
+    void conflictChoiceMade();
+    void tellWaitingChoices();
     void tableSettings();
     void farbSchemaChanged(int index);
     void toolbarVisibilityChanged(bool visible);

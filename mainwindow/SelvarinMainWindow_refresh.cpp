@@ -4,6 +4,7 @@
 #include "OnlineGruppenInfosModel.h"
 #include "clDB.h"
 #include "clMsgBox.h"
+#include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clServerCommandRunner.h"
 #include "clUpdateWaiter.h"
@@ -88,6 +89,9 @@ void SelvarinMainWindow::SetConnection(bool online)
 {
     showConnection(online);
     RefreshData(false);
+    // Told once the reconnection that replayed the queue has ended.
+    if (online)
+        QMetaObject::invokeMethod(this, &SelvarinMainWindow::tellWaitingChoices, Qt::QueuedConnection);
 }
 
 void SelvarinMainWindow::showConnection(bool online)
@@ -114,9 +118,38 @@ void SelvarinMainWindow::testMidnight()
     RefreshData(false);
 }
 
+// What the user saw in the list needs no notice afterwards.
 void SelvarinMainWindow::resolveConflict()
 {
     DlgResolveConflicts dialog(this);
     connect(&dialog, &DlgResolveConflicts::signalOpenReservation, this, &SelvarinMainWindow::openReservation);
+    connect(&dialog, &DlgResolveConflicts::signalChoiceMade, this, &SelvarinMainWindow::conflictChoiceMade);
     dialog.exec();
+    if (clDB *db = clDB::instance())
+        clOfflineConflict::markTold(*db);
+}
+
+void SelvarinMainWindow::conflictChoiceMade()
+{
+    markConflicts();
+    refreshGrid();
+}
+
+// After a replay (at the start or when the station is online again) the
+// changes it kept aside for a choice are named at once; the grid marks
+// their reservations until the choice is made.
+void SelvarinMainWindow::tellWaitingChoices()
+{
+    clDB *db = clDB::instance();
+    if (!db)
+        return;
+    const QList<clOfflineConflict> waiting = clOfflineConflict::untold(*db);
+    if (waiting.isEmpty())
+        return;
+    clOfflineConflict::markTold(*db);
+    QStringList titles;
+    for (const clOfflineConflict &conflict : waiting)
+        titles << conflict.title();
+    showMessage(tr("OfflineChoicesWaiting %1").arg(titles.join(QLatin1Char('\n'))), QMessageBox::Information,
+                QMessageBox::Ok);
 }

@@ -3811,6 +3811,12 @@ Trotzdem verschieben?</translation>
         <source>StartedOffline.</source>
         <translation>Der Server war nicht erreichbar. Das Programm arbeitet offline.</translation>
     </message>
+    <message>
+        <source>OfflineChoicesWaiting %1</source>
+        <translation>Die Offline-Änderungen dieser Station wurden gesendet. Einige trafen auf Änderungen, die eine andere Station inzwischen an denselben Einträgen vorgenommen hat. Sie warten in der Konfliktliste auf Ihre Wahl (Symbolleiste: Konflikt lösen); bis dahin sind ihre Reservierungen im Belegungsplan markiert:
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>thUpdate</name>
@@ -3989,6 +3995,13 @@ Trotzdem verschieben?</translation>
     <message>
         <source>Categories</source>
         <translation>Kategorien</translation>
+    </message>
+</context>
+<context>
+    <name>clResMarkBase</name>
+    <message>
+        <source>AwaitingChoice</source>
+        <translation>wartet auf Ihre Wahl (Konflikt lösen)</translation>
     </message>
 </context>
 </TS>

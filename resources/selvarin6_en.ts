@@ -3811,6 +3811,12 @@ Move it anyway?</translation>
         <source>StartedOffline.</source>
         <translation>The server could not be reached. The program works offline.</translation>
     </message>
+    <message>
+        <source>OfflineChoicesWaiting %1</source>
+        <translation>This station's offline changes have been sent. Some met changes another station made to the same records meanwhile. They wait in the conflict list for your choice (toolbar: Resolve conflict); until then the grid marks their reservations:
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>thUpdate</name>
@@ -3989,6 +3995,13 @@ Move it anyway?</translation>
     <message>
         <source>Categories</source>
         <translation>Categories</translation>
+    </message>
+</context>
+<context>
+    <name>clResMarkBase</name>
+    <message>
+        <source>AwaitingChoice</source>
+        <translation>waits for your choice (Resolve conflict)</translation>
     </message>
 </context>
 </TS>

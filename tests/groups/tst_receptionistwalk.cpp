@@ -8,6 +8,7 @@
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clReplayStation.h"
+#include "clTestSeeds.h"
 #include "moCommon.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@
 // seed is named and can be walked again alone.
 //
 // CI walks the first few seeds; SELVARIN_SEEDS=<count> walks seeds 1 to
-// count by hand.
+// count by hand, SELVARIN_SEED=<seed> that seed alone.
 class tst_receptionistwalk : public QObject
 {
     Q_OBJECT
@@ -123,10 +124,8 @@ void tst_receptionistwalk::cleanup()
 void tst_receptionistwalk::walk_data()
 {
     QTest::addColumn<quint32>("seed");
-    bool isNumber = false;
-    const int count = qEnvironmentVariableIntValue("SELVARIN_SEEDS", &isNumber);
-    for (int seed = 1; seed <= (isNumber && count > 0 ? count : 3); ++seed)
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << quint32(seed);
+    for (quint32 seed : clTestSeeds::seeds(3))
+        QTest::newRow(qPrintable(clTestSeeds::rowName(seed))) << seed;
 }
 
 void tst_receptionistwalk::walk()

@@ -2,6 +2,7 @@
 #include "clMrzZone.h"
 #include "clPassReader.h"
 #include "clTestDB.h"
+#include "clTestSeeds.h"
 #include "clZoneMaker.h"
 
 #include <QtTest>
@@ -27,14 +28,6 @@ QString zone(const QStringList &lines)
 
 // The countries of the test's country table, as the zones name them.
 const QList<QPair<QString, int>> countries = {{"DEU", 1}, {"AUT", 2}, {"CHE", 3}, {"FRA", 4}, {"NLD", 7}};
-
-// Seeds of the generated zones: a few in every run, more by hand with
-// SELVARIN_SEEDS set to their count.
-int seedCount()
-{
-    const int asked = qEnvironmentVariableIntValue("SELVARIN_SEEDS");
-    return asked > 0 ? asked : 3;
-}
 
 // The keys of record that differ from expected, each with both values.
 QStringList wrongFields(const clDict &record, const clDict &expected)
@@ -424,8 +417,8 @@ void tst_MrzParser::madeZonesAreRead()
 {
     QFETCH(QString, layout);
     QFETCH(int, breaks);
-    for (int seed = 1; seed <= seedCount(); ++seed) {
-        clZoneMaker maker(quint32(seed), countries);
+    for (quint32 seed : clTestSeeds::seeds(3)) {
+        clZoneMaker maker(seed, countries);
         for (int i = 0; i < 20; ++i) {
             const clMadeZone zone = maker.make(layout);
             const QString text = clZoneMaker::withLineBreaks(zone.text, clZoneMaker::LineBreaks(breaks));
@@ -466,8 +459,8 @@ void tst_MrzParser::damagedKeystrokes()
     const int zonesPerSeed = 25;
     QStringList taken;
     int made = 0;
-    for (int seed = 1; seed <= seedCount(); ++seed) {
-        clZoneMaker maker(quint32(seed * 100 + damage), countries);
+    for (quint32 seed : clTestSeeds::seeds(3)) {
+        clZoneMaker maker(seed * 100 + quint32(damage), countries);
         for (int i = 0; i < zonesPerSeed; ++i) {
             const clMadeZone zone = maker.make(layout);
             const QString text = maker.damaged(zone, clZoneMaker::Damage(damage));

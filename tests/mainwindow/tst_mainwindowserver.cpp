@@ -1,12 +1,18 @@
+#include "BookingServer.h"
 #include "DlgEditReservation.h"
 #include "DlgFindReservation.h"
+#include "DlgRecordChanges.h"
+#include "DlgSetZusatzStandard.h"
 #include "FindReservationResultateModel.h"
 #include "ReservationModel.h"
 #include "ReservationView.h"
+#include "ServerTestClient.h"
 #include "SelvarinMainWindow.h"
 #include "StatusBarRectangle.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clOfflineConflict.h"
+#include "clResMarkBase.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "clSidebarElement.h"
@@ -25,6 +31,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -46,6 +53,7 @@ private slots:
     void searchBoxNumberOpensOneEditor_data();
     void searchBoxNumberOpensOneEditor();
     void connectionStateFollowsTheServer();
+    void keptAsideChangeIsToldAndMarked();
     // Last: closing all editors is what the window does when it quits.
     void closingAllEditorsEmptiesTheOpenList();
 
@@ -53,6 +61,7 @@ private:
     QAction *fileEntry(int command) const;
     int arrivingToday() const;
     QStringList barsOf(int reservationNumber) const;
+    QStringList statusTextsOf(int reservationNumber) const;
     int offlineBars() const;
 
     std::unique_ptr<clReplayStation> m_station;
@@ -119,6 +128,20 @@ QStringList tst_MainWindowServer::barsOf(int reservationNumber) const
         }
     }
     return labels;
+}
+
+QStringList tst_MainWindowServer::statusTextsOf(int reservationNumber) const
+{
+    QStringList texts;
+    ReservationModel *model = m_window->gridModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 1; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            if (cell.data(ReservationModel::ResNrRole).toInt() == reservationNumber && !cell.data().isNull())
+                texts << model->cellStatusText(cell);
+        }
+    }
+    return texts;
 }
 
 int tst_MainWindowServer::offlineBars() const
@@ -357,6 +380,124 @@ void tst_MainWindowServer::connectionStateFollowsTheServer()
     QCOMPARE(told, QStringList{SelvarinMainWindow::tr("SetOfflineAsked.")});
     fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
     QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
+}
+
+// The receptionist changes two reservations' remarks offline in the
+// editor; meanwhile another station changes the first one's remark and
+// cancels the second. Connecting again replays the changes: the station
+// says at once that both wait for a choice, and the grid marks the first
+// (the cancelled one has left the grid) until the receptionist keeps the
+// other station's version in the comparison dialog.
+void tst_MainWindowServer::keptAsideChangeIsToldAndMarked()
+{
+    DlgEditReservation::installEditorServices();
+    clDB *db = m_station->db();
+    QList<int> stays;
+    const int guest = m_station->serverValue(QStringLiteral("SELECT MIN(gast_id) FROM tgast")).toInt();
+    for (int bed : {6, 7}) {
+        clDict record = m_station->newRecord(bed, 1, 70, 2, guest);
+        stays << db->UpdateReservation(record, 0);
+        QVERIFY(stays.last() > 0);
+    }
+    const int changed = stays.first();
+    const int cancelled = stays.last();
+    const clDict other = db->GetReservation(changed);
+    clAnswerScript &answers = m_station->answers();
+    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
+    // The demo hostel asks before a save that leaves extras off their default.
+    QTimer defaultsAnswer;
+    connect(&defaultsAnswer, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOk")), Qt::LeftButton);
+    });
+    defaultsAnswer.start(20);
+    for (int resNr : stays) {
+        moCommon::instance()->EditReservation(resNr);
+        auto *editor = dynamic_cast<DlgEditReservation *>(moCommon::instance()->resHolders().last()->editor());
+        QCOMPARE(editor->reservationNumber(), resNr);
+        QTextEdit *remark = editor->remarkField();
+        remark->moveCursor(QTextCursor::End);
+        QTest::keyClicks(remark, QStringLiteral(" late arrival"));
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk")), Qt::LeftButton);
+        QVERIFY(!editor->isVisible());
+    }
+
+    ServerTestClient desk2(m_station->server().baseUrl(), m_station->caFile());
+    const QString session = desk2.loginDemo(QStringLiteral("desk2_0123456789abcdef0123456789abcdef"));
+    QVERIFY(!session.isEmpty());
+    ServerTestClient::Fields fields = {{QStringLiteral("session"), session}};
+    for (auto it = other.cbegin(); it != other.cend(); ++it)
+        fields.append({it.key(), it.key() == QLatin1String("bemerkung") ? QStringLiteral("early arrival")
+                                                                          : it.value().toString()});
+    QCOMPARE(desk2.post(QStringLiteral("updatereservation.php"), fields).records.value(QStringLiteral("res")),
+             QStringLiteral("ok"));
+    QCOMPARE(desk2.post(QStringLiteral("stornoreservation.php"),
+                        {{QStringLiteral("comment"), QStringLiteral("ill")},
+                         {QStringLiteral("res_nr"), QString::number(cancelled)},
+                         {QStringLiteral("session"), session}})
+                 .records.value(QStringLiteral("res")),
+             QStringLiteral("ok"));
+
+    answers.questions.clear();
+    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
+    const QString notice = SelvarinMainWindow::tr("OfflineChoicesWaiting %1").section(QLatin1Char('%'), 0, 0);
+    QTRY_VERIFY(!answers.shown().isEmpty() && answers.shown().last().text.startsWith(notice));
+    const QString told = answers.shown().last().text;
+    QVERIFY2(told.contains(QString::number(changed)) && told.contains(QString::number(cancelled)), qPrintable(told));
+    QCOMPARE(m_station->serverValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr=?"), {changed})
+                 .toString(),
+             QStringLiteral("early arrival"));
+
+    m_window->gridView()->MoveToRes(changed);
+    QVERIFY(!barsOf(changed).isEmpty());
+    for (const QString &bar : barsOf(changed))
+        QVERIFY2(bar.contains(QStringLiteral("table2_error.png")), qPrintable(bar));
+    for (const QString &text : statusTextsOf(changed))
+        QVERIFY2(text.contains(clResMarkBase::tr("AwaitingChoice")), qPrintable(text));
+    QVERIFY(barsOf(cancelled).isEmpty());
+    QVERIFY(m_window->conflictShown());
+
+    // Told once: connecting again says nothing more.
+    answers.questions.clear();
+    fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
+    fileEntry(SelvarinMainWindow::CommandConnect)->trigger();
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Online")));
+    QCoreApplication::processEvents();
+    for (const clMessageQuestion &question : answers.shown())
+        QVERIFY2(!question.text.startsWith(notice), qPrintable(question.text));
+
+    // The comparison dialog as the receptionist meets it: the other
+    // station's remark is kept, and the mark goes.
+    QString title;
+    for (const clOfflineConflict &conflict : clOfflineConflict::all(*db))
+        title = conflict.number == changed ? conflict.title() : title;
+    QVERIFY(!title.isEmpty());
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider(clMessageAnswerProvider());
+    whenShown<DlgResolveConflicts>([title](DlgResolveConflicts *dialog) {
+        whenShown<DlgRecordChanges>([](DlgRecordChanges *changes) {
+            QTest::mouseClick(changes->findChild<QPushButton *>(QStringLiteral("pushButtonTakeTheirs")),
+                              Qt::LeftButton);
+        });
+        const int row = dialog->entries().indexOf(title);
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listViewConflicts"));
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOpen")), Qt::LeftButton);
+        QTimer::singleShot(0, dialog, &QDialog::close);
+    });
+    m_window->resolveConflictAction()->trigger();
+    setMessageAnswerProvider(script);
+    QVERIFY(!barsOf(changed).isEmpty());
+    for (const QString &bar : barsOf(changed))
+        QVERIFY2(!bar.contains(QStringLiteral("table2_error.png")), qPrintable(bar));
+    QCOMPARE(m_station->serverValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr=?"), {changed})
+                 .toString(),
+             QStringLiteral("early arrival"));
+    db->ExecSQL(QStringLiteral("DELETE FROM ltconflict"));
+    db->CountConflicts();
 }
 
 void tst_MainWindowServer::closingAllEditorsEmptiesTheOpenList()

@@ -6,6 +6,7 @@
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
 #include "clReplayStation.h"
+#include "clTestSeeds.h"
 
 #include <QAbstractItemView>
 #include <QRandomGenerator>
@@ -50,6 +51,8 @@ private slots:
     void paidMarkAfterMerge();
     void guestOnBothStations_data();
     void guestOnBothStations();
+    void guestChoiceAfterThirdChange_data();
+    void guestChoiceAfterThirdChange();
     void overwrittenByServerWithoutHold_data();
     void overwrittenByServerWithoutHold();
     void paymentsAreFacts_data();
@@ -60,6 +63,8 @@ private slots:
     void bedConflictResend();
     void sameBedOnBoth_data();
     void sameBedOnBoth();
+    void sameBedTwiceOffline_data();
+    void sameBedTwiceOffline();
     void repeatedAutumnHour_data();
     void repeatedAutumnHour();
     void editorOpenAcrossOffline();
@@ -99,6 +104,7 @@ private:
     void backOnline(Station &station);
     QStringList choose(const clOfflineConflict &conflict, int answer);
     void changeOnServer(int resNr, const QString &remark);
+    void changeGuestOnServer(int guestNr, const QString &column, const QString &value);
     void compareWithServer(int resNr);
     QStringList randomEdits(QRandomGenerator &random, const QString &station, const QList<int> &reservations);
     void runEdits(const QStringList &edits, const QString &twinName);
@@ -111,7 +117,7 @@ private:
 
 // Each round books six days after the last; the demo calendar ends before
 // the rounds do, so it goes on, on the server and in the replica alike, with
-// the groups of its last day.
+// the groups of its last day, also for every seed of a long random run.
 void tst_twostations::initTestCase()
 {
     m_station.reset(new clReplayStation);
@@ -123,7 +129,8 @@ void tst_twostations::initTestCase()
     int id = db()->QueryValue("SELECT MAX(datum_id) FROM tdatum").toInt();
     const QString insert = "INSERT INTO tdatum (datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr,"
                            " id_online_gr) VALUES (?, ?, ?, ?, ?, ?)";
-    while (date < m_station->firstDay().addDays(6 * 120)) {
+    const int rounds = 120 + clTestSeeds::seeds(2).size();
+    while (date < m_station->firstDay().addDays(6 * rounds)) {
         date = date.addDays(1);
         const QVariantList values = {++id, date.toString("yyyyMMdd").toInt(), day.value("id_zimmer_gr"),
                                      day.value("id_preis_gr"), day.value("id_zusatz_gr"), day.value("id_online_gr")};
@@ -315,6 +322,16 @@ void tst_twostations::changeOnServer(int resNr, const QString &remark)
     QVERIFY(m_station->serverExec("INSERT OR REPLACE INTO sreschange (reservation_id, station_name)"
                                   " SELECT reservation_id, 'C' FROM treservation WHERE res_nr=?",
                                   {resNr}));
+}
+
+// A third station changes a column of the guest on the server, later than
+// everything before.
+void tst_twostations::changeGuestOnServer(int guestNr, const QString &column, const QString &value)
+{
+    QVERIFY(m_station->serverExec(QString("UPDATE tgast SET %1=?, last_change=? WHERE gast_id=?").arg(column),
+                                  {value, server::ReservationSave::changeStamp(), guestNr}));
+    QVERIFY(m_station->serverExec("INSERT OR REPLACE INTO sgastchange (gast_id, station_name) VALUES (?, 'C')",
+                                  {guestNr}));
 }
 
 // The replica holds the reservation as the server does: head, persons with
@@ -928,6 +945,68 @@ void tst_twostations::guestOnBothStations()
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
+void tst_twostations::guestChoiceAfterThirdChange_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<bool>("listedAgain");
+
+    QTest::newRow("the same field") << "bemerkungen" << "third note" << true;
+    QTest::newRow("another field") << "vorname" << "note B" << false;
+}
+
+// Both stations change a guest's remark offline; B replays later and lists
+// its remark. Before B chooses its own version, a third station changes the
+// guest. The choice never overwrites that change: a third remark stays and
+// B's choice is listed again against it, naming the third station; a change
+// of another field stays beside B's remark.
+void tst_twostations::guestChoiceAfterThirdChange()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, remark);
+    QFETCH(bool, listedAgain);
+
+    clDict guest = {{"gast_id", 0}, {"name", QString("Drittgast%1").arg(++m_round)}, {"vorname", "Ida"},
+                    {"geburtsdatum", "19851212"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
+                    {"detail2-3", "4111111111111111"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", "note A"}, b{"B", "note B"};
+    offlineDay(a, b, dir, [&](const Station &station) {
+        clDict record = db()->GetGast(guestNr);
+        record.insert("bemerkungen", station.change);
+        QCOMPARE(db()->UpdateGast(record), guestNr);
+    });
+    replayInOrder(a, b);
+    const QList<clOfflineConflict> listed = conflictsOf(b);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().kind, clOfflineConflict::GuestChange);
+    QVERIFY(m_station->reconnect());
+    const QString third = column == "bemerkungen" ? QString("third note") : QString("Ida Maria");
+    changeGuestOnServer(guestNr, column, third);
+
+    const QStringList asked = choose(listed.first(), int(QMessageBox::Save));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.first().contains("note B"));
+    QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), remark);
+    QCOMPARE(serverGuestValue(guestNr, column), third);
+    QCOMPARE(serverGuestValue(guestNr, "detail2-3"), QString("4111111111111111"));
+    const QList<clOfflineConflict> left = clOfflineConflict::all(*db());
+    QCOMPARE(left.size(), listedAgain ? 1 : 0);
+    if (listedAgain) {
+        QCOMPARE(left.first().kind, clOfflineConflict::GuestChange);
+        QCOMPARE(left.first().number, guestNr);
+        QCOMPARE(left.first().theirs.value("bemerkungen").toString(), third);
+        QCOMPARE(left.first().mine.value("bemerkungen").toString(), QString("note B"));
+        QCOMPARE(left.first().theirStation, QString("C"));
+        QVERIFY(DlgResolveConflicts().entries().contains(left.first().title()));
+    }
+    m_station->applyServerChanges();
+    QCOMPARE(db()->GetGast(guestNr).value("bemerkungen").toString(), remark);
+    QVERIFY(clearCardNumbers().isEmpty());
+}
+
 void tst_twostations::overwrittenByServerWithoutHold_data()
 {
     QTest::addColumn<QString>("changeA");
@@ -1205,6 +1284,50 @@ void tst_twostations::sameBedOnBoth()
     backOnline(first);
 }
 
+void tst_twostations::sameBedTwiceOffline_data()
+{
+    QTest::addColumn<QStringList>("saves");
+    QTest::addColumn<int>("persons");
+
+    QTest::newRow("added twice") << QStringList{"add person 4", "add person 4"} << 5;
+    QTest::newRow("added, a person removed, added again")
+        << QStringList{"add person 4", "remove person", "add person 4"} << 4;
+}
+
+// One station puts a person into the same bed of a reservation twice while
+// offline. The later person waits in conflict on the bed, in the replica at
+// once and on the server after the replay, and is listed there; the first
+// keeps its nights. No person is left without nights.
+void tst_twostations::sameBedTwiceOffline()
+{
+    QFETCH(QStringList, saves);
+    QFETCH(int, persons);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    m_station->goOffline("internet down");
+    for (const QString &save : saves)
+        change(resNr, save);
+    const QString inConflict = "SELECT COUNT(*) FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                               " WHERE res_nr=? AND konflikt=?";
+    const QString withoutNights = "SELECT COUNT(*) FROM tperson p JOIN treservation r"
+                                  " ON p.id_reservation=r.reservation_id WHERE r.res_nr=? AND p.konflikt=0"
+                                  " AND NOT EXISTS (SELECT 1 FROM tbelegung WHERE id_person=p.person_id)";
+    const QVariantList values = {resNr, m_station->beds().at(4)};
+    QCOMPARE(db()->QueryValue(inConflict, values).toInt(), 1);
+    QCOMPARE(db()->QueryValue(withoutNights, {resNr}).toInt(), 0);
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(serverPersons(resNr), persons);
+    QCOMPARE(m_station->serverValue(inConflict, values).toInt(), 1);
+    QCOMPARE(m_station->serverValue(withoutNights, {resNr}).toInt(), 0);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    m_station->applyServerChanges();
+    compareWithServer(resNr);
+    DlgResolveConflicts dialog;
+    QVERIFY(dialog.entries().contains(QString::number(resNr)));
+}
+
 void tst_twostations::repeatedAutumnHour_data()
 {
     QTest::addColumn<QString>("sent");
@@ -1325,13 +1448,11 @@ void tst_twostations::cancelThenReopen()
     backOnline(b);
 }
 
-// Seeds 1 and 2, or as many as SELVARIN_SEEDS says, from 1 on.
 void tst_twostations::randomDay_data()
 {
-    QTest::addColumn<int>("seed");
-    const int seeds = qEnvironmentVariableIsSet("SELVARIN_SEEDS") ? qEnvironmentVariableIntValue("SELVARIN_SEEDS") : 2;
-    for (int seed = 1; seed <= seeds; ++seed)
-        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : clTestSeeds::seeds(2))
+        QTest::newRow(qPrintable(clTestSeeds::rowName(seed))) << seed;
 }
 
 // One edit of a station's offline day: "<reservation> <change>" for
@@ -1455,8 +1576,8 @@ QStringList tst_twostations::clearCardNumbers()
 // server holds. The server may also be away when a station comes back.
 void tst_twostations::randomDay()
 {
-    QFETCH(int, seed);
-    QRandomGenerator random{quint32(seed)};
+    QFETCH(quint32, seed);
+    QRandomGenerator random{seed};
     const int round = ++m_round;
     clDict second = m_station->newRecord(8, 2, 6 * round, 5);
     const QList<int> reservations = {bookOnline(round), db()->UpdateReservation(second, 0)};

@@ -1,6 +1,7 @@
 #include "DailyListTable.h"
 #include "SimplePdf.h"
 #include "clPdfReader.h"
+#include "clTestSeeds.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -310,9 +311,8 @@ DailyListTable tst_DailyListPdf::randomTable(QRandomGenerator &random)
 void tst_DailyListPdf::randomTablesKeepTheirCellsAndWords_data()
 {
     QTest::addColumn<quint32>("seed");
-    const int seeds = qEnvironmentVariableIntValue("SELVARIN_PDF_SEEDS");
-    for (quint32 seed = 1; seed <= quint32(qMax(12, seeds)); ++seed)
-        QTest::addRow("seed %u", seed) << seed;
+    for (quint32 seed : clTestSeeds::seeds(12))
+        QTest::newRow(qPrintable(clTestSeeds::rowName(seed))) << seed;
 }
 
 // Whatever the table, every word is printed whole in its own column, the
