@@ -12,16 +12,8 @@ void ZusatzleistungenModel::loadExtras(const clReservationDict &record)
 {
     beginResetModel();
     m_rows.clear();
-    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
-        const QString &n = j.text();
-        m_rows.append(clExtraServiceItem(record.value(QStringLiteral("z_anzahl") + n).toString(),
-                                         record.value(QStringLiteral("z_bezeichnung") + n).toString(),
-                                         record.value(QStringLiteral("z_def_anz") + n).toString(),
-                                         record.value(QStringLiteral("z_def_type") + n).toInt(),
-                                         record.value(QStringLiteral("z_preis") + n).toString(),
-                                         record.value(QStringLiteral("zusatzleistung_id") + n).toInt(),
-                                         QStringLiteral("0.00")));
-    }
+    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++)
+        m_rows.append(clExtraServiceItem::fromRecord(record, j.text(), QStringLiteral("0.00")));
     endResetModel();
     emit signalZusatzleistungenLoaded();
 }

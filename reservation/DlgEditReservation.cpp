@@ -35,6 +35,8 @@ DlgEditReservation::DlgEditReservation()
             &DlgEditReservation::allActionsDone);
     personActions.setContext(clDB::instance());
 
+    ui->lineEditPersonPrice->setMode(clLineEdit::DecimalNumber);
+    ui->lineEditPersonPrice->setAmountName(ui->label_23->text());
     ui->lineEditPreiseOffen->setReadOnly(true);
     ui->lineEditPreiseOffen->setFocusPolicy(Qt::NoFocus);
     ui->lineEditPreiseOffen->setStyleSheet(QStringLiteral(
@@ -226,6 +228,9 @@ void DlgEditReservation::closeEvent(QCloseEvent *event)
 // The wheel scrolls the form instead of changing the value under the mouse.
 bool DlgEditReservation::eventFilter(QObject *watched, QEvent *event)
 {
+    // An empty arrival time is typed into like any other.
+    if (event->type() == QEvent::FocusIn && watched == ui->timeEditArrival && !arrivalTimeGiven)
+        ui->timeEditArrival->setSpecialValueText(QString());
     if (event->type() == QEvent::Wheel && watched != ui->lineEditPersonPrice) {
         event->ignore();
         return true;
