@@ -19,6 +19,14 @@ QWidget *clAmountItemDelegate::createEditor(QWidget *parent, const QStyleOptionV
     return editor;
 }
 
+// The cell takes the focus before it is filled.
+void clAmountItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (auto *field = qobject_cast<clLineEdit *>(editor))
+        field->selectAll();
+}
+
 // Return, Tab and leaving the cell would take the input into the model and
 // close the cell; a refused input stays in it instead.
 bool clAmountItemDelegate::eventFilter(QObject *object, QEvent *event)
