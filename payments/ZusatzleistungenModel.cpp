@@ -56,6 +56,10 @@ QVariant ZusatzleistungenModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return valid ? cellText(m_rows.at(index.row()), index.column()) : QString();
+    // The quantity cell opens with the quantity shown, so that leaving it
+    // unchanged keeps the extra booked.
+    case Qt::EditRole:
+        return valid && index.column() == 1 ? QVariant(m_rows.at(index.row()).quantity) : QVariant();
     case Qt::TextAlignmentRole:
         if (index.column() == 2 || index.column() == 3)
             return int(Qt::AlignRight | Qt::AlignVCenter);

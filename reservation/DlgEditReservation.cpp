@@ -1,6 +1,7 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
 
+#include "ZusatzleistungenModel.h"
 #include "clDB.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
@@ -8,6 +9,7 @@
 #include "moCommon.h"
 #include "sqlText.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -48,9 +50,13 @@ DlgEditReservation::DlgEditReservation()
     setUpAdminSwitch();
 }
 
+// A quantity cell still open commits its input when the table goes, after
+// this editor's own part is gone already.
 DlgEditReservation::~DlgEditReservation()
 {
     personActions.stop();
+    if (extrasModel)
+        disconnect(extrasModel, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -195,6 +201,10 @@ void DlgEditReservation::on_pushButtonClose_clicked()
 void DlgEditReservation::closeEvent(QCloseEvent *event)
 {
     if (!closeConfirmed) {
+        if (!takeOpenQuantity()) {
+            event->ignore();
+            return;
+        }
         setEnabled(false);
         if (isValidReservation() && modified) {
             const int answer =
@@ -223,6 +233,20 @@ void DlgEditReservation::closeEvent(QCloseEvent *event)
         holder->release();
         holder->release();
     }
+}
+
+// Closed by its window's button or Escape, the editor leaves a quantity
+// typed into an open cell there: the cell takes it now, so that the
+// question about the changes covers it. False when the cell refused it
+// and keeps it for correcting.
+bool DlgEditReservation::takeOpenQuantity()
+{
+    QTableView *extras = ui->tableViewZusatzleistungen;
+    const auto cellOpen = [extras] { return extras->viewport()->isAncestorOf(QApplication::focusWidget()); };
+    if (!cellOpen())
+        return true;
+    extras->setFocus(Qt::OtherFocusReason);
+    return !cellOpen();
 }
 
 // The wheel scrolls the form instead of changing the value under the mouse.

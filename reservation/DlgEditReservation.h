@@ -192,6 +192,8 @@ private slots:
     void ccButtonAction(QAction *action);
 
 private:
+    bool takeOpenQuantity();
+
     // Loading and showing (DlgEditReservation_load.cpp)
     void initDialog();
     void fillHeadCombos();

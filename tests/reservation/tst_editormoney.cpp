@@ -12,6 +12,7 @@
 #include "sqlText.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -39,6 +40,8 @@ private slots:
     void typedPriceReplacesTheShownOne_data();
     void typedPriceReplacesTheShownOne();
     void typedQuantityReplacesTheShownOne();
+    void closedWithTheQuantityCellOpen_data();
+    void closedWithTheQuantityCellOpen();
     void extensionIsStoredWithItsPrice();
     void extensionIsCheckedAsTheWholeStay_data();
     void extensionIsCheckedAsTheWholeStay();
@@ -373,7 +376,8 @@ void tst_editormoney::typedQuantityReplacesTheShownOne()
     quantity->selectAll();
     QTest::keyClicks(quantity, "2,5");
     QTest::keyClick(quantity, Qt::Key_Return);
-    QCOMPARE(editor->reservationRecord().value("z_anzahl0").toString(), QString("2.5"));
+    // The cell hands its input over when the key has been handled.
+    QTRY_COMPARE(editor->reservationRecord().value("z_anzahl0").toString(), QString("2.5"));
     clickOk(editor);
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(m_station->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation"
@@ -381,6 +385,60 @@ void tst_editormoney::typedQuantityReplacesTheShownOne()
                                     {resNr})
                  .toString(),
              QString("2.5"));
+}
+
+void tst_editormoney::closedWithTheQuantityCellOpen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byWindow");
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("day");
+    QTest::newRow("closed") << "2" << true << false << "2" << 130;
+    QTest::newRow("closed, too many decimals") << "2.555" << true << true << "3" << 140;
+    // As when the program ends.
+    QTest::newRow("destroyed") << "2" << false << false << "3" << 150;
+}
+
+// Closed by its window with a quantity still in the open cell: the
+// question covers it and Yes stores it; a refused one keeps the editor
+// open with it. An editor destroyed with the cell open goes without it.
+void tst_editormoney::closedWithTheQuantityCellOpen()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byWindow);
+    QFETCH(bool, stays);
+    QFETCH(QString, stored);
+    QFETCH(int, day);
+    const int resNr = freshReservation(day, 3, {{"zusatzleistung_id0", extraId("BF")}, {"z_anzahl0", 3}});
+    QVERIFY(resNr > 0);
+    QPointer<DlgEditReservation> editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    auto *table = field<QTableView>(editor, "tableViewZusatzleistungen");
+    const QPoint centre = table->visualRect(table->model()->index(0, 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    auto *quantity = table->viewport()->findChild<clLineEdit *>();
+    QVERIFY(quantity);
+    QTRY_VERIFY(quantity->hasFocus());
+    QTest::keyClicks(quantity, typed);
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
+
+    if (byWindow)
+        editor->close();
+    else
+        m_editors->closeAll();
+
+    QCOMPARE(!editor.isNull() && editor->isVisible(), stays);
+    QCOMPARE(m_station->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation"
+                                    " ON id_reservation=reservation_id WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             stored);
+    if (stays)
+        QCOMPARE(quantity->text(), typed);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), 10000);
 }
 
 // The extension's net is stored when it is made, the sum of its nights.

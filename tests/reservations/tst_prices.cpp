@@ -228,7 +228,8 @@ void tst_prices::totals()
     db()->CalcReservationPrices(record, 0);
     QCOMPARE(record.value("pricePerNight0").toString(), QString("[30.00,30.00,31.00]"));
     QCOMPARE(record.value("preis1").toString(), QString("30.33"));
-    // The stay costs its nights, not three times their mean in cents.
+    // The stay costs the sum of its nights, 2 x 91.00, not six times their
+    // mean rounded to cents (181.98).
     QCOMPARE(db()->CalcGrossPrice(record), QString("182.00"));
     QCOMPARE(record.value("preisBrutto0").toString(), QString("30.33"));
     QCOMPARE(clDB::SumPersonPrices(record), QString("182.00"));
@@ -238,6 +239,8 @@ void tst_prices::totals()
     record.insert("konflikt1", 102);
     record.insert("pricePerNight1", QString());
     QCOMPARE(db()->CalcGrossPrice(record), QString("182.00"));
+    // Without its nightly prices the price counts for every night.
+    QCOMPARE(clDB::SumPersonPrices(record), QString("181.99"));
     db()->CalcReservationPrices(record, 0);
     QCOMPARE(record.value("pricePerNight1").toString(), QString("[30.00,30.00,31.00]"));
 }
