@@ -294,7 +294,7 @@ public:
     // The ticked extras, exact.
     static QString ExtrasTotal(const clReservationDict &record);
     // What the record leaves to pay: the persons' prices over the nights and
-    // the booked extras, less its payments; exact, not rounded.
+    // the booked extras (their sum rounded once to money), less its payments.
     static QString OpenAmount(const clReservationDict &record);
     // Sets the paid mark from what the record leaves to pay, in money
     // decimals; every save that stores a total or a payment calls it last.

@@ -335,7 +335,7 @@ QString clDB::ExtrasTotal(const clReservationDict &record)
 
 QString clDB::OpenAmount(const clReservationDict &record)
 {
-    QString open = clDecimalString::add(SumPersonPrices(record), ExtrasTotal(record));
+    QString open = clDecimalString::add(SumPersonPrices(record), clDecimalString::roundDefault(ExtrasTotal(record)));
     for (clKeyIndex k; record.contains(QLatin1String("p_betrag") + k.text()); k++)
         open = clDecimalString::subtract(open, record.value(QLatin1String("p_betrag") + k.text()).toString());
     return open;

@@ -76,7 +76,9 @@ void DlgEditReservation::updateTotals()
     extrasModel->loadExtras(record);
     const QString extras = extrasModel->total();
     showAmount(ui->lineEditPreiseZusatz, extras);
-    const QString total = clDecimalString::add(net, extras);
+    // The extras over nights of different prices may not end in cents; the
+    // guest owes their sum in money, rounded once.
+    const QString total = clDecimalString::roundDefault(clDecimalString::add(net, extras));
     showAmount(ui->lineEditPreiseTotal, total);
     QString paid = QStringLiteral("0.00");
     for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)
