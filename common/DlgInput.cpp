@@ -4,10 +4,11 @@
 #include "moCommon.h"
 #include "ui_DlgInput.h"
 
+#include "clLineEdit.h"
+
 #include <QCoreApplication>
 #include <QBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
 #include <QFileInfo>
@@ -194,6 +195,23 @@ int DlgInput::askChoice(QString &resultText, bool &checkState, const QString &ti
                            QString(), clDict(), checkBoxText);
 }
 
+int DlgInput::askAmount(QString &amount, bool *checkState, const QString &title,
+                        const QString &message, const QString &preset,
+                        const QString &amountName, const QString &checkBoxText)
+{
+    const int mode = checkState ? LineAndCheckBox : Line;
+    DlgInput dialog(mode);
+    dialog.init(title, message, preset, QString(), clDict(), mode, checkBoxText,
+                checkState && *checkState);
+    dialog.ui->lineEdit->setMode(clLineEdit::DecimalNumber);
+    dialog.ui->lineEdit->setAmountName(amountName);
+    dialog.exec();
+    amount = dialog.resultText();
+    if (checkState)
+        *checkState = dialog.checkState();
+    return dialog.resultCode();
+}
+
 bool DlgInput::askDailyPrice(QWidget *parent, const QString &dateText,
                              const QString &currentPrice, const QString &dailyPrice,
                              QString &resultPrice)
@@ -202,7 +220,10 @@ bool DlgInput::askDailyPrice(QWidget *parent, const QString &dateText,
     dialog.setWindowTitle(QObject::tr("Edit daily price"));
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(QObject::tr("Price for %1").arg(dateText), &dialog));
-    auto *priceEdit = new QLineEdit(currentPrice, &dialog);
+    auto *priceEdit = new clLineEdit(&dialog);
+    priceEdit->setText(currentPrice);
+    priceEdit->setMode(clLineEdit::DecimalNumber);
+    priceEdit->setAmountName(QObject::tr("Price for %1").arg(dateText));
     priceEdit->setObjectName(QStringLiteral("lineEditPrice"));
     layout->addWidget(priceEdit);
     layout->addWidget(new QLabel(QObject::tr("daily price: %1").arg(dailyPrice), &dialog));
@@ -226,7 +247,11 @@ bool DlgInput::askDailyPrice(QWidget *parent, const QString &dateText,
     ok->setDefault(true);
     QObject::connect(useDaily, &QPushButton::clicked, priceEdit,
                      [priceEdit, dailyPrice] { priceEdit->setText(dailyPrice); });
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, priceEdit] {
+        QString typed;
+        if (priceEdit->takeAmount(typed))
+            dialog.accept();
+    });
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 
     if (dialog.exec() != QDialog::Accepted)
@@ -240,9 +265,13 @@ void DlgInput::on_pushButtonOk_clicked()
     switch (m_mode) {
     case Line:
     case LineAndCheckBox:
-    case Calibration:
+    case Calibration: {
+        QString amount;
+        if (ui->lineEdit->mode() == clLineEdit::DecimalNumber && !ui->lineEdit->takeAmount(amount))
+            return;
         m_resultText = ui->lineEdit->text();
         break;
+    }
     case QueryList:
         m_resultText = ui->comboBox->currentData(Qt::UserRole).toString();
         break;

@@ -54,6 +54,11 @@ public:
     static int askChoice(QString &resultText, bool &checkState, const QString &title,
                          const QString &message, const QString &defaultText,
                          const QString &checkBoxText);
+    // One amount in money decimals over a preset, with a check box when
+    // checkState is given; more decimals are refused and the dialog stays.
+    static int askAmount(QString &amount, bool *checkState, const QString &title,
+                         const QString &message, const QString &preset,
+                         const QString &amountName, const QString &checkBoxText = QString());
     static bool askDailyPrice(QWidget *parent, const QString &dateText,
                               const QString &currentPrice, const QString &dailyPrice,
                               QString &resultPrice);

@@ -88,7 +88,7 @@ void clLineEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
     m_selectOnClick = false;
     const QString input = text();
-    if (!input.isEmpty() && !accepts(input))
+    if (!input.isEmpty() && !accepts(input) && input != m_refusedText)
         refuseInput(input);
 }
 

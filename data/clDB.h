@@ -268,6 +268,14 @@ public:
 
     // Prices (db_prices.cpp, db_pricelists.cpp)
     QString GetBedNightPrice(int bedId, const QDate &date, int ageCategory, int occupancy);
+    // The price of one night that the server keeps for a stay: the mean of
+    // its nightly prices in money decimals. The stay's amount stays their sum.
+    static QString NightlyMean(const QString &total, int nights);
+    // The list prices of the nights of a stay, summed exactly.
+    QString GetStayTotal(int bedId, const QDate &arrival, int nights, int ageCategory,
+                         int occupancy);
+    // Their mean in money decimals: the price of one night as it is shown
+    // and sent.
     QString GetStayPrice(int bedId, const QDate &arrival, int nights, int ageCategory,
                          int occupancy);
     QString GetPersonNightPrice(const clReservationDict &record, int index, int bedId,
@@ -277,11 +285,27 @@ public:
                              const QDate &arrival, int nights, int ageCategory, int occupancy,
                              int pricedNights);
     void CalcReservationPrices(clReservationDict &record, int pricedNights);
-    void RecalcPersonPrices(clReservationDict &record);
+    // A person without nightly prices whose price is the tables' mean over
+    // the stay was priced by the tables: their nightly prices become its
+    // list, so that a changed stay keeps them night by night.
+    void TakeTablePricesAsAgreed(clReservationDict &record);
+    // Sets every person's list price per night; returns the exact list
+    // price of the whole stay.
+    QString RecalcPersonPrices(clReservationDict &record);
     QString CalcGrossPrice(clReservationDict &record);
+    // Person i's price for the whole stay, exact: the sum of the nightly
+    // prices its price is the mean of, else the price times the nights.
+    static QString PersonStayPrice(const clReservationDict &record, const QString &i);
+    // The net of the stay, rounded once to money decimals.
     static QString SumPersonPrices(const clReservationDict &record);
+    // Turns the nightly prices of the extras that a query gave as
+    // "z_preise" (texts joined by "|") into the shown mean "z_preis", their
+    // sum "z_preisSumme" and their number "z_preisNaechte".
+    static void TakeExtraNightPrices(clReservationDict &record);
+    // The ticked extras, exact.
+    static QString ExtrasTotal(const clReservationDict &record);
     // What the record leaves to pay: the persons' prices over the nights and
-    // the booked extras, less its payments; exact, not rounded.
+    // the booked extras (their sum rounded once to money), less its payments.
     static QString OpenAmount(const clReservationDict &record);
     // Sets the paid mark from what the record leaves to pay, in money
     // decimals; every save that stores a total or a payment calls it last.

@@ -1,6 +1,7 @@
 #include "clDB.h"
 
 #include "clDecimalString.h"
+#include "clExtraServiceItem.h"
 
 // List prices come from the replica's price table: price group of the day,
 // price category of the bed's room, occupancy and age category. A price the
@@ -92,7 +93,18 @@ QString clDB::GetBedNightPrice(int bedId, const QDate &date, int ageCategory, in
     return price;
 }
 
-QString clDB::GetStayPrice(int bedId, const QDate &arrival, int nights, int ageCategory,
+// Enough decimals that no mean of money amounts is rounded across a half of
+// the last money decimal before it is rounded to money.
+QString clDB::NightlyMean(const QString &total, int nights)
+{
+    constexpr int exactDecimals = 18;
+    if (nights <= 0)
+        return zeroAmount();
+    return clDecimalString::roundDefault(
+        clDecimalString::divideTo(total, QString::number(nights), exactDecimals));
+}
+
+QString clDB::GetStayTotal(int bedId, const QDate &arrival, int nights, int ageCategory,
                            int occupancy)
 {
     const int category = pricedAgeCategory(*this, ageCategory, kGenderOfBedRoom, bedId);
@@ -103,7 +115,13 @@ QString clDB::GetStayPrice(int bedId, const QDate &arrival, int nights, int ageC
     for (int night = 0; night < nights; ++night)
         total = clDecimalString::add(
             total, GetBedNightPrice(bedId, arrival.addDays(night), category, occupancy));
-    return clDecimalString::roundDefault(clDecimalString::divide(total, QString::number(nights)));
+    return total;
+}
+
+QString clDB::GetStayPrice(int bedId, const QDate &arrival, int nights, int ageCategory,
+                           int occupancy)
+{
+    return NightlyMean(GetStayTotal(bedId, arrival, nights, ageCategory, occupancy), nights);
 }
 
 QString clDB::GetPersonNightPrice(const clReservationDict &record, int index, int bedId,
@@ -156,7 +174,7 @@ QString clDB::CalcPersonPrices(clReservationDict &record, int index, int bedId,
     for (int night = nights; night < oldList.size(); ++night)
         prices.append(oldList.at(night).isEmpty() ? zeroAmount() : oldList.at(night));
     record.insert(listKey, ListToText(prices));
-    return clDecimalString::roundDefault(clDecimalString::divide(total, QString::number(nights)));
+    return NightlyMean(total, nights);
 }
 
 namespace {
@@ -166,6 +184,20 @@ int pricedBed(const clReservationDict &record, const clKeyIndex &i)
 {
     const int bed = record.value(QLatin1String("id_bett") + i.text()).toInt();
     return bed > 0 ? bed : record.value(QLatin1String("konflikt") + i.text()).toInt();
+}
+
+// A person who changes beds during the stay has an entry for each bed; its
+// price counts once.
+bool isFurtherBedOfPerson(const clReservationDict &record, const clKeyIndex &i)
+{
+    const QVariant person = record.value(QLatin1String("person_id") + i.text());
+    if (person.toInt() <= 0)
+        return false;
+    for (clKeyIndex k; k.number() < i.number(); k++) {
+        if (record.value(QLatin1String("person_id") + k.text()) == person)
+            return true;
+    }
+    return false;
 }
 
 // Walks the priced persons of a record with the stay and the occupancy that
@@ -199,45 +231,111 @@ void clDB::CalcReservationPrices(clReservationDict &record, int pricedNights)
                         });
 }
 
-void clDB::RecalcPersonPrices(clReservationDict &record)
+void clDB::TakeTablePricesAsAgreed(clReservationDict &record)
 {
     forEachPricedPerson(*this, record,
                         [&](const clKeyIndex &i, int bed, const QDate &arrival, int nights,
                             int ageCategory, int occupancy) {
-                            record.insert(QLatin1String("preisBrutto") + i.text(),
-                                          GetStayPrice(bed, arrival, nights, ageCategory, occupancy));
+                            const QString listKey = QLatin1String("pricePerNight") + i.text();
+                            if (!ParsePriceList(record.value(listKey).toString()).isEmpty())
+                                return;
+                            clReservationDict priced = record;
+                            priced.remove(listKey);
+                            const QString mean = CalcPersonPrices(priced, i.number(), bed, arrival, nights,
+                                                                  ageCategory, occupancy, 0);
+                            const QString price = record.value(QLatin1String("preis") + i.text()).toString();
+                            const QString tablePrices = priced.value(listKey).toString();
+                            if (!ParsePriceList(tablePrices).isEmpty()
+                                && clDecimalString::isZero(clDecimalString::subtract(mean, price)))
+                                record.insert(listKey, tablePrices);
                         });
+}
+
+QString clDB::RecalcPersonPrices(clReservationDict &record)
+{
+    QString gross = zeroAmount();
+    forEachPricedPerson(*this, record,
+                        [&](const clKeyIndex &i, int bed, const QDate &arrival, int nights,
+                            int ageCategory, int occupancy) {
+                            const QString stay = GetStayTotal(bed, arrival, nights, ageCategory, occupancy);
+                            record.insert(QLatin1String("preisBrutto") + i.text(), NightlyMean(stay, nights));
+                            if (!isFurtherBedOfPerson(record, i))
+                                gross = clDecimalString::add(gross, stay);
+                        });
+    return gross;
 }
 
 QString clDB::CalcGrossPrice(clReservationDict &record)
 {
-    RecalcPersonPrices(record);
-    QString sum = zeroAmount();
-    for (clKeyIndex i; record.contains(QLatin1String("preisBrutto") + i.text()); i++)
-        sum = clDecimalString::add(sum, record.value(QLatin1String("preisBrutto") + i.text()).toString());
-    return clDecimalString::roundDefault(
-        clDecimalString::multiply(sum, record.value(QStringLiteral("dauer")).toString()));
+    return clDecimalString::roundDefault(RecalcPersonPrices(record));
+}
+
+// The nightly prices a person's price was computed from give the stay's
+// amount; a price set for the whole stay, or one that no longer matches its
+// list, counts for every night.
+QString clDB::PersonStayPrice(const clReservationDict &record, const QString &i)
+{
+    const QString price = record.value(QLatin1String("preis") + i).toString();
+    const int nights = record.value(QStringLiteral("dauer")).toInt();
+    const QStringList list = ParsePriceList(record.value(QLatin1String("pricePerNight") + i).toString());
+    if (nights > 0 && list.size() >= nights) {
+        QString sum = zeroAmount();
+        bool complete = true;
+        for (int night = 0; night < nights; ++night) {
+            complete = complete && clDecimalString::isAmount(list.at(night));
+            sum = clDecimalString::add(sum, list.at(night));
+        }
+        if (complete && clDecimalString::isZero(clDecimalString::subtract(NightlyMean(sum, nights), price)))
+            return sum;
+    }
+    return clDecimalString::multiply(price, QString::number(nights));
 }
 
 QString clDB::SumPersonPrices(const clReservationDict &record)
 {
     QString sum = zeroAmount();
-    for (clKeyIndex i; record.contains(QLatin1String("person_id") + i.text()); i++)
-        sum = clDecimalString::add(sum, record.value(QLatin1String("preis") + i.text()).toString());
-    return clDecimalString::roundDefault(
-        clDecimalString::multiply(sum, record.value(QStringLiteral("dauer")).toString()));
+    for (clKeyIndex i; record.contains(QLatin1String("preis") + i.text()); i++) {
+        if (isFurtherBedOfPerson(record, i))
+            continue;
+        sum = clDecimalString::add(sum, PersonStayPrice(record, i.text()));
+    }
+    return clDecimalString::roundDefault(sum);
+}
+
+void clDB::TakeExtraNightPrices(clReservationDict &record)
+{
+    for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
+        const QString pricesKey = QLatin1String("z_preise") + j.text();
+        const QStringList prices =
+            record.take(pricesKey).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        if (prices.isEmpty()) {
+            record.insert(QLatin1String("z_preis") + j.text(), QVariant());
+            continue;
+        }
+        QString sum = zeroAmount();
+        for (const QString &price : prices)
+            sum = clDecimalString::add(sum, price);
+        record.insert(QLatin1String("z_preis") + j.text(), NightlyMean(sum, int(prices.size())));
+        record.insert(QLatin1String("z_preisSumme") + j.text(), sum);
+        record.insert(QLatin1String("z_preisNaechte") + j.text(), int(prices.size()));
+    }
+}
+
+QString clDB::ExtrasTotal(const clReservationDict &record)
+{
+    QString total = zeroAmount();
+    // An extra that is not ticked keeps its quantity at 0 or below.
+    for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
+        const clExtraServiceItem extra = clExtraServiceItem::fromRecord(record, j.text(), QString());
+        if (extra.selected)
+            total = clDecimalString::add(total, extra.total());
+    }
+    return total;
 }
 
 QString clDB::OpenAmount(const clReservationDict &record)
 {
-    QString open = SumPersonPrices(record);
-    // An extra that is not ticked keeps its quantity at 0 or below.
-    for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
-        const QString quantity = record.value(QLatin1String("z_anzahl") + j.text()).toString();
-        if (quantity.toDouble() > 0)
-            open = clDecimalString::add(
-                open, clDecimalString::multiply(quantity, record.value(QLatin1String("z_preis") + j.text()).toString()));
-    }
+    QString open = clDecimalString::add(SumPersonPrices(record), clDecimalString::roundDefault(ExtrasTotal(record)));
     for (clKeyIndex k; record.contains(QLatin1String("p_betrag") + k.text()); k++)
         open = clDecimalString::subtract(open, record.value(QLatin1String("p_betrag") + k.text()).toString());
     return open;

@@ -42,11 +42,10 @@ void readPersons(clDB &db, clReservationDict &record, const QVariant &reservatio
 
 void readExtras(clDB &db, clReservationDict &record, const QVariant &reservationId)
 {
-    clDict extras;
     db.QueryRowsMap(
         QStringLiteral(
             "SELECT zusatzleistung_id, bezeichnung as z_bezeichnung,"
-            " AVG(tzusatz_preis.preis) as z_preis, ifnull(anzahl, 0) as z_anzahl,"
+            " GROUP_CONCAT(tzusatz_preis.preis, '|') as z_preise, ifnull(anzahl, 0) as z_anzahl,"
             " def_type as z_def_type, def_anz as z_def_anz"
             " FROM tzusatzleistung, tdatum"
             " LEFT JOIN tzusatz_preis ON tzusatz_preis.id_zusatz_gr=tdatum.id_zusatz_gr"
@@ -56,19 +55,10 @@ void readExtras(clDB &db, clReservationDict &record, const QVariant &reservation
             " WHERE datum>=? and datum<?"
             " AND (tzusatz_preis.preis IS NOT NULL OR anzahl IS NOT NULL)"
             " GROUP BY zusatzleistung_id ORDER BY pos"),
-        extras,
+        record,
         {reservationId, record.value(QStringLiteral("ankunft")).toInt(),
          record.value(QStringLiteral("abreise")).toInt()});
-    // SQLite averages into a floating-point number; the record carries the
-    // amount as money text like every other price.
-    for (clKeyIndex j; extras.contains(QLatin1String("z_anzahl") + j.text()); j++) {
-        const QString key = QLatin1String("z_preis") + j.text();
-        const QVariant mean = extras.value(key);
-        if (!mean.isNull())
-            extras.insert(key, clDecimalString::roundDefault(QString::number(mean.toDouble(), 'f', 6)));
-    }
-    for (auto it = extras.cbegin(); it != extras.cend(); ++it)
-        record.insert(it.key(), it.value());
+    clDB::TakeExtraNightPrices(record);
 }
 
 void readPayments(clDB &db, clReservationDict &record, const QVariant &reservationId)

@@ -23,19 +23,11 @@
 
 namespace {
 
-// The sum of "<amountKey><k>" over the record's entries, each times its
-// "<quantityKey><k>" when one is given.
-QString sumOfEntries(const clReservationDict &record, const QString &amountKey,
-                     const QString &quantityKey = QString())
+QString sumOfPayments(const clReservationDict &record)
 {
     QString sum = QStringLiteral("0.00");
-    const QString walkKey = quantityKey.isEmpty() ? amountKey : quantityKey;
-    for (clKeyIndex k; record.contains(walkKey + k.text()); k++) {
-        QString amount = record.value(amountKey + k.text()).toString();
-        if (!quantityKey.isEmpty())
-            amount = clDecimalString::multiply(amount, record.value(quantityKey + k.text()).toString());
-        sum = clDecimalString::add(sum, amount);
-    }
+    for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)
+        sum = clDecimalString::add(sum, record.value(QStringLiteral("p_betrag") + k.text()).toString());
     return sum;
 }
 
@@ -159,10 +151,8 @@ void DlgGroupingReservationBase::refreshRowAmounts()
         const clReservationDict record = db->GetReservation(model->resNr(row));
         if (!record.contains(QStringLiteral("res_nr")))
             continue;
-        const QString total = clDecimalString::add(
-            clDB::SumPersonPrices(record),
-            sumOfEntries(record, QStringLiteral("z_preis"), QStringLiteral("z_anzahl")));
-        const QString due = clDecimalString::subtract(total, sumOfEntries(record, QStringLiteral("p_betrag")));
+        const QString total = clDecimalString::add(clDB::SumPersonPrices(record), clDB::ExtrasTotal(record));
+        const QString due = clDecimalString::subtract(total, sumOfPayments(record));
         model->setPrice(row, clDecimalString::roundDefault(total));
         model->setDue(row, clDecimalString::roundDefault(due));
     }

@@ -47,17 +47,24 @@ DlgSetZusatzStandard::DlgSetZusatzStandard()
     QMetaObject::connectSlotsByName(this);
 }
 
-bool DlgSetZusatzStandard::execSetDefaults(clReservationDict &record)
+bool DlgSetZusatzStandard::execSetDefaults(clReservationDict &record, const QSet<int> &settled,
+                                           QSet<int> *kept)
 {
     DlgSetZusatzStandard dialog;
-    dialog.loadRecord(record);
+    dialog.loadRecord(record, settled);
     dialog.exec();
-    if (dialog.isAccepted())
-        dialog.applyChecked(record);
-    return dialog.isAccepted();
+    if (!dialog.isAccepted())
+        return false;
+    dialog.applyChecked(record);
+    for (clKeyIndex j; kept && record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        const int extraId = record.value(QStringLiteral("zusatzleistung_id") + j.text()).toInt();
+        if (dialog.model->isOffered(extraId) && !dialog.model->isChecked(extraId))
+            kept->insert(extraId);
+    }
+    return true;
 }
 
-void DlgSetZusatzStandard::loadRecord(const clReservationDict &record)
+void DlgSetZusatzStandard::loadRecord(const clReservationDict &record, const QSet<int> &settled)
 {
     moCommon *common = moCommon::instance();
     model = new SetZusatzStandardModel(tableViewZusatzStandard);
@@ -72,7 +79,7 @@ void DlgSetZusatzStandard::loadRecord(const clReservationDict &record)
     }
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setFont(common->dialogFont());
-    model->loadRows(record);
+    model->loadRows(record, settled);
 }
 
 // Quantities are stored as numbers, so a proposed "3.00" becomes 3.

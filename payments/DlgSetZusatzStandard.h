@@ -3,6 +3,7 @@
 #include "clDict.h"
 
 #include <QDialog>
+#include <QSet>
 
 class QLabel;
 class QPushButton;
@@ -19,10 +20,13 @@ class DlgSetZusatzStandard : public QDialog
 public:
     DlgSetZusatzStandard();
 
-    // True when the user chose to save; the ticked defaults are then in the record.
-    static bool execSetDefaults(clReservationDict &record);
+    // True when the user chose to save; the ticked defaults are then in the
+    // record, and kept (when given) receives the extras offered but left as
+    // they were. The extras of settled are not offered.
+    static bool execSetDefaults(clReservationDict &record, const QSet<int> &settled = {},
+                                QSet<int> *kept = nullptr);
 
-    void loadRecord(const clReservationDict &record);
+    void loadRecord(const clReservationDict &record, const QSet<int> &settled = {});
     void applyChecked(clReservationDict &record) const;
     bool isAccepted() const { return accepted; }
 

@@ -95,8 +95,15 @@ QString SetZusatzStandardModel::defaultQuantity(const clReservationDict &record,
 
     int count = 0;
     QString priceSum = QStringLiteral("0.0");
+    // A person who changes beds during the stay has a row for each bed and
+    // counts once.
+    QSet<int> counted;
     for (clKeyIndex i; record.contains(QStringLiteral("id_alterskat") + i.text()); i++) {
         const QString &n = i.text();
+        const int person = record.value(QStringLiteral("person_id") + n).toInt();
+        if (person > 0 && counted.contains(person))
+            continue;
+        counted.insert(person);
         if (!rooms.isEmpty() && !rooms.contains(record.value(QStringLiteral("id_zimmer") + n).toString()))
             continue;
         if (!ageGroups.isEmpty()
@@ -130,7 +137,7 @@ QString SetZusatzStandardModel::defaultQuantity(const clReservationDict &record,
 
 // An extra is offered when it is booked or has a positive stored default,
 // and its default differs from what is booked.
-void SetZusatzStandardModel::loadRows(const clReservationDict &record)
+void SetZusatzStandardModel::loadRows(const clReservationDict &record, const QSet<int> &settled)
 {
     beginResetModel();
     m_rows.clear();
@@ -140,13 +147,10 @@ void SetZusatzStandardModel::loadRows(const clReservationDict &record)
         const QString proposed = defaultQuantity(record, n, false);
         const bool relevant = !clDecimalString::isZero(current)
                               || record.value(QStringLiteral("z_def_anz") + n).toInt() > 0;
-        if (!relevant || clDecimalString::isZero(clDecimalString::subtract(proposed, current)))
+        if (!relevant || clDecimalString::isZero(clDecimalString::subtract(proposed, current))
+            || settled.contains(record.value(QStringLiteral("zusatzleistung_id") + n).toInt()))
             continue;
-        clExtraServiceItem row(current, record.value(QStringLiteral("z_bezeichnung") + n).toString(),
-                               record.value(QStringLiteral("z_def_anz") + n).toString(),
-                               record.value(QStringLiteral("z_def_type") + n).toInt(),
-                               record.value(QStringLiteral("z_preis") + n).toString(),
-                               record.value(QStringLiteral("zusatzleistung_id") + n).toInt(), proposed);
+        clExtraServiceItem row = clExtraServiceItem::fromRecord(record, n, proposed);
         row.selected = false;
         m_rows.append(row);
     }

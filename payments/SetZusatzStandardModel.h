@@ -4,6 +4,7 @@
 #include "clExtraServiceItem.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -27,8 +28,10 @@ public:
     static QString defaultQuantity(const clReservationDict &record, const QString &j,
                                    bool storedDefault);
 
-    void loadRows(const clReservationDict &record);
+    // The extras of settled are left out: their quantity stands as it is.
+    void loadRows(const clReservationDict &record, const QSet<int> &settled = {});
     // An extra booked twice answers with its first row.
+    bool isOffered(int extraId) const { return firstRow(extraId) != nullptr; }
     bool isChecked(int extraId) const;
     QString defaultFor(int extraId) const;
 

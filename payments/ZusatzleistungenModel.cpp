@@ -12,16 +12,8 @@ void ZusatzleistungenModel::loadExtras(const clReservationDict &record)
 {
     beginResetModel();
     m_rows.clear();
-    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
-        const QString &n = j.text();
-        m_rows.append(clExtraServiceItem(record.value(QStringLiteral("z_anzahl") + n).toString(),
-                                         record.value(QStringLiteral("z_bezeichnung") + n).toString(),
-                                         record.value(QStringLiteral("z_def_anz") + n).toString(),
-                                         record.value(QStringLiteral("z_def_type") + n).toInt(),
-                                         record.value(QStringLiteral("z_preis") + n).toString(),
-                                         record.value(QStringLiteral("zusatzleistung_id") + n).toInt(),
-                                         QStringLiteral("0.00")));
-    }
+    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++)
+        m_rows.append(clExtraServiceItem::fromRecord(record, j.text(), QStringLiteral("0.00")));
     endResetModel();
     emit signalZusatzleistungenLoaded();
 }
@@ -64,6 +56,10 @@ QVariant ZusatzleistungenModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return valid ? cellText(m_rows.at(index.row()), index.column()) : QString();
+    // The quantity cell opens with the quantity shown, so that leaving it
+    // unchanged keeps the extra booked.
+    case Qt::EditRole:
+        return valid && index.column() == 1 ? QVariant(m_rows.at(index.row()).quantity) : QVariant();
     case Qt::TextAlignmentRole:
         if (index.column() == 2 || index.column() == 3)
             return int(Qt::AlignRight | Qt::AlignVCenter);

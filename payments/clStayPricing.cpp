@@ -57,6 +57,8 @@ clStayPricing::Result clStayPricing::reprice(clReservationDict &record, const QS
     if (!paymentText.isEmpty() && interfaceNightlyPrice(record, paymentText, nights, price) == NotPossible)
         return NotPossible;
 
+    if (price.isEmpty() && agreedNights > 0)
+        clDB::instance()->TakeTablePricesAsAgreed(record);
     record.insert(QStringLiteral("dauer"), nights);
     if (!price.isEmpty()) {
         for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {

@@ -1,6 +1,7 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
 
+#include "ZusatzleistungenModel.h"
 #include "clDB.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
@@ -8,6 +9,7 @@
 #include "moCommon.h"
 #include "sqlText.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -35,6 +37,8 @@ DlgEditReservation::DlgEditReservation()
             &DlgEditReservation::allActionsDone);
     personActions.setContext(clDB::instance());
 
+    ui->lineEditPersonPrice->setMode(clLineEdit::DecimalNumber);
+    ui->lineEditPersonPrice->setAmountName(ui->label_23->text());
     ui->lineEditPreiseOffen->setReadOnly(true);
     ui->lineEditPreiseOffen->setFocusPolicy(Qt::NoFocus);
     ui->lineEditPreiseOffen->setStyleSheet(QStringLiteral(
@@ -46,9 +50,13 @@ DlgEditReservation::DlgEditReservation()
     setUpAdminSwitch();
 }
 
+// A quantity cell still open commits its input when the table goes, after
+// this editor's own part is gone already.
 DlgEditReservation::~DlgEditReservation()
 {
     personActions.stop();
+    if (extrasModel)
+        disconnect(extrasModel, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -193,6 +201,10 @@ void DlgEditReservation::on_pushButtonClose_clicked()
 void DlgEditReservation::closeEvent(QCloseEvent *event)
 {
     if (!closeConfirmed) {
+        if (!takeOpenQuantity()) {
+            event->ignore();
+            return;
+        }
         setEnabled(false);
         if (isValidReservation() && modified) {
             const int answer =
@@ -223,9 +235,26 @@ void DlgEditReservation::closeEvent(QCloseEvent *event)
     }
 }
 
+// Closed by its window's button or Escape, the editor leaves a quantity
+// typed into an open cell there: the cell takes it now, so that the
+// question about the changes covers it. False when the cell refused it
+// and keeps it for correcting.
+bool DlgEditReservation::takeOpenQuantity()
+{
+    QTableView *extras = ui->tableViewZusatzleistungen;
+    const auto cellOpen = [extras] { return extras->viewport()->isAncestorOf(QApplication::focusWidget()); };
+    if (!cellOpen())
+        return true;
+    extras->setFocus(Qt::OtherFocusReason);
+    return !cellOpen();
+}
+
 // The wheel scrolls the form instead of changing the value under the mouse.
 bool DlgEditReservation::eventFilter(QObject *watched, QEvent *event)
 {
+    // An empty arrival time is typed into like any other.
+    if (event->type() == QEvent::FocusIn && watched == ui->timeEditArrival && !arrivalTimeGiven)
+        ui->timeEditArrival->setSpecialValueText(QString());
     if (event->type() == QEvent::Wheel && watched != ui->lineEditPersonPrice) {
         event->ignore();
         return true;

@@ -163,6 +163,7 @@ private slots:
     void textEditRemarkTextChanged();
     void remarksSplitterMoved(int position, int index);
     void on_timeEditArrival_timeChanged(const QTime &time);
+    void on_timeEditArrival_editingFinished();
     void on_lineEditPersonPrice_editingFinished();
     void on_tableWidgetPricePerNight_customContextMenuRequested(const QPoint &position);
     void editDailyPriceShortcut();
@@ -191,6 +192,8 @@ private slots:
     void ccButtonAction(QAction *action);
 
 private:
+    bool takeOpenQuantity();
+
     // Loading and showing (DlgEditReservation_load.cpp)
     void initDialog();
     void fillHeadCombos();
@@ -221,6 +224,9 @@ private:
     bool confirmInterfacePaidChange();
     void takeStoredStay(const clReservationDict &stored, bool withPersons);
     void showStay(const clReservationDict &stored);
+    void showArrivalTime(const QString &stored);
+    // The arrival time as stored, "HH:mm:ss"; empty when none was given.
+    QString arrivalTimeText() const;
     void setNoShow();
 
     // Group dialog (DlgEditReservation_group.cpp)
@@ -296,6 +302,11 @@ private:
     void editPricePerNight(int row, QTableWidgetItem *item);
     QString currentNightPrice(const QString &index, int bedId, int night);
     bool applyDefaultExtras(bool fillNegatives);
+    // Asks for the extras off their default that the user has not answered
+    // for; false when the user goes back to editing.
+    bool askDefaultExtras();
+    QString keptExtraName(const QString &j) const;
+    bool extraQuantityKept(const QString &j, const QString &proposed) const;
     void fillDefaultExtras();
     int personBed(const QString &index) const;
 
@@ -334,6 +345,7 @@ private:
     bool refreshGuard = false;
     bool priceGuard = false;
     bool stayGuard = false;
+    bool arrivalTimeGiven = false;
     bool newUnused = false;
     bool genderFromTable = false;
     bool mayChangePaymentTime = false;

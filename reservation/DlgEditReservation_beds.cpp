@@ -122,7 +122,7 @@ int DlgEditReservation::keepPersonsOnBeds(const clDict &beds)
 }
 
 // A new person on every ticked bed the reservation does not hold yet, with
-// the age group of the person before it and the main guest.
+// the age group of the person before it.
 void DlgEditReservation::addPersonsOnBeds(const clDict &beds, int firstFree)
 {
     const QDate arrival = QDate::fromString(record.value(QStringLiteral("ankunft")).toString(),
@@ -142,10 +142,12 @@ void DlgEditReservation::addPersonsOnBeds(const clDict &beds, int firstFree)
         for (const char *key : {"id_zimmer", "geschlecht"})
             record.insert(QLatin1String(key) + i, beds.value(QLatin1String(key) + k.text()));
         record.insert(QStringLiteral("id_alterskat") + i, ageGroup);
-        record.insert(QStringLiteral("id_gast") + i, record.value(QStringLiteral("id_gast")));
+        // The guest on the new bed is not known yet.
+        record.insert(QStringLiteral("id_gast") + i, 0);
         record.insert(QStringLiteral("konflikt") + i, 0);
         record.insert(QStringLiteral("preis") + i,
-                      clDB::instance()->GetStayPrice(bed.toInt(), arrival, nights, ageGroup.toInt(), 0));
+                      clDB::instance()->CalcPersonPrices(record, p, bed.toInt(), arrival, nights,
+                                                         ageGroup.toInt(), 0, 0));
         // The labels stand until the save reads the stored ones back.
         const QList<QPair<QString, QVariant>> labels = {{QStringLiteral("bett-N"), QString()},
                                                         {QStringLiteral("Preiskat-N"), QString()},
@@ -169,8 +171,7 @@ void DlgEditReservation::person_delete(int row)
     const thEditResPersonenViewActions::PersonKey person =
         thEditResPersonenViewActions::PersonKey::of(record, index.toInt());
     record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
-    record.insert(QStringLiteral("ankunftszeit"),
-                  ui->timeEditArrival->time().toString(QStringLiteral("HH:mm:ss")));
+    record.insert(QStringLiteral("ankunftszeit"), arrivalTimeText());
     record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     if (!clCurrentUser::mayChange())

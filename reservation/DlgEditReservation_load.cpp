@@ -5,6 +5,7 @@
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "ZusatzleistungenModel.h"
+#include "clAmountItemDelegate.h"
 #include "clDB.h"
 #include "clUserIdentity.h"
 #include "elidedCaption.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
@@ -85,13 +87,12 @@ void DlgEditReservation::initDialog()
     ui->spinBoxDuration->setValue(1);
     ui->dateEditArrival->setDate(QDate::currentDate());
     ui->dateEditDeparture->setDate(QDate::currentDate());
-    // The field shows minutes: a time typed over it keeps no hidden seconds.
-    const QTime now = QTime::currentTime();
-    ui->timeEditArrival->setTime(QTime(now.hour(), now.minute()));
+    showArrivalTime(QString());
 
     extrasModel = new ZusatzleistungenModel(ui->tableViewZusatzleistungen);
     QTableView *extras = ui->tableViewZusatzleistungen;
     extras->setModel(extrasModel);
+    extras->setItemDelegateForColumn(1, new clAmountItemDelegate(0, extras));
     extras->horizontalHeader()->hide();
     extras->verticalHeader()->hide();
     extras->verticalHeader()->setDefaultSectionSize(common->dialogTableRowHeight());
@@ -381,8 +382,7 @@ void DlgEditReservation::showStay(const clReservationDict &stored)
 {
     ui->dateEditArrival->setDate(
         QDate::fromString(stored.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd")));
-    ui->timeEditArrival->setTime(
-        QTime::fromString(stored.value(QStringLiteral("ankunftszeit")).toString(), QStringLiteral("HH:mm:ss")));
+    showArrivalTime(stored.value(QStringLiteral("ankunftszeit")).toString());
     const int nights = stored.value(QStringLiteral("dauer")).toInt();
     if (nights > ui->spinBoxDuration->maximum())
         ui->spinBoxDuration->setMaximum(nights);
@@ -497,8 +497,35 @@ void DlgEditReservation::textEditRemarkTextChanged()
     setModified();
 }
 
+// A reservation without an arrival time shows an empty field and keeps no
+// time until the user enters one.
+void DlgEditReservation::showArrivalTime(const QString &stored)
+{
+    const QTime time = QTime::fromString(stored, QStringLiteral("HH:mm:ss"));
+    arrivalTimeGiven = time.isValid();
+    const QSignalBlocker quiet(ui->timeEditArrival);
+    ui->timeEditArrival->setSpecialValueText(arrivalTimeGiven ? QString() : QStringLiteral(" "));
+    ui->timeEditArrival->setTime(arrivalTimeGiven ? time : ui->timeEditArrival->minimumTime());
+}
+
+QString DlgEditReservation::arrivalTimeText() const
+{
+    return arrivalTimeGiven ? ui->timeEditArrival->time().toString(QStringLiteral("HH:mm:ss")) : QString();
+}
+
+// Left without a time typed, the field shows empty again.
+void DlgEditReservation::on_timeEditArrival_editingFinished()
+{
+    if (!arrivalTimeGiven)
+        ui->timeEditArrival->setSpecialValueText(QStringLiteral(" "));
+}
+
 void DlgEditReservation::on_timeEditArrival_timeChanged(const QTime &)
 {
+    if (refreshGuard)
+        return;
+    arrivalTimeGiven = true;
+    ui->timeEditArrival->setSpecialValueText(QString());
     setModified();
 }
 

@@ -37,10 +37,32 @@ Occupant occupantOf(const clReservationDict &record, const QString &k)
             record.value(QStringLiteral("id_alterskat") + k).toInt()};
 }
 
+struct Stay
+{
+    QDate arrival;
+    int nights = 0;
+};
+
+// The stay the guests will have: an extension lengthens the stay of the
+// reservation it continues.
+Stay wholeStay(const clReservationDict &extended, const QDate &arrival, int nights)
+{
+    const QDate departure = arrival.addDays(nights);
+    if (!extended.contains(QStringLiteral("res_nr")))
+        return {arrival, nights};
+    const auto date = [&](const char *key) {
+        return QDate::fromString(extended.value(QLatin1String(key)).toString(), QStringLiteral("yyyyMMdd"));
+    };
+    const QDate first = qMin(arrival, date("ankunft"));
+    return {first, int(first.daysTo(qMax(departure, date("abreise"))))};
+}
+
 // True when the stay is long enough for every selected bed's contingent, or
 // the user wants the reservation all the same.
-bool minimumStayAccepted(clDB *db, const QDate &arrival, int nights, const QList<int> &beds)
+bool minimumStayAccepted(clDB *db, const Stay &stay, const QList<int> &beds)
 {
+    const QDate &arrival = stay.arrival;
+    const int nights = stay.nights;
     const clDict day = db->QueryRecord(QStringLiteral("SELECT * FROM tdatum WHERE datum=?"),
                                        {dateKeyText(arrival).toInt()});
     for (int bed : beds) {
@@ -84,7 +106,11 @@ int DlgEditReservation::createFromSelection(const QDate &arrival, int nights, co
     clDB *db = clDB::instance();
     genderFromTable = false;
     const QDate departure = arrival.addDays(nights);
-    if (!manyBedsConfirmed(nights, beds) || !minimumStayAccepted(db, arrival, nights, beds))
+    clReservationDict extended;
+    if (extendResNr > 0)
+        extended = db->GetReservation(extendResNr);
+    if (!manyBedsConfirmed(nights, beds)
+        || !minimumStayAccepted(db, wholeStay(extended, arrival, nights), beds))
         return 0;
 
     clReservationDict created{{QStringLiteral("allowKonflikt"), false},
@@ -104,11 +130,9 @@ int DlgEditReservation::createFromSelection(const QDate &arrival, int nights, co
     // Extending: persons of the old reservation stay on beds that are
     // selected again, the others move to the remaining selected beds.
     QVector<int> slotOf(beds.size(), -1);
-    clReservationDict extended;
     QQueue<Occupant> waiting;
     if (extendResNr > 0) {
-        const clReservationDict shown = db->GetReservation(extendResNr);
-        extended = shown;
+        const clReservationDict shown = extended;
         if (extended.value(QStringLiteral("id_parent")).toInt() == 0) {
             extended.insert(QStringLiteral("id_parent"), extended.value(QStringLiteral("reservation_id")));
             clCrossChange::storeReservation(*db, extended, shown);
@@ -133,7 +157,6 @@ int DlgEditReservation::createFromSelection(const QDate &arrival, int nights, co
         created.insert(QStringLiteral("id_buchungskanal"), defaultChannel);
     created.insert(QStringLiteral("bezahlt"), false);
     created.insert(QStringLiteral("id_land"), 0);
-    created.insert(QStringLiteral("netto"), 0);
     created.insert(QStringLiteral("wichtig"), 0);
     created.insert(QStringLiteral("id_agent"),
                    db->get_GlobalValue(QStringLiteral("ForceAgent")) == QLatin1String("1") ? -1 : 0);
@@ -182,16 +205,19 @@ int DlgEditReservation::createFromSelection(const QDate &arrival, int nights, co
             db->CalcPersonPrices(created, m, bed, arrival, nights, ageGroup, occupancy, 0);
         }
     }
+    created.insert(QStringLiteral("netto"), clDB::SumPersonPrices(created));
 
     db->QueryRowsMap(
-        QStringLiteral("SELECT zusatzleistung_id, bezeichnung as z_bezeichnung, AVG(preis) as z_preis, "
+        QStringLiteral("SELECT zusatzleistung_id, bezeichnung as z_bezeichnung, "
+                       "GROUP_CONCAT(preis, '|') as z_preise, "
                        "def_anz as z_anzahl, def_type as z_def_type, def_anz as z_def_anz "
                        "FROM tzusatzleistung, tdatum LEFT JOIN tzusatz_preis ON "
                        "tzusatz_preis.id_zusatz_gr=tdatum.id_zusatz_gr AND "
                        "tzusatz_preis.id_zusatzleistung=zusatzleistung_id "
                        "WHERE datum>=? and datum<? and def_anz>0 GROUP BY zusatzleistung_id "
-                       "HAVING AVG(preis) IS NOT NULL ORDER BY pos"),
+                       "HAVING COUNT(preis)>0 ORDER BY pos"),
         created, {dateKeyText(arrival).toInt(), dateKeyText(departure).toInt()});
+    clDB::TakeExtraNightPrices(created);
     for (clKeyIndex j; created.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++)
         created.insert(QStringLiteral("z_anzahl") + j.text(),
                        SetZusatzStandardModel::defaultQuantity(created, j.text(), false).toDouble());

@@ -3,6 +3,7 @@
 #include "editorRecordKeys.h"
 
 #include "DlgInput.h"
+#include "DlgSetZusatzStandard.h"
 #include "ReservationPersonenModel.h"
 #include "SetZusatzStandardModel.h"
 #include "ZusatzleistungenModel.h"
@@ -76,7 +77,9 @@ void DlgEditReservation::updateTotals()
     extrasModel->loadExtras(record);
     const QString extras = extrasModel->total();
     showAmount(ui->lineEditPreiseZusatz, extras);
-    const QString total = clDecimalString::add(net, extras);
+    // The extras over nights of different prices may not end in cents; the
+    // guest owes their sum in money, rounded once.
+    const QString total = clDecimalString::roundDefault(clDecimalString::add(net, extras));
     showAmount(ui->lineEditPreiseTotal, total);
     QString paid = QStringLiteral("0.00");
     for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)
@@ -201,20 +204,26 @@ void DlgEditReservation::price_changed(bool allPersons, int index, const QString
     setModified();
 }
 
+// A price with more decimals than the money has is refused by the field,
+// which keeps it for correcting.
 void DlgEditReservation::on_lineEditPersonPrice_editingFinished()
 {
     if (refreshGuard || selectedPerson < 0)
         return;
     const QString i = intToText(selectedPerson);
-    const QString price = typedAmount(ui->lineEditPersonPrice->text());
-    if (price.isEmpty()) {
-        ui->lineEditPersonPrice->setText(
-            clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString()));
+    const QString shown = clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString());
+    clLineEdit *field = ui->lineEditPersonPrice;
+    QString price;
+    if (!field->takeAmount(price))
+        return;
+    if (field->text().isEmpty()) {
+        field->setText(shown);
         showMessage(tr("Please edit a number."), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    if (price.isEmpty())
+        price = field->text();
     // Leaving the field unchanged must not flatten the agreed nightly prices.
-    const QString shown = clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString());
     if (clDecimalString::isZero(clDecimalString::subtract(price, shown)))
         return;
     price_changed(false, selectedPerson, price, true);
@@ -282,9 +291,7 @@ void DlgEditReservation::editPricePerNight(int row, QTableWidgetItem *item)
     }
     record.insert(QStringLiteral("pricePerNight") + i, clDB::ListToText(list));
     if (!list.isEmpty())
-        record.insert(QStringLiteral("preis") + i,
-                      clDecimalString::roundDefault(
-                          clDecimalString::divide(sum, QString::number(list.size()))));
+        record.insert(QStringLiteral("preis") + i, clDB::NightlyMean(sum, int(list.size())));
     refreshPersons();
     setModified();
 }
@@ -369,10 +376,50 @@ bool DlgEditReservation::applyDefaultExtras(bool fillNegatives)
         if ((negative && fillNegatives) || (fillOnline && online3 && storedPositive)
             || (priceType && relevant))
             record.insert(QStringLiteral("z_anzahl") + n, proposed.toDouble());
-        else if (mayAsk && relevant)
+        else if (mayAsk && relevant && !extraQuantityKept(n, proposed))
             nothingToAsk = false;
     }
     return nothingToAsk;
+}
+
+// The answer stands for the reservation on this station as long as neither
+// the quantity nor its default changes.
+QString DlgEditReservation::keptExtraName(const QString &j) const
+{
+    return QStringLiteral("keptExtra/%1/%2")
+        .arg(record.value(QStringLiteral("reservation_id")).toInt())
+        .arg(record.value(QStringLiteral("zusatzleistung_id") + j).toInt());
+}
+
+bool DlgEditReservation::extraQuantityKept(const QString &j, const QString &proposed) const
+{
+    const QStringList kept = clDB::instance()->get_Value(keptExtraName(j)).split(QLatin1Char('|'));
+    const QString current = clQuantity::of(record.value(QStringLiteral("z_anzahl") + j));
+    return kept.size() == 2 && clDecimalString::isZero(clDecimalString::subtract(kept.at(0), current))
+           && clDecimalString::isZero(clDecimalString::subtract(kept.at(1), proposed));
+}
+
+bool DlgEditReservation::askDefaultExtras()
+{
+    QSet<int> settled;
+    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        if (extraQuantityKept(j.text(), SetZusatzStandardModel::defaultQuantity(record, j.text(), false)))
+            settled.insert(record.value(QStringLiteral("zusatzleistung_id") + j.text()).toInt());
+    }
+    QSet<int> kept;
+    if (!DlgSetZusatzStandard::execSetDefaults(record, settled, &kept))
+        return false;
+    if (record.value(QStringLiteral("reservation_id")).toInt() <= 0)
+        return true;
+    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        const QString &n = j.text();
+        if (kept.contains(record.value(QStringLiteral("zusatzleistung_id") + n).toInt()))
+            clDB::instance()->SetValue(keptExtraName(n),
+                                       clQuantity::of(record.value(QStringLiteral("z_anzahl") + n))
+                                           + QLatin1Char('|')
+                                           + SetZusatzStandardModel::defaultQuantity(record, n, false));
+    }
+    return true;
 }
 
 void DlgEditReservation::fillDefaultExtras()

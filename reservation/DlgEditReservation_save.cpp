@@ -3,7 +3,6 @@
 #include "editorRecordKeys.h"
 
 #include "DlgRecordChanges.h"
-#include "DlgSetZusatzStandard.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
@@ -34,7 +33,7 @@ bool DlgEditReservation::saveReservation(bool syncAfterSave)
     writeHeadFields();
     if (!guestAndStateTestsPass())
         return false;
-    if (!applyDefaultExtras(false) && !DlgSetZusatzStandard::execSetDefaults(record))
+    if (!applyDefaultExtras(false) && !askDefaultExtras())
         return false;
 
     // Whatever started the save, the editor is not closed or saved again
@@ -87,8 +86,7 @@ void DlgEditReservation::writeHeadFields()
     if (ui->comboBoxQexRate->isVisible())
         record.insert(QStringLiteral("rate_id"), ui->comboBoxQexRate->currentData());
     record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
-    record.insert(QStringLiteral("ankunftszeit"),
-                  ui->timeEditArrival->time().toString(QStringLiteral("HH:mm:ss")));
+    record.insert(QStringLiteral("ankunftszeit"), arrivalTimeText());
     record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     record.insert(QStringLiteral("status"), ui->comboBoxState->currentData());
@@ -236,8 +234,7 @@ bool DlgEditReservation::rebook(bool withPersons, bool withShares)
         return false;
     stayGuard = true;
     record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
-    record.insert(QStringLiteral("ankunftszeit"),
-                  ui->timeEditArrival->time().toString(QStringLiteral("HH:mm:ss")));
+    record.insert(QStringLiteral("ankunftszeit"), arrivalTimeText());
     record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));

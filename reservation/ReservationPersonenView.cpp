@@ -109,10 +109,9 @@ void ReservationPersonenView::askPrice(bool allPersons, int row)
     // One person's price always counts; for all persons the check box
     // (clear at first) decides whether empty beds get it too.
     bool includeEmptyBeds = !allPersons;
-    const int answer =
-        allPersons ? DlgInput::askChoice(price, includeEmptyBeds, tr("Preis"), tr("Preis2"), preset,
-                                         tr("changeEmpty"))
-                   : DlgInput::ask(DlgInput::Line, price, tr("Preis"), tr("Preis1"), preset);
+    const int answer = DlgInput::askAmount(price, allPersons ? &includeEmptyBeds : nullptr, tr("Preis"),
+                                           allPersons ? tr("Preis2") : tr("Preis1"), preset, tr("Preis"),
+                                           tr("changeEmpty"));
     if (answer != DlgInput::Confirmed)
         return;
     price.replace(QLatin1Char(','), QLatin1Char('.'));

@@ -55,8 +55,12 @@ qint64 MoneyText::rescaled(qint64 units, int fromDecimals, int toDecimals)
 {
     if (toDecimals >= fromDecimals)
         return units * powerOfTen(toDecimals - fromDecimals);
-    const qint64 scale = powerOfTen(fromDecimals - toDecimals);
-    const qint64 magnitude = (qAbs(units) + scale / 2) / scale;
+    return divided(units, powerOfTen(fromDecimals - toDecimals));
+}
+
+qint64 MoneyText::divided(qint64 units, qint64 divisor)
+{
+    const qint64 magnitude = qAbs(units) / divisor + (2 * (qAbs(units) % divisor) >= divisor ? 1 : 0);
     return units < 0 ? -magnitude : magnitude;
 }
 

@@ -19,6 +19,8 @@ public:
     // Units of one number of decimals as units of another, rounded half away
     // from zero.
     static qint64 rescaled(qint64 units, int fromDecimals, int toDecimals);
+    // units / divisor (positive), rounded half away from zero.
+    static qint64 divided(qint64 units, qint64 divisor);
     // The amount as the list shows it, or the text unchanged when it is no amount.
     static QString shown(const QString &amount, int decimals);
 };

@@ -3,10 +3,17 @@
 #include "MoneyText.h"
 #include "SqlHelper.h"
 
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QStringList>
+
 namespace server {
 
 namespace {
-// Prices and quantities are read this finely before a sum is rounded once.
+// Prices and quantities are read this finely; a sum is rounded to the money
+// once, at its end.
 const int fineDecimals = 6;
 
 qint64 fineUnits(const QString &text)
@@ -15,44 +22,92 @@ qint64 fineUnits(const QString &text)
     return MoneyText::toUnits(text, fineDecimals, units) ? units : 0;
 }
 
+// A person's stay: the sum of the nightly prices its price for a night is
+// the mean of, or, when its price was set for the whole stay (no list, or
+// one the price no longer matches), the price times the nights.
+qint64 personStayUnits(const QString &price, const QString &priceList, qint64 nights, int decimals)
+{
+    QString bare = priceList;
+    bare.remove(QRegularExpression(QStringLiteral("[{}\\[\\]\"]")));
+    const QStringList list = bare.trimmed().isEmpty() ? QStringList() : bare.split(QLatin1Char(','));
+    const qint64 priceUnits = fineUnits(price);
+    if (nights > 0 && list.size() >= nights) {
+        qint64 sum = 0;
+        bool complete = true;
+        for (int night = 0; night < nights; ++night) {
+            qint64 units = 0;
+            complete = complete && MoneyText::toUnits(list.at(night), fineDecimals, units);
+            sum += units;
+        }
+        const qint64 mean = MoneyText::divided(sum, nights * MoneyText::rescaled(1, decimals, fineDecimals));
+        if (complete && MoneyText::rescaled(mean, decimals, fineDecimals) == priceUnits)
+            return sum;
+    }
+    return priceUnits * nights;
+}
+
+// Ordered as the editor lists them: a person in two beds counts with its
+// first one.
 qint64 bedUnits(const QSqlDatabase &db, qint64 reservationId, int decimals)
 {
     QSqlQuery query = SqlHelper::run(
-        db, QStringLiteral("SELECT p.preis, r.dauer FROM tperson p "
+        db, QStringLiteral("SELECT DISTINCT p.person_id, p.preis, r.dauer, b.id_bett, IFNULL(f.wert, '') "
+                           "FROM tperson p "
                            "JOIN treservation r ON r.reservation_id = p.id_reservation "
-                           "WHERE p.id_reservation = ?"),
+                           "LEFT JOIN tbelegung b ON b.id_person = p.person_id "
+                           "LEFT JOIN tbett ON tbett.bett_id = b.id_bett "
+                           "LEFT JOIN tzimmer ON tzimmer.zimmer_id = tbett.id_zimmer "
+                           "LEFT JOIN tresfeldwert f ON f.id_reservation = p.id_reservation "
+                           "AND f.id_resfeldtyp = 11 "
+                           "AND f.resfeldindex = IFNULL(NULLIF(p.konflikt, 0), b.id_bett) "
+                           "WHERE p.id_reservation = ? ORDER BY tzimmer.pos, tbett.buchstabe"),
         {reservationId});
-    qint64 night = 0;
-    qint64 nights = 0;
+    QSet<qint64> counted;
+    qint64 sum = 0;
     while (query.next()) {
-        night += fineUnits(query.value(0).toString());
-        nights = query.value(1).toLongLong();
+        const qint64 person = query.value(0).toLongLong();
+        if (person > 0 && counted.contains(person))
+            continue;
+        counted.insert(person);
+        sum += personStayUnits(query.value(1).toString(), query.value(4).toString(), query.value(2).toLongLong(),
+                               decimals);
     }
-    return MoneyText::rescaled(night * nights, fineDecimals, decimals);
+    return MoneyText::rescaled(sum, fineDecimals, decimals);
 }
 
-// The editor rounds each extra's mean price to the money decimals and the
-// sum of quantity times price once.
+// Each extra booked: its quantity times the sum of the prices of the stay's
+// nights that have one, divided by their number last. The extras together
+// are rounded once. (Exact while a quantity times that sum stays below
+// 9 million.)
 qint64 extraUnits(const QSqlDatabase &db, qint64 reservationId, int decimals)
 {
     QSqlQuery query = SqlHelper::run(
-        db, QStringLiteral("SELECT x.anzahl, (SELECT AVG(zp.preis) FROM tdatum d "
+        db, QStringLiteral("SELECT x.id_zusatzleistung, x.anzahl, zp.preis "
+                           "FROM tzusatz_x_reservation x "
+                           "JOIN treservation r ON r.reservation_id = x.id_reservation "
+                           "JOIN tdatum d ON d.datum >= r.ankunft AND d.datum < r.abreise "
                            "JOIN tzusatz_preis zp ON zp.id_zusatz_gr = d.id_zusatz_gr "
                            "AND zp.id_zusatzleistung = x.id_zusatzleistung "
-                           "WHERE d.datum >= r.ankunft AND d.datum < r.abreise) "
-                           "FROM tzusatz_x_reservation x "
-                           "JOIN tzusatzleistung z ON z.zusatzleistung_id = x.id_zusatzleistung "
-                           "JOIN treservation r ON r.reservation_id = x.id_reservation "
-                           "WHERE x.id_reservation = ? AND x.anzahl > 0"),
+                           "WHERE x.id_reservation = ? AND x.anzahl > 0 AND zp.preis IS NOT NULL "
+                           "ORDER BY x.id_zusatzleistung"),
         {reservationId});
-    qint64 sum = 0;
+    struct Extra
+    {
+        qint64 quantity = 0;
+        qint64 priceSum = 0;
+        qint64 nights = 0;
+    };
+    QMap<qint64, Extra> extras;
     while (query.next()) {
-        qint64 price = 0;
-        if (!query.value(1).isNull())
-            MoneyText::toUnits(QString::number(query.value(1).toDouble(), 'f', fineDecimals), decimals, price);
-        sum += fineUnits(query.value(0).toString()) * price;
+        Extra &extra = extras[query.value(0).toLongLong()];
+        extra.quantity = fineUnits(query.value(1).toString());
+        extra.priceSum += fineUnits(query.value(2).toString());
+        ++extra.nights;
     }
-    return MoneyText::rescaled(sum, fineDecimals + decimals, decimals);
+    qint64 sum = 0;
+    for (const Extra &extra : qAsConst(extras))
+        sum += MoneyText::divided(extra.quantity * extra.priceSum, extra.nights);
+    return MoneyText::rescaled(sum, 2 * fineDecimals, decimals);
 }
 
 qint64 paidUnits(const QSqlDatabase &db, qint64 reservationId, int decimals)

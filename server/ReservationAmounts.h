@@ -5,9 +5,10 @@
 namespace server {
 
 // What a reservation costs and what is paid on it, worked out as the
-// reservation editor does: the beds (the persons' prices for a night times
-// the nights), the extras booked (each quantity times the mean price of the
-// stay's nights), and the payments. Whole units of the money's decimals.
+// reservation editor does: the beds (the nightly prices of each person's
+// stay), the extras booked (each quantity times the prices of the stay's
+// nights over their number), and the payments. Whole units of the money's
+// decimals.
 struct ReservationAmounts
 {
     qint64 beds = 0;

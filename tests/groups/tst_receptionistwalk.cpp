@@ -25,16 +25,17 @@
 // A receptionist's afternoon drawn from a seed: the editor with its group
 // dialog on a group of two reservations, and the desk's actions on them in
 // random order: persons removed, persons split off into the group, prices
-// typed, stays changed, "Bezahlt", group payments, member switches, Ok,
-// Close with Yes or No, some of them on a slow server. After every step the
-// server holds for each member the paid mark its payments and total call
-// for, the group's payments are exactly those the walk confirmed (each
-// once, none of those dropped at a close), and a saved reservation's net is
-// the one the editor showed. The same seed walks the same way: a failing
-// seed is named and can be walked again alone.
+// and extras' quantities typed over the ones shown, stays changed,
+// "Bezahlt", group payments, member switches, Ok, Close with Yes or No, some
+// of them on a slow server. After every step the server holds for each
+// member the paid mark its payments and total call for, the group's
+// payments are exactly those the walk confirmed (each once, none of those
+// dropped at a close), and a saved reservation's net is the one the editor
+// showed, its prices and quantities the ones typed. The same seed walks the
+// same way: a failing seed is named and can be walked again alone.
 //
 // CI walks the first few seeds; SELVARIN_SEEDS=<count> walks seeds 1 to
-// count by hand, SELVARIN_SEED=<seed> that seed alone.
+// count by hand, SELVARIN_SEED=<seed> one seed alone.
 class tst_receptionistwalk : public QObject
 {
     Q_OBJECT
@@ -49,8 +50,8 @@ private slots:
     void walk();
 
 private:
-    enum Action { RemovePerson, SplitPerson, TypePrice, ChangeStay, TypeRemark, Bezahlt, GroupPaid,
-                  SwitchMember, Ok, CloseYes, CloseNo, ActionCount };
+    enum Action { RemovePerson, SplitPerson, TypePrice, TypeQuantity, ChangeStay, TypeRemark, Bezahlt,
+                  GroupPaid, SwitchMember, Ok, CloseYes, CloseNo, ActionCount };
 
     clDB *db() const { return m_station->db(); }
     void act(Action action);
@@ -63,6 +64,7 @@ private:
     void removePerson();
     void splitPerson();
     void typePrice();
+    void typeQuantity();
     void changeStay();
     void typeRemark();
     void confirmPending(int resNr, const QString &net);
@@ -72,6 +74,7 @@ private:
     void switchMember();
     void close(bool viaOk, int answer);
     void checkInvariants(const QString &step);
+    void checkTypedValues(const QString &step);
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
@@ -89,6 +92,12 @@ private:
     // The reservation an Ok or Close-Yes stored, with the net it showed.
     int m_savedResNr = 0;
     QString m_savedNet;
+    // Prices typed for persons and quantities typed for extras of the
+    // editor's reservation, by their numbers; those of the last save.
+    QMap<int, QString> m_typedPrices;
+    QMap<int, QString> m_typedQuantities;
+    QMap<int, QString> m_savedPrices;
+    QMap<int, QString> m_savedQuantities;
 };
 
 void tst_receptionistwalk::initTestCase()
@@ -183,6 +192,9 @@ void tst_receptionistwalk::act(Action action)
         break;
     case TypePrice:
         typePrice();
+        break;
+    case TypeQuantity:
+        typeQuantity();
         break;
     case ChangeStay:
         changeStay();
@@ -281,6 +293,8 @@ void tst_receptionistwalk::removePerson()
     view->setFocus();
     view->setCurrentIndex(view->model()->index(int(m_random.bounded(rows)), 0));
     QTest::keyClicks(view, "-");
+    // The removal is saved in the background and shown when it is stored.
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), rows - 1, 20000);
 }
 
 // The split is chosen from the person's menu, as the user does it.
@@ -290,6 +304,9 @@ void tst_receptionistwalk::splitPerson()
     const int rows = view->model()->rowCount();
     if (rows < 2)
         return;
+    // The part split off takes its person and its share of the extras.
+    m_typedPrices.clear();
+    m_typedQuantities.clear();
     const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
     QTimer::singleShot(0, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -308,18 +325,54 @@ void tst_receptionistwalk::splitPerson()
     QApplication::sendEvent(view->viewport(), &event);
 }
 
+// Clicked into, the price shown is replaced by the one typed.
 void tst_receptionistwalk::typePrice()
 {
     clickPersonRow(int(m_random.bounded(m_editor->personsTable()->model()->rowCount())));
     auto *price = m_editor->findChild<QLineEdit *>("lineEditPersonPrice");
-    price->setFocus();
-    price->selectAll();
-    QTest::keyClicks(price, amount(15, 35));
+    QVERIFY(clEditorDriver::enterField(price, false));
+    const QString typed = amount(15, 35);
+    QTest::keyClicks(price, typed);
     QTest::keyClick(price, Qt::Key_Return);
+    const QString person = QString::number(m_editor->selectedPersonRow());
+    QCOMPARE(m_editor->reservationRecord().value("preis" + person).toString(), typed);
+    const int personId = m_editor->reservationRecord().value("person_id" + person).toInt();
+    if (personId > 0)
+        m_typedPrices.insert(personId, typed);
 }
 
+// The quantity cell is opened with a double click; what is typed replaces
+// the quantity shown.
+void tst_receptionistwalk::typeQuantity()
+{
+    m_editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_editor));
+    auto *table = m_editor->findChild<QTableView *>("tableViewZusatzleistungen");
+    const int rows = table->model()->rowCount();
+    if (rows == 0)
+        return;
+    const int row = int(m_random.bounded(rows));
+    const QModelIndex cell = table->model()->index(row, 1);
+    table->scrollTo(cell);
+    const QPoint centre = table->visualRect(cell).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    auto *field = table->viewport()->findChild<QLineEdit *>();
+    QVERIFY(field);
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(field->selectedText(), cell.data().toString());
+    const QString typed = QString::number(1 + m_random.bounded(4)) + (m_random.bounded(2) ? ".5" : "");
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    const QString j = QString::number(row);
+    QTRY_COMPARE(m_editor->reservationRecord().value("z_anzahl" + j).toString(), typed);
+    m_typedQuantities.insert(m_editor->reservationRecord().value("zusatzleistung_id" + j).toInt(), typed);
+}
+
+// A changed stay prices the persons again.
 void tst_receptionistwalk::changeStay()
 {
+    m_typedPrices.clear();
     auto *nights = m_editor->findChild<QSpinBox *>("spinBoxDuration");
     nights->setFocus();
     nights->selectAll();
@@ -343,6 +396,10 @@ void tst_receptionistwalk::confirmPending(int resNr, const QString &net)
     m_pendingWords.clear();
     m_savedResNr = resNr;
     m_savedNet = net;
+    m_savedPrices = m_typedPrices;
+    m_savedQuantities = m_typedQuantities;
+    m_typedPrices.clear();
+    m_typedQuantities.clear();
 }
 
 void tst_receptionistwalk::dropPending()
@@ -350,6 +407,8 @@ void tst_receptionistwalk::dropPending()
     m_pending = "0";
     m_droppedWords << m_pendingWords;
     m_pendingWords.clear();
+    m_typedPrices.clear();
+    m_typedQuantities.clear();
 }
 
 void tst_receptionistwalk::bezahlt()
@@ -357,7 +416,8 @@ void tst_receptionistwalk::bezahlt()
     const QString open = m_editor->openAmount();
     m_editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
     QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
-    if (!clDecimalString::isZero(open, true) && !open.startsWith('-'))
+    // An amount paid over is booked back the same way.
+    if (!clDecimalString::isZero(open, true))
         m_pending = clDecimalString::add(m_pending, open);
 }
 
@@ -396,7 +456,8 @@ void tst_receptionistwalk::switchMember()
     const int shown = m_editor->reservationNumber();
     QTableView *table = dialog->tableViewReservationGroup();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
-    if (modified && m_editor->reservationNumber() == target && target != shown)
+    // The member shown is loaded again too, after the same question.
+    if (modified && m_editor->reservationNumber() == target && !m_editor->isModified())
         confirmPending(shown, net);
 }
 
@@ -456,8 +517,31 @@ void tst_receptionistwalk::checkInvariants(const QString &step)
             m_station->serverValue("SELECT netto FROM treservation WHERE res_nr=?", {m_savedResNr}).toString();
         QVERIFY2(clDecimalString::roundDefault(stored) == clDecimalString::roundDefault(m_savedNet),
                  qPrintable(QStringLiteral("%1: net %2 stored, %3 shown").arg(step, stored, m_savedNet)));
+        checkTypedValues(step);
         m_savedResNr = 0;
     }
+}
+
+// A person removed since has no price to compare.
+void tst_receptionistwalk::checkTypedValues(const QString &step)
+{
+    for (auto it = m_savedPrices.cbegin(); it != m_savedPrices.cend(); ++it) {
+        const QVariant stored = m_station->serverValue("SELECT preis FROM tperson WHERE person_id=?", {it.key()});
+        QVERIFY2(!stored.isValid() || stored.toString() == it.value(),
+                 qPrintable(QStringLiteral("%1: price %2 stored, %3 typed").arg(step, stored.toString(), it.value())));
+    }
+    for (auto it = m_savedQuantities.cbegin(); it != m_savedQuantities.cend(); ++it) {
+        const QString stored = m_station
+                                   ->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation"
+                                                 " ON id_reservation=reservation_id"
+                                                 " WHERE res_nr=? AND id_zusatzleistung=?",
+                                                 {m_savedResNr, it.key()})
+                                   .toString();
+        QVERIFY2(stored == it.value(),
+                 qPrintable(QStringLiteral("%1: quantity %2 stored, %3 typed").arg(step, stored, it.value())));
+    }
+    m_savedPrices.clear();
+    m_savedQuantities.clear();
 }
 
 QTEST_MAIN(tst_receptionistwalk)

@@ -341,6 +341,16 @@ void tst_bedchanges::bedCommands()
     QCOMPARE(serverPrice(resNr, beds.at(0)), QString("20.00"));
     QCOMPARE(serverPrice(resNr, beds.at(2)), QString("22.00"));
     QCOMPARE(serverPayments(resNr), 1);
+    if (command == V::AddBed) {
+        // The guest of the new bed is not known yet; the main guest stays on
+        // the beds the reservation had.
+        const QString guests = "SELECT group_concat(ifnull(tperson.id_gast, 0)) FROM tperson JOIN tbelegung"
+                               " ON id_person=person_id JOIN treservation ON id_reservation=reservation_id"
+                               " WHERE res_nr=? AND id_bett=?";
+        QCOMPARE(m_station->serverValue(guests, {resNr, beds.at(3)}).toString(), QString("0,0"));
+        QCOMPARE(m_station->serverValue(guests, {resNr, beds.at(0)}),
+                 reservationValue(resNr, "id_gast || ',' || id_gast"));
+    }
     if (command == V::MoveBed) {
         // The person keeps its prices on the new bed.
         QCOMPARE(serverPrice(resNr, beds.at(3)), QString("21.00"));

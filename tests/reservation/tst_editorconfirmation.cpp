@@ -12,6 +12,7 @@
 #include "moCommon.h"
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
+#include "sqlText.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -45,6 +46,9 @@ private slots:
 private:
     clDB *db() const { return m_station->db(); }
     QString serverRemark(int resNr);
+    // A stay of three nights whose person costs 30.00, 30.00 and 31.00 and
+    // whose breakfast costs 6.50, 7.50 and 7.50, with one payment.
+    int stayOfTwoPrices(int dayOffset);
     static QToolButton *tool(DlgEditReservation *editor, const char *name);
 
     std::unique_ptr<clReplayStation> m_station;
@@ -90,10 +94,39 @@ void tst_editorconfirmation::confirmationShowsWhatTheEditorShows_data()
     QTest::addColumn<QString>("languageId");
     QTest::addColumn<QString>("dateFormat");
     QTest::addColumn<QStringList>("labels");
-    QTest::newRow("German station")
-        << "de" << "1" << "dd.MM.yyyy" << QStringList{"Ankunft: ", "Netto: ", "Zusatz: ", "Total: ", "Bezahlt: ", "Offen: "};
-    QTest::newRow("English station")
-        << "en" << "2" << "dd/MM/yyyy" << QStringList{"Arrival: ", "Net: ", "Additional: ", "Total: ", "Paid: ", "Due: "};
+    QTest::addColumn<bool>("twoPrices");
+    const QStringList german{"Ankunft: ", "Netto: ", "Zusatz: ", "Total: ", "Bezahlt: ", "Offen: "};
+    const QStringList english{"Arrival: ", "Net: ", "Additional: ", "Total: ", "Paid: ", "Due: "};
+    QTest::newRow("German station") << "de" << "1" << "dd.MM.yyyy" << german << false;
+    QTest::newRow("English station") << "en" << "2" << "dd/MM/yyyy" << english << false;
+    // Where a mean rounded to cents and multiplied again would miss a cent.
+    QTest::newRow("German station, nights of two prices") << "de" << "1" << "dd.MM.yyyy" << german << true;
+    QTest::newRow("English station, nights of two prices") << "en" << "2" << "dd/MM/yyyy" << english << true;
+}
+
+int tst_editorconfirmation::stayOfTwoPrices(int dayOffset)
+{
+    const QVariant breakfast = m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'");
+    const auto priceGroup = [&](const char *price) {
+        return m_station->serverValue("SELECT id_zusatz_gr FROM tzusatz_preis WHERE id_zusatzleistung=? AND preis=?",
+                                      {breakfast, price});
+    };
+    const QVariant standard = priceGroup("6.50");
+    const QVariant summer = priceGroup("7.50");
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    for (int night = 0; night < 3; ++night) {
+        const QVariantList values{night == 0 ? standard : summer, dateKeyText(arrival.addDays(night)).toInt()};
+        const QString sql = "UPDATE tdatum SET id_zusatz_gr=? WHERE datum=?";
+        if (!m_station->serverExec(sql, values) || !db()->ExecSQL(sql, values))
+            return 0;
+    }
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->withPayment(m_station->newRecord(0, 1, dayOffset, 3, guest), "20.00", "Anzahlung");
+    record.insert("preis0", "30.33");
+    record.insert("pricePerNight0", "[30.00,30.00,31.00]");
+    record.insert("zusatzleistung_id0", breakfast);
+    record.insert("z_anzahl0", 3);
+    return db()->UpdateReservation(record, 0);
 }
 
 // The confirmation is in the station's language, and its amounts are the
@@ -105,6 +138,7 @@ void tst_editorconfirmation::confirmationShowsWhatTheEditorShows()
     QFETCH(QString, languageId);
     QFETCH(QString, dateFormat);
     QFETCH(QStringList, labels);
+    QFETCH(bool, twoPrices);
     // The hostel's languages as a downloaded replica holds them.
     for (const QVariantList &entry : QList<QVariantList>{{1, "de", "Deutsch"}, {2, "en", "English"}})
         QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO tsprache (sprache_id, abk, bezeichnung) VALUES (?, ?, ?)",
@@ -112,9 +146,11 @@ void tst_editorconfirmation::confirmationShowsWhatTheEditorShows()
     const QString programLanguage = moCommon::instance()->language();
     moCommon::instance()->setLanguage(language);
     const auto restore = qScopeGuard([&] { moCommon::instance()->setLanguage(programLanguage); });
-    const int resNr = m_editors->demoReservation(
-        "AND EXISTS (SELECT 1 FROM tzusatz_x_reservation x WHERE x.id_reservation=r.reservation_id AND x.anzahl>0) "
-        "AND EXISTS (SELECT 1 FROM tzahlung z WHERE z.id_reservation=r.reservation_id)");
+    const int resNr = twoPrices ? stayOfTwoPrices(language == "de" ? 30 : 40)
+                                : m_editors->demoReservation(
+                                      "AND EXISTS (SELECT 1 FROM tzusatz_x_reservation x"
+                                      " WHERE x.id_reservation=r.reservation_id AND x.anzahl>0) "
+                                      "AND EXISTS (SELECT 1 FROM tzahlung z WHERE z.id_reservation=r.reservation_id)");
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
@@ -132,6 +168,10 @@ void tst_editorconfirmation::confirmationShowsWhatTheEditorShows()
     const QStringList lines = clPdfReader(file.readAll()).textLines(0);
     const auto field = [editor](const char *name) { return editor->findChild<QLineEdit *>(name)->text(); };
     QVERIFY(!clDecimalString::isZero(field("lineEditPreiseZusatz")));
+    if (twoPrices) {
+        QCOMPARE(field("lineEditPreiseNetto"), QString("91.00"));
+        QCOMPARE(field("lineEditPreiseZusatz"), QString("21.50"));
+    }
     const QStringList expected{labels.at(0) + arrival.toString(dateFormat) + " 14:30",
                                labels.at(1) + field("lineEditPreiseNetto"),
                                labels.at(2) + field("lineEditPreiseZusatz"),

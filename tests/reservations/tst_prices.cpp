@@ -228,15 +228,19 @@ void tst_prices::totals()
     db()->CalcReservationPrices(record, 0);
     QCOMPARE(record.value("pricePerNight0").toString(), QString("[30.00,30.00,31.00]"));
     QCOMPARE(record.value("preis1").toString(), QString("30.33"));
-    QCOMPARE(db()->CalcGrossPrice(record), QString("181.98"));
+    // The stay costs the sum of its nights, 2 x 91.00, not six times their
+    // mean rounded to cents (181.98).
+    QCOMPARE(db()->CalcGrossPrice(record), QString("182.00"));
     QCOMPARE(record.value("preisBrutto0").toString(), QString("30.33"));
-    QCOMPARE(clDB::SumPersonPrices(record), QString("181.98"));
+    QCOMPARE(clDB::SumPersonPrices(record), QString("182.00"));
 
     // A person waiting in conflict is priced by the bed it asked for.
     record.insert("id_bett1", 0);
     record.insert("konflikt1", 102);
     record.insert("pricePerNight1", QString());
-    QCOMPARE(db()->CalcGrossPrice(record), QString("181.98"));
+    QCOMPARE(db()->CalcGrossPrice(record), QString("182.00"));
+    // Without its nightly prices the price counts for every night.
+    QCOMPARE(clDB::SumPersonPrices(record), QString("181.99"));
     db()->CalcReservationPrices(record, 0);
     QCOMPARE(record.value("pricePerNight1").toString(), QString("[30.00,30.00,31.00]"));
 }

@@ -1,0 +1,599 @@
+#include "DlgEditReservation.h"
+#include "DlgFindReservation.h"
+#include "ReservationPersonenView.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clDecimalString.h"
+#include "clEditorDriver.h"
+#include "clKeyIndex.h"
+#include "clLineEdit.h"
+#include "clReplayStation.h"
+#include "moCommon.h"
+#include "sqlText.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QtTest>
+
+// Amounts the editor computes and stores beside what the user types: extras
+// over nights of different prices, a stay's net over its nightly prices, an
+// extension, a price typed over the shown one, and the arrival time nobody
+// gave. The server's rows show what was stored.
+class tst_editormoney : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void breakfastOverNightsOfTwoPrices();
+    void netIsTheSumOfTheNightlyPrices();
+    void shortenedStayKeepsTheTablePrices();
+    void typedPriceReplacesTheShownOne_data();
+    void typedPriceReplacesTheShownOne();
+    void typedQuantityReplacesTheShownOne();
+    void closedWithTheQuantityCellOpen_data();
+    void closedWithTheQuantityCellOpen();
+    void extensionIsStoredWithItsPrice();
+    void extensionIsCheckedAsTheWholeStay_data();
+    void extensionIsCheckedAsTheWholeStay();
+    void noArrivalTimeIsInvented();
+    void newReservationHasNoArrivalTime();
+    void defaultExtrasCountAGuestWhoChangesBedsOnce();
+    void keptQuantityIsAskedOnce();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    // On the server and in the station's replica.
+    void execBoth(const QString &sql, const QVariantList &values);
+    template <class Widget>
+    static Widget *field(DlgEditReservation *editor, const char *name);
+    // One person on a free bed with a main guest and a priced age group,
+    // saved on the server; the record before the save in *saved.
+    int freshReservation(int dayOffset, int nights, const clDict &extra = {}, int persons = 1);
+    QVariant extraId(const char *code);
+    // Saves the reservation from its editor with a remark typed; the number
+    // of times the default-extras question came up.
+    int saveAndCountQuestions(int resNr);
+    QVariant serverColumn(int resNr, const QString &column);
+    QString serverPayments(int resNr);
+    // The nightly prices the server keeps for the reservation's only person,
+    // added up.
+    QString serverNightSum(int resNr);
+    void clickOk(DlgEditReservation *editor);
+    QStringList shownTexts() const;
+
+    std::unique_ptr<clReplayStation> m_station;
+    std::unique_ptr<clEditorDriver> m_editors;
+};
+
+void tst_editormoney::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+    m_editors.reset(new clEditorDriver(*m_station));
+}
+
+void tst_editormoney::cleanupTestCase()
+{
+    m_editors.reset();
+    m_station.reset();
+}
+
+void tst_editormoney::init()
+{
+    QVERIFY(m_station->prepareTest());
+}
+
+void tst_editormoney::cleanup()
+{
+    m_editors->closeAll();
+    QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
+}
+
+void tst_editormoney::execBoth(const QString &sql, const QVariantList &values)
+{
+    QVERIFY(m_station->serverExec(sql, values));
+    QVERIFY(db()->ExecSQL(sql, values));
+}
+
+template <class Widget>
+Widget *tst_editormoney::field(DlgEditReservation *editor, const char *name)
+{
+    return editor->findChild<Widget *>(QLatin1String(name));
+}
+
+int tst_editormoney::freshReservation(int dayOffset, int nights, const clDict &extra, int persons)
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(0, persons, dayOffset, nights, guest);
+    for (clKeyIndex i; record.contains("preis" + i.text()); i++)
+        record.insert("id_alterskat" + i.text(),
+                      m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos"));
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        record.insert(it.key(), it.value());
+    return db()->UpdateReservation(record, 0);
+}
+
+QVariant tst_editormoney::extraId(const char *code)
+{
+    return m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel=?", {code});
+}
+
+int tst_editormoney::saveAndCountQuestions(int resNr)
+{
+    int asked = 0;
+    m_editors->answerDefaultsWith([&asked](QWidget *dialog) {
+        ++asked;
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    DlgEditReservation *editor = m_editors->open(resNr);
+    if (!editor)
+        return -1;
+    m_editors->typeRemark(editor, " .");
+    clickOk(editor);
+    const bool closed = QTest::qWaitFor([editor] { return !editor->isVisible(); });
+    m_editors->answerDefaultsWith({});
+    return closed ? asked : -1;
+}
+
+QVariant tst_editormoney::serverColumn(int resNr, const QString &column)
+{
+    return m_station->serverValue("SELECT " + column + " FROM treservation WHERE res_nr=?", {resNr});
+}
+
+QString tst_editormoney::serverPayments(int resNr)
+{
+    return m_station
+        ->serverValue("SELECT group_concat(betrag, ' ') FROM tzahlung JOIN treservation"
+                      " ON id_reservation=reservation_id WHERE res_nr=?",
+                      {resNr})
+        .toString();
+}
+
+QString tst_editormoney::serverNightSum(int resNr)
+{
+    const QString list = m_station
+                             ->serverValue("SELECT wert FROM tresfeldwert JOIN treservation"
+                                           " ON id_reservation=reservation_id"
+                                           " WHERE res_nr=? AND id_resfeldtyp=11",
+                                           {resNr})
+                             .toString();
+    QString sum = "0";
+    for (const QString &price : clDB::ParsePriceList(list))
+        sum = clDecimalString::add(sum, price);
+    return clDecimalString::roundDefault(sum);
+}
+
+void tst_editormoney::clickOk(DlgEditReservation *editor)
+{
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+}
+
+QStringList tst_editormoney::shownTexts() const
+{
+    QStringList texts;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        texts << question.text;
+    return texts;
+}
+
+// Breakfast at 6.50, 7.50 and 7.50: three of them cost 21.50, shown and
+// paid, not three times a mean rounded to cents.
+void tst_editormoney::breakfastOverNightsOfTwoPrices()
+{
+    const QVariant breakfast = m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'");
+    const QVariant standard = m_station->serverValue(
+        "SELECT id_zusatz_gr FROM tzusatz_preis WHERE id_zusatzleistung=? AND preis='6.50'", {breakfast});
+    const QVariant summer = m_station->serverValue(
+        "SELECT id_zusatz_gr FROM tzusatz_preis WHERE id_zusatzleistung=? AND preis='7.50'", {breakfast});
+    QVERIFY(standard.isValid() && summer.isValid());
+    const QDate arrival = m_station->firstDay().addDays(0);
+    for (int night = 0; night < 3; ++night)
+        execBoth("UPDATE tdatum SET id_zusatz_gr=? WHERE datum=?",
+                 {night == 0 ? standard : summer, dateKeyText(arrival.addDays(night)).toInt()});
+    const int resNr = freshReservation(0, 3, {{"zusatzleistung_id0", breakfast}, {"z_anzahl0", 3}});
+    QVERIFY(resNr > 0);
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseZusatz")->text(), QString("21.50"));
+    const QString net = field<QLineEdit>(editor, "lineEditPreiseNetto")->text();
+    const QString total = clDecimalString::roundDefault(clDecimalString::add(net, "21.50"));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseTotal")->text(), total);
+
+    field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseBezahlt"), Qt::LeftButton);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), total);
+}
+
+// Two nights at one price and a third a cent dearer: the stay costs their
+// sum, while the price per night the server keeps is their mean in cents.
+void tst_editormoney::netIsTheSumOfTheNightlyPrices()
+{
+    const QDate arrival = m_station->firstDay().addDays(10);
+    const QVariant group = db()->QueryValue("SELECT id_preis_gr FROM tdatum WHERE datum=?",
+                                            {dateKeyText(arrival).toInt()});
+    execBoth("INSERT OR REPLACE INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
+             " SELECT 9901, id_preiskat, belegung, id_alterskat, printf('%.2f', preis + 0.01)"
+             " FROM tpreis WHERE id_preis_gr=?",
+             {group});
+    execBoth("UPDATE tdatum SET id_preis_gr=? WHERE datum>=? AND datum<?",
+             {group, dateKeyText(arrival).toInt(), dateKeyText(arrival.addDays(2)).toInt()});
+    execBoth("UPDATE tdatum SET id_preis_gr=9901 WHERE datum=?", {dateKeyText(arrival.addDays(2)).toInt()});
+
+    const int bed = m_station->beds().at(0);
+    QVERIFY(moCommon::instance()->NewReservation(arrival, 3, {bed}));
+    DlgEditReservation *editor = m_editors->last();
+    QVERIFY(editor);
+    const int resNr = editor->reservationNumber();
+    // Stored with its net at once.
+    const QString nightly = clDecimalString::roundDefault(serverColumn(resNr, "netto").toString());
+    QCOMPARE(nightly, serverNightSum(resNr));
+    clReservationDict withGuest = db()->GetReservation(resNr);
+    withGuest.insert("id_gast", m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
+    QCOMPARE(db()->UpdateReservation(withGuest, 0), resNr);
+    editor->openExisting(resNr);
+
+    const QString price = editor->reservationRecord().value("preis0").toString();
+    const QString sum = clDecimalString::add(clDecimalString::multiply(price, "3"), "0.01");
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), sum);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseProzent")->text(), QString("100%"));
+    m_editors->typeRemark(editor, " drei Naechte");
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "netto").toString(), sum);
+    QCOMPARE(serverNightSum(resNr), sum);
+    QCOMPARE(m_station->serverValue("SELECT preis FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                                    " WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             price);
+}
+
+// A stay priced by the tables and shortened by its cheaper last night costs
+// the tables' prices of the nights left, with no discount anybody chose.
+void tst_editormoney::shortenedStayKeepsTheTablePrices()
+{
+    const QDate arrival = m_station->firstDay().addDays(20);
+    const QVariant group = db()->QueryValue("SELECT id_preis_gr FROM tdatum WHERE datum=?",
+                                            {dateKeyText(arrival).toInt()});
+    execBoth("INSERT OR REPLACE INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
+             " SELECT 9902, id_preiskat, belegung, id_alterskat, printf('%.2f', preis - 1)"
+             " FROM tpreis WHERE id_preis_gr=?",
+             {group});
+    execBoth("UPDATE tdatum SET id_preis_gr=? WHERE datum>=? AND datum<?",
+             {group, dateKeyText(arrival).toInt(), dateKeyText(arrival.addDays(4)).toInt()});
+    execBoth("UPDATE tdatum SET id_preis_gr=9902 WHERE datum=?", {dateKeyText(arrival.addDays(4)).toInt()});
+    const int bed = m_station->beds().at(0);
+    const int ageGroup = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos").toInt();
+    const QString fiveNights = db()->GetStayPrice(bed, arrival, 5, ageGroup, 0);
+    const QString fourNights = clDecimalString::roundDefault(db()->GetStayTotal(bed, arrival, 4, ageGroup, 0));
+    const int resNr = freshReservation(20, 5, {{"preis0", fiveNights}});
+    QVERIFY(resNr > 0);
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    auto *nights = field<QSpinBox>(editor, "spinBoxDuration");
+    nights->setFocus();
+    nights->selectAll();
+    QTest::keyClicks(nights, "4");
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBrutto")->text(), fourNights);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), fourNights);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseProzent")->text(), QString("100%"));
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "dauer").toInt(), 4);
+    QCOMPARE(serverColumn(resNr, "netto").toString(), fourNights);
+}
+
+void tst_editormoney::typedPriceReplacesTheShownOne_data()
+{
+    QTest::addColumn<bool>("byTab");
+    QTest::newRow("clicked") << false;
+    QTest::newRow("tabbed") << true;
+}
+
+// "20.00" shown, "25" typed: the price is 25, not "20.0025"; a price with
+// more decimals than the money has is refused and stays for correcting.
+void tst_editormoney::typedPriceReplacesTheShownOne()
+{
+    QFETCH(bool, byTab);
+    const int resNr = freshReservation(byTab ? 40 : 30, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    QCOMPARE(editor->selectedPersonRow(), 0);
+    auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
+    QCOMPARE(price->text(), QString("20.00"));
+
+    QVERIFY(clEditorDriver::enterField(price, byTab));
+    QTest::keyClicks(price, "25");
+    QTest::keyClick(price, Qt::Key_Tab);
+    QCOMPARE(editor->reservationRecord().value("preis0").toString(), QString("25"));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), QString("50.00"));
+
+    QVERIFY(clEditorDriver::enterField(price, byTab));
+    QTest::keyClicks(price, "25.005");
+    QTest::keyClick(price, Qt::Key_Tab);
+    QVERIFY(price->hasFocus());
+    QCOMPARE(price->text(), QString("25.005"));
+    QCOMPARE(editor->reservationRecord().value("preis0").toString(), QString("25"));
+    QCOMPARE(shownTexts(), QStringList{clLineEdit::tr("%1: please enter the amount with at most %2 decimals.")
+                                           .arg(DlgEditReservation::tr("Price"))
+                                           .arg(2)});
+    price->selectAll();
+    QTest::keyClicks(price, "25,50");
+    QTest::keyClick(price, Qt::Key_Tab);
+
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT preis FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                                    " WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             QString("25.50"));
+    QCOMPARE(serverColumn(resNr, "netto").toString(), QString("51.00"));
+}
+
+// The quantity cell behaves as the price field: "3" selected, typing
+// replaces it, "2.555" is refused and stays in the open cell.
+void tst_editormoney::typedQuantityReplacesTheShownOne()
+{
+    const int resNr = freshReservation(120, 3, {{"zusatzleistung_id0", extraId("BF")}, {"z_anzahl0", 3}});
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    auto *table = field<QTableView>(editor, "tableViewZusatzleistungen");
+    const QModelIndex cell = table->model()->index(0, 1);
+    const QPoint centre = table->visualRect(cell).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    auto *quantity = table->viewport()->findChild<clLineEdit *>();
+    QVERIFY(quantity);
+    QTRY_VERIFY(quantity->hasFocus());
+    QCOMPARE(quantity->selectedText(), QString("3"));
+    QTest::keyClicks(quantity, "2.555");
+    QTest::keyClick(quantity, Qt::Key_Return);
+    QCOMPARE(quantity->text(), QString("2.555"));
+    QCOMPARE(table->viewport()->findChild<clLineEdit *>(), quantity);
+    QCOMPARE(shownTexts(), QStringList{clLineEdit::tr("%1: please enter the amount with at most %2 decimals.")
+                                           .arg(cell.sibling(0, 0).data().toString())
+                                           .arg(2)});
+    quantity->selectAll();
+    QTest::keyClicks(quantity, "2,5");
+    QTest::keyClick(quantity, Qt::Key_Return);
+    // The cell hands its input over when the key has been handled.
+    QTRY_COMPARE(editor->reservationRecord().value("z_anzahl0").toString(), QString("2.5"));
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation"
+                                    " ON id_reservation=reservation_id WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             QString("2.5"));
+}
+
+void tst_editormoney::closedWithTheQuantityCellOpen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byWindow");
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("day");
+    QTest::newRow("closed") << "2" << true << false << "2" << 130;
+    QTest::newRow("closed, too many decimals") << "2.555" << true << true << "3" << 140;
+    // As when the program ends.
+    QTest::newRow("destroyed") << "2" << false << false << "3" << 150;
+}
+
+// Closed by its window with a quantity still in the open cell: the
+// question covers it and Yes stores it; a refused one keeps the editor
+// open with it. An editor destroyed with the cell open goes without it.
+void tst_editormoney::closedWithTheQuantityCellOpen()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byWindow);
+    QFETCH(bool, stays);
+    QFETCH(QString, stored);
+    QFETCH(int, day);
+    const int resNr = freshReservation(day, 3, {{"zusatzleistung_id0", extraId("BF")}, {"z_anzahl0", 3}});
+    QVERIFY(resNr > 0);
+    QPointer<DlgEditReservation> editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    auto *table = field<QTableView>(editor, "tableViewZusatzleistungen");
+    const QPoint centre = table->visualRect(table->model()->index(0, 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    auto *quantity = table->viewport()->findChild<clLineEdit *>();
+    QVERIFY(quantity);
+    QTRY_VERIFY(quantity->hasFocus());
+    QTest::keyClicks(quantity, typed);
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
+
+    if (byWindow)
+        editor->close();
+    else
+        m_editors->closeAll();
+
+    QCOMPARE(!editor.isNull() && editor->isVisible(), stays);
+    QCOMPARE(m_station->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation"
+                                    " ON id_reservation=reservation_id WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             stored);
+    if (stays)
+        QCOMPARE(quantity->text(), typed);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), 10000);
+}
+
+// The extension's net is stored when it is made, the sum of its nights.
+void tst_editormoney::extensionIsStoredWithItsPrice()
+{
+    const int originalNr = freshReservation(50, 2);
+    QVERIFY(originalNr > 0);
+    moCommon *common = moCommon::instance();
+    common->ChooseReservationToExtend(m_station->firstDay().addDays(52), 2, {m_station->beds().at(0)}, nullptr);
+    common->findReservationDialog()->hide();
+    common->ExtendReservation(originalNr);
+    DlgEditReservation *editor = m_editors->last();
+    QVERIFY(editor && editor->isVisible());
+    const int extensionNr = editor->reservationNumber();
+    QVERIFY(extensionNr > 0 && extensionNr != originalNr);
+    const QString net = serverColumn(extensionNr, "netto").toString();
+    QVERIFY(!clDecimalString::isZero(net));
+    QCOMPARE(net, serverNightSum(extensionNr));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), net);
+}
+
+void tst_editormoney::extensionIsCheckedAsTheWholeStay_data()
+{
+    QTest::addColumn<int>("nights");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("4 + 1 of at least 5") << 4 << false;
+    QTest::newRow("2 + 1 of at least 5") << 2 << true;
+}
+
+// The minimum stay holds for the stay the guest has after the extension.
+void tst_editormoney::extensionIsCheckedAsTheWholeStay()
+{
+    QFETCH(int, nights);
+    QFETCH(bool, asked);
+    const int dayOffset = nights == 4 ? 60 : 70;
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    const int originalNr = freshReservation(dayOffset, nights);
+    QVERIFY(originalNr > 0);
+    const QVariant category = db()->QueryValue("SELECT id_preiskat FROM tbett JOIN tzimmer ON id_zimmer=zimmer_id"
+                                               " WHERE bett_id=?",
+                                               {m_station->beds().at(0)});
+    const QVariant onlineGroup = db()->QueryValue("SELECT id_online_gr FROM tdatum WHERE datum=?",
+                                                  {dateKeyText(arrival).toInt()});
+    QVERIFY(db()->ExecSQL("INSERT INTO tkontingent (kontingent_id, id_online_gr, id_preiskat, min_nacht)"
+                          " VALUES (9901, ?, ?, 5)",
+                          {onlineGroup, category}));
+    const QString question = DlgEditReservation::tr("MinStayGreaterThanDauer?");
+    m_station->answers().answers.insert(question, QMessageBox::Yes);
+
+    moCommon *common = moCommon::instance();
+    common->ChooseReservationToExtend(arrival.addDays(nights), 1, {m_station->beds().at(0)}, nullptr);
+    common->findReservationDialog()->hide();
+    common->ExtendReservation(originalNr);
+    QVERIFY(db()->ExecSQL("DELETE FROM tkontingent WHERE kontingent_id=9901"));
+    QCOMPARE(shownTexts().contains(question), asked);
+    DlgEditReservation *editor = m_editors->last();
+    QVERIFY(editor && editor->reservationNumber() != originalNr);
+}
+
+// A reservation without an arrival time shows none and keeps none through
+// a save; a time typed into the empty field is stored as typed.
+void tst_editormoney::noArrivalTimeIsInvented()
+{
+    const int resNr = freshReservation(80, 2);
+    QVERIFY(resNr > 0);
+    execBoth("UPDATE treservation SET ankunftszeit=NULL WHERE res_nr=?", {resNr});
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    auto *time = field<QTimeEdit>(editor, "timeEditArrival");
+    QCOMPARE(time->text().trimmed(), QString());
+    m_editors->typeRemark(editor, " ohne Zeit");
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "ifnull(ankunftszeit, '')").toString(), QString());
+    QVERIFY(serverColumn(resNr, "bemerkung").toString().endsWith(" ohne Zeit"));
+
+    editor = m_editors->open(resNr);
+    time = field<QTimeEdit>(editor, "timeEditArrival");
+    QCOMPARE(time->text().trimmed(), QString());
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    time->setFocus();
+    time->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(time, "18:45");
+    QTest::keyClick(time, Qt::Key_Tab);
+    QCOMPARE(time->text(), QString("18:45"));
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "ankunftszeit").toString(), QString("18:45:00"));
+}
+
+void tst_editormoney::newReservationHasNoArrivalTime()
+{
+    const QDate arrival = m_station->firstDay().addDays(90);
+    QVERIFY(moCommon::instance()->NewReservation(arrival, 2, {m_station->beds().at(0)}));
+    DlgEditReservation *editor = m_editors->last();
+    QVERIFY(editor);
+    const int resNr = editor->reservationNumber();
+    clReservationDict withGuest = db()->GetReservation(resNr);
+    withGuest.insert("id_gast", m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
+    QCOMPARE(db()->UpdateReservation(withGuest, 0), resNr);
+    editor->openExisting(resNr);
+    QCOMPARE(field<QTimeEdit>(editor, "timeEditArrival")->text().trimmed(), QString());
+    m_editors->typeRemark(editor, "neu");
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "status").toInt(), 0);
+    QCOMPARE(serverColumn(resNr, "ifnull(ankunftszeit, '')").toString(), QString());
+}
+
+// Two guests over two nights, the second on another bed the second night:
+// breakfast, linen and city tax as booked are the defaults, and saving asks
+// nothing.
+void tst_editormoney::defaultExtrasCountAGuestWhoChangesBedsOnce()
+{
+    const int resNr = freshReservation(100, 2,
+                                       {{"zusatzleistung_id0", extraId("BF")}, {"z_anzahl0", 4},
+                                        {"zusatzleistung_id1", extraId("LI")}, {"z_anzahl1", 2},
+                                        {"zusatzleistung_id2", extraId("TX")}, {"z_anzahl2", 4}},
+                                       2);
+    QVERIFY(resNr > 0);
+    const QDate secondNight = m_station->firstDay().addDays(101);
+    const QVariant person = m_station->serverValue(
+        "SELECT id_person FROM tbelegung JOIN tperson ON id_person=person_id JOIN treservation"
+        " ON id_reservation=reservation_id WHERE res_nr=? AND id_bett=?",
+        {resNr, m_station->beds().at(1)});
+    execBoth("UPDATE tbelegung SET id_bett=? WHERE id_person=? AND id_datum=(SELECT datum_id FROM tdatum WHERE datum=?)",
+             {m_station->beds().at(2), person, dateKeyText(secondNight).toInt()});
+    QCOMPARE(db()->GetReservation(resNr).value("id_bett2").isValid(), true);
+
+    QCOMPARE(saveAndCountQuestions(resNr), 0);
+    QCOMPARE(m_station->serverValue("SELECT group_concat(anzahl, ' ') FROM (SELECT anzahl FROM tzusatz_x_reservation"
+                                    " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?"
+                                    " ORDER BY id_zusatzleistung)",
+                                    {resNr})
+                 .toString(),
+             QString("4.0 2.0 4.0"));
+    // Nor is the guest's price counted twice.
+    QCOMPARE(serverColumn(resNr, "netto").toString(), QString("80.00"));
+}
+
+// Late check-out 1.5 against a default of 0, kept at the first save: the
+// next save does not ask again.
+void tst_editormoney::keptQuantityIsAskedOnce()
+{
+    const int resNr = freshReservation(110, 2, {{"zusatzleistung_id0", extraId("LC")}, {"z_anzahl0", "1.5"}});
+    QVERIFY(resNr > 0);
+    QCOMPARE(saveAndCountQuestions(resNr), 1);
+    QCOMPARE(saveAndCountQuestions(resNr), 0);
+    QCOMPARE(m_station->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation"
+                                    " ON id_reservation=reservation_id WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             QString("1.5"));
+}
+
+QTEST_MAIN(tst_editormoney)
+#include "tst_editormoney.moc"
