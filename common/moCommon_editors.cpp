@@ -3,6 +3,7 @@
 #include "DlgEditResPtr.h"
 #include "clGuestWindows.h"
 #include "clReservationEditor.h"
+#include "clUserAction.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -109,6 +110,7 @@ bool moCommon::EditDlgCanOpen(int id, bool isReservation)
 void moCommon::EditReservation(int reservationNumber)
 {
     writeLog(QStringLiteral("EditReservation (%1) start").arg(reservationNumber));
+    const clUserAction action(tr("open reservation %1").arg(reservationNumber));
     if (m_editorServices.createReservationEditor && EditDlgCanOpen(reservationNumber, true)) {
         writeLog(QStringLiteral("EditReservation (%1) canopen").arg(reservationNumber));
         if (m_editorServices.offerReconnect)
@@ -130,6 +132,7 @@ void moCommon::EditReservation(int reservationNumber)
 
 bool moCommon::NewReservation(const QDate &firstDay, int nights, const QList<int> &beds)
 {
+    const clUserAction action(tr("book a new reservation"));
     if (!m_editorServices.createReservationEditor || !mayBookReservations())
         return false;
     return openMadeReservation([&](clReservationEditor *editor) {
@@ -284,6 +287,7 @@ void moCommon::showFindReservation(QWidget *gridView, const QString &text)
 void moCommon::ChooseReservationToExtend(const QDate &firstDay, int nights, const QList<int> &beds,
                                          QWidget *gridView)
 {
+    const clUserAction action(tr("extend a reservation"));
     if (!mayBookReservations())
         return;
     m_extendSelection = {firstDay, nights, beds};

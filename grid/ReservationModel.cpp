@@ -2,9 +2,11 @@
 
 #include "ReservationStatus.h"
 #include "clBed.h"
+#include "clCurrentUser.h"
 #include "clDB.h"
 #include "clDay.h"
 #include "clDayInfoReader.h"
+#include "clUserAction.h"
 #include "moCommon.h"
 #include "readableColor.h"
 #include "sqlText.h"
@@ -486,6 +488,9 @@ void ReservationModel::setDragSource(const QModelIndex &index, int span)
 {
     m_dragSource = index;
     m_dragSpan = span;
+    const clResMarkBase *mark = markAt(index);
+    m_dragResNr = mark ? mark->resNr(0) : 0;
+    m_dragPersonId = mark ? mark->personId() : 0;
 }
 
 bool ReservationModel::canDrag(const QModelIndex &index)
@@ -496,10 +501,15 @@ bool ReservationModel::canDrag(const QModelIndex &index)
     const clMarkKey key = mark->key();
     const int resNr = mark->resNr(0);
     moCommon *common = moCommon::instance();
-    // Brings an open editor of the reservation to the front. Its rights check
-    // may ask for the user login, and a refresh delivered meanwhile replaces
-    // every bar: the cell is read again, and must still hold the pressed bar.
-    const bool closed = common->isDlgClosed(resNr, true);
+    // Brings an open editor of the reservation to the front, for a user who
+    // may see it: a press is no action of its own and asks for no login (the
+    // double click or the drop that follows does). The rights check may
+    // still ask after an automatic logout, and a refresh delivered meanwhile
+    // replaces every bar: the cell is read again, and must still hold the
+    // pressed bar.
+    clDB *db = clDB::instance();
+    const bool mayShow = db && db->UserHasRight(clCurrentUser::id(), QStringLiteral("ShowResGuest"));
+    const bool closed = !mayShow || common->isDlgClosed(resNr, true);
     qDebug() << "canDrag" << key << resNr << "editor closed" << closed;
     mark = markAt(index);
     if (!mark || mark->key() != key || mark->resNr(0) != resNr || mark->reservationCount() > 1)
@@ -516,26 +526,30 @@ bool ReservationModel::canDrag(const QModelIndex &index)
     }
 }
 
-void ReservationModel::moveReservation(const QModelIndex &target)
+// The drag runs a loop of its own, in which an update pass may refresh the
+// grid: the pressed cell must still hold the pressed bar. The target bed is
+// read before the lock and the login may wait, for the same reason.
+bool ReservationModel::moveReservation(const QModelIndex &target)
 {
     clDB *db = clDB::instance();
     moCommon *common = moCommon::instance();
+    if (m_dragResNr == 0)
+        return true;
     const clResMarkBase *mark = markAt(m_dragSource);
-    int personId = 0;
-    int resNr = 0;
-    bool lockTaken = false;
-    if (mark) {
-        resNr = mark->resNr(0);
-        personId = mark->personId();
-        if (common->isDlgClosed(resNr, true)) {
-            if (!db || !db->ManageLock(true, ReservationTable, resNr))
-                return;
-            lockTaken = true;
-        } else if (!db || !db->AskLockOverride(tr("this station"), tr("GetLockOverride?"))) {
-            return;
-        }
-    }
+    if (!mark || mark->resNr(0) != m_dragResNr || mark->personId() != m_dragPersonId)
+        return false;
+    const int resNr = m_dragResNr;
+    const int personId = m_dragPersonId;
     const int bedId = bedIdOfRow(target.row());
+    const clUserAction action(tr("move reservation %1").arg(resNr));
+    bool lockTaken = false;
+    if (common->isDlgClosed(resNr, true)) {
+        if (!db || !db->ManageLock(true, ReservationTable, resNr))
+            return true;
+        lockTaken = true;
+    } else if (!db || !db->AskLockOverride(tr("this station"), tr("GetLockOverride?"))) {
+        return true;
+    }
     common->writeLogTimed(
         QStringLiteral("ReservationModel::moveReservation() -> emit signalMoveReservation() before"));
     emit signalMoveReservation(personId, bedId);
@@ -544,6 +558,7 @@ void ReservationModel::moveReservation(const QModelIndex &target)
     // An override leaves the lock with the editor (or station) that holds it.
     if (lockTaken)
         db->ManageLock(false, ReservationTable, resNr);
+    return true;
 }
 
 Qt::ItemFlags ReservationModel::flags(const QModelIndex &index) const

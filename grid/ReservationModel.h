@@ -114,8 +114,9 @@ public:
     void setDragSource(const QModelIndex &index, int span);
     bool canDrag(const QModelIndex &index);
     // Asks for the move of the pressed bar to the target cell's row while
-    // holding the reservation's record lock.
-    void moveReservation(const QModelIndex &target);
+    // holding the reservation's record lock. False when the pressed cell no
+    // longer holds the bar that was pressed (a refresh during the drag).
+    bool moveReservation(const QModelIndex &target);
 
     QSet<int> agentPositions() const { return m_agentPositions; }
 
@@ -171,6 +172,9 @@ private:
     bool m_dragAllowed = false;
     QModelIndex m_dragSource;
     int m_dragSpan = 1;
+    // The pressed bar's reservation and person, as they were at the press.
+    int m_dragResNr = 0;
+    int m_dragPersonId = 0;
     clMarkKey m_selectedKey = 0;
     int m_selectedResNr = 0;
     int m_selectedParent = 0;

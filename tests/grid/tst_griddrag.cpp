@@ -69,6 +69,7 @@ private slots:
     void barsDragByState();
     void dragPressWhileTheLoginPromptIsOpen();
     void dragMovesBarToFreeBed();
+    void dropAfterARefreshMovesNoOtherBar();
     void offlineMoveIsReplayedLater();
     void occupiedRowAndShiftPressOfferNoDrop();
     void lockOfAnotherStationRefusesMove();
@@ -98,7 +99,8 @@ private:
     QModelIndex cellOfRoom(int roomId, const QDate &night) const;
     bool drag(const QModelIndex &from, const QModelIndex &to,
               Qt::KeyboardModifiers dropModifiers = Qt::NoModifier,
-              Qt::KeyboardModifiers pressModifiers = Qt::NoModifier);
+              Qt::KeyboardModifiers pressModifiers = Qt::NoModifier,
+              const std::function<void()> &whileCarried = {});
     void selectCells(const QModelIndex &from, const QModelIndex &to);
     int bookTonight(int status, bool paid, bool withGuest);
     QStringList runMenu(const QModelIndex &cell, const QString &choose,
@@ -187,7 +189,8 @@ QModelIndex tst_griddrag::cellOfRoom(int roomId, const QDate &night) const
 // over the target and drops it there; false when the view refused the
 // target while dragging.
 bool tst_griddrag::drag(const QModelIndex &from, const QModelIndex &to,
-                        Qt::KeyboardModifiers dropModifiers, Qt::KeyboardModifiers pressModifiers)
+                        Qt::KeyboardModifiers dropModifiers, Qt::KeyboardModifiers pressModifiers,
+                        const std::function<void()> &whileCarried)
 {
     const Qt::KeyboardModifiers modifiers = dropModifiers;
     m_view->scrollTo(from);
@@ -211,6 +214,8 @@ bool tst_griddrag::drag(const QModelIndex &from, const QModelIndex &to,
         QApplication::sendEvent(m_view->viewport(), &leave);
         return false;
     }
+    if (whileCarried)
+        whileCarried();
     QDropEvent drop(target, Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
     QApplication::sendEvent(m_view->viewport(), &drop);
     return true;
@@ -403,6 +408,33 @@ void tst_griddrag::dragMovesBarToFreeBed()
              qPrintable(calls.join(QLatin1Char('|'))));
     QVERIFY(calls.at(1).startsWith(QLatin1String("updatereservation.php")));
     QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
+}
+
+// An update pass refreshes the grid while the bar is carried: another
+// station has moved the dragged reservation away and put another one where
+// it was pressed. The drop moves neither and says why.
+void tst_griddrag::dropAfterARefreshMovesNoOtherBar()
+{
+    const QList<int> beds = m_station->beds();
+    const int dragged = book(0, 1, 118, 2);
+    const int other = book(1, 1, 118, 2);
+    QVERIFY(dragged > 0 && other > 0);
+    const QDate arrival = m_station->firstDay().addDays(118);
+    showDay(arrival);
+    m_station->answers().questions.clear();
+    const QString bedKey = QStringLiteral("id_bett0");
+    QVERIFY(drag(barOf(dragged), cellOfBed(beds.at(3), arrival), Qt::NoModifier, Qt::NoModifier, [&] {
+        rebook(dragged, bedKey, beds.at(2));
+        rebook(other, bedKey, beds.at(0));
+        m_view->RefreshData(false);
+    }));
+    QCOMPARE(serverBeds(dragged), QList<int>{beds.at(2)});
+    QCOMPARE(serverBeds(other), QList<int>{beds.at(0)});
+    QStringList told;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        told << question.text;
+    QCOMPARE(told, QStringList{ReservationView::tr("DragSourceChanged")});
+    QVERIFY(m_station->lockHolder("treservation", dragged).isEmpty());
 }
 
 void tst_griddrag::offlineMoveIsReplayedLater()

@@ -14,6 +14,7 @@
 #include "clTestUser.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
+#include "thUpdate.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -164,6 +165,27 @@ bool clReplayStation::reconnect()
 void clReplayStation::goOffline(const QString &reason)
 {
     remote()->SetOffline(reason, QString(), QString());
+}
+
+void clReplayStation::startUpdatePass()
+{
+    db()->ExecSQL(QStringLiteral("INSERT OR REPLACE INTO ltlokal (name, val) VALUES ('lastsync', ?)"),
+                  {serverValue(QStringLiteral("SELECT MAX(change_id) FROM schange"))});
+    db()->StartUpdateThread();
+    db()->m_pUpdateThread->start();
+}
+
+void clReplayStation::copyLoginLevels()
+{
+    db()->ExecSQL(QStringLiteral("DELETE FROM tdb_loginlevel"));
+    QSqlQuery levels(m_view->database());
+    levels.exec(QStringLiteral("SELECT db_loginlevel_id, id_hostel, pos, bezeichnung_de, bezeichnung_en,"
+                               " bezeichnung_fr, levelhash FROM tdb_loginlevel"));
+    while (levels.next())
+        db()->ExecSQL(QStringLiteral("INSERT INTO tdb_loginlevel (db_loginlevel_id, id_hostel, pos, bezeichnung_de,"
+                                     " bezeichnung_en, bezeichnung_fr, levelhash) VALUES (?,?,?,?,?,?,?)"),
+                      {levels.value(0), levels.value(1), levels.value(2), levels.value(3), levels.value(4),
+                       levels.value(5), levels.value(6)});
 }
 
 void clReplayStation::applyServerChanges()

@@ -101,6 +101,13 @@ public:
     // its queue. The exit code is 0 when the station ended online.
     static int runChild(const QStringList &arguments);
 
+    // The real update pass from the server's last change on, in place of
+    // the stand-in above; the caller stops it (clDB::StopUpdateThread).
+    void startUpdatePass();
+    // The server's login levels in the replica, so that the rights of a user
+    // who logs in are decided as on a station after its download.
+    void copyLoginLevels();
+
     // Free regular beds and a first day far enough ahead of the demo data.
     QList<int> beds() const { return m_beds; }
     QDate firstDay() const { return m_firstDay; }
