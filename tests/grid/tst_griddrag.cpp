@@ -358,6 +358,10 @@ void tst_griddrag::dragPressWhileTheLoginPromptIsOpen()
     const QModelIndex bar = barOf(resNr);
     QVERIFY(bar.isValid());
     m_view->scrollTo(bar);
+    // A press asks for no login of its own: only a user who may see the
+    // reservation has its open editor brought forward, whose rights check
+    // may still show the login (after an automatic logout).
+    m_station->copyLoginLevels();
     clLoginPromptUser user(1, QStringLiteral("admin"));
     user.whilePromptOpen = [this, resNr] {
         rebook(resNr, QStringLiteral("status"), 4);

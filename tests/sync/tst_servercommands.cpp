@@ -298,9 +298,10 @@ void tst_ServerCommands::downloadQuestionStaysSingleBehindAnUpdateQuestion()
         arrives(QStringLiteral("command_updateSelvarin"));
         arrives(QStringLiteral("command_db"));
         askedWhileDownloadOpen = asked;
-        whenShown([download](DlgServerMeldung *update) {
-            QVERIFY(update != download);
+        // The update question comes after the download question has closed.
+        whenShown([&asked](DlgServerMeldung *update) {
             button(update, "pushButtonLater")->click();
+            QCOMPARE(asked.last(), QStringLiteral("command_updateSelvarin"));
         });
         button(download, "pushButtonNow")->click();
     });
