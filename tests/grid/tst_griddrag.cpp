@@ -361,7 +361,7 @@ void tst_griddrag::dragPressWhileTheLoginPromptIsOpen()
     // A press asks for no login of its own: only a user who may see the
     // reservation has its open editor brought forward, whose rights check
     // may still show the login (after an automatic logout).
-    m_station->copyLoginLevels();
+    m_station->copyLogins();
     clLoginPromptUser user(1, QStringLiteral("admin"));
     user.whilePromptOpen = [this, resNr] {
         rebook(resNr, QStringLiteral("status"), 4);

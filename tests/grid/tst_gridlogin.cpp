@@ -7,6 +7,7 @@
 #include "clDB.h"
 #include "clGridWindow.h"
 #include "clReplayStation.h"
+#include "clWaitGuard.h"
 #include "moCommon.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@ private:
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clGridWindow> m_window;
     std::unique_ptr<DlgUserLogin> m_login;
+    // One reservation for each case, booked while the station's user was
+    // still logged in: every save asks for the login.
+    QList<int> m_bookings;
 };
 
 void tst_GridLogin::initTestCase()
@@ -46,7 +50,12 @@ void tst_GridLogin::initTestCase()
     DlgEditReservation::installEditorServices();
     m_station->db()->ReadDateRange();
     moCommon::instance()->loadLookupLists();
-    m_station->copyLoginLevels();
+    m_station->copyLogins();
+    for (int bedIndex : {0, 1}) {
+        clDict record = m_station->newRecord(bedIndex, 1, 30, 2);
+        m_bookings << m_station->db()->UpdateReservation(record, 0);
+        QVERIFY(m_bookings.last() > 0);
+    }
     // The login of the run stands for the user from here on; nobody is
     // logged in yet.
     m_login = std::make_unique<DlgUserLogin>();
@@ -76,9 +85,7 @@ void tst_GridLogin::doubleClickGoesOnAfterTheLogin()
     m_login->Logout();
     clAnswerScript &answers = m_station->answers();
     answers.questions.clear();
-    clDict record = m_station->newRecord(logIn ? 0 : 1, 1, 30, 2);
-    const int resNr = m_station->db()->UpdateReservation(record, 0);
-    QVERIFY(resNr > 0);
+    const int resNr = m_bookings.at(logIn ? 0 : 1);
     m_window->showDay(m_station->firstDay().addDays(30));
     const QModelIndex bar = m_window->barOf(resNr);
     QVERIFY(bar.isValid());
@@ -88,7 +95,9 @@ void tst_GridLogin::doubleClickGoesOnAfterTheLogin()
     QTimer driver;
     connect(&driver, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<DlgUserLogin *>(QApplication::activeModalWidget());
-        if (!dialog)
+        QLineEdit *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("lineEditUserName")) : nullptr;
+        // The user answers the prompt once; the login then waits for the server.
+        if (!name || !name->text().isEmpty() || clWaitGuard::waiting())
             return;
         ++loginsShown;
         loginSays = dialog->findChild<QLabel *>(QStringLiteral("labelErrorLevel"))->text();
@@ -96,7 +105,6 @@ void tst_GridLogin::doubleClickGoesOnAfterTheLogin()
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButtonCancel")), Qt::LeftButton);
             return;
         }
-        QLineEdit *name = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditUserName"));
         QTest::keyClicks(name, DemoAccounts::managerLogin());
         QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("lineEditPassword")),
                          DemoAccounts::managerPassword());

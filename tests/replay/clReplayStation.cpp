@@ -175,17 +175,21 @@ void clReplayStation::startUpdatePass()
     db()->m_pUpdateThread->start();
 }
 
-void clReplayStation::copyLoginLevels()
+void clReplayStation::copyLogins()
 {
-    db()->ExecSQL(QStringLiteral("DELETE FROM tdb_loginlevel"));
-    QSqlQuery levels(m_view->database());
-    levels.exec(QStringLiteral("SELECT db_loginlevel_id, id_hostel, pos, bezeichnung_de, bezeichnung_en,"
-                               " bezeichnung_fr, levelhash FROM tdb_loginlevel"));
-    while (levels.next())
-        db()->ExecSQL(QStringLiteral("INSERT INTO tdb_loginlevel (db_loginlevel_id, id_hostel, pos, bezeichnung_de,"
-                                     " bezeichnung_en, bezeichnung_fr, levelhash) VALUES (?,?,?,?,?,?,?)"),
-                      {levels.value(0), levels.value(1), levels.value(2), levels.value(3), levels.value(4),
-                       levels.value(5), levels.value(6)});
+    const QString users = QStringLiteral("db_benutzer_id, id_hostel, id_db_loginlevel, id_fw_gruppe, inactive,"
+                                         " loginname, pwd, yubico, name, email, sprache, last_change,"
+                                         " last_connect, pwdhistory, hash");
+    const QString levels = QStringLiteral("db_loginlevel_id, id_hostel, pos, bezeichnung_de, bezeichnung_en,"
+                                          " bezeichnung_fr, levelhash");
+    db()->ExecSQL(QStringLiteral("ATTACH DATABASE ? AS srv"),
+                  {server().context().database().hostelPath(server::DemoAccounts::demoHostelId())});
+    for (const auto &[table, columns] : {std::pair(QStringLiteral("tdb_benutzer"), users),
+                                         std::pair(QStringLiteral("tdb_loginlevel"), levels)}) {
+        db()->ExecSQL(QStringLiteral("DELETE FROM main.%1").arg(table));
+        db()->ExecSQL(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM srv.%1").arg(table, columns));
+    }
+    db()->ExecSQL(QStringLiteral("DETACH DATABASE srv"));
 }
 
 void clReplayStation::applyServerChanges()
