@@ -12,7 +12,6 @@
 #include "sqlText.h"
 
 #include <QBrush>
-#include <QDebug>
 #include <QFont>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -498,25 +497,20 @@ bool ReservationModel::canDrag(const QModelIndex &index)
     const clResMarkBase *mark = markAt(index);
     if (!mark || index.column() == 0 || mark->reservationCount() > 1)
         return false;
-    const clMarkKey key = mark->key();
-    const int resNr = mark->resNr(0);
-    moCommon *common = moCommon::instance();
-    // Brings an open editor of the reservation to the front, for a user who
-    // may see it: a press is no action of its own and asks for no login (the
-    // double click or the drop that follows does). The rights check may
-    // still ask after an automatic logout, and a refresh delivered meanwhile
-    // replaces every bar: the cell is read again, and must still hold the
-    // pressed bar.
+    // A press is no action of its own and asks for no login: the double
+    // click or the drop that follows does, and names itself. An open editor
+    // of the reservation comes to the front for a user who may see it now.
     clDB *db = clDB::instance();
-    const bool mayShow = db && db->UserHasRight(clCurrentUser::id(), QStringLiteral("ShowResGuest"));
-    const bool closed = !mayShow || common->isDlgClosed(resNr, true);
-    qDebug() << "canDrag" << key << resNr << "editor closed" << closed;
-    mark = markAt(index);
-    if (!mark || mark->key() != key || mark->resNr(0) != resNr || mark->reservationCount() > 1)
-        return false;
-    switch (mark->status()) {
+    if (db && db->UserHasRight(clCurrentUser::id(), QStringLiteral("ShowResGuest")))
+        moCommon::instance()->raiseReservationEditor(mark->resNr(0));
+    return mayDrag(mark->status());
+}
+
+bool ReservationModel::mayDrag(int status)
+{
+    switch (status) {
     case Fix:
-        return common->allowDragFixRes();
+        return moCommon::instance()->allowDragFixRes();
     case CheckIn:
     case NoShow:
     case Storno:
@@ -526,39 +520,53 @@ bool ReservationModel::canDrag(const QModelIndex &index)
     }
 }
 
-// The drag runs a loop of its own, in which an update pass may refresh the
-// grid: the pressed cell must still hold the pressed bar. The target bed is
-// read before the lock and the login may wait, for the same reason.
+// The login the move may ask for and the record lock wait, and the drag's
+// own loop delivers the update pass's refreshes as well: the pressed cell
+// must still hold the pressed bar, still draggable, and the target row the
+// same bed, still free, once nothing waits any more.
 bool ReservationModel::moveReservation(const QModelIndex &target)
 {
     clDB *db = clDB::instance();
     moCommon *common = moCommon::instance();
     if (m_dragResNr == 0)
         return true;
-    const clResMarkBase *mark = markAt(m_dragSource);
-    if (!mark || mark->resNr(0) != m_dragResNr || mark->personId() != m_dragPersonId)
-        return false;
     const int resNr = m_dragResNr;
     const int personId = m_dragPersonId;
     const int bedId = bedIdOfRow(target.row());
+    if (!stillDragged(target, bedId))
+        return false;
     const clUserAction action(tr("move reservation %1").arg(resNr));
+    // A cancelled login has told the user that nothing was moved.
+    if (!db || !common->mayChangeReservations())
+        return true;
     bool lockTaken = false;
-    if (common->isDlgClosed(resNr, true)) {
-        if (!db || !db->ManageLock(true, ReservationTable, resNr))
+    if (!common->raiseReservationEditor(resNr)) {
+        if (!db->ManageLock(true, ReservationTable, resNr))
             return true;
         lockTaken = true;
-    } else if (!db || !db->AskLockOverride(tr("this station"), tr("GetLockOverride?"))) {
+    } else if (!db->AskLockOverride(tr("this station"), tr("GetLockOverride?"))) {
         return true;
     }
-    common->writeLogTimed(
-        QStringLiteral("ReservationModel::moveReservation() -> emit signalMoveReservation() before"));
-    emit signalMoveReservation(personId, bedId);
-    common->writeLogTimed(
-        QStringLiteral("ReservationModel::moveReservation() -> emit signalMoveReservation() after"));
+    const bool moving = stillDragged(target, bedId);
+    if (moving) {
+        common->writeLogTimed(
+            QStringLiteral("ReservationModel::moveReservation() -> emit signalMoveReservation() before"));
+        emit signalMoveReservation(personId, bedId);
+        common->writeLogTimed(
+            QStringLiteral("ReservationModel::moveReservation() -> emit signalMoveReservation() after"));
+    }
     // An override leaves the lock with the editor (or station) that holds it.
     if (lockTaken)
         db->ManageLock(false, ReservationTable, resNr);
-    return true;
+    return moving;
+}
+
+bool ReservationModel::stillDragged(const QModelIndex &target, int bedId) const
+{
+    const clResMarkBase *mark = markAt(m_dragSource);
+    return mark && mark->resNr(0) == m_dragResNr && mark->personId() == m_dragPersonId
+           && mark->reservationCount() == 1 && mayDrag(mark->status()) && bedIdOfRow(target.row()) == bedId
+           && (flags(target) & Qt::ItemIsDropEnabled);
 }
 
 Qt::ItemFlags ReservationModel::flags(const QModelIndex &index) const

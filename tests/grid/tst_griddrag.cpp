@@ -11,6 +11,7 @@
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
+#include "clUserAction.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -42,6 +43,7 @@ public:
                 meanwhile();
                 prompt.accept();
             });
+            promptFor = clUserAction::current();
             prompt.exec();
             promptShown = true;
         }
@@ -50,6 +52,8 @@ public:
 
     std::function<void()> whilePromptOpen;
     bool promptShown = false;
+    // The action the prompt named.
+    QString promptFor;
 };
 } // namespace
 
@@ -67,7 +71,8 @@ private slots:
 
     void barsDragByState_data();
     void barsDragByState();
-    void dragPressWhileTheLoginPromptIsOpen();
+    void loginAtTheDropReadsTheBarAgain_data();
+    void loginAtTheDropReadsTheBarAgain();
     void dragMovesBarToFreeBed();
     void dropAfterARefreshMovesNoOtherBar();
     void offlineMoveIsReplayedLater();
@@ -347,35 +352,57 @@ void tst_griddrag::barsDragByState()
              false);
 }
 
-// Another station changes the reservation while the user logs in again;
-// the refresh that brings the change replaces every bar of the grid. The
-// press must judge the bar as it is now: a no-show is not dragged.
-void tst_griddrag::dragPressWhileTheLoginPromptIsOpen()
+void tst_griddrag::loginAtTheDropReadsTheBarAgain_data()
 {
-    const int resNr = book(0, 1, 114, 2);
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<bool>("noShowMeanwhile");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("logged in") << true << false << true << 130;
+    QTest::newRow("a no-show meanwhile") << true << true << false << 133;
+    QTest::newRow("login cancelled") << false << false << false << 136;
+}
+
+// The user has to log in again. Pressing the bar asks for nothing (a press
+// is no action of its own), so no drag starts under the prompt; the drop
+// asks, naming the move. Another station may change the reservation while
+// the prompt is open, and the refresh that brings the change replaces every
+// bar: the move judges the bar as it is now, and a no-show is not moved. A
+// cancelled login moves nothing and asks nothing more.
+void tst_griddrag::loginAtTheDropReadsTheBarAgain()
+{
+    QFETCH(bool, loggedIn);
+    QFETCH(bool, noShowMeanwhile);
+    QFETCH(bool, moved);
+    QFETCH(int, dayOffset);
+    const QList<int> beds = m_station->beds();
+    const int resNr = book(0, 1, dayOffset, 2);
     QVERIFY(resNr > 0);
-    showDay(m_station->firstDay().addDays(114));
-    const QModelIndex bar = barOf(resNr);
-    QVERIFY(bar.isValid());
-    m_view->scrollTo(bar);
-    // A press asks for no login of its own: only a user who may see the
-    // reservation has its open editor brought forward, whose rights check
-    // may still show the login (after an automatic logout).
-    m_station->copyLogins();
-    clLoginPromptUser user(1, QStringLiteral("admin"));
-    user.whilePromptOpen = [this, resNr] {
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    showDay(arrival);
+    m_station->answers().questions.clear();
+    clLoginPromptUser user(1, QStringLiteral("admin"), loggedIn);
+    user.whilePromptOpen = [this, resNr, noShowMeanwhile] {
+        if (!noShowMeanwhile)
+            return;
         rebook(resNr, QStringLiteral("status"), 4);
         m_view->RefreshData(false);
     };
 
-    QTest::mousePress(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      m_view->visualRect(bar).center());
-    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                        m_view->visualRect(bar).center());
+    bool promptAtThePress = true;
+    QVERIFY(drag(barOf(resNr), cellOfBed(beds.at(3), arrival), Qt::NoModifier, Qt::NoModifier,
+                 [&] { promptAtThePress = user.promptShown; }));
+    QVERIFY(!promptAtThePress);
     QVERIFY(user.promptShown);
-    QCOMPARE(barOf(resNr), bar);
-    QCOMPARE(m_model->statusAt(bar), 4);
-    QVERIFY(!(m_model->flags(bar) & Qt::ItemIsDragEnabled));
+    QCOMPARE(user.promptFor, ReservationModel::tr("move reservation %1").arg(resNr));
+    QCOMPARE(serverBeds(resNr), QList<int>{moved ? beds.at(3) : beds.at(0)});
+    QStringList told;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        told << question.text;
+    QCOMPARE(told, noShowMeanwhile ? QStringList{ReservationView::tr("DragSourceChanged")} : QStringList());
+    const QModelIndex bar = barOf(resNr);
+    QCOMPARE(m_model->statusAt(bar), noShowMeanwhile ? 4 : 0);
+    QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
 }
 
 // A reservation of the station changed as another station saves it.
