@@ -5,10 +5,12 @@
 #include "clMsgBox.h"
 #include "clPasswordEye.h"
 #include "clRemoteDB.h"
+#include "clUserAction.h"
 #include "dlgLogin.h"
 #include "ui_DlgUserLogin.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QTimer>
 
 #include <mutex>
@@ -100,10 +102,28 @@ bool DlgUserLogin::rulesSubjectHoldsShowCc() const
     return db && db->UserHasRight(subject, QStringLiteral("ShowCC"));
 }
 
+// What a right lets the user do, for a login no action names.
+QString DlgUserLogin::actionOfRight(const QString &right)
+{
+    static const QHash<QString, const char *> actions{
+        {QStringLiteral("StartUp"), QT_TRANSLATE_NOOP("DlgUserLogin", "start the program")},
+        {QStringLiteral("ShowResGuest"), QT_TRANSLATE_NOOP("DlgUserLogin", "open reservations and guests")},
+        {QStringLiteral("SaveResGuest"), QT_TRANSLATE_NOOP("DlgUserLogin", "save reservations and guests")},
+        {QStringLiteral("ChangeView"), QT_TRANSLATE_NOOP("DlgUserLogin", "change the grid's view")},
+        {QStringLiteral("SaveFKey"), QT_TRANSLATE_NOOP("DlgUserLogin", "store a view")},
+        {QStringLiteral("CreateReports"), QT_TRANSLATE_NOOP("DlgUserLogin", "open the reports")},
+        {QStringLiteral("ShowCC"), QT_TRANSLATE_NOOP("DlgUserLogin", "see card data")},
+        {QStringLiteral("ChangePaymentTime"), QT_TRANSLATE_NOOP("DlgUserLogin", "rename the station")},
+    };
+    const char *action = actions.value(right);
+    return action ? tr(action) : right;
+}
+
 bool DlgUserLogin::CheckPrivilege(const QString &right)
 {
     slotCheckAutomaticLogout();
     cancelled = false;
+    const QString action = clUserAction::current().isEmpty() ? actionOfRight(right) : clUserAction::current();
     for (;;) {
         if (HasRight(right, true)) {
             lastPrivilegeGranted = true;
@@ -115,10 +135,13 @@ bool DlgUserLogin::CheckPrivilege(const QString &right)
         if (isVisible())
             cancelled = true;
         else
-            ShowLogin(userId != 0);
+            showLoginFor(userId != 0, action);
         if (cancelled) {
             lastPrivilegeGranted = false;
-            showMessage(tr("noPrivilege"), QMessageBox::Warning, QMessageBox::Ok);
+            // Nobody logged in lacks no right: the action was simply not done.
+            const QString notDone = tr("ActionNotDone %1").arg(action);
+            showMessage(userId != 0 ? tr("noPrivilege") + QLatin1Char('\n') + notDone : notDone,
+                        QMessageBox::Warning, QMessageBox::Ok);
             return false;
         }
     }
@@ -126,8 +149,15 @@ bool DlgUserLogin::CheckPrivilege(const QString &right)
 
 void DlgUserLogin::ShowLogin(bool someoneLoggedIn)
 {
+    showLoginFor(someoneLoggedIn, QString());
+}
+
+void DlgUserLogin::showLoginFor(bool someoneLoggedIn, const QString &action)
+{
     ui->retranslateUi(this);
-    ui->labelErrorLevel->setText(someoneLoggedIn ? tr("noPrivilege") : QString());
+    ui->labelErrorLevel->setText(someoneLoggedIn ? tr("noPrivilege")
+                                 : action.isEmpty() ? QString()
+                                                    : tr("LoginFor %1").arg(action));
     ui->lineEditUserName->clear();
     ui->lineEditPassword->clear();
     setLoginError(QString());

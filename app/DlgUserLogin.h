@@ -40,7 +40,9 @@ public:
 
     bool HasRight(const QString &right, bool touchActivity);
     // Tests the right; while the user lacks it, offers the login so that
-    // another user can log in. False when the user gave up.
+    // another user can log in. The login names the action that asked for it
+    // (clUserAction, else what the right allows). False when the user gave
+    // up; the user is told that the action was not done.
     bool CheckPrivilege(const QString &right) override;
     void ShowLogin(bool someoneLoggedIn);
     void Logout();
@@ -75,6 +77,8 @@ private:
         QDateTime loginTime;
     };
 
+    void showLoginFor(bool someoneLoggedIn, const QString &action);
+    static QString actionOfRight(const QString &right);
     void setLoginError(const QString &text);
     void showRefusal(int result);
     void takeLogin(int newUserId);

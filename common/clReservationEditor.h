@@ -24,6 +24,8 @@ public:
     virtual int groupParentId() const = 0;
     // Lets the user save or drop pending changes; false when the user cancels.
     virtual bool askSaveChanges() = 0;
+    // The user changed something the editor has not saved.
+    virtual bool hasUnsavedChanges() const = 0;
     // Puts the editor's side dialogs back beside it.
     virtual void placeSideDialogs() = 0;
     // Rebuilds the card menu from the replica's stored cards and tokens.

@@ -20,6 +20,13 @@ clWaitGuard::clWaitGuard(const QString &what, int timeoutMs)
         clWaitInputFilter::instance()->beginWait(what, timeoutMs);
 }
 
+clWaitGuard::clWaitGuard(UserLoop)
+    : m_active(widgetApplication())
+{
+    if (m_active)
+        clWaitInputFilter::instance()->beginUserLoop();
+}
+
 clWaitGuard::~clWaitGuard()
 {
     if (m_active)

@@ -16,6 +16,13 @@ class clWaitGuard
 public:
     // what: shown to the user; timeoutMs: the wait's time-out, 0 for none.
     explicit clWaitGuard(const QString &what, int timeoutMs = 0);
+    // A loop the user drives (a drag and its drop): the user's input goes
+    // where the loop takes it and no busy cursor or notice shows, but the
+    // program is not idle while it runs.
+    struct UserLoop
+    {
+    };
+    explicit clWaitGuard(UserLoop);
     ~clWaitGuard();
 
     clWaitGuard(const clWaitGuard &) = delete;

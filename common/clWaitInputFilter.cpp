@@ -72,13 +72,23 @@ void clWaitInputFilter::beginWait(const QString &what, int timeoutMs)
             wait.windows << window;
     }
     makeBusy(wait);
-    if (m_waits.isEmpty()) {
+    if (m_waits.isEmpty())
         QCoreApplication::instance()->installEventFilter(this);
+    if (!m_notice && !m_noticeTimer.isActive())
         m_noticeTimer.start();
-    }
     m_waits << wait;
     if (m_notice)
         m_notice->setWait(what, timeoutMs, wait.started);
+}
+
+void clWaitInputFilter::beginUserLoop()
+{
+    if (m_waits.isEmpty())
+        QCoreApplication::instance()->installEventFilter(this);
+    Wait loop;
+    loop.started.start();
+    m_waits << loop;
+    hideNotice();
 }
 
 void clWaitInputFilter::endWait()
@@ -88,12 +98,19 @@ void clWaitInputFilter::endWait()
     restoreCursors(m_waits.takeLast());
     if (!m_waits.isEmpty()) {
         const Wait &outer = m_waits.last();
-        if (m_notice)
+        if (outer.what.isEmpty())
+            hideNotice();
+        else if (m_notice)
             m_notice->setWait(outer.what, outer.timeoutMs, outer.started);
         return;
     }
     QCoreApplication::instance()->removeEventFilter(this);
     m_noticeTimer.stop();
+    hideNotice();
+}
+
+void clWaitInputFilter::hideNotice()
+{
     if (m_notice) {
         m_notice->hide();
         m_notice->deleteLater();
@@ -165,7 +182,8 @@ void clWaitInputFilter::restoreCursors(const Wait &wait)
 
 void clWaitInputFilter::showNotice()
 {
-    if (m_waits.isEmpty())
+    // A wait without a text (the user's own loop, a repaint) tells nothing.
+    if (m_waits.isEmpty() || m_waits.last().what.isEmpty())
         return;
     if (!m_notice)
         m_notice = new clWaitNotice;

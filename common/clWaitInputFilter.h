@@ -22,6 +22,8 @@ public:
     static clWaitInputFilter *instance();
 
     void beginWait(const QString &what, int timeoutMs);
+    // A wait that blocks no window and tells nothing (clWaitGuard::UserLoop).
+    void beginUserLoop();
     void endWait();
     bool waiting() const { return !m_waits.isEmpty(); }
 
@@ -60,6 +62,7 @@ private:
     void makeBusy(Wait &wait) const;
     static void restoreCursors(const Wait &wait);
     void showNotice();
+    void hideNotice();
 
     QList<Wait> m_waits;
     QTimer m_noticeTimer;

@@ -245,6 +245,12 @@ public:
     void ExtendReservation(int reservationNumber);
     bool EditDlgCanOpen(int id, bool isReservation);
     bool isDlgClosed(int id, bool isReservation);
+    // Brings an open editor of the reservation or of its group to the front;
+    // asks for no right. False when none is open.
+    bool raiseReservationEditor(int reservationNumber);
+    // Asks for the rights to see and to save reservations; the login may
+    // show, naming the action that asks (clUserAction).
+    bool mayChangeReservations();
     DlgEditResPtr *findResHolder(const QObject *editor) const;
     bool isEditResOpen(int reservationNumber) const;
     // Any thread may ask: the reconnection of the update pass asks too.
@@ -401,8 +407,6 @@ private:
 
     void countOpenEditors();
     void showInCascade(DlgEditResPtr *holder);
-    // Asks for the rights to see and to save reservations.
-    bool mayBookReservations();
     bool openMadeReservation(const std::function<bool(clReservationEditor *editor)> &make);
 };
 

@@ -3,6 +3,7 @@
 #include "DlgEditResPtr.h"
 #include "clGuestWindows.h"
 #include "clReservationEditor.h"
+#include "clUserAction.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -75,22 +76,28 @@ bool moCommon::isDlgClosed(int id, bool isReservation)
     writeLog(QStringLiteral("isDlgClosed (%1) start").arg(id));
     bool closed = m_editorServices.checkPrivilege
                   && m_editorServices.checkPrivilege(QStringLiteral("ShowResGuest"));
-    if (closed && isReservation && !m_resHolders.isEmpty()) {
-        const int parent =
-            m_editorServices.groupParentOf ? m_editorServices.groupParentOf(id) : -1;
-        for (DlgEditResPtr *holder : resHolders()) {
-            clReservationEditor *editor = holder->editor();
-            if (holder->isClosed() || !editor)
-                continue;
-            if (editor->reservationNumber() == id || editor->groupParentId() == parent) {
-                bringToFront(editor->dialog());
-                closed = false;
-                break;
-            }
-        }
-    }
+    if (closed && isReservation)
+        closed = !raiseReservationEditor(id);
     writeLog(QStringLiteral("isDlgClosed (%1) bRet %2").arg(id).arg(closed ? 1 : 0));
     return closed;
+}
+
+bool moCommon::raiseReservationEditor(int reservationNumber)
+{
+    if (m_resHolders.isEmpty())
+        return false;
+    const int parent =
+        m_editorServices.groupParentOf ? m_editorServices.groupParentOf(reservationNumber) : -1;
+    for (DlgEditResPtr *holder : resHolders()) {
+        clReservationEditor *editor = holder->editor();
+        if (holder->isClosed() || !editor)
+            continue;
+        if (editor->reservationNumber() == reservationNumber || editor->groupParentId() == parent) {
+            bringToFront(editor->dialog());
+            return true;
+        }
+    }
+    return false;
 }
 
 bool moCommon::EditDlgCanOpen(int id, bool isReservation)
@@ -111,6 +118,7 @@ bool moCommon::EditDlgCanOpen(int id, bool isReservation)
 void moCommon::EditReservation(int reservationNumber)
 {
     writeLog(QStringLiteral("EditReservation (%1) start").arg(reservationNumber));
+    const clUserAction action(tr("open reservation %1").arg(reservationNumber));
     if (m_editorServices.createReservationEditor && EditDlgCanOpen(reservationNumber, true)) {
         writeLog(QStringLiteral("EditReservation (%1) canopen").arg(reservationNumber));
         if (m_editorServices.offerReconnect)
@@ -132,14 +140,15 @@ void moCommon::EditReservation(int reservationNumber)
 
 bool moCommon::NewReservation(const QDate &firstDay, int nights, const QList<int> &beds)
 {
-    if (!m_editorServices.createReservationEditor || !mayBookReservations())
+    const clUserAction action(tr("book a new reservation"));
+    if (!m_editorServices.createReservationEditor || !mayChangeReservations())
         return false;
     return openMadeReservation([&](clReservationEditor *editor) {
         return editor->openNew(firstDay, nights, beds);
     });
 }
 
-bool moCommon::mayBookReservations()
+bool moCommon::mayChangeReservations()
 {
     const EditorServices &services = m_editorServices;
     return services.checkPrivilege && services.checkPrivilege(QStringLiteral("ShowResGuest"))
@@ -318,7 +327,8 @@ void moCommon::showFindReservation(QWidget *gridView, const QString &text)
 void moCommon::ChooseReservationToExtend(const QDate &firstDay, int nights, const QList<int> &beds,
                                          QWidget *gridView)
 {
-    if (!mayBookReservations())
+    const clUserAction action(tr("extend a reservation"));
+    if (!mayChangeReservations())
         return;
     m_extendSelection = {firstDay, nights, beds};
     showFindReservation(gridView, QStringLiteral("#expRes"));

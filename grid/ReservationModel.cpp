@@ -2,15 +2,16 @@
 
 #include "ReservationStatus.h"
 #include "clBed.h"
+#include "clCurrentUser.h"
 #include "clDB.h"
 #include "clDay.h"
 #include "clDayInfoReader.h"
+#include "clUserAction.h"
 #include "moCommon.h"
 #include "readableColor.h"
 #include "sqlText.h"
 
 #include <QBrush>
-#include <QDebug>
 #include <QFont>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -485,6 +486,9 @@ void ReservationModel::setDragSource(const QModelIndex &index, int span)
 {
     m_dragSource = index;
     m_dragSpan = span;
+    const clResMarkBase *mark = markAt(index);
+    m_dragResNr = mark ? mark->resNr(0) : 0;
+    m_dragPersonId = mark ? mark->personId() : 0;
 }
 
 bool ReservationModel::canDrag(const QModelIndex &index)
@@ -492,20 +496,20 @@ bool ReservationModel::canDrag(const QModelIndex &index)
     const clResMarkBase *mark = markAt(index);
     if (!mark || index.column() == 0 || mark->reservationCount() > 1)
         return false;
-    const clMarkKey key = mark->key();
-    const int resNr = mark->resNr(0);
-    moCommon *common = moCommon::instance();
-    // Brings an open editor of the reservation to the front. Its rights check
-    // may ask for the user login, and a refresh delivered meanwhile replaces
-    // every bar: the cell is read again, and must still hold the pressed bar.
-    const bool closed = common->isDlgClosed(resNr, true);
-    qDebug() << "canDrag" << key << resNr << "editor closed" << closed;
-    mark = markAt(index);
-    if (!mark || mark->key() != key || mark->resNr(0) != resNr || mark->reservationCount() > 1)
-        return false;
-    switch (mark->status()) {
+    // A press is no action of its own and asks for no login: the double
+    // click or the drop that follows does, and names itself. An open editor
+    // of the reservation comes to the front for a user who may see it now.
+    clDB *db = clDB::instance();
+    if (db && db->UserHasRight(clCurrentUser::id(), QStringLiteral("ShowResGuest")))
+        moCommon::instance()->raiseReservationEditor(mark->resNr(0));
+    return mayDrag(mark->status());
+}
+
+bool ReservationModel::mayDrag(int status)
+{
+    switch (status) {
     case ReservationStatus::Fix:
-        return common->allowDragFixRes();
+        return moCommon::instance()->allowDragFixRes();
     case ReservationStatus::CheckIn:
     case ReservationStatus::NoShow:
     case ReservationStatus::Storno:
@@ -515,34 +519,53 @@ bool ReservationModel::canDrag(const QModelIndex &index)
     }
 }
 
-void ReservationModel::moveReservation(const QModelIndex &target)
+// The login the move may ask for and the record lock wait, and the drag's
+// own loop delivers the update pass's refreshes as well: the pressed cell
+// must still hold the pressed bar, still draggable, and the target row the
+// same bed, still free, once nothing waits any more.
+bool ReservationModel::moveReservation(const QModelIndex &target)
 {
     clDB *db = clDB::instance();
     moCommon *common = moCommon::instance();
-    const clResMarkBase *mark = markAt(m_dragSource);
-    int personId = 0;
-    int resNr = 0;
-    bool lockTaken = false;
-    if (mark) {
-        resNr = mark->resNr(0);
-        personId = mark->personId();
-        if (common->isDlgClosed(resNr, true)) {
-            if (!db || !db->ManageLock(true, ReservationTable, resNr))
-                return;
-            lockTaken = true;
-        } else if (!db || !db->AskLockOverride(tr("this station"), tr("GetLockOverride?"))) {
-            return;
-        }
-    }
+    if (m_dragResNr == 0)
+        return true;
+    const int resNr = m_dragResNr;
+    const int personId = m_dragPersonId;
     const int bedId = bedIdOfRow(target.row());
-    common->writeLogTimed(
-        QStringLiteral("ReservationModel::moveReservation() -> emit signalMoveReservation() before"));
-    emit signalMoveReservation(personId, bedId);
-    common->writeLogTimed(
-        QStringLiteral("ReservationModel::moveReservation() -> emit signalMoveReservation() after"));
+    if (!stillDragged(target, bedId))
+        return false;
+    const clUserAction action(tr("move reservation %1").arg(resNr));
+    // A cancelled login has told the user that nothing was moved.
+    if (!db || !common->mayChangeReservations())
+        return true;
+    bool lockTaken = false;
+    if (!common->raiseReservationEditor(resNr)) {
+        if (!db->ManageLock(true, ReservationTable, resNr))
+            return true;
+        lockTaken = true;
+    } else if (!db->AskLockOverride(tr("this station"), tr("GetLockOverride?"))) {
+        return true;
+    }
+    const bool moving = stillDragged(target, bedId);
+    if (moving) {
+        common->writeLogTimed(
+            QStringLiteral("ReservationModel::moveReservation() -> emit signalMoveReservation() before"));
+        emit signalMoveReservation(personId, bedId);
+        common->writeLogTimed(
+            QStringLiteral("ReservationModel::moveReservation() -> emit signalMoveReservation() after"));
+    }
     // An override leaves the lock with the editor (or station) that holds it.
     if (lockTaken)
         db->ManageLock(false, ReservationTable, resNr);
+    return moving;
+}
+
+bool ReservationModel::stillDragged(const QModelIndex &target, int bedId) const
+{
+    const clResMarkBase *mark = markAt(m_dragSource);
+    return mark && mark->resNr(0) == m_dragResNr && mark->personId() == m_dragPersonId
+           && mark->reservationCount() == 1 && mayDrag(mark->status()) && bedIdOfRow(target.row()) == bedId
+           && (flags(target) & Qt::ItemIsDropEnabled);
 }
 
 Qt::ItemFlags ReservationModel::flags(const QModelIndex &index) const

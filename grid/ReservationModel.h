@@ -114,8 +114,10 @@ public:
     void setDragSource(const QModelIndex &index, int span);
     bool canDrag(const QModelIndex &index);
     // Asks for the move of the pressed bar to the target cell's row while
-    // holding the reservation's record lock.
-    void moveReservation(const QModelIndex &target);
+    // holding the reservation's record lock. False when the grid changed
+    // under the drag (a refresh): the pressed cell no longer holds the
+    // pressed bar as it was, or the target no longer takes it.
+    bool moveReservation(const QModelIndex &target);
 
     QSet<int> agentPositions() const { return m_agentPositions; }
 
@@ -135,6 +137,11 @@ private:
     using Days = std::vector<std::unique_ptr<clDay>>;
 
     Days buildDays(const QDate &first);
+    // Whether a bar in this state may be dragged.
+    static bool mayDrag(int status);
+    // The pressed bar is still there as pressed, and the target row is the
+    // bed dropped on and still takes it.
+    bool stillDragged(const QModelIndex &target, int bedId) const;
     // Moves the shown nights of the same view to start at date, keeping rows
     // and bars and reading only the nights that come in; false when it must
     // load anew.
@@ -171,6 +178,9 @@ private:
     bool m_dragAllowed = false;
     QModelIndex m_dragSource;
     int m_dragSpan = 1;
+    // The pressed bar's reservation and person, as they were at the press.
+    int m_dragResNr = 0;
+    int m_dragPersonId = 0;
     clMarkKey m_selectedKey = 0;
     int m_selectedResNr = 0;
     int m_selectedParent = 0;

@@ -8,6 +8,7 @@
 #include "clCrossChange.h"
 #include "clDB.h"
 #include "clMsgBox.h"
+#include "clWaitGuard.h"
 #include "dlgDragTooltip.h"
 #include "moCommon.h"
 #include "sqlText.h"
@@ -217,7 +218,13 @@ void ReservationView::dragMoveEvent(QDragMoveEvent *event)
 // background update slowed down.
 void ReservationView::startDrag(Qt::DropActions supportedActions)
 {
-    QTableView::startDrag(supportedActions);
+    {
+        // The drag's own loop delivers timers and the update pass's signals,
+        // and the drop runs inside it: nothing that wants the program idle
+        // (a server command, an editor's deletion) may run meanwhile.
+        const clWaitGuard dragging{clWaitGuard::UserLoop()};
+        QTableView::startDrag(supportedActions);
+    }
     closeDragTooltip();
     if (clDB *db = clDB::instance())
         db->RestoreUpdateTimer();
@@ -252,7 +259,8 @@ void ReservationView::dropEvent(QDropEvent *event)
         const QModelIndex index = indexAt(event->pos());
         common->writeLogTimed(
             QStringLiteral("ReservationView::dropEvent() -> resModel->moveReservation() before"));
-        grid->moveReservation(index);
+        if (!grid->moveReservation(index))
+            showMessage(tr("DragSourceChanged"), QMessageBox::Information, QMessageBox::Ok);
         common->writeLogTimed(
             QStringLiteral("ReservationView::dropEvent() -> resModel->moveReservation() after"));
         setCurrentIndex(grid->index(index.row(), index.column()));

@@ -34,15 +34,15 @@ int DlgServerMeldung::codeOf(const QString &command)
     return CommandOther;
 }
 
-int DlgServerMeldung::execServerMessage(const QString &command, const QString &message,
-                                        const QString &date, const QString &number)
+int DlgServerMeldung::execServerMessage(const QString &command, const QString &message, const QString &date,
+                                        const QString &number, bool mayAnswerItself)
 {
     Q_UNUSED(number)
     DlgServerMeldung dialog;
     dialog.commandCode(command);
     dialog.m_Message = message;
     dialog.m_Date = date;
-    dialog.setupTexts();
+    dialog.setupTexts(mayAnswerItself);
     dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowStaysOnTopHint);
     dialog.exec();
     return dialog.m_Result;
@@ -58,7 +58,7 @@ QString DlgServerMeldung::hint() const
     return tr("'Jetzt' startet die Aktion sofort. Mit 'Später' wird dieser Dialog nochmals angezeigt.");
 }
 
-void DlgServerMeldung::setupTexts()
+void DlgServerMeldung::setupTexts(bool mayAnswerItself)
 {
     ui->labelTitle->setText(tr("Server Meldung vom: ") + m_Date);
     m_NowText = ui->pushButtonNow->text();
@@ -78,6 +78,13 @@ void DlgServerMeldung::setupTexts()
                                   + breakAndHint);
         break;
     case CommandRestart:
+        // Unsaved changes are asked for before the restart, and the user
+        // must be there to answer.
+        if (!mayAnswerItself) {
+            ui->labelMessage->setText(tr("Das System verlangt einen Neustart von Veyo.Larch-Duvuvud.")
+                                      + QStringLiteral("\n\n") + tr("RestartAsksToSaveChanges"));
+            break;
+        }
         ui->labelMessage->setText(tr("Das System verlangt einen Neustart von Veyo.Larch-Duvuvud.")
                                   + breakAndHint);
         m_NowText = ui->pushButtonNow->text();

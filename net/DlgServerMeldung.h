@@ -9,7 +9,8 @@ class DlgServerMeldung;
 class QTimer;
 
 // Announces one server command and asks whether it runs now or later; the
-// restart command counts down and runs by itself when its time is up.
+// restart command counts down and runs by itself when its time is up, unless
+// an editor holds unsaved changes: then it waits for the user.
 class DlgServerMeldung : public QDialog
 {
     Q_OBJECT
@@ -29,12 +30,12 @@ public:
 
     // 1 now, 2 later, 0 closed otherwise (Escape). The number text is the
     // main window's.
-    static int execServerMessage(const QString &command, const QString &message,
-                                 const QString &date, const QString &number);
+    static int execServerMessage(const QString &command, const QString &message, const QString &date,
+                                 const QString &number, bool mayAnswerItself = true);
     static int codeOf(const QString &command);
 
     void commandCode(const QString &command);
-    void setupTexts();
+    void setupTexts(bool mayAnswerItself = true);
 
 private slots:
     void on_pushButtonNow_clicked();

@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clOneShotBody.h"
 #include "clServerFormat.h"
+#include "clServerWaitText.h"
 #include "clWaitGuard.h"
 #include "moCommon.h"
 
@@ -58,7 +59,7 @@ void lockPolling(QMutex &mutex)
     if (mutex.try_lock())
         return;
     const bool gui = inGuiThread();
-    const clWaitGuard guard(QCoreApplication::translate("NetworkClient", "Waiting for the server"));
+    const clWaitGuard guard(clServerWaitText::general());
     while (!mutex.try_lock()) {
         if (gui)
             waitWithEvents(10);
@@ -170,7 +171,7 @@ void NetworkClient::waitForReply()
         m_ReplyReady.acquire();
         return;
     }
-    const clWaitGuard guard(tr("Waiting for the server (%1)").arg(QUrl(m_Url).fileName()),
+    const clWaitGuard guard(m_More.toFile ? clServerWaitText::fileDownload() : clServerWaitText::forEndpoint(m_Url),
                             m_More.timeoutMs);
     QEventLoop loop;
     QEventLoop *outerLoop = std::exchange(m_pWaitLoop, &loop);
@@ -426,7 +427,7 @@ QString NetworkClient::SendTest(const QString &url, int timeoutMs, const QString
         caCertificates = m_CaCertificates;
     }
     const QNetworkRequest request = makeRequest(url, caCertificates);
-    const clWaitGuard guard(tr("Waiting for the server (%1)").arg(QUrl(url).fileName()), timeoutMs);
+    const clWaitGuard guard(clServerWaitText::connectionTest(), timeoutMs);
     QEventLoop loop;
     QNetworkAccessManager manager;
     manager.setProxy(proxyFor(proxyHost, proxyPort));

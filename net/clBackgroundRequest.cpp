@@ -1,5 +1,6 @@
 #include "clBackgroundRequest.h"
 
+#include "clServerWaitText.h"
 #include "clWaitGuard.h"
 #include "moCommon.h"
 
@@ -32,7 +33,7 @@ clDict clBackgroundRequest::reply()
 void clBackgroundRequest::wait()
 {
     if (inGuiThread()) {
-        const clWaitGuard guard(QCoreApplication::translate("NetworkClient", "Waiting for the server"));
+        const clWaitGuard guard(clServerWaitText::general());
         QEventLoop loop;
         QObject::connect(m_thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
         if (!m_bDone)

@@ -1,6 +1,7 @@
 #include "clNetworkWorkers.h"
 
 #include "NetworkClient.h"
+#include "clServerWaitText.h"
 #include "clWaitGuard.h"
 #include "moCommon.h"
 
@@ -131,7 +132,7 @@ NetworkClient *clNetworkWorkers::take()
         }
         if (inGuiThread()) {
             if (!guard)
-                guard.emplace(QCoreApplication::translate("NetworkClient", "Waiting for the server"));
+                guard.emplace(clServerWaitText::general());
             waitWithEvents(idleWorkerPollMs);
         } else {
             waitForFreeWorker();

@@ -2,6 +2,7 @@
 
 #include "DlgServerMeldung.h"
 #include "clSpecialCommand.h"
+#include "clWaitGuard.h"
 
 #include <QTimer>
 
@@ -25,7 +26,11 @@ clServerCommandRunner::clServerCommandRunner(const Actions &actions, QObject *pa
     , m_downloadTimer(makeTimer(&clServerCommandRunner::scDBDownloadTimeout))
     , m_updateTimer(makeTimer(&clServerCommandRunner::scVersionCheckTimeout))
     , m_restartTimer(makeTimer(&clServerCommandRunner::scRestartTimeout))
+    , m_idleTimer(new QTimer(this))
 {
+    m_idleTimer->setSingleShot(true);
+    m_idleTimer->setInterval(idleRetryMs);
+    connect(m_idleTimer, &QTimer::timeout, this, &clServerCommandRunner::runWhenIdle);
 }
 
 QTimer *clServerCommandRunner::makeTimer(void (clServerCommandRunner::*slot)())
@@ -48,31 +53,65 @@ void clServerCommandRunner::RunCommands(clSpecialCommand *spezialCommand)
     if (!spezialCommand)
         return;
     for (int i = 0; i < spezialCommand->count(); ++i)
-        runServerCommand(spezialCommand->command(i), spezialCommand->data(i), spezialCommand->datum(i),
-                         spezialCommand->num(i));
+        arrive({spezialCommand->command(i), spezialCommand->data(i), spezialCommand->datum(i),
+                spezialCommand->num(i)});
     spezialCommand->deleteLater();
+    runWhenIdle();
 }
 
 void clServerCommandRunner::runServerCommand(const QString &command, const QString &data,
                                              const QString &date, const QString &number)
 {
-    const int code = DlgServerMeldung::codeOf(command);
-    const bool oneAtATime = asksOneAtATime(code);
-    // The dialogs and the download run nested event loops, in which the
-    // next update pass may bring the same command again.
-    if (oneAtATime && (m_downloadRunning || m_questionOpen))
+    arrive({command, data, date, number});
+    runWhenIdle();
+}
+
+// The update passes go on while a question or the download is open and may
+// bring the same command again.
+void clServerCommandRunner::arrive(const Command &command)
+{
+    if (!dropped(DlgServerMeldung::codeOf(command.word)))
+        m_waiting << command;
+}
+
+bool clServerCommandRunner::dropped(int code) const
+{
+    return asksOneAtATime(code) && (m_downloadRunning || m_questionOpen);
+}
+
+// A question, a download or a restart opened under a wait would run inside
+// it: an editor's close is refused there, and the code that waits finds its
+// windows gone. Commands therefore run one after the other, each once the
+// program is idle.
+void clServerCommandRunner::runWhenIdle()
+{
+    if (m_running)
         return;
-    // Only a question of this kind takes and gives back the guard: an update
-    // or restart question asked meanwhile leaves the open one guarded.
+    m_running = true;
+    while (!m_waiting.isEmpty() && clWaitGuard::idle())
+        ask(m_waiting.takeFirst());
+    m_running = false;
+    if (!m_waiting.isEmpty())
+        m_idleTimer->start();
+}
+
+void clServerCommandRunner::ask(const Command &command)
+{
+    const int code = DlgServerMeldung::codeOf(command.word);
+    if (dropped(code))
+        return;
+    // Only a question of this kind takes and gives back the guard.
+    const bool oneAtATime = asksOneAtATime(code);
     if (oneAtATime)
         m_questionOpen = true;
-    const int answer = m_Asker(command, data, date, number);
+    const bool mayAnswerItself = !m_Actions.unsavedChanges || !m_Actions.unsavedChanges();
+    const int answer = m_Asker(command.word, command.data, command.date, command.number, mayAnswerItself);
     if (oneAtATime)
         m_questionOpen = false;
     if (answer == DlgServerMeldung::ResultNow)
-        execute(code, number);
+        execute(code, command.number);
     else if (answer == DlgServerMeldung::ResultLater)
-        postpone(code, data, date, number);
+        postpone(code, command.data, command.date, command.number);
 }
 
 void clServerCommandRunner::execute(int code, const QString &number)
@@ -89,6 +128,8 @@ void clServerCommandRunner::execute(int code, const QString &number)
             m_Actions.checkUpdate(number);
         break;
     case DlgServerMeldung::CommandRestart:
+        // Nothing runs after the program has ended.
+        m_waiting.clear();
         if (m_Actions.restart)
             m_Actions.restart();
         break;

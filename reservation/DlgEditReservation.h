@@ -52,6 +52,7 @@ public:
     int reservationNumber() const override { return resNr; }
     int groupParentId() const override { return groupParent; }
     bool askSaveChanges() override;
+    bool hasUnsavedChanges() const override { return modified && isValidReservation(); }
     void placeSideDialogs() override { placeGroupDialog(); }
     void abandonUnsaved() override;
 

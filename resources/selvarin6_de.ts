@@ -2678,6 +2678,10 @@ ODER </translation>
 <context>
     <name>DlgServerMeldung</name>
     <message>
+        <source>RestartAsksToSaveChanges</source>
+        <translation>Offene Reservierungen mit ungespeicherten Änderungen fragen vorher, ob sie gespeichert werden sollen.</translation>
+    </message>
+    <message>
         <source>Server Message</source>
         <translation>Server-Meldung</translation>
     </message>
@@ -2906,6 +2910,46 @@ ODER </translation>
 <context>
     <name>DlgUserLogin</name>
     <message>
+        <source>rename the station</source>
+        <translation>die Station umzubenennen</translation>
+    </message>
+    <message>
+        <source>see card data</source>
+        <translation>Kartendaten zu sehen</translation>
+    </message>
+    <message>
+        <source>open the reports</source>
+        <translation>die Berichte zu öffnen</translation>
+    </message>
+    <message>
+        <source>store a view</source>
+        <translation>eine Ansicht zu speichern</translation>
+    </message>
+    <message>
+        <source>change the grid's view</source>
+        <translation>die Ansicht des Belegungsplans zu ändern</translation>
+    </message>
+    <message>
+        <source>save reservations and guests</source>
+        <translation>Reservierungen und Gäste zu speichern</translation>
+    </message>
+    <message>
+        <source>open reservations and guests</source>
+        <translation>Reservierungen und Gäste zu öffnen</translation>
+    </message>
+    <message>
+        <source>start the program</source>
+        <translation>das Programm zu starten</translation>
+    </message>
+    <message>
+        <source>ActionNotDone %1</source>
+        <translation>Der Auftrag, %1, wurde nicht ausgeführt: Die Anmeldung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>LoginFor %1</source>
+        <translation>Bitte anmelden, um %1</translation>
+    </message>
+    <message>
         <source>User Login</source>
         <translation>Benutzeranmeldung</translation>
     </message>
@@ -3077,6 +3121,18 @@ ODER </translation>
 </context>
 <context>
     <name>moCommon</name>
+    <message>
+        <source>extend a reservation</source>
+        <translation>eine Reservierung zu verlängern</translation>
+    </message>
+    <message>
+        <source>book a new reservation</source>
+        <translation>eine neue Reservierung anzulegen</translation>
+    </message>
+    <message>
+        <source>open reservation %1</source>
+        <translation>Reservierung %1 zu öffnen</translation>
+    </message>
     <message>
         <source>Normal</source>
         <translation>Normal</translation>
@@ -3310,6 +3366,10 @@ ODER </translation>
 <context>
     <name>ReservationModel</name>
     <message>
+        <source>move reservation %1</source>
+        <translation>Reservierung %1 zu verschieben</translation>
+    </message>
+    <message>
         <source>this station</source>
         <translation>diese Station</translation>
     </message>
@@ -3424,6 +3484,10 @@ Trotzdem verschieben?</translation>
 </context>
 <context>
     <name>ReservationView</name>
+    <message>
+        <source>DragSourceChanged</source>
+        <translation>Die Reservierung hat sich während des Ziehens geändert. Bitte noch einmal ziehen.</translation>
+    </message>
     <message>
         <source>Alle Betten von gleicher Reservation&lt;br /&gt;und gleichem Zimmer verschieben.</source>
         <translation>Alle Betten von gleicher Reservierung&lt;br /&gt;und gleichem Zimmer verschieben.</translation>
@@ -3868,17 +3932,6 @@ Trotzdem verschieben?</translation>
     </message>
 </context>
 <context>
-    <name>NetworkClient</name>
-    <message>
-        <source>Waiting for the server (%1)</source>
-        <translation>Warten auf den Server (%1)</translation>
-    </message>
-    <message>
-        <source>Waiting for the server</source>
-        <translation>Warten auf den Server</translation>
-    </message>
-</context>
-<context>
     <name>thEditResPersonenViewActions</name>
     <message>
         <source>Waiting for the persons to be saved</source>
@@ -4002,6 +4055,137 @@ Trotzdem verschieben?</translation>
     <message>
         <source>AwaitingChoice</source>
         <translation>wartet auf Ihre Wahl (Konflikt lösen)</translation>
+    </message>
+</context>
+<context>
+    <name>clServerWaitText</name>
+    <message>
+        <source>Downloading a file from the server</source>
+        <translation>Eine Datei wird vom Server geladen</translation>
+    </message>
+    <message>
+        <source>Testing the connection to the server</source>
+        <translation>Die Verbindung zum Server wird geprüft</translation>
+    </message>
+    <message>
+        <source>Waiting for the server</source>
+        <translation>Warten auf den Server</translation>
+    </message>
+    <message>
+        <source>Looking for a new program version</source>
+        <translation>Es wird nach einer neuen Programmversion gesucht</translation>
+    </message>
+    <message>
+        <source>Saving the bed's mark</source>
+        <translation>Die Markierung des Bettes wird gespeichert</translation>
+    </message>
+    <message>
+        <source>Saving the setting</source>
+        <translation>Die Einstellung wird gespeichert</translation>
+    </message>
+    <message>
+        <source>Opening the administration</source>
+        <translation>Die Verwaltung wird geöffnet</translation>
+    </message>
+    <message>
+        <source>Opening the page for the card's data</source>
+        <translation>Die Seite für die Kartendaten wird geöffnet</translation>
+    </message>
+    <message>
+        <source>Charging the card</source>
+        <translation>Die Karte wird belastet</translation>
+    </message>
+    <message>
+        <source>Working on the stored card</source>
+        <translation>Die gespeicherte Karte wird bearbeitet</translation>
+    </message>
+    <message>
+        <source>Loading the stored cards</source>
+        <translation>Die gespeicherten Karten werden geladen</translation>
+    </message>
+    <message>
+        <source>Reading the passport scan</source>
+        <translation>Der Passscan wird gelesen</translation>
+    </message>
+    <message>
+        <source>Sending the e-mail</source>
+        <translation>Die E-Mail wird gesendet</translation>
+    </message>
+    <message>
+        <source>Making the spreadsheet</source>
+        <translation>Die Tabelle wird erstellt</translation>
+    </message>
+    <message>
+        <source>Making the list</source>
+        <translation>Die Liste wird erstellt</translation>
+    </message>
+    <message>
+        <source>Making the confirmation</source>
+        <translation>Die Bestätigung wird erstellt</translation>
+    </message>
+    <message>
+        <source>Sending an error report</source>
+        <translation>Ein Fehlerbericht wird gesendet</translation>
+    </message>
+    <message>
+        <source>Checking the local data</source>
+        <translation>Die lokalen Daten werden geprüft</translation>
+    </message>
+    <message>
+        <source>Downloading the local data</source>
+        <translation>Die lokalen Daten werden heruntergeladen</translation>
+    </message>
+    <message>
+        <source>Bringing the local data up to date</source>
+        <translation>Die lokalen Daten werden aktualisiert</translation>
+    </message>
+    <message>
+        <source>Loading the list of hostels</source>
+        <translation>Die Liste der Hostels wird geladen</translation>
+    </message>
+    <message>
+        <source>Logging the station out</source>
+        <translation>Die Station wird abgemeldet</translation>
+    </message>
+    <message>
+        <source>Logging the station in</source>
+        <translation>Die Station wird angemeldet</translation>
+    </message>
+    <message>
+        <source>Changing the password</source>
+        <translation>Das Passwort wird geändert</translation>
+    </message>
+    <message>
+        <source>Checking the user login</source>
+        <translation>Die Benutzeranmeldung wird geprüft</translation>
+    </message>
+    <message>
+        <source>Telling the server which records this desk is editing</source>
+        <translation>Dem Server wird mitgeteilt, welche Datensätze hier bearbeitet werden</translation>
+    </message>
+    <message>
+        <source>Deleting the guest</source>
+        <translation>Der Gast wird gelöscht</translation>
+    </message>
+    <message>
+        <source>Saving the guest</source>
+        <translation>Der Gast wird gespeichert</translation>
+    </message>
+    <message>
+        <source>Cancelling the group's reservations</source>
+        <translation>Die Reservierungen der Gruppe werden storniert</translation>
+    </message>
+    <message>
+        <source>Cancelling the reservation</source>
+        <translation>Die Reservierung wird storniert</translation>
+    </message>
+    <message>
+        <source>Deleting the reservation</source>
+        <translation>Die Reservierung wird gelöscht</translation>
+    </message>
+    <message>
+        <source>Saving the reservation</source>
+        <translation>Die Reservierung wird gespeichert</translation>
     </message>
 </context>
 </TS>

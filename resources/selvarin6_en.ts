@@ -2678,6 +2678,10 @@ OR </translation>
 <context>
     <name>DlgServerMeldung</name>
     <message>
+        <source>RestartAsksToSaveChanges</source>
+        <translation>Open reservations with unsaved changes ask first whether to save them.</translation>
+    </message>
+    <message>
         <source>Server Message</source>
         <translation>Server message</translation>
     </message>
@@ -2906,6 +2910,46 @@ OR </translation>
 <context>
     <name>DlgUserLogin</name>
     <message>
+        <source>rename the station</source>
+        <translation>rename the station</translation>
+    </message>
+    <message>
+        <source>see card data</source>
+        <translation>see card data</translation>
+    </message>
+    <message>
+        <source>open the reports</source>
+        <translation>open the reports</translation>
+    </message>
+    <message>
+        <source>store a view</source>
+        <translation>store a view</translation>
+    </message>
+    <message>
+        <source>change the grid's view</source>
+        <translation>change the grid's view</translation>
+    </message>
+    <message>
+        <source>save reservations and guests</source>
+        <translation>save reservations and guests</translation>
+    </message>
+    <message>
+        <source>open reservations and guests</source>
+        <translation>open reservations and guests</translation>
+    </message>
+    <message>
+        <source>start the program</source>
+        <translation>start the program</translation>
+    </message>
+    <message>
+        <source>ActionNotDone %1</source>
+        <translation>The login was cancelled, so the program did not %1.</translation>
+    </message>
+    <message>
+        <source>LoginFor %1</source>
+        <translation>Please log in to %1</translation>
+    </message>
+    <message>
         <source>User Login</source>
         <translation>User Login</translation>
     </message>
@@ -3077,6 +3121,18 @@ OR </translation>
 </context>
 <context>
     <name>moCommon</name>
+    <message>
+        <source>extend a reservation</source>
+        <translation>extend a reservation</translation>
+    </message>
+    <message>
+        <source>book a new reservation</source>
+        <translation>book a new reservation</translation>
+    </message>
+    <message>
+        <source>open reservation %1</source>
+        <translation>open reservation %1</translation>
+    </message>
     <message>
         <source>Normal</source>
         <translation>Normal</translation>
@@ -3310,6 +3366,10 @@ OR </translation>
 <context>
     <name>ReservationModel</name>
     <message>
+        <source>move reservation %1</source>
+        <translation>move reservation %1</translation>
+    </message>
+    <message>
         <source>this station</source>
         <translation>this station</translation>
     </message>
@@ -3424,6 +3484,10 @@ Move it anyway?</translation>
 </context>
 <context>
     <name>ReservationView</name>
+    <message>
+        <source>DragSourceChanged</source>
+        <translation>The reservation changed while it was dragged. Please drag it again.</translation>
+    </message>
     <message>
         <source>Alle Betten von gleicher Reservation&lt;br /&gt;und gleichem Zimmer verschieben.</source>
         <translation>Move all beds of the same reservation&lt;br /&gt;and the same room.</translation>
@@ -3868,17 +3932,6 @@ Move it anyway?</translation>
     </message>
 </context>
 <context>
-    <name>NetworkClient</name>
-    <message>
-        <source>Waiting for the server (%1)</source>
-        <translation>Waiting for the server (%1)</translation>
-    </message>
-    <message>
-        <source>Waiting for the server</source>
-        <translation>Waiting for the server</translation>
-    </message>
-</context>
-<context>
     <name>thEditResPersonenViewActions</name>
     <message>
         <source>Waiting for the persons to be saved</source>
@@ -4002,6 +4055,137 @@ Move it anyway?</translation>
     <message>
         <source>AwaitingChoice</source>
         <translation>waits for your choice (Resolve conflict)</translation>
+    </message>
+</context>
+<context>
+    <name>clServerWaitText</name>
+    <message>
+        <source>Downloading a file from the server</source>
+        <translation>Downloading a file from the server</translation>
+    </message>
+    <message>
+        <source>Testing the connection to the server</source>
+        <translation>Testing the connection to the server</translation>
+    </message>
+    <message>
+        <source>Waiting for the server</source>
+        <translation>Waiting for the server</translation>
+    </message>
+    <message>
+        <source>Looking for a new program version</source>
+        <translation>Looking for a new program version</translation>
+    </message>
+    <message>
+        <source>Saving the bed's mark</source>
+        <translation>Saving the bed's mark</translation>
+    </message>
+    <message>
+        <source>Saving the setting</source>
+        <translation>Saving the setting</translation>
+    </message>
+    <message>
+        <source>Opening the administration</source>
+        <translation>Opening the administration</translation>
+    </message>
+    <message>
+        <source>Opening the page for the card's data</source>
+        <translation>Opening the page for the card's data</translation>
+    </message>
+    <message>
+        <source>Charging the card</source>
+        <translation>Charging the card</translation>
+    </message>
+    <message>
+        <source>Working on the stored card</source>
+        <translation>Working on the stored card</translation>
+    </message>
+    <message>
+        <source>Loading the stored cards</source>
+        <translation>Loading the stored cards</translation>
+    </message>
+    <message>
+        <source>Reading the passport scan</source>
+        <translation>Reading the passport scan</translation>
+    </message>
+    <message>
+        <source>Sending the e-mail</source>
+        <translation>Sending the e-mail</translation>
+    </message>
+    <message>
+        <source>Making the spreadsheet</source>
+        <translation>Making the spreadsheet</translation>
+    </message>
+    <message>
+        <source>Making the list</source>
+        <translation>Making the list</translation>
+    </message>
+    <message>
+        <source>Making the confirmation</source>
+        <translation>Making the confirmation</translation>
+    </message>
+    <message>
+        <source>Sending an error report</source>
+        <translation>Sending an error report</translation>
+    </message>
+    <message>
+        <source>Checking the local data</source>
+        <translation>Checking the local data</translation>
+    </message>
+    <message>
+        <source>Downloading the local data</source>
+        <translation>Downloading the local data</translation>
+    </message>
+    <message>
+        <source>Bringing the local data up to date</source>
+        <translation>Bringing the local data up to date</translation>
+    </message>
+    <message>
+        <source>Loading the list of hostels</source>
+        <translation>Loading the list of hostels</translation>
+    </message>
+    <message>
+        <source>Logging the station out</source>
+        <translation>Logging the station out</translation>
+    </message>
+    <message>
+        <source>Logging the station in</source>
+        <translation>Logging the station in</translation>
+    </message>
+    <message>
+        <source>Changing the password</source>
+        <translation>Changing the password</translation>
+    </message>
+    <message>
+        <source>Checking the user login</source>
+        <translation>Checking the user login</translation>
+    </message>
+    <message>
+        <source>Telling the server which records this desk is editing</source>
+        <translation>Telling the server which records this desk is editing</translation>
+    </message>
+    <message>
+        <source>Deleting the guest</source>
+        <translation>Deleting the guest</translation>
+    </message>
+    <message>
+        <source>Saving the guest</source>
+        <translation>Saving the guest</translation>
+    </message>
+    <message>
+        <source>Cancelling the group's reservations</source>
+        <translation>Cancelling the group's reservations</translation>
+    </message>
+    <message>
+        <source>Cancelling the reservation</source>
+        <translation>Cancelling the reservation</translation>
+    </message>
+    <message>
+        <source>Deleting the reservation</source>
+        <translation>Deleting the reservation</translation>
+    </message>
+    <message>
+        <source>Saving the reservation</source>
+        <translation>Saving the reservation</translation>
     </message>
 </context>
 </TS>

@@ -197,7 +197,7 @@ void tst_CheckUpdate::serverCommandHandsOnItsData()
     clServerCommandRunner::Actions actions;
     actions.checkUpdate = [&received](const QString &number) { received << number; };
     auto *runner = new clServerCommandRunner(actions);
-    runner->setAsker([](const QString &, const QString &, const QString &, const QString &) {
+    runner->setAsker([](const QString &, const QString &, const QString &, const QString &, bool) {
         return int(DlgServerMeldung::ResultNow);
     });
     runner->RunCommands(new clSpecialCommand(QStringLiteral("command_updateSelvarin"), QStringLiteral("text"),

@@ -11,6 +11,7 @@
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
+#include "clUserAction.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -42,6 +43,7 @@ public:
                 meanwhile();
                 prompt.accept();
             });
+            promptFor = clUserAction::current();
             prompt.exec();
             promptShown = true;
         }
@@ -50,6 +52,8 @@ public:
 
     std::function<void()> whilePromptOpen;
     bool promptShown = false;
+    // The action the prompt named.
+    QString promptFor;
 };
 } // namespace
 
@@ -67,8 +71,10 @@ private slots:
 
     void barsDragByState_data();
     void barsDragByState();
-    void dragPressWhileTheLoginPromptIsOpen();
+    void loginAtTheDropReadsTheBarAgain_data();
+    void loginAtTheDropReadsTheBarAgain();
     void dragMovesBarToFreeBed();
+    void dropAfterARefreshMovesNoOtherBar();
     void offlineMoveIsReplayedLater();
     void occupiedRowAndShiftPressOfferNoDrop();
     void lockOfAnotherStationRefusesMove();
@@ -98,7 +104,8 @@ private:
     QModelIndex cellOfRoom(int roomId, const QDate &night) const;
     bool drag(const QModelIndex &from, const QModelIndex &to,
               Qt::KeyboardModifiers dropModifiers = Qt::NoModifier,
-              Qt::KeyboardModifiers pressModifiers = Qt::NoModifier);
+              Qt::KeyboardModifiers pressModifiers = Qt::NoModifier,
+              const std::function<void()> &whileCarried = {});
     void selectCells(const QModelIndex &from, const QModelIndex &to);
     int bookTonight(int status, bool paid, bool withGuest);
     QStringList runMenu(const QModelIndex &cell, const QString &choose,
@@ -187,7 +194,8 @@ QModelIndex tst_griddrag::cellOfRoom(int roomId, const QDate &night) const
 // over the target and drops it there; false when the view refused the
 // target while dragging.
 bool tst_griddrag::drag(const QModelIndex &from, const QModelIndex &to,
-                        Qt::KeyboardModifiers dropModifiers, Qt::KeyboardModifiers pressModifiers)
+                        Qt::KeyboardModifiers dropModifiers, Qt::KeyboardModifiers pressModifiers,
+                        const std::function<void()> &whileCarried)
 {
     const Qt::KeyboardModifiers modifiers = dropModifiers;
     m_view->scrollTo(from);
@@ -211,6 +219,8 @@ bool tst_griddrag::drag(const QModelIndex &from, const QModelIndex &to,
         QApplication::sendEvent(m_view->viewport(), &leave);
         return false;
     }
+    if (whileCarried)
+        whileCarried();
     QDropEvent drop(target, Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
     QApplication::sendEvent(m_view->viewport(), &drop);
     return true;
@@ -342,31 +352,57 @@ void tst_griddrag::barsDragByState()
              false);
 }
 
-// Another station changes the reservation while the user logs in again;
-// the refresh that brings the change replaces every bar of the grid. The
-// press must judge the bar as it is now: a no-show is not dragged.
-void tst_griddrag::dragPressWhileTheLoginPromptIsOpen()
+void tst_griddrag::loginAtTheDropReadsTheBarAgain_data()
 {
-    const int resNr = book(0, 1, 114, 2);
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<bool>("noShowMeanwhile");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("logged in") << true << false << true << 130;
+    QTest::newRow("a no-show meanwhile") << true << true << false << 133;
+    QTest::newRow("login cancelled") << false << false << false << 136;
+}
+
+// The user has to log in again. Pressing the bar asks for nothing (a press
+// is no action of its own), so no drag starts under the prompt; the drop
+// asks, naming the move. Another station may change the reservation while
+// the prompt is open, and the refresh that brings the change replaces every
+// bar: the move judges the bar as it is now, and a no-show is not moved. A
+// cancelled login moves nothing and asks nothing more.
+void tst_griddrag::loginAtTheDropReadsTheBarAgain()
+{
+    QFETCH(bool, loggedIn);
+    QFETCH(bool, noShowMeanwhile);
+    QFETCH(bool, moved);
+    QFETCH(int, dayOffset);
+    const QList<int> beds = m_station->beds();
+    const int resNr = book(0, 1, dayOffset, 2);
     QVERIFY(resNr > 0);
-    showDay(m_station->firstDay().addDays(114));
-    const QModelIndex bar = barOf(resNr);
-    QVERIFY(bar.isValid());
-    m_view->scrollTo(bar);
-    clLoginPromptUser user(1, QStringLiteral("admin"));
-    user.whilePromptOpen = [this, resNr] {
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    showDay(arrival);
+    m_station->answers().questions.clear();
+    clLoginPromptUser user(1, QStringLiteral("admin"), loggedIn);
+    user.whilePromptOpen = [this, resNr, noShowMeanwhile] {
+        if (!noShowMeanwhile)
+            return;
         rebook(resNr, QStringLiteral("status"), 4);
         m_view->RefreshData(false);
     };
 
-    QTest::mousePress(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      m_view->visualRect(bar).center());
-    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                        m_view->visualRect(bar).center());
+    bool promptAtThePress = true;
+    QVERIFY(drag(barOf(resNr), cellOfBed(beds.at(3), arrival), Qt::NoModifier, Qt::NoModifier,
+                 [&] { promptAtThePress = user.promptShown; }));
+    QVERIFY(!promptAtThePress);
     QVERIFY(user.promptShown);
-    QCOMPARE(barOf(resNr), bar);
-    QCOMPARE(m_model->statusAt(bar), 4);
-    QVERIFY(!(m_model->flags(bar) & Qt::ItemIsDragEnabled));
+    QCOMPARE(user.promptFor, ReservationModel::tr("move reservation %1").arg(resNr));
+    QCOMPARE(serverBeds(resNr), QList<int>{moved ? beds.at(3) : beds.at(0)});
+    QStringList told;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        told << question.text;
+    QCOMPARE(told, noShowMeanwhile ? QStringList{ReservationView::tr("DragSourceChanged")} : QStringList());
+    const QModelIndex bar = barOf(resNr);
+    QCOMPARE(m_model->statusAt(bar), noShowMeanwhile ? 4 : 0);
+    QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
 }
 
 // A reservation of the station changed as another station saves it.
@@ -403,6 +439,33 @@ void tst_griddrag::dragMovesBarToFreeBed()
              qPrintable(calls.join(QLatin1Char('|'))));
     QVERIFY(calls.at(1).startsWith(QLatin1String("updatereservation.php")));
     QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
+}
+
+// An update pass refreshes the grid while the bar is carried: another
+// station has moved the dragged reservation away and put another one where
+// it was pressed. The drop moves neither and says why.
+void tst_griddrag::dropAfterARefreshMovesNoOtherBar()
+{
+    const QList<int> beds = m_station->beds();
+    const int dragged = book(0, 1, 118, 2);
+    const int other = book(1, 1, 118, 2);
+    QVERIFY(dragged > 0 && other > 0);
+    const QDate arrival = m_station->firstDay().addDays(118);
+    showDay(arrival);
+    m_station->answers().questions.clear();
+    const QString bedKey = QStringLiteral("id_bett0");
+    QVERIFY(drag(barOf(dragged), cellOfBed(beds.at(3), arrival), Qt::NoModifier, Qt::NoModifier, [&] {
+        rebook(dragged, bedKey, beds.at(2));
+        rebook(other, bedKey, beds.at(0));
+        m_view->RefreshData(false);
+    }));
+    QCOMPARE(serverBeds(dragged), QList<int>{beds.at(2)});
+    QCOMPARE(serverBeds(other), QList<int>{beds.at(0)});
+    QStringList told;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        told << question.text;
+    QCOMPARE(told, QStringList{ReservationView::tr("DragSourceChanged")});
+    QVERIFY(m_station->lockHolder("treservation", dragged).isEmpty());
 }
 
 void tst_griddrag::offlineMoveIsReplayedLater()

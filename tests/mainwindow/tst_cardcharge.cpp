@@ -55,14 +55,10 @@ void tst_CardCharge::initTestCase()
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOk")), Qt::LeftButton);
     });
     m_defaultsAnswer.start(20);
-    clDB *db = m_station->db();
-    db->ReadDateRange();
+    m_station->db()->ReadDateRange();
     // The replica holds the server's data up to its last change, as after
     // a download; from here the update pass brings what changes.
-    db->ExecSQL(QStringLiteral("INSERT OR REPLACE INTO ltlokal (name, val) VALUES ('lastsync', ?)"),
-                {m_station->serverValue(QStringLiteral("SELECT MAX(change_id) FROM schange"))});
-    db->StartUpdateThread();
-    db->m_pUpdateThread->start();
+    m_station->startUpdatePass();
     // The browser records the address it was sent to.
     moCommon::instance()->SetBrowserPath(
         makeProgram(m_folder.path(), QStringLiteral("firefox"), recordArguments(m_folder.filePath("url.txt"))));

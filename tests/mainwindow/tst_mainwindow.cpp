@@ -580,7 +580,7 @@ void tst_MainWindow::serverCommandsAreAskedOneAtATime()
 {
     clServerCommandRunner *runner = m_window->serverCommands();
     QStringList asked;
-    runner->setAsker([&](const QString &command, const QString &, const QString &, const QString &) {
+    runner->setAsker([&](const QString &command, const QString &, const QString &, const QString &, bool) {
         asked << command;
         // A message that arrives while the question is open is dropped.
         if (command == QLatin1String("command_db"))

@@ -3,10 +3,14 @@
 #include "clNetLink.h"
 #include "clRemoteDB.h"
 #include "clTestIdentity.h"
+#include "clServerWaitText.h"
 #include "clTestServer.h"
+#include "clTestTranslator.h"
+#include "clWaitNotice.h"
 #include "moCommon.h"
 #include "thUpdate.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -55,6 +59,9 @@ private slots:
     void logoutOnlyWhileOnline();
     void requestsFromTwoThreadsAtOnce();
     void updateCheckDoesNotWaitForAnUnansweredPass();
+    void waitNoticeSaysWhatTheUserWaitsFor_data();
+    void waitNoticeSaysWhatTheUserWaitsFor();
+    void everyEndpointHasItsWaitText();
 
 private:
     void startLink(const QString &hostPort = QString(), const QString &password = QStringLiteral("QZRV"));
@@ -622,6 +629,66 @@ void tst_RemoteDB::updateCheckDoesNotWaitForAnUnansweredPass()
     QVERIFY(passes.wait(20000));
     QVERIFY(m_link->remote()->IsOnline(0));
     db->StopUpdateThread();
+}
+
+void tst_RemoteDB::waitNoticeSaysWhatTheUserWaitsFor_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("saving, English") << "en" << "updatereservation.php" << "Saving the reservation";
+    QTest::newRow("saving, German") << "de" << "updatereservation.php" << "Die Reservierung wird gespeichert";
+    QTest::newRow("guest, German") << "de" << "updategast.php" << "Der Gast wird gespeichert";
+    QTest::newRow("lock, English") << "en" << "managelock.php"
+                                   << "Telling the server which records this desk is editing";
+    QTest::newRow("an endpoint without a text of its own") << "en" << "nosuchpage.php"
+                                                           << "Waiting for the server";
+}
+
+// A slow server: after a second the notice tells, in the user's words and
+// language, what the program waits for, and never names the endpoint.
+void tst_RemoteDB::waitNoticeSaysWhatTheUserWaitsFor()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, endpoint);
+    QFETCH(QString, shown);
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    startLink();
+    goOnline();
+    m_server->faults().delayAnswer(2 * 1000 + 500, 1, endpoint);
+    QString noticeText;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&noticeText] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *notice = qobject_cast<clWaitNotice *>(window);
+            if (notice && notice->isVisible())
+                noticeText = notice->text();
+        }
+    });
+    look.start(20);
+    m_link->remote()->SendRequest(endpoint, clDict{{QStringLiteral("res_nr"), 0}});
+    look.stop();
+    QVERIFY2(noticeText.startsWith(shown + QLatin1Char('\n')), qPrintable(noticeText));
+    QVERIFY(!noticeText.contains(QStringLiteral(".php")));
+}
+
+// Every endpoint the station sends to has a text of its own.
+void tst_RemoteDB::everyEndpointHasItsWaitText()
+{
+    const QStringList endpoints{
+        "updatereservation.php", "deletereservation.php", "stornoreservation.php", "stornogroupreservation.php",
+        "updategast.php", "deletegast.php", "managelock.php", "userlogin.php", "updateuserpwd.php", "login.php",
+        "logout.php", "hostellist.php", "getupdate.php", "dump.php", "dbhash.php", "logerror.php",
+        "getconfirmation.php", "getreport.php", "getexcel.php", "sendemail.php", "sendqexmail.php",
+        "parsescantext.php", "getcards.php", "gettokens.php", "actioncard.php", "actiontoken.php",
+        "chargecardcustomer.php", "getpciproxyurl.php", "getadminurl.php", "updatesetting.php", "bettflag.php",
+        "checkupdate.php"};
+    for (const QString &endpoint : endpoints) {
+        const QString text = clServerWaitText::forEndpoint(QStringLiteral("https://host/v2019/") + endpoint);
+        QVERIFY2(text != clServerWaitText::general(), qPrintable(endpoint));
+    }
 }
 
 QTEST_MAIN(tst_RemoteDB)

@@ -14,6 +14,7 @@
 #include "clTestUser.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
+#include "thUpdate.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -164,6 +165,31 @@ bool clReplayStation::reconnect()
 void clReplayStation::goOffline(const QString &reason)
 {
     remote()->SetOffline(reason, QString(), QString());
+}
+
+void clReplayStation::startUpdatePass()
+{
+    db()->ExecSQL(QStringLiteral("INSERT OR REPLACE INTO ltlokal (name, val) VALUES ('lastsync', ?)"),
+                  {serverValue(QStringLiteral("SELECT MAX(change_id) FROM schange"))});
+    db()->StartUpdateThread();
+    db()->m_pUpdateThread->start();
+}
+
+void clReplayStation::copyLogins()
+{
+    const QString users = QStringLiteral("db_benutzer_id, id_hostel, id_db_loginlevel, id_fw_gruppe, inactive,"
+                                         " loginname, pwd, yubico, name, email, sprache, last_change,"
+                                         " last_connect, pwdhistory, hash");
+    const QString levels = QStringLiteral("db_loginlevel_id, id_hostel, pos, bezeichnung_de, bezeichnung_en,"
+                                          " bezeichnung_fr, levelhash");
+    db()->ExecSQL(QStringLiteral("ATTACH DATABASE ? AS srv"),
+                  {server().context().database().hostelPath(server::DemoAccounts::demoHostelId())});
+    for (const auto &[table, columns] : {std::pair(QStringLiteral("tdb_benutzer"), users),
+                                         std::pair(QStringLiteral("tdb_loginlevel"), levels)}) {
+        db()->ExecSQL(QStringLiteral("DELETE FROM main.%1").arg(table));
+        db()->ExecSQL(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM srv.%1").arg(table, columns));
+    }
+    db()->ExecSQL(QStringLiteral("DETACH DATABASE srv"));
 }
 
 void clReplayStation::applyServerChanges()

@@ -1,9 +1,12 @@
 #include "DlgServerMeldung.h"
 #include "clServerCommandRunner.h"
 #include "clSpecialCommand.h"
+#include "clWaitGuard.h"
 #include "moCommon.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -32,6 +35,9 @@ private slots:
     void runnerPostponesAndRuns();
     void runnerDownloadKeepsHashesUnlessNumberIsTwo();
     void downloadQuestionStaysSingleBehindAnUpdateQuestion();
+    void commandsWaitUntilTheProgramIsIdle_data();
+    void commandsWaitUntilTheProgramIsIdle();
+    void restartWaitsForTheUserOverUnsavedChanges();
 };
 
 namespace {
@@ -238,7 +244,7 @@ void tst_ServerCommands::runnerPostponesAndRuns()
     clServerCommandRunner runner(actions);
     QStringList asked;
     QList<int> answers{2, 0, 1};
-    runner.setAsker([&](const QString &command, const QString &, const QString &, const QString &) {
+    runner.setAsker([&](const QString &command, const QString &, const QString &, const QString &, bool) {
         asked << command;
         return answers.isEmpty() ? 0 : answers.takeFirst();
     });
@@ -259,15 +265,16 @@ void tst_ServerCommands::runnerDownloadKeepsHashesUnlessNumberIsTwo()
     clServerCommandRunner::Actions actions;
     actions.download = [&downloads](bool keep) { downloads << keep; };
     clServerCommandRunner runner(actions);
-    runner.setAsker([](const QString &, const QString &, const QString &, const QString &) { return 1; });
+    runner.setAsker([](const QString &, const QString &, const QString &, const QString &, bool) { return 1; });
     runner.RunCommands(new clSpecialCommand(QStringLiteral("command_db,command_db,command_message"),
                                             QStringLiteral("a,b,hi"), QString(), QStringLiteral("2,30,0")));
     QCOMPARE(downloads, (QList<bool>{false, true}));
 }
 
 // The update passes go on while the download question waits: an update
-// command asked meanwhile must not free the place of the download question,
-// so a second download command is dropped and the database is loaded once.
+// command that arrives meanwhile waits until the question is answered and
+// the download is done, and a second download command is dropped, so the
+// database is loaded once.
 void tst_ServerCommands::downloadQuestionStaysSingleBehindAnUpdateQuestion()
 {
     int downloads = 0;
@@ -276,30 +283,116 @@ void tst_ServerCommands::downloadQuestionStaysSingleBehindAnUpdateQuestion()
     clServerCommandRunner runner(actions);
     QStringList asked;
     runner.setAsker([&asked](const QString &command, const QString &data, const QString &date,
-                             const QString &number) {
+                             const QString &number, bool mayAnswerItself) {
         asked << command;
         // A second download question would be answered at once.
         if (asked.count(command) > 1)
             return int(DlgServerMeldung::ResultNow);
-        return DlgServerMeldung::execServerMessage(command, data, date, number);
+        return DlgServerMeldung::execServerMessage(command, data, date, number, mayAnswerItself);
     });
     const auto arrives = [&runner](const QString &command) {
         runner.runServerCommand(command, QString(), QString(), QStringLiteral("1"));
     };
-    // The download question is open when an update command comes; while the
-    // update question is open, the download command comes again.
+    QStringList askedWhileDownloadOpen;
     whenShown([&](DlgServerMeldung *download) {
-        whenShown([&, download](DlgServerMeldung *update) {
-            QVERIFY(update != download);
-            arrives(QStringLiteral("command_db"));
-            button(update, "pushButtonLater")->click();
-            QTimer::singleShot(0, download, [download] { button(download, "pushButtonNow")->click(); });
-        });
         arrives(QStringLiteral("command_updateSelvarin"));
+        arrives(QStringLiteral("command_db"));
+        askedWhileDownloadOpen = asked;
+        // The update question comes after the download question has closed.
+        whenShown([&asked](DlgServerMeldung *update) {
+            button(update, "pushButtonLater")->click();
+            QCOMPARE(asked.last(), QStringLiteral("command_updateSelvarin"));
+        });
+        button(download, "pushButtonNow")->click();
     });
     arrives(QStringLiteral("command_db"));
-    QCOMPARE(asked, (QStringList{"command_db", "command_updateSelvarin"}));
+    QCOMPARE(askedWhileDownloadOpen, QStringList{"command_db"});
+    QTRY_COMPARE(asked, (QStringList{"command_db", "command_updateSelvarin"}));
     QCOMPARE(downloads, 1);
+}
+
+void tst_ServerCommands::commandsWaitUntilTheProgramIsIdle_data()
+{
+    QTest::addColumn<QString>("busy");
+    QTest::newRow("a wait for the server") << "wait";
+    QTest::newRow("a modal dialog") << "dialog";
+}
+
+// A restart that arrives while a save waits for the server would close the
+// editor under the save: every command waits until nothing waits and no
+// modal dialog is open, then runs in its order.
+void tst_ServerCommands::commandsWaitUntilTheProgramIsIdle()
+{
+    QFETCH(QString, busy);
+    QStringList ran;
+    clServerCommandRunner::Actions actions;
+    actions.restart = [&ran] { ran << QStringLiteral("restart"); };
+    actions.download = [&ran](bool) { ran << QStringLiteral("download"); };
+    clServerCommandRunner runner(actions);
+    runner.setAsker([](const QString &, const QString &, const QString &, const QString &, bool) {
+        return int(DlgServerMeldung::ResultNow);
+    });
+    QStringList ranWhileBusy{QStringLiteral("-")};
+    const auto arriveAndEnd = [&](const std::function<void()> &end) {
+        runner.RunCommands(new clSpecialCommand(QStringLiteral("command_db,command_restartSelvarin"),
+                                                QStringLiteral("1,10"), QString(), QString()));
+        // Several retries go by while the program stays busy.
+        QTimer::singleShot(3 * clServerCommandRunner::idleRetryMs, [&, end] {
+            ranWhileBusy = ran;
+            end();
+        });
+    };
+    if (busy == QLatin1String("wait")) {
+        const clWaitGuard guard(QStringLiteral("test"));
+        QEventLoop loop;
+        arriveAndEnd([&loop] { loop.quit(); });
+        loop.exec();
+    } else {
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, [&] { arriveAndEnd([&dialog] { dialog.accept(); }); });
+        dialog.exec();
+    }
+    QCOMPARE(ranWhileBusy, QStringList());
+    QTRY_COMPARE(ran, (QStringList{"download", "restart"}));
+}
+
+// An editor with unsaved changes: the restart question waits for the user
+// instead of counting down, and says that the editors will ask first.
+void tst_ServerCommands::restartWaitsForTheUserOverUnsavedChanges()
+{
+    bool unsaved = true;
+    QList<bool> mayAnswer;
+    clServerCommandRunner::Actions actions;
+    actions.unsavedChanges = [&unsaved] { return unsaved; };
+    clServerCommandRunner runner(actions);
+    runner.setAsker([&mayAnswer](const QString &, const QString &, const QString &, const QString &,
+                                 bool mayAnswerItself) {
+        mayAnswer << mayAnswerItself;
+        return int(DlgServerMeldung::ResultLater);
+    });
+    runner.runServerCommand(QStringLiteral("command_restartSelvarin"), QStringLiteral("0"), QString(), QString());
+    unsaved = false;
+    runner.runServerCommand(QStringLiteral("command_restartSelvarin"), QStringLiteral("0"), QString(), QString());
+    QCOMPARE(mayAnswer, (QList<bool>{false, true}));
+
+    QString message;
+    bool counting = true;
+    QString nowText;
+    whenShown([&](DlgServerMeldung *dialog) {
+        message = dialog->findChild<QLabel *>(QStringLiteral("labelMessage"))->text();
+        counting = false;
+        for (const QTimer *timer : dialog->findChildren<QTimer *>())
+            counting = counting || timer->isActive();
+        nowText = button(dialog, "pushButtonNow")->text();
+        button(dialog, "pushButtonLater")->click();
+    });
+    // A countdown of 0 would close the question after its first tick.
+    QCOMPARE(DlgServerMeldung::execServerMessage(QStringLiteral("command_restartSelvarin"), QStringLiteral("0"),
+                                                 QString(), QString(), false),
+             int(DlgServerMeldung::ResultLater));
+    QVERIFY(!counting);
+    QCOMPARE(nowText, QStringLiteral("Now"));
+    QVERIFY2(message.contains(DlgServerMeldung::tr("RestartAsksToSaveChanges")), qPrintable(message));
 }
 
 QTEST_MAIN(tst_ServerCommands)

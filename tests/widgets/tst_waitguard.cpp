@@ -31,6 +31,7 @@ private slots:
     void busyCursorAtOnceAndNoticeAfterASecond();
     void idleOnlyWithoutWaitOrModalDialog();
     void showNowIsAWait();
+    void theUsersOwnLoopKeepsItsInputButIsNoIdleTime();
 
 private:
     struct Window
@@ -217,7 +218,7 @@ void tst_waitguard::busyCursorAtOnceAndNoticeAfterASecond()
     QString noticeText;
     QPoint noticeMiddle;
     {
-        const clWaitGuard guard("Waiting for the server (updatereservation.php)", 30000);
+        const clWaitGuard guard("Saving the reservation", 30000);
         shown = m_window->widget.cursor().shape();
         plainShown = plain->widget.cursor().shape();
         QVERIFY(visibleNoticeText().isEmpty());
@@ -227,7 +228,7 @@ void tst_waitguard::busyCursorAtOnceAndNoticeAfterASecond()
     }
     QCOMPARE(shown, Qt::BusyCursor);
     QCOMPARE(plainShown, Qt::BusyCursor);
-    QVERIFY2(noticeText.contains("updatereservation.php"), qPrintable(noticeText));
+    QVERIFY2(noticeText.startsWith("Saving the reservation\n"), qPrintable(noticeText));
     QVERIFY2(noticeText.contains("30"), qPrintable(noticeText));
     // Over the window the user worked in when the wait began.
     QVERIFY(plain->widget.frameGeometry().contains(noticeMiddle));
@@ -289,6 +290,32 @@ void tst_waitguard::showNowIsAWait()
     QVERIFY(w.widget.isVisible());
     QVERIFY(!clWaitGuard::waiting());
     QCOMPARE(w.widget.cursor().shape(), Qt::PointingHandCursor);
+}
+
+// A drag runs a loop of its own: the user's input goes on (the drop lands)
+// and nothing shows busy, but nothing that wants the program idle runs
+// under it; a wait inside it (the drop's save) is a wait as any other.
+void tst_waitguard::theUsersOwnLoopKeepsItsInputButIsNoIdleTime()
+{
+    Window &w = *m_window;
+    bool idleInLoop = true;
+    Qt::CursorShape shownInLoop = Qt::BusyCursor;
+    int clicksInNestedWait = -1;
+    {
+        const clWaitGuard dragging{clWaitGuard::UserLoop()};
+        idleInLoop = clWaitGuard::idle();
+        shownInLoop = w.widget.cursor().shape();
+        QTest::mouseClick(w.button, Qt::LeftButton);
+        duringWait([&] {
+            QTest::mouseClick(w.button, Qt::LeftButton);
+            clicksInNestedWait = w.clicks;
+        });
+    }
+    QVERIFY(!idleInLoop);
+    QCOMPARE(shownInLoop, Qt::ArrowCursor);
+    QCOMPARE(clicksInNestedWait, 1);
+    QCOMPARE(w.clicks, 1);
+    QVERIFY(clWaitGuard::idle());
 }
 
 QTEST_MAIN(tst_waitguard)
