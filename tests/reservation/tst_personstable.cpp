@@ -176,16 +176,24 @@ void tst_personstable::priceCommandReadsADecimal()
     showModel();
     QSignalSpy prices(m_view.get(), &ReservationPersonenView::signalChangePreis);
     QStringList preset;
+    bool keptOpen = false;
     QTimer answer;
     connect(&answer, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<DlgInput *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        answer.stop();
         auto *line = dialog->findChild<QLineEdit *>("lineEdit");
-        preset << line->text();
-        line->setText(typed);
-        QTest::mouseClick(dialog->findChild<QWidget *>("pushButtonOk"), Qt::LeftButton);
+        if (preset.isEmpty()) {
+            preset << line->text();
+            line->setText(typed);
+            QTest::mouseClick(dialog->findChild<QWidget *>("pushButtonOk"), Qt::LeftButton);
+            return;
+        }
+        // A refused text stays in the open dialog for correcting; the user
+        // gives up.
+        answer.stop();
+        keptOpen = line->text() == typed;
+        QTest::mouseClick(dialog->findChild<QWidget *>("pushButtonCancel"), Qt::LeftButton);
     });
     clAnswerScript messages;
     answer.start(10);
@@ -194,6 +202,7 @@ void tst_personstable::priceCommandReadsADecimal()
     QCOMPARE(prices.count(), emitted.isEmpty() ? 0 : 1);
     // A text that is no number is told, not taken.
     QCOMPARE(messages.shown().size(), emitted.isEmpty() ? 1 : 0);
+    QCOMPARE(keptOpen, emitted.isEmpty());
     if (!emitted.isEmpty()) {
         QCOMPARE(prices.first().at(0).toBool(), command == 5);
         QCOMPARE(prices.first().at(1).toInt(), 3);

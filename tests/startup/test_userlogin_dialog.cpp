@@ -135,8 +135,10 @@ void TestUserLoginDialog::refusals()
     QVERIFY(stillOpen);
     QCOMPARE(login->GetUserId(), 0);
     QVERIFY(!login->lastPrivilegeGranted);
+    // Nobody is logged in: the user is told the action was not done, not
+    // that someone lacks a right.
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().text, QStringLiteral("noPrivilege"));
+    QCOMPARE(messages.first().text, QStringLiteral("ActionNotDone start the program"));
 }
 
 void TestUserLoginDialog::oneTimePasswordOfflineFillsTheUser()
@@ -348,8 +350,9 @@ void TestUserLoginDialog::rightAskedWhileTheDialogIsOpenIsRefused()
     QVERIFY(!nestedGranted);
     QCOMPARE(nameKept, QStringLiteral("anna"));
     QCOMPARE(login->GetUserId(), 1);
+    // The nested request came while nobody was logged in yet.
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().text, QStringLiteral("noPrivilege"));
+    QCOMPARE(messages.first().text, QStringLiteral("ActionNotDone start the program"));
 }
 
 void TestUserLoginDialog::nobodyHasNoRight()
