@@ -81,18 +81,25 @@ if(SELVARIN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_libraries(selvarin_pch PRIVATE selvarin_build Qt5::Core)
     target_precompile_headers(selvarin_pch PRIVATE ${_headers})
 
-    # Test programs include the whole of QtTest, whose headers read which of
-    # Qt's GUI and network modules the program links. Most test programs link
-    # all of them and share a second header made alike; the few others take
-    # the first.
+    # The code under tests/ is compiled with other options, which a header
+    # must share, so it has headers of its own. Test programs include the
+    # whole of QtTest, whose headers read which of Qt's GUI and network
+    # modules the program links. Most test programs link all of them and
+    # share a header made alike; the test code that does not takes one made
+    # as the first.
     add_library(selvarin_testpch OBJECT ${_source})
     target_link_libraries(selvarin_testpch PRIVATE selvarin_build Qt5::Test Qt5::Widgets Qt5::Network)
     target_precompile_headers(selvarin_testpch PRIVATE ${_headers} <QtTest/QtTest> <QtTest/QSignalSpy>)
+    add_library(selvarin_testcorepch OBJECT ${_source})
+    target_link_libraries(selvarin_testcorepch PRIVATE selvarin_build Qt5::Core)
+    target_precompile_headers(selvarin_testcorepch PRIVATE ${_headers})
+    target_compile_options(selvarin_testpch PRIVATE ${SELVARIN_TEST_COMPILE_OPTIONS})
+    target_compile_options(selvarin_testcorepch PRIVATE ${SELVARIN_TEST_COMPILE_OPTIONS})
 
     _selvarin_targets_below(${CMAKE_SOURCE_DIR} _all)
     foreach(_target IN LISTS _all)
         get_target_property(_type ${_target} TYPE)
-        if(_target MATCHES "^selvarin_(test)?pch$"
+        if(_target MATCHES "^selvarin_(test|testcore)?pch$"
            OR NOT _type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
             continue()
         endif()
@@ -102,11 +109,16 @@ if(SELVARIN_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
             continue()
         endif()
         set(_reused selvarin_pch)
-        _selvarin_links(${_target} Qt5::Test _uses_test)
-        _selvarin_links(${_target} Qt5::Widgets _uses_widgets)
-        _selvarin_links(${_target} Qt5::Network _uses_network)
-        if(_uses_test AND _uses_widgets AND _uses_network)
-            set(_reused selvarin_testpch)
+        get_target_property(_dir ${_target} SOURCE_DIR)
+        string(FIND "${_dir}/" "${CMAKE_SOURCE_DIR}/tests/" _in_tests)
+        if(_in_tests EQUAL 0)
+            set(_reused selvarin_testcorepch)
+            _selvarin_links(${_target} Qt5::Test _uses_test)
+            _selvarin_links(${_target} Qt5::Widgets _uses_widgets)
+            _selvarin_links(${_target} Qt5::Network _uses_network)
+            if(_uses_test AND _uses_widgets AND _uses_network)
+                set(_reused selvarin_testpch)
+            endif()
         endif()
         set_target_properties(${_target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${_reused})
     endforeach()

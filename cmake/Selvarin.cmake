@@ -21,6 +21,11 @@ function(selvarin_add_test name)
     cmake_parse_arguments(ARG "" "PARTS" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE selvarin_build Qt5::Test ${ARG_LIBS})
+    # A test includes its moc output in its own source, which leaves the moc
+    # file collected for the program empty; it compiles in no time without
+    # the precompiled header and in a second with it.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     if(ARG_PARTS GREATER 1)
         set(_tests "")
         foreach(_part RANGE 1 ${ARG_PARTS})
