@@ -12,6 +12,7 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
+#include "clEditorTestCase.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
@@ -61,15 +62,12 @@ private:
 // clicked, and the server's rows showing what the group actions stored.
 // Each group has three members of one person for two nights (40.00 each),
 // arriving a day apart on beds of their own.
-class tst_groupdialog : public QObject
+class tst_groupdialog : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
+    void init() override;
 
     void tableFollowsTheEditor_data();
     void tableFollowsTheEditor();
@@ -93,7 +91,6 @@ private slots:
     void groupPaymentReadsTheDuesAfresh();
 
 private:
-    clDB *db() const { return m_station->db(); }
     QList<int> makeGroup(int dayOffset);
     DlgGroupingReservationBase *groupDialog(DlgEditReservation *editor) const;
     int currentResNr(DlgGroupingReservationBase *dialog) const;
@@ -111,34 +108,12 @@ private:
     {
         return parent->findChild<Widget *>(QLatin1String(name));
     }
-
-    std::unique_ptr<clReplayStation> m_station;
-    std::unique_ptr<clEditorDriver> m_editors;
 };
-
-void tst_groupdialog::initTestCase()
-{
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_editors.reset(new clEditorDriver(*m_station));
-}
-
-void tst_groupdialog::cleanupTestCase()
-{
-    m_editors.reset();
-    m_station.reset();
-}
 
 void tst_groupdialog::init()
 {
-    QVERIFY(m_station->prepareTest());
+    clEditorTestCase::init();
     moCommon::instance()->SetShowEditResGroupingLandscape(false);
-}
-
-void tst_groupdialog::cleanup()
-{
-    m_editors->closeAll();
-    QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
 }
 
 QList<int> tst_groupdialog::makeGroup(int dayOffset)

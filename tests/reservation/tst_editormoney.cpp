@@ -5,6 +5,7 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
+#include "clEditorTestCase.h"
 #include "clKeyIndex.h"
 #include "clLineEdit.h"
 #include "clReplayStation.h"
@@ -24,16 +25,11 @@
 // over nights of different prices, a stay's net over its nightly prices, an
 // extension, a price typed over the shown one, and the arrival time nobody
 // gave. The server's rows show what was stored.
-class tst_editormoney : public QObject
+class tst_editormoney : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void breakfastOverNightsOfTwoPrices();
     void netIsTheSumOfTheNightlyPrices();
     void shortenedStayKeepsTheTablePrices();
@@ -51,7 +47,6 @@ private slots:
     void keptQuantityIsAskedOnce();
 
 private:
-    clDB *db() const { return m_station->db(); }
     // On the server and in the station's replica.
     void execBoth(const QString &sql, const QVariantList &values);
     template <class Widget>
@@ -63,41 +58,13 @@ private:
     // Saves the reservation from its editor with a remark typed; the number
     // of times the default-extras question came up.
     int saveAndCountQuestions(int resNr);
-    QVariant serverColumn(int resNr, const QString &column);
     QString serverPayments(int resNr);
     // The nightly prices the server keeps for the reservation's only person,
     // added up.
     QString serverNightSum(int resNr);
     void clickOk(DlgEditReservation *editor);
     QStringList shownTexts() const;
-
-    std::unique_ptr<clReplayStation> m_station;
-    std::unique_ptr<clEditorDriver> m_editors;
 };
-
-void tst_editormoney::initTestCase()
-{
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_editors.reset(new clEditorDriver(*m_station));
-}
-
-void tst_editormoney::cleanupTestCase()
-{
-    m_editors.reset();
-    m_station.reset();
-}
-
-void tst_editormoney::init()
-{
-    QVERIFY(m_station->prepareTest());
-}
-
-void tst_editormoney::cleanup()
-{
-    m_editors->closeAll();
-    QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
-}
 
 void tst_editormoney::execBoth(const QString &sql, const QVariantList &values)
 {
@@ -143,11 +110,6 @@ int tst_editormoney::saveAndCountQuestions(int resNr)
     const bool closed = QTest::qWaitFor([editor] { return !editor->isVisible(); });
     m_editors->answerDefaultsWith({});
     return closed ? asked : -1;
-}
-
-QVariant tst_editormoney::serverColumn(int resNr, const QString &column)
-{
-    return m_station->serverValue("SELECT " + column + " FROM treservation WHERE res_nr=?", {resNr});
 }
 
 QString tst_editormoney::serverPayments(int resNr)
