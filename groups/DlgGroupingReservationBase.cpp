@@ -126,6 +126,7 @@ void DlgGroupingReservationBase::reloadGroup(bool selectFirst)
         values << int(ReservationStatus::Storno);
     }
     model->load(condition, values, isCompactLayout());
+    lineEditAmount()->setModified(false);
     releaseLocksNotShown();
     refreshRowAmounts();
     if (selectFirst && model->rowCount() > 0) {
@@ -166,7 +167,12 @@ void DlgGroupingReservationBase::showTotals()
         return;
     lineEditPreisGesamt()->setText(clDecimalString::roundDefault(model->totalPrice()));
     lineEditOffenGesamt()->setText(clDecimalString::roundDefault(model->totalDue()));
-    lineEditAmount()->setText(lineEditOffenGesamt()->text());
+    // An amount the user typed is what the user means to pay: a change in
+    // the editor moves the due, not that amount, until the group is loaded
+    // again.
+    clLineEdit *amount = lineEditAmount();
+    if (!amount->isModified())
+        amount->setText(lineEditOffenGesamt()->text());
 }
 
 int DlgGroupingReservationBase::memberStatus(int number) const

@@ -6,6 +6,7 @@
 #include "clReservationEditor.h"
 #include "thEditResPersonenViewActions.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
@@ -301,6 +302,12 @@ private:
     void computePersonPrice(bool genderChanged);
     void personAttributeChanged();
     void editPricePerNight(int row, QTableWidgetItem *item);
+    QDate arrivalDay() const;
+    bool isNightOfTheStay(int column) const;
+    // The row of the person with the number (empty while unsaved) and bed in
+    // the reservation; -1 when the editor shows no such person.
+    int personRowOf(const QVariant &reservationId, const QString &personId, int bed) const;
+    void setNightPrice(const QString &index, int bedId, int night, const QString &price);
     QString currentNightPrice(const QString &index, int bedId, int night);
     bool applyDefaultExtras(bool fillNegatives);
     // Asks for the extras off their default that the user has not answered

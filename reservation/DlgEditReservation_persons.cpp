@@ -162,8 +162,7 @@ int DlgEditReservation::showPricePerNight(const QString &i)
         table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
         table->setColumnWidth(column, nightColumnWidth);
     }
-    const QDate arrival =
-        QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd"));
+    const QDate arrival = arrivalDay();
     for (int night = 0; night < n; ++night) {
         QString price = items.at(night).trimmed();
         price.replace(QLatin1Char(','), QLatin1Char('.'));

@@ -12,6 +12,7 @@
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clQuantity.h"
+#include "shownDate.h"
 #include "sqlText.h"
 
 #include <QMenu>
@@ -238,28 +239,29 @@ QString DlgEditReservation::currentNightPrice(const QString &i, int bedId, int n
     db->CountRoomOccupancy(record, regularBeds, persons, entries);
     const int occupancy = clDB::PersonRoomOccupancy(record, i, regularBeds, persons, entries);
     return clDecimalString::roundDefault(db->GetPersonNightPrice(
-        record, i.toInt(), bedId,
-        QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd")),
+        record, i.toInt(), bedId, arrivalDay(),
         record.value(QStringLiteral("dauer")).toInt(),
         record.value(QStringLiteral("id_alterskat") + i).toInt(), occupancy, 0, night, false));
 }
 
+// The prompt and the paid-by-interface question wait; an update pass may
+// load the record anew meanwhile. The person and the night are found again
+// after them by what a reload keeps: the reservation, the person's number
+// and bed, and the night's date.
 void DlgEditReservation::editPricePerNight(int row, QTableWidgetItem *item)
 {
     const QString i = personsModel->personIndex(selectedPerson);
-    if (row != 0 || !item || i.isEmpty() || !record.contains(QStringLiteral("reservation_id")))
+    if (row != 0 || !item || !item->tableWidget() || i.isEmpty() || !record.contains(QStringLiteral("reservation_id")))
         return;
-    QTableWidget *table = ui->tableWidgetPricePerNight;
-    const int night = item->tableWidget() ? item->column() : -1;
     const int bed = personBed(i);
-    if (bed <= 0 || night < 0)
+    if (bed <= 0 || !isNightOfTheStay(item->column()))
         return;
-    const QString current = currentNightPrice(i, bed, night);
-    const QDate arrival =
-        QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd"));
+    const QVariant reservationId = record.value(QStringLiteral("reservation_id"));
+    const QString personId = record.value(editorRecordKeys::personIdKey + i).toString();
+    const QDate night = arrivalDay().addDays(item->column());
+    const QString dateText = night.toString(dateFieldFormat());
     QString answer;
-    if (!DlgInput::askDailyPrice(this, arrival.addDays(night).toString(QStringLiteral("dd.MM.yyyy")),
-                                 item->text(), current, answer))
+    if (!DlgInput::askDailyPrice(this, dateText, item->text(), currentNightPrice(i, bed, item->column()), answer))
         return;
     const QString price = typedAmount(answer);
     if (price.isEmpty()) {
@@ -268,6 +270,48 @@ void DlgEditReservation::editPricePerNight(int row, QTableWidgetItem *item)
     }
     if (!confirmInterfacePaidChange())
         return;
+    const int person = personRowOf(reservationId, personId, bed);
+    const int column = int(arrivalDay().daysTo(night));
+    if (person >= 0)
+        selectPerson(person);
+    if (person < 0 || !isNightOfTheStay(column)) {
+        showMessage(tr("The reservation changed while the price was asked: this person or the night %1 is no "
+                       "longer in it. The price was not entered.")
+                        .arg(dateText),
+                    QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    setNightPrice(personsModel->personIndex(person), bed, column, price);
+}
+
+// The table's last column may be an empty filler, which is no night.
+bool DlgEditReservation::isNightOfTheStay(int column) const
+{
+    return column >= 0 && column < record.value(QStringLiteral("dauer")).toInt()
+           && column < ui->tableWidgetPricePerNight->columnCount();
+}
+
+QDate DlgEditReservation::arrivalDay() const
+{
+    return QDate::fromString(record.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd"));
+}
+
+int DlgEditReservation::personRowOf(const QVariant &reservationId, const QString &personId, int bed) const
+{
+    if (record.value(QStringLiteral("reservation_id")) != reservationId)
+        return -1;
+    for (int row = 0; row < personsModel->rowCount(); ++row) {
+        const QString i = personsModel->personIndex(row);
+        if (record.value(editorRecordKeys::personIdKey + i).toString() == personId && personBed(i) == bed)
+            return row;
+    }
+    return -1;
+}
+
+// The table shows the person's nights; the person's price is their mean.
+void DlgEditReservation::setNightPrice(const QString &i, int bed, int night, const QString &price)
+{
+    QTableWidget *table = ui->tableWidgetPricePerNight;
     QTableWidgetItem *cell = table->item(0, night);
     if (!cell) {
         cell = new QTableWidgetItem;
@@ -276,7 +320,7 @@ void DlgEditReservation::editPricePerNight(int row, QTableWidgetItem *item)
     const QString text = clDecimalString::roundDefault(price);
     cell->setText(text);
     cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cell->setToolTip(tr("Agreed: %1\nCurrent: %2").arg(text, current));
+    cell->setToolTip(tr("Agreed: %1\nCurrent: %2").arg(text, currentNightPrice(i, bed, night)));
 
     QStringList list;
     QString sum = QStringLiteral("0");

@@ -1528,6 +1528,10 @@ Aktuell: %2</translation>
         <translation>Status</translation>
     </message>
     <message>
+        <source>The reservation changed while the price was asked: this person or the night %1 is no longer in it. The price was not entered.</source>
+        <translation>Die Reservation hat sich geändert, während der Preis abgefragt wurde: diese Person oder die Nacht %1 ist nicht mehr darin. Der Preis wurde nicht übernommen.</translation>
+    </message>
+    <message>
         <source>Total</source>
         <translation>Total</translation>
     </message>

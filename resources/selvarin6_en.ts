@@ -1528,6 +1528,10 @@ Current: %2</translation>
         <translation>State</translation>
     </message>
     <message>
+        <source>The reservation changed while the price was asked: this person or the night %1 is no longer in it. The price was not entered.</source>
+        <translation>The reservation changed while the price was asked: this person or the night %1 is no longer in it. The price was not entered.</translation>
+    </message>
+    <message>
         <source>Total</source>
         <translation>Total</translation>
     </message>

@@ -190,12 +190,15 @@ DailyListTable DailyListTable::payments(const QSqlDatabase &db, const FormBody &
                        ? QStringList{"Zeit", "Res.-Nr.", "Gast", "Zahlungsart", "Betrag", "Text"}
                        : QStringList{"Time", "Res. no.", "Guest", "Payment type", "Amount", "Text"};
     table.amountColumns = {4};
+    // The window ends before its end time: a day's list runs to the next
+    // day's 00:00, where the next day's list starts, so that a payment at
+    // midnight prints in one list and the lists of a run of days add up.
     QSqlQuery query = SqlHelper::run(
         db, QStringLiteral("SELECT z.datum, r.res_nr, g.name, g.vorname, a.bezeichnung, z.betrag, z.text "
                            "FROM tzahlung z JOIN treservation r ON r.reservation_id = z.id_reservation "
                            "LEFT JOIN tgast g ON g.gast_id = r.id_gast "
                            "LEFT JOIN tzahlungsart a ON a.zahlungsart_id = z.id_zahlungsart "
-                           "WHERE z.datum >= ? AND z.datum <= ? ORDER BY z.datum, z.zahlung_id"),
+                           "WHERE z.datum >= ? AND z.datum < ? ORDER BY z.datum, z.zahlung_id"),
         {form.value(QStringLiteral("startzeit")).toLongLong(),
          form.value(QStringLiteral("endzeit")).toLongLong()});
     while (query.next()) {

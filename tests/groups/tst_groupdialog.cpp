@@ -10,8 +10,10 @@
 #include "clAnswerScript.h"
 #include "clRemoteDB.h"
 #include "clDB.h"
+#include "clDateTyping.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
+#include "clEditorTestCase.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
@@ -61,15 +63,12 @@ private:
 // clicked, and the server's rows showing what the group actions stored.
 // Each group has three members of one person for two nights (40.00 each),
 // arriving a day apart on beds of their own.
-class tst_groupdialog : public QObject
+class tst_groupdialog : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
+    void init() override;
 
     void tableFollowsTheEditor_data();
     void tableFollowsTheEditor();
@@ -77,6 +76,7 @@ private slots:
     void groupPaymentIsSpreadOverTheMembers();
     void typedAmountReplacesTheDue_data();
     void typedAmountReplacesTheDue();
+    void typedAmountStaysWhileTheEditorChangesTheDue();
     void unsavedMemberPaymentIsReported();
     void vanishedMemberKeepsItsShare();
     void paymentRefusedBeforeAnythingIsWritten_data();
@@ -93,8 +93,10 @@ private slots:
     void groupPaymentReadsTheDuesAfresh();
 
 private:
-    clDB *db() const { return m_station->db(); }
     QList<int> makeGroup(int dayOffset);
+    // The group's first member in the editor and the group dialog beside it
+    // with the first payment type chosen; null when either is missing.
+    DlgGroupingReservationBase *payingDialog(const QList<int> &group);
     DlgGroupingReservationBase *groupDialog(DlgEditReservation *editor) const;
     int currentResNr(DlgGroupingReservationBase *dialog) const;
     void clickRow(DlgGroupingReservationBase *dialog, int resNr);
@@ -111,34 +113,12 @@ private:
     {
         return parent->findChild<Widget *>(QLatin1String(name));
     }
-
-    std::unique_ptr<clReplayStation> m_station;
-    std::unique_ptr<clEditorDriver> m_editors;
 };
-
-void tst_groupdialog::initTestCase()
-{
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_editors.reset(new clEditorDriver(*m_station));
-}
-
-void tst_groupdialog::cleanupTestCase()
-{
-    m_editors.reset();
-    m_station.reset();
-}
 
 void tst_groupdialog::init()
 {
-    QVERIFY(m_station->prepareTest());
+    clEditorTestCase::init();
     moCommon::instance()->SetShowEditResGroupingLandscape(false);
-}
-
-void tst_groupdialog::cleanup()
-{
-    m_editors->closeAll();
-    QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
 }
 
 QList<int> tst_groupdialog::makeGroup(int dayOffset)
@@ -157,6 +137,16 @@ QList<int> tst_groupdialog::makeGroup(int dayOffset)
             return {};
     }
     return numbers;
+}
+
+DlgGroupingReservationBase *tst_groupdialog::payingDialog(const QList<int> &group)
+{
+    if (group.size() != 3)
+        return nullptr;
+    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    if (dialog)
+        dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    return dialog;
 }
 
 DlgGroupingReservationBase *tst_groupdialog::groupDialog(DlgEditReservation *editor) const
@@ -389,10 +379,8 @@ void tst_groupdialog::typedAmountReplacesTheDue()
     QFETCH(int, dayOffset);
     QFETCH(bool, byTab);
     const QList<int> group = makeGroup(dayOffset);
-    QCOMPARE(group.size(), 3);
-    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
-    dialog->comboBoxPaymentType()->setCurrentIndex(0);
     clLineEdit *amount = dialog->lineEditAmount();
     QCOMPARE(amount->text(), QString("120.00"));
     const QString text = DlgGroupingReservationBase::tr("Paid (group)");
@@ -422,14 +410,45 @@ void tst_groupdialog::typedAmountReplacesTheDue()
     QCOMPARE(serverTotal(), QString("100.00"));
 }
 
+// The amount typed stays while the editor beside the dialog changes its
+// member's due: the group's due follows the editor, Paid books what was
+// typed, and the field then offers what is left. In the German program.
+void tst_groupdialog::typedAmountStaysWhileTheEditorChangesTheDue()
+{
+    const clDateTyping::LanguageLocale german("de");
+    const QList<int> group = makeGroup(0);
+    DlgGroupingReservationBase *dialog = payingDialog(group);
+    QVERIFY(dialog);
+    DlgEditReservation *editor = m_editors->last();
+    clLineEdit *amount = dialog->lineEditAmount();
+    QCOMPARE(amount->text(), QString("120.00"));
+    QVERIFY(clEditorDriver::enterField(amount, false));
+    QTest::keyClicks(amount, "25");
+
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
+    QVERIFY(clEditorDriver::enterField(price, false));
+    QTest::keyClicks(price, "30");
+    QTest::keyClick(price, Qt::Key_Tab);
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("140.00"));
+    QCOMPARE(amount->text(), QString("25"));
+
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
+    QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+    const QString text = DlgGroupingReservationBase::tr("Paid (group)");
+    QCOMPARE(serverPayments(group.at(0), text), QString("25"));
+    QCOMPARE(serverPayments(group.at(1), text), QString());
+    QCOMPARE(serverPayments(group.at(2), text), QString());
+    QCOMPARE(amount->text(), QString("115.00"));
+}
+
 void tst_groupdialog::unsavedMemberPaymentIsReported()
 {
     const QList<int> group = makeGroup(160);
-    QCOMPARE(group.size(), 3);
-    DlgEditReservation *editor = m_editors->open(group.at(0));
-    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
-    dialog->comboBoxPaymentType()->setCurrentIndex(0);
     {
         // The right to save is lost while the second member is booked.
         clTestUser user(1, "admin");
@@ -857,11 +876,8 @@ void tst_groupdialog::paidMarkFollowsTheMoney()
 void tst_groupdialog::secondPaidClickWhileTheServerIsSlowBooksOnce()
 {
     const QList<int> group = makeGroup(260);
-    QCOMPARE(group.size(), 3);
-    DlgEditReservation *editor = m_editors->open(group.at(0));
-    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
-    dialog->comboBoxPaymentType()->setCurrentIndex(0);
     QPushButton *paid = field<QPushButton>(dialog, "pushButtonPaid");
     m_station->faults().delayAnswer(400, 3, "updatereservation.php");
     bool enabledMeanwhile = true;

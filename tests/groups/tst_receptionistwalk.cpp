@@ -7,6 +7,7 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
+#include "clEditorTestCase.h"
 #include "clReplayStation.h"
 #include "clTestSeeds.h"
 #include "moCommon.h"
@@ -36,15 +37,13 @@
 //
 // CI walks the first few seeds; SELVARIN_SEEDS=<count> walks seeds 1 to
 // count by hand, SELVARIN_SEED=<seed> one seed alone.
-class tst_receptionistwalk : public QObject
+class tst_receptionistwalk : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
+    void init() override;
+    void cleanup() override;
 
     void walk_data();
     void walk();
@@ -53,7 +52,6 @@ private:
     enum Action { RemovePerson, SplitPerson, TypePrice, TypeQuantity, ChangeStay, TypeRemark, Bezahlt,
                   GroupPaid, SwitchMember, Ok, CloseYes, CloseNo, ActionCount };
 
-    clDB *db() const { return m_station->db(); }
     void act(Action action);
     void open(int resNr);
     QList<int> members() const;
@@ -76,8 +74,6 @@ private:
     void checkInvariants(const QString &step);
     void checkTypedValues(const QString &step);
 
-    std::unique_ptr<clReplayStation> m_station;
-    std::unique_ptr<clEditorDriver> m_editors;
     QRandomGenerator m_random;
     DlgEditReservation *m_editor = nullptr;
     QVariant m_groupId;
@@ -100,29 +96,16 @@ private:
     QMap<int, QString> m_savedQuantities;
 };
 
-void tst_receptionistwalk::initTestCase()
-{
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_editors.reset(new clEditorDriver(*m_station));
-}
-
-void tst_receptionistwalk::cleanupTestCase()
-{
-    m_editors.reset();
-    m_station.reset();
-}
-
 void tst_receptionistwalk::init()
 {
-    QVERIFY(m_station->prepareTest());
+    clEditorTestCase::init();
     m_station->faults().clear();
     m_station->answers().defaultAnswer = QMessageBox::Ok;
 }
 
 void tst_receptionistwalk::cleanup()
 {
-    m_editors->closeAll();
+    clEditorTestCase::cleanup();
     m_editor = nullptr;
     m_station->faults().clear();
     m_station->applyServerChanges();

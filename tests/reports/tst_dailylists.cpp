@@ -46,6 +46,7 @@ private slots:
     void arrivalListIsSavedAndOpened();
     void bedAndPaymentListsSendTheirOptions();
     void paymentsListHoldsThePaymentsOfTheWindow();
+    void eachPaymentPrintsInOneDaysList();
     void noRequestOfflineOrWithoutTheRight_data();
     void noRequestOfflineOrWithoutTheRight();
     void aRefusalIsNotOpened();
@@ -74,7 +75,7 @@ private:
 
     static QByteArray unzippedText(const QByteArray &zip);
     void prepareEdgeValues();
-    clPdfReader fetchedPdf(int tab, int languageIndex);
+    clPdfReader fetchedPdf(int tab, int languageIndex, const QDate &day);
     void checkTable(const clPdfTable &table, const QStringList &header, const QVector<int> &amounts);
     template <typename T>
     static T *child(QWidget *dialog, const char *name)
@@ -302,6 +303,72 @@ void tst_DailyLists::paymentsListHoldsThePaymentsOfTheWindow()
     QVERIFY(text.contains("<t>" + paid.value(1).toByteArray() + "</t>"));
 }
 
+// The payments lists of days in a row, each with its default window from
+// 00:00 to the next day's 00:00, across the spring change of daylight
+// saving: a payment at midnight, at midday and in the last second of a day
+// prints in exactly one list, and each list's total is that of its own
+// payments.
+void tst_DailyLists::eachPaymentPrintsInOneDaysList()
+{
+    const QDate first(2031, 3, 29);
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    const QSqlDatabase db = connection.db();
+    const auto windowSeconds = [&first](int fromDay, int toDay) {
+        return QVariantList{QDateTime(first.addDays(fromDay), QTime(0, 0)).toSecsSinceEpoch(),
+                            QDateTime(first.addDays(toDay), QTime(0, 0)).toSecsSinceEpoch()};
+    };
+    QCOMPARE(server::SqlHelper::value(db, QStringLiteral("SELECT COUNT(*) FROM tzahlung WHERE datum >= ? AND datum < ?"),
+                                      windowSeconds(-1, 4))
+                 .toInt(),
+             0);
+    const auto removeOurs = [&db] {
+        server::SqlHelper::run(db, QStringLiteral("DELETE FROM tzahlung WHERE text LIKE 'boundary %'"));
+    };
+    const auto removeAtTheEnd = qScopeGuard(removeOurs);
+    struct Payment
+    {
+        int day;
+        QTime time;
+        QString amount;
+    };
+    const QVector<Payment> payments{{0, QTime(0, 0), "10.01"},     {0, QTime(12, 0), "20.02"},
+                                    {0, QTime(23, 59, 59), "30.03"}, {1, QTime(0, 0), "40.04"},
+                                    {1, QTime(12, 0), "50.05"},    {1, QTime(23, 59, 59), "60.06"},
+                                    {2, QTime(0, 0), "70.07"}};
+    for (int i = 0; i < payments.size(); ++i) {
+        const Payment &payment = payments.at(i);
+        QVERIFY(server::SqlHelper::run(
+                    db, QStringLiteral("INSERT INTO tzahlung (id_reservation, id_zahlungsart, datum, betrag, text) "
+                                       "SELECT reservation_id, 1, ?, ?, ? FROM treservation WHERE res_nr=?"),
+                    {QDateTime(first.addDays(payment.day), payment.time).toSecsSinceEpoch(), payment.amount,
+                     QStringLiteral("boundary %1").arg(i), m_resNr})
+                    .isActive());
+    }
+
+    QMap<QString, int> listsOfPayment;
+    for (int day = -1; day <= 3; ++day) {
+        const clPdfTable table = fetchedPdf(2, 1, first.addDays(day)).table(8);
+        QStringList expected;
+        QString expectedSum = QStringLiteral("0.00");
+        for (int i = 0; i < payments.size(); ++i) {
+            if (payments.at(i).day != day)
+                continue;
+            expected << QStringLiteral("boundary %1").arg(i);
+            expectedSum = clDecimalString::add(expectedSum, payments.at(i).amount);
+        }
+        QStringList printed;
+        for (int row = 1; row + 1 < table.rows.size(); ++row) {
+            printed << table.rowTexts(row).value(5);
+            ++listsOfPayment[printed.last()];
+        }
+        QCOMPARE(printed, expected);
+        QCOMPARE(table.rowTexts(table.rows.size() - 1).value(4), expectedSum);
+    }
+    QCOMPARE(listsOfPayment.size(), payments.size());
+    for (auto it = listsOfPayment.cbegin(); it != listsOfPayment.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(it.key()));
+}
+
 void tst_DailyLists::noRequestOfflineOrWithoutTheRight_data()
 {
     QTest::addColumn<bool>("offline");
@@ -452,16 +519,16 @@ void tst_DailyLists::prepareEdgeValues()
     }
 }
 
-clPdfReader tst_DailyLists::fetchedPdf(int tab, int languageIndex)
+clPdfReader tst_DailyLists::fetchedPdf(int tab, int languageIndex, const QDate &day)
 {
     DlgDailyLists dialog;
     child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(tab);
     for (const char *list : {"comboBoxGuestListLanguage", "comboBoxBedListLanguage", "comboBoxPaymentsLanguage"})
         child<QComboBox>(&dialog, list)->setCurrentIndex(languageIndex);
-    child<clDateEditWithPopup>(&dialog, "dateEditGuestListDate")->setDate(m_busyDay);
-    child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->setDate(m_busyDay);
-    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsStartDate")->setDate(m_busyDay);
-    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsEndDate")->setDate(m_busyDay.addDays(1));
+    child<clDateEditWithPopup>(&dialog, "dateEditGuestListDate")->setDate(day);
+    child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->setDate(day);
+    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsStartDate")->setDate(day);
+    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsEndDate")->setDate(day.addDays(1));
     m_desk = clRecordingDesk();
     QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonPreview"), Qt::LeftButton);
     QFile file(m_desk.opened.value(0));
@@ -517,7 +584,7 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
     const QString guest = QStringLiteral("Müller-Lüdenscheid, Anna-Maria Theresia");
     const QString day = m_busyDay.toString(dateFormat);
 
-    const clPdfReader arrivals = fetchedPdf(0, language);
+    const clPdfReader arrivals = fetchedPdf(0, language, m_busyDay);
     QCOMPARE(arrivals.textLines(0).value(0), titles.at(0) + day);
     const clPdfTable arrivalTable = arrivals.table(8);
     checkTable(arrivalTable, arrivalsHeader, {6, 7, 8});
@@ -541,7 +608,7 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
     }
     QCOMPARE(arrivalTable.rowTexts(arrivalTable.rows.size() - 1).at(7), clDecimalString::roundDefault(paidOnTheDay));
 
-    const clPdfReader beds = fetchedPdf(1, language);
+    const clPdfReader beds = fetchedPdf(1, language, m_busyDay);
     QCOMPARE(beds.textLines(0).value(0), titles.at(1) + day);
     const clPdfTable bedTable = beds.table(8);
     QVERIFY(bedTable.rows.size() > 1);
@@ -560,14 +627,14 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
     }
     QVERIFY(found);
 
-    const clPdfReader payments = fetchedPdf(2, language);
+    const clPdfReader payments = fetchedPdf(2, language, m_busyDay);
     QCOMPARE(payments.textLines(0).value(0),
              titles.at(2) + day + " 00:00 - " + m_busyDay.addDays(1).toString(dateFormat) + " 00:00");
     const clPdfTable paymentTable = payments.table(8);
     checkTable(paymentTable, paymentsHeader, {4});
     QSqlQuery held = server::SqlHelper::run(
         connection.db(), QStringLiteral("SELECT z.datum, r.res_nr, z.betrag FROM tzahlung z JOIN treservation r "
-                                        "ON r.reservation_id = z.id_reservation WHERE z.datum >= ? AND z.datum <= ? "
+                                        "ON r.reservation_id = z.id_reservation WHERE z.datum >= ? AND z.datum < ? "
                                         "ORDER BY z.datum, z.zahlung_id"),
         {QDateTime(m_busyDay, QTime(0, 0)).toSecsSinceEpoch(),
          QDateTime(m_busyDay.addDays(1), QTime(0, 0)).toSecsSinceEpoch()});

@@ -8,6 +8,7 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
+#include "clEditorTestCase.h"
 #include "clKeyIndex.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
@@ -29,15 +30,12 @@
 // The editor's bed commands against the local booking server: the bed list,
 // moving and splitting a bed off, and removals saved in the background. Each
 // case checks the editor's record and what the server stored.
-class tst_bedchanges : public QObject
+class tst_bedchanges : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
+    void init() override;
 
     void bedCommands_data();
     void bedCommands();
@@ -54,7 +52,6 @@ private slots:
     void removalLeavesUnsavedPaymentsToTheClose();
 
 private:
-    clDB *db() const { return m_station->db(); }
     // Three persons on the first three station beds for two nights, priced
     // 20.00, 21.00 and 22.00, the second with its own prices per night, and
     // a payment of 15.00; lateCheckOuts of the extra without default.
@@ -74,37 +71,16 @@ private:
     static QList<int> recordBeds(const clReservationDict &record);
     QList<int> bedsAt(const QList<int> &offsets) const;
 
-    std::unique_ptr<clReplayStation> m_station;
-    std::unique_ptr<clEditorDriver> m_editors;
     // Each fresh reservation gets its own ten days after the station's first
     // day; the server's calendar ends two years from today, some 230 days
     // after that first day.
     int m_dayOffset = 0;
 };
 
-void tst_bedchanges::initTestCase()
-{
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_editors.reset(new clEditorDriver(*m_station));
-}
-
-void tst_bedchanges::cleanupTestCase()
-{
-    m_editors.reset();
-    m_station.reset();
-}
-
 void tst_bedchanges::init()
 {
-    QVERIFY(m_station->prepareTest());
+    clEditorTestCase::init();
     m_station->faults().clear();
-}
-
-void tst_bedchanges::cleanup()
-{
-    m_editors->closeAll();
-    QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
 }
 
 int tst_bedchanges::freshReservation(int persons, int lateCheckOuts)

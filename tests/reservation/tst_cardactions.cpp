@@ -11,6 +11,7 @@
 #include "clCardMenu.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
+#include "clEditorTestCase.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "fakePrograms.h"
@@ -33,15 +34,13 @@
 // local booking server: which entries the menu offers, charging a stored
 // card, copying cards and tokens, removing a card, and what the server
 // records.
-class tst_cardactions : public QObject
+class tst_cardactions : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
+    void init() override;
+    void cleanup() override;
 
     void menuEntries_data();
     void menuEntries();
@@ -67,7 +66,6 @@ private slots:
     void cardDataOfTheChosenToken();
 
 private:
-    clDB *db() const { return m_station->db(); }
     int freshReservation(int bedIndex);
     void addOnPage(int resNr, const QString &page, const QString &number);
     static QPushButton *cardButton(DlgEditReservation *editor);
@@ -79,27 +77,12 @@ private:
     int fieldRows(int resNr, int fieldType);
     QStringList shownTexts() const;
 
-    std::unique_ptr<clReplayStation> m_station;
-    std::unique_ptr<clEditorDriver> m_editors;
     int m_nextBed = 0;
 };
 
-void tst_cardactions::initTestCase()
-{
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_editors.reset(new clEditorDriver(*m_station));
-}
-
-void tst_cardactions::cleanupTestCase()
-{
-    m_editors.reset();
-    m_station.reset();
-}
-
 void tst_cardactions::init()
 {
-    QVERIFY(m_station->prepareTest());
+    clEditorTestCase::init();
     m_station->useUser("admin", true);
     m_station->faults().clear();
     m_station->journal().clear();
@@ -110,7 +93,7 @@ void tst_cardactions::cleanup()
 {
     // The timers of answers not given are stopped after each test.
     qDeleteAll(findChildren<QTimer *>());
-    m_editors->closeAll();
+    clEditorTestCase::cleanup();
 }
 
 // A reservation of its own with a main guest, saved on the server.

@@ -5,6 +5,7 @@
 #include "clMessageQuestion.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
+#include "clEditorTestCase.h"
 #include "clReservationChanges.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
@@ -21,15 +22,13 @@
 // Two stations on one reservation: this station's editor saves after the
 // other station stored a change. The user is asked before anything is
 // overwritten, and each answer does what it says.
-class tst_crosschange : public QObject
+class tst_crosschange : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
+    void init() override;
+    void cleanup() override;
 
     void staleSaveAsksFirst_data();
     void staleSaveAsksFirst();
@@ -37,8 +36,6 @@ private slots:
     void comparisonShowsOnlyWhatDiffers();
 
 private:
-    clDB *db() const { return m_station->db(); }
-    QVariant serverColumn(int resNr, const QString &column);
     // Answers the question about the other station's change with the button
     // named and keeps the lines it showed ("field: before|theirs|mine").
     void answerChanges(const char *button);
@@ -47,42 +44,22 @@ private:
     // numbers without names, only the extra services booked, without names.
     static clDict asServerSends(const clDict &record);
 
-    std::unique_ptr<clReplayStation> m_station;
-    std::unique_ptr<clEditorDriver> m_editors;
     QStringList m_shown;
     int m_asked = 0;
     int m_dayOffset = 200;
 };
 
-void tst_crosschange::initTestCase()
-{
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_editors.reset(new clEditorDriver(*m_station));
-}
-
-void tst_crosschange::cleanupTestCase()
-{
-    m_editors.reset();
-    m_station.reset();
-}
-
 void tst_crosschange::init()
 {
-    QVERIFY(m_station->prepareTest());
+    clEditorTestCase::init();
     m_shown.clear();
     m_asked = 0;
 }
 
 void tst_crosschange::cleanup()
 {
-    m_editors->closeAll();
+    clEditorTestCase::cleanup();
     m_station->serverExec("DELETE FROM slock");
-}
-
-QVariant tst_crosschange::serverColumn(int resNr, const QString &column)
-{
-    return m_station->serverValue("SELECT " + column + " FROM treservation WHERE res_nr=?", {resNr});
 }
 
 void tst_crosschange::answerChanges(const char *button)

@@ -4,6 +4,7 @@
 #include "clDB.h"
 #include "clDocumentDesk.h"
 #include "clEditorDriver.h"
+#include "clEditorTestCase.h"
 #include "clPrint.h"
 #include "clRecordingDesk.h"
 #include "clReplayStation.h"
@@ -24,15 +25,13 @@
 
 // The editor's confirmation buttons against the local booking server, with a
 // recording desk in place of the shell, the printer and the clipboard.
-class tst_editorconfirmation : public QObject
+class tst_editorconfirmation : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
+    void init() override;
+    void cleanup() override;
 
     void buttonsOnThisPlatform();
     void storedReservationIsPutOut_data();
@@ -44,34 +43,18 @@ private slots:
     void confirmationShowsWhatTheEditorShows();
 
 private:
-    clDB *db() const { return m_station->db(); }
     QString serverRemark(int resNr);
     // A stay of three nights whose person costs 30.00, 30.00 and 31.00 and
     // whose breakfast costs 6.50, 7.50 and 7.50, with one payment.
     int stayOfTwoPrices(int dayOffset);
     static QToolButton *tool(DlgEditReservation *editor, const char *name);
 
-    std::unique_ptr<clReplayStation> m_station;
-    std::unique_ptr<clEditorDriver> m_editors;
     clRecordingDesk m_desk;
 };
 
-void tst_editorconfirmation::initTestCase()
-{
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_editors.reset(new clEditorDriver(*m_station));
-}
-
-void tst_editorconfirmation::cleanupTestCase()
-{
-    m_editors.reset();
-    m_station.reset();
-}
-
 void tst_editorconfirmation::init()
 {
-    QVERIFY(m_station->prepareTest());
+    clEditorTestCase::init();
     m_station->journal().clear();
     m_desk = clRecordingDesk();
     clDocumentDesk::install(&m_desk);
@@ -80,7 +63,7 @@ void tst_editorconfirmation::init()
 void tst_editorconfirmation::cleanup()
 {
     clDocumentDesk::install(nullptr);
-    m_editors->closeAll();
+    clEditorTestCase::cleanup();
 }
 
 QString tst_editorconfirmation::serverRemark(int resNr)

@@ -1,22 +1,28 @@
 #include "DlgEditReservation.h"
 #include "DlgFindReservation.h"
+#include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDateTyping.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
+#include "clEditorTestCase.h"
 #include "clKeyIndex.h"
 #include "clLineEdit.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "sqlText.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimeEdit>
 #include <QtTest>
 
@@ -24,16 +30,11 @@
 // over nights of different prices, a stay's net over its nightly prices, an
 // extension, a price typed over the shown one, and the arrival time nobody
 // gave. The server's rows show what was stored.
-class tst_editormoney : public QObject
+class tst_editormoney : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void breakfastOverNightsOfTwoPrices();
     void netIsTheSumOfTheNightlyPrices();
     void shortenedStayKeepsTheTablePrices();
@@ -49,9 +50,10 @@ private slots:
     void newReservationHasNoArrivalTime();
     void defaultExtrasCountAGuestWhoChangesBedsOnce();
     void keptQuantityIsAskedOnce();
+    void nightPriceFindsItsPersonAfterAReload_data();
+    void nightPriceFindsItsPersonAfterAReload();
 
 private:
-    clDB *db() const { return m_station->db(); }
     // On the server and in the station's replica.
     void execBoth(const QString &sql, const QVariantList &values);
     template <class Widget>
@@ -63,41 +65,15 @@ private:
     // Saves the reservation from its editor with a remark typed; the number
     // of times the default-extras question came up.
     int saveAndCountQuestions(int resNr);
-    QVariant serverColumn(int resNr, const QString &column);
     QString serverPayments(int resNr);
     // The nightly prices the server keeps for the reservation's only person,
     // added up.
     QString serverNightSum(int resNr);
     void clickOk(DlgEditReservation *editor);
     QStringList shownTexts() const;
-
-    std::unique_ptr<clReplayStation> m_station;
-    std::unique_ptr<clEditorDriver> m_editors;
+    // The nightly prices the server keeps for each bed of the reservation.
+    QMap<int, QString> serverNightLists(int resNr);
 };
-
-void tst_editormoney::initTestCase()
-{
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_editors.reset(new clEditorDriver(*m_station));
-}
-
-void tst_editormoney::cleanupTestCase()
-{
-    m_editors.reset();
-    m_station.reset();
-}
-
-void tst_editormoney::init()
-{
-    QVERIFY(m_station->prepareTest());
-}
-
-void tst_editormoney::cleanup()
-{
-    m_editors->closeAll();
-    QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
-}
 
 void tst_editormoney::execBoth(const QString &sql, const QVariantList &values)
 {
@@ -145,11 +121,6 @@ int tst_editormoney::saveAndCountQuestions(int resNr)
     return closed ? asked : -1;
 }
 
-QVariant tst_editormoney::serverColumn(int resNr, const QString &column)
-{
-    return m_station->serverValue("SELECT " + column + " FROM treservation WHERE res_nr=?", {resNr});
-}
-
 QString tst_editormoney::serverPayments(int resNr)
 {
     return m_station
@@ -184,6 +155,19 @@ QStringList tst_editormoney::shownTexts() const
     for (const clMessageQuestion &question : m_station->answers().shown())
         texts << question.text;
     return texts;
+}
+
+QMap<int, QString> tst_editormoney::serverNightLists(int resNr)
+{
+    QMap<int, QString> lists;
+    const QVariant id = serverColumn(resNr, "reservation_id");
+    for (int bed : m_station->beds().mid(0, 3))
+        lists.insert(bed, m_station
+                              ->serverValue("SELECT wert FROM tresfeldwert WHERE id_reservation=?"
+                                            " AND id_resfeldtyp=11 AND resfeldindex=?",
+                                            {id, bed})
+                              .toString());
+    return lists;
 }
 
 // Breakfast at 6.50, 7.50 and 7.50: three of them cost 21.50, shown and
@@ -593,6 +577,114 @@ void tst_editormoney::keptQuantityIsAskedOnce()
                                     {resNr})
                  .toString(),
              QString("1.5"));
+}
+
+void tst_editormoney::nightPriceFindsItsPersonAfterAReload_data()
+{
+    QTest::addColumn<int>("persons");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("night");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("entered");
+    QTest::addColumn<int>("day");
+    QTest::newRow("reloaded unchanged") << 2 << 1 << 0 << "" << "de" << true << 160;
+    QTest::newRow("the person above removed") << 3 << 1 << 1 << "remove first" << "en" << true << 170;
+    QTest::newRow("the person removed") << 2 << 1 << 1 << "remove chosen" << "en" << false << 180;
+    QTest::newRow("the night cut off") << 1 << 0 << 2 << "shorten" << "de" << false << 190;
+}
+
+// A night's price is asked while another station changes the reservation
+// and the editor loads it anew: the price goes to the night of the person
+// it was asked for, wherever that person now stands in the table, or
+// nowhere with a message when the person or the night is gone. The prompt
+// names the night as dates are written in the program's language.
+void tst_editormoney::nightPriceFindsItsPersonAfterAReload()
+{
+    QFETCH(int, persons);
+    QFETCH(int, row);
+    QFETCH(int, night);
+    QFETCH(QString, change);
+    QFETCH(QString, language);
+    QFETCH(bool, entered);
+    QFETCH(int, day);
+    const clDateTyping::LanguageLocale locale(language);
+    clDict prices;
+    for (int p = 0; p < persons; ++p) {
+        const QString price = QString("2%1.00").arg(p);
+        prices.insert("preis" + QString::number(p), price);
+        prices.insert("pricePerNight" + QString::number(p), clDB::ListToText({price, price, price}));
+    }
+    const int resNr = freshReservation(day, 3, prices, persons);
+    QVERIFY(resNr > 0);
+    const QList<int> beds = m_station->beds().mid(0, persons);
+    const QVariant reservationId = serverColumn(resNr, "reservation_id");
+    const auto personOnBed = [this, &reservationId](int bed) {
+        return m_station->serverValue("SELECT id_person FROM tbelegung JOIN tperson ON person_id=id_person"
+                                      " WHERE id_reservation=? AND id_bett=? LIMIT 1",
+                                      {reservationId, bed});
+    };
+    const QMap<int, QString> before = serverNightLists(resNr);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    ReservationPersonenView *personsView = editor->personsTable();
+    QTest::mouseClick(personsView->viewport(), Qt::LeftButton, {},
+                      personsView->visualRect(personsView->model()->index(row, 0)).center());
+    QCOMPARE(editor->selectedPersonRow(), row);
+    auto *shownPersons = qobject_cast<ReservationPersonenModel *>(personsView->model());
+    QVERIFY(shownPersons);
+    const int chosenBed = shownPersons->bedId(row);
+    QCOMPARE(clDB::ParsePriceList(before.value(chosenBed)).size(), 3);
+    const QVariant removedPerson = personOnBed(change == "remove first" ? shownPersons->bedId(0) : chosenBed);
+
+    QString label;
+    clEditorDriver::whenModal(this, "QDialog", [&](QWidget *prompt) {
+        label = prompt->findChildren<QLabel *>().value(0)->text();
+        if (change.startsWith("remove")) {
+            execBoth("DELETE FROM tbelegung WHERE id_person=?", {removedPerson});
+            execBoth("DELETE FROM tperson WHERE person_id=?", {removedPerson});
+        } else if (change == "shorten") {
+            execBoth("UPDATE treservation SET dauer=2, abreise=? WHERE res_nr=?",
+                     {dateKeyText(m_station->firstDay().addDays(day + 2)).toInt(), resNr});
+            execBoth("DELETE FROM tbelegung WHERE id_datum=(SELECT datum_id FROM tdatum WHERE datum=?)"
+                     " AND id_person IN (SELECT person_id FROM tperson WHERE id_reservation=?)",
+                     {dateKeyText(m_station->firstDay().addDays(day + 2)).toInt(), reservationId});
+        }
+        editor->openExisting(resNr);
+        auto *price = prompt->findChild<QLineEdit *>("lineEditPrice");
+        price->selectAll();
+        QTest::keyClicks(price, "33");
+        QTest::mouseClick(prompt->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    auto *table = field<QTableWidget>(editor, "tableWidgetPricePerNight");
+    const QPoint cell = table->visualItemRect(table->item(0, night)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell);
+    QTRY_VERIFY(!label.isEmpty());
+    const QString date = m_station->firstDay().addDays(day + night).toString(dateFieldFormat());
+    const QString refusal = DlgEditReservation::tr("The reservation changed while the price was asked: this person "
+                                                   "or the night %1 is no longer in it. The price was not entered.")
+                                .arg(date);
+    QCOMPARE(shownTexts().contains(refusal), !entered);
+
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    const QMap<int, QString> after = serverNightLists(resNr);
+    for (int bed : beds) {
+        if (entered && bed == chosenBed) {
+            QStringList expected = clDB::ParsePriceList(before.value(bed));
+            expected[night] = "33";
+            QStringList stored = clDB::ParsePriceList(after.value(bed));
+            for (QStringList *list : {&expected, &stored})
+                for (QString &price : *list)
+                    price = clDecimalString::roundDefault(price);
+            QCOMPARE(stored, expected);
+        } else {
+            QVERIFY2(!after.value(bed).contains("33"), qPrintable(after.value(bed)));
+        }
+    }
+    QVERIFY2(label.contains(date), qPrintable(label + " / " + date));
+    QVERIFY(date.contains(language == "de" ? "." : "/"));
 }
 
 QTEST_MAIN(tst_editormoney)

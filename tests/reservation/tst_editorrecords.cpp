@@ -8,6 +8,7 @@
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
+#include "clEditorTestCase.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 #include "shownDate.h"
@@ -26,16 +27,11 @@
 // What the user enters in the reservation editor is what the server keeps:
 // the importance mark, the arrival time and the booking date, online and
 // after an offline save and its replay.
-class tst_editorrecords : public QObject
+class tst_editorrecords : public clEditorTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void importantOnOffAndOnAgain();
     void importanceSavedAsTextByOlderStationsIsRead();
     void offlineTimeChangeSurvivesTheReplay();
@@ -47,8 +43,6 @@ private slots:
     void closeAllWithAFailedSaveLetsTheLockGo();
 
 private:
-    clDB *db() const { return m_station->db(); }
-    QVariant serverColumn(int resNr, const QString &column);
     template <class Widget>
     static Widget *field(DlgEditReservation *editor, const char *name);
     static void clickOk(DlgEditReservation *editor);
@@ -59,39 +53,7 @@ private:
     // the last "updatereservation.php" the server received.
     QMap<QString, QString> enterHeadAndSave(DlgEditReservation *editor);
     QMap<QString, QString> lastSentReservation() const;
-
-    std::unique_ptr<clReplayStation> m_station;
-    std::unique_ptr<clEditorDriver> m_editors;
 };
-
-void tst_editorrecords::initTestCase()
-{
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    m_editors.reset(new clEditorDriver(*m_station));
-}
-
-void tst_editorrecords::cleanupTestCase()
-{
-    m_editors.reset();
-    m_station.reset();
-}
-
-void tst_editorrecords::init()
-{
-    QVERIFY(m_station->prepareTest());
-}
-
-void tst_editorrecords::cleanup()
-{
-    m_editors->closeAll();
-    QVERIFY(!moCommon::instance()->hasOpenEditDialogs());
-}
-
-QVariant tst_editorrecords::serverColumn(int resNr, const QString &column)
-{
-    return m_station->serverValue("SELECT " + column + " FROM treservation WHERE res_nr=?", {resNr});
-}
 
 template <class Widget>
 Widget *tst_editorrecords::field(DlgEditReservation *editor, const char *name)

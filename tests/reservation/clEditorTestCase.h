@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class clDB;
+class clEditorDriver;
+class clReplayStation;
+
+// The frame of the tests of the reservation editor against the local booking
+// server: one station with the editor's services for the test program, made
+// ready before each test, its editors closed after it. A test that needs
+// more before or after each test overrides init or cleanup and calls these.
+class clEditorTestCase : public QObject
+{
+    Q_OBJECT
+
+public:
+    clEditorTestCase();
+    ~clEditorTestCase() override;
+
+protected slots:
+    virtual void initTestCase();
+    virtual void cleanupTestCase();
+    virtual void init();
+    virtual void cleanup();
+
+protected:
+    clDB *db() const;
+    // A column of the reservation as the server holds it.
+    QVariant serverColumn(int resNr, const QString &column) const;
+
+    std::unique_ptr<clReplayStation> m_station;
+    std::unique_ptr<clEditorDriver> m_editors;
+};
