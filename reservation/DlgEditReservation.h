@@ -274,6 +274,7 @@ private:
     clGuestDict scannedGuest(const QString &index) const;
     QMap<QString, QString> scannedGuestTexts() const;
     void storeScannedGuests();
+    int storePersonGuest(clGuestDict &guest, const clGuestDict &base);
     void editScannedGuest(const QString &index, int guestId, const clPassDataDict *scan,
                           const QStringList &missing);
     void guestsChanged();
@@ -291,6 +292,8 @@ private:
     int keepPersonsOnBeds(const clDict &beds);
     void addPersonsOnBeds(const clDict &beds, int firstFree);
     void adoptStoredPersons(const clReservationDict &stored);
+    void takeRemovalsStored(const clReservationDict &stored);
+    void resolveHeldRemovals();
     int chooseFreeBed();
     clReservationDict splitOffPerson(int index);
     void noteBedChange(bool stored);
@@ -353,6 +356,9 @@ private:
     bool setUpDone = false;
     bool adminView = false;
     int selectedPerson = -1;
+    // The stored guest the person panel shows, as read: what its save is
+    // measured against.
+    clGuestDict panelGuest;
     int extendResNr = 0;
     QRect extrasTableRect;
     QRect splitterRect;
@@ -370,7 +376,14 @@ private:
     {
         clGuestDict guest;
         int linkedGuest = 0;
+        // The stored guest the scan went into, as read; empty for a new one.
+        clGuestDict base;
     };
     QMap<QString, ScannedGuest> scannedGuests;
     thEditResPersonenViewActions personActions;
+    // Removals the server held for another station's change, and its last
+    // answer, until the user is asked.
+    QList<thEditResPersonenViewActions::PersonKey> heldRemovals;
+    clDict heldRemovalAnswer;
+    bool resolvingRemovals = false;
 };

@@ -7,12 +7,14 @@
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clDateTyping.h"
 #include "clEditorDriver.h"
 #include "clKeyIndex.h"
+#include "clOfflineConflict.h"
 #include "clLineEdit.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
@@ -82,6 +84,8 @@ private slots:
     void cancelWithReason_data();
     void cancelWithReason();
     void closingDuringTheSlowSave();
+    void backgroundRemovalMeetsAnotherStationsChange_data();
+    void backgroundRemovalMeetsAnotherStationsChange();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -864,6 +868,82 @@ void tst_reservationeditor::closingDuringTheSlowSave()
              remark);
     QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!editor, 2 * DlgEditResPtr::deletionDelay);
+}
+
+void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("store mine") << int(QMessageBox::Save) << 130;
+    QTest::newRow("take theirs") << int(QMessageBox::Discard) << 140;
+}
+
+// Another station ("Desk B") changed the remark after this editor read the
+// reservation; the user removes a person, which is saved in the background.
+// Nothing is stored before the user is asked once, in the editor, with the
+// other station and the time of its change. Storing removes the person and
+// keeps the other station's remark; taking the other version keeps every
+// person and shows that version. Every night is stored once, no person is
+// left without nights, and the replica shows what the server holds.
+void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange()
+{
+    QFETCH(int, answer);
+    QFETCH(int, dayOffset);
+    const bool mine = answer == QMessageBox::Save;
+    const int nights = 2;
+    const int resNr = freshReservation(0, 3, dayOffset, nights);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor);
+    const QString remark = "changed at desk B";
+    clDict theirs = db()->GetReservation(resNr);
+    theirs.insert("bemerkung", remark);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updatereservation.php", theirs)));
+    const QString stamp =
+        m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr}).toString();
+    m_station->answers().answers.insert("ChangedAtStation", answer);
+
+    ReservationPersonenView *view = editor->personsTable();
+    QCOMPARE(view->model()->rowCount(), 3);
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(2, 0));
+    QTest::keyClicks(view, "-");
+    const QString named = clCrossChange::tr("ChangedAtStation %1 %2").arg("Desk B", clOfflineConflict::timeText(stamp));
+    const auto asked = [this, &named] {
+        QStringList texts;
+        for (const clMessageQuestion &question : m_station->answers().shown())
+            if (question.text.contains("ChangedAtStation") || question.text.contains(named))
+                texts << question.text;
+        return texts;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(asked().size(), 1, 20000);
+    QVERIFY2(asked().first().contains(named), qPrintable(asked().first()));
+    const int persons = mine ? 2 : 3;
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), persons, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->remarkField()->toPlainText(), remark, 20000);
+
+    const QString own = " FROM tperson JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?";
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + own, {resNr}).toInt(), persons);
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(), remark);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tbelegung JOIN (SELECT person_id" + own
+                                        + ") ON id_person=person_id",
+                                    {resNr})
+                 .toInt(),
+             persons * nights);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + own
+                                        + " AND NOT EXISTS (SELECT 1 FROM tbelegung WHERE id_person=person_id)",
+                                    {resNr})
+                 .toInt(),
+             0);
+    const clReservationDict replica = db()->GetReservation(resNr);
+    QCOMPARE(replica.value("bemerkung").toString(), remark);
+    QCOMPARE(replica.contains(QString("person_id%1").arg(persons - 1)), true);
+    QCOMPARE(replica.contains(QString("person_id%1").arg(persons)), false);
+    // A save after the choice asks nothing more and overwrites nothing.
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(asked().size(), 1);
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(), remark);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + own, {resNr}).toInt(), persons);
 }
 
 QTEST_MAIN(tst_reservationeditor)
