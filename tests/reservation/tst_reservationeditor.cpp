@@ -873,9 +873,11 @@ void tst_reservationeditor::closingDuringTheSlowSave()
 void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange_data()
 {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("dayOffset");
-    QTest::newRow("store mine") << int(QMessageBox::Save) << 130;
-    QTest::newRow("take theirs") << int(QMessageBox::Discard) << 140;
+    QTest::newRow("store mine") << int(QMessageBox::Save) << QString() << 130;
+    QTest::newRow("take theirs") << int(QMessageBox::Discard) << QString() << 140;
+    QTest::newRow("store mine, remark typed") << int(QMessageBox::Save) << QString(" late") << 150;
 }
 
 // Another station ("Desk B") changed the remark after this editor read the
@@ -883,11 +885,14 @@ void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange_data()
 // Nothing is stored before the user is asked once, in the editor, with the
 // other station and the time of its change. Storing removes the person and
 // keeps the other station's remark; taking the other version keeps every
-// person and shows that version. Every night is stored once, no person is
-// left without nights, and the replica shows what the server holds.
+// person and shows that version. A remark the user typed and has not saved
+// stays in the editor, and its save asks about the other station's remark in
+// turn. Every night is stored once, no person is left without nights, and
+// the replica shows what the server holds.
 void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange()
 {
     QFETCH(int, answer);
+    QFETCH(QString, typed);
     QFETCH(int, dayOffset);
     const bool mine = answer == QMessageBox::Save;
     const int nights = 2;
@@ -895,6 +900,7 @@ void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange()
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = openEditor(resNr);
     QVERIFY(editor);
+    const QString original = editor->remarkField()->toPlainText();
     const QString remark = "changed at desk B";
     clDict theirs = db()->GetReservation(resNr);
     theirs.insert("bemerkung", remark);
@@ -903,6 +909,8 @@ void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange()
         m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr}).toString();
     m_station->answers().answers.insert("ChangedAtStation", answer);
 
+    if (!typed.isEmpty())
+        typeRemark(editor, typed);
     ReservationPersonenView *view = editor->personsTable();
     QCOMPARE(view->model()->rowCount(), 3);
     view->setFocus();
@@ -920,30 +928,41 @@ void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange()
     QVERIFY2(asked().first().contains(named), qPrintable(asked().first()));
     const int persons = mine ? 2 : 3;
     QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), persons, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(editor->remarkField()->toPlainText(), remark, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->remarkField()->toPlainText(), typed.isEmpty() ? remark : original + typed,
+                              20000);
 
     const QString own = " FROM tperson JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?";
-    QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + own, {resNr}).toInt(), persons);
-    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(), remark);
-    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tbelegung JOIN (SELECT person_id" + own
-                                        + ") ON id_person=person_id",
-                                    {resNr})
-                 .toInt(),
-             persons * nights);
-    QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + own
-                                        + " AND NOT EXISTS (SELECT 1 FROM tbelegung WHERE id_person=person_id)",
-                                    {resNr})
-                 .toInt(),
-             0);
-    const clReservationDict replica = db()->GetReservation(resNr);
-    QCOMPARE(replica.value("bemerkung").toString(), remark);
-    QCOMPARE(replica.contains(QString("person_id%1").arg(persons - 1)), true);
-    QCOMPARE(replica.contains(QString("person_id%1").arg(persons)), false);
-    // A save after the choice asks nothing more and overwrites nothing.
+    const auto checkStored = [&](const QString &storedRemark) {
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + own, {resNr}).toInt(), persons);
+        QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
+                 storedRemark);
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tbelegung JOIN (SELECT person_id" + own
+                                            + ") ON id_person=person_id",
+                                        {resNr})
+                     .toInt(),
+                 persons * nights);
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + own
+                                            + " AND NOT EXISTS (SELECT 1 FROM tbelegung WHERE id_person=person_id)",
+                                        {resNr})
+                     .toInt(),
+                 0);
+        const clReservationDict replica = db()->GetReservation(resNr);
+        QCOMPARE(replica.value("bemerkung").toString(), storedRemark);
+        QCOMPARE(replica.contains(QString("person_id%1").arg(persons - 1)), true);
+        QCOMPARE(replica.contains(QString("person_id%1").arg(persons)), false);
+    };
+    checkStored(remark);
+    if (QTest::currentTestFailed())
+        return;
+    // The save after the choice overwrites nothing unasked: with nothing
+    // typed it asks nothing more; the typed remark is asked about and, kept,
+    // stored.
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    QCOMPARE(asked().size(), 1);
-    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(), remark);
-    QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + own, {resNr}).toInt(), persons);
+    QCOMPARE(asked().size(), typed.isEmpty() ? 1 : 2);
+    checkStored(typed.isEmpty() ? remark : original + typed);
+    // The closed editor goes with its worker, before the replica does.
+    const QPointer<DlgEditReservation> closed(editor);
+    QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), 20000);
 }
 
 QTEST_MAIN(tst_reservationeditor)
