@@ -4,7 +4,6 @@
 #include "DlgEditResPtr.h"
 #include "DlgEditReservation.h"
 #include "DlgInput.h"
-#include "DlgSetZusatzStandard.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clCrossChange.h"
@@ -76,7 +75,6 @@ private:
     void save(DlgEditReservation *editor);
 
     std::unique_ptr<clReplayStation> m_station;
-    QTimer m_defaultsAnswer;
     int m_resNr = 0;
 };
 
@@ -88,12 +86,8 @@ void tst_ReservationScan::initTestCase()
     moCommon::instance()->loadLookupLists();
     moCommon::instance()->setLanguage("en");
     moCommon::instance()->setPassReaderEnabled(true);
-    // The demo hostel asks before a save that leaves extras off their default.
-    connect(&m_defaultsAnswer, &QTimer::timeout, [] {
-        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
-            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    });
-    m_defaultsAnswer.start(20);
+    // The demo hostel asks before a save that leaves extras off their
+    // default: the station's answers give "Speichern" as offered.
     // A stay ahead with one person, who has a guest of his own.
     m_resNr = m_station
                   ->serverValue("SELECT res_nr FROM treservation r WHERE status NOT IN (3,5,6) "

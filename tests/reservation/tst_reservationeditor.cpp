@@ -1,7 +1,6 @@
 #include "DlgEditResPtr.h"
 #include "DlgEditReservation.h"
 #include "DlgInput.h"
-#include "DlgSetZusatzStandard.h"
 #include "DlgZahlungen.h"
 #include "FaultInjector.h"
 #include "ReservationPersonenModel.h"
@@ -99,11 +98,6 @@ private:
     int freshReservation(int bedIndex, int persons, int dayOffset, int nights);
     void setNights(DlgEditReservation *editor, int nights);
 
-    // The demo hostel asks before a save that leaves extras off their
-    // default; this answers "Speichern" without a tick and counts the asks.
-    QTimer m_defaultsAnswer;
-    int m_defaultsAsked = 0;
-
     std::unique_ptr<clReplayStation> m_station;
 };
 
@@ -113,13 +107,8 @@ void tst_reservationeditor::initTestCase()
     QVERIFY(m_station->isReady());
     DlgEditReservation::installEditorServices();
     moCommon::instance()->loadLookupLists();
-    connect(&m_defaultsAnswer, &QTimer::timeout, [this] {
-        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget())) {
-            ++m_defaultsAsked;
-            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-        }
-    });
-    m_defaultsAnswer.start(20);
+    // The demo hostel asks before a save that leaves extras off their
+    // default: the station's answers give "Speichern" without a tick.
 }
 
 void tst_reservationeditor::cleanupTestCase()
