@@ -35,22 +35,25 @@ DlgRecordChanges::Choice clCrossChange::ask(QWidget *parent, const QString &expl
 int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
                                     QWidget *parent)
 {
-    clReservationDict mine = record;
-    mine.insert(kReservationStamp, base.value(kReservationStamp));
-    record = mine;
+    record.insert(kReservationStamp, base.value(kReservationStamp));
+    clDict held;
+    const int number = db.UpdateReservationUnlessChanged(record, held, base);
+    return held.isEmpty() ? number : resolveReservation(db, record, base, held, parent);
+}
+
+int clCrossChange::resolveReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
+                                      clDict held, QWidget *parent, bool *tookTheirs)
+{
+    // As first sent: its new payments keep the numbers they were sent under.
+    const clReservationDict mine = record;
     for (;;) {
-        clDict held;
-        const int number = db.UpdateReservationUnlessChanged(record, held, base);
-        if (held.isEmpty())
-            return number;
-        // As first sent: its new payments keep the numbers they were sent under.
-        if (record.value(kReservationStamp) == base.value(kReservationStamp))
-            mine = record;
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
         const int resNr = base.value(QStringLiteral("res_nr")).toInt();
         const DlgRecordChanges::Choice choice =
             ask(parent, tr("ReservationChangedAtOtherStation %1").arg(resNr),
                 clReservationChanges::compare(base, theirs, mine), held, kReservationStamp);
+        if (tookTheirs)
+            *tookTheirs = choice == DlgRecordChanges::TakeTheirs;
         if (choice != DlgRecordChanges::Overwrite) {
             const bool paid = storePaymentsOnly(db, base, theirs, mine);
             clUpdateWaiter::waitForPass();
@@ -59,6 +62,9 @@ int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const c
         record = clReservationMerge(base, theirs, mine, theirs).merged();
         if (mine.contains(QStringLiteral("allowKonflikt")))
             record.insert(QStringLiteral("allowKonflikt"), mine.value(QStringLiteral("allowKonflikt")));
+        const int number = db.UpdateReservationUnlessChanged(record, held, base);
+        if (held.isEmpty())
+            return number;
     }
 }
 

@@ -40,6 +40,12 @@ public:
     // is what was sent last.
     static int storeReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
                                 QWidget *parent = nullptr);
+    // As storeReservation, for a record already sent with the hold and held
+    // by the server (its answer in held): a change saved where the user
+    // cannot be asked is resolved here. tookTheirs tells whether the user
+    // chose the other station's version.
+    static int resolveReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
+                                  clDict held, QWidget *parent = nullptr, bool *tookTheirs = nullptr);
     // Cancels the reservation base shows; false when it was not cancelled.
     static bool cancelReservation(clDB &db, const clReservationDict &base, const QString &comment,
                                   QWidget *parent = nullptr);

@@ -52,8 +52,13 @@ bool DlgSetZusatzStandard::execSetDefaults(clReservationDict &record, const QSet
 {
     DlgSetZusatzStandard dialog;
     dialog.loadRecord(record, settled);
-    dialog.exec();
-    if (!dialog.isAccepted())
+    const int answer = answerInGuiThread(dialog.question(), QMessageBox::Cancel, [&dialog] {
+        dialog.exec();
+        return dialog.isAccepted() ? int(QMessageBox::Save) : int(QMessageBox::Cancel);
+    });
+    if (answer == QMessageBox::YesToAll)
+        dialog.tickAll();
+    else if (answer != QMessageBox::Save && answer != QMessageBox::Ok)
         return false;
     dialog.applyChecked(record);
     for (clKeyIndex j; kept && record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
@@ -90,6 +95,29 @@ void DlgSetZusatzStandard::applyChecked(clReservationDict &record) const
         if (model->isChecked(extraId))
             record.insert(QStringLiteral("z_anzahl") + j.text(), model->defaultFor(extraId).toDouble());
     }
+}
+
+clMessageQuestion DlgSetZusatzStandard::question() const
+{
+    clMessageQuestion result;
+    result.text = labelZusatzStandardMsg->text();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const auto cell = [this, row](int column) { return model->data(model->index(row, column)).toString(); };
+        const bool ticked = model->data(model->index(row, 0), Qt::CheckStateRole).toInt() == Qt::Checked;
+        result.text += QLatin1Char('\n') + (ticked ? QLatin1String("[x] ") : QLatin1String("[ ] ")) + cell(0)
+                       + QLatin1String(": ") + cell(1) + QLatin1String(" -> ") + cell(2);
+    }
+    result.icon = QMessageBox::Question;
+    result.buttons = QMessageBox::Save | QMessageBox::YesToAll | QMessageBox::Cancel;
+    result.title = windowTitle();
+    result.defaultButton = QMessageBox::Save;
+    return result;
+}
+
+void DlgSetZusatzStandard::tickAll()
+{
+    for (int row = 0; row < model->rowCount(); ++row)
+        model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
 }
 
 void DlgSetZusatzStandard::on_pushButtonOk_clicked()

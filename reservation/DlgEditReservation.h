@@ -275,6 +275,7 @@ private:
     clGuestDict scannedGuest(const QString &index) const;
     QMap<QString, QString> scannedGuestTexts() const;
     void storeScannedGuests();
+    int storePersonGuest(clGuestDict &guest, const clGuestDict &base);
     void editScannedGuest(const QString &index, int guestId, const clPassDataDict *scan,
                           const QStringList &missing);
     void guestsChanged();
@@ -292,6 +293,8 @@ private:
     int keepPersonsOnBeds(const clDict &beds);
     void addPersonsOnBeds(const clDict &beds, int firstFree);
     void adoptStoredPersons(const clReservationDict &stored);
+    void takeRemovalsStored(const clReservationDict &stored);
+    void resolveHeldRemovals();
     int chooseFreeBed();
     clReservationDict splitOffPerson(int index);
     void noteBedChange(bool stored);
@@ -360,6 +363,9 @@ private:
     bool setUpDone = false;
     bool adminView = false;
     int selectedPerson = -1;
+    // The stored guest the person panel shows, as read: what its save is
+    // measured against.
+    clGuestDict panelGuest;
     int extendResNr = 0;
     QRect extrasTableRect;
     QRect splitterRect;
@@ -377,7 +383,14 @@ private:
     {
         clGuestDict guest;
         int linkedGuest = 0;
+        // The stored guest the scan went into, as read; empty for a new one.
+        clGuestDict base;
     };
     QMap<QString, ScannedGuest> scannedGuests;
     thEditResPersonenViewActions personActions;
+    // Removals the server held for another station's change, and its last
+    // answer, until the user is asked.
+    QList<thEditResPersonenViewActions::PersonKey> heldRemovals;
+    clDict heldRemovalAnswer;
+    bool resolvingRemovals = false;
 };

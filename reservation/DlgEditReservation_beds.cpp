@@ -7,6 +7,7 @@
 #include "EditBedListModel.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
+#include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
@@ -17,11 +18,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 
 namespace {
 
 using editorRecordKeys::bedOf;
+using editorRecordKeys::isSavedNumber;
 using editorRecordKeys::personIdKey;
 
 const QString bedKey = QStringLiteral("id_bett");
@@ -180,7 +183,7 @@ void DlgEditReservation::person_delete(int row)
     const int current = person.indexIn(record);
     if (current < 0 || record.value(QStringLiteral("res_nr")) != shown)
         return;
-    personActions.enqueue(personChange(false), current);
+    personActions.enqueue(personChange(false), current, storedRecord);
 }
 
 // A save of the whole record while removals are under way would bring the
@@ -204,7 +207,8 @@ void DlgEditReservation::finishPersonActions()
 // and the numbers of persons as stored. Whatever the user changed meanwhile
 // stays. Outcomes of removals from a record the editor no longer shows are
 // dropped; the editor waits for them before it shows another, so none is
-// expected.
+// expected. Removals held for another station's change are put to the user
+// once the worker has nothing left to do.
 void DlgEditReservation::allActionsDone()
 {
     if (personActions.isStopped())
@@ -216,6 +220,11 @@ void DlgEditReservation::allActionsDone()
     for (const thEditResPersonenViewActions::Outcome &outcome : personActions.takeOutcomes(stored)) {
         if (outcome.resNr != shown)
             continue;
+        if (!outcome.held.isEmpty()) {
+            heldRemovals.append(outcome.person);
+            heldRemovalAnswer = outcome.held;
+            continue;
+        }
         if (!outcome.removed) {
             failed = true;
             continue;
@@ -225,23 +234,75 @@ void DlgEditReservation::allActionsDone()
         if (index >= 0)
             clDB::RemovePerson(record, index);
     }
-    if (stored.contains(QStringLiteral("res_nr")) && stored.value(QStringLiteral("res_nr")).toInt() == shown) {
-        for (const char *key : {"res_nr", "ankunft", "dauer", "abreise", "last_update"})
-            record.insert(QLatin1String(key), stored.value(QLatin1String(key)));
-        adoptStoredPersons(stored);
-        storedRecord = stored;
-        resNr = stored.value(QStringLiteral("res_nr")).toInt();
-        showReservationNumber(stored.value(QStringLiteral("res_nr")).toString());
-        const bool guard = refreshGuard;
-        refreshGuard = true;
-        showStay(stored);
-        refreshGuard = guard;
-    }
+    if (stored.contains(QStringLiteral("res_nr")) && stored.value(QStringLiteral("res_nr")).toInt() == shown)
+        takeRemovalsStored(stored);
     refreshPersons();
     if (removed)
         noteBedChange(true);
     if (failed)
         showMessage(tr("MessagePersonNotRemoved"), QMessageBox::Warning, QMessageBox::Ok);
+    if (!heldRemovals.isEmpty() && !resolvingRemovals && !personActions.isBusy())
+        resolveHeldRemovals();
+}
+
+void DlgEditReservation::takeRemovalsStored(const clReservationDict &stored)
+{
+    for (const char *key : {"res_nr", "ankunft", "dauer", "abreise", "last_update"})
+        record.insert(QLatin1String(key), stored.value(QLatin1String(key)));
+    adoptStoredPersons(stored);
+    storedRecord = stored;
+    resNr = stored.value(QStringLiteral("res_nr")).toInt();
+    showReservationNumber(stored.value(QStringLiteral("res_nr")).toString());
+    const bool guard = refreshGuard;
+    refreshGuard = true;
+    showStay(stored);
+    refreshGuard = guard;
+}
+
+// The held removals go as one change of the version the editor last stored,
+// asked about as the editor's own save is. Stored over the other version,
+// the persons go; the editor shows the reservation as stored, or, with input
+// of the user's not yet saved, keeps that input and its base, so that its
+// save asks about the other station's change in turn. Taken, the other
+// version is shown.
+void DlgEditReservation::resolveHeldRemovals()
+{
+    const QScopedValueRollback<bool> resolving(resolvingRemovals, true);
+    const QList<thEditResPersonenViewActions::PersonKey> persons = heldRemovals;
+    const clDict held = heldRemovalAnswer;
+    heldRemovals.clear();
+    heldRemovalAnswer.clear();
+    clReservationDict change = personChange(false);
+    for (const thEditResPersonenViewActions::PersonKey &person : persons) {
+        const int index = person.indexIn(change);
+        if (index >= 0)
+            clDB::RemovePerson(change, index);
+    }
+    change.insert(QStringLiteral("netto"), clDB::SumPersonPrices(change));
+    const QVariant shown = record.value(QStringLiteral("res_nr"));
+    bool tookTheirs = false;
+    const int number = clCrossChange::resolveReservation(*clDB::instance(), change, storedRecord, held, this,
+                                                         &tookTheirs);
+    // The question waited: the editor is read again.
+    if (record.value(QStringLiteral("res_nr")) != shown)
+        return;
+    if (tookTheirs) {
+        reloadStored();
+        return;
+    }
+    if (!isSavedNumber(number))
+        return;
+    for (const thEditResPersonenViewActions::PersonKey &person : persons) {
+        const int index = person.indexIn(record);
+        if (index >= 0)
+            clDB::RemovePerson(record, index);
+    }
+    noteBedChange(true);
+    if (!modified) {
+        reloadStored();
+        return;
+    }
+    refreshPersons();
 }
 
 // The numbers and beds the server gave the persons; prices, genders, age

@@ -91,12 +91,15 @@ void DlgEditReservation::showPersonDetail()
     const QString i = personsModel->personIndex(selectedPerson);
     const int guest = personsModel->guestId(selectedPerson);
     int extraHeight = 0;
+    panelGuest.clear();
     if (guest <= 0 || i.isEmpty()) {
         clearPersonDetail();
     } else {
         clDB *db = clDB::instance();
         moCommon *common = moCommon::instance();
         const clGuestDict person = personGuest(i);
+        if (scannedGuest(i).isEmpty())
+            panelGuest = person;
         ui->lineEditPersonName->setText(person.value(QStringLiteral("name")).toString());
         ui->lineEditPersonVorname->setText(person.value(QStringLiteral("vorname")).toString());
         const int birthday = person.value(QStringLiteral("geburtsdatum")).toInt();
@@ -290,21 +293,25 @@ int DlgEditReservation::searchPersonGastId()
 // new one unless the names are those of a guest of this reservation).
 void DlgEditReservation::on_pushButtonPersonSet_clicked()
 {
-    const int person = selectedPerson;
-    if (person < 0)
+    const QString index = selectedPersonIndex();
+    if (index.isEmpty())
         return;
     clDB *db = clDB::instance();
     const int found = searchPersonGastId();
     // A scanned guest not yet stored keeps what the document gave.
-    clGuestDict guest = scannedGuest(selectedPersonIndex());
-    scannedGuests.remove(selectedPersonIndex());
+    clGuestDict guest = scannedGuest(index);
+    clGuestDict base = guest.isEmpty() ? clGuestDict() : scannedGuests.value(index).base;
+    scannedGuests.remove(index);
     if (guest.isEmpty() && found == 0) {
         guest.insert(QStringLiteral("gast_id"), 0);
         guest.insert(QStringLiteral("vorname"), ui->lineEditPersonVorname->text());
         guest.insert(QStringLiteral("name"), ui->lineEditPersonName->text());
         guest.insert(QStringLiteral("bemerkungen"), QString());
     } else if (guest.isEmpty()) {
-        guest = db->GetGast(found);
+        // The panel's guest as it was read when shown; another guest of the
+        // reservation as it is now.
+        guest = panelGuest.value(QStringLiteral("gast_id")).toInt() == found ? panelGuest : db->GetGast(found);
+        base = guest;
     }
     guest.insert(QStringLiteral("id_land"), ui->comboBoxPersonLand->currentData());
     if (ui->checkBoxPersonGeburtstag->isChecked())
@@ -318,9 +325,14 @@ void DlgEditReservation::on_pushButtonPersonSet_clicked()
         guest.insert(common->guestFieldKey(extraGuestField1), ui->lineEditPersonMore1->text());
     if (!extraGuestField2.isEmpty())
         guest.insert(common->guestFieldKey(extraGuestField2), ui->lineEditPersonMore2->text());
-    const int saved = db->UpdateGast(guest);
-    if (saved != 0)
-        record.insert(QStringLiteral("id_gast") + intToText(person), saved);
+    // The save waits for the server and may ask: the person is looked up
+    // again after it.
+    const auto key = thEditResPersonenViewActions::PersonKey::of(record, index.toInt());
+    const QVariant shown = record.value(QStringLiteral("res_nr"));
+    const int saved = storePersonGuest(guest, base);
+    const int current = key.indexIn(record);
+    if (saved != 0 && current >= 0 && record.value(QStringLiteral("res_nr")) == shown)
+        record.insert(QStringLiteral("id_gast") + intToText(current), saved);
     showMainGuest();
     refreshPersons();
     setModified();

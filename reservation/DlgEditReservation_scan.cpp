@@ -8,6 +8,7 @@
 
 #include "DlgEditGstPtr.h"
 #include "DlgEditGuest.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clMsgBox.h"
 #include "clPassReader.h"
@@ -143,12 +144,17 @@ void DlgEditReservation::applyScan(const clPassDataDict &scan, const clGuestDict
                                    bool sameGuest, int foundGuestId)
 {
     clDB *db = clDB::instance();
+    const QString index = selectedPersonIndex();
     clGuestDict target;
-    if (foundGuestId >= 1)
+    clGuestDict base;
+    if (foundGuestId >= 1) {
         target = db->GetGast(foundGuestId);
-    else if (sameGuest)
+        base = target;
+    } else if (sameGuest) {
         target = guest;
-    else {
+        // A second scan of the person goes into the same stored guest.
+        base = scannedGuest(index).isEmpty() ? guest : scannedGuests.value(index).base;
+    } else {
         // Every detail field present (empty), so that the test of the
         // hostel's mandatory data sees what is missing.
         target = db->GetGast(0);
@@ -169,10 +175,9 @@ void DlgEditReservation::applyScan(const clPassDataDict &scan, const clGuestDict
             target.insert(it.key(), it.value());
     }
 
-    const QString index = selectedPersonIndex();
     if (foundGuestId >= 1)
         record.insert(guestKey + index, foundGuestId);
-    scannedGuests.insert(index, {target, record.value(guestKey + index).toInt()});
+    scannedGuests.insert(index, {target, record.value(guestKey + index).toInt(), base});
     showMainGuest();
     refreshPersons();
     buildCardMenu();
@@ -206,19 +211,37 @@ QMap<QString, QString> DlgEditReservation::scannedGuestTexts() const
 
 // Saving the reservation saves the scanned guests first and links each to
 // its person; a guest the data layer refused leaves the person's former one.
+// Each save may wait for the server and for the user's answer: the person is
+// looked up again after it.
 void DlgEditReservation::storeScannedGuests()
 {
-    QMap<QString, clGuestDict> guests;
-    for (auto it = scannedGuests.cbegin(); it != scannedGuests.cend(); ++it)
-        guests.insert(it.key(), scannedGuest(it.key()));
-    scannedGuests.clear();
-    for (auto it = guests.begin(); it != guests.end(); ++it) {
-        if (it.value().isEmpty())
-            continue;
-        const int saved = clDB::instance()->UpdateGast(it.value());
-        if (saved != 0)
-            record.insert(guestKey + it.key(), saved);
+    QList<QPair<thEditResPersonenViewActions::PersonKey, ScannedGuest>> guests;
+    for (auto it = scannedGuests.cbegin(); it != scannedGuests.cend(); ++it) {
+        const clGuestDict guest = scannedGuest(it.key());
+        if (!guest.isEmpty())
+            guests.append({thEditResPersonenViewActions::PersonKey::of(record, it.key().toInt()),
+                           {guest, it->linkedGuest, it->base}});
     }
+    scannedGuests.clear();
+    const QVariant shown = record.value(QStringLiteral("res_nr"));
+    for (auto &entry : guests) {
+        const int saved = storePersonGuest(entry.second.guest, entry.second.base);
+        const int index = entry.first.indexIn(record);
+        if (saved != 0 && index >= 0 && record.value(QStringLiteral("res_nr")) == shown)
+            record.insert(guestKey + intToText(index), saved);
+    }
+}
+
+// A stored guest goes with the version the editor read (base) and the hold:
+// another station's change since is asked about, as in the guest editor,
+// never overwritten unseen. Taken, the other version is in the replica,
+// where the persons table reads it. 0 when nothing was stored.
+int DlgEditReservation::storePersonGuest(clGuestDict &guest, const clGuestDict &base)
+{
+    clDB *db = clDB::instance();
+    if (guest.value(QStringLiteral("gast_id")).toInt() <= 0 || base.isEmpty())
+        return db->UpdateGast(guest);
+    return clCrossChange::storeGuest(*db, guest, base, this);
 }
 
 void DlgEditReservation::editScannedGuest(const QString &index, int guestId, const clPassDataDict *scan,

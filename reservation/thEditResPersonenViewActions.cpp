@@ -56,10 +56,12 @@ void thEditResPersonenViewActions::setContext(clDB *db)
     m_db = db;
 }
 
-void thEditResPersonenViewActions::enqueue(const clReservationDict &record, int index)
+void thEditResPersonenViewActions::enqueue(const clReservationDict &record, int index,
+                                           const clReservationDict &base)
 {
     Request request;
     request.record = record;
+    request.base = base;
     request.person = PersonKey::of(record, index);
     clMutexGuard guard(&m_lock);
     if (m_stopped)
@@ -141,8 +143,10 @@ void thEditResPersonenViewActions::run()
                 clDB::RemovePerson(request.record, index);
         }
         if (m_savedResNr != 0 && m_savedResNr == request.record.value(QStringLiteral("res_nr")).toInt()) {
-            if (m_savedChangeTime > request.record.value(QStringLiteral("last_update")).toString())
+            if (m_savedChangeTime > request.record.value(QStringLiteral("last_update")).toString()) {
                 request.record.insert(QStringLiteral("last_update"), m_savedChangeTime);
+                request.base = m_lastSaved;
+            }
             clDB::AdoptPaymentNumbers(request.record, m_lastSaved);
         }
         clDB *db = m_db;
@@ -166,7 +170,8 @@ void thEditResPersonenViewActions::run()
 }
 
 // A person already gone from the copy (removed twice) counts as removed
-// without another save. A refused save leaves the person where it was. The
+// without another save. A refused save, or one the server held for another
+// station's change, leaves the person where it was. The
 // request's record becomes the reservation as stored, with the payments as
 // this save sent and numbered them, or empty when nothing was stored.
 thEditResPersonenViewActions::Outcome thEditResPersonenViewActions::saveAction(clDB *db,
@@ -185,7 +190,7 @@ thEditResPersonenViewActions::Outcome thEditResPersonenViewActions::saveAction(c
     clDB::RemovePerson(record, index);
     record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
     const clCurrentUser::Granted granted;
-    const int number = db->UpdateReservation(record, 1);
+    const int number = db->UpdateReservationUnlessChanged(record, outcome.held, request.base);
     if (!isSavedNumber(number)) {
         record.clear();
         return outcome;

@@ -39,6 +39,10 @@ public:
         // The reservation the removal was queued for.
         int resNr = 0;
         bool removed = false;
+        // The server's answer when it stored nothing because another station
+        // changed the reservation since the base: the editor asks the user,
+        // which the worker cannot. Empty otherwise.
+        clDict held;
     };
 
     thEditResPersonenViewActions();
@@ -46,9 +50,11 @@ public:
 
     void setContext(clDB *db);
 
-    // Queues the removal of the person at index of the editor's record. The
-    // caller has asked for the right to save: the worker does not ask again.
-    void enqueue(const clReservationDict &record, int index);
+    // Queues the removal of the person at index of the editor's record, a
+    // change of base (the reservation as the editor last read or stored it)
+    // that goes with the hold. The caller has asked for the right to save:
+    // the worker does not ask again.
+    void enqueue(const clReservationDict &record, int index, const clReservationDict &base);
 
     // The outcomes not yet taken, in queue order, and the record as the last
     // successful removal stored it (empty when none did since the last take).
@@ -75,6 +81,7 @@ private:
         bool stop = false;
         int sequence = 0;
         clReservationDict record;
+        clReservationDict base;
         PersonKey person;
         // Removals queued before this one that the editor's record still
         // shows: done ones are applied to the copy first.

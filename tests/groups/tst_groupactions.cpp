@@ -1,7 +1,6 @@
 #include "DlgEditReservation.h"
 #include "DlgGroupingReservationBase.h"
 #include "DlgInput.h"
-#include "DlgSetZusatzStandard.h"
 #include "DlgSplitReservation.h"
 #include "ReservationGroupModel.h"
 #include "ReservationModel.h"
@@ -74,7 +73,6 @@ private:
                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     QList<int> listed(DlgGroupingReservationBase *dialog) const;
 
-    QTimer m_defaultsAnswer;
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clGridWindow> m_grid;
     DlgEditReservation *m_editor = nullptr;
@@ -88,12 +86,8 @@ void tst_groupactions::initTestCase()
     DlgEditReservation::installEditorServices();
     db()->ReadDateRange();
     moCommon::instance()->loadLookupLists();
-    // The demo hostel asks before a save that leaves extras off their default.
-    connect(&m_defaultsAnswer, &QTimer::timeout, [] {
-        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
-            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    });
-    m_defaultsAnswer.start(20);
+    // The demo hostel asks before a save that leaves extras off their
+    // default: the station's answers give "Speichern" as offered.
     m_grid = std::make_unique<clGridWindow>(QSize(1400, 900));
     QVERIFY(m_grid->showExposed());
 }

@@ -739,7 +739,7 @@ void tst_groupdialog::paidMarkFollowsTheMoney_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<bool>("paid");
-    QTest::newRow("breakfast ticked in the default-extras dialog after paying in full") << "defaults" << 72 << false;
+    QTest::newRow("breakfast ticked in the default-extras question after paying in full") << "defaults" << 72 << false;
     QTest::newRow("card charge of what is open") << "charge" << 78 << true;
     QTest::newRow("background removal of the person not paid for") << "removal" << 84 << true;
     QTest::newRow("bed added after paying in full") << "add bed" << 90 << false;
@@ -767,18 +767,13 @@ void tst_groupdialog::paidMarkFollowsTheMoney()
         field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
         QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseBezahlt"), Qt::LeftButton);
         QCOMPARE(editor->openAmount(), QString("0.00"));
-        bool ticked = false;
-        m_editors->answerDefaultsWith([&ticked](QWidget *dialog) {
-            QAbstractItemModel *extras = dialog->findChild<QTableView *>("tableViewZusatzStandard")->model();
-            const QModelIndexList breakfast =
-                extras->match(extras->index(0, 0), Qt::DisplayRole, "Breakfast", 1, Qt::MatchExactly);
-            if (!breakfast.isEmpty())
-                ticked = extras->setData(breakfast.first(), Qt::Checked, Qt::CheckStateRole);
-            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-        });
+        m_editors->answerDefaults(QMessageBox::YesToAll);
         QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
-        m_editors->answerDefaultsWith({});
-        QVERIFY(ticked);
+        m_editors->answerDefaults(0);
+        // Breakfast is offered, and every extra offered is ticked.
+        const QStringList asked = m_editors->defaultsQuestions();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains("[ ] Breakfast"), qPrintable(asked.first()));
         QVERIFY(!editor->isVisible());
     } else if (path == "charge") {
         touched << singleReservation(dayOffset, 1);

@@ -4,10 +4,12 @@
 #include "DlgEditResPtr.h"
 #include "DlgEditReservation.h"
 #include "DlgInput.h"
-#include "DlgSetZusatzStandard.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
+#include "clCrossChange.h"
 #include "clDB.h"
+#include "clOfflineBase.h"
+#include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
@@ -62,6 +64,8 @@ private slots:
     void guestCompletedInItsEditorGoesToItsPerson();
     void wildcardsInTypedNamesMatchNoGuest();
     void damagedScanIsRefused();
+    void guestWritesMeetAnotherStationsChange_data();
+    void guestWritesMeetAnotherStationsChange();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -71,7 +75,6 @@ private:
     void save(DlgEditReservation *editor);
 
     std::unique_ptr<clReplayStation> m_station;
-    QTimer m_defaultsAnswer;
     int m_resNr = 0;
 };
 
@@ -83,12 +86,8 @@ void tst_ReservationScan::initTestCase()
     moCommon::instance()->loadLookupLists();
     moCommon::instance()->setLanguage("en");
     moCommon::instance()->setPassReaderEnabled(true);
-    // The demo hostel asks before a save that leaves extras off their default.
-    connect(&m_defaultsAnswer, &QTimer::timeout, [] {
-        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
-            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    });
-    m_defaultsAnswer.start(20);
+    // The demo hostel asks before a save that leaves extras off their
+    // default: the station's answers give "Speichern" as offered.
     // A stay ahead with one person, who has a guest of his own.
     m_resNr = m_station
                   ->serverValue("SELECT res_nr FROM treservation r WHERE status NOT IN (3,5,6) "
@@ -307,6 +306,96 @@ void tst_ReservationScan::damagedScanIsRefused()
     save(editor);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE pass_nummer LIKE '%XA4711%'").toInt(), 0);
+}
+
+void tst_ReservationScan::guestWritesMeetAnotherStationsChange_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("answer");
+    for (const char *path : {"persons panel", "passport scan"}) {
+        QTest::newRow(qPrintable(QString(path) + ", store mine")) << QString(path) << int(QMessageBox::Save);
+        QTest::newRow(qPrintable(QString(path) + ", take theirs")) << QString(path) << int(QMessageBox::Discard);
+    }
+}
+
+// Another station ("Desk B") changed the remark of a person's guest after
+// this station read it; this station gives the guest a document, typed in
+// the person panel or scanned and stored with the reservation. Nothing is
+// stored before the user is asked once, with the other station and the time
+// of its change. Storing keeps the other station's remark beside the
+// document; taking the other version stores nothing of the document. No
+// guest is made twice, and the replica shows what the server holds.
+void tst_ReservationScan::guestWritesMeetAnotherStationsChange()
+{
+    QFETCH(QString, path);
+    QFETCH(int, answer);
+    const bool mine = answer == QMessageBox::Save;
+    const bool scanned = path == "passport scan";
+    int guestId = 0;
+    DlgEditReservation *editor = openWithPersonGuest(guestId);
+    QVERIFY(editor);
+    QVERIFY(guestId > 0);
+    for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
+        holder->destroyNow();
+    // The guest as both sides hold it: the scan is plainly this guest's.
+    clGuestDict guest = db()->GetGast(guestId);
+    for (const auto &field : QList<QPair<QString, QVariant>>{{"name", "Van Der Berg"},
+                                                             {"vorname", "Johanna Maria"},
+                                                             {"pass_nummer", ""},
+                                                             {"id_land", 7},
+                                                             {"geburtsdatum", "20000229"}})
+        guest.insert(field.first, field.second);
+    QCOMPARE(db()->UpdateGast(guest), guestId);
+    const QString before = m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString();
+    clGuestDict theirs = db()->withEncipheredFields(clOfflineBase::guestWithCategories(*db(), guestId));
+    const QString remark = "changed at desk B " + path;
+    theirs.insert("bemerkungen", remark);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updategast.php", theirs)));
+    const QString stamp = m_station->serverValue("SELECT last_change FROM tgast WHERE gast_id=?", {guestId}).toString();
+    const int guests = m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt();
+    m_station->answers().questions.clear();
+    m_station->answers().answers.insert("ChangedAtStation", answer);
+
+    editor = openWithPersonGuest(guestId);
+    QVERIFY(editor);
+    QString document = "NLD:XR4711";
+    if (scanned) {
+        scanForFirstPerson(editor);
+        save(editor);
+    } else {
+        document = "NLD:XR0042";
+        QTableView *table = editor->personsTable();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(table->model()->index(0, 0)).center());
+        auto *number = editor->findChild<QLineEdit *>("lineEditPersonPassnummer");
+        number->selectAll();
+        QTest::keyClicks(number, document);
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPersonSet"), Qt::LeftButton);
+    }
+    m_station->answers().answers.remove("ChangedAtStation");
+
+    const QString named = clCrossChange::tr("ChangedAtStation %1 %2").arg("Desk B", clOfflineConflict::timeText(stamp));
+    QStringList asked;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        if (question.text.contains("ChangedAtStation") || question.text.contains(named))
+            asked << question.text;
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(named), qPrintable(asked.first()));
+    const QString stored = m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString();
+    QCOMPARE(stored, mine ? document : before);
+    QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(), remark);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests);
+    QCOMPARE(m_station->serverValue("SELECT p.id_gast FROM tperson p JOIN treservation r ON "
+                                    "p.id_reservation=r.reservation_id WHERE r.res_nr=?",
+                                    {m_resNr})
+                 .toInt(),
+             guestId);
+    const clGuestDict replica = db()->GetGast(guestId);
+    QCOMPARE(replica.value("pass_nummer").toString(), stored);
+    QCOMPARE(replica.value("bemerkungen").toString(), remark);
+    // Taken, the other version is what the panel shows.
+    if (!scanned)
+        QCOMPARE(editor->findChild<QLineEdit *>("lineEditPersonPassnummer")->text(), stored);
 }
 
 QTEST_MAIN(tst_ReservationScan)

@@ -1,6 +1,5 @@
 #include "CardActionEndpoints.h"
 #include "DlgEditReservation.h"
-#include "DlgSetZusatzStandard.h"
 #include "SelvarinMainWindow.h"
 #include "clAnswerScript.h"
 #include "clCardMenu.h"
@@ -39,7 +38,6 @@ private:
     std::unique_ptr<clReplayStation> m_station;
     SelvarinMainWindow *m_window = nullptr;
     QTemporaryDir m_folder;
-    QTimer m_defaultsAnswer;
 };
 
 void tst_CardCharge::initTestCase()
@@ -49,12 +47,8 @@ void tst_CardCharge::initTestCase()
     m_station->useUser(QStringLiteral("admin"), true);
     DlgEditReservation::installEditorServices();
     moCommon::instance()->loadLookupLists();
-    // The demo hostel offers default extras before a save: kept as they are.
-    connect(&m_defaultsAnswer, &QTimer::timeout, [] {
-        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
-            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOk")), Qt::LeftButton);
-    });
-    m_defaultsAnswer.start(20);
+    // The demo hostel offers default extras before a save: the station's
+    // answers keep them as they are.
     m_station->db()->ReadDateRange();
     // The replica holds the server's data up to its last change, as after
     // a download; from here the update pass brings what changes.

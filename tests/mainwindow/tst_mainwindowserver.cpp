@@ -2,7 +2,6 @@
 #include "DlgEditReservation.h"
 #include "DlgFindReservation.h"
 #include "DlgRecordChanges.h"
-#include "DlgSetZusatzStandard.h"
 #include "FindReservationResultateModel.h"
 #include "ReservationModel.h"
 #include "ReservationView.h"
@@ -405,13 +404,8 @@ void tst_MainWindowServer::keptAsideChangeIsToldAndMarked()
     clAnswerScript &answers = m_station->answers();
     fileEntry(SelvarinMainWindow::CommandDisconnect)->trigger();
     QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" - Offline")));
-    // The demo hostel asks before a save that leaves extras off their default.
-    QTimer defaultsAnswer;
-    connect(&defaultsAnswer, &QTimer::timeout, [] {
-        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget()))
-            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOk")), Qt::LeftButton);
-    });
-    defaultsAnswer.start(20);
+    // The demo hostel asks before a save that leaves extras off their
+    // default: the station's answers give "Speichern" as offered.
     for (int resNr : stays) {
         moCommon::instance()->EditReservation(resNr);
         auto *editor = dynamic_cast<DlgEditReservation *>(moCommon::instance()->resHolders().last()->editor());

@@ -2,6 +2,7 @@
 
 #include "DlgEditReservation.h"
 #include "DlgSetZusatzStandard.h"
+#include "clAnswerScript.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 #include "sqlText.h"
@@ -17,21 +18,25 @@ clEditorDriver::clEditorDriver(clReplayStation &station)
 {
     DlgEditReservation::installEditorServices();
     moCommon::instance()->loadLookupLists();
-    QObject::connect(&m_defaultsAnswer, &QTimer::timeout, [this] {
-        auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        if (m_defaultsAct)
-            m_defaultsAct(dialog);
-        else
-            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    });
-    m_defaultsAnswer.start(20);
 }
 
-void clEditorDriver::answerDefaultsWith(const std::function<void(QWidget *)> &act)
+void clEditorDriver::answerDefaults(int answer)
 {
-    m_defaultsAct = act;
+    const QString title = DlgSetZusatzStandard::tr("ZusatzStandard");
+    if (answer == 0)
+        m_station.answers().answers.remove(title);
+    else
+        m_station.answers().answers.insert(title, answer);
+}
+
+QStringList clEditorDriver::defaultsQuestions() const
+{
+    const QString title = DlgSetZusatzStandard::tr("ZusatzStandard");
+    QStringList texts;
+    for (const clMessageQuestion &question : m_station.answers().shown())
+        if (question.title == title)
+            texts << question.text;
+    return texts;
 }
 
 DlgEditReservation *clEditorDriver::open(int resNr)

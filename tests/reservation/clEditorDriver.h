@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QTimer>
+#include <QStringList>
 
 #include <functional>
 
@@ -19,8 +19,7 @@ class clEditorDriver
 public:
     // The station's editor services and lookup lists, once per test program.
     // The demo hostel asks before a save that leaves extras off their
-    // default; from now on that question is answered "Speichern" without a
-    // tick.
+    // default; the station's answers give "Speichern" without a tick.
     explicit clEditorDriver(clReplayStation &station);
 
     DlgEditReservation *open(int resNr);
@@ -37,9 +36,13 @@ public:
     // end, or Tab from the field before it. True once the field has it.
     static bool enterField(QWidget *field, bool byTab);
 
-    // From now on the default-extras question is answered by act; an empty
-    // act goes back to "Speichern" without a tick.
-    void answerDefaultsWith(const std::function<void(QWidget *)> &act);
+    // From now on the default-extras question is answered with answer
+    // (Save, YesToAll or Cancel, as DlgSetZusatzStandard reads them); 0 goes
+    // back to "Speichern" without a tick.
+    void answerDefaults(int answer);
+    // The default-extras questions asked since the station's questions were
+    // last cleared, as an answer provider reads them.
+    QStringList defaultsQuestions() const;
 
     // Acts on the next modal dialog of the class as soon as it is shown. The
     // waiting timer is a child of owner, which can drop answers not given.
@@ -47,6 +50,4 @@ public:
 
 private:
     clReplayStation &m_station;
-    QTimer m_defaultsAnswer;
-    std::function<void(QWidget *)> m_defaultsAct;
 };

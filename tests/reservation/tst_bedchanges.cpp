@@ -406,7 +406,8 @@ void tst_bedchanges::quickRemovalsKeepTheEditsMadeMeanwhile()
     QVERIFY(editor->saveReservation(true));
     QCOMPARE(serverBeds(resNr), bedsAt({1, 3}));
     QCOMPARE(reservationValue(resNr, "bemerkung").toString(), QString("offline day ruhig"));
-    QCOMPARE(m_station->answers().shown().size(), 0);
+    // The default extras are the only question.
+    QCOMPARE(m_station->answers().shown().size(), m_editors->defaultsQuestions().size());
 }
 
 // "Paid" books the open amount; two removals follow while the server is

@@ -466,12 +466,10 @@ void tst_cardactions::chargeIsBookedWhateverTheExtrasQuestion()
     const int resNr = freshReservation(4);
     addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
     DlgEditReservation *editor = m_editors->open(resNr);
-    m_editors->answerDefaultsWith([](QWidget *dialog) {
-        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCancel"), Qt::LeftButton);
-    });
+    m_editors->answerDefaults(QMessageBox::Cancel);
     clEditorDriver::whenModal(this, "DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "12.00"); });
     entry(editor, clCardMenu::ChargeCard)->trigger();
-    m_editors->answerDefaultsWith({});
+    m_editors->answerDefaults(0);
     QCOMPARE(charges(resNr), 1);
     QCOMPARE(serverPayments(resNr), 1);
     QVERIFY2(!shownTexts().join('\n').contains("ChargePaymentNotSaved"), qPrintable(shownTexts().join('\n')));

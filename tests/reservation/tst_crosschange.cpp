@@ -122,11 +122,18 @@ void tst_crosschange::staleSaveAsksFirst()
     QCOMPARE(serverColumn(resNr, "dauer").toInt(), 6);
 
     m_editors->typeRemark(editor, "my remark");
-    // The question in its own window, as the user meets it.
+    // The question in its own window, as the user meets it; so is the one
+    // about the default extras, answered "Speichern" as offered.
     const clMessageAnswerProvider script = messageAnswerProvider();
     setMessageAnswerProvider(clMessageAnswerProvider());
     answerChanges(button.toLatin1().constData());
-    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    {
+        QObject defaultsAnswer;
+        clEditorDriver::whenModal(&defaultsAnswer, "DlgSetZusatzStandard", [](QWidget *dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        });
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    }
     setMessageAnswerProvider(script);
 
     QCOMPARE(m_asked, 1);

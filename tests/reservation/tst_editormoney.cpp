@@ -106,19 +106,14 @@ QVariant tst_editormoney::extraId(const char *code)
 
 int tst_editormoney::saveAndCountQuestions(int resNr)
 {
-    int asked = 0;
-    m_editors->answerDefaultsWith([&asked](QWidget *dialog) {
-        ++asked;
-        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    });
+    const int before = m_editors->defaultsQuestions().size();
     DlgEditReservation *editor = m_editors->open(resNr);
     if (!editor)
         return -1;
     m_editors->typeRemark(editor, " .");
     clickOk(editor);
     const bool closed = QTest::qWaitFor([editor] { return !editor->isVisible(); });
-    m_editors->answerDefaultsWith({});
-    return closed ? asked : -1;
+    return closed ? m_editors->defaultsQuestions().size() - before : -1;
 }
 
 QString tst_editormoney::serverPayments(int resNr)

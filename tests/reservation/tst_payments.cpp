@@ -45,6 +45,8 @@ private slots:
     void paymentTimesAcrossDaylightSaving();
     void defaultsModelOffersDifferingExtras();
     void defaultsDialogAppliesTicked();
+    void defaultsQuestionIsAnswerable_data();
+    void defaultsQuestionIsAnswerable();
     void interfacePrice_data();
     void interfacePrice();
 
@@ -352,8 +354,10 @@ void tst_payments::defaultsModelOffersDifferingExtras()
     QCOMPARE(model.defaultFor(3), QString("0.00"));
 }
 
+// The dialog itself, ticked by hand: no answer provider stands in for it.
 void tst_payments::defaultsDialogAppliesTicked()
 {
+    m_messages.reset();
     for (const char *button : {"pushButtonOk", "pushButtonCancel"}) {
         clReservationDict record = defaultsRecord();
         QTimer driver;
@@ -374,6 +378,38 @@ void tst_payments::defaultsDialogAppliesTicked()
         QCOMPARE(record.value("z_anzahl1"), saved ? QVariant(2.0) : QVariant("0"));
         QCOMPARE(record.value("z_anzahl0").toString(), QString("2"));
     }
+}
+
+void tst_payments::defaultsQuestionIsAnswerable_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QVariant>("breakfast");
+    QTest::addColumn<QVariant>("towel");
+    QTest::newRow("Speichern as offered") << int(QMessageBox::Save) << true << QVariant("2") << QVariant("0");
+    QTest::newRow("every extra ticked") << int(QMessageBox::YesToAll) << true << QVariant(6.0) << QVariant(2.0);
+    QTest::newRow("Manuel bearbeiten") << int(QMessageBox::Cancel) << false << QVariant("2") << QVariant("0");
+}
+
+// The default-extras question as an answer provider meets it: once, with
+// every extra offered, its booked and its default quantity; each answer
+// does what its button in the dialog does.
+void tst_payments::defaultsQuestionIsAnswerable()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(QVariant, breakfast);
+    QFETCH(QVariant, towel);
+    m_messages->defaultAnswer = answer;
+    clReservationDict record = defaultsRecord();
+    QCOMPARE(DlgSetZusatzStandard::execSetDefaults(record), saved);
+    QCOMPARE(m_messages->shown().size(), 1);
+    const clMessageQuestion question = m_messages->shown().first();
+    QCOMPARE(question.title, DlgSetZusatzStandard::tr("ZusatzStandard"));
+    QVERIFY2(question.text.contains("[ ] Fruehstueck: 2 -> 6.00\n[ ] Handtuch: 0 -> 2\n"), qPrintable(question.text));
+    QVERIFY2(!question.text.contains("Parken"), qPrintable(question.text));
+    QCOMPARE(record.value("z_anzahl0"), breakfast);
+    QCOMPARE(record.value("z_anzahl1"), towel);
 }
 
 void tst_payments::interfacePrice_data()

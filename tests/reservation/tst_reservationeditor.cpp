@@ -1,18 +1,19 @@
 #include "DlgEditResPtr.h"
 #include "DlgEditReservation.h"
 #include "DlgInput.h"
-#include "DlgSetZusatzStandard.h"
 #include "DlgZahlungen.h"
 #include "FaultInjector.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clDateTyping.h"
 #include "clEditorDriver.h"
 #include "clKeyIndex.h"
+#include "clOfflineConflict.h"
 #include "clLineEdit.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
@@ -82,6 +83,8 @@ private slots:
     void cancelWithReason_data();
     void cancelWithReason();
     void closingDuringTheSlowSave();
+    void backgroundRemovalMeetsAnotherStationsChange_data();
+    void backgroundRemovalMeetsAnotherStationsChange();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -95,11 +98,6 @@ private:
     int freshReservation(int bedIndex, int persons, int dayOffset, int nights);
     void setNights(DlgEditReservation *editor, int nights);
 
-    // The demo hostel asks before a save that leaves extras off their
-    // default; this answers "Speichern" without a tick and counts the asks.
-    QTimer m_defaultsAnswer;
-    int m_defaultsAsked = 0;
-
     std::unique_ptr<clReplayStation> m_station;
 };
 
@@ -109,13 +107,8 @@ void tst_reservationeditor::initTestCase()
     QVERIFY(m_station->isReady());
     DlgEditReservation::installEditorServices();
     moCommon::instance()->loadLookupLists();
-    connect(&m_defaultsAnswer, &QTimer::timeout, [this] {
-        if (auto *dialog = qobject_cast<DlgSetZusatzStandard *>(QApplication::activeModalWidget())) {
-            ++m_defaultsAsked;
-            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-        }
-    });
-    m_defaultsAnswer.start(20);
+    // The demo hostel asks before a save that leaves extras off their
+    // default: the station's answers give "Speichern" without a tick.
 }
 
 void tst_reservationeditor::cleanupTestCase()
@@ -864,6 +857,101 @@ void tst_reservationeditor::closingDuringTheSlowSave()
              remark);
     QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!editor, 2 * DlgEditResPtr::deletionDelay);
+}
+
+void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("store mine") << int(QMessageBox::Save) << QString() << 130;
+    QTest::newRow("take theirs") << int(QMessageBox::Discard) << QString() << 140;
+    QTest::newRow("store mine, remark typed") << int(QMessageBox::Save) << QString(" late") << 150;
+}
+
+// Another station ("Desk B") changed the remark after this editor read the
+// reservation; the user removes a person, which is saved in the background.
+// Nothing is stored before the user is asked once, in the editor, with the
+// other station and the time of its change. Storing removes the person and
+// keeps the other station's remark; taking the other version keeps every
+// person and shows that version. A remark the user typed and has not saved
+// stays in the editor, and its save asks about the other station's remark in
+// turn. Every night is stored once, no person is left without nights, and
+// the replica shows what the server holds.
+void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, typed);
+    QFETCH(int, dayOffset);
+    const bool mine = answer == QMessageBox::Save;
+    const int nights = 2;
+    const int resNr = freshReservation(0, 3, dayOffset, nights);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor);
+    const QString original = editor->remarkField()->toPlainText();
+    const QString remark = "changed at desk B";
+    clDict theirs = db()->GetReservation(resNr);
+    theirs.insert("bemerkung", remark);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updatereservation.php", theirs)));
+    const QString stamp =
+        m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr}).toString();
+    m_station->answers().answers.insert("ChangedAtStation", answer);
+
+    if (!typed.isEmpty())
+        typeRemark(editor, typed);
+    ReservationPersonenView *view = editor->personsTable();
+    QCOMPARE(view->model()->rowCount(), 3);
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(2, 0));
+    QTest::keyClicks(view, "-");
+    const QString named = clCrossChange::tr("ChangedAtStation %1 %2").arg("Desk B", clOfflineConflict::timeText(stamp));
+    const auto asked = [this, &named] {
+        QStringList texts;
+        for (const clMessageQuestion &question : m_station->answers().shown())
+            if (question.text.contains("ChangedAtStation") || question.text.contains(named))
+                texts << question.text;
+        return texts;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(asked().size(), 1, 20000);
+    QVERIFY2(asked().first().contains(named), qPrintable(asked().first()));
+    const int persons = mine ? 2 : 3;
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), persons, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->remarkField()->toPlainText(), typed.isEmpty() ? remark : original + typed,
+                              20000);
+
+    const QString own = " FROM tperson JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?";
+    const auto checkStored = [&](const QString &storedRemark) {
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + own, {resNr}).toInt(), persons);
+        QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
+                 storedRemark);
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tbelegung JOIN (SELECT person_id" + own
+                                            + ") ON id_person=person_id",
+                                        {resNr})
+                     .toInt(),
+                 persons * nights);
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + own
+                                            + " AND NOT EXISTS (SELECT 1 FROM tbelegung WHERE id_person=person_id)",
+                                        {resNr})
+                     .toInt(),
+                 0);
+        const clReservationDict replica = db()->GetReservation(resNr);
+        QCOMPARE(replica.value("bemerkung").toString(), storedRemark);
+        QCOMPARE(replica.contains(QString("person_id%1").arg(persons - 1)), true);
+        QCOMPARE(replica.contains(QString("person_id%1").arg(persons)), false);
+    };
+    checkStored(remark);
+    if (QTest::currentTestFailed())
+        return;
+    // The save after the choice overwrites nothing unasked: with nothing
+    // typed it asks nothing more; the typed remark is asked about and, kept,
+    // stored.
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(asked().size(), typed.isEmpty() ? 1 : 2);
+    checkStored(typed.isEmpty() ? remark : original + typed);
+    // The closed editor goes with its worker, before the replica does.
+    const QPointer<DlgEditReservation> closed(editor);
+    QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), 20000);
 }
 
 QTEST_MAIN(tst_reservationeditor)
