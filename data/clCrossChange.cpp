@@ -35,6 +35,22 @@ DlgRecordChanges::Choice clCrossChange::ask(QWidget *parent, const QString &expl
 int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
                                     QWidget *parent)
 {
+    bool otherKept = false;
+    return store(db, record, base,
+                 tr("ReservationChangedAtOtherStation %1").arg(base.value(QStringLiteral("res_nr")).toInt()), true,
+                 otherKept, parent);
+}
+
+int clCrossChange::storeStep(clDB &db, clReservationDict &record, const clReservationDict &base,
+                             const QString &explanation, bool &otherKept, QWidget *parent)
+{
+    return store(db, record, base, explanation, false, otherKept, parent);
+}
+
+int clCrossChange::store(clDB &db, clReservationDict &record, const clReservationDict &base,
+                         const QString &explanation, bool paymentsAreTaken, bool &otherKept, QWidget *parent)
+{
+    otherKept = false;
     clReservationDict mine = record;
     mine.insert(kReservationStamp, base.value(kReservationStamp));
     record = mine;
@@ -47,14 +63,13 @@ int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const c
         if (record.value(kReservationStamp) == base.value(kReservationStamp))
             mine = record;
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
-        const int resNr = base.value(QStringLiteral("res_nr")).toInt();
         const DlgRecordChanges::Choice choice =
-            ask(parent, tr("ReservationChangedAtOtherStation %1").arg(resNr),
-                clReservationChanges::compare(base, theirs, mine), held, kReservationStamp);
+            ask(parent, explanation, clReservationChanges::compare(base, theirs, mine), held, kReservationStamp);
         if (choice != DlgRecordChanges::Overwrite) {
-            const bool paid = storePaymentsOnly(db, base, theirs, mine);
+            otherKept = true;
+            const bool paid = paymentsAreTaken && storePaymentsOnly(db, base, theirs, mine);
             clUpdateWaiter::waitForPass();
-            return paid ? resNr : 0;
+            return paid ? base.value(QStringLiteral("res_nr")).toInt() : 0;
         }
         record = clReservationMerge(base, theirs, mine, theirs).merged();
         if (mine.contains(QStringLiteral("allowKonflikt")))

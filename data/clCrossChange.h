@@ -40,6 +40,14 @@ public:
     // is what was sent last.
     static int storeReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
                                 QWidget *parent = nullptr);
+    // One write of a change made of several (a split, a combination): the
+    // question gives the explanation, and when the user keeps the other
+    // station's version nothing at all is stored, not even payments, which
+    // such a change only moves; otherKept then tells the caller to leave
+    // the other records of the change as they are. The result as with
+    // storeReservation.
+    static int storeStep(clDB &db, clReservationDict &record, const clReservationDict &base,
+                         const QString &explanation, bool &otherKept, QWidget *parent = nullptr);
     // Cancels the reservation base shows; false when it was not cancelled.
     static bool cancelReservation(clDB &db, const clReservationDict &base, const QString &comment,
                                   QWidget *parent = nullptr);
@@ -53,6 +61,8 @@ public:
                           bool *tookTheirs = nullptr);
 
 private:
+    static int store(clDB &db, clReservationDict &record, const clReservationDict &base,
+                     const QString &explanation, bool paymentsAreTaken, bool &otherKept, QWidget *parent);
     // Asks about the other station's version in held and cancels over it
     // when the user says so, until no further change comes between.
     static bool cancelOverAsked(clDB &db, const clReservationDict &base, const QString &comment, clDict held,
