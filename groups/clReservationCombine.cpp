@@ -196,18 +196,19 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
 // the persons and payments the other station added.
 bool clReservationCombine::takeOtherAsStored(clReservationDict &second)
 {
-    clReservationDict unchanged = second;
+    clReservationDict sent = second;
     bool otherKept = false;
     const int result = clCrossChange::storeStep(
-        m_db, unchanged, second, tr("CombinedReservationChangedAtOtherStation %1 %2").arg(m_otherNumber).arg(m_keptNumber),
+        m_db, sent, second, tr("CombinedReservationChangedAtOtherStation %1 %2").arg(m_otherNumber).arg(m_keptNumber),
         otherKept);
     if (!clHeldSave::isSaved(result)) {
         if (otherKept)
             m_changedNumber = m_otherNumber;
         return false;
     }
-    second = m_db.GetReservation(m_otherNumber);
-    return second.contains(QStringLiteral("res_nr"));
+    // What was sent is what the server holds, with its new stamp.
+    second = sent;
+    return true;
 }
 
 // Same dates: the other's persons join as new persons. Other dates: the stay

@@ -318,8 +318,10 @@ void tst_groupactions::failedCombinationNamesTheStep()
     whenShown<DlgInput>([](DlgInput *input) {
         QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     });
+    // Saves: the second as it stands, the combined one, the second's
+    // payments booked out, its cancellation.
     clTestUser user(1, "admin");
-    user.refusedChecks = {3};
+    user.refusedChecks = {4};
     runMenu(dialog, first, DlgGroupingReservationBase::tr("Combine"));
 
     const QList<clMessageQuestion> shown = m_station->answers().shown();
@@ -327,7 +329,13 @@ void tst_groupactions::failedCombinationNamesTheStep()
     QVERIFY(shown.first().text.startsWith(
         DlgGroupingReservationBase::tr("The selected reservations could not be combined.")));
     QVERIFY2(shown.first().text.contains(QString::number(second)), qPrintable(shown.first().text));
-    QCOMPARE(user.rightsAsked.size(), 3);
+    QCOMPARE(user.rightsAsked.size(), 4);
+    QVERIFY2(shown.first().text.contains(
+                 DlgGroupingReservationBase::tr("Step 3 of 4 failed: reservation %2 could not be cancelled. "
+                                                "Reservation %1 holds the combined stay and the payments of %2.")
+                     .arg(first)
+                     .arg(second)),
+             qPrintable(shown.first().text));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {second}).toInt(), 0);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?",
                                     {reservationId(first)}).toInt(), 2);
