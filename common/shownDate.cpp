@@ -1,6 +1,7 @@
 #include "shownDate.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,12 +19,20 @@ QString shownDateOfKey(const QString &key)
     return date.isValid() ? shownDate(date) : key;
 }
 
-QString dateFieldFormat()
+QString dateFieldFormat(const QLocale &locale)
 {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!format.contains(QLatin1String("yyyy")))
         format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return format;
+}
+
+// The locales are those the main window gives each language.
+QString shownDateTime(const QDateTime &time, bool english)
+{
+    const QLocale locale = english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                   : QLocale(QLocale::German, QLocale::Germany);
+    return time.toLocalTime().toString(dateFieldFormat(locale) + QLatin1String(" hh:mm"));
 }
 
 namespace {

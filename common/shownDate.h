@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <QLocale>
+
 class QDate;
+class QDateTime;
 
 // Dates as a person reads them in lists and tables ("dd.MM.yyyy"); stored
 // dates and sorting keep their own forms.
@@ -13,7 +16,12 @@ QString shownDateOfKey(const QString &key);
 
 // The user's short date form with the full year, for date fields: a person
 // reads "31.08.1967", not "31.08.67".
-QString dateFieldFormat();
+QString dateFieldFormat(const QLocale &locale = QLocale());
+
+// A moment in local time as a person reads it in the program's language:
+// the date as that language's date fields show it, with hours and minutes
+// ("13.12.2026 09:41", "13/12/2026 09:41").
+QString shownDateTime(const QDateTime &time, bool english);
 
 // The date a receptionist typed into a date field laid out as `format`: day,
 // month and year in the format's order, with any separators or none

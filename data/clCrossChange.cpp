@@ -35,29 +35,59 @@ DlgRecordChanges::Choice clCrossChange::ask(QWidget *parent, const QString &expl
 int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
                                     QWidget *parent)
 {
-    record.insert(kReservationStamp, base.value(kReservationStamp));
-    clDict held;
-    const int number = db.UpdateReservationUnlessChanged(record, held, base);
-    return held.isEmpty() ? number : resolveReservation(db, record, base, held, parent);
+    DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
+    return store(db, record, base, reservationExplanation(base), true, choice, parent);
 }
 
 int clCrossChange::resolveReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
                                       clDict held, QWidget *parent, bool *tookTheirs)
 {
+    DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
+    const int number = resolve(db, record, base, held, reservationExplanation(base), true, choice, parent);
+    if (tookTheirs)
+        *tookTheirs = choice == DlgRecordChanges::TakeTheirs;
+    return number;
+}
+
+int clCrossChange::storeStep(clDB &db, clReservationDict &record, const clReservationDict &base,
+                             const QString &explanation, bool &otherKept, QWidget *parent)
+{
+    DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
+    const int number = store(db, record, base, explanation, false, choice, parent);
+    otherKept = choice != DlgRecordChanges::Overwrite;
+    return number;
+}
+
+QString clCrossChange::reservationExplanation(const clReservationDict &base)
+{
+    return tr("ReservationChangedAtOtherStation %1").arg(base.value(QStringLiteral("res_nr")).toInt());
+}
+
+int clCrossChange::store(clDB &db, clReservationDict &record, const clReservationDict &base,
+                         const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                         QWidget *parent)
+{
+    choice = DlgRecordChanges::Overwrite;
+    record.insert(kReservationStamp, base.value(kReservationStamp));
+    clDict held;
+    const int number = db.UpdateReservationUnlessChanged(record, held, base);
+    return held.isEmpty() ? number
+                          : resolve(db, record, base, held, explanation, paymentsAreTaken, choice, parent);
+}
+
+int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
+                           const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                           QWidget *parent)
+{
     // As first sent: its new payments keep the numbers they were sent under.
     const clReservationDict mine = record;
     for (;;) {
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
-        const int resNr = base.value(QStringLiteral("res_nr")).toInt();
-        const DlgRecordChanges::Choice choice =
-            ask(parent, tr("ReservationChangedAtOtherStation %1").arg(resNr),
-                clReservationChanges::compare(base, theirs, mine), held, kReservationStamp);
-        if (tookTheirs)
-            *tookTheirs = choice == DlgRecordChanges::TakeTheirs;
+        choice = ask(parent, explanation, clReservationChanges::compare(base, theirs, mine), held, kReservationStamp);
         if (choice != DlgRecordChanges::Overwrite) {
-            const bool paid = storePaymentsOnly(db, base, theirs, mine);
+            const bool paid = paymentsAreTaken && storePaymentsOnly(db, base, theirs, mine);
             clUpdateWaiter::waitForPass();
-            return paid ? resNr : 0;
+            return paid ? base.value(QStringLiteral("res_nr")).toInt() : 0;
         }
         record = clReservationMerge(base, theirs, mine, theirs).merged();
         if (mine.contains(QStringLiteral("allowKonflikt")))

@@ -46,6 +46,14 @@ public:
     // chose the other station's version.
     static int resolveReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
                                   clDict held, QWidget *parent = nullptr, bool *tookTheirs = nullptr);
+    // One write of a change made of several (a split, a combination): the
+    // question gives the explanation, and when the user keeps the other
+    // station's version nothing at all is stored, not even payments, which
+    // such a change only moves; otherKept then tells the caller to leave
+    // the other records of the change as they are. The result as with
+    // storeReservation.
+    static int storeStep(clDB &db, clReservationDict &record, const clReservationDict &base,
+                         const QString &explanation, bool &otherKept, QWidget *parent = nullptr);
     // Cancels the reservation base shows; false when it was not cancelled.
     static bool cancelReservation(clDB &db, const clReservationDict &base, const QString &comment,
                                   QWidget *parent = nullptr);
@@ -59,6 +67,14 @@ public:
                           bool *tookTheirs = nullptr);
 
 private:
+    // choice is Overwrite when the record was stored without a question.
+    static int store(clDB &db, clReservationDict &record, const clReservationDict &base,
+                     const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                     QWidget *parent);
+    static int resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
+                       const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
+                       QWidget *parent);
+    static QString reservationExplanation(const clReservationDict &base);
     // Asks about the other station's version in held and cancels over it
     // when the user says so, until no further change comes between.
     static bool cancelOverAsked(clDB &db, const clReservationDict &base, const QString &comment, clDict held,

@@ -20,9 +20,11 @@ struct Table
 const Table reservations = {QStringLiteral("ltbase"), QStringLiteral("res_nr")};
 const Table guests = {QStringLiteral("ltgastbase"), QStringLiteral("gast_id")};
 
+// An instant with its zone, as the server stamps its changes.
 QString now()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime time = QDateTime::currentDateTime();
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
 // The record only before the first change: later ones move the time.

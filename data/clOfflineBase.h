@@ -26,7 +26,8 @@ public:
     static void keepRecord(clLocalTransaction &tx, int resNr, const clReservationDict &record);
     // Empty when the reservation was not changed offline (or is new).
     static clReservationDict of(clDB &db, int resNr);
-    // When this station last changed it offline, "yyyy-MM-dd hh:mm:ss".
+    // When this station last changed it offline: an instant with its zone
+    // (earlier versions kept the local time, "yyyy-MM-dd hh:mm:ss").
     static QString changedAt(clDB &db, int resNr);
     static void drop(clLocalTransaction &tx, int resNr);
 

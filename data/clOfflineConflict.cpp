@@ -9,6 +9,8 @@
 #include "clGuestMerge.h"
 #include "clOfflineBase.h"
 #include "clReservationMerge.h"
+#include "moCommon.h"
+#include "shownDate.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -46,7 +48,7 @@ QString clOfflineConflict::title() const
 QString clOfflineConflict::explanation() const
 {
     const QString stations = tr("OfflineConflictStations %1 %2 %3 %4")
-                                 .arg(theirStation, theirTime, myStation, myTime);
+                                 .arg(theirStation, timeText(theirTime), myStation, timeText(myTime));
     switch (kind) {
     case Cancellation:
         return tr("OfflineConflictCancellationText") + QLatin1Char('\n') + stations;
@@ -244,8 +246,7 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
     again.theirs = theirsNow;
     again.theirStation = clDB::stationBaseName(station);
     const bool guest = kind == GuestChange;
-    again.theirTime =
-        timeText(theirsNow.value(guest ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString());
+    again.theirTime = theirsNow.value(guest ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
     if (guest) {
         again.base = db.withEncipheredFields(base);
         again.theirs = db.withEncipheredFields(again.theirs);
@@ -292,11 +293,12 @@ void clOfflineConflict::renumber(clDB &db, clLocalTransaction &tx, int number, c
                 {clOfflineBase::pack(row.second), row.first});
 }
 
-// Stamps of earlier server versions carry no offset and are local times already.
 QString clOfflineConflict::timeText(const QString &stamp)
 {
-    const QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
-    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : stamp.left(19);
+    QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return time.isValid() ? shownDateTime(time, moCommon::instance()->isEnglish()) : stamp;
 }
 
 clDict clOfflineConflict::serverVersion(const clDict &reply, const QString &prefix)

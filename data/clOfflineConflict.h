@@ -40,6 +40,8 @@ public:
     clDict base;
     clDict theirs;
     clDict mine;
+    // The times are stamps as stored (see timeText), shown in the
+    // program's language only when shown.
     QString theirStation;
     QString theirTime;
     QString myStation;
@@ -68,7 +70,10 @@ public:
     // names them so too, so that a choice stores none of them twice.
     static void renumber(clDB &db, clLocalTransaction &tx, int number, const QString &key,
                          const QList<QPair<int, int>> &numbers);
-    // A server's change stamp as the local time the user reads.
+    // A change stamp as the local time the user reads in the program's
+    // language: an instant with its zone as the server and this station
+    // store them now, or a local time without zone ("yyyy-MM-dd hh:mm:ss"
+    // as earlier versions kept it). Any other text stays as it is.
     static QString timeText(const QString &stamp);
     // The record behind prefix in a server's answer.
     static clDict serverVersion(const clDict &reply, const QString &prefix);

@@ -442,8 +442,8 @@ clOfflineConflict clOfflineReplay::conflictOf(int kind, int number, const clDict
     if (guest)
         conflict.theirs = m_db.withEncipheredFields(conflict.theirs);
     conflict.theirStation = clDB::stationBaseName(reply.value(prefix + QStringLiteral("station")).toString());
-    conflict.theirTime = clOfflineConflict::timeText(
-        conflict.theirs.value(guest ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString());
+    conflict.theirTime =
+        conflict.theirs.value(guest ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
     conflict.myStation = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
     conflict.myTime = guest ? clOfflineBase::guestChangedAt(m_db, number) : clOfflineBase::changedAt(m_db, number);
     return conflict;

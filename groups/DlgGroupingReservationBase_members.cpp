@@ -205,6 +205,12 @@ void DlgGroupingReservationBase::combineSelected()
     switch (step) {
     case clReservationCombine::NoPaymentType:
         return;
+    case clReservationCombine::ChangedElsewhere:
+        showMessage(tr("CombineNotDoneChangedElsewhere %1").arg(combine.changedNumber()));
+        reloadGroup(true);
+        // The editor shows the other station's version too.
+        emit signalUpdateEditResDialog(editorResNr(), false);
+        return;
     case clReservationCombine::NegativePrice:
     case clReservationCombine::CombinedNotSaved:
         showMessage(tr("The selected reservations could not be combined.") + QLatin1String("\n\n")

@@ -82,6 +82,9 @@ void DlgSplitReservation::on_pushButtonSplit_clicked()
     case clReservationSplitter::SourceNotSaved:
         showMessage(tr("SplitMessageSourceProblem"));
         break;
+    case clReservationSplitter::ChangedElsewhere:
+        showMessage(tr("SplitMessageChangedElsewhere %1").arg(m_resNr));
+        break;
     case clReservationSplitter::PartsInConflict:
         showMessage(tr("SplitMessageConflict %1").arg(numbersText(splitter.conflictNumbers())));
         break;

@@ -9,12 +9,16 @@ bool clHeldSave::isSaved(int result)
     return result != 0 && result != -1;
 }
 
-int clHeldSave::saveHeld(clDB &db, clReservationDict &record, const clReservationDict &shown)
+int clHeldSave::saveHeld(clDB &db, clReservationDict &record, const clReservationDict &shown,
+                         const QString &explanation, bool *otherKept)
 {
     const QString flag = QStringLiteral("allowKonflikt");
     record.insert(flag, true);
+    bool kept = false;
     const int result = shown.isEmpty() ? db.UpdateReservation(record, 0)
-                                       : clCrossChange::storeReservation(db, record, shown);
+                                       : clCrossChange::storeStep(db, record, shown, explanation, kept);
+    if (otherKept)
+        *otherKept = kept;
     record.remove(flag);
     if (!isSaved(result))
         return 0;

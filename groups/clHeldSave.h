@@ -19,11 +19,14 @@ public:
     static bool isSaved(int result);
 
     // Saves the record, its persons going into conflict on beds that are
-    // still taken; a stored reservation as a change of shown, the version
-    // it was made on. On success the record carries its number and stamp.
+    // still taken; a stored reservation as one step of a change of shown,
+    // the version it was made on (clCrossChange::storeStep, asking with the
+    // explanation; otherKept is set when the user keeps another station's
+    // version). On success the record carries its number and stamp.
     // Returns the saved number, 0 on failure.
     static int saveHeld(clDB &db, clReservationDict &record,
-                        const clReservationDict &shown = clReservationDict());
+                        const clReservationDict &shown = clReservationDict(),
+                        const QString &explanation = QString(), bool *otherKept = nullptr);
 
     // The beds the record's persons are to sleep in (entries not in conflict).
     static QSet<int> bedsOf(const clReservationDict &record);

@@ -153,10 +153,14 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
 {
     const bool swap = b.value(QStringLiteral("ankunft")).toInt()
         < a.value(QStringLiteral("ankunft")).toInt();
-    clReservationDict first = swap ? b : a;
+    const clReservationDict shownFirst = swap ? b : a;
+    clReservationDict first = shownFirst;
     clReservationDict second = swap ? a : b;
     m_keptNumber = first.value(QStringLiteral("res_nr")).toInt();
     m_otherNumber = second.value(QStringLiteral("res_nr")).toInt();
+    m_changedNumber = 0;
+    if (!takeOtherAsStored(second))
+        return m_changedNumber != 0 ? ChangedElsewhere : CombinedNotSaved;
 
     takePersonsOrStay(first, second);
     addExtras(first, second);
@@ -169,14 +173,42 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     first.insert(QStringLiteral("netto"), netto);
 
     const QSet<int> beds = clHeldSave::bedsOf(first);
-    if (clHeldSave::saveHeld(m_db, first, swap ? b : a) == 0)
-        return CombinedNotSaved;
+    bool otherKept = false;
+    if (clHeldSave::saveHeld(m_db, first, shownFirst,
+                             tr("CombinedReservationChangedAtOtherStation %1 %2").arg(m_keptNumber).arg(m_otherNumber),
+                             &otherKept)
+        == 0) {
+        if (otherKept)
+            m_changedNumber = m_keptNumber;
+        return otherKept ? ChangedElsewhere : CombinedNotSaved;
+    }
     if (!bookOutPayments(second))
         return PaymentsNotMoved;
     if (!clCrossChange::cancelReservation(m_db, second,
                                           QStringLiteral("combined with res_no : %1").arg(m_keptNumber)))
         return OtherNotCancelled;
     return clHeldSave::settle(m_db, m_keptNumber, beds) ? Combined : PersonsInConflict;
+}
+
+// The other goes to the server unchanged, with the hold: a change another
+// station made to it since it was read is met here, before anything is
+// saved. Combining over it takes the other as the server holds it now, with
+// the persons and payments the other station added.
+bool clReservationCombine::takeOtherAsStored(clReservationDict &second)
+{
+    clReservationDict sent = second;
+    bool otherKept = false;
+    const int result = clCrossChange::storeStep(
+        m_db, sent, second, tr("CombinedReservationChangedAtOtherStation %1 %2").arg(m_otherNumber).arg(m_keptNumber),
+        otherKept);
+    if (!clHeldSave::isSaved(result)) {
+        if (otherKept)
+            m_changedNumber = m_otherNumber;
+        return false;
+    }
+    // What was sent is what the server holds, with its new stamp.
+    second = sent;
+    return true;
 }
 
 // Same dates: the other's persons join as new persons. Other dates: the stay

@@ -2,6 +2,7 @@
 
 #include "clDict.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -11,16 +12,22 @@ class clDB;
 
 // Combines two reservations into one: the one that arrives first stays and
 // takes the other's persons (same dates) or stay (other dates), extra
-// services and payments; the other is cancelled. The combined reservation is
-// saved first, with the other's persons waiting in conflict on the beds the
-// other still holds; only then are the other's payments booked out and the
-// other cancelled, and last the persons settle on their beds. Any failure
-// stops the sequence and names the step.
+// services and payments; the other is cancelled. The other is first sent as
+// it stands, with the hold, so that a change another station made to it is
+// asked about before anything moves: the user combines over it (the other is
+// then taken as the server holds it) or keeps it, and nothing is combined.
+// The combined reservation is saved next, with the other's persons waiting
+// in conflict on the beds the other still holds; only then are the other's
+// payments booked out and the other cancelled, and last the persons settle
+// on their beds. Any failure stops the sequence and names the step.
 class clReservationCombine
 {
+    Q_DECLARE_TR_FUNCTIONS(clReservationCombine)
+
 public:
     enum Step {
         Combined,
+        ChangedElsewhere,   // nothing saved: the user kept another station's version of changedNumber()
         NoPaymentType,      // nothing saved
         NegativePrice,      // nothing saved
         CombinedNotSaved,   // nothing saved
@@ -50,8 +57,11 @@ public:
     // The numbers of the reservation that stays and of the cancelled one.
     int keptNumber() const { return m_keptNumber; }
     int otherNumber() const { return m_otherNumber; }
+    // The reservation another station changed, when the user kept its version.
+    int changedNumber() const { return m_changedNumber; }
 
 private:
+    bool takeOtherAsStored(clReservationDict &second);
     void takePersonsOrStay(clReservationDict &first, const clReservationDict &second);
     static void addExtras(clReservationDict &first, const clReservationDict &second);
     bool movePayments(clReservationDict &first, const clReservationDict &second,
@@ -61,4 +71,5 @@ private:
     clDB &m_db;
     int m_keptNumber = 0;
     int m_otherNumber = 0;
+    int m_changedNumber = 0;
 };

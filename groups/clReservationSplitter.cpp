@@ -3,6 +3,7 @@
 #include "clCrossChange.h"
 #include "clDB.h"
 #include "clHeldSave.h"
+#include "clReservationMerge.h"
 
 clReservationSplitter::clReservationSplitter(clDB &db)
     : m_db(db)
@@ -32,18 +33,20 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     for (clReservationDict &part : parts)
         price(part);
 
+    clReservationDict sent = parts.at(0);
+    bool otherKept = false;
+    if (!clHeldSave::isSaved(clCrossChange::storeStep(m_db, sent, record,
+                                                      tr("SplitReservationChangedAtOtherStation %1").arg(resNr),
+                                                      otherKept)))
+        return otherKept ? ChangedElsewhere : SourceNotSaved;
     for (int c = 1; c < parts.size(); ++c) {
         clReservationDict part = parts.at(c);
         if (clHeldSave::saveHeld(m_db, part) == 0) {
-            cancelNewParts(resNr);
+            undo(record, parts.at(0), sent);
             return PartNotSaved;
         }
         m_savedParts << part;
         m_newNumbers << part.value(QStringLiteral("res_nr")).toInt();
-    }
-    if (!clHeldSave::isSaved(clCrossChange::storeReservation(m_db, parts[0], record))) {
-        cancelNewParts(resNr);
-        return SourceNotSaved;
     }
     for (int c = 1; c < parts.size(); ++c) {
         if (!clHeldSave::settle(m_db, m_newNumbers.at(c - 1), clHeldSave::bedsOf(parts.at(c))))
@@ -58,13 +61,20 @@ void clReservationSplitter::price(clReservationDict &part)
     part.insert(QStringLiteral("netto"), clDB::SumPersonPrices(part));
 }
 
-// The parts were never more than a copy of persons the reservation still
-// holds; cancelling them leaves the reservation as it was.
-void clReservationSplitter::cancelNewParts(int resNr)
+// The parts saved so far are cancelled, so that their persons let the beds
+// go, and the reservation takes its stay and persons back: what the split
+// changed, put onto the version stored (which may carry another station's
+// change that the user saved the split over).
+void clReservationSplitter::undo(const clReservationDict &record, const clReservationDict &shortened,
+                                 const clReservationDict &stored)
 {
-    const QString comment = QStringLiteral("split of res_no : %1 not completed").arg(resNr);
+    const QString comment =
+        QStringLiteral("split of res_no : %1 not completed").arg(record.value(QStringLiteral("res_nr")).toInt());
     for (const clReservationDict &part : qAsConst(m_savedParts))
         m_db.StornoReservation(part.value(QStringLiteral("res_nr")).toInt(), comment,
                                part.value(QStringLiteral("last_update")).toString());
     m_newNumbers.clear();
+    clReservationDict restored = clReservationMerge(shortened, stored, record).merged();
+    restored.insert(QStringLiteral("allowKonflikt"), true);
+    clCrossChange::storeReservation(m_db, restored, stored);
 }

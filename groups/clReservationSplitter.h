@@ -2,18 +2,22 @@
 
 #include "clSplitParts.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 class clDB;
 
-// Splits one stored reservation into parts and saves them: the new parts
-// first (their persons waiting in conflict on the beds the reservation
-// still holds), then the reservation shortened to its own part, and last
-// the new parts' persons settle on their beds. A failure before the
-// reservation was shortened cancels the new parts again, so the reservation
-// stays as it was.
+// Splits one stored reservation into parts and saves them: first the
+// reservation shortened to its own part, sent with the hold, so that a
+// change another station made to it is asked about before anything new
+// exists; then the new parts, on the beds it let go, and last their persons
+// that had to wait in conflict settle on their beds. When the user keeps the
+// other station's version nothing is split. A new part that cannot be saved
+// puts the reservation back as it was and cancels the parts saved before it.
 class clReservationSplitter
 {
+    Q_DECLARE_TR_FUNCTIONS(clReservationSplitter)
+
 public:
     enum Outcome {
         Done,
@@ -21,8 +25,9 @@ public:
         DateOutsideStay,
         SingleNight,
         NoPersons,
-        PartNotSaved,     // the reservation is unchanged
-        SourceNotSaved,   // the reservation is unchanged, the new parts cancelled
+        ChangedElsewhere, // the user kept another station's version; nothing split
+        SourceNotSaved,   // the reservation is unchanged, nothing split
+        PartNotSaved,     // the reservation put back, the parts saved before cancelled
         PartsInConflict   // split, but conflictNumbers() wait for their beds
     };
 
@@ -37,7 +42,7 @@ public:
 
 private:
     void price(clReservationDict &part);
-    void cancelNewParts(int resNr);
+    void undo(const clReservationDict &record, const clReservationDict &shortened, const clReservationDict &stored);
 
     clDB &m_db;
     QList<clReservationDict> m_savedParts;

@@ -92,8 +92,8 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
             conflict.kind == clOfflineConflict::GuestChange
                 ? clGuestMerge::compare(conflict.base, conflict.theirs, conflict.mine)
                 : clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine),
-            conflict.theirStation + QLatin1String(", ") + conflict.theirTime,
-            conflict.myStation + QLatin1String(", ") + conflict.myTime);
+            conflict.theirStation + QLatin1String(", ") + clOfflineConflict::timeText(conflict.theirTime),
+            conflict.myStation + QLatin1String(", ") + clOfflineConflict::timeText(conflict.myTime));
         if (choice == DlgRecordChanges::TakeTheirs)
             clOfflineConflict::forget(*db, conflict.id);
         else if (choice == DlgRecordChanges::Overwrite && !conflict.takeMine(*db))

@@ -2163,6 +2163,10 @@ ODER </translation>
         <source>Keep bookings</source>
         <translation>Nicht stornieren</translation>
     </message>
+    <message>
+        <source>CombineNotDoneChangedElsewhere %1</source>
+        <translation>Die Reservierungen wurden nicht zusammengelegt: Eine andere Station hat die Reservierung %1 geändert, und deren Fassung wurde übernommen. Nichts wurde verschoben; beide Reservierungen bleiben, wie sie sind.</translation>
+    </message>
 </context>
 <context>
     <name>DlgGroupingReservationQuer</name>
@@ -2829,15 +2833,19 @@ ODER </translation>
     </message>
     <message>
         <source>SplitMessagePartProblem</source>
-        <translation>Ein neuer Teil konnte nicht gespeichert werden. Die Teilung wurde zurückgenommen; die Reservierung ist unverändert.</translation>
+        <translation>Ein neuer Teil konnte nicht gespeichert werden. Die Teilung wurde zurückgenommen: Die Reservierung hat ihren Aufenthalt und ihre Personen wieder, die zuvor gespeicherten Teile wurden storniert.</translation>
     </message>
     <message>
         <source>SplitMessageSourceProblem</source>
-        <translation>Die Reservierung konnte nicht gekürzt werden. Die neuen Teile wurden wieder storniert; die Reservierung ist unverändert.</translation>
+        <translation>Die Reservierung konnte nicht gekürzt werden. Es wurde nichts geteilt; die Reservierung ist unverändert.</translation>
     </message>
     <message>
         <source>SplitMessageConflict %1</source>
         <translation>Die Reservierung wurde geteilt, aber die Personen der Teile %1 konnten ihre Betten nicht belegen und stehen in der Konfliktliste. Bitte die Betten im Editor zuweisen.</translation>
+    </message>
+    <message>
+        <source>SplitMessageChangedElsewhere %1</source>
+        <translation>Die Reservierung wurde nicht geteilt: Eine andere Station hat die Reservierung %1 geändert, und deren Fassung wurde übernommen. Die Teilung hat nichts angelegt und nichts geändert.</translation>
     </message>
 </context>
 <context>
@@ -4190,6 +4198,20 @@ Trotzdem verschieben?</translation>
     <message>
         <source>Saving the reservation</source>
         <translation>Die Reservierung wird gespeichert</translation>
+    </message>
+</context>
+<context>
+    <name>clReservationSplitter</name>
+    <message>
+        <source>SplitReservationChangedAtOtherStation %1</source>
+        <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde nichts geteilt. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem zu teilen (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (die Reservierung wird nicht geteilt) oder kehren Sie zurück.</translation>
+    </message>
+</context>
+<context>
+    <name>clReservationCombine</name>
+    <message>
+        <source>CombinedReservationChangedAtOtherStation %1 %2</source>
+        <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde nichts zusammengelegt. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem mit der Reservierung %2 zusammenzulegen (was die andere Station geändert hat, kommt mit), übernehmen Sie die Fassung der anderen Station (die Reservierungen werden nicht zusammengelegt) oder kehren Sie zurück.</translation>
     </message>
 </context>
 </TS>

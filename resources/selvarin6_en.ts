@@ -2163,6 +2163,10 @@ OR </translation>
         <source>Keep bookings</source>
         <translation>Keep bookings</translation>
     </message>
+    <message>
+        <source>CombineNotDoneChangedElsewhere %1</source>
+        <translation>The reservations were not combined: another station changed reservation %1, and its version was kept. Nothing was moved; both reservations stay as they are.</translation>
+    </message>
 </context>
 <context>
     <name>DlgGroupingReservationQuer</name>
@@ -2829,15 +2833,19 @@ OR </translation>
     </message>
     <message>
         <source>SplitMessagePartProblem</source>
-        <translation>A new part could not be saved. The split was undone; the reservation is unchanged.</translation>
+        <translation>A new part could not be saved. The split was undone: the reservation has its stay and persons back, and the parts saved before were cancelled.</translation>
     </message>
     <message>
         <source>SplitMessageSourceProblem</source>
-        <translation>The reservation could not be shortened. The new parts were cancelled again; the reservation is unchanged.</translation>
+        <translation>The reservation could not be shortened. Nothing was split; the reservation is unchanged.</translation>
     </message>
     <message>
         <source>SplitMessageConflict %1</source>
         <translation>The reservation was split, but the persons of the parts %1 could not take their beds and are listed as conflicts. Please assign their beds in the editor.</translation>
+    </message>
+    <message>
+        <source>SplitMessageChangedElsewhere %1</source>
+        <translation>The reservation was not split: another station changed reservation %1, and its version was kept. Nothing was created or changed by the split.</translation>
     </message>
 </context>
 <context>
@@ -4190,6 +4198,20 @@ Move it anyway?</translation>
     <message>
         <source>Saving the reservation</source>
         <translation>Saving the reservation</translation>
+    </message>
+</context>
+<context>
+    <name>clReservationSplitter</name>
+    <message>
+        <source>SplitReservationChangedAtOtherStation %1</source>
+        <translation>Another station changed reservation %1 since this station read it. Nothing has been split yet. Bold lines are what the other station changed. Save your version to split it all the same (what only the other station changed stays), take the other station's version (the reservation is not split), or go back.</translation>
+    </message>
+</context>
+<context>
+    <name>clReservationCombine</name>
+    <message>
+        <source>CombinedReservationChangedAtOtherStation %1 %2</source>
+        <translation>Another station changed reservation %1 since this station read it. Nothing has been combined yet. Bold lines are what the other station changed. Save your version to combine it with reservation %2 all the same (what the other station changed comes along), take the other station's version (the reservations are not combined), or go back.</translation>
     </message>
 </context>
 </TS>

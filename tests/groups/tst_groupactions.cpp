@@ -62,6 +62,9 @@ private:
     int bookTonight(int status);
     // What this station's path did, as the server holds it.
     bool pathStored(const QString &path, int resNr, int other, int movedTo);
+    // A reservation as the server or the replica holds it: state, stay,
+    // persons on beds and waiting in conflict, payments and their sum.
+    QString shape(int resNr, bool onServer);
     int reservationId(int resNr);
     int serverParent(int resNr);
     // Puts the reservations into the group of the head, one save each.
@@ -309,8 +312,10 @@ void tst_groupactions::failedCombinationNamesTheStep()
     whenShown<DlgInput>([](DlgInput *input) {
         QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     });
+    // Saves: the second as it stands, the combined one, the second's
+    // payments booked out, its cancellation.
     clTestUser user(1, "admin");
-    user.refusedChecks = {3};
+    user.refusedChecks = {4};
     runMenu(dialog, first, DlgGroupingReservationBase::tr("Combine"));
 
     const QList<clMessageQuestion> shown = m_station->answers().shown();
@@ -318,7 +323,13 @@ void tst_groupactions::failedCombinationNamesTheStep()
     QVERIFY(shown.first().text.startsWith(
         DlgGroupingReservationBase::tr("The selected reservations could not be combined.")));
     QVERIFY2(shown.first().text.contains(QString::number(second)), qPrintable(shown.first().text));
-    QCOMPARE(user.rightsAsked.size(), 3);
+    QCOMPARE(user.rightsAsked.size(), 4);
+    QVERIFY2(shown.first().text.contains(
+                 DlgGroupingReservationBase::tr("Step 3 of 4 failed: reservation %2 could not be cancelled. "
+                                                "Reservation %1 holds the combined stay and the payments of %2.")
+                     .arg(first)
+                     .arg(second)),
+             qPrintable(shown.first().text));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {second}).toInt(), 0);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?",
                                     {reservationId(first)}).toInt(), 2);
@@ -621,17 +632,30 @@ bool tst_groupactions::pathStored(const QString &path, int resNr, int other, int
         return column("status", other).toInt() == 5;
     if (path == "split")
         return column("dauer", resNr).toInt() < 4;
-    if (path == "combine" || path == "cancellation")
-        return column("status", path == "combine" ? other : resNr).toInt() == 5;
+    if (path.startsWith("combine") || path == "cancellation")
+        return column("status", path.startsWith("combine") ? other : resNr).toInt() == 5;
     return false;
+}
+
+QString tst_groupactions::shape(int resNr, bool onServer)
+{
+    const QString sql =
+        "SELECT status || ' ' || ankunft || ' ' || dauer"
+        " || ' persons ' || (SELECT COUNT(*) FROM tperson WHERE id_reservation=reservation_id AND konflikt=0)"
+        " || ' waiting ' || (SELECT COUNT(*) FROM tperson WHERE id_reservation=reservation_id AND konflikt<>0)"
+        " || ' payments ' || (SELECT COUNT(*) || ' ' || printf('%.2f', IFNULL(SUM(betrag), 0)) FROM tzahlung"
+        "                     WHERE id_reservation=reservation_id)"
+        " FROM treservation WHERE res_nr=?";
+    return onServer ? m_station->serverValue(sql, {resNr}).toString() : db()->QueryValue(sql, {resNr}).toString();
 }
 
 void tst_groupactions::writesMeetAnotherStationsChange_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("answer");
+    // "combine other": the other station changed the reservation the combination cancels.
     for (const char *path : {"grid move", "grid check-in", "grid check-out", "group separation",
-                             "group cancellation", "split", "combine", "cancellation"}) {
+                             "group cancellation", "split", "combine", "combine other", "cancellation"}) {
         QTest::newRow(qPrintable(QString(path) + ", store mine")) << QString(path) << int(QMessageBox::Save);
         QTest::newRow(qPrintable(QString(path) + ", take theirs")) << QString(path) << int(QMessageBox::Discard);
     }
@@ -642,8 +666,10 @@ void tst_groupactions::writesMeetAnotherStationsChange_data()
 // out, separates, splits, combines or cancels it, or cancels its group. Nothing is stored before
 // the user is asked, with the other station and the time of its change;
 // storing this station's change keeps the other's remark and payment, and
-// taking the other version stores nothing of the change. The payment is on
-// the server once either way.
+// taking the other version stores nothing of the change: the reservations
+// of a split or a combination stay as the other station left them, and no
+// new reservation is left behind, cancelled or not. The money is on the
+// server once either way.
 void tst_groupactions::writesMeetAnotherStationsChange()
 {
     QFETCH(QString, path);
@@ -655,12 +681,13 @@ void tst_groupactions::writesMeetAnotherStationsChange()
     const int resNr = tonight ? bookTonight(path == "grid check-in" ? 0 : 3) : book(8, 2, day, 4);
     QVERIFY(resNr > 0);
     int other = 0;
-    if (path == "group separation" || path == "group cancellation" || path == "combine") {
-        other = book(10, 1, day, 4);
+    if (path.startsWith("group") || path.startsWith("combine")) {
+        // The combination moves the other's payment onto the one it keeps.
+        other = book(10, 1, day, 4, path.startsWith("combine") ? "10.00" : QString());
         QVERIFY(other > 0);
         joinGroup({resNr, other}, resNr);
     }
-    const int changed = path.startsWith("group") ? other : resNr;
+    const int changed = path.startsWith("group") || path == "combine other" ? other : resNr;
     const QString remark = "changed at desk B";
     clDict theirs = m_station->withPayment(db()->GetReservation(changed), "15.00", "paid at desk B");
     theirs.insert("bemerkung", remark);
@@ -669,6 +696,16 @@ void tst_groupactions::writesMeetAnotherStationsChange()
                               .toString();
     QVERIFY(db()->GetReservation(changed).value("bemerkung").toString() != remark);
     m_station->answers().answers.insert("ChangedAtStation", answer);
+    const bool mine = answer == QMessageBox::Save;
+    const QString reservations = "SELECT COUNT(*) FROM treservation";
+    const int serverReservations = m_station->serverValue(reservations).toInt();
+    const int replicaReservations = db()->QueryValue(reservations).toInt();
+    const QString changedBefore = shape(changed, true);
+    const QString partnerBefore = other == 0 ? QString() : shape(changed == resNr ? other : resNr, true);
+    const QString money = "SELECT printf('%.2f', SUM(betrag)) FROM tzahlung JOIN treservation"
+                          " ON id_reservation=reservation_id WHERE res_nr IN (?, ?) OR id_parent=?";
+    const QVariantList involved = {resNr, other, reservationId(resNr)};
+    const QString moneyBefore = m_station->serverValue(money, involved).toString();
 
     const int movedTo = m_station->beds().at(13);
     if (path == "grid move") {
@@ -692,7 +729,13 @@ void tst_groupactions::writesMeetAnotherStationsChange()
                 QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
             });
             runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
-        } else if (path == "combine") {
+        } else if (path.startsWith("combine")) {
+            // Asked for the type of the moved payments, unless nothing is combined
+            // from the start.
+            if (path == "combine" || mine)
+                whenShown<DlgInput>([](DlgInput *input) {
+                    QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+                });
             dialog->tableViewReservationGroup()->selectAll();
             runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Combine"));
         } else {
@@ -713,8 +756,21 @@ void tst_groupactions::writesMeetAnotherStationsChange()
             asked << question.text;
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked.first().contains(named), qPrintable(asked.first()));
-    const bool mine = answer == QMessageBox::Save;
     QCOMPARE(pathStored(path, resNr, other, movedTo), mine);
+    if (!mine) {
+        QCOMPARE(m_station->serverValue(reservations).toInt(), serverReservations);
+        QCOMPARE(db()->QueryValue(reservations).toInt(), replicaReservations);
+        QCOMPARE(shape(changed, true), changedBefore);
+        if (path == "split" || path.startsWith("combine"))
+            QCOMPARE(shape(changed == resNr ? other : resNr, true), partnerBefore);
+    }
+    // A split or combination not done says why, naming the reservation.
+    if (!mine && (path == "split" || path.startsWith("combine"))) {
+        const QString told = path == "split"
+                                 ? DlgSplitReservation::tr("SplitMessageChangedElsewhere %1").arg(changed)
+                                 : DlgGroupingReservationBase::tr("CombineNotDoneChangedElsewhere %1").arg(changed);
+        QCOMPARE(m_station->answers().shown().last().text, told);
+    }
     QVERIFY(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {changed})
                 .toString()
                 .contains(remark));
@@ -722,12 +778,15 @@ void tst_groupactions::writesMeetAnotherStationsChange()
     const QString group = " FROM tperson JOIN treservation ON id_reservation=reservation_id"
                           " WHERE (res_nr IN (?, ?) OR id_parent=?) AND status<>5";
     const QVariantList numbers = {resNr, other, reservationId(resNr)};
+    // Combined over the other station's version, its payment moved: booked
+    // on the combined reservation and booked out on the cancelled one.
     QCOMPARE(m_station
                  ->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
                                " WHERE (res_nr IN (?, ?) OR id_parent=?) AND text='paid at desk B'",
                                numbers)
                  .toInt(),
-             1);
+             path == "combine other" && mine ? 2 : 1);
+    QCOMPARE(m_station->serverValue(money, involved).toString(), moneyBefore);
     const int nights = path.endsWith("cancellation") ? (mine ? 0 : other == 0 ? 8 : 4)
                        : tonight                     ? 1
                        : other == 0                  ? 8
@@ -744,6 +803,9 @@ void tst_groupactions::writesMeetAnotherStationsChange()
              0);
     // The replica shows what the server holds.
     QCOMPARE(db()->GetReservation(changed).value("bemerkung").toString().contains(remark), true);
+    for (int number : {resNr, other})
+        if (number != 0)
+            QCOMPARE(shape(number, false), shape(number, true));
     if (path == "cancellation" && !mine)
         QCOMPARE(m_editor->remarkField()->toPlainText(), remark);
 }

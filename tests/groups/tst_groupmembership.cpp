@@ -412,13 +412,17 @@ void tst_groupmembership::combineFailures_data()
                                              << false;
     QTest::newRow("negative price") << QList<int>{} << true << "-90.00"
                                     << int(clReservationCombine::NegativePrice) << false << false;
-    QTest::newRow("combined not saved") << QList<int>{1} << true << "20.00"
+    // Saves: the other as it stands, the combined one, the other's payments
+    // booked out, the other's cancellation.
+    QTest::newRow("other not sent") << QList<int>{1} << true << "20.00"
+                                    << int(clReservationCombine::CombinedNotSaved) << false << false;
+    QTest::newRow("combined not saved") << QList<int>{2} << true << "20.00"
                                         << int(clReservationCombine::CombinedNotSaved) << false
                                         << false;
-    QTest::newRow("payments not booked out") << QList<int>{2} << true << "20.00"
+    QTest::newRow("payments not booked out") << QList<int>{3} << true << "20.00"
                                              << int(clReservationCombine::PaymentsNotMoved) << true
                                              << false;
-    QTest::newRow("other not cancelled") << QList<int>{3} << true << "20.00"
+    QTest::newRow("other not cancelled") << QList<int>{4} << true << "20.00"
                                          << int(clReservationCombine::OtherNotCancelled) << true
                                          << true;
 }

@@ -262,10 +262,10 @@ void tst_reservationsplit::failedSaveKeepsTheReservation_data()
     QTest::addColumn<int>("refusedSave");
     QTest::addColumn<int>("outcome");
 
-    // Saves: the three new parts, then the reservation.
-    QTest::newRow("second new part") << 2 << int(clReservationSplitter::PartNotSaved);
-    QTest::newRow("first new part") << 1 << int(clReservationSplitter::PartNotSaved);
-    QTest::newRow("the reservation") << 4 << int(clReservationSplitter::SourceNotSaved);
+    // Saves: the reservation shortened, then the three new parts.
+    QTest::newRow("second new part") << 3 << int(clReservationSplitter::PartNotSaved);
+    QTest::newRow("first new part") << 2 << int(clReservationSplitter::PartNotSaved);
+    QTest::newRow("the reservation") << 1 << int(clReservationSplitter::SourceNotSaved);
 }
 
 void tst_reservationsplit::failedSaveKeepsTheReservation()
@@ -286,7 +286,8 @@ void tst_reservationsplit::failedSaveKeepsTheReservation()
     for (const char *key : {"dauer", "ankunft", "netto", "person_id3", "id_bett3", "z_anzahl0",
                             "zahlung_id1"})
         QCOMPARE(after.value(key).toString(), before.value(key).toString());
-    // The parts saved before the failure are cancelled again.
+    // The reservation has its stay and persons back, and the parts saved
+    // before the failure are cancelled again.
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM treservation WHERE status!=5").toInt(), active);
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tperson").toInt(),
              db()->QueryValue("SELECT COUNT(*) FROM tperson JOIN treservation"

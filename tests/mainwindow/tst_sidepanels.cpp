@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -57,6 +58,7 @@ private slots:
     void conflictListOpensAReservation();
     void conflictListShowsEntriesWhole_data();
     void conflictListShowsEntriesWhole();
+    void keptAsideChangeNamesBothSides_data();
     void keptAsideChangeNamesBothSides();
     void priceTablesOfEmptyBeds();
     void moneyDecimals_data();
@@ -502,14 +504,51 @@ void tst_SidePanels::conflictListShowsEntriesWhole()
     }
 }
 
+void tst_SidePanels::keptAsideChangeNamesBothSides_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("theirStamp");
+    QTest::addColumn<QString>("myStamp");
+    QTest::addColumn<QString>("dateFormat");
+    const QString zoned = "2026-12-13T09:41:07.250+01:00";
+    const QString zonedMine = "2026-12-13T08:12:00.000Z";
+    // As earlier versions kept them: local times, formatted.
+    const QString local = "2026-12-13 09:41:07";
+    const QString localMine = "2026-12-13 09:12:00";
+    QTest::newRow("de, stamps with zone") << "de" << zoned << zonedMine << "dd.MM.yyyy";
+    QTest::newRow("en, stamps with zone") << "en" << zoned << zonedMine << "dd/MM/yyyy";
+    QTest::newRow("de, local times of earlier versions") << "de" << local << localMine << "dd.MM.yyyy";
+    QTest::newRow("en, local times of earlier versions") << "en" << local << localMine << "dd/MM/yyyy";
+}
+
 // The comparison of a kept-aside change names the station and time of each
-// version above its column, in the real dialog.
+// version above its column, in the real dialog, and its explanation names
+// them too: the times in the local time zone, written as the program's
+// language writes a date.
 void tst_SidePanels::keptAsideChangeNamesBothSides()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, theirStamp);
+    QFETCH(QString, myStamp);
+    QFETCH(QString, dateFormat);
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    moCommon::instance()->setLanguage(language);
+    const auto english = qScopeGuard([] { moCommon::instance()->setLanguage("en"); });
     QVERIFY(m_test->insert(QStringLiteral("ltconflict"),
                            {{"kind", 0}, {"element", 104711}, {"their_station", "desk2"},
-                            {"their_time", "13.12.2026 09:41"}, {"my_station", "desk1"}, {"my_time", "13.12.2026 09:12"}}));
+                            {"their_time", theirStamp}, {"my_station", "desk1"}, {"my_time", myStamp}}));
     const auto forget = qScopeGuard([this] { m_test->db()->ExecSQL(QStringLiteral("DELETE FROM ltconflict")); });
+    const auto shown = [&dateFormat](const QString &stamp) {
+        QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+        if (!time.isValid())
+            time = QDateTime::fromString(stamp, "yyyy-MM-dd hh:mm:ss");
+        return time.toLocalTime().toString(dateFormat + " hh:mm");
+    };
+    const QString theirs = shown(theirStamp);
+    const QString mine = shown(myStamp);
+    QVERIFY2(theirs.size() == 16 && mine.size() == 16, qPrintable(theirs + '|' + mine));
     const clMessageAnswerProvider script = messageAnswerProvider();
     setMessageAnswerProvider(clMessageAnswerProvider());
     const auto restore = qScopeGuard([&script] { setMessageAnswerProvider(script); });
@@ -517,18 +556,22 @@ void tst_SidePanels::keptAsideChangeNamesBothSides()
     auto *list = dialog.findChild<QListView *>(QStringLiteral("listViewConflicts"));
     list->setCurrentIndex(list->model()->index(1, 0));
     QStringList headers;
-    QTimer::singleShot(0, this, [&headers] {
+    QString explanation;
+    QTimer::singleShot(0, this, [&headers, &explanation] {
         QTRY_VERIFY(QApplication::activeModalWidget());
         QWidget *changes = QApplication::activeModalWidget();
         auto *table = changes->findChild<QTableWidget *>(QStringLiteral("tableWidgetChanges"));
         for (int column = 0; column < table->columnCount(); ++column)
             headers << table->horizontalHeaderItem(column)->text();
+        explanation = changes->findChild<QLabel *>(QStringLiteral("labelExplanation"))->text();
         changes->findChild<QPushButton *>(QStringLiteral("pushButtonBack"))->click();
     });
     dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
     QCOMPARE(headers.size(), 5);
-    QVERIFY2(headers.at(3).endsWith(QStringLiteral("\ndesk2, 13.12.2026 09:41")), qPrintable(headers.join('|')));
-    QVERIFY2(headers.at(4).endsWith(QStringLiteral("\ndesk1, 13.12.2026 09:12")), qPrintable(headers.join('|')));
+    QVERIFY2(headers.at(3).endsWith("\ndesk2, " + theirs), qPrintable(headers.join('|')));
+    QVERIFY2(headers.at(4).endsWith("\ndesk1, " + mine), qPrintable(headers.join('|')));
+    QVERIFY2(explanation.contains(theirs) && explanation.contains(mine), qPrintable(explanation));
+    QVERIFY2(!explanation.contains("2026-12-13"), qPrintable(explanation));
 }
 
 void tst_SidePanels::priceTablesOfEmptyBeds()
