@@ -79,6 +79,7 @@ private:
 
     void showLoginFor(bool someoneLoggedIn, const QString &action);
     static QString actionOfRight(const QString &right);
+    void setLoginReason(const QString &text, bool refusal);
     void setLoginError(const QString &text);
     void showRefusal(int result);
     void takeLogin(int newUserId);

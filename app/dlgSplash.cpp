@@ -385,7 +385,9 @@ void dlgSplash::finishStart()
 {
     common->loadLookupLists();
     setProgress(QString(), 10);
-    SelvarinApplication::instance()->userLogin->Logout();
+    // The user who logged in to start the program stays logged in: asking
+    // the same person again at the first click would only repeat the login.
+    // The automatic logout ends the session as it ends any other.
     // The main window appears before the splash closes: closing the last
     // visible window would end the program.
     emit signalStartSelvarin();

@@ -62,9 +62,13 @@ void SelvarinMainWindow::setStatusTextSource(std::function<QString()> source)
     m_statusText = std::move(source);
 }
 
-// The start has replayed the offline queue already.
+// The start has replayed the offline queue already. The user who logged in
+// to start the program is still logged in; the window was built after that
+// login and shows it from the first moment.
 void SelvarinMainWindow::StartSelvarin()
 {
+    const clUserIdentity *user = clUserIdentity::current();
+    UpdateFromUserLogin(user && user->GetUserId() > 0);
     show();
     QMetaObject::invokeMethod(this, &SelvarinMainWindow::tellWaitingChoices, Qt::QueuedConnection);
 }

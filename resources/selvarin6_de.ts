@@ -2946,6 +2946,10 @@ ODER </translation>
         <translation>Der Auftrag, %1, wurde nicht ausgeführt: Die Anmeldung wurde abgebrochen.</translation>
     </message>
     <message>
+        <source>NoRightFor %1</source>
+        <translation>Sie haben nicht das Recht, %1.</translation>
+    </message>
+    <message>
         <source>LoginFor %1</source>
         <translation>Bitte anmelden, um %1</translation>
     </message>

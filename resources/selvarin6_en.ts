@@ -2946,6 +2946,10 @@ OR </translation>
         <translation>The login was cancelled, so the program did not %1.</translation>
     </message>
     <message>
+        <source>NoRightFor %1</source>
+        <translation>You do not have the right to %1.</translation>
+    </message>
+    <message>
         <source>LoginFor %1</source>
         <translation>Please log in to %1</translation>
     </message>

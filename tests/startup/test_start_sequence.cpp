@@ -23,6 +23,7 @@ private slots:
     void cleanupTestCase();
     void existingFolderStartsAndRemembersTheStation();
     void freshFolderWithTheDemonstrationAccount();
+    void startUpLoginOpensAReservationWithoutAskingAgain();
     void typedDemoLoginKeepsTheStationName();
     void refusedHostelLoginIsToldAndKeepsTheInput();
     void selectDatabaseDuringTheWait();
@@ -108,8 +109,8 @@ void TestStartSequence::existingFolderStartsAndRemembersTheStation()
     const QString title = lineStarting(lines, QStringLiteral("MAINWINDOW "));
     QVERIFY2(title.contains(QStringLiteral("Riverside Harbour House")), qPrintable(title));
     QVERIFY2(title.endsWith(QStringLiteral(" - Online")), qPrintable(title));
-    // The user who logged in for the start is logged out again.
-    QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
+    // The user who logged in for the start is still logged in.
+    QVERIFY(lineStarting(lines, QStringLiteral("USER ")).toInt() > 0);
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist"));
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
 
@@ -137,8 +138,28 @@ void TestStartSequence::freshFolderWithTheDemonstrationAccount()
     QVERIFY(!lines.contains(QStringLiteral("REPLICA-USERS 0")));
     QVERIFY(lines.contains(QStringLiteral("DIALOG DlgUserLogin")));
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
-    QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
+    QVERIFY(lineStarting(lines, QStringLiteral("USER ")).toInt() > 0);
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
+}
+
+// The receptionist logs in to start the program and double-clicks a bar at
+// once: the editor opens without a second login.
+void TestStartSequence::startUpLoginOpensAReservationWithoutAskingAgain()
+{
+    QTemporaryDir home;
+    prepareFolder(home, false);
+    const QStringList lines =
+        runProgram(home, {QStringLiteral("demo"), QString(), DemoAccounts::managerLogin(),
+                          DemoAccounts::managerPassword(), QString(), QStringLiteral("--after-start"),
+                          QStringLiteral("open-bar")});
+    QCOMPARE(lines.filter(QStringLiteral("DIALOG DlgUserLogin")).size(), 1);
+    QCOMPARE(lines.filter(QStringLiteral("LOGIN-ASKED")), QStringList());
+    const QString opened = lineStarting(lines, QStringLiteral("OPENS "));
+    QVERIFY2(opened.toInt() > 0, qPrintable(lines.join(QLatin1Char('|'))));
+    QCOMPARE(lineStarting(lines, QStringLiteral("EDITOR ")), opened);
+    QVERIFY(lineStarting(lines, QStringLiteral("USER ")).toInt() > 0);
+    QCOMPARE(lines.filter(QStringLiteral("MESSAGE ")), QStringList());
+    QVERIFY(lines.contains(QStringLiteral("END")));
 }
 
 // The demo account typed into the hostel login opens the demo database; the

@@ -3,6 +3,7 @@
 #include "clLoginFixture.h"
 #include "clMessageQuestion.h"
 #include "clModalDriver.h"
+#include "clUserAction.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -34,6 +35,8 @@ private slots:
     void changeRules_data();
     void changeRules();
     void lowLevelIsAskedAgainUntilHigherUserLogsIn();
+    void loginSaysWhyInItsStyle_data();
+    void loginSaysWhyInItsStyle();
     void escapeShowsTheDialogAgain();
     void rightAskedWhileTheDialogIsOpenIsRefused();
     void nobodyHasNoRight();
@@ -312,8 +315,73 @@ void TestUserLoginDialog::lowLevelIsAskedAgainUntilHigherUserLogsIn()
     clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), step);
     QVERIFY(login->CheckPrivilege(QStringLiteral("ChangeView")));
     QCOMPARE(shows, 2);
-    QCOMPARE(levelError, QStringLiteral("noPrivilege"));
+    QCOMPARE(levelError, QStringLiteral("NoRightFor change the grid's view"));
     QCOMPARE(login->GetUserId(), 1);
+}
+
+// A login asked for by an action is a request and reads as the dialog's
+// text; a user who lacks the right and a wrong password are told in red.
+// Cancelled, the user learns which action was not done and why.
+void TestUserLoginDialog::loginSaysWhyInItsStyle_data()
+{
+    QTest::addColumn<QString>("loggedIn");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("reasonIsRed");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("told");
+    const QString notDone = QStringLiteral("ActionNotDone open reservation 7");
+    QTest::newRow("nobody logged in") << "" << "" << "LoginFor open reservation 7" << false << "" << notDone;
+    QTest::newRow("wrong password") << "" << "nope" << "LoginFor open reservation 7" << false << "incorrectLogin"
+                                    << notDone;
+    QTest::newRow("right missing") << "bert" << "" << "NoRightFor open reservation 7" << true << ""
+                                   << "NoRightFor open reservation 7\n" + notDone;
+}
+
+void TestUserLoginDialog::loginSaysWhyInItsStyle()
+{
+    QFETCH(QString, loggedIn);
+    QFETCH(QString, password);
+    QFETCH(QString, reason);
+    QFETCH(bool, reasonIsRed);
+    QFETCH(QString, error);
+    QFETCH(QString, told);
+    if (!loggedIn.isEmpty()) {
+        clModalDriver::whenShown(QStringLiteral("DlgUserLogin"),
+                                 [&](QWidget *d) { type(d, loggedIn, QStringLiteral("plainpw")); });
+        login->ShowLogin(false);
+        QCOMPARE(login->GetUserName(), loggedIn);
+    }
+    QString shownReason;
+    QColor reasonColour;
+    bool reasonBold = false;
+    QString shownError;
+    QColor errorColour;
+    QColor textColour;
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
+        auto *label = child<QLabel>(d, "labelErrorLevel");
+        shownReason = label->text();
+        reasonColour = label->palette().color(QPalette::WindowText);
+        reasonBold = label->font().bold();
+        textColour = d->palette().color(QPalette::WindowText);
+        if (!password.isEmpty())
+            type(d, QStringLiteral("anna"), password);
+        shownError = text(d, "labelErrorLogin");
+        errorColour = child<QLabel>(d, "labelErrorLogin")->palette().color(QPalette::WindowText);
+        child<QPushButton>(d, "pushButtonCancel")->click();
+    });
+    {
+        const clUserAction action(QStringLiteral("open reservation 7"));
+        QVERIFY(!login->CheckPrivilege(QStringLiteral("ChangeView")));
+    }
+    QCOMPARE(shownReason, reason);
+    QCOMPARE(reasonColour, reasonIsRed ? QColor(Qt::red) : textColour);
+    QCOMPARE(reasonBold, reasonIsRed);
+    QCOMPARE(shownError, error);
+    if (!error.isEmpty())
+        QCOMPARE(errorColour, QColor(Qt::red));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().text, told);
 }
 
 void TestUserLoginDialog::escapeShowsTheDialogAgain()
