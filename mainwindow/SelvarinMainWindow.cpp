@@ -391,7 +391,7 @@ void SelvarinMainWindow::closeEvent(QCloseEvent *event)
             showMessage(tr("QuitWithQueuedChanges %1").arg(waiting), QMessageBox::Information, QMessageBox::Ok,
                         QString());
     }
-    QProgressDialog progress(QStringLiteral("Closing application"), QString(), 0, closeSteps, this);
+    QProgressDialog progress(tr("Closing application"), QString(), 0, closeSteps, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setWindowFlags((progress.windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowCloseButtonHint);

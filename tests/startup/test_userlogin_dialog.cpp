@@ -3,17 +3,21 @@
 #include "clLoginFixture.h"
 #include "clMessageQuestion.h"
 #include "clModalDriver.h"
+#include "clTestTranslator.h"
 #include "clUserAction.h"
+#include "moCommon.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 // The user login as the staff meet it, offline against the replica: refused
 // logins, expired passwords, password changes, rights and logouts.
@@ -37,6 +41,8 @@ private slots:
     void lowLevelIsAskedAgainUntilHigherUserLogsIn();
     void loginSaysWhyInItsStyle_data();
     void loginSaysWhyInItsStyle();
+    void reasonFitsInBothLanguages_data();
+    void reasonFitsInBothLanguages();
     void escapeShowsTheDialogAgain();
     void rightAskedWhileTheDialogIsOpenIsRefused();
     void nobodyHasNoRight();
@@ -382,6 +388,59 @@ void TestUserLoginDialog::loginSaysWhyInItsStyle()
         QCOMPARE(errorColour, QColor(Qt::red));
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().text, told);
+}
+
+// The reason stands above the fields in a fixed place; the longest actions
+// take two lines there, in German as in English.
+void TestUserLoginDialog::reasonFitsInBothLanguages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("actionContext");
+    QTest::addColumn<QString>("actionSource");
+    for (const char *language : {"de", "en"}) {
+        for (const char *right : {"ChangeView", "ShowCC", "SaveResGuest"})
+            QTest::addRow("%s, %s", language, right) << language << right << "" << "";
+        QTest::addRow("%s, move", language) << language << "SaveResGuest" << "ReservationModel"
+                                            << "move reservation %1";
+        QTest::addRow("%s, open", language) << language << "SaveResGuest" << "moCommon" << "open reservation %1";
+    }
+}
+
+void TestUserLoginDialog::reasonFitsInBothLanguages()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, right);
+    QFETCH(QString, actionContext);
+    QFETCH(QString, actionSource);
+    f->setRightLevel(QStringLiteral("SaveResGuest"), 30);
+    // The program's own font, as the program sets it.
+    const QFont before = QApplication::font();
+    const auto restoreFont = qScopeGuard([&before] { QApplication::setFont(before); });
+    QApplication::setFont(moCommon::instance()->baseFont());
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"),
+                             [&](QWidget *d) { type(d, QStringLiteral("bert"), QStringLiteral("plainpw")); });
+    login->ShowLogin(false);
+    QCOMPARE(login->GetUserName(), QStringLiteral("bert"));
+    std::optional<clUserAction> action;
+    if (!actionSource.isEmpty())
+        action.emplace(translator.text(qPrintable(actionContext), qPrintable(actionSource)).arg(44011));
+    QString reason;
+    int needed = 0;
+    int room = 0;
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
+        auto *label = child<QLabel>(d, "labelErrorLevel");
+        reason = label->text();
+        needed = label->heightForWidth(label->width());
+        room = label->height();
+        child<QPushButton>(d, "pushButtonCancel")->click();
+    });
+    QVERIFY(!login->CheckPrivilege(right));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1: %2 px for %3 px").arg(reason).arg(needed).arg(room)));
 }
 
 void TestUserLoginDialog::escapeShowsTheDialogAgain()
