@@ -42,7 +42,8 @@ public:
     // Tests the right; while the user lacks it, offers the login so that
     // another user can log in. The login names the action that asked for it
     // (clUserAction, else what the right allows). False when the user gave
-    // up; the user is told that the action was not done.
+    // up; the user is told that the action was not done, and a user who was
+    // logged in, that this user lacks the right to it.
     bool CheckPrivilege(const QString &right) override;
     void ShowLogin(bool someoneLoggedIn);
     void Logout();
