@@ -2975,7 +2975,7 @@ OR </translation>
     </message>
     <message>
         <source>user name</source>
-        <translation>user name</translation>
+        <translation>User name</translation>
     </message>
     <message>
         <source>Password</source>
