@@ -198,6 +198,10 @@ void clStartScenario::reportMainWindow()
                                            && m_app->instanceServer->serverName() == expected));
     const DlgDebug *debug = moCommon::instance()->debugWindow();
     report(QStringLiteral("DEBUGWINDOW %1").arg(debug && debug->isVisible()));
+    // What the File menu offers: log out while someone is logged in.
+    for (QAction *action : m_app->mainWindow()->menuBar()->actions().first()->menu()->actions())
+        if (action->data().toInt() == SelvarinMainWindow::CommandLogout)
+            report(QStringLiteral("LOGOUT-OFFERED %1").arg(action->isEnabled()));
 }
 
 // The user quits through the File menu.

@@ -158,6 +158,7 @@ void TestStartSequence::startUpLoginOpensAReservationWithoutAskingAgain()
     QVERIFY2(opened.toInt() > 0, qPrintable(lines.join(QLatin1Char('|'))));
     QCOMPARE(lineStarting(lines, QStringLiteral("EDITOR ")), opened);
     QVERIFY(lineStarting(lines, QStringLiteral("USER ")).toInt() > 0);
+    QCOMPARE(lineStarting(lines, QStringLiteral("LOGOUT-OFFERED ")), QStringLiteral("1"));
     QCOMPARE(lines.filter(QStringLiteral("MESSAGE ")), QStringList());
     QVERIFY(lines.contains(QStringLiteral("END")));
 }
