@@ -385,9 +385,9 @@ void dlgSplash::finishStart()
 {
     common->loadLookupLists();
     setProgress(QString(), 10);
-    // The user who logged in to start the program stays logged in: asking
-    // the same person again at the first click would only repeat the login.
-    // The automatic logout ends the session as it ends any other.
+    // The login asked for the right to start the program only; the main
+    // window starts with nobody logged in, and each action asks for its own.
+    SelvarinApplication::instance()->userLogin->Logout();
     // The main window appears before the splash closes: closing the last
     // visible window would end the program.
     emit signalStartSelvarin();

@@ -62,9 +62,9 @@ void SelvarinMainWindow::setStatusTextSource(std::function<QString()> source)
     m_statusText = std::move(source);
 }
 
-// The start has replayed the offline queue already. The user who logged in
-// to start the program is still logged in; the window was built after that
-// login and shows it from the first moment.
+// The start has replayed the offline queue already. The window was built
+// after the start's login and logout and missed their signals, so its login
+// and logout entries are set here.
 void SelvarinMainWindow::StartSelvarin()
 {
     const clUserIdentity *user = clUserIdentity::current();

@@ -6,6 +6,7 @@
 
 #include <QLocalServer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,7 +24,7 @@ private slots:
     void cleanupTestCase();
     void existingFolderStartsAndRemembersTheStation();
     void freshFolderWithTheDemonstrationAccount();
-    void startUpLoginOpensAReservationWithoutAskingAgain();
+    void firstDoubleClickAsksForTheLoginAndOpens();
     void typedDemoLoginKeepsTheStationName();
     void refusedHostelLoginIsToldAndKeepsTheInput();
     void selectDatabaseDuringTheWait();
@@ -109,8 +110,8 @@ void TestStartSequence::existingFolderStartsAndRemembersTheStation()
     const QString title = lineStarting(lines, QStringLiteral("MAINWINDOW "));
     QVERIFY2(title.contains(QStringLiteral("Riverside Harbour House")), qPrintable(title));
     QVERIFY2(title.endsWith(QStringLiteral(" - Online")), qPrintable(title));
-    // The user who logged in for the start is still logged in.
-    QVERIFY(lineStarting(lines, QStringLiteral("USER ")).toInt() > 0);
+    // The user who logged in for the start is logged out again.
+    QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist"));
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
 
@@ -138,13 +139,15 @@ void TestStartSequence::freshFolderWithTheDemonstrationAccount()
     QVERIFY(!lines.contains(QStringLiteral("REPLICA-USERS 0")));
     QVERIFY(lines.contains(QStringLiteral("DIALOG DlgUserLogin")));
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
-    QVERIFY(lineStarting(lines, QStringLiteral("USER ")).toInt() > 0);
+    QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
 }
 
-// The receptionist logs in to start the program and double-clicks a bar at
-// once: the editor opens without a second login.
-void TestStartSequence::startUpLoginOpensAReservationWithoutAskingAgain()
+// The login at the start only lets the program start: the main window
+// starts with nobody logged in and offers the login, not the logout. The
+// receptionist's first double click asks for the login, names what it is
+// for, and opens the reservation once the login is given.
+void TestStartSequence::firstDoubleClickAsksForTheLoginAndOpens()
 {
     QTemporaryDir home;
     prepareFolder(home, false);
@@ -152,13 +155,19 @@ void TestStartSequence::startUpLoginOpensAReservationWithoutAskingAgain()
         runProgram(home, {QStringLiteral("demo"), QString(), DemoAccounts::managerLogin(),
                           DemoAccounts::managerPassword(), QString(), QStringLiteral("--after-start"),
                           QStringLiteral("open-bar")});
-    QCOMPARE(lines.filter(QStringLiteral("DIALOG DlgUserLogin")).size(), 1);
-    QCOMPARE(lines.filter(QStringLiteral("LOGIN-ASKED")), QStringList());
+    // The start's login and the double click's.
+    QCOMPARE(lines.filter(QStringLiteral("DIALOG DlgUserLogin")).size(), 2);
+    QCOMPARE(lineStarting(lines, QStringLiteral("LOGOUT-OFFERED ")), QStringLiteral("0"));
     const QString opened = lineStarting(lines, QStringLiteral("OPENS "));
     QVERIFY2(opened.toInt() > 0, qPrintable(lines.join(QLatin1Char('|'))));
+    const QStringList asked = lines.filter(QStringLiteral("LOGIN-ASKED "));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().endsWith(QStringLiteral(" ") + opened), qPrintable(asked.first()));
     QCOMPARE(lineStarting(lines, QStringLiteral("EDITOR ")), opened);
-    QVERIFY(lineStarting(lines, QStringLiteral("USER ")).toInt() > 0);
-    QCOMPARE(lineStarting(lines, QStringLiteral("LOGOUT-OFFERED ")), QStringLiteral("1"));
+    const QStringList users = lines.filter(QRegularExpression(QStringLiteral("^USER ")));
+    QCOMPARE(users.size(), 2);
+    QCOMPARE(users.first(), QStringLiteral("USER 0"));
+    QVERIFY(users.last() != QStringLiteral("USER 0"));
     QCOMPARE(lines.filter(QStringLiteral("MESSAGE ")), QStringList());
     QVERIFY(lines.contains(QStringLiteral("END")));
 }
