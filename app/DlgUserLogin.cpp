@@ -140,7 +140,7 @@ bool DlgUserLogin::CheckPrivilege(const QString &right)
             lastPrivilegeGranted = false;
             // Nobody logged in lacks no right: the action was simply not done.
             const QString notDone = tr("ActionNotDone %1").arg(action);
-            showMessage(userId != 0 ? tr("noPrivilege") + QLatin1Char('\n') + notDone : notDone,
+            showMessage(userId != 0 ? tr("NoRightFor %1").arg(action) + QLatin1Char('\n') + notDone : notDone,
                         QMessageBox::Warning, QMessageBox::Ok);
             return false;
         }
@@ -155,9 +155,10 @@ void DlgUserLogin::ShowLogin(bool someoneLoggedIn)
 void DlgUserLogin::showLoginFor(bool someoneLoggedIn, const QString &action)
 {
     ui->retranslateUi(this);
-    ui->labelErrorLevel->setText(someoneLoggedIn ? tr("noPrivilege")
-                                 : action.isEmpty() ? QString()
-                                                    : tr("LoginFor %1").arg(action));
+    if (someoneLoggedIn)
+        setLoginReason(action.isEmpty() ? tr("noPrivilege") : tr("NoRightFor %1").arg(action), true);
+    else
+        setLoginReason(action.isEmpty() ? QString() : tr("LoginFor %1").arg(action), false);
     ui->lineEditUserName->clear();
     ui->lineEditPassword->clear();
     setLoginError(QString());
@@ -412,6 +413,22 @@ void DlgUserLogin::on_lineEditNewPassword_textChanged(const QString &)
 void DlgUserLogin::on_lineEditRetypePassword_textChanged(const QString &)
 {
     ui->labelErrorChange->clear();
+}
+
+// Why the login is shown: a request to log in reads as the dialog's own
+// text; only a refusal (the user logged in lacks the right) stands out as
+// an error does.
+void DlgUserLogin::setLoginReason(const QString &text, bool refusal)
+{
+    QLabel *label = ui->labelErrorLevel;
+    QPalette colours = palette();
+    if (refusal)
+        colours.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(colours);
+    QFont font = label->font();
+    font.setBold(refusal);
+    label->setFont(font);
+    label->setText(text);
 }
 
 void DlgUserLogin::setLoginError(const QString &text)

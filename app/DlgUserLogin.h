@@ -42,7 +42,8 @@ public:
     // Tests the right; while the user lacks it, offers the login so that
     // another user can log in. The login names the action that asked for it
     // (clUserAction, else what the right allows). False when the user gave
-    // up; the user is told that the action was not done.
+    // up; the user is told that the action was not done, and a user who was
+    // logged in, that this user lacks the right to it.
     bool CheckPrivilege(const QString &right) override;
     void ShowLogin(bool someoneLoggedIn);
     void Logout();
@@ -79,6 +80,7 @@ private:
 
     void showLoginFor(bool someoneLoggedIn, const QString &action);
     static QString actionOfRight(const QString &right);
+    void setLoginReason(const QString &text, bool refusal);
     void setLoginError(const QString &text);
     void showRefusal(int result);
     void takeLogin(int newUserId);

@@ -385,6 +385,8 @@ void dlgSplash::finishStart()
 {
     common->loadLookupLists();
     setProgress(QString(), 10);
+    // The login asked for the right to start the program only; the main
+    // window starts with nobody logged in, and each action asks for its own.
     SelvarinApplication::instance()->userLogin->Logout();
     // The main window appears before the splash closes: closing the last
     // visible window would end the program.

@@ -62,7 +62,7 @@ clWaitInputFilter::clWaitInputFilter(QObject *parent)
 void clWaitInputFilter::beginWait(const QString &what, int timeoutMs)
 {
     Wait wait;
-    wait.what = what;
+    wait.what = what.isEmpty() ? what : clWaitNotice::withAction(what);
     wait.timeoutMs = timeoutMs;
     wait.started.start();
     if (QApplication::activeWindow() != m_notice)
@@ -78,7 +78,7 @@ void clWaitInputFilter::beginWait(const QString &what, int timeoutMs)
         m_noticeTimer.start();
     m_waits << wait;
     if (m_notice)
-        m_notice->setWait(what, timeoutMs, wait.started);
+        m_notice->setWait(wait.what, timeoutMs, wait.started);
 }
 
 void clWaitInputFilter::beginUserLoop()

@@ -1,5 +1,6 @@
 #include "clWaitNotice.h"
 
+#include "clUserAction.h"
 #include "moCommon.h"
 
 #include <QGuiApplication>
@@ -36,6 +37,12 @@ void clWaitNotice::setWait(const QString &what, int timeoutMs, const QElapsedTim
     m_timeoutMs = timeoutMs;
     m_started = started;
     updateText();
+}
+
+QString clWaitNotice::withAction(const QString &what)
+{
+    const QString action = clUserAction::current();
+    return action.isEmpty() ? what : tr("WaitFor %1").arg(action) + QLatin1Char('\n') + what;
 }
 
 QString clWaitNotice::text() const

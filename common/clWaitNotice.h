@@ -18,6 +18,9 @@ public:
     clWaitNotice();
 
     void setWait(const QString &what, int timeoutMs, const QElapsedTimer &started);
+    // What a wait shows: the action the user asked for (clUserAction), when
+    // one names itself, above the step the program waits for.
+    static QString withAction(const QString &what);
     // The window the user worked in when the wait began; the notice shows
     // over it (over the screen's middle without one).
     void standOver(QWidget *window);

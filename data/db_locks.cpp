@@ -45,7 +45,7 @@ bool clDB::ManageLock(bool get, const QString &table, int element)
             return false;
         const bool goOn = showMessage(tr("GetLockOffline."), QMessageBox::Question,
                                       QMessageBox::Ok | QMessageBox::Cancel,
-                                      QStringLiteral("User Confirmation"), QMessageBox::Cancel)
+                                      tr("User Confirmation"), QMessageBox::Cancel)
             == QMessageBox::Ok;
         if (goOn)
             rememberLockNotHeld(table, element, true);

@@ -187,7 +187,7 @@ void clDB::askGoOnline(const QString &question)
     m_LastOfflineWarning = now;
     const int answer = showMessage(question, QMessageBox::Question,
                                    QMessageBox::Yes | QMessageBox::No,
-                                   QStringLiteral("Offline Mode"));
+                                   tr("Offline Mode"));
     if (answer == QMessageBox::Yes && m_pRemoteDB)
         m_pRemoteDB->SetOnline();
 }

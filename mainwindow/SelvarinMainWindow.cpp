@@ -62,9 +62,13 @@ void SelvarinMainWindow::setStatusTextSource(std::function<QString()> source)
     m_statusText = std::move(source);
 }
 
-// The start has replayed the offline queue already.
+// The start has replayed the offline queue already. The window was built
+// after the start's login and logout and missed their signals, so its login
+// and logout entries are set here.
 void SelvarinMainWindow::StartSelvarin()
 {
+    const clUserIdentity *user = clUserIdentity::current();
+    UpdateFromUserLogin(user && user->GetUserId() > 0);
     show();
     QMetaObject::invokeMethod(this, &SelvarinMainWindow::tellWaitingChoices, Qt::QueuedConnection);
 }
@@ -387,7 +391,7 @@ void SelvarinMainWindow::closeEvent(QCloseEvent *event)
             showMessage(tr("QuitWithQueuedChanges %1").arg(waiting), QMessageBox::Information, QMessageBox::Ok,
                         QString());
     }
-    QProgressDialog progress(QStringLiteral("Closing application"), QString(), 0, closeSteps, this);
+    QProgressDialog progress(tr("Closing application"), QString(), 0, closeSteps, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setWindowFlags((progress.windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowCloseButtonHint);

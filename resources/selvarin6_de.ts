@@ -165,6 +165,14 @@ Jetzt versuchen, wieder online zu gehen?</translation>
         <translation>Offline kann nicht geprüft werden, ob der Datensatz an einer anderen Station bearbeitet wird. Trotzdem bearbeiten?</translation>
     </message>
     <message>
+        <source>Offline Mode</source>
+        <translation>Offline-Betrieb</translation>
+    </message>
+    <message>
+        <source>User Confirmation</source>
+        <translation>Bestätigung</translation>
+    </message>
+    <message>
         <source>GetLockOverride?</source>
         <translation>
 
@@ -2958,6 +2966,10 @@ ODER </translation>
         <translation>Der Auftrag, %1, wurde nicht ausgeführt: Die Anmeldung wurde abgebrochen.</translation>
     </message>
     <message>
+        <source>NoRightFor %1</source>
+        <translation>Sie haben nicht das Recht, %1.</translation>
+    </message>
+    <message>
         <source>LoginFor %1</source>
         <translation>Bitte anmelden, um %1</translation>
     </message>
@@ -3884,6 +3896,10 @@ Trotzdem verschieben?</translation>
         <translation>Offline vorgenommene Änderungen, die den Server noch nicht erreicht haben: %1. Sie bleiben auf diesem Rechner gespeichert und werden gesendet, sobald das Programm das nächste Mal online startet (oder sofort, wenn vor dem Beenden wieder mit dem Server verbunden wird).</translation>
     </message>
     <message>
+        <source>Closing application</source>
+        <translation>Das Programm wird beendet</translation>
+    </message>
+    <message>
         <source>StartedOffline.</source>
         <translation>Der Server war nicht erreichbar. Das Programm arbeitet offline.</translation>
     </message>
@@ -3926,6 +3942,10 @@ Trotzdem verschieben?</translation>
     <message>
         <source>Please wait</source>
         <translation>Bitte warten</translation>
+    </message>
+    <message>
+        <source>WaitFor %1</source>
+        <translation>Um %1:</translation>
     </message>
     <message>
         <source>Waiting for %1 s (time-out after %2 s per attempt)</source>

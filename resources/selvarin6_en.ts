@@ -165,6 +165,14 @@ Try to go online now?</translation>
         <translation>While offline it cannot be checked whether the record is being edited at another station. Edit it anyway?</translation>
     </message>
     <message>
+        <source>Offline Mode</source>
+        <translation>Offline Mode</translation>
+    </message>
+    <message>
+        <source>User Confirmation</source>
+        <translation>User Confirmation</translation>
+    </message>
+    <message>
         <source>GetLockOverride?</source>
         <translation>
 
@@ -2958,6 +2966,10 @@ OR </translation>
         <translation>The login was cancelled, so the program did not %1.</translation>
     </message>
     <message>
+        <source>NoRightFor %1</source>
+        <translation>You do not have the right to %1.</translation>
+    </message>
+    <message>
         <source>LoginFor %1</source>
         <translation>Please log in to %1</translation>
     </message>
@@ -2975,7 +2987,7 @@ OR </translation>
     </message>
     <message>
         <source>user name</source>
-        <translation>user name</translation>
+        <translation>User name</translation>
     </message>
     <message>
         <source>Password</source>
@@ -3884,6 +3896,10 @@ Move it anyway?</translation>
         <translation>Changes made offline that have not reached the server yet: %1. They stay saved on this computer and are sent the next time the program starts online (or at once if you connect to the server before quitting).</translation>
     </message>
     <message>
+        <source>Closing application</source>
+        <translation>Closing the program</translation>
+    </message>
+    <message>
         <source>StartedOffline.</source>
         <translation>The server could not be reached. The program works offline.</translation>
     </message>
@@ -3926,6 +3942,10 @@ Move it anyway?</translation>
     <message>
         <source>Please wait</source>
         <translation>Please wait</translation>
+    </message>
+    <message>
+        <source>WaitFor %1</source>
+        <translation>To %1:</translation>
     </message>
     <message>
         <source>Waiting for %1 s (time-out after %2 s per attempt)</source>

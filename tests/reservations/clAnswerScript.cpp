@@ -1,5 +1,7 @@
 #include "clAnswerScript.h"
 
+#include "clDB.h"
+
 clAnswerScript::clAnswerScript(int defaultAnswer)
     : defaultAnswer(defaultAnswer)
 {
@@ -9,7 +11,7 @@ clAnswerScript::clAnswerScript(int defaultAnswer)
             if (question.text.contains(it.key()) || question.title == it.key())
                 return it.value();
         }
-        if (question.title == QLatin1String("Offline Mode"))
+        if (question.title == clDB::tr("Offline Mode"))
             return int(QMessageBox::No);
         return this->defaultAnswer;
     });
@@ -24,7 +26,7 @@ QList<clMessageQuestion> clAnswerScript::shown() const
 {
     QList<clMessageQuestion> result;
     for (const clMessageQuestion &question : questions) {
-        if (question.title != QLatin1String("Offline Mode"))
+        if (question.title != clDB::tr("Offline Mode"))
             result.append(question);
     }
     return result;

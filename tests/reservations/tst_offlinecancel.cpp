@@ -164,7 +164,7 @@ void tst_offlinecancel::offlineLocks()
     if (questions > 0) {
         const clMessageQuestion &question = m_answers->questions.first();
         QCOMPARE(question.text, db()->tr("GetLockOffline."));
-        QCOMPARE(question.title, QString("User Confirmation"));
+        QCOMPARE(question.title, db()->tr("User Confirmation"));
         QCOMPARE(question.defaultButton, int(QMessageBox::Cancel));
     }
 }

@@ -1,21 +1,29 @@
 #include "clStartScenario.h"
 
+#include "DlgEditResPtr.h"
+#include "DlgEditReservation.h"
 #include "DlgUserLogin.h"
+#include "ReservationModel.h"
+#include "ReservationView.h"
 #include "SelvarinApplication.h"
 #include "SelvarinMainWindow.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
+#include "clPrint.h"
+#include "clReservationEditor.h"
 #include "DlgDebug.h"
 #include "dlgSplash.h"
 #include "moCommon.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QPushButton>
+#include <QTest>
 #include <QTextStream>
 
 #include <cstdlib>
@@ -62,11 +70,11 @@ void clStartScenario::poll()
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_R, Qt::ShiftModifier | Qt::ControlModifier));
     if (waiting)
         m_waitAction.clear();
+    QWidget *modal = QApplication::activeModalWidget();
     if (m_app->mainWindow() && m_app->mainWindow()->isVisible()) {
-        reportMainWindow();
+        watchAfterStart(modal && modal->isVisible() ? modal : nullptr);
         return;
     }
-    QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible())
         handle(modal);
 }
@@ -123,9 +131,63 @@ void clStartScenario::answerUserLogin(QWidget *dialog)
     dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOk"))->click();
 }
 
+// Once the main window is up: either the user quits at once, or opens a
+// reservation and the run reports what came of the double click.
+void clStartScenario::watchAfterStart(QWidget *modal)
+{
+    if (!m_mainWindowReported) {
+        m_mainWindowReported = true;
+        reportMainWindow();
+        if (m_afterStart == QLatin1String("open-bar"))
+            QTimer::singleShot(0, this, &clStartScenario::openFirstBar);
+        else
+            quitProgram();
+        return;
+    }
+    // The run has one user login dialog; a prompt waiting for its answer
+    // has an empty password.
+    if (modal && modal->inherits("DlgUserLogin")
+        && modal->findChild<QLineEdit *>(QStringLiteral("lineEditPassword"))->text().isEmpty()) {
+        report(QStringLiteral("LOGIN-ASKED ") + modal->findChild<QLabel *>(QStringLiteral("labelErrorLevel"))->text());
+        answerUserLogin(modal);
+        return;
+    }
+    const QList<DlgEditResPtr *> editors = moCommon::instance()->resHolders();
+    if (m_barOpened == 0 || editors.isEmpty() || !editors.first()->editor()->dialog()->isVisible())
+        return;
+    m_poll.stop();
+    report(QStringLiteral("EDITOR %1").arg(editors.first()->editor()->reservationNumber()));
+    report(QStringLiteral("USER %1").arg(m_app->userLogin->GetUserId()));
+    for (DlgEditResPtr *holder : editors)
+        holder->destroyNow();
+    quitProgram();
+}
+
+void clStartScenario::openFirstBar()
+{
+    auto *view = m_app->mainWindow()->findChild<ReservationView *>();
+    QAbstractItemModel *model = view ? view->model() : nullptr;
+    QModelIndex bar;
+    for (int row = 0; model && row < model->rowCount() && !bar.isValid(); ++row)
+        for (int column = 1; column < model->columnCount() && !bar.isValid(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            if (cell.data(ReservationModel::BarStartRole).toBool()
+                && cell.data(ReservationModel::ResNrRole).toInt() > 0
+                && view->viewport()->rect().contains(view->visualRect(cell).center()))
+                bar = cell;
+        }
+    if (!bar.isValid()) {
+        report(QStringLiteral("NO-BAR"));
+        quitProgram();
+        return;
+    }
+    m_barOpened = bar.data(ReservationModel::ResNrRole).toInt();
+    report(QStringLiteral("OPENS %1").arg(m_barOpened));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(bar).center());
+}
+
 void clStartScenario::reportMainWindow()
 {
-    m_poll.stop();
     report(QStringLiteral("MAINWINDOW ") + m_app->mainWindow()->windowTitle());
     report(QStringLiteral("USER %1").arg(m_app->userLogin->GetUserId()));
     report(QStringLiteral("DB ") + m_app->db->m_DBName);
@@ -136,7 +198,16 @@ void clStartScenario::reportMainWindow()
                                            && m_app->instanceServer->serverName() == expected));
     const DlgDebug *debug = moCommon::instance()->debugWindow();
     report(QStringLiteral("DEBUGWINDOW %1").arg(debug && debug->isVisible()));
-    // The user quits through the File menu.
+    // What the File menu offers: log out while someone is logged in.
+    for (QAction *action : m_app->mainWindow()->menuBar()->actions().first()->menu()->actions())
+        if (action->data().toInt() == SelvarinMainWindow::CommandLogout)
+            report(QStringLiteral("LOGOUT-OFFERED %1").arg(action->isEnabled()));
+}
+
+// The user quits through the File menu.
+void clStartScenario::quitProgram()
+{
+    m_poll.stop();
     const QList<QAction *> fileActions = m_app->mainWindow()->menuBar()->actions().first()->menu()->actions();
     for (QAction *action : fileActions)
         if (action->data().toInt() == SelvarinMainWindow::CommandQuit)
@@ -155,10 +226,16 @@ int clStartScenario::run(int argc, char **argv)
     clStartScenario scenario(&app, args.value(at + 1), args.value(at + 2), args.value(at + 3), args.value(at + 4));
     scenario.m_waitAction = args.value(at + 5);
     scenario.m_wrongHostelPasswordFirst = scenario.m_waitAction == QLatin1String("wrong-hostel-password");
+    const int afterStart = args.indexOf(QStringLiteral("--after-start"));
+    if (afterStart > 0)
+        scenario.m_afterStart = args.value(afterStart + 1);
     QTimer::singleShot(watchdogMs, &app, [] {
         report(QStringLiteral("TIMEOUT"));
         std::_Exit(3);
     });
+    // As the program's own entry does.
+    DlgEditReservation::installEditorServices();
+    clPrint::installForUpdatePass();
     app.prepareStart(argc, argv);
     const int code = app.exec();
     report(QStringLiteral("END"));

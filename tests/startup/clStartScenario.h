@@ -11,6 +11,9 @@ class QWidget;
 // One run of the real program inside a child process of the start test:
 // answers the start's dialogs as a person would and reports on standard
 // output what it saw ("DIALOG dlgLogin", "MESSAGE ...", "MAINWINDOW ...").
+// With "--after-start open-bar" the user then double-clicks the first bar
+// the grid shows ("OPENS n") and the run reports the editor ("EDITOR n") or
+// the login that came in between ("LOGIN-ASKED ...").
 class clStartScenario : public QObject
 {
     Q_OBJECT
@@ -32,6 +35,9 @@ private:
     void answerHostelLogin(QWidget *dialog);
     void answerUserLogin(QWidget *dialog);
     void reportMainWindow();
+    void quitProgram();
+    void openFirstBar();
+    void watchAfterStart(QWidget *modal);
     static void report(const QString &line);
 
     SelvarinApplication *m_app;
@@ -49,4 +55,8 @@ private:
     QString m_waitAction;
     // The first hostel login is typed with a wrong password.
     bool m_wrongHostelPasswordFirst = false;
+    // What the user does once the main window is shown; empty quits.
+    QString m_afterStart;
+    bool m_mainWindowReported = false;
+    int m_barOpened = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <QLocalServer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,6 +24,7 @@ private slots:
     void cleanupTestCase();
     void existingFolderStartsAndRemembersTheStation();
     void freshFolderWithTheDemonstrationAccount();
+    void firstDoubleClickAsksForTheLoginAndOpens();
     void typedDemoLoginKeepsTheStationName();
     void refusedHostelLoginIsToldAndKeepsTheInput();
     void selectDatabaseDuringTheWait();
@@ -139,6 +141,35 @@ void TestStartSequence::freshFolderWithTheDemonstrationAccount()
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
     QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
+}
+
+// The login at the start only lets the program start: the main window
+// starts with nobody logged in and offers the login, not the logout. The
+// receptionist's first double click asks for the login, names what it is
+// for, and opens the reservation once the login is given.
+void TestStartSequence::firstDoubleClickAsksForTheLoginAndOpens()
+{
+    QTemporaryDir home;
+    prepareFolder(home, false);
+    const QStringList lines =
+        runProgram(home, {QStringLiteral("demo"), QString(), DemoAccounts::managerLogin(),
+                          DemoAccounts::managerPassword(), QString(), QStringLiteral("--after-start"),
+                          QStringLiteral("open-bar")});
+    // The start's login and the double click's.
+    QCOMPARE(lines.filter(QStringLiteral("DIALOG DlgUserLogin")).size(), 2);
+    QCOMPARE(lineStarting(lines, QStringLiteral("LOGOUT-OFFERED ")), QStringLiteral("0"));
+    const QString opened = lineStarting(lines, QStringLiteral("OPENS "));
+    QVERIFY2(opened.toInt() > 0, qPrintable(lines.join(QLatin1Char('|'))));
+    const QStringList asked = lines.filter(QStringLiteral("LOGIN-ASKED "));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().endsWith(QStringLiteral(" ") + opened), qPrintable(asked.first()));
+    QCOMPARE(lineStarting(lines, QStringLiteral("EDITOR ")), opened);
+    const QStringList users = lines.filter(QRegularExpression(QStringLiteral("^USER ")));
+    QCOMPARE(users.size(), 2);
+    QCOMPARE(users.first(), QStringLiteral("USER 0"));
+    QVERIFY(users.last() != QStringLiteral("USER 0"));
+    QCOMPARE(lines.filter(QStringLiteral("MESSAGE ")), QStringList());
+    QVERIFY(lines.contains(QStringLiteral("END")));
 }
 
 // The demo account typed into the hostel login opens the demo database; the

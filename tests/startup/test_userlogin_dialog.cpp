@@ -3,16 +3,21 @@
 #include "clLoginFixture.h"
 #include "clMessageQuestion.h"
 #include "clModalDriver.h"
+#include "clTestTranslator.h"
+#include "clUserAction.h"
+#include "moCommon.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 // The user login as the staff meet it, offline against the replica: refused
 // logins, expired passwords, password changes, rights and logouts.
@@ -34,6 +39,10 @@ private slots:
     void changeRules_data();
     void changeRules();
     void lowLevelIsAskedAgainUntilHigherUserLogsIn();
+    void loginSaysWhyInItsStyle_data();
+    void loginSaysWhyInItsStyle();
+    void reasonFitsInBothLanguages_data();
+    void reasonFitsInBothLanguages();
     void escapeShowsTheDialogAgain();
     void rightAskedWhileTheDialogIsOpenIsRefused();
     void nobodyHasNoRight();
@@ -312,8 +321,126 @@ void TestUserLoginDialog::lowLevelIsAskedAgainUntilHigherUserLogsIn()
     clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), step);
     QVERIFY(login->CheckPrivilege(QStringLiteral("ChangeView")));
     QCOMPARE(shows, 2);
-    QCOMPARE(levelError, QStringLiteral("noPrivilege"));
+    QCOMPARE(levelError, QStringLiteral("NoRightFor change the grid's view"));
     QCOMPARE(login->GetUserId(), 1);
+}
+
+// A login asked for by an action is a request and reads as the dialog's
+// text; a user who lacks the right and a wrong password are told in red.
+// Cancelled, the user learns which action was not done and why.
+void TestUserLoginDialog::loginSaysWhyInItsStyle_data()
+{
+    QTest::addColumn<QString>("loggedIn");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("reasonIsRed");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("told");
+    const QString notDone = QStringLiteral("ActionNotDone open reservation 7");
+    QTest::newRow("nobody logged in") << "" << "" << "LoginFor open reservation 7" << false << "" << notDone;
+    QTest::newRow("wrong password") << "" << "nope" << "LoginFor open reservation 7" << false << "incorrectLogin"
+                                    << notDone;
+    QTest::newRow("right missing") << "bert" << "" << "NoRightFor open reservation 7" << true << ""
+                                   << "NoRightFor open reservation 7\n" + notDone;
+}
+
+void TestUserLoginDialog::loginSaysWhyInItsStyle()
+{
+    QFETCH(QString, loggedIn);
+    QFETCH(QString, password);
+    QFETCH(QString, reason);
+    QFETCH(bool, reasonIsRed);
+    QFETCH(QString, error);
+    QFETCH(QString, told);
+    if (!loggedIn.isEmpty()) {
+        clModalDriver::whenShown(QStringLiteral("DlgUserLogin"),
+                                 [&](QWidget *d) { type(d, loggedIn, QStringLiteral("plainpw")); });
+        login->ShowLogin(false);
+        QCOMPARE(login->GetUserName(), loggedIn);
+    }
+    QString shownReason;
+    QColor reasonColour;
+    bool reasonBold = false;
+    QString shownError;
+    QColor errorColour;
+    QColor textColour;
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
+        auto *label = child<QLabel>(d, "labelErrorLevel");
+        shownReason = label->text();
+        reasonColour = label->palette().color(QPalette::WindowText);
+        reasonBold = label->font().bold();
+        textColour = d->palette().color(QPalette::WindowText);
+        if (!password.isEmpty())
+            type(d, QStringLiteral("anna"), password);
+        shownError = text(d, "labelErrorLogin");
+        errorColour = child<QLabel>(d, "labelErrorLogin")->palette().color(QPalette::WindowText);
+        child<QPushButton>(d, "pushButtonCancel")->click();
+    });
+    {
+        const clUserAction action(QStringLiteral("open reservation 7"));
+        QVERIFY(!login->CheckPrivilege(QStringLiteral("ChangeView")));
+    }
+    QCOMPARE(shownReason, reason);
+    QCOMPARE(reasonColour, reasonIsRed ? QColor(Qt::red) : textColour);
+    QCOMPARE(reasonBold, reasonIsRed);
+    QCOMPARE(shownError, error);
+    if (!error.isEmpty())
+        QCOMPARE(errorColour, QColor(Qt::red));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().text, told);
+}
+
+// The reason stands above the fields in a fixed place; the longest actions
+// take two lines there, in German as in English.
+void TestUserLoginDialog::reasonFitsInBothLanguages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("actionContext");
+    QTest::addColumn<QString>("actionSource");
+    for (const char *language : {"de", "en"}) {
+        for (const char *right : {"ChangeView", "ShowCC", "SaveResGuest"})
+            QTest::addRow("%s, %s", language, right) << language << right << "" << "";
+        QTest::addRow("%s, move", language) << language << "SaveResGuest" << "ReservationModel"
+                                            << "move reservation %1";
+        QTest::addRow("%s, open", language) << language << "SaveResGuest" << "moCommon" << "open reservation %1";
+    }
+}
+
+void TestUserLoginDialog::reasonFitsInBothLanguages()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, right);
+    QFETCH(QString, actionContext);
+    QFETCH(QString, actionSource);
+    f->setRightLevel(QStringLiteral("SaveResGuest"), 30);
+    // The program's own font, as the program sets it.
+    const QFont before = QApplication::font();
+    const auto restoreFont = qScopeGuard([&before] { QApplication::setFont(before); });
+    QApplication::setFont(moCommon::instance()->baseFont());
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"),
+                             [&](QWidget *d) { type(d, QStringLiteral("bert"), QStringLiteral("plainpw")); });
+    login->ShowLogin(false);
+    QCOMPARE(login->GetUserName(), QStringLiteral("bert"));
+    std::optional<clUserAction> action;
+    if (!actionSource.isEmpty())
+        action.emplace(translator.text(qPrintable(actionContext), qPrintable(actionSource)).arg(44011));
+    QString reason;
+    int needed = 0;
+    int room = 0;
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [&](QWidget *d) {
+        auto *label = child<QLabel>(d, "labelErrorLevel");
+        reason = label->text();
+        needed = label->heightForWidth(label->width());
+        room = label->height();
+        child<QPushButton>(d, "pushButtonCancel")->click();
+    });
+    QVERIFY(!login->CheckPrivilege(right));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1: %2 px for %3 px").arg(reason).arg(needed).arg(room)));
 }
 
 void TestUserLoginDialog::escapeShowsTheDialogAgain()

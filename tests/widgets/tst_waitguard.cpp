@@ -1,3 +1,4 @@
+#include "clUserAction.h"
 #include "clWaitGuard.h"
 #include "clWaitNotice.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The door of every wait of the GUI thread: what the user does to a window
 // that was open when the wait began is dropped, a window the wait opens
@@ -29,6 +31,8 @@ private slots:
     void aWindowOpenedDuringTheWaitTakesInput();
     void nestedWaitsBlockTheWindowsOfEachLevel();
     void busyCursorAtOnceAndNoticeAfterASecond();
+    void noticeNamesTheUsersAction_data();
+    void noticeNamesTheUsersAction();
     void idleOnlyWithoutWaitOrModalDialog();
     void showNowIsAWait();
     void theUsersOwnLoopKeepsItsInputButIsNoIdleTime();
@@ -236,6 +240,33 @@ void tst_waitguard::busyCursorAtOnceAndNoticeAfterASecond()
     QCOMPARE(m_window->widget.cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(plain->widget.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(visibleNoticeText().isEmpty());
+}
+
+// The step the program waits for can be one the user never asked for by
+// name (a lock, an update pass); the action the user asked for heads it.
+void tst_waitguard::noticeNamesTheUsersAction_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("asked for by an action") << "open reservation 7"
+                                            << "WaitFor open reservation 7\nTelling the server\n";
+    QTest::newRow("no action") << "" << "Telling the server\n";
+}
+
+void tst_waitguard::noticeNamesTheUsersAction()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, expected);
+    std::optional<clUserAction> asked;
+    if (!action.isEmpty())
+        asked.emplace(action);
+    QString noticeText;
+    {
+        const clWaitGuard guard("Telling the server", 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleNoticeText().isEmpty(), 5000);
+        noticeText = visibleNoticeText();
+    }
+    QVERIFY2(noticeText.startsWith(expected), qPrintable(noticeText));
 }
 
 void tst_waitguard::idleOnlyWithoutWaitOrModalDialog()
