@@ -52,6 +52,9 @@ bool DlgSetZusatzStandard::execSetDefaults(clReservationDict &record, const QSet
 {
     DlgSetZusatzStandard dialog;
     dialog.loadRecord(record, settled);
+    // Every difference already answered: there is nothing to ask about.
+    if (dialog.model->rowCount() == 0)
+        return true;
     const int answer = answerInGuiThread(dialog.question(), QMessageBox::Cancel, [&dialog] {
         dialog.exec();
         return dialog.isAccepted() ? int(QMessageBox::Save) : int(QMessageBox::Cancel);

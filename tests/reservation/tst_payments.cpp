@@ -47,6 +47,7 @@ private slots:
     void defaultsDialogAppliesTicked();
     void defaultsQuestionIsAnswerable_data();
     void defaultsQuestionIsAnswerable();
+    void settledDefaultsAskNothing();
     void interfacePrice_data();
     void interfacePrice();
 
@@ -410,6 +411,17 @@ void tst_payments::defaultsQuestionIsAnswerable()
     QVERIFY2(!question.text.contains("Parken"), qPrintable(question.text));
     QCOMPARE(record.value("z_anzahl0"), breakfast);
     QCOMPARE(record.value("z_anzahl1"), towel);
+}
+
+// Quantities the user already kept are not offered again; with nothing left
+// to offer the save goes on without an empty question.
+void tst_payments::settledDefaultsAskNothing()
+{
+    m_messages->defaultAnswer = int(QMessageBox::Cancel);
+    clReservationDict record = defaultsRecord();
+    QVERIFY(DlgSetZusatzStandard::execSetDefaults(record, {1, 2}));
+    QVERIFY(m_messages->shown().isEmpty());
+    QCOMPARE(record, defaultsRecord());
 }
 
 void tst_payments::interfacePrice_data()
