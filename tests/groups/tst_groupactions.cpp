@@ -8,10 +8,8 @@
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clDecimalString.h"
-#include "clCrossChange.h"
 #include "clDateEditWithPopup.h"
 #include "clGridWindow.h"
-#include "clOfflineConflict.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
@@ -749,13 +747,9 @@ void tst_groupactions::writesMeetAnotherStationsChange()
         }
     }
 
-    const QString named = clCrossChange::tr("ChangedAtStation %1 %2").arg("Desk B", clOfflineConflict::timeText(stamp));
-    QStringList asked;
-    for (const clMessageQuestion &question : m_station->answers().shown())
-        if (question.text.contains("ChangedAtStation") || question.text.contains(named))
-            asked << question.text;
+    const QStringList asked = m_station->questionsAboutChangeAt("Desk B", stamp);
     QCOMPARE(asked.size(), 1);
-    QVERIFY2(asked.first().contains(named), qPrintable(asked.first()));
+    QVERIFY2(asked.first().contains(clReplayStation::changeNamed("Desk B", stamp)), qPrintable(asked.first()));
     QCOMPARE(pathStored(path, resNr, other, movedTo), mine);
     if (!mine) {
         QCOMPARE(m_station->serverValue(reservations).toInt(), serverReservations);

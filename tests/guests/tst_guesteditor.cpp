@@ -6,12 +6,10 @@
 #include "FaultInjector.h"
 #include "FindGuestResultateModel.h"
 #include "clAnswerScript.h"
-#include "clCrossChange.h"
 #include "clDateTyping.h"
 #include "clDB.h"
 #include "clGuestRights.h"
 #include "clOfflineBase.h"
-#include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
@@ -294,12 +292,7 @@ void tst_guesteditor::saveMeetsAnotherStationsChange()
     QTest::keyClicks(firstNameField, "Ansgar");
     QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
 
-    const QString named = clCrossChange::tr("ChangedAtStation %1 %2").arg("Desk B", clOfflineConflict::timeText(stamp));
-    QStringList asked;
-    for (const clMessageQuestion &question : m_station->answers().shown())
-        if (question.text.contains(named))
-            asked << question.text;
-    QCOMPARE(asked.size(), 1);
+    QCOMPARE(m_station->questionsAboutChangeAt("Desk B", stamp).size(), 1);
     QCOMPARE(m_station->serverValue("SELECT vorname FROM tgast WHERE gast_id=?", {guestId}).toString(),
              mine ? QString("Ansgar") : firstName);
     QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(), remark);

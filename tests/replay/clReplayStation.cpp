@@ -3,11 +3,13 @@
 #include "BookingServer.h"
 #include "DemoAccounts.h"
 #include "clAnswerScript.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "FaultInjector.h"
 #include "clKeyIndex.h"
 #include "clMessageQuestion.h"
 #include "clNetLink.h"
+#include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clServerView.h"
 #include "clTestServer.h"
@@ -195,6 +197,21 @@ void clReplayStation::copyLogins()
 void clReplayStation::applyServerChanges()
 {
     m_view->applyChanges(db());
+}
+
+QString clReplayStation::changeNamed(const QString &stationName, const QString &stamp)
+{
+    return clCrossChange::tr("ChangedAtStation %1 %2").arg(stationName, clOfflineConflict::timeText(stamp));
+}
+
+QStringList clReplayStation::questionsAboutChangeAt(const QString &stationName, const QString &stamp) const
+{
+    const QString named = changeNamed(stationName, stamp);
+    QStringList texts;
+    for (const clMessageQuestion &question : m_answers->shown())
+        if (question.text.contains(QLatin1String("ChangedAtStation")) || question.text.contains(named))
+            texts << question.text;
+    return texts;
 }
 
 QVariant clReplayStation::serverValue(const QString &sql, const QVariantList &values)

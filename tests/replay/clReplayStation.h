@@ -77,6 +77,11 @@ public:
     // the request; this station's replica does not learn of it. The
     // server's answer; empty when the other station could not log in.
     clDict sendAsOtherStation(const QString &stationName, const QString &endpoint, const clDict &params);
+    // How the question about a held answer names the other station's change
+    // (its station and the server's stamp of it), and the questions shown
+    // so far that name such a change.
+    static QString changeNamed(const QString &stationName, const QString &stamp);
+    QStringList questionsAboutChangeAt(const QString &stationName, const QString &stamp) const;
 
     // "<action><id_element>" of the offline queue, in queue order.
     QStringList queueRows() const;

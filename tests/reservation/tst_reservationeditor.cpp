@@ -6,14 +6,12 @@
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
-#include "clCrossChange.h"
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clDateTyping.h"
 #include "clEditorDriver.h"
 #include "clKeyIndex.h"
-#include "clOfflineConflict.h"
 #include "clLineEdit.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
@@ -905,16 +903,9 @@ void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange()
     view->setFocus();
     view->setCurrentIndex(view->model()->index(2, 0));
     QTest::keyClicks(view, "-");
-    const QString named = clCrossChange::tr("ChangedAtStation %1 %2").arg("Desk B", clOfflineConflict::timeText(stamp));
-    const auto asked = [this, &named] {
-        QStringList texts;
-        for (const clMessageQuestion &question : m_station->answers().shown())
-            if (question.text.contains("ChangedAtStation") || question.text.contains(named))
-                texts << question.text;
-        return texts;
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(asked().size(), 1, 20000);
-    QVERIFY2(asked().first().contains(named), qPrintable(asked().first()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_station->questionsAboutChangeAt("Desk B", stamp).size(), 1, 20000);
+    const QString asked = m_station->questionsAboutChangeAt("Desk B", stamp).first();
+    QVERIFY2(asked.contains(clReplayStation::changeNamed("Desk B", stamp)), qPrintable(asked));
     const int persons = mine ? 2 : 3;
     QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), persons, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(editor->remarkField()->toPlainText(), typed.isEmpty() ? remark : original + typed,
@@ -947,7 +938,7 @@ void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange()
     // typed it asks nothing more; the typed remark is asked about and, kept,
     // stored.
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    QCOMPARE(asked().size(), typed.isEmpty() ? 1 : 2);
+    QCOMPARE(m_station->questionsAboutChangeAt("Desk B", stamp).size(), typed.isEmpty() ? 1 : 2);
     checkStored(typed.isEmpty() ? remark : original + typed);
     // The closed editor goes with its worker, before the replica does.
     const QPointer<DlgEditReservation> closed(editor);
