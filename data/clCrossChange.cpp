@@ -183,8 +183,18 @@ bool clCrossChange::cancelGroup(clDB &db, int resNr, const QString &comment, QWi
     return true;
 }
 
-int clCrossChange::storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, QWidget *parent,
-                              bool *tookTheirs)
+QString clCrossChange::guestExplanation(const clGuestDict &base)
+{
+    return tr("GuestChangedAtOtherStation %1").arg(base.value(QStringLiteral("gast_id")).toInt());
+}
+
+QString clCrossChange::reservationGuestExplanation(const clGuestDict &base)
+{
+    return tr("ReservationGuestChangedAtOtherStation %1").arg(base.value(QStringLiteral("gast_id")).toInt());
+}
+
+int clCrossChange::storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, const QString &explanation,
+                              QWidget *parent, bool *tookTheirs)
 {
     record.insert(kGuestStamp, base.value(kGuestStamp));
     const clGuestDict mine = record;
@@ -193,8 +203,7 @@ int clCrossChange::storeGuest(clDB &db, clGuestDict &record, const clGuestDict &
     while (!held.isEmpty()) {
         const clGuestDict theirs = clOfflineBase::deciphered(db, clOfflineConflict::serverVersion(held, kServerPrefix));
         const DlgRecordChanges::Choice choice =
-            ask(parent, tr("GuestChangedAtOtherStation %1").arg(base.value(QStringLiteral("gast_id")).toInt()),
-                clGuestMerge::compare(base, theirs, mine), held, kGuestStamp);
+            ask(parent, explanation, clGuestMerge::compare(base, theirs, mine), held, kGuestStamp);
         if (choice != DlgRecordChanges::Overwrite) {
             clUpdateWaiter::waitForPass();
             if (tookTheirs)

@@ -63,8 +63,12 @@ public:
     static bool cancelGroup(clDB &db, int resNr, const QString &comment, QWidget *parent = nullptr);
     // The saved guest's number; 0 when nothing was stored. tookTheirs tells
     // whether the user chose the other station's version.
-    static int storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, QWidget *parent = nullptr,
-                          bool *tookTheirs = nullptr);
+    static int storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, const QString &explanation,
+                          QWidget *parent = nullptr, bool *tookTheirs = nullptr);
+    // The question's explanation for a guest saved from the guest editor
+    // and from a reservation's editor.
+    static QString guestExplanation(const clGuestDict &base);
+    static QString reservationGuestExplanation(const clGuestDict &base);
 
 private:
     // choice is Overwrite when the record was stored without a question.

@@ -313,8 +313,10 @@ void DlgEditGuest::on_pushButtonOk_clicked()
     // 0 means nothing was stored (right refused or the save failed).
     clDB *db = clDB::instance();
     bool tookTheirs = false;
-    const int number =
-        m_bNewGuest ? db->UpdateGast(record) : clCrossChange::storeGuest(*db, record, m_shown, this, &tookTheirs);
+    const int number = m_bNewGuest ? db->UpdateGast(record)
+                                   : clCrossChange::storeGuest(*db, record, m_shown,
+                                                               clCrossChange::guestExplanation(m_shown), this,
+                                                               &tookTheirs);
     setEnabled(true);
     if (tookTheirs)
         loadGuest(m_nGastId, QString(), QString(), 0);

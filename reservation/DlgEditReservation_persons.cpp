@@ -335,5 +335,8 @@ void DlgEditReservation::on_pushButtonPersonSet_clicked()
         record.insert(QStringLiteral("id_gast") + intToText(current), saved);
     showMainGuest();
     refreshPersons();
-    setModified();
+    // Nothing stored (the other station's version taken, or refused): the
+    // reservation is as it was.
+    if (saved != 0)
+        setModified();
 }

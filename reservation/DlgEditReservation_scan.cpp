@@ -241,7 +241,7 @@ int DlgEditReservation::storePersonGuest(clGuestDict &guest, const clGuestDict &
     clDB *db = clDB::instance();
     if (guest.value(QStringLiteral("gast_id")).toInt() <= 0 || base.isEmpty())
         return db->UpdateGast(guest);
-    return clCrossChange::storeGuest(*db, guest, base, this);
+    return clCrossChange::storeGuest(*db, guest, base, clCrossChange::reservationGuestExplanation(base), this);
 }
 
 void DlgEditReservation::editScannedGuest(const QString &index, int guestId, const clPassDataDict *scan,

@@ -1004,6 +1004,10 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
         <source>GuestChangedAtOtherStation %1</source>
         <translation>Eine andere Station hat den Gast %1 geändert, seit Sie ihn geöffnet haben. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Änderung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderungen werden verworfen) oder kehren Sie zum Gast zurück.</translation>
     </message>
+    <message>
+        <source>ReservationGuestChangedAtOtherStation %1</source>
+        <translation>Eine andere Station hat den Gast %1 geändert, seit die Reservierung ihn gelesen hat. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Änderung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderungen am Gast werden verworfen) oder kehren Sie zur Reservierung zurück.</translation>
+    </message>
 </context>
 <context>
     <name>clReservationChanges</name>

@@ -1004,6 +1004,10 @@ On this system it is not started automatically.</translation>
         <source>GuestChangedAtOtherStation %1</source>
         <translation>Another station changed guest %1 since you opened it. Nothing has been saved yet. Bold lines are what the other station changed. Save your change over it (what only the other station changed stays), take the other station's version (your changes are dropped), or go back to the guest.</translation>
     </message>
+    <message>
+        <source>ReservationGuestChangedAtOtherStation %1</source>
+        <translation>Another station changed guest %1 since the reservation read it. Nothing has been saved yet. Bold lines are what the other station changed. Save your change over it (what only the other station changed stays), take the other station's version (your changes to the guest are dropped), or go back to the reservation.</translation>
+    </message>
 </context>
 <context>
     <name>clReservationChanges</name>

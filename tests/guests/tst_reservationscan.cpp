@@ -9,7 +9,6 @@
 #include "clCrossChange.h"
 #include "clDB.h"
 #include "clOfflineBase.h"
-#include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
@@ -374,13 +373,11 @@ void tst_ReservationScan::guestWritesMeetAnotherStationsChange()
     }
     m_station->answers().answers.remove("ChangedAtStation");
 
-    const QString named = clCrossChange::tr("ChangedAtStation %1 %2").arg("Desk B", clOfflineConflict::timeText(stamp));
-    QStringList asked;
-    for (const clMessageQuestion &question : m_station->answers().shown())
-        if (question.text.contains("ChangedAtStation") || question.text.contains(named))
-            asked << question.text;
+    const QStringList asked = m_station->questionsAboutChangeAt("Desk B", stamp);
     QCOMPARE(asked.size(), 1);
-    QVERIFY2(asked.first().contains(named), qPrintable(asked.first()));
+    QVERIFY2(asked.first().contains(clReplayStation::changeNamed("Desk B", stamp)), qPrintable(asked.first()));
+    // Asked from the reservation: going back returns to it, not to a guest window.
+    QVERIFY2(asked.first().startsWith(clCrossChange::reservationGuestExplanation(guest)), qPrintable(asked.first()));
     const QString stored = m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString();
     QCOMPARE(stored, mine ? document : before);
     QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(), remark);
@@ -393,9 +390,12 @@ void tst_ReservationScan::guestWritesMeetAnotherStationsChange()
     const clGuestDict replica = db()->GetGast(guestId);
     QCOMPARE(replica.value("pass_nummer").toString(), stored);
     QCOMPARE(replica.value("bemerkungen").toString(), remark);
-    // Taken, the other version is what the panel shows.
-    if (!scanned)
+    // Taken, the other version is what the panel shows, and the reservation
+    // is unchanged.
+    if (!scanned) {
         QCOMPARE(editor->findChild<QLineEdit *>("lineEditPersonPassnummer")->text(), stored);
+        QCOMPARE(editor->isModified(), mine);
+    }
 }
 
 QTEST_MAIN(tst_ReservationScan)
