@@ -121,6 +121,7 @@ void tst_HostelList::cleanup()
 {
     m_link->db()->m_DBName = QStringLiteral("velmarquist");
     m_link->db()->m_bTestDB = false;
+    QCOMPARE(dropUnusedAnswers(), 0);
 }
 
 void tst_HostelList::entriesFollowTheNumbering()

@@ -73,6 +73,7 @@ void tst_LocalSettings::cleanup()
     moCommon::instance()->setPrintLocal(false);
     moCommon::instance()->setPassReaderEnabled(false);
     m_test.reset();
+    QCOMPARE(dropUnusedAnswers(), 0);
 }
 
 void tst_LocalSettings::loadDialog(DlgLocalSettings &dialog)

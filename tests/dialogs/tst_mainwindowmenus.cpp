@@ -22,6 +22,7 @@ class tst_MainWindowMenus : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void initTestCase();
     void cleanupTestCase();
 
@@ -146,6 +147,11 @@ void tst_MainWindowMenus::pagesWithoutABrowserSaySo()
     QCOMPARE(asked.size(), 1);
     QCOMPARE(told, QStringList{moCommon::noBrowserText(asked.first().toString())});
     QVERIFY(told.first() != QStringLiteral("NoBrowserForPage %1").arg(asked.first().toString()));
+}
+
+void tst_MainWindowMenus::cleanup()
+{
+    QCOMPARE(dropUnusedAnswers(), 0);
 }
 
 QTEST_MAIN(tst_MainWindowMenus)

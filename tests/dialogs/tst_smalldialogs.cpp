@@ -78,6 +78,7 @@ void tst_SmallDialogs::cleanup()
     setMessageAnswerProvider(clMessageAnswerProvider());
     clUserIdentity::setCurrent(nullptr);
     m_test.reset();
+    QCOMPARE(dropUnusedAnswers(), 0);
 }
 
 // Level 2 is the highest, so without a setting every right needs it.

@@ -110,6 +110,7 @@ void tst_groupactions::cleanup()
     for (DlgEditResPtr *holder : moCommon::instance()->resHolders())
         holder->destroyNow();
     m_editor = nullptr;
+    QCOMPARE(dropUnusedAnswers(), 0);
 }
 
 int tst_groupactions::book(int bed, int persons, int dayOffset, int nights, const QString &payment)
@@ -471,9 +472,7 @@ void tst_groupactions::splitAndCombineFollowTheMoney()
         DlgGroupingReservationBase *dialog = openGroupDialog(first);
         QVERIFY(dialog);
         dialog->tableViewReservationGroup()->selectAll();
-        whenShown<DlgInput>([](DlgInput *input) {
-            QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-        });
+        // The unpaid one has no payment to move: no payment type is asked.
         runMenu(dialog, first, DlgGroupingReservationBase::tr("Combine"));
         QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {open}).toInt(), 5);
         open = first;

@@ -69,6 +69,7 @@ class tst_groupdialog : public clEditorTestCase
 
 private slots:
     void init() override;
+    void cleanup() override;
 
     void tableFollowsTheEditor_data();
     void tableFollowsTheEditor();
@@ -973,6 +974,12 @@ void tst_groupdialog::groupPaymentReadsTheDuesAfresh()
     QCOMPARE(serverPayments(group.at(1), "desk2"), QString("40.00"));
     for (int member : group)
         QCOMPARE(serverStatusOf(member, "bezahlt"), 1);
+}
+
+void tst_groupdialog::cleanup()
+{
+    clEditorTestCase::cleanup();
+    QCOMPARE(dropUnusedAnswers(), 0);
 }
 
 QTEST_MAIN(tst_groupdialog)

@@ -43,6 +43,7 @@ class tst_MainWindowServer : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void initTestCase();
     void cleanupTestCase();
     void windowShowsTheHouse();
@@ -509,6 +510,11 @@ void tst_MainWindowServer::closingAllEditorsEmptiesTheOpenList()
     QCOMPARE(list->count(), listedBefore + 2);
     moCommon::instance()->CloseAllEditDialogs();
     QCOMPARE(list->count(), listedBefore);
+}
+
+void tst_MainWindowServer::cleanup()
+{
+    QCOMPARE(dropUnusedAnswers(), 0);
 }
 
 QTEST_MAIN(tst_MainWindowServer)

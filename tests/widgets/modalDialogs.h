@@ -7,17 +7,30 @@
 #include <functional>
 
 // Acts on the modal dialog of the given class as soon as it runs, so that a
-// test can answer it without a person.
+// test can answer it without a person. Until then the answer waits as a
+// child of the application named "whenShown".
 template <class Dialog = QDialog>
 void whenShown(const std::function<void(Dialog *)> &act)
 {
-    auto *timer = new QTimer;
+    auto *timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("whenShown"));
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
             timer->stop();
+            timer->setObjectName(QString());
             timer->deleteLater();
             act(dialog);
         }
     });
     timer->start(10);
+}
+
+// Drops the answers whose dialog never ran, so that none answers a later
+// test's dialog; their number, which a test expects to be 0.
+inline int dropUnusedAnswers()
+{
+    const QList<QTimer *> waiting =
+        qApp->findChildren<QTimer *>(QStringLiteral("whenShown"), Qt::FindDirectChildrenOnly);
+    qDeleteAll(waiting);
+    return waiting.size();
 }

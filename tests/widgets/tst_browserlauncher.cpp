@@ -94,6 +94,7 @@ class tst_BrowserLauncher : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void configuredBrowser_data();
     void configuredBrowser();
     void pathDiscovery_data();
@@ -432,6 +433,11 @@ void tst_BrowserLauncher::folderDialogClosed()
 {
     whenShown<dlgSelectAppPath>([](dlgSelectAppPath *dialog) { dialog->close(); });
     QCOMPARE(dlgSelectAppPath::ask("Google Chrome", QString()), QString());
+}
+
+void tst_BrowserLauncher::cleanup()
+{
+    QCOMPARE(dropUnusedAnswers(), 0);
 }
 
 QTEST_MAIN(tst_BrowserLauncher)

@@ -82,6 +82,7 @@ class tst_DlgInput : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void initTestCase();
     void cleanupTestCase();
     void scanInputState_data();
@@ -466,6 +467,11 @@ void tst_DlgInput::dailyPriceCancelLeavesResult()
     QString price = "unchanged";
     QVERIFY(!DlgInput::askDailyPrice(nullptr, "14.07.2026", "25.00", "27.00", price));
     QCOMPARE(price, QString("unchanged"));
+}
+
+void tst_DlgInput::cleanup()
+{
+    QCOMPARE(dropUnusedAnswers(), 0);
 }
 
 QTEST_MAIN(tst_DlgInput)
