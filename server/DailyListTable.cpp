@@ -29,6 +29,14 @@ bool ticked(const FormBody &form, const QString &key)
     return form.value(key) == QLatin1String("1");
 }
 
+// A list of the day's departures only is titled with the station's word for
+// a departure, as its rows name the movement.
+QString departuresTitle(const FormBody &form, const PrintedForm &printed)
+{
+    const QString word = form.value(QStringLiteral("departureText")).simplified();
+    return word.isEmpty() ? printed.text("Abreise ", "Departure ") : word + QLatin1Char(' ');
+}
+
 QDate requestedDay(const FormBody &form)
 {
     return QDate::fromString(form.value(QStringLiteral("startdatum")), QStringLiteral("dd.MM.yyyy"));
@@ -106,6 +114,7 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
                        : QStringList{"Res. no.", "Guest", "Arrival time", "Nights", "Departure", "Persons",
                                      "Total", "Paid", "Due", "Remark"};
     table.amountColumns = {6, 7, 8};
+    table.countColumns = {0, 3, 5};
     QSqlQuery query = SqlHelper::run(
         db, QStringLiteral("SELECT r.res_nr, g.name, g.vorname, r.ankunftszeit, r.dauer, r.abreise, "
                            "(SELECT COUNT(*) FROM tperson p WHERE p.id_reservation = r.reservation_id "
@@ -132,11 +141,17 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
 DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form, const PrintedForm &printed)
 {
     const QDate day = requestedDay(form);
+    const bool arrival = ticked(form, QStringLiteral("arrival"));
+    const bool departure = ticked(form, QStringLiteral("departure"));
+    const bool stay = ticked(form, QStringLiteral("stay"));
     DailyListTable table;
-    table.title = printed.text("Bettenliste ", "Bed list ") + printed.date(day);
+    table.title = (departure && !arrival && !stay ? departuresTitle(form, printed)
+                                                  : printed.text("Bettenliste ", "Bed list "))
+                  + printed.date(day);
     table.header = printed.isGerman()
                        ? QStringList{"Zimmer", "Bett", "Res.-Nr.", "Gast", "Ankunft", "Abreise", "Bewegung"}
                        : QStringList{"Room", "Bed", "Res. no.", "Guest", "Arrival", "Departure", "Movement"};
+    table.countColumns = {2};
     const int today = listDayNumber(day);
     const int yesterday = listDayNumber(day.addDays(-1));
     QSqlQuery query = SqlHelper::run(
@@ -152,9 +167,6 @@ DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form
                            "WHERE r.status <> 5 AND (d.datum = ? OR (d.datum = ? AND r.abreise = ?)) "
                            "ORDER BY z.pos, z.bezeichnung, b.buchstabe, d.datum"),
         {yesterday, today, yesterday, today});
-    const bool arrival = ticked(form, QStringLiteral("arrival"));
-    const bool departure = ticked(form, QStringLiteral("departure"));
-    const bool stay = ticked(form, QStringLiteral("stay"));
     while (query.next()) {
         QString movement;
         if (query.value(6).toInt() == today) {
@@ -190,6 +202,7 @@ DailyListTable DailyListTable::payments(const QSqlDatabase &db, const FormBody &
                        ? QStringList{"Zeit", "Res.-Nr.", "Gast", "Zahlungsart", "Betrag", "Text"}
                        : QStringList{"Time", "Res. no.", "Guest", "Payment type", "Amount", "Text"};
     table.amountColumns = {4};
+    table.countColumns = {1};
     // The window ends before its end time: a day's list runs to the next
     // day's 00:00, where the next day's list starts, so that a payment at
     // midnight prints in one list and the lists of a run of days add up.

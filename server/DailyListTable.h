@@ -23,12 +23,16 @@ struct DailyListTable
     // Columns of money: shown with the hostel's money decimals, aligned to
     // the right and summed in the total line.
     QVector<int> amountColumns;
+    // Columns of whole numbers (reservation numbers, nights, persons): a
+    // spreadsheet holds them as numbers.
+    QVector<int> countColumns;
     int decimals = 2;
     QString totalLabel;
     // Cells stay on one line instead of wrapping.
     bool singleLine = false;
 
     bool isAmountColumn(int column) const { return amountColumns.contains(column); }
+    bool isCountColumn(int column) const { return countColumns.contains(column); }
     // The total line: the label in the first column, each amount column's
     // sum; empty when the list has no amount column.
     QStringList totals() const;

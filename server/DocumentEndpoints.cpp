@@ -5,9 +5,9 @@
 #include "EndpointRegistry.h"
 #include "MoneyText.h"
 #include "PrintedForm.h"
+#include "PrintedPdf.h"
 #include "ReservationAmounts.h"
 #include "ServerContext.h"
-#include "SimplePdf.h"
 #include "SqlHelper.h"
 #include "XlsxDocument.h"
 
@@ -106,7 +106,7 @@ RecordReply DocumentEndpoints::confirmation(const EndpointCall &call) const
     const QString title = lines.first();
     const QStringList body = lines.mid(1);
     if (format == QLatin1String("pdf"))
-        return RecordReply::document(SimplePdf::fromLines(title, body));
+        return RecordReply::document(PrintedPdf::fromLines(title, body).data);
     if (format == QLatin1String("html")) {
         QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>")
                        + htmlEscaped(title) + QStringLiteral("</title></head><body>\n<h1>")
@@ -126,7 +126,7 @@ RecordReply DocumentEndpoints::dailyList(const EndpointCall &call, bool spreadsh
     if (table.title.isEmpty())
         return RecordReply::failure(QStringLiteral("unknown report"));
     if (!spreadsheet)
-        return RecordReply::document(SimplePdf::fromTable(table));
+        return RecordReply::document(PrintedPdf::fromTable(table).data);
     const QByteArray workbook = XlsxDocument::fromTable(table);
     if (workbook.isEmpty())
         return RecordReply::failure(QStringLiteral("spreadsheet not written"));

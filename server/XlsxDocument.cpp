@@ -19,8 +19,9 @@ QByteArray moneyFormat(int decimals)
     return decimals > 0 ? "0." + QByteArray(decimals, '0') : QByteArray("0");
 }
 
-// Amounts go in as numbers, so that the spreadsheet can sum and sort them;
-// any other text as it is.
+// Amounts, reservation numbers, nights and persons go in as numbers, so
+// that the spreadsheet can sum, sort and look them up; any other text as it
+// is.
 void writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t column, const DailyListTable &table,
                const QString &text, lxw_format *textFormat, lxw_format *amountFormat)
 {
@@ -28,6 +29,12 @@ void writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t column, const Dail
     if (table.isAmountColumn(int(column)) && MoneyText::toUnits(text, table.decimals, units)) {
         worksheet_write_number(sheet, row, column,
                                MoneyText::fromUnits(units, table.decimals).toDouble(), amountFormat);
+        return;
+    }
+    bool whole = false;
+    const qint64 count = text.toLongLong(&whole);
+    if (table.isCountColumn(int(column)) && whole) {
+        worksheet_write_number(sheet, row, column, double(count), textFormat);
         return;
     }
     worksheet_write_string(sheet, row, column, text.toUtf8().constData(), textFormat);

@@ -7,7 +7,7 @@ namespace server {
 struct DailyListTable;
 
 // A daily list as an Office Open XML workbook: one sheet, a bold header row
-// that stays in view, the rows below as text.
+// that stays in view, the rows below; amounts and counts as numbers.
 class XlsxDocument
 {
 public:

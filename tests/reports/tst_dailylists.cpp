@@ -11,6 +11,7 @@
 #include "clTestServer.h"
 #include "clDecimalString.h"
 #include "clPdfReader.h"
+#include "clPrint.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
 
@@ -24,6 +25,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <array>
 #include <ctime>
 #include <zlib.h>
 
@@ -58,6 +60,10 @@ private slots:
     void printedListsReadAsAPersonWritesThem();
     void typedDateGoesToTheServer_data();
     void typedDateGoesToTheServer();
+    void everyScriptPrintsAsWritten();
+    void bedListTitleNamesWhatItLists_data();
+    void bedListTitleNamesWhatItLists();
+    void spreadsheetCountsAreNumbers();
 
 private:
     struct User : clUserIdentity
@@ -76,6 +82,8 @@ private:
     static QByteArray unzippedText(const QByteArray &zip);
     void prepareEdgeValues();
     clPdfReader fetchedPdf(int tab, int languageIndex, const QDate &day);
+    QByteArray fetchedSheet(int tab, const QDate &day);
+    static void checkFonts(const clPdfReader &pdf);
     void checkTable(const clPdfTable &table, const QStringList &header, const QVector<int> &amounts);
     template <typename T>
     static T *child(QWidget *dialog, const char *name)
@@ -223,6 +231,7 @@ void tst_DailyLists::arrivalListIsSavedAndOpened()
     if (extension == QLatin1String("pdf")) {
         QVERIFY(bytes.startsWith("%PDF-"));
         QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+        text = clPdfReader(bytes).plainText().toUtf8();
     } else {
         QVERIFY(bytes.startsWith("PK\x03\x04"));
         text = unzippedText(bytes);
@@ -275,11 +284,18 @@ void tst_DailyLists::bedAndPaymentListsSendTheirOptions()
     QCOMPARE(m_desk.opened.size(), 2);
     QFile bedList(m_desk.opened.first());
     QVERIFY(bedList.open(QIODevice::ReadOnly));
-    const QByteArray pdf = bedList.readAll();
-    QVERIFY(pdf.contains("Bettenliste " + m_busyDay.toString(QStringLiteral("dd.MM.yyyy")).toLatin1()));
-    QVERIFY(pdf.contains("(" + m_resNr.toLatin1() + ")"));
-    QVERIFY(pdf.contains("(Ankunft)"));
-    QVERIFY(!pdf.contains("(Bleibt)"));
+    const clPdfReader pdf(bedList.readAll());
+    QCOMPARE(pdf.textLines(0).value(0), "Bettenliste " + m_busyDay.toString(QStringLiteral("dd.MM.yyyy")));
+    const clPdfTable table = pdf.table();
+    QStringList numbers;
+    QStringList movements;
+    for (int row = 1; row < table.rows.size(); ++row) {
+        numbers << table.rowTexts(row).value(2);
+        movements << table.rowTexts(row).value(6);
+    }
+    QVERIFY(numbers.contains(m_resNr));
+    QVERIFY(movements.contains(QStringLiteral("Ankunft")));
+    QVERIFY(!movements.contains(QStringLiteral("Bleibt")));
 }
 
 void tst_DailyLists::paymentsListHoldsThePaymentsOfTheWindow()
@@ -347,7 +363,7 @@ void tst_DailyLists::eachPaymentPrintsInOneDaysList()
 
     QMap<QString, int> listsOfPayment;
     for (int day = -1; day <= 3; ++day) {
-        const clPdfTable table = fetchedPdf(2, 1, first.addDays(day)).table(8);
+        const clPdfTable table = fetchedPdf(2, 1, first.addDays(day)).table();
         QStringList expected;
         QString expectedSum = QStringLiteral("0.00");
         for (int i = 0; i < payments.size(); ++i) {
@@ -586,7 +602,7 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
 
     const clPdfReader arrivals = fetchedPdf(0, language, m_busyDay);
     QCOMPARE(arrivals.textLines(0).value(0), titles.at(0) + day);
-    const clPdfTable arrivalTable = arrivals.table(8);
+    const clPdfTable arrivalTable = arrivals.table();
     checkTable(arrivalTable, arrivalsHeader, {6, 7, 8});
     QString paidOnTheDay = QStringLiteral("0.00");
     for (int row = 1; row + 1 < arrivalTable.rows.size(); ++row) {
@@ -610,7 +626,7 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
 
     const clPdfReader beds = fetchedPdf(1, language, m_busyDay);
     QCOMPARE(beds.textLines(0).value(0), titles.at(1) + day);
-    const clPdfTable bedTable = beds.table(8);
+    const clPdfTable bedTable = beds.table();
     QVERIFY(bedTable.rows.size() > 1);
     bool found = false;
     for (int row = 1; row < bedTable.rows.size(); ++row) {
@@ -630,7 +646,7 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
     const clPdfReader payments = fetchedPdf(2, language, m_busyDay);
     QCOMPARE(payments.textLines(0).value(0),
              titles.at(2) + day + " 00:00 - " + m_busyDay.addDays(1).toString(dateFormat) + " 00:00");
-    const clPdfTable paymentTable = payments.table(8);
+    const clPdfTable paymentTable = payments.table();
     checkTable(paymentTable, paymentsHeader, {4});
     QSqlQuery held = server::SqlHelper::run(
         connection.db(), QStringLiteral("SELECT z.datum, r.res_nr, z.betrag FROM tzahlung z JOIN treservation r "
@@ -702,6 +718,189 @@ void tst_DailyLists::typedDateGoesToTheServer()
     const auto sent = m_server->journal().entries(QStringLiteral("getreport.php"));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().fields.value(QStringLiteral("startdatum")), m_busyDay.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+// Fonts a reader finds in the file: all embedded, each with its map back to
+// the characters.
+void tst_DailyLists::checkFonts(const clPdfReader &pdf)
+{
+    QVERIFY(!pdf.fonts().isEmpty());
+    QVERIFY2(pdf.fontsNotEmbedded().isEmpty(), qPrintable(pdf.fontsNotEmbedded().join(QLatin1Char('\n'))));
+}
+
+// Guests called Dvořák, Łukasz, Ólafsdóttir, Παπαδόπουλος, Иванов and Şahin,
+// with a remark of dashes and quotes, arrive on one day and pay: the three
+// lists and each guest's confirmation, read back by a PDF reader, show every
+// name and remark as the server holds it, in embedded fonts, and their pages
+// render with their rules.
+void tst_DailyLists::everyScriptPrintsAsWritten()
+{
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    const QSqlDatabase db = connection.db();
+    const QVector<QPair<QString, QString>> names{
+        {"Dvořák", "Antonín"}, {"Wiśniewski", "Łukasz"},  {"Ólafsdóttir", "Guðrún"},
+        {"Παπαδόπουλος", "Γιώργος"}, {"Иванов", "Сергей"}, {"Şahin", "Ayşe"}};
+    const QString remark = QStringLiteral("7 Uhr – Größe M „Zimmer zum Hof“ “late” ‘sí’");
+    QSqlQuery arrivals = server::SqlHelper::run(
+        db, QStringLiteral("SELECT r.ankunft, r.res_nr, r.id_gast FROM treservation r WHERE r.status <> 5 "
+                           "AND r.res_nr <> ? AND r.id_gast > 0 AND EXISTS (SELECT 1 FROM tperson p "
+                           "JOIN tbelegung b ON b.id_person = p.person_id JOIN tdatum d ON d.datum_id = b.id_datum "
+                           "WHERE p.id_reservation = r.reservation_id AND d.datum = r.ankunft) "
+                           "AND r.ankunft = (SELECT ankunft FROM treservation WHERE status <> 5 "
+                           "GROUP BY ankunft HAVING COUNT(DISTINCT id_gast) > 6 ORDER BY ankunft DESC LIMIT 1) "
+                           "ORDER BY r.res_nr"),
+        {m_resNr});
+    QMap<QString, QPair<QString, QString>> guestOf;
+    QSet<int> renamed;
+    QDate day;
+    while (arrivals.next() && guestOf.size() < names.size()) {
+        if (renamed.contains(arrivals.value(2).toInt()))
+            continue;
+        day = QDate::fromString(arrivals.value(0).toString(), QStringLiteral("yyyyMMdd"));
+        renamed << arrivals.value(2).toInt();
+        guestOf.insert(arrivals.value(1).toString(), names.at(guestOf.size()));
+    }
+    QCOMPARE(guestOf.size(), names.size());
+    // The demo's names and remarks come back after the test.
+    QVector<QVariantList> before;
+    for (const QString &resNr : guestOf.keys()) {
+        QSqlQuery held = server::SqlHelper::run(
+            db, QStringLiteral("SELECT g.name, g.vorname, r.bemerkung, r.res_nr FROM treservation r "
+                               "JOIN tgast g ON g.gast_id = r.id_gast WHERE r.res_nr = ?"),
+            {resNr});
+        QVERIFY(held.next());
+        before << QVariantList{held.value(0), held.value(1), held.value(2), held.value(3)};
+    }
+    const auto restore = qScopeGuard([&db, &before, &remark] {
+        for (const QVariantList &held : qAsConst(before)) {
+            server::SqlHelper::run(db, QStringLiteral("UPDATE tgast SET name = ?, vorname = ? WHERE gast_id = "
+                                                      "(SELECT id_gast FROM treservation WHERE res_nr = ?)"),
+                                   {held.at(0), held.at(1), held.at(3)});
+            server::SqlHelper::run(db, QStringLiteral("UPDATE treservation SET bemerkung = ? WHERE res_nr = ?"),
+                                   {held.at(2), held.at(3)});
+        }
+        server::SqlHelper::run(db, QStringLiteral("DELETE FROM tzahlung WHERE text = ?"), {remark});
+    });
+    int minute = 0;
+    for (auto guest = guestOf.cbegin(); guest != guestOf.cend(); ++guest) {
+        QVERIFY(server::SqlHelper::run(db, QStringLiteral("UPDATE tgast SET name = ?, vorname = ? WHERE gast_id = "
+                                                          "(SELECT id_gast FROM treservation WHERE res_nr = ?)"),
+                                       {guest.value().first, guest.value().second, guest.key()})
+                    .isActive());
+        QVERIFY(server::SqlHelper::run(db, QStringLiteral("UPDATE treservation SET bemerkung = ? WHERE res_nr = ?"),
+                                       {remark, guest.key()})
+                    .isActive());
+        QVERIFY(server::SqlHelper::run(
+                    db, QStringLiteral("INSERT INTO tzahlung (id_reservation, id_zahlungsart, datum, betrag, text) "
+                                       "SELECT reservation_id, 1, ?, '10.00', ? FROM treservation WHERE res_nr = ?"),
+                    {QDateTime(day, QTime(10, minute++)).toSecsSinceEpoch(), remark, guest.key()})
+                    .isActive());
+    }
+    const auto printedName = [&guestOf](const QString &resNr) {
+        return guestOf.value(resNr).first + QStringLiteral(", ") + guestOf.value(resNr).second;
+    };
+    // Each list: the columns of the reservation number, the guest and the
+    // remark, and each of our reservations found there.
+    const QVector<std::array<int, 3>> columns{{0, 1, 9}, {2, 3, -1}, {1, 2, 5}};
+    for (int tab = 0; tab < 3; ++tab) {
+        const clPdfReader pdf = fetchedPdf(tab, 0, day);
+        checkFonts(pdf);
+        const clPdfTable table = pdf.table();
+        QSet<QString> found;
+        for (int row = 1; row < table.rows.size(); ++row) {
+            const QStringList cells = table.rowTexts(row);
+            const QString resNr = cells.value(columns.at(tab).at(0));
+            if (!guestOf.contains(resNr))
+                continue;
+            found << resNr;
+            QCOMPARE(cells.value(columns.at(tab).at(1)), printedName(resNr));
+            if (columns.at(tab).at(2) >= 0)
+                QCOMPARE(cells.value(columns.at(tab).at(2)), remark);
+        }
+        QCOMPARE(found.size(), guestOf.size());
+    }
+    for (auto guest = guestOf.cbegin(); guest != guestOf.cend(); ++guest) {
+        m_desk = clRecordingDesk();
+        clPrint().PrintConfirmation(guest.key().toInt(), clPrint::OutputPdf, 401, QString(), false, QString(), true);
+        QCOMPARE(m_desk.opened.size(), 1);
+        QFile file(m_desk.opened.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const clPdfReader pdf(file.readAll());
+        checkFonts(pdf);
+        const QString written = guest.value().second + QLatin1Char(' ') + guest.value().first;
+        QVERIFY2(pdf.textLines(0).filter(written).size() == 1, qPrintable(pdf.textLines(0).join(QLatin1Char('\n'))));
+        QVERIFY(pdf.plainText().contains(written));
+    }
+}
+
+void tst_DailyLists::bedListTitleNamesWhatItLists_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("arrival");
+    QTest::addColumn<bool>("departure");
+    QTest::addColumn<bool>("stay");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("German, all beds") << 0 << true << true << true << "Bettenliste ";
+    QTest::newRow("German, departures only") << 0 << false << true << false << "Abreise ";
+    QTest::newRow("German, arrivals and departures") << 0 << true << true << false << "Bettenliste ";
+    QTest::newRow("English, departures only") << 1 << false << true << false << "Departure ";
+    QTest::newRow("English, stays only") << 1 << false << false << true << "Bed list ";
+}
+
+// A bed list of the day's departures alone is a list of departures, titled
+// with the word its rows carry.
+void tst_DailyLists::bedListTitleNamesWhatItLists()
+{
+    QFETCH(int, language);
+    QFETCH(bool, arrival);
+    QFETCH(bool, departure);
+    QFETCH(bool, stay);
+    QFETCH(QString, title);
+    DlgDailyLists dialog;
+    child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(1);
+    child<QComboBox>(&dialog, "comboBoxBedListLanguage")->setCurrentIndex(language);
+    child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->setDate(m_busyDay);
+    child<QCheckBox>(&dialog, "checkBoxBedListArrival")->setChecked(arrival);
+    child<QCheckBox>(&dialog, "checkBoxBedListDeparture")->setChecked(departure);
+    child<QCheckBox>(&dialog, "checkBoxBedListStay")->setChecked(stay);
+    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonPreview"), Qt::LeftButton);
+    QCOMPARE(m_desk.opened.size(), 1);
+    QFile file(m_desk.opened.first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const clPdfReader pdf(file.readAll());
+    QCOMPARE(pdf.textLines(0).value(0),
+             title + m_busyDay.toString(language == 0 ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd/MM/yyyy")));
+}
+
+QByteArray tst_DailyLists::fetchedSheet(int tab, const QDate &day)
+{
+    DlgDailyLists dialog;
+    child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(tab);
+    child<clDateEditWithPopup>(&dialog, "dateEditGuestListDate")->setDate(day);
+    child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->setDate(day);
+    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsStartDate")->setDate(day);
+    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsEndDate")->setDate(day.addDays(1));
+    m_desk = clRecordingDesk();
+    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonExcel"), Qt::LeftButton);
+    QFile file(m_desk.opened.value(0));
+    return file.open(QIODevice::ReadOnly) ? unzippedText(file.readAll()) : QByteArray();
+}
+
+// Reservation numbers, nights and persons are numbers in the spreadsheet,
+// not texts: no text of the arrival list is a whole number, and each list's
+// reservation number is a cell's value.
+void tst_DailyLists::spreadsheetCountsAreNumbers()
+{
+    prepareEdgeValues();
+    const QByteArray arrivals = fetchedSheet(0, m_busyDay);
+    QVERIFY(arrivals.contains("<v>" + m_resNr.toLatin1() + "</v>"));
+    QVERIFY2(!QRegularExpression(QStringLiteral("<t>\\d+</t>")).match(QString::fromUtf8(arrivals)).hasMatch(),
+             qPrintable(QRegularExpression(QStringLiteral("<t>\\d+</t>")).match(QString::fromUtf8(arrivals)).captured()));
+    for (int tab : {1, 2}) {
+        const QByteArray sheet = fetchedSheet(tab, m_busyDay);
+        QVERIFY(sheet.contains("<v>" + m_resNr.toLatin1() + "</v>"));
+        QVERIFY(!sheet.contains("<t>" + m_resNr.toLatin1() + "</t>"));
+    }
 }
 
 QTEST_MAIN(tst_DailyLists)

@@ -1,5 +1,5 @@
 #include "DailyListTable.h"
-#include "SimplePdf.h"
+#include "PrintedPdf.h"
 #include "clPdfReader.h"
 #include "clTestSeeds.h"
 
@@ -8,16 +8,7 @@
 #include <QtTest>
 
 using server::DailyListTable;
-using server::SimplePdf;
-
-// What a reader of the printed list sees: each text placed on a page.
-struct PlacedText
-{
-    int page;
-    double x;
-    double y;
-    QString text;
-};
+using server::PrintedPdf;
 
 class tst_DailyListPdf : public QObject
 {
@@ -27,12 +18,16 @@ private slots:
     void columnsDoNotRunTogether();
     void amountsAlignRightAndAddUpInTheTotalLine();
     void everyPageCarriesTitleHostelAndHeader();
+    void everyPageHasTheColumnsOfTheFirst();
     void widestTextsPrintWholeOnOneLine_data();
     void widestTextsPrintWholeOnOneLine();
     void onlyTextWiderThanThePageWraps();
     void singleLinesCutOnlyWhatThePageCannotHold();
     void randomTablesKeepTheirCellsAndWords_data();
     void randomTablesKeepTheirCellsAndWords();
+    void everyScriptPrintsAsWritten_data();
+    void everyScriptPrintsAsWritten();
+    void aCharacterWithoutGlyphIsCounted();
 
 private:
     // What a list shows, read back from the PDF: for each row (the header
@@ -42,16 +37,15 @@ private:
         QVector<QVector<QStringList>> rows;
         double left = 0;
         double right = 0;
-        // Texts that reach into the padding of the next column.
+        // Texts that reach into the padding of a neighbouring column.
         QStringList overflowing;
     };
     static ReadTable readTable(const QByteArray &pdf);
     static DailyListTable randomTable(QRandomGenerator &random);
     static void compareCells(const ReadTable &read, const DailyListTable &table, bool whole);
+    static QByteArray printed(const DailyListTable &table);
 
     static DailyListTable paymentsTable(int rows);
-    static QVector<PlacedText> placedTexts(const QByteArray &pdf);
-    static QVector<PlacedText> row(const QVector<PlacedText> &texts, int page, const QString &first);
 };
 
 DailyListTable tst_DailyListPdf::paymentsTable(int rows)
@@ -69,98 +63,97 @@ DailyListTable tst_DailyListPdf::paymentsTable(int rows)
     return table;
 }
 
-QVector<PlacedText> tst_DailyListPdf::placedTexts(const QByteArray &pdf)
+// Every character printed with a glyph of an installed font.
+QByteArray tst_DailyListPdf::printed(const DailyListTable &table)
 {
-    static const QRegularExpression placed(QStringLiteral("BT ([-0-9.]+) ([-0-9.]+) Td \\((.*?)\\) Tj ET"));
-    QVector<PlacedText> texts;
-    int page = -1;
-    for (const QByteArray &line : pdf.split('\n')) {
-        if (line.startsWith("/F2 13 Tf"))
-            ++page;
-        auto match = placed.match(QString::fromLatin1(line));
-        if (match.hasMatch())
-            texts << PlacedText{page, match.captured(1).toDouble(), match.captured(2).toDouble(),
-                                match.captured(3)};
-    }
-    return texts;
-}
-
-// The texts on the line of the page that begins with the given text.
-QVector<PlacedText> tst_DailyListPdf::row(const QVector<PlacedText> &texts, int page, const QString &first)
-{
-    double y = -1;
-    for (const PlacedText &text : texts) {
-        if (text.page == page && text.text == first)
-            y = text.y;
-    }
-    QVector<PlacedText> line;
-    for (const PlacedText &text : texts) {
-        if (text.page == page && qFuzzyCompare(text.y, y))
-            line << text;
-    }
-    std::sort(line.begin(), line.end(), [](const PlacedText &a, const PlacedText &b) { return a.x < b.x; });
-    return line;
+    const PrintedPdf pdf = PrintedPdf::fromTable(table);
+    [&] { QCOMPARE(pdf.missingGlyphs, 0); }();
+    return pdf.data;
 }
 
 void tst_DailyListPdf::columnsDoNotRunTogether()
 {
-    const QVector<PlacedText> texts = placedTexts(SimplePdf::fromTable(paymentsTable(3)));
-    const QVector<PlacedText> header = row(texts, 0, QStringLiteral("Time"));
+    const clPdfTable table = clPdfReader(printed(paymentsTable(3))).table();
+    const QVector<clPlacedText> header = table.rows.value(0).value(0) + table.rows.value(0).value(1)
+                                         + table.rows.value(0).value(2) + table.rows.value(0).value(3)
+                                         + table.rows.value(0).value(4) + table.rows.value(0).value(5);
     QCOMPARE(header.size(), 6);
     for (int i = 0; i + 1 < header.size(); ++i)
-        QVERIFY2(header.at(i).x + SimplePdf::textWidth(header.at(i).text, true) + 4 <= header.at(i + 1).x,
+        QVERIFY2(header.at(i).right + 8 <= header.at(i + 1).x + 0.05,
                  qPrintable(header.at(i).text + QLatin1Char('|') + header.at(i + 1).text));
 }
 
 void tst_DailyListPdf::amountsAlignRightAndAddUpInTheTotalLine()
 {
-    const QVector<PlacedText> texts = placedTexts(SimplePdf::fromTable(paymentsTable(4)));
+    const clPdfReader reader(printed(paymentsTable(4)));
     QSet<int> rightEdges;
-    for (const PlacedText &text : texts) {
+    for (const clPlacedText &text : reader.texts()) {
         if (QStringList{"5.00", "1234.50", "-12.05", "0.10"}.contains(text.text))
-            rightEdges << qRound(text.x + SimplePdf::textWidth(text.text, false));
+            rightEdges << qRound(text.right * 10);
     }
     QCOMPARE(rightEdges.size(), 1);
-    const QVector<PlacedText> total = row(texts, 0, QStringLiteral("Total"));
-    QCOMPARE(total.size(), 2);
-    QCOMPARE(total.last().text, QStringLiteral("1227.55"));
-    QCOMPARE(qRound(total.last().x + SimplePdf::textWidth(total.last().text, true)), *rightEdges.begin());
+    const clPdfTable table = reader.table();
+    const QVector<clPlacedText> total = table.rows.last().at(4);
+    QCOMPARE(table.rowTexts(table.rows.size() - 1), (QStringList{"Total", "", "", "", "1227.55", ""}));
+    QCOMPARE(qRound(total.first().right * 10), *rightEdges.begin());
 }
 
 void tst_DailyListPdf::everyPageCarriesTitleHostelAndHeader()
 {
     const DailyListTable table = paymentsTable(120);
-    const QVector<PlacedText> texts = placedTexts(SimplePdf::fromTable(table));
-    const int pages = texts.last().page + 1;
-    QVERIFY(pages > 1);
-    for (int page = 0; page < pages; ++page) {
+    const clPdfReader reader(printed(table));
+    QVERIFY(reader.pageCount() > 1);
+    for (int page = 0; page < reader.pageCount(); ++page) {
         QStringList onPage;
-        for (const PlacedText &text : texts) {
-            if (text.page == page)
-                onPage << text.text;
-        }
+        for (const clPlacedText &text : reader.textsOf(page))
+            onPage << text.text;
         QVERIFY(onPage.contains(table.title));
         QVERIFY(onPage.contains(table.hostel));
         QVERIFY(onPage.contains(QStringLiteral("Payment type")));
     }
     int listed = 0;
-    for (const PlacedText &text : texts)
+    for (const clPlacedText &text : reader.texts())
         listed += text.text.size() == 5 && text.text.startsWith(QLatin1String("44")) ? 1 : 0;
     QCOMPARE(listed, 120);
 }
 
+// A list over several pages keeps its columns: the second page's rules stand
+// where the first page's do, and its cells are as whole.
+void tst_DailyListPdf::everyPageHasTheColumnsOfTheFirst()
+{
+    DailyListTable table = paymentsTable(90);
+    table.rows[70][5] = QStringLiteral("Anzahlung für die Gruppe – Rest bei Ankunft");
+    table.rows[80][2] = QStringLiteral("Papadopoulou-Ólafsdóttir, Παναγιώτα");
+    const clPdfTable read = clPdfReader(printed(table)).table();
+    QVERIFY(read.pageEdges.size() > 1);
+    QCOMPARE(read.pageEdges.first().size(), 7);
+    for (const QVector<double> &edges : read.pageEdges) {
+        for (int edge = 0; edge < edges.size(); ++edge)
+            QVERIFY2(qAbs(edges.at(edge) - read.pageEdges.first().at(edge)) < 0.5,
+                     qPrintable(QStringLiteral("edge %1: %2 against %3")
+                                    .arg(edge)
+                                    .arg(edges.at(edge))
+                                    .arg(read.pageEdges.first().at(edge))));
+    }
+    QCOMPARE(read.rows.size(), 92);
+    QCOMPARE(read.rowTexts(71).at(5), table.rows.at(70).at(5));
+    QCOMPARE(read.rowTexts(81).at(2), table.rows.at(80).at(2));
+}
+
 tst_DailyListPdf::ReadTable tst_DailyListPdf::readTable(const QByteArray &pdf)
 {
-    const clPdfTable table = clPdfReader(pdf).table(8);
+    const clPdfTable table = clPdfReader(pdf).table();
     ReadTable read;
-    read.left = table.edges.first();
-    read.right = table.edges.last();
+    read.left = table.edges().first();
+    read.right = table.edges().last();
     for (int row = 0; row < table.rows.size(); ++row) {
         QVector<QStringList> cells;
         for (int column = 0; column < table.rows.at(row).size(); ++column) {
             cells << table.cellTexts(row, column);
             for (const clPlacedText &text : table.rows.at(row).at(column)) {
-                if (text.x + SimplePdf::textWidth(text.text, text.bold) > table.edges.at(column + 1) - 4 + 0.01)
+                // The rules are read from a picture of three pixels a point.
+                if (text.x < table.edges().at(column) + 4 - 0.4
+                    || text.right > table.edges().at(column + 1) - 4 + 0.4)
                     read.overflowing << text.text;
             }
         }
@@ -228,7 +221,7 @@ void tst_DailyListPdf::widestTextsPrintWholeOnOneLine()
     table.rows = rows;
     table.amountColumns = amountColumns;
     table.totalLabel = QStringLiteral("Summe");
-    const ReadTable read = readTable(SimplePdf::fromTable(table));
+    const ReadTable read = readTable(printed(table));
     compareCells(read, table, true);
     QCOMPARE(qRound(read.left), 36);
     QCOMPARE(qRound(read.right), 842 - 36);
@@ -245,7 +238,7 @@ void tst_DailyListPdf::onlyTextWiderThanThePageWraps()
         remark += QStringLiteral("Zwischenbemerkung%1 ").arg(i);
     table.rows = {{"44001", "Müller, Jörg", "14:30", "1234.56", remark}, {"44002", "Ek, Bo", "", "0.01", "-"}};
     table.totalLabel = QStringLiteral("Total");
-    const ReadTable read = readTable(SimplePdf::fromTable(table));
+    const ReadTable read = readTable(printed(table));
     compareCells(read, table, false);
     for (int column = 0; column < 4; ++column)
         QCOMPARE(read.rows.at(1).at(column).size(), 1);
@@ -263,7 +256,7 @@ void tst_DailyListPdf::singleLinesCutOnlyWhatThePageCannotHold()
     DailyListTable table = paymentsTable(4);
     table.singleLine = true;
     table.rows[1][5] = QString(300, QLatin1Char('x'));
-    const ReadTable read = readTable(SimplePdf::fromTable(table));
+    const ReadTable read = readTable(printed(table));
     QCOMPARE(read.rows.size(), 6);
     QCOMPARE(read.rows.at(2).at(5).size(), 1);
     QVERIFY(table.rows.at(1).at(5).startsWith(read.rows.at(2).at(5).first()));
@@ -325,16 +318,74 @@ void tst_DailyListPdf::randomTablesKeepTheirCellsAndWords()
     const DailyListTable table = randomTable(random);
     double wholeWidths = 0;
     for (int column = 0; column < table.header.size(); ++column) {
-        double widest = SimplePdf::textWidth(table.header.at(column), true);
+        double widest = PrintedPdf::textWidth(table.header.at(column), true);
         for (const QStringList &row : table.rows)
-            widest = qMax(widest, SimplePdf::textWidth(row.at(column), false));
+            widest = qMax(widest, PrintedPdf::textWidth(row.at(column), false));
         if (!table.totals().isEmpty())
-            widest = qMax(widest, SimplePdf::textWidth(table.totals().at(column), true));
+            widest = qMax(widest, PrintedPdf::textWidth(table.totals().at(column), true));
         wholeWidths += widest + 8;
     }
-    const ReadTable read = readTable(SimplePdf::fromTable(table));
+    const ReadTable read = readTable(printed(table));
     compareCells(read, table, wholeWidths <= 842 - 2 * 36);
     QCOMPARE(qRound(read.right), 842 - 36);
+}
+
+void tst_DailyListPdf::everyScriptPrintsAsWritten_data()
+{
+    QTest::addColumn<bool>("singleLine");
+    QTest::newRow("cells wrap") << false;
+    QTest::newRow("no text wrap") << true;
+}
+
+// Guests' names in Latin Extended, Greek, Cyrillic and Turkish, and a remark
+// with dashes and typographic quotes, in a list and in a letter: a PDF
+// reader finds each text as it was given, every glyph comes from an
+// embedded font, and the pages render with their rules.
+void tst_DailyListPdf::everyScriptPrintsAsWritten()
+{
+    QFETCH(bool, singleLine);
+    const QStringList guests{"Dvořák, Antonín", "Wiśniewski, Łukasz", "Ólafsdóttir, Guðrún",
+                             "Παπαδόπουλος, Γιώργος", "Иванов, Сергей", "Şahin, Ayşe Gül",
+                             "王, 秀英", "山田, 花子", "김, 민준"};
+    const QString remark = QStringLiteral("7 Uhr – Größe M, „Zimmer zum Hof“ — “late” ‘sí’ 10–12 €");
+    DailyListTable table;
+    table.title = QStringLiteral("Ankunftsliste 16.12.2026 – Çeşme İzmir");
+    table.hostel = QStringLiteral("Gästehaus Žižkov");
+    table.header = QStringList{"Res.-Nr.", "Gast", "Total", "Bemerkung"};
+    table.amountColumns = {2};
+    table.totalLabel = QStringLiteral("Summe");
+    table.singleLine = singleLine;
+    for (int i = 0; i < guests.size(); ++i)
+        table.rows << QStringList{QString::number(44001 + i), guests.at(i), "12.50", remark};
+    const ReadTable read = readTable(printed(table));
+    compareCells(read, table, true);
+    const clPdfReader list(printed(table));
+    QCOMPARE(list.textLines(0).value(0), table.title);
+    QCOMPARE(list.textLines(0).value(1), table.hostel);
+    QVERIFY(!list.fonts().isEmpty());
+    QVERIFY2(list.fontsNotEmbedded().isEmpty(), qPrintable(list.fontsNotEmbedded().join(QLatin1Char('\n'))));
+
+    QStringList lines{QStringLiteral("Reservierung 44001"), remark};
+    for (const QString &guest : guests)
+        lines << QStringLiteral("Gast: ") + guest;
+    const PrintedPdf letter = PrintedPdf::fromLines(QStringLiteral("Buchungsbestätigung – Şahin"), lines);
+    QCOMPARE(letter.missingGlyphs, 0);
+    const clPdfReader confirmation(letter.data);
+    QCOMPARE(confirmation.textLines(0), QStringList{QStringLiteral("Buchungsbestätigung – Şahin")} + lines);
+    QVERIFY2(confirmation.fontsNotEmbedded().isEmpty(),
+             qPrintable(confirmation.fontsNotEmbedded().join(QLatin1Char('\n'))));
+    for (const QString &guest : guests)
+        QVERIFY2(confirmation.plainText().contains(guest), qPrintable(guest));
+}
+
+// The count that the tests above rely on sees a character that no font
+// holds.
+void tst_DailyListPdf::aCharacterWithoutGlyphIsCounted()
+{
+    QCOMPARE(PrintedPdf::fromLines(QStringLiteral("Gast"), {QStringLiteral("Name: A\u0378B")}).missingGlyphs, 1);
+    DailyListTable table = paymentsTable(1);
+    table.rows[0][2] = QStringLiteral("\u0378");
+    QCOMPARE(PrintedPdf::fromTable(table).missingGlyphs, 1);
 }
 
 QTEST_APPLESS_MAIN(tst_DailyListPdf)

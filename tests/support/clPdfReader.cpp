@@ -1,146 +1,139 @@
 #include "clPdfReader.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
 namespace {
-// A literal string "( ... )" starting at the opening bracket, decoded as
-// Latin-1 with the escapes of the format; at ends behind the closing one.
-QString literal(const QByteArray &data, int &at)
+// Pages are rendered at three pixels a point.
+const int scale = 3;
+// A rule is longer than any stroke of a letter: across at least 100 points,
+// down at least 18.
+const int longestAcross = 100 * scale;
+const int longestDown = 18 * scale;
+
+QString unescaped(QString text)
 {
-    QByteArray bytes;
-    int depth = 0;
-    for (++at; at < data.size(); ++at) {
-        char c = data.at(at);
-        if (c == '\\' && at + 1 < data.size()) {
-            c = data.at(++at);
-            if (c >= '0' && c <= '7') {
-                int code = 0;
-                for (int digits = 0; digits < 3 && at < data.size() && data.at(at) >= '0' && data.at(at) <= '7';
-                     ++digits)
-                    code = code * 8 + (data.at(at++) - '0');
-                --at;
-                c = char(code);
-            } else if (c == 'n') {
-                c = '\n';
-            }
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')' && depth-- == 0) {
+    return text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&apos;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
+// Runs of set pixels along one line of the picture, each as its first and
+// last pixel.
+template <typename Set>
+QVector<QPair<int, int>> runs(int length, Set set)
+{
+    QVector<QPair<int, int>> found;
+    for (int at = 0; at < length;) {
+        if (!set(at)) {
             ++at;
-            break;
+            continue;
         }
-        bytes += c;
+        const int start = at;
+        while (at < length && set(at))
+            ++at;
+        found << qMakePair(start, at - 1);
     }
-    return QString::fromLatin1(bytes);
+    return found;
 }
 } // namespace
 
 clPdfReader::clPdfReader(const QByteArray &pdf)
+    : m_pdf(pdf)
 {
-    static const QRegularExpression start(QStringLiteral("(\\d+) 0 obj\\b"));
-    QRegularExpressionMatchIterator it = start.globalMatch(QString::fromLatin1(pdf));
+    readWords(QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"),
+                                                                   QStringLiteral("-enc"), QStringLiteral("UTF-8")},
+                                    QStringLiteral("-"))));
+}
+
+QByteArray clPdfReader::run(const QString &program, const QStringList &options, const QString &outputName,
+                            QMap<QString, QByteArray> *outputFiles) const
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("document.pdf")));
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(m_pdf) != m_pdf.size())
+        return {};
+    file.close();
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    QStringList arguments = options;
+    arguments << file.fileName();
+    if (!outputName.isEmpty())
+        arguments << outputName;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qWarning() << program << "failed:" << process.errorString() << process.readAllStandardError();
+    if (outputFiles) {
+        for (const QString &name : QDir(folder.path()).entryList({outputName + QLatin1Char('*')}, QDir::Files))
+            outputFiles->insert(name, [&] {
+                QFile output(folder.filePath(name));
+                return output.open(QIODevice::ReadOnly) ? output.readAll() : QByteArray();
+            }());
+    }
+    return process.readAllStandardOutput();
+}
+
+// pdftotext's words with their boxes; the words of one line that stand no
+// farther apart than half their height (a blank is about a quarter, the
+// padding between two columns of a table one) read as one text.
+void clPdfReader::readWords(const QString &bbox)
+{
+    static const QRegularExpression pageOrWord(QStringLiteral(
+        "<page width=\"([-0-9.]+)\"|<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+        "yMax=\"([-0-9.]+)\">(.*?)</word>"));
+    QVector<QVector<clPlacedText>> pages;
+    QRegularExpressionMatchIterator it = pageOrWord.globalMatch(bbox);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
-        const int begin = match.capturedEnd();
-        const int end = pdf.indexOf("endobj", begin);
-        m_objects.insert(match.captured(1).toInt(), pdf.mid(begin, end - begin));
+        if (!match.captured(1).isEmpty()) {
+            m_pageWidth = match.captured(1).toDouble();
+            pages.append(QVector<clPlacedText>());
+            continue;
+        }
+        if (pages.isEmpty())
+            continue;
+        pages.last() << clPlacedText{pages.size() - 1, match.captured(2).toDouble(), match.captured(4).toDouble(),
+                                     match.captured(3).toDouble(), match.captured(5).toDouble(),
+                                     unescaped(match.captured(6))};
     }
-    const QByteArray catalog = [this] {
-        for (const QByteArray &body : qAsConst(m_objects)) {
-            if (body.contains("/Type /Catalog"))
-                return body;
+    m_pageCount = pages.size();
+    for (QVector<clPlacedText> words : qAsConst(pages)) {
+        std::sort(words.begin(), words.end(),
+                  [](const clPlacedText &a, const clPlacedText &b) { return a.top < b.top; });
+        // Words of one line overlap in height; fonts of other scripts reach
+        // a little higher or lower.
+        QVector<QVector<clPlacedText>> lines;
+        for (const clPlacedText &word : qAsConst(words)) {
+            const double middle = (word.top + word.bottom) / 2;
+            if (lines.isEmpty() || middle > lines.last().first().bottom)
+                lines.append(QVector<clPlacedText>());
+            lines.last() << word;
         }
-        return QByteArray();
-    }();
-    static const QRegularExpression pagesRef(QStringLiteral("/Pages (\\d+) 0 R"));
-    static const QRegularExpression kidsList(QStringLiteral("/Kids \\[([^\\]]*)\\]"));
-    static const QRegularExpression ref(QStringLiteral("(\\d+) 0 R"));
-    const QByteArray tree = object(pagesRef.match(QString::fromLatin1(catalog)).captured(1).toInt());
-    QRegularExpressionMatchIterator kids =
-        ref.globalMatch(kidsList.match(QString::fromLatin1(tree)).captured(1));
-    while (kids.hasNext())
-        readPage(m_pageCount++, object(kids.next().captured(1).toInt()));
-}
-
-QByteArray clPdfReader::object(int number) const
-{
-    return m_objects.value(number);
-}
-
-void clPdfReader::readPage(int page, const QByteArray &pageObject)
-{
-    static const QRegularExpression box(QStringLiteral("/MediaBox \\[\\s*[-0-9.]+ [-0-9.]+ ([-0-9.]+) "));
-    static const QRegularExpression font(QStringLiteral("/(F\\w*) (\\d+) 0 R"));
-    static const QRegularExpression contents(QStringLiteral("/Contents (\\d+) 0 R"));
-    const QString text = QString::fromLatin1(pageObject);
-    m_pageWidth = box.match(text).captured(1).toDouble();
-    QMap<QByteArray, bool> boldFonts;
-    QRegularExpressionMatchIterator fonts = font.globalMatch(text);
-    while (fonts.hasNext()) {
-        const QRegularExpressionMatch match = fonts.next();
-        boldFonts.insert(match.captured(1).toLatin1(), object(match.captured(2).toInt()).contains("Bold"));
-    }
-    const QByteArray stream = object(contents.match(text).captured(1).toInt());
-    const int begin = stream.indexOf("stream\n") + 7;
-    readContent(page, stream.mid(begin, stream.lastIndexOf("endstream") - begin), boldFonts);
-}
-
-// The operators the server writes: text objects placed with Td and shown
-// with Tj in a font chosen with Tf, and stroked paths of m and l.
-void clPdfReader::readContent(int page, const QByteArray &content, const QMap<QByteArray, bool> &boldFonts)
-{
-    QVector<QByteArray> operands;
-    QString pending;
-    double lineX = 0;
-    double lineY = 0;
-    double size = 0;
-    bool bold = false;
-    QPointF current;
-    QVector<QLineF> path;
-    for (int at = 0; at < content.size();) {
-        const char c = content.at(at);
-        if (QChar::fromLatin1(c).isSpace()) {
-            ++at;
-            continue;
+        for (int line = 0; line < lines.size(); ++line) {
+            QVector<clPlacedText> &onLine = lines[line];
+            std::sort(onLine.begin(), onLine.end(),
+                      [](const clPlacedText &a, const clPlacedText &b) { return a.x < b.x; });
+            bool first = true;
+            for (clPlacedText word : qAsConst(onLine)) {
+                word.line = line;
+                const double gap = first ? -1 : word.x - m_texts.last().right;
+                if (!first && gap < (word.bottom - word.top) / 2) {
+                    m_texts.last().text += QLatin1Char(' ') + word.text;
+                    m_texts.last().right = word.right;
+                } else {
+                    m_texts << word;
+                }
+                first = false;
+            }
         }
-        if (c == '(') {
-            pending = literal(content, at);
-            continue;
-        }
-        int end = at + 1;
-        while (end < content.size() && !QChar::fromLatin1(content.at(end)).isSpace() && content.at(end) != '('
-               && content.at(end) != '/')
-            ++end;
-        const QByteArray token = content.mid(at, end - at);
-        at = end;
-        if (c == '/' || c == '-' || c == '.' || (c >= '0' && c <= '9')) {
-            operands << token;
-            continue;
-        }
-        const auto number = [&operands](int fromEnd) { return operands.at(operands.size() - fromEnd).toDouble(); };
-        if (token == "BT") {
-            lineX = lineY = 0;
-        } else if (token == "Td" && operands.size() >= 2) {
-            lineX += number(2);
-            lineY += number(1);
-        } else if (token == "Tf" && operands.size() >= 2) {
-            size = number(1);
-            bold = boldFonts.value(operands.at(operands.size() - 2).mid(1));
-        } else if (token == "Tj") {
-            m_texts << clPlacedText{page, lineX, lineY, size, bold, pending};
-        } else if (token == "m" && operands.size() >= 2) {
-            current = QPointF(number(2), number(1));
-        } else if (token == "l" && operands.size() >= 2) {
-            const QPointF to(number(2), number(1));
-            path << QLineF(current, to);
-            current = to;
-        } else if (token == "S") {
-            m_rules[page] << path;
-            path.clear();
-        }
-        operands.clear();
     }
 }
 
@@ -154,33 +147,179 @@ QVector<clPlacedText> clPdfReader::textsOf(int page) const
     return onPage;
 }
 
-// The page's texts from top to bottom, those of one height joined left to
-// right with " | ".
 QStringList clPdfReader::textLines(int page) const
 {
-    QVector<clPlacedText> onPage = textsOf(page);
-    std::stable_sort(onPage.begin(), onPage.end(), [](const clPlacedText &a, const clPlacedText &b) {
-        return qFuzzyCompare(a.y, b.y) ? a.x < b.x : a.y > b.y;
-    });
     QStringList lines;
-    double y = -1;
-    for (const clPlacedText &text : qAsConst(onPage)) {
-        if (!lines.isEmpty() && qFuzzyCompare(text.y, y))
+    int line = -1;
+    for (const clPlacedText &text : textsOf(page)) {
+        if (!lines.isEmpty() && text.line == line)
             lines.last() += QStringLiteral(" | ") + text.text;
         else
             lines << text.text;
-        y = text.y;
+        line = text.line;
     }
     return lines;
 }
 
+QString clPdfReader::plainText() const
+{
+    return QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8")},
+                                 QStringLiteral("-")));
+}
+
+QStringList clPdfReader::fonts() const
+{
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(run(QStringLiteral("pdffonts"), {})).split(QLatin1Char('\n'));
+    for (const QString &line : lines.mid(2)) {
+        if (!line.trimmed().isEmpty())
+            names << line;
+    }
+    return names;
+}
+
+// pdffonts ends each font's line with "emb sub uni" and the object number.
+QStringList clPdfReader::fontsNotEmbedded() const
+{
+    QStringList missing;
+    for (const QString &line : fonts()) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() < 6 || fields.at(fields.size() - 5) != QLatin1String("yes")
+            || fields.at(fields.size() - 3) != QLatin1String("yes"))
+            missing << line;
+    }
+    return missing;
+}
+
+bool clPdfReader::Picture::dark(int x, int y) const
+{
+    return quint8(grey.at(y * width + x)) < 220;
+}
+
+// The header's background, a light grey.
+bool clPdfReader::Picture::shaded(int x, int y) const
+{
+    const int value = quint8(grey.at(y * width + x));
+    return value >= 222 && value <= 238;
+}
+
+// A binary greymap ("P5") as pdftoppm writes it.
+clPdfReader::Picture clPdfReader::picture(const QByteArray &pgm)
+{
+    static const QRegularExpression header(QStringLiteral("^P5\\s+(\\d+)\\s+(\\d+)\\s+255\\s"));
+    const QRegularExpressionMatch match = header.match(QString::fromLatin1(pgm.left(40)));
+    Picture read;
+    if (!match.hasMatch())
+        return read;
+    read.width = match.captured(1).toInt();
+    read.height = match.captured(2).toInt();
+    read.grey = pgm.mid(match.capturedEnd(), read.width * read.height);
+    if (read.grey.size() != read.width * read.height)
+        return Picture();
+    return read;
+}
+
+QVector<QLineF> clPdfReader::horizontalRules(const Picture &picture)
+{
+    QVector<QLineF> rules;
+    int first = -1;
+    QPair<int, int> span;
+    for (int y = 0; y <= picture.height; ++y) {
+        QPair<int, int> longest(0, -1);
+        if (y < picture.height) {
+            for (const auto &run : runs(picture.width, [&](int x) { return picture.dark(x, y); })) {
+                if (run.second - run.first > longest.second - longest.first)
+                    longest = run;
+            }
+        }
+        const bool rule = longest.second - longest.first + 1 >= longestAcross;
+        if (rule && first < 0) {
+            first = y;
+            span = longest;
+        } else if (rule) {
+            span = qMakePair(qMin(span.first, longest.first), qMax(span.second, longest.second));
+        } else if (first >= 0) {
+            const double middle = (first + y) / 2.0 / scale;
+            rules << QLineF(double(span.first) / scale, middle, double(span.second + 1) / scale, middle);
+            first = -1;
+        }
+    }
+    return rules;
+}
+
+// Vertical rules end on a horizontal one, which tells them from any stroke
+// of a letter.
+QVector<QLineF> clPdfReader::verticalRules(const Picture &picture, const QVector<QLineF> &horizontal)
+{
+    QVector<QLineF> rules;
+    int first = -1;
+    QPair<int, int> span;
+    for (int x = 0; x <= picture.width; ++x) {
+        QPair<int, int> longest(0, -1);
+        if (x < picture.width) {
+            for (const auto &run : runs(picture.height, [&](int y) { return picture.dark(x, y); })) {
+                const bool endsOnRule = std::any_of(horizontal.cbegin(), horizontal.cend(), [&](const QLineF &rule) {
+                    return qAbs(rule.y1() - double(run.second) / scale) < 1.5;
+                });
+                if (endsOnRule && run.second - run.first > longest.second - longest.first)
+                    longest = run;
+            }
+        }
+        const bool rule = longest.second - longest.first + 1 >= longestDown;
+        if (rule && first < 0) {
+            first = x;
+            span = longest;
+        } else if (rule) {
+            span = qMakePair(qMin(span.first, longest.first), qMax(span.second, longest.second));
+        } else if (first >= 0) {
+            const double middle = (first + x) / 2.0 / scale;
+            rules << QLineF(middle, double(span.first) / scale, middle, double(span.second + 1) / scale);
+            first = -1;
+        }
+    }
+    return rules;
+}
+
+// The top of the header's shading: the table starts there.
+double clPdfReader::shadedTop(const Picture &picture)
+{
+    for (int y = 0; y < picture.height; ++y) {
+        int shaded = 0;
+        for (int x = 0; x < picture.width; ++x)
+            shaded += picture.shaded(x, y) ? 1 : 0;
+        if (shaded >= longestAcross)
+            return double(y) / scale;
+    }
+    return 0;
+}
+
+void clPdfReader::readPictures() const
+{
+    if (m_picturesRead)
+        return;
+    m_picturesRead = true;
+    QMap<QString, QByteArray> files;
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(72 * scale)},
+        QStringLiteral("page"), &files);
+    // pdftoppm numbers the pages with as many digits as the last one needs.
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        const int page = QString(file.key()).remove(QRegularExpression(QStringLiteral("\\D"))).toInt() - 1;
+        const Picture read = picture(file.value());
+        const QVector<QLineF> horizontal = horizontalRules(read);
+        m_rules[page] = horizontal + verticalRules(read, horizontal);
+        m_tableTops[page] = shadedTop(read);
+    }
+}
+
 QVector<QLineF> clPdfReader::rules(int page) const
 {
+    readPictures();
     return m_rules.value(page);
 }
 
-clPdfTable clPdfReader::table(double fontSize) const
+clPdfTable clPdfReader::table() const
 {
+    readPictures();
     clPdfTable table;
     for (int page = 0; page < m_pageCount; ++page) {
         QVector<double> edges;
@@ -194,17 +333,21 @@ clPdfTable clPdfReader::table(double fontSize) const
             }
         }
         std::sort(edges.begin(), edges.end());
-        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-        std::sort(rows.begin(), rows.end(), std::greater<double>());
-        table.edges = edges;
+        // The ends of the rules meet the vertical ones within a pixel.
+        edges.erase(std::unique(edges.begin(), edges.end(), [](double a, double b) { return b - a < 1; }),
+                    edges.end());
+        std::sort(rows.begin(), rows.end());
+        table.pageEdges << edges;
         QVector<QVector<QVector<clPlacedText>>> bands(rows.size(), QVector<QVector<clPlacedText>>(edges.size() - 1));
         for (const clPlacedText &text : textsOf(page)) {
+            const double middle = (text.top + text.bottom) / 2;
             const int band =
-                int(std::find_if(rows.cbegin(), rows.cend(), [&](double y) { return y < text.y; }) - rows.cbegin());
-            if (!qFuzzyCompare(text.size, fontSize) || band == rows.size())
+                int(std::find_if(rows.cbegin(), rows.cend(), [&](double y) { return y > middle; }) - rows.cbegin());
+            if (middle < m_tableTops.value(page) || band == rows.size())
                 continue;
             const int column = int(std::upper_bound(edges.cbegin(), edges.cend(), text.x) - edges.cbegin()) - 1;
-            bands[band][column] << text;
+            if (column >= 0 && column < edges.size() - 1)
+                bands[band][column] << text;
         }
         table.rows += page == 0 ? bands : bands.mid(1);
     }

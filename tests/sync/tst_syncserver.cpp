@@ -1,10 +1,11 @@
 #include "CardEndpoints.h"
 #include "DocumentEndpoints.h"
 #include "ReplicaDump.h"
-#include "SimplePdf.h"
+#include "PrintedPdf.h"
 #include "ServerCommandQueue.h"
 #include "SqlHelper.h"
 #include "UpdateFeed.h"
+#include "clPdfReader.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -103,22 +104,17 @@ void tst_SyncServer::cardTextsAreMasked()
     QCOMPARE(server::CardEndpoints::maskedCardText(QStringLiteral("tok_4f2a91")), QString());
 }
 
+// A PDF reader finds the letter's texts as written, brackets and backslashes
+// included.
 void tst_SyncServer::pdfIsWellFormed()
 {
-    const QByteArray pdf = server::SimplePdf::fromLines(QStringLiteral("Bestätigung (1)"),
-                                                        {QStringLiteral("Gast: Müller \\ 2")});
-    QVERIFY(pdf.startsWith("%PDF-1.4\n"));
-    QVERIFY(pdf.endsWith("%%EOF\n"));
-    QVERIFY(pdf.contains("(Best\xe4tigung \\(1\\)) Tj"));
-    QVERIFY(pdf.contains("(Gast: M\xfcller \\\\ 2) Tj"));
-    const int xref = pdf.lastIndexOf("\nxref\n") + 1;
-    QCOMPARE(pdf.mid(pdf.lastIndexOf("startxref\n") + 10).split('\n').first().toInt(), xref);
-    // Every offset of the table points at its object.
-    const QList<QByteArray> lines = pdf.mid(xref).split('\n');
-    for (int object = 1; object <= 6; ++object) {
-        const int offset = lines.at(2 + object).left(10).toInt();
-        QVERIFY(pdf.mid(offset).startsWith(QByteArray::number(object) + " 0 obj"));
-    }
+    const QByteArray pdf = server::PrintedPdf::fromLines(QStringLiteral("Bestätigung (1)"),
+                                                         {QStringLiteral("Gast: Müller \\ 2")})
+                               .data;
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    QCOMPARE(clPdfReader(pdf).textLines(0),
+             (QStringList{QStringLiteral("Bestätigung (1)"), QStringLiteral("Gast: Müller \\ 2")}));
 }
 
 void tst_SyncServer::schemaChunkStartsOver()
