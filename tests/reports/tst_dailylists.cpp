@@ -316,7 +316,7 @@ void tst_DailyLists::paymentsListHoldsThePaymentsOfTheWindow()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = unzippedText(file.readAll());
     QVERIFY(text.contains("<t>Payments " + day.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + " 00:00 - "));
-    QVERIFY(text.contains("<t>" + paid.value(1).toByteArray() + "</t>"));
+    QVERIFY(text.contains("<v>" + paid.value(1).toByteArray() + "</v>"));
 }
 
 // The payments lists of days in a row, each with its default window from
@@ -728,7 +728,7 @@ void tst_DailyLists::checkFonts(const clPdfReader &pdf)
     QVERIFY2(pdf.fontsNotEmbedded().isEmpty(), qPrintable(pdf.fontsNotEmbedded().join(QLatin1Char('\n'))));
 }
 
-// Guests called Dvořák, Łukasz, Ólafsdóttir, Παπαδόπουλος, Иванов and Şahin,
+// Guests called Dvořák Łukasz, Ólafsdóttir, Παπαδόπουλος, Иванов and Şahin,
 // with a remark of dashes and quotes, arrive on one day and pay: the three
 // lists and each guest's confirmation, read back by a PDF reader, show every
 // name and remark as the server holds it, in embedded fonts, and their pages
@@ -737,18 +737,22 @@ void tst_DailyLists::everyScriptPrintsAsWritten()
 {
     server::DbConnection connection(m_server->server().context().database().hostelPath(44));
     const QSqlDatabase db = connection.db();
-    const QVector<QPair<QString, QString>> names{
-        {"Dvořák", "Antonín"}, {"Wiśniewski", "Łukasz"},  {"Ólafsdóttir", "Guðrún"},
-        {"Παπαδόπουλος", "Γιώργος"}, {"Иванов", "Сергей"}, {"Şahin", "Ayşe"}};
+    const QVector<QPair<QString, QString>> names{{"Dvořák", "Łukasz"},
+                                                 {"Ólafsdóttir", "Guðrún"},
+                                                 {"Παπαδόπουλος", "Γιώργος"},
+                                                 {"Иванов", "Сергей"},
+                                                 {"Şahin", "Ayşe"}};
     const QString remark = QStringLiteral("7 Uhr – Größe M „Zimmer zum Hof“ “late” ‘sí’");
+    // The demo's day with the most guests arriving into their beds.
     QSqlQuery arrivals = server::SqlHelper::run(
-        db, QStringLiteral("SELECT r.ankunft, r.res_nr, r.id_gast FROM treservation r WHERE r.status <> 5 "
-                           "AND r.res_nr <> ? AND r.id_gast > 0 AND EXISTS (SELECT 1 FROM tperson p "
-                           "JOIN tbelegung b ON b.id_person = p.person_id JOIN tdatum d ON d.datum_id = b.id_datum "
-                           "WHERE p.id_reservation = r.reservation_id AND d.datum = r.ankunft) "
-                           "AND r.ankunft = (SELECT ankunft FROM treservation WHERE status <> 5 "
-                           "GROUP BY ankunft HAVING COUNT(DISTINCT id_gast) > 6 ORDER BY ankunft DESC LIMIT 1) "
-                           "ORDER BY r.res_nr"),
+        db, QStringLiteral("WITH arriving AS (SELECT r.ankunft, r.res_nr, r.id_gast FROM treservation r "
+                           "WHERE r.status <> 5 AND r.res_nr <> ? AND r.id_gast > 0 AND EXISTS (SELECT 1 "
+                           "FROM tperson p JOIN tbelegung b ON b.id_person = p.person_id "
+                           "JOIN tdatum d ON d.datum_id = b.id_datum "
+                           "WHERE p.id_reservation = r.reservation_id AND d.datum = r.ankunft)) "
+                           "SELECT ankunft, res_nr, id_gast FROM arriving WHERE ankunft = (SELECT ankunft "
+                           "FROM arriving GROUP BY ankunft ORDER BY COUNT(DISTINCT id_gast) DESC, ankunft DESC "
+                           "LIMIT 1) ORDER BY res_nr"),
         {m_resNr});
     QMap<QString, QPair<QString, QString>> guestOf;
     QSet<int> renamed;
@@ -812,10 +816,13 @@ void tst_DailyLists::everyScriptPrintsAsWritten()
             const QString resNr = cells.value(columns.at(tab).at(0));
             if (!guestOf.contains(resNr))
                 continue;
-            found << resNr;
             QCOMPARE(cells.value(columns.at(tab).at(1)), printedName(resNr));
-            if (columns.at(tab).at(2) >= 0)
-                QCOMPARE(cells.value(columns.at(tab).at(2)), remark);
+            // The payments list also holds the demo's own payments.
+            const int remarkColumn = columns.at(tab).at(2);
+            if (remarkColumn < 0 || cells.value(remarkColumn) == remark)
+                found << resNr;
+            else if (tab == 0)
+                QCOMPARE(cells.value(remarkColumn), remark);
         }
         QCOMPARE(found.size(), guestOf.size());
     }

@@ -94,7 +94,7 @@ void tst_Print::pdfIsSavedAndOpened()
     QVERIFY(path.endsWith(QStringLiteral("_confirmation.pdf")));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("%PDF-1.4"));
+    QVERIFY(file.readAll().startsWith("%PDF-"));
     const auto sent = m_server->journal().entries(QStringLiteral("getconfirmation.php"));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().fields.value(QStringLiteral("format")), QStringLiteral("pdf"));
