@@ -81,6 +81,7 @@ private:
 
     static QByteArray unzippedText(const QByteArray &zip);
     void prepareEdgeValues();
+    QByteArray fetchedFile(int tab, int languageIndex, const QDate &day, const char *button);
     clPdfReader fetchedPdf(int tab, int languageIndex, const QDate &day);
     QByteArray fetchedSheet(int tab, const QDate &day);
     static void checkFonts(const clPdfReader &pdf);
@@ -535,7 +536,7 @@ void tst_DailyLists::prepareEdgeValues()
     }
 }
 
-clPdfReader tst_DailyLists::fetchedPdf(int tab, int languageIndex, const QDate &day)
+QByteArray tst_DailyLists::fetchedFile(int tab, int languageIndex, const QDate &day, const char *button)
 {
     DlgDailyLists dialog;
     child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(tab);
@@ -546,9 +547,14 @@ clPdfReader tst_DailyLists::fetchedPdf(int tab, int languageIndex, const QDate &
     child<clDateEditWithPopup>(&dialog, "dateEditPaymentsStartDate")->setDate(day);
     child<clDateEditWithPopup>(&dialog, "dateEditPaymentsEndDate")->setDate(day.addDays(1));
     m_desk = clRecordingDesk();
-    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonPreview"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, button), Qt::LeftButton);
     QFile file(m_desk.opened.value(0));
-    return clPdfReader(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+clPdfReader tst_DailyLists::fetchedPdf(int tab, int languageIndex, const QDate &day)
+{
+    return clPdfReader(fetchedFile(tab, languageIndex, day, "pushButtonPreview"));
 }
 
 // Every cell one whole text; each amount column's total the sum of its rows.
@@ -881,16 +887,7 @@ void tst_DailyLists::bedListTitleNamesWhatItLists()
 
 QByteArray tst_DailyLists::fetchedSheet(int tab, const QDate &day)
 {
-    DlgDailyLists dialog;
-    child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(tab);
-    child<clDateEditWithPopup>(&dialog, "dateEditGuestListDate")->setDate(day);
-    child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->setDate(day);
-    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsStartDate")->setDate(day);
-    child<clDateEditWithPopup>(&dialog, "dateEditPaymentsEndDate")->setDate(day.addDays(1));
-    m_desk = clRecordingDesk();
-    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonExcel"), Qt::LeftButton);
-    QFile file(m_desk.opened.value(0));
-    return file.open(QIODevice::ReadOnly) ? unzippedText(file.readAll()) : QByteArray();
+    return unzippedText(fetchedFile(tab, 1, day, "pushButtonExcel"));
 }
 
 // Reservation numbers, nights and persons are numbers in the spreadsheet,

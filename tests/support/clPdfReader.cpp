@@ -219,61 +219,37 @@ clPdfReader::Picture clPdfReader::picture(const QByteArray &pgm)
     return read;
 }
 
-QVector<QLineF> clPdfReader::horizontalRules(const Picture &picture)
+// Neighbouring rows of pixels (columns, when not across) whose longest
+// accepted run of dark pixels is at least the least length make one rule in
+// their middle, as long as their runs reach.
+QVector<QLineF> clPdfReader::rulesAlong(const Picture &picture, bool across, int least,
+                                        const std::function<bool(const QPair<int, int> &)> &accepted)
 {
+    const int lines = across ? picture.height : picture.width;
+    const int length = across ? picture.width : picture.height;
     QVector<QLineF> rules;
     int first = -1;
     QPair<int, int> span;
-    for (int y = 0; y <= picture.height; ++y) {
+    for (int line = 0; line <= lines; ++line) {
         QPair<int, int> longest(0, -1);
-        if (y < picture.height) {
-            for (const auto &run : runs(picture.width, [&](int x) { return picture.dark(x, y); })) {
-                if (run.second - run.first > longest.second - longest.first)
+        if (line < lines) {
+            const auto dark = [&](int at) { return across ? picture.dark(at, line) : picture.dark(line, at); };
+            for (const auto &run : runs(length, dark)) {
+                if (accepted(run) && run.second - run.first > longest.second - longest.first)
                     longest = run;
             }
         }
-        const bool rule = longest.second - longest.first + 1 >= longestAcross;
+        const bool rule = longest.second - longest.first + 1 >= least;
         if (rule && first < 0) {
-            first = y;
+            first = line;
             span = longest;
         } else if (rule) {
             span = qMakePair(qMin(span.first, longest.first), qMax(span.second, longest.second));
         } else if (first >= 0) {
-            const double middle = (first + y) / 2.0 / scale;
-            rules << QLineF(double(span.first) / scale, middle, double(span.second + 1) / scale, middle);
-            first = -1;
-        }
-    }
-    return rules;
-}
-
-// Vertical rules end on a horizontal one, which tells them from any stroke
-// of a letter.
-QVector<QLineF> clPdfReader::verticalRules(const Picture &picture, const QVector<QLineF> &horizontal)
-{
-    QVector<QLineF> rules;
-    int first = -1;
-    QPair<int, int> span;
-    for (int x = 0; x <= picture.width; ++x) {
-        QPair<int, int> longest(0, -1);
-        if (x < picture.width) {
-            for (const auto &run : runs(picture.height, [&](int y) { return picture.dark(x, y); })) {
-                const bool endsOnRule = std::any_of(horizontal.cbegin(), horizontal.cend(), [&](const QLineF &rule) {
-                    return qAbs(rule.y1() - double(run.second) / scale) < 1.5;
-                });
-                if (endsOnRule && run.second - run.first > longest.second - longest.first)
-                    longest = run;
-            }
-        }
-        const bool rule = longest.second - longest.first + 1 >= longestDown;
-        if (rule && first < 0) {
-            first = x;
-            span = longest;
-        } else if (rule) {
-            span = qMakePair(qMin(span.first, longest.first), qMax(span.second, longest.second));
-        } else if (first >= 0) {
-            const double middle = (first + x) / 2.0 / scale;
-            rules << QLineF(middle, double(span.first) / scale, middle, double(span.second + 1) / scale);
+            const double middle = (first + line) / 2.0 / scale;
+            const double from = double(span.first) / scale;
+            const double to = double(span.second + 1) / scale;
+            rules << (across ? QLineF(from, middle, to, middle) : QLineF(middle, from, middle, to));
             first = -1;
         }
     }
@@ -305,8 +281,16 @@ void clPdfReader::readPictures() const
     for (auto file = files.cbegin(); file != files.cend(); ++file) {
         const int page = QString(file.key()).remove(QRegularExpression(QStringLiteral("\\D"))).toInt() - 1;
         const Picture read = picture(file.value());
-        const QVector<QLineF> horizontal = horizontalRules(read);
-        m_rules[page] = horizontal + verticalRules(read, horizontal);
+        const QVector<QLineF> horizontal =
+            rulesAlong(read, true, longestAcross, [](const QPair<int, int> &) { return true; });
+        // Vertical rules end on a horizontal one, which tells them from any
+        // stroke of a letter.
+        const auto endsOnRule = [&horizontal](const QPair<int, int> &run) {
+            return std::any_of(horizontal.cbegin(), horizontal.cend(), [&run](const QLineF &rule) {
+                return qAbs(rule.y1() - double(run.second) / scale) < 1.5;
+            });
+        };
+        m_rules[page] = horizontal + rulesAlong(read, false, longestDown, endsOnRule);
         m_tableTops[page] = shadedTop(read);
     }
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 // A text as a reader of the PDF sees it: the words that stand on one line
 // close enough to read as one text, where they stand on which page. Lengths
 // are points; y runs down from the top of the page.
@@ -80,8 +82,8 @@ private:
     void readWords(const QString &bbox);
     void readPictures() const;
     static Picture picture(const QByteArray &pgm);
-    static QVector<QLineF> horizontalRules(const Picture &picture);
-    static QVector<QLineF> verticalRules(const Picture &picture, const QVector<QLineF> &horizontal);
+    static QVector<QLineF> rulesAlong(const Picture &picture, bool across, int least,
+                                      const std::function<bool(const QPair<int, int> &)> &accepted);
     static double shadedTop(const Picture &picture);
 
     QByteArray m_pdf;
