@@ -29,10 +29,26 @@
 
 #include <sys/resource.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
 namespace {
 const double goalRatio = 1.5;
 // Each side is measured this often; the goal is judged on the medians.
-const int rounds = 5;
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no) the
+// station's one download is counted, all its threads, and dumped as
+// "download"; the shell is counted apart on the script that --script FILE
+// keeps.
+int rounds()
+{
+    return RUNNING_ON_VALGRIND ? 1 : 5;
+}
 
 QTextStream &out()
 {
@@ -107,17 +123,17 @@ bool runShell(const QString &folder, const QString &scriptFile, Side &side)
     return true;
 }
 
-// The shell's rounds; empty when it cannot run.
-Side shellRounds(const QString &folder, const QString &script)
+// The shell's rounds on the script, written to the file; empty when it
+// cannot run.
+Side shellRounds(const QString &folder, const QString &scriptFile, const QString &script)
 {
-    const QString scriptFile = folder + QStringLiteral("/dump.sql");
     QFile file(scriptFile);
     if (!file.open(QIODevice::WriteOnly))
         return Side();
     file.write(script.toUtf8());
     file.close();
     Side side;
-    for (int i = 0; i < rounds; ++i)
+    for (int i = 0; i < rounds(); ++i)
         if (!runShell(folder, scriptFile, side))
             return Side();
     return side;
@@ -153,13 +169,16 @@ int main(int argc, char **argv)
     }
     Side client;
     BenchRounds serverCpu;
-    for (int i = 0; i < rounds; ++i) {
+    for (int i = 0; i < rounds(); ++i) {
         clearReplica(link.db());
         const double cpu = cpuSeconds(RUSAGE_SELF);
         const double serverBefore = program.cpuSeconds();
         QElapsedTimer clock;
         clock.start();
+        CALLGRIND_START_INSTRUMENTATION;
         link.db()->Get_Dump(false);
+        CALLGRIND_DUMP_STATS_AT("download");
+        CALLGRIND_STOP_INSTRUMENTATION;
         client.seconds.add(clock.nsecsElapsed() / 1e9);
         client.cpu.add(cpuSeconds(RUSAGE_SELF) - cpu);
         serverCpu.add(program.cpuSeconds() - serverBefore);
@@ -169,11 +188,15 @@ int main(int argc, char **argv)
                           == server::ReplicaDump::structureHash();
 
     QTemporaryDir shellFolder;
+    const int scriptAt = app.arguments().indexOf(QStringLiteral("--script"));
+    const QString scriptFile = scriptAt > 0 ? app.arguments().value(scriptAt + 1)
+                                            : shellFolder.path() + QStringLiteral("/dump.sql");
     const Side shell = shellRounds(
-        shellFolder.path(), wholeScript(server.context().database().hostelPath(LargeHostelServer::hostelId)));
+        shellFolder.path(), scriptFile,
+        wholeScript(server.context().database().hostelPath(LargeHostelServer::hostelId)));
 
     out() << QStringLiteral("rows: %1 (download %2)\n").arg(rows).arg(complete ? "complete" : "INCOMPLETE");
-    out() << QStringLiteral("%1 rounds each\n").arg(rounds);
+    out() << QStringLiteral("%1 rounds each\n").arg(rounds());
     out() << QStringLiteral("client download, wall clock: %1, %2 rows/s (median)\n")
                  .arg(client.seconds.text(QStringLiteral("s"), 2))
                  .arg(rows / client.seconds.median(), 0, 'f', 0);
