@@ -259,7 +259,8 @@ bool clResMarkList::stepRooms(const QDate &from, const QDate &to, int nights, co
         const auto key = [](const QDate &date) { return dateKeyText(date).toInt(); };
         Marks both = read(
             clResMarkRoom::buildQuery(ids, zimmerlist, true),
-            {key(end), key(to), key(end), key(inFirst), key(inFirst), key(to), key(to.addDays(1))},
+            {key(end), key(to), key(inFirst), key(to.addDays(1)), key(end), key(inFirst),
+             key(inFirst), key(to), key(to.addDays(1))},
             rows, true, businessDate);
         for (auto &mark : both)
             (mark->arrivalDate() == to ? heads : added).push_back(std::move(mark));

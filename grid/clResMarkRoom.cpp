@@ -46,7 +46,11 @@ QString clResMarkRoom::buildQuery(const QString &filterIds, bool filterIdsAreRoo
         " (SELECT *, tperson.id_gast as persongast_id, treservation.id_gast as resgast_id "
         "  FROM tperson"
         "  LEFT JOIN treservation ON reservation_id=tperson.id_reservation"
-        "  WHERE ankunft<? and abreise>?"
+        "  WHERE ankunft<? and abreise>?")
+        // Only what the outer condition asks of the reservation, put where
+        // it leaves out a reservation before all its bed nights are joined.
+        + (withSingleNight ? QStringLiteral(" and (abreise>? or ankunft<?)") : QString())
+        + QStringLiteral(
         " ) AS personen"
         " LEFT JOIN tbelegung ON person_id=id_person"
         " LEFT JOIN tdatum ON id_datum=datum_id"

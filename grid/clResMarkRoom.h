@@ -18,9 +18,10 @@ public:
     // One row per room and shown day; binds the day after the last night and
     // the first night, twice. withSingleNight reads one more night apart from
     // the range, each as a statement of its own nights alone would read it:
-    // binds the day after the last night and the single night, the day after
-    // the last night, the range's first night twice, then the single night
-    // and the day after it.
+    // binds the day after the last night and the single night, the range's
+    // first night and the day after the single night (the reservations that
+    // can reach either), the day after the last night, the range's first
+    // night twice, then the single night and the day after it.
     static QString buildQuery(const QString &filterIds, bool filterIdsAreRooms,
                               bool withSingleNight = false);
     static clResMarkRoom *fromQuery(const clMarkRow &columns, const clBed *row,

@@ -1,7 +1,10 @@
 #include "ServerProcess.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace {
 const int startTimeoutMs = 30000;
@@ -30,4 +33,19 @@ bool ServerProcess::start(const QString &dataFolder, int port)
         output += QString::fromLocal8Bit(m_process.readAll());
     }
     return true;
+}
+
+double ServerProcess::cpuSeconds() const
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the program's name, which may hold blanks: state is
+    // the first, user and system time the 12th and 13th.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = fields.at(11).toDouble() + fields.at(12).toDouble();
+    return ticks / double(sysconf(_SC_CLK_TCK));
 }

@@ -15,6 +15,9 @@ public:
     // Starts it on the port and waits until it listens; false, with the
     // reason told on the console, when it did not.
     bool start(const QString &dataFolder, int port);
+    // Processor time the program has used so far, in seconds (its user and
+    // system time, all threads); negative where the system does not tell.
+    double cpuSeconds() const;
 
 private:
     QProcess m_process;

@@ -2,8 +2,11 @@
 // through the station's own code (clDB::Get_Dump) into a fresh replica, set
 // beside the time the sqlite3 shell needs for the same SQL script in one
 // transaction. The server program serves the download from a process of its
-// own, as from a server machine. Run by hand, see README.md.
+// own, as from a server machine; the processor time of each side (the
+// station, the server making its chunks, the shell) stands beside the wall
+// clock, which the machine's load blurs more. Run by hand, see README.md.
 
+#include "BenchRounds.h"
 #include "BookingServer.h"
 #include "DbConnection.h"
 #include "LargeHostelServer.h"
@@ -24,17 +27,51 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
 namespace {
 const double goalRatio = 1.5;
-// Each side is measured this often and its best time counts, so that other
-// work on the machine blurs the comparison less.
-const int rounds = 3;
+// Each side is measured this often; the goal is judged on the medians.
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no) the
+// station's one download is counted, all its threads, and dumped as
+// "download"; the shell is counted apart on the script that --script FILE
+// keeps.
+int rounds()
+{
+    return RUNNING_ON_VALGRIND ? 1 : 5;
+}
 
 QTextStream &out()
 {
     static QTextStream stream(stdout);
     return stream;
 }
+
+// Processor time of this process (all its threads) or of its children
+// waited for, in seconds.
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The rounds of one side: wall clock and processor time in seconds.
+struct Side
+{
+    BenchRounds seconds;
+    BenchRounds cpu;
+};
 
 qint64 replicaRows(clDB *db)
 {
@@ -66,42 +103,50 @@ QString wholeScript(const QString &hostelFile)
     return QStringLiteral("BEGIN TRANSACTION;\n") + script + QStringLiteral("COMMIT;\n");
 }
 
-// Seconds the sqlite3 shell takes for the script on a fresh file with the
-// station's own tables; negative when it cannot run.
-double sqliteSeconds(const QString &folder, const QString &script)
+// One run of the sqlite3 shell over the script on a fresh file with the
+// station's own tables; false when it cannot run.
+bool runShell(const QString &folder, const QString &scriptFile, Side &side)
 {
-    const QString scriptFile = folder + QStringLiteral("/dump.sql");
     const QString dbFile = folder + QStringLiteral("/shell.db");
-    QFile file(scriptFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return -1;
-    file.write(script.toUtf8());
-    file.close();
     if (!clTestReplica::create(dbFile, true))
-        return -1;
+        return false;
     QProcess shell;
+    const double cpu = cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     shell.start(QStringLiteral("sqlite3"), {dbFile, QStringLiteral(".read ") + scriptFile});
     if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
-        return -1;
-    const double seconds = clock.nsecsElapsed() / 1e9;
+        return false;
+    side.seconds.add(clock.nsecsElapsed() / 1e9);
+    side.cpu.add(cpuSeconds(RUSAGE_CHILDREN) - cpu);
     QFile::remove(dbFile);
-    return seconds;
+    return true;
 }
 
-double bestSqliteSeconds(const QString &folder, const QString &script)
+// The shell's rounds on the script, written to the file; empty when it
+// cannot run.
+Side shellRounds(const QString &folder, const QString &scriptFile, const QString &script)
 {
-    double best = -1;
-    for (int i = 0; i < rounds; ++i) {
-        const double seconds = sqliteSeconds(folder, script);
-        if (seconds < 0)
-            return -1;
-        best = best < 0 ? seconds : qMin(best, seconds);
-    }
-    return best;
+    QFile file(scriptFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return Side();
+    file.write(script.toUtf8());
+    file.close();
+    Side side;
+    for (int i = 0; i < rounds(); ++i)
+        if (!runShell(folder, scriptFile, side))
+            return Side();
+    return side;
 }
+
+QString ratioText(double ratio)
+{
+    return QStringLiteral("%1 (goal <= %2: %3)")
+        .arg(ratio, 0, 'f', 2)
+        .arg(goalRatio, 0, 'f', 1)
+        .arg(ratio <= goalRatio ? "met" : "missed");
 }
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -122,40 +167,55 @@ int main(int argc, char **argv)
         out() << "station login failed" << Qt::endl;
         return 1;
     }
-    double downloadSeconds = -1;
-    for (int i = 0; i < rounds; ++i) {
+    Side client;
+    BenchRounds serverCpu;
+    for (int i = 0; i < rounds(); ++i) {
         clearReplica(link.db());
+        const double cpu = cpuSeconds(RUSAGE_SELF);
+        const double serverBefore = program.cpuSeconds();
         QElapsedTimer clock;
         clock.start();
+        CALLGRIND_START_INSTRUMENTATION;
         link.db()->Get_Dump(false);
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        downloadSeconds = downloadSeconds < 0 ? seconds : qMin(downloadSeconds, seconds);
+        CALLGRIND_DUMP_STATS_AT("download");
+        CALLGRIND_STOP_INSTRUMENTATION;
+        client.seconds.add(clock.nsecsElapsed() / 1e9);
+        client.cpu.add(cpuSeconds(RUSAGE_SELF) - cpu);
+        serverCpu.add(program.cpuSeconds() - serverBefore);
     }
     const qint64 rows = replicaRows(link.db());
     const bool complete = link.db()->get_Value(QStringLiteral("HashStructure"))
                           == server::ReplicaDump::structureHash();
 
     QTemporaryDir shellFolder;
-    const double shellSeconds =
-        bestSqliteSeconds(shellFolder.path(), wholeScript(server.context().database().hostelPath(LargeHostelServer::hostelId)));
+    const int scriptAt = app.arguments().indexOf(QStringLiteral("--script"));
+    const QString scriptFile = scriptAt > 0 ? app.arguments().value(scriptAt + 1)
+                                            : shellFolder.path() + QStringLiteral("/dump.sql");
+    const Side shell = shellRounds(
+        shellFolder.path(), scriptFile,
+        wholeScript(server.context().database().hostelPath(LargeHostelServer::hostelId)));
 
     out() << QStringLiteral("rows: %1 (download %2)\n").arg(rows).arg(complete ? "complete" : "INCOMPLETE");
-    out() << QStringLiteral("best of %1 rounds each\n").arg(rounds);
-    out() << QStringLiteral("client download: %1 s, %2 rows/s\n")
-                 .arg(downloadSeconds, 0, 'f', 2)
-                 .arg(rows / downloadSeconds, 0, 'f', 0);
-    if (shellSeconds < 0) {
+    out() << QStringLiteral("%1 rounds each\n").arg(rounds());
+    out() << QStringLiteral("client download, wall clock: %1, %2 rows/s (median)\n")
+                 .arg(client.seconds.text(QStringLiteral("s"), 2))
+                 .arg(rows / client.seconds.median(), 0, 'f', 0);
+    out() << QStringLiteral("  the station's processor time: %1\n").arg(client.cpu.text(QStringLiteral("s"), 2));
+    out() << QStringLiteral("  the server making its chunks, processor time: %1\n")
+                 .arg(serverCpu.text(QStringLiteral("s"), 2));
+    if (shell.seconds.count() == 0) {
         out() << "sqlite3 shell: not available" << Qt::endl;
         return complete ? 0 : 1;
     }
-    const double ratio = downloadSeconds / shellSeconds;
-    out() << QStringLiteral("sqlite3 shell, one transaction: %1 s, %2 rows/s\n")
-                 .arg(shellSeconds, 0, 'f', 2)
-                 .arg(rows / shellSeconds, 0, 'f', 0);
-    out() << QStringLiteral("ratio %1 (goal <= %2): %3")
-                 .arg(ratio, 0, 'f', 2)
-                 .arg(goalRatio, 0, 'f', 1)
-                 .arg(ratio <= goalRatio ? "met" : "missed")
+    out() << QStringLiteral("sqlite3 shell, one transaction, wall clock: %1, %2 rows/s (median)\n")
+                 .arg(shell.seconds.text(QStringLiteral("s"), 2))
+                 .arg(rows / shell.seconds.median(), 0, 'f', 0);
+    out() << QStringLiteral("  processor time: %1\n").arg(shell.cpu.text(QStringLiteral("s"), 2));
+    out() << QStringLiteral("ratio of the medians, wall clock: %1 (best %2)\n")
+                 .arg(ratioText(client.seconds.median() / shell.seconds.median()))
+                 .arg(client.seconds.best() / shell.seconds.best(), 0, 'f', 2);
+    out() << QStringLiteral("ratio of the medians, the station's processor time to the shell's: %1")
+                 .arg(ratioText(client.cpu.median() / shell.cpu.median()))
           << Qt::endl;
     return complete ? 0 : 1;
 }

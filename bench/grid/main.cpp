@@ -6,7 +6,7 @@
 // paint of the whole grid beside a plain table view with the same cells,
 // spans and texts, and a step of one night. Run by hand, see README.md.
 //
-//   bench_grid                 timings, best of three rounds
+//   bench_grid                 timings of five rounds: best, median, spread
 //   bench_grid --cells FILE    writes every role of every cell of both views
 //                              (and of a stepped view) to FILE, so that two
 //                              builds can be compared with diff
@@ -14,6 +14,7 @@
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no) each phase
 // runs once and its instructions are dumped under the phase's name.
 
+#include "BenchRounds.h"
 #include "BookingServer.h"
 #include "LargeHostelServer.h"
 #include "ReservationModel.h"
@@ -40,6 +41,8 @@
 
 #include <functional>
 
+#include <sys/resource.h>
+
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -53,14 +56,31 @@
 namespace {
 const int nights = 60;
 const int changedReservations = 100;
-const double loadGoal = 2.0;
-const double paintGoal = 2.0;
-const double stepGoal = 0.5;
+const double loadGoal = 1.5;
+const double paintGoal = 1.25;
+const double stepGoal = 0.25;
 
 int rounds()
 {
-    return RUNNING_ON_VALGRIND ? 1 : 3;
+    return RUNNING_ON_VALGRIND ? 1 : 5;
 }
+
+// Pages the process touched for the first time: on a virtual machine each
+// costs more than the work on it, and a step that allocates anew in every
+// round shows here, whatever the machine's load.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The rounds of one step: time in milliseconds and page faults.
+struct Phase
+{
+    BenchRounds ms;
+    BenchRounds faults;
+};
 
 QTextStream &out()
 {
@@ -68,26 +88,28 @@ QTextStream &out()
     return stream;
 }
 
-// Best of the rounds, in milliseconds; prepare runs untimed before each.
+// Every round timed, in milliseconds; prepare runs untimed before each.
 // Under callgrind the one round's instructions are dumped as the phase.
-double bestMs(const QString &phase, const std::function<void()> &work,
-              const std::function<void()> &prepare = std::function<void()>())
+Phase measured(const QString &phase, const std::function<void()> &work,
+               const std::function<void()> &prepare = std::function<void()>())
 {
-    double best = -1;
+    Phase result;
     for (int i = 0; i < rounds(); ++i) {
         if (prepare)
             prepare();
         QElapsedTimer clock;
         CALLGRIND_START_INSTRUMENTATION;
         CALLGRIND_ZERO_STATS;
+        const long faults = minorFaults();
         clock.start();
         work();
         const double ms = clock.nsecsElapsed() / 1e6;
+        result.faults.add(minorFaults() - faults);
         CALLGRIND_DUMP_STATS_AT(phase.toLatin1().constData());
         CALLGRIND_STOP_INSTRUMENTATION;
-        best = best < 0 ? ms : qMin(best, ms);
+        result.ms.add(ms);
     }
-    return best;
+    return result;
 }
 
 // The grid's statement for the view, stepped through and nothing built.
@@ -156,7 +178,7 @@ void setUpGrid(ReservationView &view, ReservationModel &grid, const QSize &size)
 
 // A table view over plain texts with the grid's rows, columns, spans, row
 // heights, column widths and font, so that both paint the same cells.
-double bareViewPaintMs(const QString &phase, ReservationModel &grid, const QSize &size)
+Phase bareViewPaint(const QString &phase, ReservationModel &grid, const QSize &size)
 {
     QStandardItemModel plain(grid.rowCount(), grid.columnCount());
     for (int row = 0; row < grid.rowCount(); ++row)
@@ -168,7 +190,7 @@ double bareViewPaintMs(const QString &phase, ReservationModel &grid, const QSize
     setUpGrid(shape, grid, size);
     QImage laidOut(1, 1, QImage::Format_ARGB32);
     shape.render(&laidOut);
-    return bestMs(phase, [&] {
+    return measured(phase, [&] {
         QTableView view;
         view.setFont(shape.font());
         view.setModel(&plain);
@@ -186,9 +208,9 @@ double bareViewPaintMs(const QString &phase, ReservationModel &grid, const QSize
     });
 }
 
-double gridPaintMs(const QString &phase, ReservationModel &grid, const QSize &size)
+Phase gridPaint(const QString &phase, ReservationModel &grid, const QSize &size)
 {
-    return bestMs(phase, [&] {
+    return measured(phase, [&] {
         ReservationView view;
         setUpGrid(view, grid, size);
         QImage image(size, QImage::Format_ARGB32);
@@ -196,12 +218,22 @@ double gridPaintMs(const QString &phase, ReservationModel &grid, const QSize &si
     });
 }
 
-QString verdict(double ratio, double goal)
+// The goal is judged on the medians; the ratio of the best rounds stands
+// beside it.
+QString verdict(const BenchRounds &step, const BenchRounds &base, double goal)
 {
-    return QStringLiteral("%1 (goal <= %2: %3)")
+    const double ratio = step.median() / base.median();
+    return QStringLiteral("ratio %1 (best %2; goal <= %3: %4)")
         .arg(ratio, 0, 'f', 2)
-        .arg(goal, 0, 'f', 1)
+        .arg(step.best() / base.best(), 0, 'f', 2)
+        .arg(goal, 0, 'f', 2)
         .arg(ratio <= goal ? QStringLiteral("met") : QStringLiteral("missed"));
+}
+
+QString figures(const Phase &phase)
+{
+    return phase.ms.text(QStringLiteral("ms")) + QStringLiteral(", %1 page faults")
+                                                     .arg(phase.faults.median(), 0, 'f', 0);
 }
 
 clViewInfo gridView(bool roomView)
@@ -220,32 +252,31 @@ void measure(clDB *db, bool roomView)
     grid.SetViewInfo(view);
 
     int rows = 0;
-    const double bare
-        = bestMs(name + QStringLiteral("-a-statement"), [&] { rows = bareStatement(db, grid.viewInfo()); });
-    const double load = bestMs(name + QStringLiteral("-b-loadAll"), [&] { grid.loadAll(); });
+    const Phase bare = measured(name + QStringLiteral("-a-statement"),
+                                [&] { rows = bareStatement(db, grid.viewInfo()); });
+    const Phase load = measured(name + QStringLiteral("-b-loadAll"), [&] { grid.loadAll(); });
     int round = 0;
-    const double refresh = bestMs(name + QStringLiteral("-c-refresh"), [&] { grid.RefreshData(); },
-                                  [&] { changeReservations(db, view.startDate(), ++round); });
+    const Phase refresh = measured(name + QStringLiteral("-c-refresh"), [&] { grid.RefreshData(); },
+                                   [&] { changeReservations(db, view.startDate(), ++round); });
     const QSize size(grid.columnCount() * 70, (grid.rowCount() + 1) * 20);
-    const double paint = gridPaintMs(name + QStringLiteral("-d-paint"), grid, size);
-    const double plainPaint = bareViewPaintMs(name + QStringLiteral("-d-plain"), grid, size);
+    const Phase paint = gridPaint(name + QStringLiteral("-d-paint"), grid, size);
+    const Phase plainPaint = bareViewPaint(name + QStringLiteral("-d-plain"), grid, size);
     // A step forward, measured from the same first day each round.
     const QDate start = grid.viewInfo().startDate();
-    const double step = bestMs(name + QStringLiteral("-e-step"), [&] { grid.shiftStartDay(1); },
-                               [&] { grid.setStartDate(start); });
+    const Phase step = measured(name + QStringLiteral("-e-step"), [&] { grid.shiftStartDay(1); },
+                                [&] { grid.setStartDate(start); });
 
     out() << (roomView ? "room view" : "bed view") << QStringLiteral(": %1 rows, %2 statement rows, %3 bars\n")
                  .arg(grid.rowCount()).arg(rows).arg(grid.buildSpans().size());
-    out() << QStringLiteral("  (a) statement bare   %1 ms\n").arg(bare, 0, 'f', 1);
-    out() << QStringLiteral("  (b) loadAll          %1 ms, ratio %2\n")
-                 .arg(load, 0, 'f', 1).arg(verdict(load / bare, loadGoal));
-    out() << QStringLiteral("  (c) refresh          %1 ms, ratio %2\n")
-                 .arg(refresh, 0, 'f', 1).arg(verdict(refresh / bare, loadGoal));
-    out() << QStringLiteral("  (d) first paint      %1 ms, plain table %2 ms, ratio %3\n")
-                 .arg(paint, 0, 'f', 1).arg(plainPaint, 0, 'f', 1)
-                 .arg(verdict(paint / plainPaint, paintGoal));
-    out() << QStringLiteral("  (e) step of a night  %1 ms, ratio %2")
-                 .arg(step, 0, 'f', 1).arg(verdict(step / bare, stepGoal))
+    out() << QStringLiteral("  (a) statement bare   %1\n").arg(figures(bare));
+    out() << QStringLiteral("  (b) loadAll          %1\n      %2\n")
+                 .arg(figures(load), verdict(load.ms, bare.ms, loadGoal));
+    out() << QStringLiteral("  (c) refresh          %1\n      %2\n")
+                 .arg(figures(refresh), verdict(refresh.ms, bare.ms, loadGoal));
+    out() << QStringLiteral("  (d) first paint      %1\n      plain table %2\n      %3\n")
+                 .arg(figures(paint), figures(plainPaint), verdict(paint.ms, plainPaint.ms, paintGoal));
+    out() << QStringLiteral("  (e) step of a night  %1\n      %2")
+                 .arg(figures(step), verdict(step.ms, bare.ms, stepGoal))
           << Qt::endl;
 }
 
@@ -390,7 +421,7 @@ int main(int argc, char **argv)
         out() << (written ? "cells written to " : "cannot write ") << cellsFile << Qt::endl;
         return written ? 0 : 1;
     }
-    out() << QStringLiteral("best of %1 rounds each, %2 nights\n").arg(rounds()).arg(nights);
+    out() << QStringLiteral("%1 rounds each, %2 nights\n").arg(rounds()).arg(nights);
     measure(link.db(), false);
     measure(link.db(), true);
     return 0;
