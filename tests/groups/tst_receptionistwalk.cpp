@@ -5,6 +5,7 @@
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -620,7 +620,8 @@ void tst_receptionistwalk::close(bool viaOk, int answer)
 // the nights stay.
 void tst_receptionistwalk::moveStay()
 {
-    auto *arrival = m_editor->findChild<QDateEdit *>("dateEditArrival");
+    auto *arrival = m_editor->findChild<clDateEditWithPopup *>("dateEditArrival");
+    QVERIFY(arrival);
     const QDate first = m_station->firstDay().addDays(20);
     const QDate target = first.addDays(int(m_random.bounded(4)));
     arrival->setDate(target == arrival->date() ? target.addDays(1) : target);
