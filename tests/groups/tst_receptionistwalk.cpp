@@ -75,6 +75,7 @@ private:
     void removePerson();
     void splitPerson();
     void typePrice();
+    void typePriceOf(int row, const QString &typed);
     void typeQuantity();
     void changeStay();
     void typeRemark();
@@ -87,6 +88,7 @@ private:
     void moveStay();
     void priceThenRemoval();
     void secondStationPays();
+    void payAsSecondStation(int resNr, const QString &amount, bool learnNow = true);
     void groupReprice();
     void checkInvariants(const QString &step);
     void checkTypedValues(const QString &step);
@@ -184,6 +186,7 @@ void tst_receptionistwalk::cleanup()
     clEditorTestCase::cleanup();
     m_editor = nullptr;
     m_station->faults().clear();
+    m_station->faults().ignoreCrossChangeHold(false);
     m_station->applyServerChanges();
     for (int resNr : members())
         db()->StornoReservation(resNr, "walk", db()->GetReservation(resNr).value("last_update").toString());
@@ -402,10 +405,14 @@ void tst_receptionistwalk::splitPerson()
 // Clicked into, the price shown is replaced by the one typed.
 void tst_receptionistwalk::typePrice()
 {
-    clickPersonRow(int(m_random.bounded(m_editor->personsTable()->model()->rowCount())));
+    typePriceOf(int(m_random.bounded(m_editor->personsTable()->model()->rowCount())), amount(15, 35));
+}
+
+void tst_receptionistwalk::typePriceOf(int row, const QString &typed)
+{
+    clickPersonRow(row);
     auto *price = m_editor->findChild<QLineEdit *>("lineEditPersonPrice");
     QVERIFY(clEditorDriver::enterField(price, false));
-    const QString typed = amount(15, 35);
     QTest::keyClicks(price, typed);
     QTest::keyClick(price, Qt::Key_Return);
     const QString person = QString::number(m_editor->selectedPersonRow());
@@ -497,11 +504,34 @@ void tst_receptionistwalk::bezahlt()
 }
 
 // The editor's own changes are saved first, then the amount is spread. Now
-// and then the amount covers what the whole group owes.
+// and then, and always after another station's payment, the amount covers
+// what the whole group owes.
 void tst_receptionistwalk::groupPaid()
 {
     DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
-    const QString paid = m_random.bounded(3) == 0 ? clDecimalString::add(groupOpen(), amount(0, 20)) : amount(5, 90);
+    // Since the dialog listed the group, another station paid half of what
+    // the first member in the table owes, which the replica learns with the
+    // update pass the payment waits for; the amount then covers the whole
+    // group. Not when that member is the last that owes (it takes the rest
+    // anyway), nor one the editor shows with changes of its own.
+    QList<QPair<int, qint64>> owing;
+    ReservationGroupModel *model = dialog->groupModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const qint64 open = m_oracle->of(model->resNr(row)).open();
+        if (model->status(row) != 5 && open >= 2)
+            owing << qMakePair(model->resNr(row), open);
+    }
+    int paidElsewhere = 0;
+    qint64 half = 0;
+    if (owing.size() >= 2 && (owing.first().first != m_editor->reservationNumber() || !m_editor->isModified())) {
+        paidElsewhere = owing.first().first;
+        half = owing.first().second / 2;
+    }
+    const QString paid = paidElsewhere != 0 || m_random.bounded(3) == 0
+                             ? clDecimalString::add(groupOpen(), amount(0, 20))
+                             : amount(5, 90);
+    if (paidElsewhere != 0)
+        payAsSecondStation(paidElsewhere, clMoneyOracle::text(half), false);
     if (clDecimalString::isZero(paid) || paid.startsWith('-'))
         return;
     const QString text = QStringLiteral("group %1").arg(++m_payments);
@@ -643,24 +673,43 @@ void tst_receptionistwalk::priceThenRemoval()
     QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), rows - 1, 20000);
 }
 
-// Another station books a payment on a member the editor does not show,
-// with the paid mark of the model.
+// While the receptionist adds a word to the remark and raises a price,
+// another station pays what the editor shows as open on its member, and a member the editor does
+// not show a part; the replica learns of both. Then Ok, on a server that stores
+// the save over the other station's change: the editor's record does not
+// hold that payment, the server does.
 void tst_receptionistwalk::secondStationPays()
 {
+    const int shown = m_editor->reservationNumber();
     QList<int> others = members();
-    others.removeAll(m_editor->reservationNumber());
-    if (others.isEmpty())
-        return;
-    const int resNr = others.at(int(m_random.bounded(others.size())));
+    others.removeAll(shown);
+    typeRemark();
+    // A person's price raised by 10.00 a night leaves something open:
+    // exactly that is paid, and only with this payment is the stay paid.
+    const QString price = m_editor->reservationRecord().value("preis0").toString();
+    typePriceOf(0, clDecimalString::roundDefault(clDecimalString::add(price, "10")));
+    const QString open = m_editor->openAmount();
+    payAsSecondStation(shown, clDecimalString::isZero(open, true) || open.startsWith('-') ? amount(5, 60) : open);
+    if (!others.isEmpty())
+        payAsSecondStation(others.at(int(m_random.bounded(others.size()))), amount(5, 60));
+    m_station->faults().ignoreCrossChangeHold(true);
+    close(true, QMessageBox::Yes);
+    m_station->faults().ignoreCrossChangeHold(false);
+}
+
+// With the mark as the model gives it; the replica learns of it at once
+// or with the next update pass.
+void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, bool learnNow)
+{
     m_station->applyServerChanges();
-    const QString paid = amount(5, 60);
     const clMoneyOracle::Amounts before = m_oracle->of(resNr);
-    clDict record = m_station->withPayment(db()->GetReservation(resNr), paid,
+    clDict record = m_station->withPayment(db()->GetReservation(resNr), amount,
                                            QStringLiteral("desk2 %1").arg(++m_payments));
-    record.insert("bezahlt", before.open() - clMoneyOracle::cents(paid) <= 0 ? 1 : 0);
+    record.insert("bezahlt", before.open() - clMoneyOracle::cents(amount) <= 0 ? 1 : 0);
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)));
-    m_station->applyServerChanges();
-    m_confirmed = clDecimalString::add(m_confirmed, paid);
+    if (learnNow)
+        m_station->applyServerChanges();
+    m_confirmed = clDecimalString::add(m_confirmed, amount);
 }
 
 // "Recalculate all prices" of the group; the editor's changes are saved
