@@ -245,6 +245,11 @@ public:
     // write of a reservation goes through it, as do the questions before a
     // check-in or check-out from the grid.
     void MarkPaidAsStored(clReservationDict &record);
+    // The figures a save stores that derive from its inputs, computed at the
+    // moment of storing: the net (as stored while its inputs are, see
+    // NetAsStored) and the paid mark with the extras' prices of the stay
+    // being stored.
+    void StoreDerivedFigures(clReservationDict &record);
     bool CheckInReservation(int resNr);
     bool CheckOutReservation(int resNr);
 
@@ -298,13 +303,24 @@ public:
     static QString PersonStayPrice(const clReservationDict &record, const QString &i);
     // The net of the stay, rounded once to money decimals.
     static QString SumPersonPrices(const clReservationDict &record);
+    // The net of record as stored: stored's net while the persons, their
+    // prices and the nights are as stored (older data and other programs
+    // round otherwise, and money nobody touched must not change), else the
+    // sum above.
+    static QString NetAsStored(const clReservationDict &record, const clReservationDict &stored);
     // Turns the nightly prices of the extras that a query gave as
     // "z_preise" (texts joined by "|") into the shown mean "z_preis", their
     // sum "z_preisSumme" and their number "z_preisNaechte".
     static void TakeExtraNightPrices(clReservationDict &record);
+    // The nightly prices of every extra of the record over the stay from
+    // arrival to departure ("yyyyMMdd" as numbers), taken as above.
+    void ReadExtraNightPrices(clReservationDict &record, int arrival, int departure);
     // The ticked extras, exact.
     static QString ExtrasTotal(const clReservationDict &record);
-    // What the record leaves to pay: the persons' prices over the nights and
+    // The net a record read from the replica or settled by the write
+    // funnel carries; the sum above for one that has none.
+    static QString NetOf(const clReservationDict &record);
+    // What the record leaves to pay: its net (see NetOf) and
     // the booked extras (their sum rounded once to money), less its payments.
     static QString OpenAmount(const clReservationDict &record);
     // Sets the paid mark from what the record leaves to pay, in money

@@ -172,6 +172,18 @@ void appendEntries(clDict &record, const QList<clDict> &entries)
     }
 }
 
+// Persons, extras and payments of both sides together may pay the
+// reservation or leave it open; the extras cost what the nights of the
+// merged stay cost.
+void markPaidAtStayPrices(clReservationDict &record)
+{
+    clReservationDict priced = record;
+    clDB::instance()->ReadExtraNightPrices(priced, priced.value(QStringLiteral("ankunft")).toInt(),
+                                           priced.value(QStringLiteral("abreise")).toInt());
+    clDB::MarkPaid(priced);
+    record.insert(QStringLiteral("bezahlt"), priced.value(QStringLiteral("bezahlt")));
+}
+
 } // namespace
 
 clReservationMerge::clReservationMerge(const clReservationDict &base, const clReservationDict &theirs,
@@ -195,9 +207,11 @@ clReservationMerge::clReservationMerge(const clReservationDict &base, const clRe
     m_cancellationMet = (cancelledThere && m_changedHere) || (cancelledHere && m_changedThere);
     if (m_cancellationMet)
         m_conflicts.prepend(QStringLiteral("status"));
-    // Persons and payments of both sides together may pay the reservation or
-    // leave it open, whatever either side's mark said.
-    clDB::MarkPaid(m_merged);
+    // The net and the mark follow from the inputs as merged, whatever either
+    // side's figures said: the net is the server's as stored while the
+    // persons, their prices and the nights are the server's.
+    m_merged.insert(QStringLiteral("netto"), clDB::NetAsStored(m_merged, m_theirs));
+    markPaidAtStayPrices(m_merged);
 }
 
 void clReservationMerge::mergeHead()
@@ -217,10 +231,6 @@ void clReservationMerge::mergeHead()
         for (const QString &key : unit)
             m_merged.insert(key, m_mine.value(key));
     }
-    // The net amount follows from this side's own change.
-    const QString net = QStringLiteral("netto");
-    if (normal(net, m_mine.value(net)) != normal(net, m_base.value(net)))
-        m_merged.insert(net, m_mine.value(net));
 }
 
 void clReservationMerge::mergePersons()
@@ -283,11 +293,6 @@ void clReservationMerge::mergePersons()
     m_changedHere |= personsChangedHere;
     m_changedThere |= personsChangedThere;
     appendEntries(m_merged, merged);
-    const QStringList stay = kHeadUnits.first();
-    const bool stayHere = unitText(m_mine, stay) != unitText(m_base, stay);
-    const bool stayThere = unitText(m_theirs, stay) != unitText(m_base, stay);
-    if ((personsChangedHere || stayHere) && (personsChangedThere || stayThere))
-        m_merged.insert(QStringLiteral("netto"), clDB::SumPersonPrices(m_merged));
 }
 
 void clReservationMerge::mergeExtras()
@@ -369,6 +374,6 @@ clReservationDict clReservationMerge::theirsWithMyPayments() const
     appendEntries(record, extras);
     const QList<clDict> payments = entriesOf(m_theirs, QStringLiteral("p_art"), kPaymentKeys) + m_myPayments;
     appendEntries(record, payments);
-    clDB::MarkPaid(record);
+    markPaidAtStayPrices(record);
     return record;
 }

@@ -302,6 +302,41 @@ QString clDB::SumPersonPrices(const clReservationDict &record)
     return clDecimalString::roundDefault(sum);
 }
 
+namespace {
+
+// The inputs of the net: the nights, and each person's number and its
+// price for a night with the nightly prices it is the mean of.
+bool samePriceInputs(const clReservationDict &record, const clReservationDict &stored)
+{
+    if (record.value(QStringLiteral("dauer")).toInt() != stored.value(QStringLiteral("dauer")).toInt())
+        return false;
+    clKeyIndex i;
+    for (; record.contains(QLatin1String("preis") + i.text()); i++) {
+        const QString n = i.text();
+        if (!stored.contains(QLatin1String("preis") + n)
+            || record.value(QLatin1String("person_id") + n).toInt()
+                   != stored.value(QLatin1String("person_id") + n).toInt()
+            || !clDecimalString::isZero(
+                clDecimalString::subtract(record.value(QLatin1String("preis") + n).toString(),
+                                          stored.value(QLatin1String("preis") + n).toString()),
+                true)
+            || clDB::ParsePriceList(record.value(QLatin1String("pricePerNight") + n).toString())
+                   != clDB::ParsePriceList(stored.value(QLatin1String("pricePerNight") + n).toString()))
+            return false;
+    }
+    return !stored.contains(QLatin1String("preis") + i.text());
+}
+
+} // namespace
+
+QString clDB::NetAsStored(const clReservationDict &record, const clReservationDict &stored)
+{
+    const QString storedNet = stored.value(QStringLiteral("netto")).toString();
+    if (!storedNet.isEmpty() && clDecimalString::isAmount(storedNet) && samePriceInputs(record, stored))
+        return storedNet;
+    return SumPersonPrices(record);
+}
+
 void clDB::TakeExtraNightPrices(clReservationDict &record)
 {
     for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
@@ -310,6 +345,8 @@ void clDB::TakeExtraNightPrices(clReservationDict &record)
             record.take(pricesKey).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
         if (prices.isEmpty()) {
             record.insert(QLatin1String("z_preis") + j.text(), QVariant());
+            record.remove(QLatin1String("z_preisSumme") + j.text());
+            record.remove(QLatin1String("z_preisNaechte") + j.text());
             continue;
         }
         QString sum = zeroAmount();
@@ -319,6 +356,19 @@ void clDB::TakeExtraNightPrices(clReservationDict &record)
         record.insert(QLatin1String("z_preisSumme") + j.text(), sum);
         record.insert(QLatin1String("z_preisNaechte") + j.text(), int(prices.size()));
     }
+}
+
+void clDB::ReadExtraNightPrices(clReservationDict &record, int arrival, int departure)
+{
+    for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
+        const QVariant prices = QueryValue(
+            QStringLiteral("SELECT GROUP_CONCAT(preis, '|') FROM tdatum JOIN tzusatz_preis"
+                           " ON tzusatz_preis.id_zusatz_gr=tdatum.id_zusatz_gr"
+                           " WHERE id_zusatzleistung=? AND datum>=? AND datum<? AND preis IS NOT NULL"),
+            {record.value(QLatin1String("zusatzleistung_id") + j.text()), arrival, departure});
+        record.insert(QLatin1String("z_preise") + j.text(), prices.toString());
+    }
+    TakeExtraNightPrices(record);
 }
 
 QString clDB::ExtrasTotal(const clReservationDict &record)
@@ -333,9 +383,15 @@ QString clDB::ExtrasTotal(const clReservationDict &record)
     return total;
 }
 
+QString clDB::NetOf(const clReservationDict &record)
+{
+    const QString net = record.value(QStringLiteral("netto")).toString();
+    return clDecimalString::isAmount(net) ? net : SumPersonPrices(record);
+}
+
 QString clDB::OpenAmount(const clReservationDict &record)
 {
-    QString open = clDecimalString::add(SumPersonPrices(record), clDecimalString::roundDefault(ExtrasTotal(record)));
+    QString open = clDecimalString::add(NetOf(record), clDecimalString::roundDefault(ExtrasTotal(record)));
     for (clKeyIndex k; record.contains(QLatin1String("p_betrag") + k.text()); k++)
         open = clDecimalString::subtract(open, record.value(QLatin1String("p_betrag") + k.text()).toString());
     return open;

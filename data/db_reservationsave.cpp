@@ -9,6 +9,7 @@
 #include "clRequestKey.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
+#include "sqlText.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -78,7 +79,7 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
     // save goes offline: the server may have taken it before the reply was lost.
     const QString key = clRequestKey::create();
     numberNewPayments(*this, record);
-    MarkPaidAsStored(record);
+    StoreDerivedFigures(record);
     int result = 0;
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation1"));
@@ -117,6 +118,14 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
     return result;
 }
 
+void clDB::StoreDerivedFigures(clReservationDict &record)
+{
+    const int resNr = record.value(QStringLiteral("res_nr")).toInt();
+    const clReservationDict stored = resNr != 0 ? GetReservation(resNr) : clReservationDict();
+    record.insert(QStringLiteral("netto"), NetAsStored(record, stored));
+    MarkPaidAsStored(record);
+}
+
 void clDB::MarkPaidAsStored(clReservationDict &record)
 {
     QSet<qint64> own;
@@ -141,6 +150,14 @@ void clDB::MarkPaidAsStored(clReservationDict &record)
         counted.insert(QLatin1String("p_betrag") + next.text(), held.value(1).toString());
         next++;
     }
+    // The extras cost what the nights of the stay being stored cost, not
+    // what they cost when the record was read.
+    const QDate arrival = QDate::fromString(record.value(QStringLiteral("ankunft")).toString(),
+                                            QStringLiteral("yyyyMMdd"));
+    int departure = record.value(QStringLiteral("abreise")).toInt();
+    if (departure == 0)
+        departure = dateKeyText(arrival.addDays(record.value(QStringLiteral("dauer")).toInt())).toInt();
+    ReadExtraNightPrices(counted, dateKeyText(arrival).toInt(), departure);
     MarkPaid(counted);
     record.insert(QStringLiteral("bezahlt"), counted.value(QStringLiteral("bezahlt")));
 }

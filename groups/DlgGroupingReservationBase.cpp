@@ -152,7 +152,7 @@ void DlgGroupingReservationBase::refreshRowAmounts()
         const clReservationDict record = db->GetReservation(model->resNr(row));
         if (!record.contains(QStringLiteral("res_nr")))
             continue;
-        const QString total = clDecimalString::add(clDB::SumPersonPrices(record), clDB::ExtrasTotal(record));
+        const QString total = clDecimalString::add(clDB::NetOf(record), clDB::ExtrasTotal(record));
         const QString due = clDecimalString::subtract(total, sumOfPayments(record));
         model->setPrice(row, clDecimalString::roundDefault(total));
         model->setDue(row, clDecimalString::roundDefault(due));

@@ -161,7 +161,6 @@ QString DlgGroupingReservationBase::repriceMember(int number)
         clInterfacePayment::storedText(record.value(QStringLiteral("reservation_id")));
     if (clStayPricing::reprice(record, paymentText, arrival, nights, 0) == clStayPricing::NotPossible)
         return tr("RepriceInterfaceNetZero");
-    record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
     const int saved = clCrossChange::storeReservation(*db, record, shown, this);
     return saved == 0 || saved == -1 ? tr("RepriceNotSaved") : QString();
 }

@@ -167,10 +167,11 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     if (!movePayments(first, second, choosePaymentType))
         return NoPaymentType;
     m_db.CalcReservationPrices(first, first.value(QStringLiteral("dauer")).toInt());
-    const QString netto = clDB::SumPersonPrices(first);
-    if (isNegative(netto))
+    // The combined stay's extras cost what its nights cost.
+    m_db.ReadExtraNightPrices(first, first.value(QStringLiteral("ankunft")).toInt(),
+                              first.value(QStringLiteral("abreise")).toInt());
+    if (isNegative(clDB::SumPersonPrices(first)))
         return NegativePrice;
-    first.insert(QStringLiteral("netto"), netto);
 
     const QSet<int> beds = clHeldSave::bedsOf(first);
     bool otherKept = false;

@@ -58,7 +58,8 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
 void clReservationSplitter::price(clReservationDict &part)
 {
     m_db.CalcReservationPrices(part, 0);
-    part.insert(QStringLiteral("netto"), clDB::SumPersonPrices(part));
+    m_db.ReadExtraNightPrices(part, part.value(QStringLiteral("ankunft")).toInt(),
+                              part.value(QStringLiteral("abreise")).toInt());
 }
 
 // The parts saved so far are cancelled, so that their persons let the beds

@@ -95,6 +95,9 @@ QString SetZusatzStandardModel::defaultQuantity(const clReservationDict &record,
 
     int count = 0;
     QString priceSum = QStringLiteral("0.0");
+    // The persons' stays, exact: the sum of their nightly prices, not the
+    // rounded mean times the nights.
+    QString staySum = QStringLiteral("0.0");
     // A person who changes beds during the stay has a row for each bed and
     // counts once.
     QSet<int> counted;
@@ -111,7 +114,11 @@ QString SetZusatzStandardModel::defaultQuantity(const clReservationDict &record,
             continue;
         if (record.value(QStringLiteral("geschlecht") + n).toInt() != 3)
             ++count;
-        priceSum = clDecimalString::add(priceSum, record.value(QStringLiteral("preis") + n).toString());
+        const QString price = record.value(QStringLiteral("preis") + n).toString();
+        priceSum = clDecimalString::add(priceSum, price);
+        const QString personStay = nights == stay ? clDB::PersonStayPrice(record, n)
+                                                  : clDecimalString::multiply(price, QString::number(nights));
+        staySum = clDecimalString::add(staySum, personStay);
     }
 
     QString result;
@@ -121,7 +128,7 @@ QString SetZusatzStandardModel::defaultQuantity(const clReservationDict &record,
     case 1: result = clDecimalString::multiply(base, nightsText); break;
     case 2: result = clDecimalString::multiply(base, countText); break;
     case 3: result = clDecimalString::multiply(base, clDecimalString::multiply(nightsText, countText)); break;
-    case 4: result = clDecimalString::multiply(base, clDecimalString::multiply(priceSum, nightsText)); break;
+    case 4: result = clDecimalString::multiply(base, staySum); break;
     case 5: result = clDecimalString::multiply(base, priceSum); break;
     default: result = storedDefault ? storedBase : base; break;
     }

@@ -7,6 +7,8 @@
 #include "moCommon.h"
 #include "sqlText.h"
 
+#include <QMap>
+
 namespace {
 
 constexpr int emptyBed = 3;
@@ -29,16 +31,41 @@ bool isPerson(const clReservationDict &record, const clKeyIndex &i)
 
 } // namespace
 
+// A guest who changes beds during the stay has an entry for each bed and
+// takes one share; an empty bed takes none, nor does a person the tables
+// price at 0 for the stay (an infant), who keeps that price.
+QList<QStringList> clStayPricing::payingPersons(const clReservationDict &record, const QDate &arrival, int nights)
+{
+    clDB *db = clDB::instance();
+    QList<QStringList> persons;
+    QMap<int, int> shareOfPerson;
+    for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
+        if (!isPerson(record, i))
+            continue;
+        const int personId = record.value(QStringLiteral("person_id") + i.text()).toInt();
+        if (personId > 0 && shareOfPerson.contains(personId)) {
+            persons[shareOfPerson.value(personId)].append(i.text());
+            continue;
+        }
+        int bed = record.value(QStringLiteral("id_bett") + i.text()).toInt();
+        if (bed <= 0)
+            bed = record.value(QStringLiteral("konflikt") + i.text()).toInt();
+        const QString table = db->GetStayTotal(bed, arrival, nights,
+                                               record.value(QStringLiteral("id_alterskat") + i.text()).toInt(), 0);
+        if (clDecimalString::isAmount(table) && clDecimalString::isZero(table, true))
+            continue;
+        if (personId > 0)
+            shareOfPerson.insert(personId, persons.size());
+        persons.append({i.text()});
+    }
+    return persons;
+}
+
 clStayPricing::Result clStayPricing::interfaceNightlyPrice(const clReservationDict &record,
                                                            const QString &paymentText, int nights,
-                                                           QString &price)
+                                                           int persons, QString &price)
 {
     const clInterfacePayment payment(paymentText, false);
-    int persons = 0;
-    for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
-        if (isPerson(record, i))
-            ++persons;
-    }
     price = persons > 0 ? payment.nightlyPrice(nights, persons) : QString();
     if (price.isEmpty() || configValue(interfaceScaleField) <= 0)
         return Priced;
@@ -54,16 +81,24 @@ clStayPricing::Result clStayPricing::reprice(clReservationDict &record, const QS
                                              const QDate &arrival, int nights, int agreedNights)
 {
     QString price;
-    if (!paymentText.isEmpty() && interfaceNightlyPrice(record, paymentText, nights, price) == NotPossible)
+    const QList<QStringList> paying = paymentText.isEmpty() ? QList<QStringList>()
+                                                            : payingPersons(record, arrival, nights);
+    if (!paymentText.isEmpty()
+        && interfaceNightlyPrice(record, paymentText, nights, int(paying.size()), price) == NotPossible)
         return NotPossible;
 
     if (price.isEmpty() && agreedNights > 0)
         clDB::instance()->TakeTablePricesAsAgreed(record);
     record.insert(QStringLiteral("dauer"), nights);
     if (!price.isEmpty()) {
+        const QString none = clDecimalString::roundDefault(QStringLiteral("0"));
         for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
             if (isPerson(record, i))
-                record.insert(QStringLiteral("preis") + i.text(), price);
+                record.insert(QStringLiteral("preis") + i.text(), none);
+        }
+        for (const QStringList &entries : paying) {
+            for (const QString &i : entries)
+                record.insert(QStringLiteral("preis") + i, price);
         }
         return Priced;
     }

@@ -3,7 +3,9 @@
 #include "clDict.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The prices of a reservation's persons for its stay, as the front desk sets
 // them when a stay changes: a reservation an online interface paid keeps the
@@ -24,8 +26,11 @@ public:
                           int nights, int agreedNights);
 
 private:
-    // The nightly price the interface's payment gives each person for
-    // `nights`, or an empty price when the tables decide.
+    // The persons who share what the interface paid, each with the indexes
+    // of its entries.
+    static QList<QStringList> payingPersons(const clReservationDict &record, const QDate &arrival, int nights);
+    // The nightly price the interface's payment gives each of `persons`
+    // persons for `nights`, or an empty price when the tables decide.
     static Result interfaceNightlyPrice(const clReservationDict &record, const QString &paymentText,
-                                        int nights, QString &price);
+                                        int nights, int persons, QString &price);
 };

@@ -215,14 +215,16 @@ private:
     bool guestAndStateTestsPass();
     int storeRecord();
     int storeVersion(clReservationDict &version);
-    clReservationDict personChange(bool withShares) const;
-    bool rebook(bool withPersons, bool withShares);
+    clReservationDict personChange(const clReservationDict *shares) const;
+    void copyPersonAsStored(clReservationDict &change, const QString &to, const QString &i) const;
+    bool rebook(bool withPersons, const clReservationDict *shares);
     bool overwriteOtherVersion(const clDict &held);
     void afterSuccessfulSave(int number);
     void reloadStored();
 
     // Stay, repricing and state (DlgEditReservation_stay.cpp, _state.cpp)
     bool repriceChangedStay(int newNights);
+    void readStayExtraPrices();
     bool confirmInterfacePaidChange();
     void takeStoredStay(const clReservationDict &stored, bool withPersons);
     void showStay(const clReservationDict &stored);
@@ -296,7 +298,7 @@ private:
     void takeRemovalsStored(const clReservationDict &stored);
     void resolveHeldRemovals();
     int chooseFreeBed();
-    clReservationDict splitOffPerson(int index);
+    clReservationDict splitOffPerson(int index, clReservationDict &kept);
     void noteBedChange(bool stored);
     void finishPersonActions();
 

@@ -72,6 +72,16 @@ void removePayments(clReservationDict &record)
     }
 }
 
+clReservationDict extrasOf(const clReservationDict &record)
+{
+    clReservationDict extras;
+    for (auto it = record.cbegin(); it != record.cend(); ++it) {
+        if (editorRecordKeys::isExtraKey(it.key()))
+            extras.insert(it.key(), it.value());
+    }
+    return extras;
+}
+
 } // namespace
 
 void DlgEditReservation::bedlist_edit(int command)
@@ -183,7 +193,7 @@ void DlgEditReservation::person_delete(int row)
     const int current = person.indexIn(record);
     if (current < 0 || record.value(QStringLiteral("res_nr")) != shown)
         return;
-    personActions.enqueue(personChange(false), current, storedRecord);
+    personActions.enqueue(personChange(nullptr), current, storedRecord);
 }
 
 // A save of the whole record while removals are under way would bring the
@@ -272,13 +282,12 @@ void DlgEditReservation::resolveHeldRemovals()
     const clDict held = heldRemovalAnswer;
     heldRemovals.clear();
     heldRemovalAnswer.clear();
-    clReservationDict change = personChange(false);
+    clReservationDict change = personChange(nullptr);
     for (const thEditResPersonenViewActions::PersonKey &person : persons) {
         const int index = person.indexIn(change);
         if (index >= 0)
             clDB::RemovePerson(change, index);
     }
-    change.insert(QStringLiteral("netto"), clDB::SumPersonPrices(change));
     const QVariant shown = record.value(QStringLiteral("res_nr"));
     bool tookTheirs = false;
     const int number = clCrossChange::resolveReservation(*clDB::instance(), change, storedRecord, held, this,
@@ -414,8 +423,13 @@ void DlgEditReservation::split_reservation(int bedId)
     }
     storeScannedGuests();
     const clReservationDict before = record;
-    clReservationDict part = splitOffPerson(person);
-    if (!rebook(true, true)) {
+    // The extras as stored and the group the reservation had, for storing
+    // it back when the new part cannot be made.
+    clReservationDict unsplit = extrasOf(storedRecord);
+    unsplit.insert(QStringLiteral("id_parent"), storedRecord.value(QStringLiteral("id_parent")));
+    clReservationDict kept;
+    clReservationDict part = splitOffPerson(person, kept);
+    if (!rebook(true, &kept)) {
         record = before;
         refreshPersons();
         return;
@@ -431,44 +445,42 @@ void DlgEditReservation::split_reservation(int bedId)
     const QVariant changeTime = record.value(QStringLiteral("last_update"));
     record = before;
     record.insert(QStringLiteral("last_update"), changeTime);
-    rebook(true, true);
+    rebook(true, &unsplit);
     refreshPersons();
 }
 
 // Moves the person at index out of the record into a new reservation of
-// the record's group, with its share of the extras and without payments.
-// The new part's head is the reservation's as stored, with the stay the
-// editor shows: what the user changed and did not save stays unsaved.
-clReservationDict DlgEditReservation::splitOffPerson(int index)
+// the record's group, with its share of the extras and without payments;
+// kept gets the extras the reservation keeps and its group. The new part is
+// the reservation as stored, with the stay the editor shows, and the person
+// as the bed change stores it; the extras are shared out as stored. What
+// the user changed and did not save stays unsaved: the editor shares out
+// its own quantities for the user's next save.
+clReservationDict DlgEditReservation::splitOffPerson(int index, clReservationDict &kept)
 {
     if (record.value(QStringLiteral("id_parent")).toInt() == 0)
         record.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("reservation_id")));
-    clReservationDict part = record;
-    const QStringList ownKeys = {QStringLiteral("ankunft"), QStringLiteral("abreise"), QStringLiteral("dauer"),
-                                 QStringLiteral("id_parent")};
-    for (auto it = storedRecord.cbegin(); it != storedRecord.cend(); ++it) {
-        if (!it.key().isEmpty() && !it.key().back().isDigit() && !ownKeys.contains(it.key()))
-            part.insert(it.key(), it.value());
-    }
-    const int persons = personCount(record, bedKey);
+    clReservationDict part = storedRecord;
+    for (const char *key : {"ankunft", "abreise", "dauer", "id_parent"})
+        part.insert(QLatin1String(key), record.value(QLatin1String(key)));
+    const QList<int> weights = {personCount(record, bedKey) - 1, 1};
     for (clKeyIndex j; record.contains(QStringLiteral("z_anzahl") + j.text()); j++) {
         const QString key = QStringLiteral("z_anzahl") + j.text();
-        const QStringList shares = clQuantity::split(clQuantity::of(record.value(key)), {persons - 1, 1});
-        record.insert(key, shares.at(0));
+        record.insert(key, clQuantity::split(clQuantity::of(record.value(key)), weights).at(0));
+    }
+    kept = extrasOf(storedRecord);
+    for (clKeyIndex j; storedRecord.contains(QStringLiteral("z_anzahl") + j.text()); j++) {
+        const QString key = QStringLiteral("z_anzahl") + j.text();
+        const QStringList shares = clQuantity::split(clQuantity::of(storedRecord.value(key)), weights);
+        kept.insert(key, shares.at(0));
         part.insert(key, shares.at(1));
     }
+    kept.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("id_parent")));
     while (part.contains(personIdKey + QStringLiteral("0")))
         clDB::RemovePerson(part, 0);
-    const QString i = intToText(index);
-    for (const QString &key : clDB::personKeys()) {
-        if (record.contains(key + i))
-            part.insert(key + QStringLiteral("0"), record.value(key + i));
-    }
+    copyPersonAsStored(part, QStringLiteral("0"), intToText(index));
     part.insert(personIdKey + QStringLiteral("0"), 0);
     clDB::RemovePerson(record, index);
-
-    record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
-    part.insert(QStringLiteral("netto"), clDB::SumPersonPrices(part));
     part.insert(QStringLiteral("res_nr"), 0);
     part.insert(QStringLiteral("last_update"), QString());
     part.remove(QStringLiteral("reservation_id"));

@@ -205,7 +205,6 @@ int DlgEditReservation::createFromSelection(const QDate &arrival, int nights, co
             db->CalcPersonPrices(created, m, bed, arrival, nights, ageGroup, occupancy, 0);
         }
     }
-    created.insert(QStringLiteral("netto"), clDB::SumPersonPrices(created));
 
     db->QueryRowsMap(
         QStringLiteral("SELECT zusatzleistung_id, bezeichnung as z_bezeichnung, "

@@ -63,7 +63,7 @@ int DlgEditReservation::personBed(const QString &index) const
 void DlgEditReservation::updateTotals()
 {
     clDB *db = clDB::instance();
-    const QString net = clDB::SumPersonPrices(record);
+    const QString net = clDB::NetAsStored(record, storedRecord);
     const QString gross = db->CalcGrossPrice(record);
     showAmount(ui->lineEditPreiseNetto, net);
     showAmount(ui->lineEditPreiseBrutto, gross);

@@ -13,7 +13,6 @@
 #include "clUpdateWaiter.h"
 #include "sqlText.h"
 
-#include <QRegularExpression>
 #include <QTextEdit>
 
 namespace {
@@ -22,6 +21,37 @@ using editorRecordKeys::isSavedNumber;
 
 constexpr int checkInState = 3;
 constexpr int checkedOutState = 6;
+
+// The keys of a person's entry that a bed change sets: the bed and its
+// labels.
+const QStringList &bedKeys()
+{
+    static const QStringList keys = {QStringLiteral("id_bett"),    QStringLiteral("konflikt"),
+                                     QStringLiteral("id_zimmer"),  QStringLiteral("bett-N"),
+                                     QStringLiteral("Preiskat-N"), QStringLiteral("Preiskat-Farbe"),
+                                     QStringLiteral("bett")};
+    return keys;
+}
+
+// The index in "in" of the person i of "of", empty for a person "in" does
+// not hold or one not stored yet. A guest who changes beds is listed once
+// per bed; its entry on the same bed is taken first.
+QString matchingPerson(const clReservationDict &in, const clReservationDict &of, const QString &i)
+{
+    const int personId = of.value(QLatin1String("person_id") + i).toInt();
+    if (personId == 0)
+        return QString();
+    QString found;
+    for (clKeyIndex j; in.contains(QLatin1String("person_id") + j.text()); j++) {
+        if (in.value(QLatin1String("person_id") + j.text()).toInt() != personId)
+            continue;
+        if (editorRecordKeys::bedOf(in, j.text()) == editorRecordKeys::bedOf(of, i))
+            return j.text();
+        if (found.isEmpty())
+            found = j.text();
+    }
+    return found;
+}
 
 } // namespace
 
@@ -91,7 +121,7 @@ void DlgEditReservation::writeHeadFields()
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     record.insert(QStringLiteral("status"), ui->comboBoxState->currentData());
     record.insert(QStringLiteral("id_buchungskanal"), ui->comboBoxBookingChannel->currentData());
-    record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
+    record.insert(QStringLiteral("netto"), clDB::NetAsStored(record, storedRecord));
     // The server stores the mark as a number: 0, 1, or 2 for very important.
     record.insert(QStringLiteral("wichtig"),
                   ui->checkBoxImportant_2->isChecked() ? 2 : ui->checkBoxImportant->isChecked() ? 1 : 0);
@@ -225,10 +255,10 @@ void DlgEditReservation::reloadStored()
 
 bool DlgEditReservation::rebookNow(bool withPersons)
 {
-    return rebook(withPersons, false);
+    return rebook(withPersons, nullptr);
 }
 
-bool DlgEditReservation::rebook(bool withPersons, bool withShares)
+bool DlgEditReservation::rebook(bool withPersons, const clReservationDict *shares)
 {
     if (stayGuard)
         return false;
@@ -237,9 +267,8 @@ bool DlgEditReservation::rebook(bool withPersons, bool withShares)
     record.insert(QStringLiteral("ankunftszeit"), arrivalTimeText());
     record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
-    record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
     storeScannedGuests();
-    clReservationDict change = personChange(withShares);
+    clReservationDict change = personChange(shares);
     const int number = storeVersion(change);
     const bool saved = isSavedNumber(number);
     if (saved)
@@ -259,37 +288,43 @@ bool DlgEditReservation::rebook(bool withPersons, bool withShares)
 }
 
 // What a bed change stores: the reservation as this editor last read or
-// stored it, with the persons, beds and stay the editor shows; a split also
-// carries the group and the extras it shared out. The editor's other
-// changes, its payments above all, wait for the user's own save and for the
-// question when it closes.
-clReservationDict DlgEditReservation::personChange(bool withShares) const
+// stored it, with the beds and stay the editor shows. A person already
+// stored goes as stored, on the bed the editor gives it: a price, guest or
+// age group typed and not saved waits for the user's own save, as do the
+// payments and every other change. A person the change adds goes as the
+// editor made it. A split also carries the group and the extras as it
+// shared them out.
+clReservationDict DlgEditReservation::personChange(const clReservationDict *shares) const
 {
     clReservationDict change = storedRecord;
     while (change.contains(QStringLiteral("person_id0")))
         clDB::RemovePerson(change, 0);
-    for (clKeyIndex i; record.contains(QStringLiteral("person_id") + i.text()); i++) {
-        for (const QString &key : clDB::personKeys()) {
-            if (record.contains(key + i.text()))
-                change.insert(key + i.text(), record.value(key + i.text()));
-        }
-    }
+    for (clKeyIndex i; record.contains(QStringLiteral("person_id") + i.text()); i++)
+        copyPersonAsStored(change, i.text(), i.text());
     for (const char *key : {"res_nr", "ankunft", "dauer", "abreise", "last_update"})
         change.insert(QLatin1String(key), record.value(QLatin1String(key)));
-    if (withShares) {
-        const QRegularExpression extraKey(QStringLiteral("^(zusatzleistung_id|z_[a-z_]+)\\d+$"));
-        for (const QString &key : change.keys()) {
-            if (extraKey.match(key).hasMatch())
-                change.remove(key);
-        }
-        for (auto it = record.cbegin(); it != record.cend(); ++it) {
-            if (extraKey.match(it.key()).hasMatch())
-                change.insert(it.key(), it.value());
-        }
-        change.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("id_parent")));
+    if (shares) {
+        editorRecordKeys::removeExtras(change);
+        for (auto it = shares->cbegin(); it != shares->cend(); ++it)
+            change.insert(it.key(), it.value());
     }
-    change.insert(QStringLiteral("netto"), clDB::SumPersonPrices(change));
     return change;
+}
+
+// The editor's person i as entry "to" of the change: its bed as the editor
+// shows it, the rest as stored; a person not stored yet as the editor made it.
+void DlgEditReservation::copyPersonAsStored(clReservationDict &change, const QString &to, const QString &i) const
+{
+    const QString stored = matchingPerson(storedRecord, record, i);
+    for (const QString &key : clDB::personKeys()) {
+        const bool fromStored = !stored.isEmpty() && !bedKeys().contains(key);
+        const clReservationDict &source = fromStored ? storedRecord : record;
+        const QString sourceKey = key + (fromStored ? stored : i);
+        if (source.contains(sourceKey))
+            change.insert(key + to, source.value(sourceKey));
+        else
+            change.remove(key + to);
+    }
 }
 
 // Number, stay and, withPersons, the beds as the data layer and the server
@@ -306,12 +341,18 @@ void DlgEditReservation::takeStoredStay(const clReservationDict &stored, bool wi
     refreshGuard = guard;
     if (!withPersons)
         return;
+    // A person the editor showed keeps what the user typed for it and did
+    // not save yet; the change stored its bed only.
+    const clReservationDict shown = record;
     while (record.contains(QStringLiteral("person_id0")))
         clDB::RemovePerson(record, 0);
     for (clKeyIndex k; stored.contains(QStringLiteral("person_id") + k.text()); k++) {
-        for (const char *key : {"person_id", "id_bett", "bett-N", "id_zimmer", "geschlecht",
-                                "id_alterskat", "Preiskat-N", "Preiskat-Farbe", "preis", "id_gast",
-                                "konflikt"})
-            record.insert(QLatin1String(key) + k.text(), stored.value(QLatin1String(key) + k.text()));
+        const QString mine = matchingPerson(shown, stored, k.text());
+        for (const QString &key : clDB::personKeys()) {
+            const bool typed = !mine.isEmpty() && !bedKeys().contains(key) && shown.contains(key + mine);
+            const QVariant value = typed ? shown.value(key + mine) : stored.value(key + k.text());
+            if (typed || stored.contains(key + k.text()))
+                record.insert(key + k.text(), value);
+        }
     }
 }

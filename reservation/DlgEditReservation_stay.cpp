@@ -8,6 +8,7 @@
 #include "clMsgBox.h"
 #include "clStayPricing.h"
 #include "moCommon.h"
+#include "sqlText.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void DlgEditReservation::on_dateEditArrival_dateChanged(const QDate &arrival)
     const QDate departure = arrival.addDays(nights);
     if (common->ShowMaxDateMessage(arrival) && common->ShowMaxDateMessage(departure.addDays(-1))) {
         ui->dateEditDeparture->setDate(departure);
+        readStayExtraPrices();
         refreshGuard = false;
         setModified();
         emitGroupResData();
@@ -45,6 +47,7 @@ void DlgEditReservation::on_spinBoxDuration_valueChanged(int nights)
     const QDate departure = arrival.addDays(nights);
     if (moCommon::instance()->ShowMaxDateMessage(departure.addDays(-1)) && repriceChangedStay(nights)) {
         ui->dateEditDeparture->setDate(departure);
+        readStayExtraPrices();
         refreshGuard = false;
         setModified();
         emitGroupResData();
@@ -75,6 +78,7 @@ void DlgEditReservation::on_dateEditDeparture_dateChanged(const QDate &departure
     }
     if (moCommon::instance()->ShowMaxDateMessage(departure.addDays(-1)) && repriceChangedStay(nights)) {
         ui->spinBoxDuration->setValue(nights);
+        readStayExtraPrices();
         refreshGuard = false;
         setModified();
         emitGroupResData();
@@ -82,6 +86,15 @@ void DlgEditReservation::on_dateEditDeparture_dateChanged(const QDate &departure
     }
     ui->dateEditDeparture->setDate(shown);
     refreshGuard = false;
+}
+
+// The extras cost what the nights of the stay now shown cost: the total,
+// "Bezahlt" and the paid mark the save stores agree.
+void DlgEditReservation::readStayExtraPrices()
+{
+    clDB::instance()->ReadExtraNightPrices(record, dateKeyText(ui->dateEditArrival->date()).toInt(),
+                                           dateKeyText(ui->dateEditDeparture->date()).toInt());
+    updateTotals();
 }
 
 // The persons' prices for a stay of newNights; false when the stay cannot be

@@ -2,6 +2,7 @@
 
 #include "clDict.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 // Codes and keys of the reservation record that several parts of the editor
@@ -26,6 +27,21 @@ inline int bedOf(const clReservationDict &record, const QString &index)
 inline bool isSavedNumber(int number)
 {
     return number != 0 && number != -1;
+}
+
+// The keys of the extras entries: the service and its z_ fields.
+inline bool isExtraKey(const QString &key)
+{
+    static const QRegularExpression extraKey(QStringLiteral("^(zusatzleistung_id|z_[a-z_]+)\\d+$"));
+    return extraKey.match(key).hasMatch();
+}
+
+inline void removeExtras(clReservationDict &record)
+{
+    for (const QString &key : record.keys()) {
+        if (isExtraKey(key))
+            record.remove(key);
+    }
 }
 
 } // namespace editorRecordKeys

@@ -188,7 +188,6 @@ thEditResPersonenViewActions::Outcome thEditResPersonenViewActions::saveAction(c
     }
     clReservationDict &record = request.record;
     clDB::RemovePerson(record, index);
-    record.insert(QStringLiteral("netto"), clDB::SumPersonPrices(record));
     const clCurrentUser::Granted granted;
     const int number = db->UpdateReservationUnlessChanged(record, outcome.held, request.base);
     if (!isSavedNumber(number)) {

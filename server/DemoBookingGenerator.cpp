@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <numeric>
 
 namespace server {
 
@@ -438,12 +439,13 @@ bool DemoBookingGenerator::writeStay(int index, Stay &stay)
 {
     const int reservationId = id(5000 + index);
     const QDate departure = stay.arrival.addDays(stay.nights);
+    // The net is what the front desk computes from the nightly prices
+    // stored with each person: their sum, not the rounded mean times the
+    // nights.
     int netto = 0;
     for (const Person &person : stay.persons) {
-        int sum = 0;
         for (int price : person.nightCents)
-            sum += price;
-        netto += (sum + stay.nights / 2) / stay.nights * stay.nights;
+            netto += price;
     }
     const int minute = pick(60);
     const int hour = 8 + pick(12);
@@ -519,7 +521,6 @@ bool DemoBookingGenerator::writePersons(int reservationId, const Stay &stay)
 
 int DemoBookingGenerator::writeExtras(int reservationId, const Stay &stay)
 {
-    const int extrasGroup = m_days.value(dateKey(stay.arrival)).extrasGroup;
     const int persons = stay.persons.size();
     QVector<QPair<int, double>> booked;
     if (chance(40))
@@ -530,15 +531,36 @@ int DemoBookingGenerator::writeExtras(int reservationId, const Stay &stay)
         booked.append({m_extras[3], double(std::min(stay.nights, 3))});
     if (chance(5))
         booked.append({m_extras[2], persons * stay.nights * 0.5});
-    int totalCents = 0;
+    // Each extra costs its quantity times the prices of the stay's nights
+    // that have one over their number; the extras together are rounded to
+    // cents once. Quantities are halves: sums of half-cent fractions.
+    QVector<QPair<qint64, qint64>> fractions;
+    qint64 common = 1;
     for (const auto &extra : booked) {
         if (!insert(QStringLiteral("tzusatz_x_reservation"), {{QStringLiteral("id_reservation"), reservationId},
                                                          {QStringLiteral("id_zusatzleistung"), extra.first},
                                                          {QStringLiteral("anzahl"), extra.second}}))
             return -1;
-        totalCents += qRound(extra.second * m_extraPrices.value(QStringLiteral("%1/%2").arg(extrasGroup).arg(extra.first)));
+        qint64 priceSum = 0;
+        qint64 pricedNights = 0;
+        for (int n = 0; n < stay.nights; ++n) {
+            const QString key = QStringLiteral("%1/%2")
+                                    .arg(m_days.value(dateKey(stay.arrival.addDays(n))).extrasGroup)
+                                    .arg(extra.first);
+            if (!m_extraPrices.contains(key))
+                continue;
+            priceSum += m_extraPrices.value(key);
+            ++pricedNights;
+        }
+        if (pricedNights == 0)
+            continue;
+        fractions.append({qRound64(extra.second * 2) * priceSum, 2 * pricedNights});
+        common = std::lcm(common, 2 * pricedNights);
     }
-    return totalCents;
+    qint64 numerator = 0;
+    for (const auto &fraction : qAsConst(fractions))
+        numerator += fraction.first * (common / fraction.second);
+    return int((numerator + common / 2) / common);
 }
 
 bool DemoBookingGenerator::writePayments(int reservationId, const Stay &stay, int totalCents)
@@ -604,14 +626,21 @@ bool DemoBookingGenerator::writeFieldValues(int index, int reservationId, const 
         values.append({9, 0, QStringLiteral("{\"Cardholder\":\"Anna Berger\",\"ExpireDate\":\"12/28\",\"Type\":\"Visa\",\"maskedCC\":\"411111xxxxxx1111\"}")});
         values.append({9, 1, QStringLiteral("{\"Cardholder\":\"Anna Berger\",\"ExpireDate\":\"03/27\",\"Type\":\"MasterCard\",\"maskedCC\":\"555555xxxxxx4444\"}")});
     }
+    // Every person's nightly prices go with it, under each bed it holds, so
+    // that its stay costs their sum wherever it is computed.
     if (stay.status != 5) {
         for (const Person &person : stay.persons) {
-            if (!person.agreedPrices || person.beds.isEmpty())
-                continue;
             QStringList prices;
             for (int price : person.nightCents)
                 prices << cents(price);
-            values.append({11, person.beds.first(), QLatin1Char('[') + prices.join(QLatin1Char(',')) + QLatin1Char(']')});
+            const QString list = QLatin1Char('[') + prices.join(QLatin1Char(',')) + QLatin1Char(']');
+            QVector<int> beds = person.beds;
+            if (person.conflictBed > 0)
+                beds = {person.conflictBed};
+            std::sort(beds.begin(), beds.end());
+            beds.erase(std::unique(beds.begin(), beds.end()), beds.end());
+            for (int bed : qAsConst(beds))
+                values.append({11, bed, list});
         }
     }
     for (const auto &value : values) {

@@ -50,6 +50,7 @@ private slots:
     void splitAndCombineFollowTheMoney();
     void refusedSplitDateKeepsTheSplitDialogOpen();
     void recalculatingPricesSavesEveryMember();
+    void recalculatingAnInterfaceBookingCountsPersons();
     void writesMeetAnotherStationsChange_data();
     void writesMeetAnotherStationsChange();
 
@@ -583,6 +584,59 @@ void tst_groupactions::recalculatingPricesSavesEveryMember()
     QCOMPARE(m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), listPrice.value(head));
     QCOMPARE(m_editor->findChild<QLineEdit *>("lineEditPreiseBrutto")->text(), listPrice.value(head));
     QCOMPARE(m_editor->findChild<QLineEdit *>("lineEditPreiseProzent")->text(), QString("100%"));
+}
+
+// An interface paid 240.00 for three nights of an adult, a guest who
+// changes beds for the last night (two rows, one person) and an infant the
+// tables price at 0.00: "Recalculate all prices" gives the two paying
+// persons 40.00 a night each and leaves the infant at 0.00.
+void tst_groupactions::recalculatingAnInterfaceBookingCountsPersons()
+{
+    const int offset = int(m_station->firstDay().daysTo(db()->lastDay())) - 20;
+    const QDate arrival = m_station->firstDay().addDays(offset);
+    const auto execBoth = [this](const QString &sql, const QVariantList &values) {
+        return m_station->serverExec(sql, values) && db()->ExecSQL(sql, values);
+    };
+    const QVariant standardGroup = m_station->serverValue("SELECT MIN(id_preis_gr) FROM tpreis");
+    QVERIFY(execBoth("UPDATE tdatum SET id_preis_gr=? WHERE datum>=? AND datum<?",
+                     {standardGroup, dateKeyText(arrival).toInt(), dateKeyText(arrival.addDays(3)).toInt()}));
+    clDict record = m_station->newRecord(8, 3, offset, 3);
+    const QVariant adult = m_station->serverValue("SELECT alterskat_id FROM talterskat WHERE abk='ADU'");
+    const QVariant infant = m_station->serverValue("SELECT alterskat_id FROM talterskat WHERE abk='INF'");
+    record.insert("id_alterskat0", adult);
+    record.insert("id_alterskat1", adult);
+    record.insert("id_alterskat2", infant);
+    const int interfaceBooking = db()->UpdateReservation(record, 0);
+    const int other = book(12, 1, offset, 3);
+    QVERIFY(interfaceBooking > 0 && other > 0);
+    const int id = reservationId(interfaceBooking);
+    const QString payment = "{\"zahlungsart\":1,\"dauer\":3,\"netto\":\"240.00\",\"kommProzent\":15,"
+                            "\"kommBetrag\":\"36.00\"}";
+    QVERIFY(execBoth("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
+                     " VALUES (?, 4, 0, ?)",
+                     {id, payment}));
+    const QVariant changer = m_station->serverValue(
+        "SELECT id_person FROM tbelegung JOIN tperson ON id_person=person_id WHERE id_reservation=? AND id_bett=?",
+        {id, m_station->beds().at(9)});
+    QVERIFY(execBoth("UPDATE tbelegung SET id_bett=? WHERE id_person=? AND id_datum="
+                     "(SELECT datum_id FROM tdatum WHERE datum=?)",
+                     {m_station->beds().at(11), changer, dateKeyText(arrival.addDays(2)).toInt()}));
+    QCOMPARE(db()->GetReservation(interfaceBooking).value("person_id3"), changer);
+    joinGroup({other}, interfaceBooking);
+
+    DlgGroupingReservationBase *dialog = openGroupDialog(interfaceBooking);
+    QVERIFY(dialog);
+    m_station->answers().answers.insert("RepriceGroupQuestion", QMessageBox::Yes);
+    runMenu(dialog, other, DlgGroupingReservationBase::tr("Recalculate all prices"));
+    const auto price = [&](const QVariant &ageGroup) {
+        return m_station->serverValue("SELECT group_concat(preis, ' ') FROM tperson WHERE id_reservation=?"
+                                      " AND id_alterskat=?",
+                                      {id, ageGroup}).toString();
+    };
+    QCOMPARE(price(adult), QString("40.00 40.00"));
+    QCOMPARE(price(infant), QString("0.00"));
+    QCOMPARE(m_station->serverValue("SELECT netto FROM treservation WHERE res_nr=?", {interfaceBooking}).toString(),
+             QString("240.00"));
 }
 
 int tst_groupactions::bookTonight(int status)

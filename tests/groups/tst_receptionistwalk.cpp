@@ -5,12 +5,15 @@
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clMoneyOracle.h"
 #include "clReplayStation.h"
 #include "clTestSeeds.h"
 #include "moCommon.h"
+#include "sqlText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,14 +29,23 @@
 // A receptionist's afternoon drawn from a seed: the editor with its group
 // dialog on a group of two reservations, and the desk's actions on them in
 // random order: persons removed, persons split off into the group, prices
-// and extras' quantities typed over the ones shown, stays changed,
-// "Bezahlt", group payments, member switches, Ok, Close with Yes or No, some
-// of them on a slow server. After every step the server holds for each
-// member the paid mark its payments and total call for, the group's
-// payments are exactly those the walk confirmed (each once, none of those
-// dropped at a close), and a saved reservation's net is the one the editor
-// showed, its prices and quantities the ones typed. The same seed walks the
-// same way: a failing seed is named and can be walked again alone.
+// and extras' quantities typed over the ones shown, stays changed and moved
+// across nights of other bed and breakfast prices, a price typed and then a
+// person removed in the background, "Bezahlt", group payments, payments of
+// a second station, the group's repricing, member switches, Ok, Close with
+// Yes or No, some of them on a slow server. Every walk takes every kind of
+// action at least once.
+//
+// After every step the server's rows are held against a model in whole
+// cents of its own (clMoneyOracle, from the server's rows and price tables):
+// each member's stored net and paid mark are those its persons, nightly
+// prices, extras and payments call for; no person's price changes but by a
+// save the walk confirmed or by a repricing; a group payment fills the
+// members' dues in the table's order; the group's payments are exactly those
+// the walk confirmed (each once, none of those dropped at a close); a saved
+// reservation's net is the one the editor showed, its prices and quantities
+// the ones typed. The same seed walks the same way: a failing seed is named
+// and can be walked again alone.
 //
 // CI walks the first few seeds; SELVARIN_SEEDS=<count> walks seeds 1 to
 // count by hand, SELVARIN_SEED=<seed> one seed alone.
@@ -50,7 +62,8 @@ private slots:
 
 private:
     enum Action { RemovePerson, SplitPerson, TypePrice, TypeQuantity, ChangeStay, TypeRemark, Bezahlt,
-                  GroupPaid, SwitchMember, Ok, CloseYes, CloseNo, ActionCount };
+                  GroupPaid, SwitchMember, Ok, CloseYes, CloseNo, MoveStay, PriceThenRemoval,
+                  SecondStationPays, GroupReprice, ActionCount };
 
     void act(Action action);
     void open(int resNr);
@@ -62,6 +75,7 @@ private:
     void removePerson();
     void splitPerson();
     void typePrice();
+    void typePriceOf(int row, const QString &typed);
     void typeQuantity();
     void changeStay();
     void typeRemark();
@@ -71,8 +85,19 @@ private:
     void groupPaid();
     void switchMember();
     void close(bool viaOk, int answer);
+    void moveStay();
+    void priceThenRemoval();
+    void secondStationPays();
+    void payAsSecondStation(int resNr, const QString &amount, bool learnNow = true);
+    void groupReprice();
     void checkInvariants(const QString &step);
     void checkTypedValues(const QString &step);
+    void checkGroupShares(const QString &text, const QString &amount);
+    void checkModelPrices(const QString &step);
+    // Nights of other bed and breakfast prices among the walk's days.
+    void setUpPriceBoundaries();
+    QList<Action> plan();
+    QString groupOpen();
 
     QRandomGenerator m_random;
     DlgEditReservation *m_editor = nullptr;
@@ -94,6 +119,15 @@ private:
     QMap<int, QString> m_typedQuantities;
     QMap<int, QString> m_savedPrices;
     QMap<int, QString> m_savedQuantities;
+    // The model's price of every person the server holds, by its number, and
+    // the reservations whose prices a confirmed save or a repricing may have
+    // changed in this step.
+    QMap<int, QString> m_modelPrices;
+    QSet<int> m_repriced;
+    // What a group payment went wrong in, found while the step ran.
+    QStringList m_shareFailures;
+    int m_payments = 0;
+    std::unique_ptr<clMoneyOracle> m_oracle;
 };
 
 void tst_receptionistwalk::init()
@@ -101,6 +135,50 @@ void tst_receptionistwalk::init()
     clEditorTestCase::init();
     m_station->faults().clear();
     m_station->answers().defaultAnswer = QMessageBox::Ok;
+    if (!m_oracle) {
+        m_oracle = std::make_unique<clMoneyOracle>(*m_station);
+        setUpPriceBoundaries();
+    }
+}
+
+// Beds cost five cents more on the walk's odd days, where a mean of two
+// nights does not end in cents; breakfast costs 7.50 from its third day on
+// and 6.50 before.
+void tst_receptionistwalk::setUpPriceBoundaries()
+{
+    const auto execBoth = [this](const QString &sql, const QVariantList &values) {
+        QVERIFY(m_station->serverExec(sql, values));
+        QVERIFY(db()->ExecSQL(sql, values));
+    };
+    const QDate first = m_station->firstDay().addDays(20);
+    const QVariant group = db()->QueryValue("SELECT id_preis_gr FROM tdatum WHERE datum=?", {dateKeyText(first).toInt()});
+    execBoth("INSERT OR REPLACE INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
+             " SELECT 9903, id_preiskat, belegung, id_alterskat, printf('%.2f', preis + 0.05)"
+             " FROM tpreis WHERE id_preis_gr=?",
+             {group});
+    const QVariant breakfast = m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'");
+    const auto breakfastGroup = [&](const char *price) {
+        return m_station->serverValue("SELECT id_zusatz_gr FROM tzusatz_preis WHERE id_zusatzleistung=? AND preis=?",
+                                      {breakfast, price});
+    };
+    const QVariant standard = breakfastGroup("6.50");
+    const QVariant summer = breakfastGroup("7.50");
+    for (int day = 0; day < 10; ++day) {
+        const int date = dateKeyText(first.addDays(day)).toInt();
+        execBoth("UPDATE tdatum SET id_preis_gr=?, id_zusatz_gr=? WHERE datum=?",
+                 {day % 2 ? QVariant(9903) : group, day >= 2 ? summer : standard, date});
+    }
+}
+
+// Every kind of action once, in the seed's order, then as many drawn freely.
+QList<tst_receptionistwalk::Action> tst_receptionistwalk::plan()
+{
+    QList<Action> actions;
+    for (int action = 0; action < int(ActionCount); ++action)
+        actions.insert(int(m_random.bounded(actions.size() + 1)), Action(action));
+    for (int step = 0; step < 8; ++step)
+        actions << Action(m_random.bounded(int(ActionCount)));
+    return actions;
 }
 
 void tst_receptionistwalk::cleanup()
@@ -108,6 +186,7 @@ void tst_receptionistwalk::cleanup()
     clEditorTestCase::cleanup();
     m_editor = nullptr;
     m_station->faults().clear();
+    m_station->faults().ignoreCrossChangeHold(false);
     m_station->applyServerChanges();
     for (int resNr : members())
         db()->StornoReservation(resNr, "walk", db()->GetReservation(resNr).value("last_update").toString());
@@ -143,15 +222,18 @@ void tst_receptionistwalk::walk()
     m_pendingWords.clear();
     m_confirmedWords.clear();
     m_droppedWords.clear();
+    m_modelPrices.clear();
+    m_repriced.clear();
+    m_shareFailures.clear();
     open(headNr);
     QVERIFY(m_editor);
+    checkModelPrices(QString());
 
     QStringList steps;
-    for (int step = 0; step < 14; ++step) {
+    for (const Action action : plan()) {
         const bool slow = m_random.bounded(4) == 0;
         if (slow)
             m_station->faults().delayAnswer(250, 1, "updatereservation.php");
-        const auto action = Action(m_random.bounded(int(ActionCount)));
         steps << QStringLiteral("%1%2").arg(action).arg(slow ? "s" : "");
         act(action);
         if (QTest::currentTestFailed())
@@ -199,6 +281,18 @@ void tst_receptionistwalk::act(Action action)
         break;
     case CloseYes:
         close(false, QMessageBox::Yes);
+        break;
+    case MoveStay:
+        moveStay();
+        break;
+    case PriceThenRemoval:
+        priceThenRemoval();
+        break;
+    case SecondStationPays:
+        secondStationPays();
+        break;
+    case GroupReprice:
+        groupReprice();
         break;
     case CloseNo:
     case ActionCount:
@@ -311,10 +405,14 @@ void tst_receptionistwalk::splitPerson()
 // Clicked into, the price shown is replaced by the one typed.
 void tst_receptionistwalk::typePrice()
 {
-    clickPersonRow(int(m_random.bounded(m_editor->personsTable()->model()->rowCount())));
+    typePriceOf(int(m_random.bounded(m_editor->personsTable()->model()->rowCount())), amount(15, 35));
+}
+
+void tst_receptionistwalk::typePriceOf(int row, const QString &typed)
+{
+    clickPersonRow(row);
     auto *price = m_editor->findChild<QLineEdit *>("lineEditPersonPrice");
     QVERIFY(clEditorDriver::enterField(price, false));
-    const QString typed = amount(15, 35);
     QTest::keyClicks(price, typed);
     QTest::keyClick(price, Qt::Key_Return);
     const QString person = QString::number(m_editor->selectedPersonRow());
@@ -373,6 +471,7 @@ void tst_receptionistwalk::typeRemark()
 
 void tst_receptionistwalk::confirmPending(int resNr, const QString &net)
 {
+    m_repriced << resNr;
     m_confirmed = clDecimalString::add(m_confirmed, m_pending);
     m_pending = "0";
     m_confirmedWords[resNr] << m_pendingWords;
@@ -404,12 +503,40 @@ void tst_receptionistwalk::bezahlt()
         m_pending = clDecimalString::add(m_pending, open);
 }
 
-// The editor's own changes are saved first, then the amount is spread.
+// The editor's own changes are saved first, then the amount is spread. Now
+// and then, and always after another station's payment, the amount covers
+// what the whole group owes.
 void tst_receptionistwalk::groupPaid()
 {
     DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
-    const QString paid = amount(5, 90);
+    // Since the dialog listed the group, another station paid half of what
+    // the first member in the table owes, which the replica learns with the
+    // update pass the payment waits for; the amount then covers the whole
+    // group. Not when that member is the last that owes (it takes the rest
+    // anyway), nor one the editor shows with changes of its own.
+    QList<QPair<int, qint64>> owing;
+    ReservationGroupModel *model = dialog->groupModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const qint64 open = m_oracle->of(model->resNr(row)).open();
+        if (model->status(row) != 5 && open >= 2)
+            owing << qMakePair(model->resNr(row), open);
+    }
+    int paidElsewhere = 0;
+    qint64 half = 0;
+    if (owing.size() >= 2 && (owing.first().first != m_editor->reservationNumber() || !m_editor->isModified())) {
+        paidElsewhere = owing.first().first;
+        half = owing.first().second / 2;
+    }
+    const QString paid = paidElsewhere != 0 || m_random.bounded(3) == 0
+                             ? clDecimalString::add(groupOpen(), amount(0, 20))
+                             : amount(5, 90);
+    if (paidElsewhere != 0)
+        payAsSecondStation(paidElsewhere, clMoneyOracle::text(half), false);
+    if (clDecimalString::isZero(paid) || paid.startsWith('-'))
+        return;
+    const QString text = QStringLiteral("group %1").arg(++m_payments);
     dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    dialog->lineEditText()->setText(text);
     QLineEdit *field = dialog->lineEditAmount();
     field->setFocus();
     field->selectAll();
@@ -421,8 +548,63 @@ void tst_receptionistwalk::groupPaid()
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
     if (modified && !m_editor->isModified())
         confirmPending(shown, net);
-    if (!m_editor->isModified())
+    if (!m_editor->isModified()) {
         m_confirmed = clDecimalString::add(m_confirmed, paid);
+        checkGroupShares(text, paid);
+    }
+}
+
+// What the group owes now, by the model.
+QString tst_receptionistwalk::groupOpen()
+{
+    m_station->applyServerChanges();
+    qint64 open = 0;
+    for (int resNr : members())
+        open += qMax<qint64>(0, m_oracle->of(resNr).open());
+    return clMoneyOracle::text(open);
+}
+
+// Each member's share of the payment against the model: the members with
+// something open, in the table's order, take their dues (as the model
+// computes them when the payment was spread) until the amount is used up,
+// the last of them the rest; with nothing open the last member takes all.
+void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &amount)
+{
+    ReservationGroupModel *model = m_editor->groupingDialog()->groupModel();
+    QList<int> order;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->status(row) != 5)
+            order << model->resNr(row);
+    }
+    QList<QPair<int, qint64>> dues;
+    QMap<int, qint64> shares;
+    for (int resNr : qAsConst(order)) {
+        shares.insert(resNr, m_oracle->paidWithText(resNr, text));
+        const qint64 due = m_oracle->of(resNr).open() + shares.value(resNr);
+        if (due > 0)
+            dues << qMakePair(resNr, due);
+    }
+    if (dues.isEmpty() && !order.isEmpty())
+        dues << qMakePair(order.last(), qint64(0));
+    qint64 rest = clMoneyOracle::cents(amount);
+    for (int k = 0; k < dues.size(); ++k) {
+        const bool last = k == dues.size() - 1;
+        const qint64 share = !last && rest >= dues.at(k).second ? dues.at(k).second : rest;
+        rest -= share;
+        const int resNr = dues.at(k).first;
+        if (shares.value(resNr) != share)
+            m_shareFailures << QStringLiteral("%1 of %2 paid to %3, model %4")
+                                   .arg(clMoneyOracle::text(shares.value(resNr)), amount)
+                                   .arg(resNr)
+                                   .arg(clMoneyOracle::text(share));
+        shares.remove(resNr);
+    }
+    for (auto it = shares.cbegin(); it != shares.cend(); ++it) {
+        if (it.value() != 0)
+            m_shareFailures << QStringLiteral("%1 of %2 paid to %3, which owed nothing")
+                                   .arg(clMoneyOracle::text(it.value()), amount)
+                                   .arg(it.key());
+    }
 }
 
 void tst_receptionistwalk::switchMember()
@@ -464,6 +646,132 @@ void tst_receptionistwalk::close(bool viaOk, int answer)
     open(group.at(int(m_random.bounded(group.size()))));
 }
 
+// The arrival moves by one to three days, across nights of other prices;
+// the nights stay.
+void tst_receptionistwalk::moveStay()
+{
+    auto *arrival = m_editor->findChild<clDateEditWithPopup *>("dateEditArrival");
+    QVERIFY(arrival);
+    const QDate first = m_station->firstDay().addDays(20);
+    const QDate target = first.addDays(int(m_random.bounded(4)));
+    arrival->setDate(target == arrival->date() ? target.addDays(1) : target);
+}
+
+// A price typed for one person, not saved, then another person removed,
+// which is stored at once: the removal stores the typed price nowhere.
+void tst_receptionistwalk::priceThenRemoval()
+{
+    if (m_editor->personsTable()->model()->rowCount() < 2)
+        return;
+    typePrice();
+    const int typedRow = m_editor->selectedPersonRow();
+    ReservationPersonenView *view = m_editor->personsTable();
+    const int rows = view->model()->rowCount();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(typedRow == 0 ? 1 : 0, 0));
+    QTest::keyClicks(view, "-");
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), rows - 1, 20000);
+}
+
+// While the receptionist adds a word to the remark and raises a price,
+// another station pays what the editor shows as open on its member, and a member the editor does
+// not show a part; the replica learns of both. Then Ok, on a server that stores
+// the save over the other station's change: the editor's record does not
+// hold that payment, the server does.
+void tst_receptionistwalk::secondStationPays()
+{
+    const int shown = m_editor->reservationNumber();
+    QList<int> others = members();
+    others.removeAll(shown);
+    typeRemark();
+    // A person's price raised by 10.00 a night leaves something open:
+    // exactly that is paid, and only with this payment is the stay paid.
+    const QString price = m_editor->reservationRecord().value("preis0").toString();
+    typePriceOf(0, clDecimalString::roundDefault(clDecimalString::add(price, "10")));
+    const QString open = m_editor->openAmount();
+    payAsSecondStation(shown, clDecimalString::isZero(open, true) || open.startsWith('-') ? amount(5, 60) : open);
+    if (!others.isEmpty())
+        payAsSecondStation(others.at(int(m_random.bounded(others.size()))), amount(5, 60));
+    m_station->faults().ignoreCrossChangeHold(true);
+    close(true, QMessageBox::Yes);
+    m_station->faults().ignoreCrossChangeHold(false);
+}
+
+// With the mark as the model gives it; the replica learns of it at once
+// or with the next update pass.
+void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, bool learnNow)
+{
+    m_station->applyServerChanges();
+    const clMoneyOracle::Amounts before = m_oracle->of(resNr);
+    clDict record = m_station->withPayment(db()->GetReservation(resNr), amount,
+                                           QStringLiteral("desk2 %1").arg(++m_payments));
+    record.insert("bezahlt", before.open() - clMoneyOracle::cents(amount) <= 0 ? 1 : 0);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)));
+    if (learnNow)
+        m_station->applyServerChanges();
+    m_confirmed = clDecimalString::add(m_confirmed, amount);
+}
+
+// "Recalculate all prices" of the group; the editor's changes are saved
+// first.
+void tst_receptionistwalk::groupReprice()
+{
+    DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
+    m_station->answers().answers.insert("RepriceGroupQuestion", QMessageBox::Yes);
+    const bool modified = m_editor->isModified();
+    const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
+    const int shown = m_editor->reservationNumber();
+    QTimer::singleShot(0, dialog, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == DlgGroupingReservationBase::tr("Recalculate all prices") && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        menu->close();
+    });
+    QTableView *table = dialog->tableViewReservationGroup();
+    const QPoint position = table->visualRect(dialog->groupModel()->indexOfResNr(shown)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, position, table->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(table->viewport(), &click);
+    if (modified && !m_editor->isModified())
+        confirmPending(shown, net);
+    for (int resNr : members())
+        m_repriced << resNr;
+    // The saved net is the repriced one now.
+    m_savedResNr = 0;
+}
+
+// Every person's price on the server is the model's, but where a confirmed
+// save or a repricing set it; the model then takes the server's.
+void tst_receptionistwalk::checkModelPrices(const QString &step)
+{
+    const QString rows = m_station
+                             ->serverValue("SELECT group_concat(t.res_nr || ':' || p.person_id || ':' || p.preis, '|')"
+                                           " FROM tperson p JOIN treservation t ON p.id_reservation=t.reservation_id"
+                                           " WHERE t.id_parent=? AND t.status<>5",
+                                           {m_groupId})
+                             .toString();
+    QMap<int, QString> prices;
+    for (const QString &row : rows.split('|', Qt::SkipEmptyParts)) {
+        const int resNr = row.section(':', 0, 0).toInt();
+        const int person = row.section(':', 1, 1).toInt();
+        const QString price = row.section(':', 2);
+        prices.insert(person, price);
+        if (m_repriced.contains(resNr) || !m_modelPrices.contains(person))
+            continue;
+        QVERIFY2(clMoneyOracle::cents(price) == clMoneyOracle::cents(m_modelPrices.value(person)),
+                 qPrintable(QStringLiteral("%1: person %2 of %3 stored at %4, model %5")
+                                .arg(step).arg(person).arg(resNr).arg(price, m_modelPrices.value(person))));
+    }
+    m_modelPrices = prices;
+    m_repriced.clear();
+}
+
 void tst_receptionistwalk::checkInvariants(const QString &step)
 {
     // Removals still saved in the background end first.
@@ -471,12 +779,11 @@ void tst_receptionistwalk::checkInvariants(const QString &step)
                               serverPersons(m_editor->reservationNumber()), 20000);
     m_station->applyServerChanges();
     for (int resNr : members()) {
-        const QString open = clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(resNr)));
-        const bool paid = clDecimalString::isZero(open) || open.startsWith('-');
-        const int mark = m_station->serverValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {resNr}).toInt();
-        QVERIFY2(mark == (paid ? 1 : 0),
-                 qPrintable(QStringLiteral("%1: reservation %2 open %3 marked %4").arg(step).arg(resNr).arg(open).arg(mark)));
+        const QString found = m_oracle->mismatch(resNr);
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1: reservation %2: %3").arg(step).arg(resNr).arg(found)));
     }
+    QVERIFY2(m_shareFailures.isEmpty(), qPrintable(step + ": " + m_shareFailures.join("; ")));
+    checkModelPrices(step);
     // A word is in the remark of the reservation it was saved with (a part
     // split off later copies it); a word not saved is nowhere.
     const QString remarks = m_station

@@ -49,6 +49,8 @@ private slots:
     void paymentBeforeGroupCancellation();
     void paidMarkAfterMerge_data();
     void paidMarkAfterMerge();
+    void netOfTheLongerStayAfterMerge_data();
+    void netOfTheLongerStayAfterMerge();
     void guestOnBothStations_data();
     void guestOnBothStations();
     void guestChoiceAfterThirdChange_data();
@@ -201,6 +203,15 @@ void tst_twostations::change(int resNr, const QString &what)
             const int bed = part == "add person" ? 3 : part.section(' ', 2, 2).toInt();
             db()->SetPersonBed(record, i.number(), m_station->beds().at(bed), 0, -1, 1, 0);
             record.insert("preis" + i.text(), part.contains(" for ") ? part.section(' ', 4, 4) : QString("20.00"));
+        }
+        // A save that carries a net recomputed from the persons, whatever
+        // was stored, as an editor once sent it.
+        if (part == "net recomputed")
+            record.insert("netto", clDB::SumPersonPrices(record));
+        if (part == "lengthen stay") {
+            const QDate arrival = QDate::fromString(record.value("ankunft").toString(), "yyyyMMdd");
+            record.insert("dauer", 6);
+            record.insert("abreise", arrival.addDays(6).toString("yyyyMMdd"));
         }
         if (part == "shorten stay") {
             const QDate arrival = QDate::fromString(record.value("ankunft").toString(), "yyyyMMdd");
@@ -827,6 +838,43 @@ void tst_twostations::paidMarkAfterMerge()
     for (Station *station : {&a, &b}) {
         QCOMPARE(conflictsOf(*station).size(), 0);
         QCOMPARE(db()->GetReservation(resNr).value("bezahlt").toBool(), paid);
+    }
+    backOnline(a);
+}
+
+void tst_twostations::netOfTheLongerStayAfterMerge_data()
+{
+    QTest::addColumn<bool>("aFirst");
+    QTest::newRow("the payment replayed first") << true;
+    QTest::newRow("the longer stay replayed first") << false;
+}
+
+// The net stored a cent off its persons' prices (older data). Station A only
+// takes a payment, with the net recomputed; station B lengthens the stay to
+// six nights. The server and both replicas hold the net of six nights: the
+// merge computes it from the persons and nights it merged, never takes
+// either station's figure.
+void tst_twostations::netOfTheLongerStayAfterMerge()
+{
+    QFETCH(bool, aFirst);
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    for (const bool server : {true, false}) {
+        const QString sql = "UPDATE treservation SET netto='299.99' WHERE res_nr=?";
+        QVERIFY(server ? m_station->serverExec(sql, {resNr}) : db()->ExecSQL(sql, {resNr}));
+    }
+    QTemporaryDir dir;
+    Station a{"A", "pay 50.00, net recomputed"}, b{"B", "lengthen stay, net recomputed"};
+    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    replayInOrder(aFirst ? a : b, aFirst ? b : a);
+
+    QCOMPARE(serverValue(resNr, "dauer").toInt(), 6);
+    QCOMPARE(serverValue(resNr, "netto").toString(), QString("360.00"));
+    QCOMPARE(serverPayments(resNr), 1);
+    QCOMPARE(serverValue(resNr, "bezahlt").toBool(), false);
+    for (Station *station : {&a, &b}) {
+        QCOMPARE(conflictsOf(*station).size(), 0);
+        QCOMPARE(db()->GetReservation(resNr).value("netto").toString(), QString("360.00"));
     }
     backOnline(a);
 }

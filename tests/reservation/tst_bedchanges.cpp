@@ -47,7 +47,9 @@ private slots:
     void panelFollowsThePerson_data();
     void panelFollowsThePerson();
     void splitTwoOfFourIntoTheGroup();
-    void splitKeepsATypedFractionalQuantity();
+    void splitKeepsAFractionalQuantity();
+    void typedValuesWaitForTheUsersSave_data();
+    void typedValuesWaitForTheUsersSave();
     void removalLeavesUnsavedPaymentsToTheClose_data();
     void removalLeavesUnsavedPaymentsToTheClose();
 
@@ -55,11 +57,14 @@ private:
     // Three persons on the first three station beds for two nights, priced
     // 20.00, 21.00 and 22.00, the second with its own prices per night, and
     // a payment of 15.00; lateCheckOuts of the extra without default.
-    int freshReservation(int persons, int lateCheckOuts = 0);
+    int freshReservation(int persons, const QString &lateCheckOuts = QString());
     int lateCheckOutId();
     int serverExtraCount(int resNr);
+    QString serverLateCheckOuts(int resNr);
+    void typeLateCheckOuts(DlgEditReservation *editor, const QString &typed);
     int rowOfBed(DlgEditReservation *editor, int bed);
     void chooseFromMenu(DlgEditReservation *editor, int row, int command);
+    void answerBedCommand(int command, const QList<int> &touched);
     QString bedLabel(int bed);
     QVariant reservationValue(int resNr, const QString &column);
     QList<int> serverBeds(int resNr);
@@ -83,7 +88,7 @@ void tst_bedchanges::init()
     m_station->faults().clear();
 }
 
-int tst_bedchanges::freshReservation(int persons, int lateCheckOuts)
+int tst_bedchanges::freshReservation(int persons, const QString &lateCheckOuts)
 {
     m_dayOffset += 10;
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
@@ -92,7 +97,7 @@ int tst_bedchanges::freshReservation(int persons, int lateCheckOuts)
         record.insert("preis" + i.text(), QString("%1.00").arg(20 + i.number()));
     record.insert("pricePerNight1", "[20.50,21.50]");
     record = m_station->withPayment(record, "15.00", "Anzahlung");
-    if (lateCheckOuts > 0) {
+    if (!lateCheckOuts.isEmpty()) {
         record.insert("zusatzleistung_id0", lateCheckOutId());
         record.insert("z_anzahl0", lateCheckOuts);
     }
@@ -106,11 +111,41 @@ int tst_bedchanges::lateCheckOutId()
 
 int tst_bedchanges::serverExtraCount(int resNr)
 {
+    return serverLateCheckOuts(resNr).toInt();
+}
+
+QString tst_bedchanges::serverLateCheckOuts(int resNr)
+{
     return m_station
         ->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation ON "
                       "id_reservation=reservation_id WHERE res_nr=? AND id_zusatzleistung=?",
                       {resNr, lateCheckOutId()})
-        .toInt();
+        .toString();
+}
+
+// Types the quantity of late check-outs into the extras table and leaves
+// the cell, as the user does; nothing is saved.
+void tst_bedchanges::typeLateCheckOuts(DlgEditReservation *editor, const QString &typed)
+{
+    int row = -1;
+    for (clKeyIndex j; editor->reservationRecord().contains("zusatzleistung_id" + j.text()); j++) {
+        if (editor->reservationRecord().value("zusatzleistung_id" + j.text()).toInt() == lateCheckOutId())
+            row = j.number();
+    }
+    QVERIFY(row >= 0);
+    auto *table = editor->findChild<QTableView *>("tableViewZusatzleistungen");
+    QVERIFY(table->isVisible());
+    table->scrollTo(table->model()->index(row, 1));
+    const QPoint centre = table->visualRect(table->model()->index(row, 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    auto *cell = table->viewport()->findChild<QLineEdit *>();
+    QVERIFY(cell);
+    cell->selectAll();
+    QTest::keyClicks(cell, typed);
+    QTest::keyClick(cell, Qt::Key_Return);
+    QTRY_COMPARE(editor->reservationRecord().value("z_anzahl" + QString::number(row)).toString(),
+                 QString(typed).replace(',', '.'));
 }
 
 int tst_bedchanges::rowOfBed(DlgEditReservation *editor, int bed)
@@ -242,6 +277,44 @@ QList<int> tst_bedchanges::bedsAt(const QList<int> &offsets) const
     return beds;
 }
 
+// Answers the bed list or the choice of a free bed that the command shows:
+// the station beds at the offsets touched are ticked, unticked or chosen.
+void tst_bedchanges::answerBedCommand(int command, const QList<int> &touched)
+{
+    const QList<int> beds = m_station->beds();
+    using V = ReservationPersonenView;
+    if (command == V::AddBed || command == V::EditBedList || command == V::DeleteBeds) {
+        QStringList labels;
+        for (int offset : touched)
+            labels << bedLabel(beds.at(offset));
+        clEditorDriver::whenModal(this, "DlgEditBedList", [labels](QWidget *dialog) {
+            auto *view = dialog->findChild<QTableView *>("tableViewBedList");
+            // A bed not listed ends the dialog unconfirmed; the checks after it fail.
+            const char *button = "pushButtonOk";
+            for (const QString &label : labels) {
+                const QModelIndexList found =
+                    view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, label, 1, Qt::MatchExactly);
+                if (found.isEmpty()) {
+                    button = "pushButtonCancel";
+                    break;
+                }
+                view->setCurrentIndex(found.first());
+                QTest::keyClick(view, Qt::Key_Space);
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+        });
+    } else if (command == V::MoveBed) {
+        const QString label = bedLabel(beds.at(touched.first()));
+        clEditorDriver::whenModal(this, "DlgInput", [label](QWidget *dialog) {
+            auto *choice = dialog->findChild<QComboBox *>();
+            const int entry = choice->findText(label);
+            choice->setCurrentIndex(entry);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(entry >= 0 ? "pushButtonOk" : "pushButtonCancel"),
+                              Qt::LeftButton);
+        });
+    }
+}
+
 void tst_bedchanges::bedCommands_data()
 {
     QTest::addColumn<int>("command");
@@ -277,38 +350,9 @@ void tst_bedchanges::bedCommands()
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
 
-    using V = ReservationPersonenView;
-    if (command == V::AddBed || command == V::EditBedList || command == V::DeleteBeds) {
-        QStringList labels;
-        for (int offset : touched)
-            labels << bedLabel(beds.at(offset));
-        clEditorDriver::whenModal(this, "DlgEditBedList", [labels](QWidget *dialog) {
-            auto *view = dialog->findChild<QTableView *>("tableViewBedList");
-            // A bed not listed ends the dialog unconfirmed; the checks after it fail.
-            const char *button = "pushButtonOk";
-            for (const QString &label : labels) {
-                const QModelIndexList found =
-                    view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, label, 1, Qt::MatchExactly);
-                if (found.isEmpty()) {
-                    button = "pushButtonCancel";
-                    break;
-                }
-                view->setCurrentIndex(found.first());
-                QTest::keyClick(view, Qt::Key_Space);
-            }
-            QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
-        });
-    } else if (command == V::MoveBed) {
-        const QString label = bedLabel(beds.at(touched.first()));
-        clEditorDriver::whenModal(this, "DlgInput", [label](QWidget *dialog) {
-            auto *choice = dialog->findChild<QComboBox *>();
-            const int entry = choice->findText(label);
-            choice->setCurrentIndex(entry);
-            QTest::mouseClick(dialog->findChild<QPushButton *>(entry >= 0 ? "pushButtonOk" : "pushButtonCancel"),
-                              Qt::LeftButton);
-        });
-    }
+    answerBedCommand(command, touched);
     chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    using V = ReservationPersonenView;
 
     // The removal comes back from the worker; everything else is done at once.
     QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt(sourceBeds));
@@ -578,7 +622,7 @@ void tst_bedchanges::failedSplitRestoresTheSource()
 void tst_bedchanges::splitTwoOfFourIntoTheGroup()
 {
     const QList<int> beds = m_station->beds();
-    const int resNr = freshReservation(4, 4);
+    const int resNr = freshReservation(4, "4");
     QVERIFY(resNr > 0);
     const int sourceId = reservationValue(resNr, "reservation_id").toInt();
     DlgEditReservation *editor = m_editors->open(resNr);
@@ -618,47 +662,24 @@ void tst_bedchanges::splitTwoOfFourIntoTheGroup()
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM treservation WHERE id_parent=?", {sourceId}).toInt(), 3);
 }
 
-// A quantity typed into the extras table and not saved yet is shared as a
-// decimal when a person is split off: 1,5 late check-outs over two persons
-// give 0.8 and 0.7, not 0 (or 2).
-void tst_bedchanges::splitKeepsATypedFractionalQuantity()
+// A stored quantity is shared as a decimal when a person is split off: 1.5
+// late check-outs over two persons give 0.8 and 0.7, not 0 (or 2). The 4
+// typed and not saved meanwhile stays the user's, to save or to drop.
+void tst_bedchanges::splitKeepsAFractionalQuantity()
 {
     const QList<int> beds = m_station->beds();
-    const int resNr = freshReservation(2, 1);
+    const int resNr = freshReservation(2, "1.5");
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
-    int row = -1;
-    for (clKeyIndex j; editor->reservationRecord().contains("zusatzleistung_id" + j.text()); j++) {
-        if (editor->reservationRecord().value("zusatzleistung_id" + j.text()).toInt() == lateCheckOutId())
-            row = j.number();
-    }
-    QVERIFY(row >= 0);
-    auto *table = editor->findChild<QTableView *>("tableViewZusatzleistungen");
-    QVERIFY(table->isVisible());
-    table->scrollTo(table->model()->index(row, 1));
-    const QPoint centre = table->visualRect(table->model()->index(row, 1)).center();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
-    auto *cell = table->viewport()->findChild<QLineEdit *>();
-    QVERIFY(cell);
-    cell->selectAll();
-    QTest::keyClicks(cell, "1,5");
-    QTest::keyClick(cell, Qt::Key_Return);
-    QTRY_COMPARE(editor->reservationRecord().value("z_anzahl" + QString::number(row)).toString(), QString("1.5"));
+    typeLateCheckOuts(editor, "4");
 
     const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
     const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(part > before);
-    const auto quantity = [&](int number) {
-        return m_station
-            ->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation ON "
-                          "id_reservation=reservation_id WHERE res_nr=? AND id_zusatzleistung=?",
-                          {number, lateCheckOutId()})
-            .toString();
-    };
-    QCOMPARE(quantity(resNr), QString("0.8"));
-    QCOMPARE(quantity(part), QString("0.7"));
+    QCOMPARE(serverLateCheckOuts(resNr), QString("0.8"));
+    QCOMPARE(serverLateCheckOuts(part), QString("0.7"));
+    QVERIFY(editor->isModified());
 }
 
 void tst_bedchanges::removalLeavesUnsavedPaymentsToTheClose_data()
@@ -721,3 +742,69 @@ void tst_bedchanges::removalLeavesUnsavedPaymentsToTheClose()
 
 QTEST_MAIN(tst_bedchanges)
 #include "tst_bedchanges.moc"
+
+void tst_bedchanges::typedValuesWaitForTheUsersSave_data()
+{
+    bedCommands_data();
+}
+
+// A price typed for the first person and a quantity typed into the extras,
+// neither saved, then a bed command on the second person: the command stores
+// the other persons and the extras as stored, and "No" at the close leaves
+// the server with no money nobody confirmed.
+void tst_bedchanges::typedValuesWaitForTheUsersSave()
+{
+    QFETCH(int, command);
+    QFETCH(QList<int>, touched);
+    QFETCH(QList<int>, sourceBeds);
+    QFETCH(QList<int>, partBeds);
+    const QList<int> beds = m_station->beds();
+    const int resNr = freshReservation(3, "3");
+    QVERIFY(resNr > 0);
+    const int lastBefore = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    ReservationPersonenView *persons = editor->personsTable();
+    const int first = rowOfBed(editor, beds.at(0));
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(first, 0)).center());
+    auto *price = editor->findChild<QLineEdit *>("lineEditPersonPrice");
+    QCOMPARE(price->text(), QString("20.00"));
+    QVERIFY(clEditorDriver::enterField(price, false));
+    QTest::keyClicks(price, "30");
+    QTest::keyClick(price, Qt::Key_Tab);
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), QString("146.00"));
+    typeLateCheckOuts(editor, "6");
+
+    answerBedCommand(command, touched);
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    QTRY_COMPARE(serverBeds(resNr), bedsAt(sourceBeds));
+    QCOMPARE(serverPrice(resNr, beds.at(0)), QString("20.00"));
+    QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    if (partBeds.isEmpty()) {
+        QCOMPARE(part, lastBefore);
+        QCOMPARE(serverLateCheckOuts(resNr), QString("3"));
+    } else {
+        // Three stored late check-outs shared over three persons.
+        QCOMPARE(serverLateCheckOuts(resNr), QString("2"));
+        QCOMPARE(serverLateCheckOuts(part), QString("1"));
+        QCOMPARE(reservationValue(part, "netto").toString(), QString("42.00"));
+    }
+    // The typed price stays in the editor until the user decides.
+    const clReservationDict shown = editor->reservationRecord();
+    QString typed;
+    for (clKeyIndex i; shown.contains("person_id" + i.text()); i++) {
+        if (shown.value("id_bett" + i.text()).toInt() == beds.at(0))
+            typed = shown.value("preis" + i.text()).toString();
+    }
+    QCOMPARE(typed, QString("30"));
+    QVERIFY(editor->isModified());
+
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonClose"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(serverPrice(resNr, beds.at(0)), QString("20.00"));
+    QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
+    QCOMPARE(serverLateCheckOuts(resNr), QString(partBeds.isEmpty() ? "3" : "2"));
+}

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimeEdit>
 #include <QTextEdit>
 #include <QToolButton>
@@ -41,6 +42,7 @@ private slots:
     void failedSavePutsNothingOut();
     void confirmationShowsWhatTheEditorShows_data();
     void confirmationShowsWhatTheEditorShows();
+    void paidStayMovedAcrossABreakfastPriceChange();
 
 private:
     QString serverRemark(int resNr);
@@ -48,6 +50,11 @@ private:
     // whose breakfast costs 6.50, 7.50 and 7.50, with one payment.
     int stayOfTwoPrices(int dayOffset);
     static QToolButton *tool(DlgEditReservation *editor, const char *name);
+    // Breakfast at price (6.50 or 7.50) on the nights from dayOffset on, on
+    // the server and in the replica.
+    bool setBreakfastPrice(int dayOffset, int nights, const char *price);
+    // The lines of the confirmation the editor puts out as PDF.
+    QStringList confirmationLines(DlgEditReservation *editor);
 
     clRecordingDesk m_desk;
 };
@@ -163,6 +170,77 @@ void tst_editorconfirmation::confirmationShowsWhatTheEditorShows()
                                labels.at(5) + field("lineEditPreiseOffen")};
     for (const QString &line : expected)
         QVERIFY2(lines.contains(line), qPrintable(line + " not in: " + lines.join(" / ")));
+}
+
+bool tst_editorconfirmation::setBreakfastPrice(int dayOffset, int nights, const char *price)
+{
+    const QVariant group = m_station->serverValue(
+        "SELECT id_zusatz_gr FROM tzusatz_preis JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id"
+        " WHERE kuerzel='BF' AND preis=?",
+        {price});
+    const QDate first = m_station->firstDay().addDays(dayOffset);
+    for (int night = 0; night < nights; ++night) {
+        const QVariantList values{group, dateKeyText(first.addDays(night)).toInt()};
+        const QString sql = "UPDATE tdatum SET id_zusatz_gr=? WHERE datum=?";
+        if (!group.isValid() || !m_station->serverExec(sql, values) || !db()->ExecSQL(sql, values))
+            return false;
+    }
+    return true;
+}
+
+QStringList tst_editorconfirmation::confirmationLines(DlgEditReservation *editor)
+{
+    m_desk = clRecordingDesk();
+    QTest::mouseClick(tool(editor, "toolButtonPdf"), Qt::LeftButton);
+    if (m_desk.opened.size() != 1)
+        return {};
+    QFile file(m_desk.opened.first());
+    return file.open(QIODevice::ReadOnly) ? clPdfReader(file.readAll()).textLines(0) : QStringList();
+}
+
+// Two nights with breakfast at 6.50, moved in the editor to two nights where
+// it costs 7.50: the editor shows the new price, "Bezahlt" books it, the
+// server marks the stay paid, and reopened and printed nothing is due.
+void tst_editorconfirmation::paidStayMovedAcrossABreakfastPriceChange()
+{
+    QVERIFY(setBreakfastPrice(60, 2, "6.50"));
+    QVERIFY(setBreakfastPrice(70, 2, "7.50"));
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(0, 1, 60, 2, guest);
+    record.insert("preis0", "30.00");
+    record.insert("zusatzleistung_id0",
+                  m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'"));
+    record.insert("z_anzahl0", 2);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const auto field = [editor](const char *name) { return editor->findChild<QLineEdit *>(name)->text(); };
+    QCOMPARE(field("lineEditPreiseZusatz"), QString("13.00"));
+
+    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(m_station->firstDay().addDays(70));
+    QCOMPARE(field("lineEditPreiseZusatz"), QString("15.00"));
+    QCOMPARE(field("lineEditPreiseTotal"), QString("75.00"));
+    editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QCOMPARE(field("lineEditPreiseOffen"), QString("0.00"));
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+
+    QCOMPARE(serverColumn(resNr, "ankunft").toInt(), dateKeyText(m_station->firstDay().addDays(70)).toInt());
+    QCOMPARE(m_station->serverValue("SELECT group_concat(betrag) FROM tzahlung JOIN treservation"
+                                    " ON id_reservation=reservation_id WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             QString("75.00"));
+    QCOMPARE(serverColumn(resNr, "bezahlt").toInt(), 1);
+    editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(field("lineEditPreiseZusatz"), QString("15.00"));
+    QCOMPARE(field("lineEditPreiseOffen"), QString("0.00"));
+    const QStringList lines = confirmationLines(editor);
+    QVERIFY2(lines.contains("Offen: 0.00") || lines.contains("Due: 0.00"), qPrintable(lines.join(" / ")));
+    QVERIFY2(lines.contains("Zusatz: 15.00") || lines.contains("Additional: 15.00"), qPrintable(lines.join(" / ")));
 }
 
 QToolButton *tst_editorconfirmation::tool(DlgEditReservation *editor, const char *name)

@@ -2,6 +2,7 @@
 #include "DlgFindReservation.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
+#include "RequestJournal.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clDateTyping.h"
@@ -37,6 +38,8 @@ class tst_editormoney : public clEditorTestCase
 private slots:
     void breakfastOverNightsOfTwoPrices();
     void netIsTheSumOfTheNightlyPrices();
+    void openedAndClosedChangesNothing_data();
+    void openedAndClosedChangesNothing();
     void shortenedStayKeepsTheTablePrices();
     void typedPriceReplacesTheShownOne_data();
     void typedPriceReplacesTheShownOne();
@@ -238,6 +241,45 @@ void tst_editormoney::netIsTheSumOfTheNightlyPrices()
                                     {resNr})
                  .toString(),
              price);
+}
+
+void tst_editormoney::openedAndClosedChangesNothing_data()
+{
+    QTest::addColumn<bool>("centOff");
+    QTest::newRow("demo reservation") << false;
+    QTest::newRow("net stored a cent off its prices") << true;
+}
+
+// A reservation of the demo hostel opened and closed: nothing is sent, the
+// editor is not marked changed, and the net shown is the net stored. One
+// whose net was stored a cent off its nightly prices (older data) shows and
+// keeps that net when only its remark is saved.
+void tst_editormoney::openedAndClosedChangesNothing()
+{
+    QFETCH(bool, centOff);
+    const int resNr = m_editors->demoReservation(centOff ? "AND res_nr>(SELECT MIN(res_nr) FROM treservation"
+                                                           " WHERE status NOT IN (3,5,6) AND id_gast>0)"
+                                                         : QString());
+    QVERIFY(resNr > 0);
+    if (centOff)
+        execBoth("UPDATE treservation SET netto=printf('%.2f', netto + 0.01) WHERE res_nr=?", {resNr});
+    const QString net = serverColumn(resNr, "netto").toString();
+    const QString stamp = serverColumn(resNr, "last_update").toString();
+    m_station->journal().clear();
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), net);
+    QVERIFY(!editor->isModified());
+    QVERIFY(!editor->windowTitle().endsWith(" *"));
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonClose"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+    QVERIFY2(!shownTexts().join(' ').contains(DlgEditReservation::tr("MessageCheckSave")),
+             qPrintable(shownTexts().join(" / ")));
+    QCOMPARE(m_station->sent().filter("updatereservation.php"), QStringList());
+    QCOMPARE(serverColumn(resNr, "last_update").toString(), stamp);
+
+    QVERIFY(saveAndCountQuestions(resNr) >= 0);
+    QCOMPARE(serverColumn(resNr, "netto").toString(), net);
 }
 
 // A stay priced by the tables and shortened by its cheaper last night costs

@@ -22,6 +22,7 @@ private slots:
     void tickAndQuantityAreReported();
     void defaultQuantity_data();
     void defaultQuantity();
+    void priceSumOfTheStaysIsExact();
 
 private:
     static clDict stay(int nights);
@@ -144,6 +145,20 @@ void tst_extras::defaultQuantity()
     const QString result = SetZusatzStandardModel::defaultQuantity(record, "0", stored);
     QVERIFY2(!result.isEmpty(), "no quantity");
     QCOMPARE(result.toDouble(), quantity.toDouble());
+}
+
+// A person whose two nights cost 30.00 and 30.05 stays for 60.05, not for
+// its mean 30.03 twice: the quantity of the stays' price sum is 110.05.
+void tst_extras::priceSumOfTheStaysIsExact()
+{
+    QVERIFY(m_test->insert("tzusatzleistung", {{"zusatzleistung_id", 1}, {"bezeichnung", "Extra"},
+                                               {"def_type", 4}, {"anz_modifier", ""}}));
+    clDict record = stay(2);
+    record.insert("preis0", "30.03");
+    record.insert("pricePerNight0", "[30.00,30.05]");
+    record.insert("z_def_type0", 4);
+    record.insert("z_def_anz0", "1");
+    QCOMPARE(SetZusatzStandardModel::defaultQuantity(record, "0", false).toDouble(), 110.05);
 }
 
 QTEST_MAIN(tst_extras)
