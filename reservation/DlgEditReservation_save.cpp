@@ -5,6 +5,7 @@
 #include "DlgRecordChanges.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
+#include "clDateEditWithPopup.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
@@ -28,7 +29,8 @@ constexpr int checkedOutState = 6;
 bool DlgEditReservation::saveReservation(bool syncAfterSave)
 {
     finishPersonActions();
-    if (!headFieldsComplete())
+    // A date field whose text is no date still holds its last date.
+    if (clDateEditWithPopup::refuseInvalidIn(this) || !applyPersonPanel() || !headFieldsComplete())
         return false;
     writeHeadFields();
     if (!guestAndStateTestsPass())
