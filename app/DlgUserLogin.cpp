@@ -167,6 +167,7 @@ void DlgUserLogin::showLoginFor(bool someoneLoggedIn, const QString &action)
     ui->lineEditRetypePassword->clear();
     ui->labelErrorChange->clear();
     cancelled = false;
+    closedByButton = false;
     ui->lineEditUserName->setFocus();
     exec();
     emit signalUpdateMain(userId > 0);
@@ -378,6 +379,16 @@ void DlgUserLogin::on_pushButtonCancel_clicked()
     cancelled = true;
     closedByButton = true;
     close();
+}
+
+// Escape hides the prompt without a close event: it is the prompt's Cancel,
+// or the prompt would come back at once for the same right. A login that
+// succeeded closes the prompt through here as well.
+void DlgUserLogin::reject()
+{
+    if (!closedByButton)
+        cancelled = true;
+    QDialog::reject();
 }
 
 void DlgUserLogin::closeEvent(QCloseEvent *event)

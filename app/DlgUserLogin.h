@@ -55,6 +55,9 @@ public:
 signals:
     void signalUpdateMain(bool loggedIn);
 
+public slots:
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -1,6 +1,7 @@
 #include "clDateEditWithPopup.h"
 
 #include "clDateLineEdit.h"
+#include "clMsgBox.h"
 #include "clPopupCalendar.h"
 
 #include <QEvent>
@@ -63,6 +64,26 @@ void clDateEditWithPopup::buildForm()
 QDate clDateEditWithPopup::date() const
 {
     return m_form.dateEdit->date();
+}
+
+bool clDateEditWithPopup::hasValidInput() const
+{
+    return m_form.dateEdit->hasValidInput();
+}
+
+clDateEditWithPopup *clDateEditWithPopup::refuseInvalidIn(QWidget *window)
+{
+    const QList<clDateEditWithPopup *> fields = window->findChildren<clDateEditWithPopup *>();
+    for (clDateEditWithPopup *field : fields) {
+        if (!field->isVisibleTo(window) || !field->isEnabledTo(window) || field->hasValidInput())
+            continue;
+        showMessage(tr("DateFieldNotADate %1").arg(field->m_form.dateEdit->text()), QMessageBox::Warning,
+                    QMessageBox::Ok);
+        field->m_form.dateEdit->setFocus(Qt::OtherFocusReason);
+        field->m_form.dateEdit->selectAll();
+        return field;
+    }
+    return nullptr;
 }
 
 void clDateEditWithPopup::setDate(const QDate &date)

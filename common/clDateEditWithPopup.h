@@ -21,6 +21,12 @@ public:
     ~clDateEditWithPopup() override;
 
     QDate date() const;
+    // The text is a date within the bounds (see clDateLineEdit).
+    bool hasValidInput() const;
+    // The first shown and enabled date field of the window whose text is no
+    // date, after saying so and putting the focus there; nullptr when every
+    // field holds a date. A save calls it before it reads the dates.
+    static clDateEditWithPopup *refuseInvalidIn(QWidget *window);
     void setDate(const QDate &date);
     void setMinimumDate(const QDate &date);
     void setMaximumDate(const QDate &date);

@@ -1,5 +1,6 @@
 #include "clDateLineEdit.h"
 
+#include "clMsgBox.h"
 #include "shownDate.h"
 
 #include <QKeyEvent>
@@ -64,20 +65,44 @@ void clDateLineEdit::updateFormat()
     setText(m_date.toString(m_format));
 }
 
-QDate clDateLineEdit::typedOrShown() const
+QDate clDateLineEdit::typedInBounds() const
 {
     if (text() == m_date.toString(m_format))
         return m_date;
-    const QDate typed = typedDate(text(), m_format, m_date);
-    return typed.isValid() && typed >= m_minimum && typed <= m_maximum ? typed : m_date;
+    const QDate typed = typedDate(text(), m_format, m_date, m_maximum.year());
+    return typed.isValid() && typed >= m_minimum && typed <= m_maximum ? typed : QDate();
+}
+
+QDate clDateLineEdit::typedOrShown() const
+{
+    const QDate typed = typedInBounds();
+    return typed.isValid() ? typed : m_date;
+}
+
+bool clDateLineEdit::hasValidInput() const
+{
+    return typedInBounds().isValid();
 }
 
 void clDateLineEdit::takeTypedText()
 {
     m_typingParts = false;
-    // A text that is no date, or one outside the bounds, shows the last
-    // date again.
-    setDate(typedOrShown());
+    const QDate typed = typedInBounds();
+    if (typed.isValid()) {
+        setDate(typed);
+        return;
+    }
+    if (m_refusing)
+        return;
+    m_refusing = true;
+    const bool outside = typedDate(text(), m_format, m_date, m_maximum.year()).isValid();
+    showMessage(outside ? tr("DateOutsideRange %1 %2 %3")
+                              .arg(text(), m_minimum.toString(m_format), m_maximum.toString(m_format))
+                        : tr("DateNotADate %1").arg(text()),
+                QMessageBox::Warning, QMessageBox::Ok);
+    m_refusing = false;
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 QVector<clDateLineEdit::Part> clDateLineEdit::parts() const

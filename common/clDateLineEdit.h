@@ -5,7 +5,10 @@
 
 // The text part of a date field. It takes a date as it is typed (with or
 // without separators, see typedDate) when the user presses Enter or leaves
-// the field; a text that is no date gives the last date back. A click
+// the field; a text that is no date, or a date outside the field's bounds,
+// is refused with a message and stays for correcting, and the field keeps
+// its last date until then. A two-digit year never reads after the
+// maximum date's year. A click
 // selects the day, month or year under the mouse so that typing replaces
 // it, a full part or a separator goes on to the next part, and the up and
 // down keys step the part under the cursor.
@@ -24,6 +27,8 @@ public:
     void setMaximumDate(const QDate &date);
     // Shows the date in the language's date form again.
     void updateFormat();
+    // The text is the shown date or reads as a date within the bounds.
+    bool hasValidInput() const;
 
 signals:
     void dateChanged(const QDate &date);
@@ -43,6 +48,7 @@ private:
 
     void takeTypedText();
     QDate typedOrShown() const;
+    QDate typedInBounds() const;
     QVector<Part> parts() const;
     int partAt(int position) const;
     void selectPart(int index);
@@ -58,4 +64,7 @@ private:
     bool m_typingParts = false;
     // The last digit filled a part and selected the next one.
     bool m_advanced = false;
+    // The refusal's message is open: the focus it takes ends the editing
+    // once more.
+    bool m_refusing = false;
 };

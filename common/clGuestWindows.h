@@ -35,4 +35,6 @@ public:
     virtual void FindGuestDialogClosed() = 0;
     // Ends the guest editors without their reports, then the guest search.
     virtual void closeAll() = 0;
+    // An open guest editor holds typed input that is not stored.
+    virtual bool hasUnsavedInput() const = 0;
 };

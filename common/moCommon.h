@@ -261,6 +261,8 @@ public:
     // Closes every editor, the debug window and the search windows. An editor
     // whose changes could not be stored says so and lets its lock go.
     void CloseAllEditDialogs();
+    // An open reservation or guest editor holds input that is not stored.
+    bool hasUnsavedEditors() const;
     // A reservation editor goes away: guest editors and the guest search
     // opened for it let go of its holder.
     void ForgetReservationEditor(DlgEditReservationPtr resHolder);

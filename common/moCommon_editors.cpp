@@ -307,6 +307,15 @@ void moCommon::CloseAllEditDialogs()
         findReservationWindow().close(m_findReservation);
 }
 
+bool moCommon::hasUnsavedEditors() const
+{
+    for (DlgEditResPtr *holder : resHolders()) {
+        if (!holder->isClosed() && holder->editor() && holder->editor()->hasUnsavedChanges())
+            return true;
+    }
+    return guestWindows() && guestWindows()->hasUnsavedInput();
+}
+
 moCommon::FindReservationWindow &moCommon::findReservationWindow()
 {
     static FindReservationWindow window;

@@ -48,13 +48,14 @@ QString partOrder(const QString &format)
     return order.size() == 3 ? order : QStringLiteral("dMy");
 }
 
-int fullYear(const QString &digits)
+int fullYear(const QString &digits, int latestYear)
 {
     if (digits.size() == 4)
         return digits.toInt();
     if (digits.size() > 2)
         return 0;
-    const int latest = QDate::currentDate().year() + 20;
+    const int soonest = QDate::currentDate().year() + 20;
+    const int latest = latestYear > 0 ? qMin(latestYear, soonest) : soonest;
     const int year = latest / 100 * 100 + digits.toInt();
     return year > latest ? year - 100 : year;
 }
@@ -87,7 +88,7 @@ QStringList splitDigits(const QString &digits, const QString &order)
 
 } // namespace
 
-QDate typedDate(const QString &text, const QString &format, const QDate &reference)
+QDate typedDate(const QString &text, const QString &format, const QDate &reference, int latestYear)
 {
     const QString trimmed = text.trimmed();
     // The field's own form, which may name the month.
@@ -116,6 +117,6 @@ QDate typedDate(const QString &text, const QString &format, const QDate &referen
     const QDate base = reference.isValid() ? reference : QDate::currentDate();
     const int day = parts.at(0).toInt();
     const int month = parts.size() > 1 ? parts.at(1).toInt() : base.month();
-    const int year = parts.size() > 2 ? fullYear(parts.at(2)) : base.year();
+    const int year = parts.size() > 2 ? fullYear(parts.at(2), latestYear) : base.year();
     return QDate(year, month, day);
 }

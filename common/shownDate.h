@@ -27,6 +27,7 @@ QString shownDateTime(const QDateTime &time, bool english);
 // month and year in the format's order, with any separators or none
 // ("14.12.2026", "14/12/26", "15122026", "1412"); a missing year, or month
 // and year, come from `reference` ("10" is the tenth of the reference's
-// month). A two-digit year lies at most twenty years ahead of today. An
+// month). A two-digit year lies at most twenty years ahead of today, and
+// not after `latestYear` when one is given (a birth date's "45" is 1945). An
 // invalid date when the text is no date.
-QDate typedDate(const QString &text, const QString &format, const QDate &reference);
+QDate typedDate(const QString &text, const QString &format, const QDate &reference, int latestYear = 0);

@@ -354,6 +354,12 @@ public:
     static bool IsUnpaid(const clReservationDict &record);
     static bool TestPaidMsg(const clReservationDict &record, bool answer);
     static bool ReplyOk(const clDict &reply);
+    // The server answered and refused for a business reason ("ok" with the
+    // reason under "error"): nothing was stored, and the station stays online.
+    static bool refusedForReason(const clDict &reply);
+    // Every person of the record lies on a bed for at least one night, or
+    // waits in conflict for one.
+    static bool everyPersonHasNights(const clReservationDict &record);
 
     // Cancelling reservations (db_storno.cpp)
     bool StornoReservation(int resNr, const QString &comment, const QString &lastUpdate);

@@ -46,7 +46,7 @@ clOfflineReservationSave::clOfflineReservationSave(clDB &db, clReservationDict &
 int clOfflineReservationSave::save()
 {
     findOrCreateReservation();
-    if (m_tx.failed() || !testBeds()) {
+    if (m_tx.failed() || !testBeds() || !clDB::everyPersonHasNights(m_record)) {
         m_tx.rollback();
         return 0;
     }

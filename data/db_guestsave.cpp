@@ -40,6 +40,17 @@ bool deleteGuestLocally(clDB &db, int gastId, const QString &key)
     return tx.commit();
 }
 
+// The reservations that still name the guest, as main guest or as a
+// person's guest, listed for the user; empty when none does.
+QString reservationsNaming(clDB &db, int gastId)
+{
+    return db.QueryValue(QStringLiteral("SELECT group_concat(res_nr, ', ') FROM (SELECT res_nr FROM treservation"
+                                        " WHERE id_gast=? UNION SELECT r.res_nr FROM tperson p JOIN treservation r"
+                                        " ON p.id_reservation=r.reservation_id WHERE p.id_gast=? ORDER BY 1)"),
+                         {gastId, gastId})
+        .toString();
+}
+
 } // namespace
 
 clGuestDict clDB::withEncipheredFields(clGuestDict guest)
@@ -135,12 +146,24 @@ bool clDB::DeleteGast(int gastId)
 {
     if (!clCurrentUser::mayChange())
         return false;
+    const QString naming = reservationsNaming(*this, gastId);
+    if (!naming.isEmpty()) {
+        showMessage(tr("GuestNamedByReservations %1").arg(naming), QMessageBox::Warning, QMessageBox::Ok);
+        return false;
+    }
     const QString key = clRequestKey::create();
     const clDict params = {{QStringLiteral("id_db_benutzer"), clCurrentUser::id()},
                            {QStringLiteral("gast_id"), gastId},
                            {clRequestKey::field(), key}};
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
         const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("deletegast.php"), params);
+        // The server keeps a guest that a reservation it knows names: nothing
+        // is deleted here either.
+        if (refusedForReason(reply)) {
+            showMessage(tr("GuestDeleteRefused %1").arg(reply.value(QStringLiteral("error")).toString()),
+                        QMessageBox::Warning, QMessageBox::Ok);
+            return false;
+        }
         if (!ReplyOk(reply))
             m_pRemoteDB->SetOffline(QStringLiteral("deletegast.php"), QString::number(gastId),
                                     reply.value(QStringLiteral("rawData")).toString());

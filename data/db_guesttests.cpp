@@ -168,3 +168,8 @@ bool clDB::ReplyOk(const clDict &reply)
     return reply.contains(QStringLiteral("res"))
         && reply.value(QStringLiteral("res")).toString() == QLatin1String("ok");
 }
+
+bool clDB::refusedForReason(const clDict &reply)
+{
+    return ReplyOk(reply) && !reply.value(QStringLiteral("error")).toString().isEmpty();
+}

@@ -65,12 +65,33 @@ int clDB::UpdateReservationUnlessChanged(clReservationDict &record, clDict &held
     return storeReservation(record, &held, base);
 }
 
+bool clDB::everyPersonHasNights(const clReservationDict &record)
+{
+    // Entries of one person number are one person on several beds; entries
+    // without a number are persons of their own.
+    QMap<QString, bool> placed;
+    for (clKeyIndex i; record.contains(QLatin1String("id_bett") + i.text()); i++) {
+        const QString personId = record.value(QLatin1String("person_id") + i.text()).toString();
+        const QString person = personId.toLongLong() != 0 ? personId : QLatin1Char('#') + i.text();
+        placed[person] = placed.value(person) || record.value(QLatin1String("id_bett") + i.text()).toInt() > 0
+                         || record.value(QLatin1String("konflikt") + i.text()).toInt() != 0;
+    }
+    if (!placed.isEmpty() && record.contains(QStringLiteral("dauer"))
+        && record.value(QStringLiteral("dauer")).toInt() <= 0)
+        return false;
+    return !placed.values().contains(false);
+}
+
 int clDB::storeReservation(clReservationDict &record, clDict *held, const clReservationDict &base)
 {
     if (!record.contains(QStringLiteral("res_nr")))
         return -1;
     if (!clCurrentUser::mayChange())
         return 0;
+    if (!everyPersonHasNights(record)) {
+        showMessage(tr("PersonWithoutNights"), QMessageBox::Warning, QMessageBox::Ok);
+        return 0;
+    }
     record.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
     const QString resNrText = record.value(QStringLiteral("res_nr")).toString();
     record.insert(QStringLiteral("check_crosschange"), true);
@@ -91,6 +112,11 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation2"));
         if (held && ReplyOk(reply) && reply.value(QStringLiteral("crosschange_held")).toBool()) {
             *held = reply;
+            return 0;
+        }
+        if (refusedForReason(reply)) {
+            showMessage(tr("ReservationRefused %1").arg(reply.value(QStringLiteral("error")).toString()),
+                        QMessageBox::Warning, QMessageBox::Ok);
             return 0;
         }
         if (ReplyOk(reply)) {
@@ -115,6 +141,8 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
     result = clOfflineReservationSave(*this, record, key, base).save();
     if (result != 0)
         WarnOfflineStored();
+    else if (!everyPersonHasNights(record))
+        showMessage(tr("PersonWithoutNights"), QMessageBox::Warning, QMessageBox::Ok);
     return result;
 }
 

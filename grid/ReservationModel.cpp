@@ -413,10 +413,30 @@ clResMarkBase *ReservationModel::markAt(const QModelIndex &index) const
     return key == 0 ? nullptr : m_marks.find(key);
 }
 
+// Bars of one bed may overlap (a conflict), so a shorter bar nearer the cell
+// does not end the search.
+clMarkKey ReservationModel::coveringKeyAt(int row, int column) const
+{
+    if (column < 1 || m_days.empty())
+        return 0;
+    for (int start = column; start >= 1; --start) {
+        const clMarkKey key = keyAt(row, start);
+        if (key != 0 && start + m_marks.visibleNights(key, m_days.front()->date) > column)
+            return key;
+    }
+    return 0;
+}
+
+clResMarkBase *ReservationModel::barCovering(const QModelIndex &index) const
+{
+    const clMarkKey key = coveringKeyAt(index.row(), index.column());
+    return key == 0 ? nullptr : m_marks.find(key);
+}
+
 bool ReservationModel::allCellsFree(const QModelIndexList &cells) const
 {
     for (const QModelIndex &cell : cells)
-        if (isOccupied(cell.row(), cell.column()))
+        if (coveringKeyAt(cell.row(), cell.column()) != 0)
             return false;
     return true;
 }
@@ -764,6 +784,8 @@ QVariant ReservationModel::data(const QModelIndex &index, int role) const
             return key != 0 ? QVariant(m_marks.resNrOf(key)) : QVariant();
         case BarStartRole:
             return key != 0;
+        case TakenRole:
+            return coveringKeyAt(row, column) != 0;
         case SpanRole: {
             if (key == 0)
                 return 1;

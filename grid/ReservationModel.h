@@ -42,6 +42,9 @@ public:
         GroupBoundaryRole,
         // The row is an additional bed.
         MattressRowRole,
+        // True when a bar lies on the cell's night: where it starts, or on a
+        // later night of its stay (those cells show no text).
+        TakenRole,
     };
 
     enum ColorMode { GenderMode = 0, ArrivalMode, ChannelMode, AgentMode, DepartureMode };
@@ -83,6 +86,8 @@ public:
 
     // Cells
     clResMarkBase *markAt(const QModelIndex &index) const;
+    // The bar lying on the cell's night, wherever in its stay the cell is.
+    clResMarkBase *barCovering(const QModelIndex &index) const;
     bool allCellsFree(const QModelIndexList &cells) const;
     void selectReservationAt(const QModelIndex &index);
     void clearSelectedReservation();
@@ -159,6 +164,7 @@ private:
     void readSettings();
     void readLookups();
     clMarkKey keyAt(int row, int column) const;
+    clMarkKey coveringKeyAt(int row, int column) const;
     const clBed *rowRecord(int row) const;
     QColor dateColor(const clResMarkBase &mark) const;
     bool isGreyed(const clResMarkBase &mark) const;

@@ -15,9 +15,11 @@ void ReservationSelectionModel::setAnchor(const QModelIndex &index, bool pressOn
     m_pressOnFreeCell = pressOnFreeCell;
 }
 
+// The later nights of a bar show no text, yet the bed is taken on them.
 bool ReservationSelectionModel::isFree(const QModelIndex &index)
 {
-    return index.data(Qt::DisplayRole).toString().isEmpty();
+    return index.data(Qt::DisplayRole).toString().isEmpty()
+        && !index.data(ReservationModel::TakenRole).toBool();
 }
 
 void ReservationSelectionModel::select(const QItemSelection &selection,

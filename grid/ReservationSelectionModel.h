@@ -17,14 +17,14 @@ public:
 
     // Called on every left press: the rectangle starts (and ends) there.
     void setAnchor(const QModelIndex &index, bool pressOnFreeCell);
+    // No bar lies on the cell's night.
+    static bool isFree(const QModelIndex &index);
 
 public slots:
     void select(const QItemSelection &selection,
                 QItemSelectionModel::SelectionFlags command) override;
 
 private:
-    static bool isFree(const QModelIndex &index);
-
     ReservationModel *m_model;
     QPersistentModelIndex m_anchor;
     QPersistentModelIndex m_end;

@@ -314,7 +314,7 @@ void ReservationView::moveByKey(QKeyEvent *event)
         selection->setAnchor(QModelIndex(), true);
     QTableView::keyPressEvent(event);
     if (starts)
-        selection->setAnchor(currentIndex(), currentIndex().isValid() && currentIndex().data().toString().isEmpty());
+        selection->setAnchor(currentIndex(), currentIndex().isValid() && ReservationSelectionModel::isFree(currentIndex()));
 }
 
 // Enter does what a double click does on the current cell: it opens the

@@ -93,7 +93,7 @@ void ReservationView::mousePressEvent(QMouseEvent *event)
             grid->setDragAllowed(false);
         }
     }
-    m_pressOnFreeCell = index.isValid() && index.data().toString().isEmpty();
+    m_pressOnFreeCell = index.isValid() && ReservationSelectionModel::isFree(index);
     if (auto *selection = qobject_cast<ReservationSelectionModel *>(selectionModel()))
         selection->setAnchor(index, m_pressOnFreeCell);
     // A press inside a selection of free cells keeps it for the double click
@@ -127,8 +127,10 @@ int ReservationView::openOrCreateAt(const QModelIndex &index, int mode)
     if (!grid)
         return 0;
     moCommon *common = moCommon::instance();
-    if (!index.data().toString().isEmpty()) {
-        const clResMarkBase *mark = grid->markAt(index);
+    // Any night of a bar opens its reservation: the later nights show no
+    // text, and a booking there would put a second person on the bed.
+    if (!index.data().toString().isEmpty() || index.data(ReservationModel::TakenRole).toBool()) {
+        const clResMarkBase *mark = grid->barCovering(index);
         if (!mark)
             return 1;
         // The editor may reload the grid, which replaces the bar.
@@ -143,6 +145,11 @@ int ReservationView::openOrCreateAt(const QModelIndex &index, int mode)
                                                    : QModelIndexList();
     if (cells.isEmpty())
         return 0;
+    // A selection that a refresh put a bar under is no booking any more.
+    if (!grid->allCellsFree(cells)) {
+        showMessage(tr("GridNightsTaken"), QMessageBox::Information, QMessageBox::Ok);
+        return 0;
+    }
     int firstRow = cells.first().row();
     int lastRow = firstRow;
     int firstColumn = cells.first().column();

@@ -3,6 +3,7 @@
 #include "ui_DlgSplitReservation.h"
 
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clMsgBox.h"
 #include "clReservationSplitter.h"
 
@@ -63,6 +64,8 @@ bool DlgSplitReservation::chosenMode(clSplitParts::Mode &mode) const
 // user can choose again; every other end closes it.
 void DlgSplitReservation::on_pushButtonSplit_clicked()
 {
+    if (clDateEditWithPopup::refuseInvalidIn(this))
+        return;
     clSplitParts::Mode mode;
     if (!chosenMode(mode)) {
         reject();

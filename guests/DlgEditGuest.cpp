@@ -7,6 +7,7 @@
 #include "EditGuestKategorienModel.h"
 #include "EditGuestReservationsModel.h"
 #include "clCrossChange.h"
+#include "clDateEditWithPopup.h"
 #include "clDB.h"
 #include "clOfflineBase.h"
 #include "comboWheel.h"
@@ -111,6 +112,8 @@ void DlgEditGuest::initEditor()
     table->setFont(moCommon::instance()->dialogFont());
     // Categories of a guest stored offline could not be replayed.
     table->setEnabled(db->m_pRemoteDB && db->m_pRemoteDB->IsOnline(0));
+    // Nobody is born in the future; "45" is 1945.
+    ui->dateEditGeburtstag->setMaximumDate(QDate::currentDate());
 
     connect(ui->comboBoxLand, &clComboBox::signalComboBoxFocusOut, this,
             &DlgEditGuest::comboBoxLandFocusOut);
@@ -186,6 +189,7 @@ int DlgEditGuest::loadGuest(int guestId, const QString &lastName, const QString 
         model->loadGuest(guestId);
     for (const QString &key : qAsConst(m_slMissingFields))
         m_pDetails->markMissingField(key);
+    m_loadedInputs = collectRecord();
     return 1;
 }
 
@@ -304,11 +308,21 @@ bool DlgEditGuest::checkRequiredFields(const clGuestDict &record)
 
 void DlgEditGuest::on_pushButtonOk_clicked()
 {
+    if (!storeInputs())
+        return;
+    m_bCloseConfirmed = true;
+    close();
+}
+
+bool DlgEditGuest::storeInputs()
+{
+    if (clDateEditWithPopup::refuseInvalidIn(this) || !m_pDetails->expiryAcceptable())
+        return false;
     setEnabled(false);
     clGuestDict record = collectRecord();
     if (!checkRequiredFields(record)) {
         setEnabled(true);
-        return;
+        return false;
     }
     // 0 means nothing was stored (right refused or the save failed).
     clDB *db = clDB::instance();
@@ -321,10 +335,32 @@ void DlgEditGuest::on_pushButtonOk_clicked()
     if (tookTheirs)
         loadGuest(m_nGastId, QString(), QString(), 0);
     if (number == 0)
-        return;
+        return false;
     m_nGastId = number;
     m_bSaved = true;
-    close();
+    return true;
+}
+
+bool DlgEditGuest::hasUnsavedChanges() const
+{
+    return !m_bClosed && collectRecord() != m_loadedInputs;
+}
+
+bool DlgEditGuest::confirmClose()
+{
+    const int answer = showMessage(tr("GuestCheckSave") + QLatin1Char('\n') + tr("GuestExplanationCheckSave"),
+                                   QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                   tr("Save changes?"), QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return storeInputs();
+    return answer != QMessageBox::Cancel;
+}
+
+void DlgEditGuest::abandonUnsaved()
+{
+    showMessage(tr("GuestChangesNotStored %1").arg(ui->lineEditName->text()), QMessageBox::Warning,
+                QMessageBox::Ok);
+    m_bCloseConfirmed = true;
 }
 
 void DlgEditGuest::on_pushButtonCancel_clicked()
@@ -338,8 +374,10 @@ void DlgEditGuest::on_pushButtonDelete_clicked()
                     QMessageBox::Ok | QMessageBox::Cancel, tr("User Confirmation"))
         != QMessageBox::Ok)
         return;
-    if (clDB::instance()->DeleteGast(m_nGastId))
-        close();
+    if (!clDB::instance()->DeleteGast(m_nGastId))
+        return;
+    m_bCloseConfirmed = true;
+    close();
 }
 
 // The guest editor stays open beside the reservation.
@@ -402,6 +440,8 @@ void DlgEditGuest::moveEvent(QMoveEvent *event)
     QDialog::moveEvent(event);
 }
 
+// The editor opens in its first field: a button in front (Delete) must not
+// take the keys that were meant for the names.
 void DlgEditGuest::showEvent(QShowEvent *event)
 {
     m_bPlacing = true;
@@ -413,10 +453,15 @@ void DlgEditGuest::showEvent(QShowEvent *event)
         placeDetailsWindow();
     }
     QDialog::showEvent(event);
+    ui->lineEditVorname->setFocus(Qt::OtherFocusReason);
 }
 
 void DlgEditGuest::closeEvent(QCloseEvent *event)
 {
+    if (!m_bClosed && !m_bCloseConfirmed && hasUnsavedChanges() && !confirmClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (m_bClosed)
         return;
@@ -464,11 +509,13 @@ void DlgEditGuest::fillFromPassData(const clPassDataDict &data)
     ui->lineEditName->setText(
         clPassReader::keptName(ui->lineEditName->text(), data.value(QStringLiteral("name")).toString()));
     selectCountry(ui->comboBoxLand, data.value(QStringLiteral("wohnland")));
-    ui->checkBoxGeburtstag->setChecked(true);
-    ui->dateEditGeburtstag->show();
+    // Ticking the box shows today: only a document's real date ticks it.
     const QDate birth = clPassReader::birthDate(data.value(QStringLiteral("geburtsdatum")).toString());
-    if (birth.isValid())
+    if (birth.isValid()) {
+        ui->checkBoxGeburtstag->setChecked(true);
+        ui->dateEditGeburtstag->show();
         ui->dateEditGeburtstag->setDate(birth);
+    }
     ui->lineEditAusweisnummer->setText(data.value(QStringLiteral("passnummer")).toString());
     selectCountry(ui->comboBoxNationalitaet, data.value(QStringLiteral("nationalitaet")));
     if (!m_pDetails)

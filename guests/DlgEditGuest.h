@@ -46,6 +46,11 @@ public:
     // The record the editor would save now.
     clGuestDict collectRecord() const;
     bool checkRequiredFields(const clGuestDict &record);
+    // Something was typed or scanned since the guest was loaded.
+    bool hasUnsavedChanges() const;
+    // Everything closes (restart, end of the program) and the user kept the
+    // typed input: says it is lost, and lets the next close go through.
+    void abandonUnsaved();
 
 signals:
     void signalEditGuestDialogClosed(DlgEditReservationPtr resEditor, DlgFindGuest *findGuest,
@@ -79,6 +84,10 @@ private:
     void fillCountries(const clGuestDict &record);
     void showGuest(const clGuestDict &record);
     void updateOkButton();
+    // Stores the inputs; true when the guest was stored.
+    bool storeInputs();
+    // Asked on closing with typed input: true when the editor may close.
+    bool confirmClose();
     EditGuestKategorienModel *categories() const;
 
     Ui::DlgEditGuest *ui;
@@ -86,12 +95,16 @@ private:
     bool m_bSaved = false;
     bool m_bNewGuest = false;
     bool m_bClosed = false;
+    // The close needs no question: after a save, a delete or an answer.
+    bool m_bCloseConfirmed = false;
     DlgEditReservationPtr m_pResEditor = nullptr;
     DlgFindGuest *m_pFindGuest = nullptr;
     QString m_sLanguage;
     // The guest as loaded, with its categories: what the user's change is
     // measured against when another station changed the guest meanwhile.
     clGuestDict m_shown;
+    // The inputs as loaded: typed input is what differs from them.
+    clGuestDict m_loadedInputs;
     QStringList m_slMissingFields;
     bool m_bForceName = false;
     bool m_bForceFirstname = false;

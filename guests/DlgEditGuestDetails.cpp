@@ -1,6 +1,7 @@
 #include "DlgEditGuestDetails.h"
 
 #include "clDB.h"
+#include "clMsgBox.h"
 #include "comboWheel.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
@@ -58,6 +59,21 @@ QString DlgEditGuestDetails::typedExpiry(const QString &text) const
         return m_expiryStored;
     const QDate date = typedDate(text, dateFieldFormat(), QDate::currentDate());
     return date.isValid() ? shownDate(date) : text;
+}
+
+bool DlgEditGuestDetails::expiryAcceptable()
+{
+    if (!m_expiryInput)
+        return true;
+    const QString text = m_expiryInput->text().trimmed();
+    const bool noExpiry = !text.isEmpty() && text.count(QLatin1Char('0')) == text.size();
+    if (text.isEmpty() || text == m_expiryShown || noExpiry
+        || typedDate(text, dateFieldFormat(), QDate::currentDate()).isValid())
+        return true;
+    showMessage(tr("ExpiryNotADate %1").arg(text), QMessageBox::Warning, QMessageBox::Ok);
+    m_expiryInput->setFocus(Qt::OtherFocusReason);
+    m_expiryInput->selectAll();
+    return false;
 }
 
 namespace {

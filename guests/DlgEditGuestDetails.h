@@ -57,6 +57,10 @@ public:
     QLabel *fieldLabel(int runningNumber) const;
     // The field of the document's expiry; null when the hostel has none.
     QLineEdit *expiryInput() const { return m_expiryInput; }
+    // The expiry holds a real date, nothing, the stored text as loaded, or
+    // zeros (a document without expiry); otherwise says so and puts the
+    // focus there.
+    bool expiryAcceptable();
 
 signals:
     // Tab went past the last field (forward) or Shift+Tab before the first.

@@ -8,6 +8,8 @@
 #include "clUserIdentity.h"
 #include "moCommon.h"
 
+#include <algorithm>
+
 // The guest library installs its windows when the program starts, so that
 // every program linking it (the client and each test) has them; its link
 // options keep this file in every such program.
@@ -111,11 +113,23 @@ void clGuestWindowRegistry::closeAll()
     for (DlgEditGstPtr *holder : moCommon::instance()->guestHolders()) {
         if (holder->isClosed())
             continue;
-        holder->acquire(1)->close();
+        DlgEditGuest *editor = holder->acquire(1);
+        if (!editor->close()) {
+            editor->abandonUnsaved();
+            editor->close();
+        }
         holder->destroyNow();
     }
     if (m_findGuest)
         m_findGuest->close();
+}
+
+bool clGuestWindowRegistry::hasUnsavedInput() const
+{
+    const QList<DlgEditGstPtr *> holders = moCommon::instance()->guestHolders();
+    return std::any_of(holders.cbegin(), holders.cend(), [](const DlgEditGstPtr *holder) {
+        return !holder->isClosed() && holder->editor() && holder->editor()->hasUnsavedChanges();
+    });
 }
 
 void clGuestWindowRegistry::ShowFindGuest(bool selectMode, int target,

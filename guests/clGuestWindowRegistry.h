@@ -20,6 +20,7 @@ public:
     void ForgetReservationEditor(DlgEditReservationPtr resHolder) override;
     void FindGuestDialogClosed() override;
     void closeAll() override;
+    bool hasUnsavedInput() const override;
 
 private:
     DlgEditGstPtr *openGuestHolder(int guestId) const;

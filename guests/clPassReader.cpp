@@ -199,6 +199,24 @@ bool wantsAnotherRead(const clPassDataDict &data, const QString &title)
            == QMessageBox::Yes;
 }
 
+// Some states print an unknown day or month, and two swapped digits pass
+// the check digit: a birth field that is no date is shown to the user, who
+// reads the document again or takes it without the birth date, which is
+// then left as it was; it never becomes another date.
+bool birthDateKept(clPassDataDict &data, const QString &title)
+{
+    const QString birth = data.value(QStringLiteral("geburtsdatum")).toString();
+    if (birth.isEmpty() || clPassReader::birthDate(birth).isValid())
+        return true;
+    const bool again =
+        showMessage(QCoreApplication::translate("clPassReader", "PassReaderBirthDateDoubtful %1").arg(birth),
+                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, title, QMessageBox::Yes)
+        == QMessageBox::Yes;
+    if (!again)
+        data.insert(QStringLiteral("geburtsdatum"), QString());
+    return !again;
+}
+
 const QRegularExpression &statePrefix()
 {
     static const QRegularExpression prefix(QStringLiteral("^[A-Z]{3}:"));
@@ -336,7 +354,9 @@ int processScan(clPassDataDict &data, const QString &message, const QString &tit
         if (text.trimmed().isEmpty())
             return ScanNone;
         const int result = readScan(text, data);
-        if (result != ScanRead || clMrzZone::namesIntact(text) || !wantsAnotherRead(data, title))
+        if (result != ScanRead)
+            return result;
+        if ((clMrzZone::namesIntact(text) || !wantsAnotherRead(data, title)) && birthDateKept(data, title))
             return result;
     }
 }

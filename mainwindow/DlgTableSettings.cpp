@@ -5,6 +5,7 @@
 #include "clMsgBox.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
+#include "shownDate.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -168,8 +169,31 @@ QString DlgTableSettings::tickedIds() const
     return ids.join(QLatin1Char(','));
 }
 
+// The typed start date counts, not the calendar's: the calendar follows
+// only texts that are whole dates while they are typed.
+bool DlgTableSettings::takeTypedStartDate()
+{
+    const QString text = ui->dateEditStartDate->text();
+    const QDate typed = typedDate(text, dateFormat, ui->calendarWidgetStartDate->selectedDate());
+    if (!typed.isValid()) {
+        showMessage(tr("StartDateNotADate %1").arg(text), QMessageBox::Warning, QMessageBox::Ok, QString());
+        ui->dateEditStartDate->setFocus();
+        ui->dateEditStartDate->selectAll();
+        return false;
+    }
+    moCommon *common = moCommon::instance();
+    if (!common->ShowMinDateMessage(typed) || !common->ShowMaxDateMessage(typed)) {
+        ui->dateEditStartDate->setFocus();
+        return false;
+    }
+    ui->calendarWidgetStartDate->setSelectedDate(typed);
+    return true;
+}
+
 void DlgTableSettings::on_buttonOk_clicked()
 {
+    if (!takeTypedStartDate())
+        return;
     clViewInfo view;
     view.setNights(ui->spinNbDays->value());
     view.setStartDate(ui->calendarWidgetStartDate->selectedDate());

@@ -46,6 +46,7 @@ private slots:
     void on_checkBoxRoomView_toggled(bool checked);
 
 private:
+    bool takeTypedStartDate();
     void fillViewList();
     void fillRoomList();
     static QString storedViewName(int number);

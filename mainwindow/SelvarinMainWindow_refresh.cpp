@@ -1,20 +1,17 @@
 #include "SelvarinMainWindow.h"
 
-#include "DlgEditResPtr.h"
 #include "DlgResolveConflicts.h"
 #include "OnlineGruppenInfosModel.h"
 #include "clDB.h"
 #include "clMsgBox.h"
 #include "clOfflineConflict.h"
 #include "clRemoteDB.h"
-#include "clReservationEditor.h"
 #include "clServerCommandRunner.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
 
 #include <QAction>
 
-#include <algorithm>
 
 void SelvarinMainWindow::createServerCommands()
 {
@@ -29,12 +26,7 @@ void SelvarinMainWindow::createServerCommands()
         restartApplication();
     };
     actions.checkUpdate = [this](const QString &number) { emit signalCheckUpdateRequested(number.toInt() == 1 ? 4 : 3); };
-    actions.unsavedChanges = [] {
-        const QList<DlgEditResPtr *> holders = moCommon::instance()->resHolders();
-        return std::any_of(holders.cbegin(), holders.cend(), [](const DlgEditResPtr *holder) {
-            return !holder->isClosed() && holder->editor() && holder->editor()->hasUnsavedChanges();
-        });
-    };
+    actions.unsavedChanges = [] { return moCommon::instance()->hasUnsavedEditors(); };
     m_serverCommands = new clServerCommandRunner(actions, this);
 }
 

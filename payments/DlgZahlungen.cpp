@@ -3,6 +3,7 @@
 
 #include "ZahlungenModel.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
@@ -113,6 +114,8 @@ bool DlgZahlungen::storePayment()
         return false;
     if (amount.isEmpty())
         return true;
+    if (clDateEditWithPopup::refuseInvalidIn(this))
+        return false;
     QComboBox *type = ui->comboBoxZahlungsart;
     if (type->currentIndex() < 0) {
         showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);

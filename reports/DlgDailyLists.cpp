@@ -2,6 +2,7 @@
 #include "ui_DlgDailyLists.h"
 
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clDocumentDesk.h"
 #include "clPrint.h"
 #include "clRemoteDB.h"
@@ -194,6 +195,8 @@ clDict DlgDailyLists::currentRequest()
 void DlgDailyLists::CreateReports(bool excel)
 {
     const clTriggerGuard busy({ui->pushButtonExcel, ui->pushButtonPreview});
+    if (clDateEditWithPopup::refuseInvalidIn(this))
+        return;
     clDB *db = clDB::instance();
     if (!db->m_pRemoteDB || !db->m_pRemoteDB->IsOnline(true))
         return;

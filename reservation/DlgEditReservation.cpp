@@ -33,6 +33,11 @@ DlgEditReservation::DlgEditReservation()
              ui->comboBoxState})
         watched->installEventFilter(this);
     connectGuestResults();
+    // Guest data typed into the person panel count as a change of the
+    // reservation: they are applied with its save, or the close asks.
+    for (QLineEdit *field : {ui->lineEditPersonName, ui->lineEditPersonVorname, ui->lineEditPersonPassnummer,
+                             ui->lineEditPersonMore1, ui->lineEditPersonMore2})
+        connect(field, &QLineEdit::textEdited, this, &DlgEditReservation::personPanelTyped);
     connect(&personActions, &thEditResPersonenViewActions::signalAllActionsDone, this,
             &DlgEditReservation::allActionsDone);
     personActions.setContext(clDB::instance());
@@ -129,6 +134,11 @@ void DlgEditReservation::setModified()
         return;
     modified = true;
     changedSinceOpen = true;
+    showChangeMark();
+}
+
+void DlgEditReservation::showChangeMark()
+{
     if (!windowTitle().endsWith(changeMark))
         setWindowTitle(windowTitle() + changeMark);
 }
@@ -140,7 +150,7 @@ bool DlgEditReservation::isValidReservation() const
 
 bool DlgEditReservation::askSaveChanges()
 {
-    if (!isValidReservation() || !modified)
+    if (!isValidReservation() || !hasTypedInput())
         return true;
     const int answer = showMessage(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
                                    QMessageBox::Warning,
@@ -206,7 +216,7 @@ void DlgEditReservation::closeEvent(QCloseEvent *event)
             return;
         }
         setEnabled(false);
-        if (isValidReservation() && modified) {
+        if (isValidReservation() && hasTypedInput()) {
             const int answer =
                 showMessage(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include <optional>
+
 class DlgEditGuest;
 class DlgFindGuest;
 class DlgGroupingReservationBase;
@@ -53,7 +55,7 @@ public:
     int reservationNumber() const override { return resNr; }
     int groupParentId() const override { return groupParent; }
     bool askSaveChanges() override;
-    bool hasUnsavedChanges() const override { return modified && isValidReservation(); }
+    bool hasUnsavedChanges() const override { return hasTypedInput() && isValidReservation(); }
     void placeSideDialogs() override { placeGroupDialog(); }
     void abandonUnsaved() override;
 
@@ -68,6 +70,9 @@ public:
 
     const clReservationDict &reservationRecord() const { return record; }
     bool isModified() const { return modified; }
+    // A change of the reservation, or guest data typed into the person
+    // panel and not applied yet.
+    bool hasTypedInput() const { return modified || panelTypedFor.has_value(); }
     bool isReadOnly() const { return readOnly; }
     QString openAmount() const { return openAmountText; }
     int selectedPersonRow() const { return selectedPerson; }
@@ -260,18 +265,39 @@ private:
     void refreshPersons();
     void showPersonOnBed(int bedId);
     int searchPersonGastId();
+    // The guest data typed into the person panel go to its person's guest:
+    // with the Set button, before another person is shown, and with the
+    // reservation's save. False when a date in the panel is no date.
+    bool applyPersonPanel();
+    void personPanelTyped();
+    void showChangeMark();
+    void showPanelGuest(const QString &index);
 
     // Guests of the reservation (DlgEditReservation_guests.cpp)
     void connectGuestResults();
     DlgEditReservationPtr holder();
     bool takesGuestResult(DlgEditReservationPtr resHolder);
     QString selectedPersonIndex() const;
+    // A person the user chose before a wait (a dialog, the reader, the
+    // server), named by reservation, person number and bed: background
+    // removals renumber the record's persons meanwhile. No reservation: the
+    // main guest.
+    struct ChosenPerson
+    {
+        QVariant resNr;
+        thEditResPersonenViewActions::PersonKey key;
+        bool isMainGuest() const { return !resNr.isValid(); }
+    };
+    ChosenPerson choosePerson(const QString &index) const;
+    // The chosen person's index in the record now; empty, after telling the
+    // user, when the editor no longer shows that person.
+    QString findChosenPerson(const ChosenPerson &person);
     void setMainGuest(int guest);
     void editGuestFor(int guest, const QString &person);
-    QString takeNewGuestTarget(int guestId);
+    ChosenPerson takeNewGuestTarget(int guestId);
 
     // A scanned document for the selected person (DlgEditReservation_scan.cpp)
-    void applyScan(const clPassDataDict &scan, const clGuestDict &guest, bool sameGuest,
+    void applyScan(const QString &index, const clPassDataDict &scan, const clGuestDict &guest, bool sameGuest,
                    int foundGuestId);
     clGuestDict personGuest(const QString &index) const;
     clGuestDict scannedGuest(const QString &index) const;
@@ -376,8 +402,12 @@ private:
     clPrint printer;
     // Record indexes of the persons a guest editor or the guest search was
     // opened for; empty for the main guest.
-    QList<QPair<QPointer<DlgEditGuest>, QString>> newGuestTargets;
-    QString lookUpPerson;
+    QList<QPair<QPointer<DlgEditGuest>, ChosenPerson>> newGuestTargets;
+    // The person the guest search was opened for; none while it is closed.
+    std::optional<ChosenPerson> lookUpPerson;
+    // The person whose guest data the user typed into the panel and has not
+    // applied yet; none when the panel shows what is stored.
+    std::optional<ChosenPerson> panelTypedFor;
     // Guests taken from scanned documents, by person index, stored with the
     // reservation; one whose person has been given another guest since is
     // void.

@@ -9,6 +9,7 @@
 #include "DlgEditResPtr.h"
 #include "DlgFindGuest.h"
 #include "ReservationPersonenModel.h"
+#include "clMsgBox.h"
 #include "moCommon.h"
 
 using editorRecordKeys::guestKey;
@@ -40,6 +41,22 @@ QString DlgEditReservation::selectedPersonIndex() const
     return selectedPerson >= 0 ? personsModel->personIndex(selectedPerson) : QString();
 }
 
+DlgEditReservation::ChosenPerson DlgEditReservation::choosePerson(const QString &index) const
+{
+    if (index.isEmpty())
+        return ChosenPerson();
+    return {record.value(QStringLiteral("res_nr")), thEditResPersonenViewActions::PersonKey::of(record, index.toInt())};
+}
+
+QString DlgEditReservation::findChosenPerson(const ChosenPerson &person)
+{
+    const int index = record.value(QStringLiteral("res_nr")) == person.resNr ? person.key.indexIn(record) : -1;
+    if (index >= 0)
+        return QString::number(index);
+    showMessage(tr("ChosenPersonGone"), QMessageBox::Information, QMessageBox::Ok);
+    return QString();
+}
+
 // A new guest belongs to the person (empty: the main guest) it was made for;
 // each guest editor opened here keeps its own.
 void DlgEditReservation::editGuestFor(int guest, const QString &person)
@@ -49,14 +66,14 @@ void DlgEditReservation::editGuestFor(int guest, const QString &person)
     common->EditGuest(holder(), nullptr, guest, QString(), QString(), 0);
     const QList<DlgEditGstPtr *> holders = common->guestHolders();
     if (guest == 0 && holders.size() > opened && holders.last()->editor())
-        newGuestTargets.append({holders.last()->editor(), person});
+        newGuestTargets.append({holders.last()->editor(), choosePerson(person)});
 }
 
 // The person a new guest was made for, taken from the guest editor that made
-// it; an empty text for the main guest.
-QString DlgEditReservation::takeNewGuestTarget(int guestId)
+// it; the main guest when none was.
+DlgEditReservation::ChosenPerson DlgEditReservation::takeNewGuestTarget(int guestId)
 {
-    QString person;
+    ChosenPerson person;
     for (auto it = newGuestTargets.begin(); it != newGuestTargets.end();) {
         if (!it->first) {
             it = newGuestTargets.erase(it);
@@ -103,9 +120,11 @@ void DlgEditReservation::on_pushButtonPersonEdit_clicked()
 
 void DlgEditReservation::on_pushButtonPersonLookUp_clicked()
 {
-    lookUpPerson = selectedPersonIndex();
-    if (!lookUpPerson.isEmpty())
-        moCommon::instance()->ShowFindGuest(true, 1, holder());
+    const QString index = selectedPersonIndex();
+    if (index.isEmpty())
+        return;
+    lookUpPerson = choosePerson(index);
+    moCommon::instance()->ShowFindGuest(true, 1, holder());
 }
 
 // Persons that carried the old main guest (or none, when there was none)
@@ -138,12 +157,16 @@ void DlgEditReservation::newGuestSelected(DlgEditReservationPtr resHolder, DlgFi
     if (!takesGuestResult(resHolder) || findGuest)
         return;
     resHolder->acquire(1);
-    const QString person = takeNewGuestTarget(guestId);
-    if (!person.isEmpty() && record.contains(QStringLiteral("person_id") + person))
-        record.insert(guestKey + person, guestId);
-    else
+    const ChosenPerson target = takeNewGuestTarget(guestId);
+    const QString person = target.isMainGuest() ? QString() : findChosenPerson(target);
+    if (target.isMainGuest())
         setMainGuest(guestId);
-    guestsChanged();
+    else if (!person.isEmpty())
+        record.insert(guestKey + person, guestId);
+    if (target.isMainGuest() || !person.isEmpty())
+        guestsChanged();
+    else
+        raise();
     resHolder->release();
 }
 
@@ -178,9 +201,10 @@ void DlgEditReservation::findPersonGuestFinished(DlgEditReservationPtr resHolder
     if (!takesGuestResult(resHolder))
         return;
     resHolder->acquire(1);
-    const QString person = lookUpPerson;
-    lookUpPerson.clear();
-    if (guestId != 0 && !person.isEmpty() && record.contains(QStringLiteral("person_id") + person)) {
+    const std::optional<ChosenPerson> target = lookUpPerson;
+    lookUpPerson.reset();
+    const QString person = guestId != 0 && target ? findChosenPerson(*target) : QString();
+    if (!person.isEmpty()) {
         record.insert(guestKey + person, guestId);
         refreshPersons();
         setModified();

@@ -62,6 +62,8 @@ void DlgEditReservation::initDialog()
     const bool showBirthday = settingNumber(QStringLiteral("FmEdResShowBirthday")) == 1;
     ui->checkBoxPersonGeburtstag->setVisible(showBirthday);
     ui->dateEditPersonGeburtstag->setVisible(showBirthday);
+    // Nobody is born in the future; "45" is 1945.
+    ui->dateEditPersonGeburtstag->setMaximumDate(QDate::currentDate());
 
     db->FillComboBox(ui->comboBoxDruckvorlage,
                      QStringLiteral("SELECT online_block_id, titel FROM tonline_block WHERE "

@@ -6,6 +6,7 @@
 #include "ReservationPersonenView.h"
 #include "ZusatzleistungenModel.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "moCommon.h"
@@ -43,7 +44,7 @@ void DlgEditReservation::personselection_change(int row)
 
 void DlgEditReservation::selectPerson(int row)
 {
-    if (row == selectedPerson)
+    if (row == selectedPerson || !applyPersonPanel())
         return;
     selectedPerson = row;
     updatePersonTitle();
@@ -87,41 +88,25 @@ void DlgEditReservation::clearPersonDetail()
 
 void DlgEditReservation::showPersonDetail()
 {
-    refreshGuard = true;
     const QString i = personsModel->personIndex(selectedPerson);
+    // A refresh under the user's typing (a background save, an update pass)
+    // leaves the typed guest data of the same person in place.
+    const bool keepTyped = panelTypedFor && !i.isEmpty()
+                           && panelTypedFor->resNr == record.value(QStringLiteral("res_nr"))
+                           && panelTypedFor->key.indexIn(record) == i.toInt();
+    if (!keepTyped)
+        panelTypedFor.reset();
+    refreshGuard = true;
     const int guest = personsModel->guestId(selectedPerson);
     int extraHeight = 0;
-    panelGuest.clear();
     if (guest <= 0 || i.isEmpty()) {
+        panelGuest.clear();
         clearPersonDetail();
     } else {
         clDB *db = clDB::instance();
         moCommon *common = moCommon::instance();
-        const clGuestDict person = personGuest(i);
-        if (scannedGuest(i).isEmpty())
-            panelGuest = person;
-        ui->lineEditPersonName->setText(person.value(QStringLiteral("name")).toString());
-        ui->lineEditPersonVorname->setText(person.value(QStringLiteral("vorname")).toString());
-        const int birthday = person.value(QStringLiteral("geburtsdatum")).toInt();
-        ui->checkBoxPersonGeburtstag->setChecked(birthday != 0);
-        ui->dateEditPersonGeburtstag->setVisible(birthday != 0);
-        if (birthday != 0)
-            ui->dateEditPersonGeburtstag->setDate(
-                QDate::fromString(intToText(birthday), QStringLiteral("yyyyMMdd")));
-        ui->comboBoxPersonLand->setCurrentIndex(
-            ui->comboBoxPersonLand->findData(person.value(QStringLiteral("id_land")).toString()));
-        ui->comboBoxPersonNationalitaet->setCurrentIndex(ui->comboBoxPersonNationalitaet->findData(
-            person.value(QStringLiteral("id_passland")).toString()));
-        ui->lineEditPersonPassnummer->setText(person.value(QStringLiteral("pass_nummer")).toString());
-        const QString column1 = extraGuestField1.isEmpty() ? QString()
-                                                           : common->guestFieldColumn(extraGuestField1);
-        const QString column2 = extraGuestField2.isEmpty() ? QString()
-                                                           : common->guestFieldColumn(extraGuestField2);
-        ui->lineEditPersonMore1->setText(column1.isEmpty() ? QString()
-                                                           : person.value(column1).toString());
-        ui->lineEditPersonMore2->setText(column2.isEmpty() ? QString()
-                                                           : person.value(column2).toString());
-
+        if (!keepTyped)
+            showPanelGuest(i);
         ui->comboBoxPersonGeschlecht->setCurrentIndex(
             record.value(QStringLiteral("geschlecht") + i).toInt());
         const QString ageGroup = record.value(QStringLiteral("id_alterskat") + i).toString();
@@ -138,6 +123,29 @@ void DlgEditReservation::showPersonDetail()
     }
     placeForExtraHeight(extraHeight);
     refreshGuard = false;
+}
+
+void DlgEditReservation::showPanelGuest(const QString &i)
+{
+    moCommon *common = moCommon::instance();
+    const clGuestDict person = personGuest(i);
+    panelGuest = scannedGuest(i).isEmpty() ? person : clGuestDict();
+    ui->lineEditPersonName->setText(person.value(QStringLiteral("name")).toString());
+    ui->lineEditPersonVorname->setText(person.value(QStringLiteral("vorname")).toString());
+    const int birthday = person.value(QStringLiteral("geburtsdatum")).toInt();
+    ui->checkBoxPersonGeburtstag->setChecked(birthday != 0);
+    ui->dateEditPersonGeburtstag->setVisible(birthday != 0);
+    if (birthday != 0)
+        ui->dateEditPersonGeburtstag->setDate(QDate::fromString(intToText(birthday), QStringLiteral("yyyyMMdd")));
+    ui->comboBoxPersonLand->setCurrentIndex(
+        ui->comboBoxPersonLand->findData(person.value(QStringLiteral("id_land")).toString()));
+    ui->comboBoxPersonNationalitaet->setCurrentIndex(
+        ui->comboBoxPersonNationalitaet->findData(person.value(QStringLiteral("id_passland")).toString()));
+    ui->lineEditPersonPassnummer->setText(person.value(QStringLiteral("pass_nummer")).toString());
+    const QString column1 = extraGuestField1.isEmpty() ? QString() : common->guestFieldColumn(extraGuestField1);
+    const QString column2 = extraGuestField2.isEmpty() ? QString() : common->guestFieldColumn(extraGuestField2);
+    ui->lineEditPersonMore1->setText(column1.isEmpty() ? QString() : person.value(column1).toString());
+    ui->lineEditPersonMore2->setText(column2.isEmpty() ? QString() : person.value(column2).toString());
 }
 
 // The agreed prices of the person's nights, one column each, with the tariff
@@ -289,13 +297,32 @@ int DlgEditReservation::searchPersonGastId()
     return guest;
 }
 
+void DlgEditReservation::personPanelTyped()
+{
+    if (refreshGuard || panelTypedFor || selectedPersonIndex().isEmpty())
+        return;
+    panelTypedFor = choosePerson(selectedPersonIndex());
+    showChangeMark();
+}
+
+bool DlgEditReservation::applyPersonPanel()
+{
+    if (!panelTypedFor)
+        return true;
+    if (clDateEditWithPopup::refuseInvalidIn(ui->groupBoxPersonen))
+        return false;
+    on_pushButtonPersonSet_clicked();
+    return true;
+}
+
 // The guest data typed in the panel goes to the selected person's guest (a
 // new one unless the names are those of a guest of this reservation).
 void DlgEditReservation::on_pushButtonPersonSet_clicked()
 {
     const QString index = selectedPersonIndex();
-    if (index.isEmpty())
+    if (index.isEmpty() || clDateEditWithPopup::refuseInvalidIn(ui->groupBoxPersonen))
         return;
+    panelTypedFor.reset();
     clDB *db = clDB::instance();
     const int found = searchPersonGastId();
     // A scanned guest not yet stored keeps what the document gave.
@@ -327,12 +354,11 @@ void DlgEditReservation::on_pushButtonPersonSet_clicked()
         guest.insert(common->guestFieldKey(extraGuestField2), ui->lineEditPersonMore2->text());
     // The save waits for the server and may ask: the person is looked up
     // again after it.
-    const auto key = thEditResPersonenViewActions::PersonKey::of(record, index.toInt());
-    const QVariant shown = record.value(QStringLiteral("res_nr"));
+    const ChosenPerson chosen = choosePerson(index);
     const int saved = storePersonGuest(guest, base);
-    const int current = key.indexIn(record);
-    if (saved != 0 && current >= 0 && record.value(QStringLiteral("res_nr")) == shown)
-        record.insert(QStringLiteral("id_gast") + intToText(current), saved);
+    const QString current = saved != 0 ? findChosenPerson(chosen) : QString();
+    if (!current.isEmpty())
+        record.insert(QStringLiteral("id_gast") + current, saved);
     showMainGuest();
     refreshPersons();
     // Nothing stored (the other station's version taken, or refused): the

@@ -5,6 +5,7 @@
 #include "DlgRecordChanges.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
+#include "clDateEditWithPopup.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
@@ -58,7 +59,8 @@ QString matchingPerson(const clReservationDict &in, const clReservationDict &of,
 bool DlgEditReservation::saveReservation(bool syncAfterSave)
 {
     finishPersonActions();
-    if (!headFieldsComplete())
+    // A date field whose text is no date still holds its last date.
+    if (clDateEditWithPopup::refuseInvalidIn(this) || !applyPersonPanel() || !headFieldsComplete())
         return false;
     writeHeadFields();
     if (!guestAndStateTestsPass())

@@ -93,10 +93,10 @@ QString shortInfo(const clGuestDict &guest)
 
 void DlgEditReservation::on_pushButtonPassReader_clicked()
 {
-    const QString index = selectedPersonIndex();
-    const int guestId = index.isEmpty() ? 0 : record.value(guestKey + index).toInt();
-    if (guestId <= 0)
+    const QString selected = selectedPersonIndex();
+    if (selected.isEmpty() || record.value(guestKey + selected).toInt() <= 0)
         return;
+    const ChosenPerson chosen = choosePerson(selected);
     clDB *db = clDB::instance();
     // A hostel that keeps every stay as a guest of its own never matches.
     const bool alwaysNewGuest =
@@ -119,14 +119,19 @@ void DlgEditReservation::on_pushButtonPassReader_clicked()
                    != QMessageBox::Yes)
             break;
     }
+    // The reader's dialog and the server's parse are waits: the person is
+    // found again by what it is, not where it stood.
+    const QString index = findChosenPerson(chosen);
+    if (index.isEmpty())
+        return;
     if (!read) {
-        editScannedGuest(index, guestId, nullptr, {});
+        editScannedGuest(index, record.value(guestKey + index).toInt(), nullptr, {});
         return;
     }
     const clGuestDict guest = personGuest(index);
     const bool same = !alwaysNewGuest && isSameGuest(scan, guest);
     const int found = alwaysNewGuest || same ? 0 : guestWithDocument(scan);
-    applyScan(scan, guest, same, found);
+    applyScan(index, scan, guest, same, found);
 
     QStringList missing;
     QString missingText;
@@ -140,11 +145,10 @@ void DlgEditReservation::on_pushButtonPassReader_clicked()
     editScannedGuest(index, scanned.value(QStringLiteral("gast_id")).toInt(), &scan, missing);
 }
 
-void DlgEditReservation::applyScan(const clPassDataDict &scan, const clGuestDict &guest,
+void DlgEditReservation::applyScan(const QString &index, const clPassDataDict &scan, const clGuestDict &guest,
                                    bool sameGuest, int foundGuestId)
 {
     clDB *db = clDB::instance();
-    const QString index = selectedPersonIndex();
     clGuestDict target;
     clGuestDict base;
     if (foundGuestId >= 1) {
@@ -255,7 +259,7 @@ void DlgEditReservation::editScannedGuest(const QString &index, int guestId, con
         return;
     DlgEditGuest *editor = holders.last()->editor();
     if (guestId == 0)
-        newGuestTargets.append({editor, index});
+        newGuestTargets.append({editor, choosePerson(index)});
     if (scan)
         editor->fillFromPassData(*scan);
 }

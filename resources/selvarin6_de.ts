@@ -97,6 +97,10 @@
 <context>
     <name>clDateEditWithPopup</name>
     <message>
+        <source>DateFieldNotADate %1</source>
+        <translation>„%1“ ist kein gültiges Datum; es wurde nichts gespeichert. Bitte korrigieren Sie die Eingabe.</translation>
+    </message>
+    <message>
         <source>Form</source>
         <translation>Datum</translation>
     </message>
@@ -114,6 +118,22 @@
 </context>
 <context>
     <name>clDB</name>
+    <message>
+        <source>ReservationRefused %1</source>
+        <translation>Der Server hat die Reservierung nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>PersonWithoutNights</source>
+        <translation>Die Reservierung wird nicht gespeichert: eine Person hätte für keine Nacht ein Bett. Bitte wählen Sie freie Betten.</translation>
+    </message>
+    <message>
+        <source>GuestDeleteRefused %1</source>
+        <translation>Der Server hat das Löschen des Gastes abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>GuestNamedByReservations %1</source>
+        <translation>Dieser Gast wird nicht gelöscht: er ist noch in diesen Reservationen eingetragen: %1</translation>
+    </message>
     <message>
         <source>DBNameNotPlain</source>
         <translation>Dieser Datenbankname ist kein einfacher Dateiname, die Datenbank wird nicht geöffnet:</translation>
@@ -859,6 +879,22 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 <context>
     <name>DlgEditGuest</name>
     <message>
+        <source>GuestChangesNotStored %1</source>
+        <translation>Die Änderungen am Gast %1 wurden nicht gespeichert und gehen verloren.</translation>
+    </message>
+    <message>
+        <source>Save changes?</source>
+        <translation>Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>GuestExplanationCheckSave</source>
+        <translation>Ja speichert die Änderungen, Nein verwirft sie, Abbrechen kehrt zum Gast zurück.</translation>
+    </message>
+    <message>
+        <source>GuestCheckSave</source>
+        <translation>Die Gastdaten wurden geändert. Änderungen speichern?</translation>
+    </message>
+    <message>
         <source>Edit Guest</source>
         <translation>Gast bearbeiten</translation>
     </message>
@@ -973,6 +1009,10 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 </context>
 <context>
     <name>DlgEditGuestDetails</name>
+    <message>
+        <source>ExpiryNotADate %1</source>
+        <translation>„%1“ ist kein gültiges Ablaufdatum; der Gast wurde nicht gespeichert. Bitte korrigieren Sie die Eingabe.</translation>
+    </message>
     <message>
         <source> - nur Tokens entsprechen den Vorschriften</source>
         <translation> - nur Tokens entsprechen den Vorschriften</translation>
@@ -1177,6 +1217,10 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 </context>
 <context>
     <name>DlgEditReservation</name>
+    <message>
+        <source>ChosenPersonGone</source>
+        <translation>Die dafür gewählte Person ist nicht mehr in dieser Reservierung; bei ihr wurde nichts geändert.</translation>
+    </message>
     <message>
         <source>NewReservationManyBeds %1 %2</source>
         <translation>Eine neue Reservierung für %1 Betten und %2 Nächte anlegen?</translation>
@@ -2863,6 +2907,10 @@ ODER </translation>
 <context>
     <name>DlgTableSettings</name>
     <message>
+        <source>StartDateNotADate %1</source>
+        <translation>„%1“ ist kein Datum. Bitte geben Sie den ersten Tag der Ansicht als Datum ein.</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -3513,6 +3561,10 @@ Trotzdem verschieben?</translation>
 <context>
     <name>ReservationView</name>
     <message>
+        <source>GridNightsTaken</source>
+        <translation>Auf den gewählten Nächten ist ein Bett schon belegt. Bitte wählen Sie freie Zellen.</translation>
+    </message>
+    <message>
         <source>DragSourceChanged</source>
         <translation>Die Reservierung hat sich während des Ziehens geändert. Bitte noch einmal ziehen.</translation>
     </message>
@@ -3988,6 +4040,12 @@ Trotzdem verschieben?</translation>
 <context>
     <name>clPassReader</name>
     <message>
+        <source>PassReaderBirthDateDoubtful %1</source>
+        <translation>Das Geburtsdatum im Dokument (%1) ist kein gültiges Datum.
+
+Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</translation>
+    </message>
+    <message>
         <source>PassReaderNamesDoubtful</source>
         <translation>Die Namen wurden vielleicht falsch gelesen (keine Prüfziffer deckt sie). Das Dokument noch einmal lesen? Mit Nein werden sie so übernommen:</translation>
     </message>
@@ -4236,6 +4294,17 @@ Trotzdem verschieben?</translation>
     <message>
         <source>CombinedReservationChangedAtOtherStation %1 %2</source>
         <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde nichts zusammengelegt. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem mit der Reservierung %2 zusammenzulegen (was die andere Station geändert hat, kommt mit), übernehmen Sie die Fassung der anderen Station (die Reservierungen werden nicht zusammengelegt) oder kehren Sie zurück.</translation>
+    </message>
+</context>
+<context>
+    <name>clDateLineEdit</name>
+    <message>
+        <source>DateOutsideRange %1 %2 %3</source>
+        <translation>Das Datum %1 liegt nicht zwischen %2 und %3. Bitte korrigieren Sie die Eingabe.</translation>
+    </message>
+    <message>
+        <source>DateNotADate %1</source>
+        <translation>„%1“ ist kein Datum. Bitte korrigieren Sie die Eingabe.</translation>
     </message>
 </context>
 </TS>

@@ -97,6 +97,10 @@
 <context>
     <name>clDateEditWithPopup</name>
     <message>
+        <source>DateFieldNotADate %1</source>
+        <translation>"%1" is not a valid date; nothing was saved. Please correct it.</translation>
+    </message>
+    <message>
         <source>Form</source>
         <translation>Date</translation>
     </message>
@@ -114,6 +118,22 @@
 </context>
 <context>
     <name>clDB</name>
+    <message>
+        <source>ReservationRefused %1</source>
+        <translation>The server did not save the reservation: %1</translation>
+    </message>
+    <message>
+        <source>PersonWithoutNights</source>
+        <translation>The reservation is not saved: a person would have no bed for any night. Please choose free beds.</translation>
+    </message>
+    <message>
+        <source>GuestDeleteRefused %1</source>
+        <translation>The server refused to delete the guest: %1</translation>
+    </message>
+    <message>
+        <source>GuestNamedByReservations %1</source>
+        <translation>This guest is not deleted: these reservations still name the guest: %1</translation>
+    </message>
     <message>
         <source>DBNameNotPlain</source>
         <translation>This database name is not a plain file name, the database is not opened:</translation>
@@ -859,6 +879,22 @@ On this system it is not started automatically.</translation>
 <context>
     <name>DlgEditGuest</name>
     <message>
+        <source>GuestChangesNotStored %1</source>
+        <translation>The changes to the guest %1 were not saved and are lost.</translation>
+    </message>
+    <message>
+        <source>Save changes?</source>
+        <translation>Save changes?</translation>
+    </message>
+    <message>
+        <source>GuestExplanationCheckSave</source>
+        <translation>Yes saves the changes, No discards them, Cancel goes back to the guest.</translation>
+    </message>
+    <message>
+        <source>GuestCheckSave</source>
+        <translation>The guest was changed. Save the changes?</translation>
+    </message>
+    <message>
         <source>Edit Guest</source>
         <translation>Edit guest</translation>
     </message>
@@ -973,6 +1009,10 @@ On this system it is not started automatically.</translation>
 </context>
 <context>
     <name>DlgEditGuestDetails</name>
+    <message>
+        <source>ExpiryNotADate %1</source>
+        <translation>"%1" is not a valid expiry date; the guest was not saved. Please correct it.</translation>
+    </message>
     <message>
         <source> - nur Tokens entsprechen den Vorschriften</source>
         <translation> - only tokens meet the card rules</translation>
@@ -1177,6 +1217,10 @@ On this system it is not started automatically.</translation>
 </context>
 <context>
     <name>DlgEditReservation</name>
+    <message>
+        <source>ChosenPersonGone</source>
+        <translation>The person chosen for this is no longer in this reservation; nothing was changed for it.</translation>
+    </message>
     <message>
         <source>NewReservationManyBeds %1 %2</source>
         <translation>Book a new reservation for %1 beds and %2 nights?</translation>
@@ -2863,6 +2907,10 @@ OR </translation>
 <context>
     <name>DlgTableSettings</name>
     <message>
+        <source>StartDateNotADate %1</source>
+        <translation>"%1" is not a date. Please type the view's first day as a date.</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
@@ -3513,6 +3561,10 @@ Move it anyway?</translation>
 <context>
     <name>ReservationView</name>
     <message>
+        <source>GridNightsTaken</source>
+        <translation>A bed is already taken on the chosen nights. Please choose free cells.</translation>
+    </message>
+    <message>
         <source>DragSourceChanged</source>
         <translation>The reservation changed while it was dragged. Please drag it again.</translation>
     </message>
@@ -3988,6 +4040,12 @@ Move it anyway?</translation>
 <context>
     <name>clPassReader</name>
     <message>
+        <source>PassReaderBirthDateDoubtful %1</source>
+        <translation>The birth date on the document (%1) is not a valid date.
+
+Yes reads the document again, No takes it without the birth date.</translation>
+    </message>
+    <message>
         <source>PassReaderNamesDoubtful</source>
         <translation>The names may have been read wrongly (no check digit covers them). Read the document again? No takes them as read:</translation>
     </message>
@@ -4236,6 +4294,17 @@ Move it anyway?</translation>
     <message>
         <source>CombinedReservationChangedAtOtherStation %1 %2</source>
         <translation>Another station changed reservation %1 since this station read it. Nothing has been combined yet. Bold lines are what the other station changed. Save your version to combine it with reservation %2 all the same (what the other station changed comes along), take the other station's version (the reservations are not combined), or go back.</translation>
+    </message>
+</context>
+<context>
+    <name>clDateLineEdit</name>
+    <message>
+        <source>DateOutsideRange %1 %2 %3</source>
+        <translation>The date %1 is not between %2 and %3. Please correct it.</translation>
+    </message>
+    <message>
+        <source>DateNotADate %1</source>
+        <translation>"%1" is not a date. Please correct it.</translation>
     </message>
 </context>
 </TS>

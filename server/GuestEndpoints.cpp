@@ -85,6 +85,20 @@ void describeGuest(ReplicaChange &change, qint64 gastId)
     change.copyRows(QStringLiteral("tgast_x_kat"), QStringLiteral("id_gast=?"), {gastId});
 }
 
+// A guest stays while a reservation names it, as main guest or as the guest
+// of one of its persons: deleting it would leave bars and lists without a name.
+QStringList reservationsNaming(CheckedSql &sql, qint64 gastId)
+{
+    QSqlQuery rows = sql.query(QStringLiteral("SELECT DISTINCT res_nr FROM treservation WHERE id_gast=?"
+                                              " OR reservation_id IN (SELECT id_reservation FROM tperson"
+                                              " WHERE id_gast=?) ORDER BY res_nr"),
+                               {gastId, gastId});
+    QStringList numbers;
+    while (rows.next())
+        numbers << rows.value(0).toString();
+    return numbers;
+}
+
 // Server-only: stations never receive it.
 const char *const changeTable = "CREATE TABLE IF NOT EXISTS sgastchange ("
                                 "gast_id INTEGER PRIMARY KEY, station_name TEXT)";
@@ -249,6 +263,12 @@ RecordReply GuestEndpoints::deleteGuest(const EndpointCall &call) const
     CheckedSql sql(connection.db());
     const qint64 gastId = call.form.value(QStringLiteral("gast_id")).toLongLong();
     return RequestKeys::once(sql, call, [&](RecordReply &reply) {
+        const QStringList naming = reservationsNaming(sql, gastId);
+        if (!naming.isEmpty()) {
+            reply = RecordReply::ok().set(QStringLiteral("error"), QStringLiteral("guest named by reservations ")
+                                                                       + naming.join(QStringLiteral(", ")));
+            return false;
+        }
         for (const char *table : {"tgastdetail", "tgast_x_kat"})
             sql.exec(QStringLiteral("DELETE FROM %1 WHERE id_gast=?").arg(QLatin1String(table)), {gastId});
         sql.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {gastId});

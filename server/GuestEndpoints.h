@@ -17,6 +17,9 @@ class ServerContext;
 // A station that sends the change stamp it read ("last_change") with
 // "crosschange_hold" = 1 gets, when another station changed the guest since,
 // nothing stored and the guest as the server holds it ("server_" keys).
+// A guest that a reservation names (main guest or a person's guest) is not
+// deleted: the answer is "ok" with the reason under "error", as for every
+// refusal for a business reason.
 class GuestEndpoints : public EndpointGroup
 {
 public:

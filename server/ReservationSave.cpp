@@ -79,7 +79,7 @@ ReservationSave::Result ReservationSave::run()
         return m_result;
     m_result.updateTime = changeStamp();
     readPersons();
-    if (!testBeds())
+    if (!testBeds() || !everyPersonHasNights())
         return m_result;
     writeHead();
     writePersons();
@@ -195,6 +195,20 @@ bool ReservationSave::testBeds()
         }
     }
     return !m_sql.failed();
+}
+
+// A person lies on at least one bed for the stay's nights, or waits in
+// conflict for one; one without either is in no bar of the grid, yet listed
+// and billed. A bed taken away by allowPart can leave a person so.
+bool ReservationSave::everyPersonHasNights()
+{
+    for (const Person &person : qAsConst(m_persons)) {
+        if (person.conflict == 0 && (person.beds.isEmpty() || m_nights == 0)) {
+            m_result.refusal = QStringLiteral("person without nights");
+            return false;
+        }
+    }
+    return true;
 }
 
 void ReservationSave::writeHead()

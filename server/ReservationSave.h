@@ -75,6 +75,7 @@ private:
     bool readStay();
     void readPersons();
     bool testBeds();
+    bool everyPersonHasNights();
     void writeHead();
     void writePersons();
     bool writeNights(const Person &person, const QMap<int, int> &oldBedOfDay);

@@ -113,14 +113,17 @@ void tst_ReservationModel::cells_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("span");
     QTest::addColumn<int>("resNr");
-    QTest::newRow("began before the view") << 0 << 1 << "! &lt;b&gt;Ann Lee 31001" << 2 << 31001;
+    QTest::addColumn<int>("coveringResNr"); // the bar lying on the night, 0 on a free one
+    QTest::newRow("began before the view") << 0 << 1 << "! &lt;b&gt;Ann Lee 31001" << 2 << 31001 << 31001;
     QTest::newRow("cut at the last night") << 3 << 3
                                            << "<img src=\":/images/alarmclock.png\" width=\"12\" "
                                               "height=\"12\"> TWBF Dunn Dee 31004"
-                                           << 4 << 31004;
-    QTest::newRow("cancelled") << 2 << 4 << "x Eck Eva 31005" << 1 << 31005;
-    QTest::newRow("inside a bar") << 0 << 2 << QString() << 1 << 0;
-    QTest::newRow("free") << 1 << 1 << QString() << 1 << 0;
+                                           << 4 << 31004 << 31004;
+    QTest::newRow("cancelled") << 2 << 4 << "x Eck Eva 31005" << 1 << 31005 << 31005;
+    QTest::newRow("inside a bar") << 0 << 2 << QString() << 1 << 0 << 31001;
+    QTest::newRow("last night of a cut bar") << 3 << 6 << QString() << 1 << 0 << 31004;
+    QTest::newRow("after a bar") << 0 << 3 << QString() << 1 << 0 << 0;
+    QTest::newRow("free") << 1 << 1 << QString() << 1 << 0 << 0;
 }
 
 void tst_ReservationModel::cells()
@@ -130,13 +133,18 @@ void tst_ReservationModel::cells()
     QFETCH(QString, label);
     QFETCH(int, span);
     QFETCH(int, resNr);
+    QFETCH(int, coveringResNr);
     const QModelIndex cell = m_model->index(row, column);
     QCOMPARE(cell.data().toString(), label);
     QCOMPARE(cell.data(ReservationModel::BarStartRole).toBool(), !label.isEmpty());
     QCOMPARE(cell.data(ReservationModel::SpanRole).toInt(), span);
     QCOMPARE(cell.data(ReservationModel::ResNrRole).toInt(), resNr);
     QCOMPARE(m_model->markAt(cell) != nullptr, !label.isEmpty());
-    QCOMPARE(m_model->allCellsFree({cell}), label.isEmpty());
+    // A bed is taken on every night of a bar, not only where its text stands.
+    QCOMPARE(cell.data(ReservationModel::TakenRole).toBool(), coveringResNr != 0);
+    QCOMPARE(m_model->allCellsFree({cell}), coveringResNr == 0);
+    const clResMarkBase *covering = m_model->barCovering(cell);
+    QCOMPARE(covering ? covering->resNr(0) : 0, coveringResNr);
 }
 
 void tst_ReservationModel::spans()

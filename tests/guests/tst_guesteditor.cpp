@@ -90,6 +90,14 @@ private slots:
     void cardGroupStaysClosedWithoutTheRight();
     void deleteAsksFirst();
     void cancelWhileTheDeleteWaits();
+    void enterNeverDeletes();
+    void guestOfAReservationIsKept_data();
+    void guestOfAReservationIsKept();
+    void typedInputIsNotDroppedSilently_data();
+    void typedInputIsNotDroppedSilently();
+    void birthDateIsADateOfThePast_data();
+    void birthDateIsADateOfThePast();
+    void scanWithoutABirthDateTicksNothing();
     void searchFilters_data();
     void searchFilters();
     void selectModeHandsTheGuestOver();
@@ -115,6 +123,7 @@ private:
         return widget;
     }
     int lockCount(int guestId);
+    QWidget *tickBirthDate(DlgEditGuest *editor);
 
     std::unique_ptr<clReplayStation> m_station;
 };
@@ -182,6 +191,18 @@ QModelIndex tst_guesteditor::rowOf(DlgFindGuest *search, int guestId) const
             return model->index(row, 0);
     }
     return QModelIndex();
+}
+
+// Ticks the birth date with the keyboard; its date field, null when the
+// box stays unticked.
+QWidget *tst_guesteditor::tickBirthDate(DlgEditGuest *editor)
+{
+    if (!QTest::qWaitForWindowExposed(editor))
+        return nullptr;
+    auto *birthday = child<QCheckBox>(editor, "checkBoxGeburtstag");
+    birthday->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(birthday, Qt::Key_Space);
+    return birthday->isChecked() ? child<QWidget>(editor, "dateEditGeburtstag") : nullptr;
 }
 
 int tst_guesteditor::lockCount(int guestId)
@@ -375,12 +396,9 @@ void tst_guesteditor::typedBirthDateIsStored()
     QTest::mouseClick(child<QPushButton>(search, "pushButtonNew"), Qt::LeftButton);
     DlgEditGuest *editor = lastEditor();
     QVERIFY(editor);
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
-    auto *birthday = child<QCheckBox>(editor, "checkBoxGeburtstag");
-    birthday->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(birthday, Qt::Key_Space);
-    QVERIFY(birthday->isChecked());
-    clDateTyping::type(child<QWidget>(editor, "dateEditGeburtstag"), clDateTyping::Entry(entry), typed, true);
+    QWidget *field = tickBirthDate(editor);
+    QVERIFY(field);
+    clDateTyping::type(field, clDateTyping::Entry(entry), typed, true);
 
     clGuestResults results;
     QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
@@ -549,6 +567,218 @@ void tst_guesteditor::cancelWhileTheDeleteWaits()
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {number}).toInt(), 0);
     QCOMPARE(lockCount(number), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!editor, 2 * DlgEditGstPtr::deletionDelayMs);
+}
+
+// The guest editor opened from the search for a guest staying in the house:
+// the focus stands in the first name, Delete is nobody's default, and Enter
+// pressed twice (as into a question that would say OK) deletes nothing.
+void tst_guesteditor::enterNeverDeletes()
+{
+    const int guestId = m_station->serverValue("SELECT MIN(id_gast) FROM treservation JOIN tgast ON id_gast=gast_id"
+                                               " WHERE name<>'' AND name NOT GLOB '*[^A-Za-z]*'").toInt();
+    const QString name = m_station->serverValue("SELECT name FROM tgast WHERE gast_id=?", {guestId}).toString();
+    QVERIFY(guestId > 0);
+    DlgFindGuest *search = openSearch();
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditName"), name);
+    const QModelIndex row = rowOf(search, guestId);
+    QVERIFY(row.isValid());
+    child<QTableView>(search, "tableViewResultate")->setCurrentIndex(row);
+    QTest::mouseClick(child<QPushButton>(search, "pushButtonSelect"), Qt::LeftButton);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->gastId(), guestId);
+    editor->activateWindow();
+    QTRY_VERIFY(editor->isActiveWindow());
+
+    auto *remove = child<QPushButton>(editor, "pushButtonDelete");
+    QCOMPARE(editor->focusWidget(), child<QLineEdit>(editor, "lineEditVorname"));
+    QVERIFY(!remove->isDefault());
+    QVERIFY(!remove->autoDefault());
+    m_station->answers().answers.insert("ConfirmGastDelete", QMessageBox::Ok);
+    QTest::keyClick(editor->focusWidget(), Qt::Key_Return);
+    if (editor->isVisible())
+        QTest::keyClick(editor->focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_station->serverValue("SELECT name FROM tgast WHERE gast_id=?", {guestId}).toString(), name);
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        QVERIFY2(!question.text.contains("ConfirmGastDelete"), qPrintable(question.text));
+}
+
+void tst_guesteditor::guestOfAReservationIsKept_data()
+{
+    QTest::addColumn<bool>("asPerson"); // else the main guest
+    QTest::newRow("main guest") << false;
+    QTest::newRow("guest of a person") << true;
+}
+
+// A guest a reservation names is deleted neither by the editor (which says
+// which reservations name the guest) nor by a request straight to the
+// server, which answers with the reason and keeps the guest.
+void tst_guesteditor::guestOfAReservationIsKept()
+{
+    QFETCH(bool, asPerson);
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, "Bleibt", "Berta", 0);
+    clGuestResults results;
+    QTest::mouseClick(child<QPushButton>(lastEditor(), "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(results.newGuests.size(), 1);
+    const int guestId = results.newGuests.first();
+    const int resNr = m_station->serverValue("SELECT MIN(res_nr) FROM treservation r WHERE EXISTS"
+                                             " (SELECT 1 FROM tperson WHERE id_reservation=r.reservation_id)")
+                          .toInt();
+    QVERIFY(resNr > 0);
+    QVERIFY(asPerson ? m_station->serverExec("UPDATE tperson SET id_gast=? WHERE person_id=(SELECT MIN(person_id)"
+                                             " FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                                             " WHERE res_nr=?)",
+                                             {guestId, resNr})
+                     : m_station->serverExec("UPDATE treservation SET id_gast=? WHERE res_nr=?", {guestId, resNr}));
+    m_station->applyServerChanges();
+    QVERIFY(m_station->serverExec("INSERT INTO treservation (res_nr, id_gast, status, id_hostel)"
+                                  " SELECT MAX(res_nr) + 1, ?, 5, id_hostel FROM treservation",
+                                  {guestId}));
+    const int cancelled = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    m_station->applyServerChanges();
+
+    moCommon::instance()->EditGuest(nullptr, nullptr, guestId, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    m_station->answers().answers.insert("ConfirmGastDelete", QMessageBox::Ok);
+    m_station->journal().clear();
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonDelete"), Qt::LeftButton);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), 1);
+    const QString said = m_station->answers().shown().last().text;
+    QVERIFY2(said.contains(QString::number(resNr)) && said.contains(QString::number(cancelled)), qPrintable(said));
+    QVERIFY(db()->m_pRemoteDB->IsOnline(0));
+    QVERIFY(m_station->queueRows().isEmpty());
+
+    const clDict reply = m_station->sendAsOtherStation("Desk B", "deletegast.php", {{"gast_id", guestId}});
+    QVERIFY(clDB::refusedForReason(reply));
+    QVERIFY2(reply.value("error").toString().contains(QString::number(resNr)), qPrintable(reply.value("error").toString()));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), 1);
+}
+
+void tst_guesteditor::typedInputIsNotDroppedSilently_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Escape, save") << "escape" << int(QMessageBox::Yes) << true << false;
+    QTest::newRow("Escape, discard") << "escape" << int(QMessageBox::No) << false << false;
+    QTest::newRow("Escape, back") << "escape" << int(QMessageBox::Cancel) << false << true;
+    QTest::newRow("Cancel, save") << "cancel" << int(QMessageBox::Yes) << true << false;
+    QTest::newRow("Cancel, back") << "cancel" << int(QMessageBox::Cancel) << false << true;
+    QTest::newRow("window closed, discard") << "close" << int(QMessageBox::No) << false << false;
+}
+
+// A phone number typed and then Escape or Cancel: the editor asks, as the
+// reservation editor's close does; without typed input it closes at once.
+void tst_guesteditor::typedInputIsNotDroppedSilently()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QFETCH(bool, stored);
+    QFETCH(bool, open);
+    const int guestId = m_station->serverValue("SELECT MIN(gast_id) FROM tgast WHERE name<>''").toInt();
+    const QString before = m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString();
+
+    moCommon::instance()->EditGuest(nullptr, nullptr, guestId, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    QVERIFY(!editor->hasUnsavedChanges());
+    auto *number = child<QLineEdit>(editor, "lineEditAusweisnummer");
+    const QString typed = before + "7";
+    number->selectAll();
+    QTest::keyClicks(number, typed);
+    QVERIFY(editor->hasUnsavedChanges());
+    m_station->answers().answers.insert("GuestCheckSave", answer);
+    if (how == "escape")
+        QTest::keyClick(number, Qt::Key_Escape);
+    else if (how == "cancel")
+        QTest::mouseClick(child<QPushButton>(editor, "pushButtonCancel"), Qt::LeftButton);
+    else
+        editor->close();
+
+    int asked = 0;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        asked += question.text.contains("GuestCheckSave") ? 1 : 0;
+    QCOMPARE(asked, 1);
+    QCOMPARE(editor->isVisible(), open);
+    QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString(),
+             stored ? typed : before);
+    if (open)
+        QCOMPARE(number->text(), typed);
+}
+
+void tst_guesteditor::birthDateIsADateOfThePast_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty: refused, nothing stored
+    for (const char *language : {"de", "en"}) {
+        const QString sep = QString(language) == "de" ? "." : "/";
+        const auto date = [&sep](const char *d, const char *m, const char *y) {
+            return QString(d) + sep + m + sep + y;
+        };
+        QTest::addRow("%s: 31 June", language) << language << date("31", "06", "1990") << "";
+        QTest::addRow("%s: 31 February", language) << language << date("31", "02", "1990") << "";
+        QTest::addRow("%s: 29 February 2023", language) << language << date("29", "02", "2023") << "";
+        QTest::addRow("%s: in the future", language) << language << date("01", "02", "2090") << "";
+        QTest::addRow("%s: two-digit year", language) << language << date("01", "02", "45") << "19450201";
+        QTest::addRow("%s: 29 February 2024", language) << language << date("29", "02", "2024") << "20240229";
+    }
+}
+
+// A birth date that is no date is refused with a message and stays as typed,
+// on leaving the field and on Ok; a two-digit year reads into the past.
+// Nothing else replaces what was typed.
+void tst_guesteditor::birthDateIsADateOfThePast()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const clDateTyping::LanguageLocale locale(language);
+    const QString firstName = QString::fromLatin1(QTest::currentDataTag());
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, "Datum", firstName, 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    QWidget *field = tickBirthDate(editor);
+    QVERIFY(field);
+    clDateTyping::type(field, clDateTyping::SelectAll, typed, true);
+    clGuestResults results;
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    if (stored.isEmpty()) {
+        QCOMPARE(clDateTyping::textOf(field)->text(), typed);
+        QVERIFY(editor->isVisible());
+        QVERIFY(results.newGuests.isEmpty());
+        QCOMPARE(m_station->answers().shown().size(), 2); // on leaving the field and on Ok
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name='Datum' AND vorname=?", {firstName})
+                     .toInt(),
+                 0);
+        return;
+    }
+    QVERIFY(m_station->answers().shown().isEmpty());
+    QCOMPARE(results.newGuests.size(), 1);
+    QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=?", {results.newGuests.first()})
+                 .toString(),
+             stored);
+}
+
+// A document whose birth field is no date (unknown day and month, or two
+// swapped digits) taken without it leaves the birth date unticked: the
+// guest is not born today.
+void tst_guesteditor::scanWithoutABirthDateTicksNothing()
+{
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    for (const char *birth : {"850000", "851304", ""}) {
+        editor->fillFromPassData({{"name", "Zone"}, {"vornamen", "Zora"}, {"geburtsdatum", birth},
+                                  {"passnummer", "D:X1"}});
+        QVERIFY2(!child<QCheckBox>(editor, "checkBoxGeburtstag")->isChecked(), birth);
+        QCOMPARE(editor->collectRecord().value("geburtsdatum"), QVariant(0));
+    }
+    editor->fillFromPassData({{"name", "Zone"}, {"geburtsdatum", "850412"}});
+    QCOMPARE(editor->collectRecord().value("geburtsdatum").toString(), QString("19850412"));
 }
 
 void tst_guesteditor::searchFilters_data()

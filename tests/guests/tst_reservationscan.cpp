@@ -3,7 +3,10 @@
 #include "DlgEditGuestDetails.h"
 #include "DlgEditResPtr.h"
 #include "DlgEditReservation.h"
+#include "DlgFindGuest.h"
 #include "DlgInput.h"
+#include "FaultInjector.h"
+#include "FindGuestResultateModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clCrossChange.h"
@@ -19,6 +22,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QSqlQuery>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -28,13 +32,14 @@ namespace {
 const QString passport = QStringLiteral("P<NLDVAN<DER<BERG<<JOHANNA<MARIA<<<<<<<<<<<<\n"
                                         "XR4711<<<9NLD0002299F3101159<<<<<<<<<<<<<<<2\n");
 
-// The reader types the zone into its input dialog, which closes by itself.
-void typeScan(const QString &typed)
+// The reader types the zone into its input dialog, which closes by itself,
+// once ready says so (it may act meanwhile).
+void typeScan(const QString &typed, const std::function<bool()> &ready = [] { return true; })
 {
     auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, typed] {
+    QObject::connect(timer, &QTimer::timeout, [timer, typed, ready] {
         auto *dialog = qobject_cast<DlgInput *>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog || !ready())
             return;
         timer->stop();
         timer->deleteLater();
@@ -65,6 +70,9 @@ private slots:
     void damagedScanIsRefused();
     void guestWritesMeetAnotherStationsChange_data();
     void guestWritesMeetAnotherStationsChange();
+    void choiceIsFoundAgainAfterARemoval_data();
+    void choiceIsFoundAgainAfterARemoval();
+    void chosenPersonGoneMeanwhileIsSaid();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -72,9 +80,15 @@ private:
     void scanForFirstPerson(DlgEditReservation *editor, const QString &typed = passport);
     QString documentDetails(int guestId);
     void save(DlgEditReservation *editor);
+    // A stay of three persons, each with a guest of its own, open in the
+    // editor; the persons' numbers and guests.
+    DlgEditReservation *openThreeGuests(QList<int> &persons, QList<int> &guests);
+    void removeFirstPersonSlowly(DlgEditReservation *editor);
+    int guestOfPerson(int personId);
 
     std::unique_ptr<clReplayStation> m_station;
     int m_resNr = 0;
+    int m_dayOffset = 0;
 };
 
 void tst_ReservationScan::initTestCase()
@@ -396,6 +410,136 @@ void tst_ReservationScan::guestWritesMeetAnotherStationsChange()
         QCOMPARE(editor->findChild<QLineEdit *>("lineEditPersonPassnummer")->text(), stored);
         QCOMPARE(editor->isModified(), mine);
     }
+}
+
+DlgEditReservation *tst_ReservationScan::openThreeGuests(QList<int> &persons, QList<int> &guests)
+{
+    guests.clear();
+    persons.clear();
+    QSqlQuery free = db()->OpenQuery("SELECT gast_id FROM tgast WHERE name<>'' AND name NOT GLOB '*[^A-Za-z]*'"
+                                     " AND IFNULL(pass_nummer, '')=''"
+                                     " AND gast_id NOT IN (SELECT id_gast FROM tperson) ORDER BY gast_id LIMIT 3");
+    while (free.next())
+        guests << free.value(0).toInt();
+    if (guests.size() != 3) {
+        qWarning("three guests without a stay wanted, %d found", int(guests.size()));
+        return nullptr;
+    }
+    clDict record = m_station->newRecord(2, 3, 150 + 3 * m_dayOffset++, 2, guests.first());
+    for (int i = 0; i < 3; ++i)
+        record.insert("id_gast" + QString::number(i), guests.at(i));
+    const int resNr = db()->UpdateReservation(record, 0);
+    if (resNr <= 0) {
+        qWarning("the stay of three was not stored");
+        return nullptr;
+    }
+    moCommon::instance()->EditReservation(resNr);
+    auto *editor = dynamic_cast<DlgEditReservation *>(moCommon::instance()->resHolders().last()->editor());
+    for (int i = 0; editor && i < 3; ++i)
+        persons << editor->reservationRecord().value("person_id" + QString::number(i)).toInt();
+    return editor;
+}
+
+// "-" on the first person while the server answers slowly; the removal ends
+// during what the test does next.
+void tst_ReservationScan::removeFirstPersonSlowly(DlgEditReservation *editor)
+{
+    QTableView *table = editor->personsTable();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(0, 0)).center());
+    m_station->faults().delayAnswer(400, 1, "updatereservation.php");
+    QTest::keyClicks(table, "-");
+    // The second person, chosen while the removal waits for the server.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(1, 0)).center());
+}
+
+int tst_ReservationScan::guestOfPerson(int personId)
+{
+    return m_station->serverValue("SELECT id_gast FROM tperson WHERE person_id=?", {personId}).toInt();
+}
+
+void tst_ReservationScan::choiceIsFoundAgainAfterARemoval_data()
+{
+    QTest::addColumn<bool>("scan"); // else the person's guest search
+    QTest::newRow("scan") << true;
+    QTest::newRow("guest search") << false;
+}
+
+// Three persons with guests of their own; "-" on the first (a slow save),
+// then the second chosen and a scan, or a guest searched for it: the removal
+// ends meanwhile and renumbers the persons. The document or the guest goes
+// to the second person, the third keeps its own guest.
+void tst_ReservationScan::choiceIsFoundAgainAfterARemoval()
+{
+    QFETCH(bool, scan);
+    QList<int> persons;
+    QList<int> guests;
+    DlgEditReservation *editor = openThreeGuests(persons, guests);
+    QVERIFY(editor);
+    removeFirstPersonSlowly(editor);
+    QCOMPARE(editor->selectedPersonRow(), 1);
+    const auto removed = [editor] { return editor->personsTable()->model()->rowCount() == 2; };
+    QVERIFY(!removed());
+    int chosenGuest = 0;
+    if (scan) {
+        typeScan(passport, removed);
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPassReader"), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPersonLookUp"), Qt::LeftButton);
+        DlgFindGuest *search = moCommon::instance()->findGuestDialog();
+        QVERIFY(search && search->isVisible());
+        QTRY_VERIFY(removed());
+        const QString name = m_station->serverValue("SELECT name FROM tgast WHERE gast_id=?", {guests.at(2)}).toString();
+        QTest::keyClicks(search->findChild<QLineEdit *>("lineEditName"), name);
+        auto *table = search->findChild<QTableView *>("tableViewResultate");
+        QVERIFY(table->model()->rowCount() > 0);
+        chosenGuest = search->resultModel()->gastId(table->model()->index(0, 0));
+        table->setCurrentIndex(table->model()->index(0, 0));
+        QTest::mouseClick(search->findChild<QPushButton *>("pushButtonSelect"), Qt::LeftButton);
+    }
+    QVERIFY(removed());
+    save(editor);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE person_id=?", {persons.at(0)}).toInt(), 0);
+    QCOMPARE(guestOfPerson(persons.at(2)), guests.at(2));
+    if (scan)
+        QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestOfPerson(persons.at(1))})
+                     .toString(),
+                 QString("NLD:XR4711"));
+    else
+        QCOMPARE(guestOfPerson(persons.at(1)), chosenGuest);
+}
+
+// The person chosen for the scan was removed meanwhile: the user is told,
+// and no other person takes the document.
+void tst_ReservationScan::chosenPersonGoneMeanwhileIsSaid()
+{
+    QList<int> persons;
+    QList<int> guests;
+    DlgEditReservation *editor = openThreeGuests(persons, guests);
+    QVERIFY(editor);
+    QTableView *table = editor->personsTable();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(0, 0)).center());
+    m_station->faults().delayAnswer(400, 1, "updatereservation.php");
+    bool removing = false;
+    // The removal of the chosen person starts under the reader's dialog; the
+    // document comes once it is over.
+    typeScan(passport, [editor, &removing] {
+        if (!removing) {
+            removing = true;
+            emit editor->personsTable()->signalDeletePerson(0);
+        }
+        return !editor->reservationRecord().contains("person_id2");
+    });
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPassReader"), Qt::LeftButton);
+    bool told = false;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        told |= question.text.contains("ChosenPersonGone");
+    QVERIFY(told);
+    save(editor);
+    QCOMPARE(guestOfPerson(persons.at(1)), guests.at(1));
+    QCOMPARE(guestOfPerson(persons.at(2)), guests.at(2));
 }
 
 QTEST_MAIN(tst_ReservationScan)

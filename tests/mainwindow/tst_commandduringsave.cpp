@@ -1,3 +1,5 @@
+#include "DlgEditGstPtr.h"
+#include "DlgEditGuest.h"
 #include "DlgEditReservation.h"
 #include "DlgServerMeldung.h"
 #include "SelvarinMainWindow.h"
@@ -11,14 +13,16 @@
 #include "thUpdate.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 
 // A restart the server pushes while the front desk saves one reservation on
-// a slow server and keeps unsaved changes in another: the whole program (main
-// window, update pass, editors) against the local booking server.
+// a slow server and keeps unsaved changes in another and in a guest: the
+// whole program (main window, update pass, editors) against the local
+// booking server.
 class tst_CommandDuringSave : public QObject
 {
     Q_OBJECT
@@ -61,6 +65,16 @@ void tst_CommandDuringSave::cleanupTestCase()
 void tst_CommandDuringSave::restartWaitsForTheSaveAndAsksForUnsavedChanges()
 {
     clDB *db = m_station->db();
+    // A guest editor with a typed name counts as unsaved input on its own.
+    const int guestId = m_station->serverValue(QStringLiteral("SELECT MIN(gast_id) FROM tgast WHERE name<>''")).toInt();
+    QVERIFY(!moCommon::instance()->hasUnsavedEditors());
+    moCommon::instance()->EditGuest(nullptr, nullptr, guestId, QString(), QString(), 0);
+    DlgEditGuest *guest = moCommon::instance()->guestHolders().last()->editor();
+    QVERIFY(guest);
+    auto *firstName = guest->findChild<QLineEdit *>(QStringLiteral("lineEditVorname"));
+    firstName->selectAll();
+    QTest::keyClicks(firstName, QStringLiteral("Restina"));
+    QVERIFY(moCommon::instance()->hasUnsavedEditors());
     const int kept = m_editors->demoReservation();
     const int saved = m_editors->demoReservation(QStringLiteral("AND res_nr>") + QString::number(kept));
     QVERIFY(kept > 0 && saved > 0);
@@ -110,6 +124,7 @@ void tst_CommandDuringSave::restartWaitsForTheSaveAndAsksForUnsavedChanges()
     clAnswerScript &answers = m_station->answers();
     answers.questions.clear();
     answers.answers.insert(DlgEditReservation::tr("Save changes?"), QMessageBox::Yes);
+    answers.answers.insert(DlgEditGuest::tr("GuestCheckSave"), QMessageBox::Yes);
     QSignalSpy restarting(m_window, &SelvarinMainWindow::signalRestarting);
     QTest::mouseClick(saving->findChild<QPushButton *>(QStringLiteral("pushButtonOk")), Qt::LeftButton);
     QVERIFY(passStarted);
@@ -118,9 +133,17 @@ void tst_CommandDuringSave::restartWaitsForTheSaveAndAsksForUnsavedChanges()
     QVERIFY(!savingOpenAtQuestion);
     QVERIFY(!countingDown);
     int saveQuestions = 0;
-    for (const clMessageQuestion &question : answers.shown())
-        saveQuestions += question.title == DlgEditReservation::tr("Save changes?") ? 1 : 0;
+    int guestQuestions = 0;
+    for (const clMessageQuestion &question : answers.shown()) {
+        const bool aboutGuest = question.text.startsWith(DlgEditGuest::tr("GuestCheckSave"));
+        guestQuestions += aboutGuest ? 1 : 0;
+        saveQuestions += !aboutGuest && question.title == DlgEditReservation::tr("Save changes?") ? 1 : 0;
+    }
     QCOMPARE(saveQuestions, 1);
+    // The typed guest was asked about before the restart closed it, and saved.
+    QCOMPARE(guestQuestions, 1);
+    QCOMPARE(m_station->serverValue(QStringLiteral("SELECT vorname FROM tgast WHERE gast_id=?"), {guestId}).toString(),
+             QStringLiteral("Restina"));
     QCOMPARE(m_station->serverValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr=?"), {kept})
                  .toString(),
              remark);

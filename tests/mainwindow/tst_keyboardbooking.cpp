@@ -8,16 +8,25 @@
 #include "clDB.h"
 #include "clEditorDriver.h"
 #include "clReplayStation.h"
+#include "clMessageQuestion.h"
+#include "clTestSeeds.h"
 #include "DlgEditGstPtr.h"
+#include "DlgEditResPtr.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QDialog>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
+
+#include <algorithm>
 
 // A booking made with the keyboard alone, as a receptionist without a mouse
 // makes it: the grid's arrow keys and Enter, Tab through the editor and the
@@ -31,12 +40,30 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void bookingFromTheGridWithTheKeyboard();
+    void walk_data();
+    void walk();
 
 private:
     // Presses Tab, as often as needed, until the widget has the focus.
     static bool tabTo(QWidget *target, int most = 80);
     static QWidget *focused() { return QApplication::focusWidget(); }
     QModelIndex freeTwoNights() const;
+    // The reservation number of the editor that act opened (0 for none),
+    // closed again.
+    int openedBy(const std::function<void()> &act);
+
+    // The seeded walk: one random key or click into the window that has the
+    // keys (grid, reservation editor, guest editor), or one of the desk's
+    // openings; then the invariants, read from the server's rows.
+    enum Step { GridKey, GridDoubleClick, EditorKey, TypeText, OpenGuestOfStay, OpenBar, StepCount };
+    void walkStep(Step step, QRandomGenerator &random);
+    QWidget *keyTarget() const;
+    void pressRandomKey(QWidget *target, QRandomGenerator &random);
+    QString checkInvariants(const QSet<int> &paymentsBefore) const;
+    QSet<int> serverPayments() const;
+    // Ends every dialog the walk cannot answer (the reader's input, a
+    // popup), so that no step waits for a person.
+    void dismissUnanswerable();
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
@@ -90,7 +117,8 @@ QModelIndex tst_KeyboardBooking::freeTwoNights() const
             if (grid->bedIdOfRow(row) < 0 || grid->isMattressRow(row))
                 continue;
             const QModelIndex first = grid->index(row, column);
-            if (first.data().toString().isEmpty() && grid->index(row, column + 1).data().toString().isEmpty())
+            if (!first.data(ReservationModel::TakenRole).toBool()
+                && !grid->index(row, column + 1).data(ReservationModel::TakenRole).toBool())
                 return first;
         }
     }
@@ -181,6 +209,242 @@ void tst_KeyboardBooking::bookingFromTheGridWithTheKeyboard()
                                     {resNr, bedId})
                  .toInt(),
              1);
+
+    // Enter and a double click on each night of the bar just booked open
+    // that reservation again; nothing new is booked on the bed.
+    const QString reservations = "SELECT COUNT(*) FROM treservation";
+    const int stored = m_station->serverValue(reservations).toInt();
+    QTRY_VERIFY(m_window->gridModel()->index(first.row(), first.column()).data(ReservationModel::TakenRole).toBool());
+    for (int night = 0; night < 2; ++night) {
+        const QModelIndex cell = m_window->gridModel()->index(first.row(), first.column() + night);
+        QCOMPARE(openedBy([&] {
+                     view->setCurrentIndex(cell);
+                     QTest::keyClick(view, Qt::Key_Return);
+                 }),
+                 resNr);
+        QCOMPARE(openedBy([&] {
+                     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                        view->visualRect(cell).center());
+                 }),
+                 resNr);
+    }
+    QCOMPARE(m_station->serverValue(reservations).toInt(), stored);
+}
+
+int tst_KeyboardBooking::openedBy(const std::function<void()> &act)
+{
+    const auto openEditors = [] {
+        QList<DlgEditReservation *> editors;
+        for (DlgEditResPtr *holder : moCommon::instance()->resHolders()) {
+            if (!holder->isClosed())
+                editors << dynamic_cast<DlgEditReservation *>(holder->editor());
+        }
+        return editors;
+    };
+    const int before = openEditors().size();
+    act();
+    if (!QTest::qWaitFor([&] { return openEditors().size() > before; }, 2000))
+        return 0;
+    DlgEditReservation *editor = openEditors().last();
+    const int number = editor->reservationNumber();
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pushButtonClose")), Qt::LeftButton);
+    (void)QTest::qWaitFor([&] { return openEditors().size() == before; }, 2000);
+    m_window->activateWindow();
+    return number;
+}
+
+void tst_KeyboardBooking::walk_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : clTestSeeds::seeds(3))
+        QTest::newRow(qPrintable(clTestSeeds::rowName(seed))) << seed;
+}
+
+// Random keys (Enter, Escape, Tab, Shift+Tab, arrows, Shift+arrows, Delete,
+// Space, typed text and dates) and clicks into the grid, the reservation
+// editor and the guest editor, against the local booking server, every
+// question answered at random. After every step the server holds: every
+// guest a reservation names, no live person without nights, no bed with two
+// live bookings on one night without a conflict mark, every payment that was
+// there and none twice; and the program still answers.
+void tst_KeyboardBooking::walk()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    clAnswerScript &answers = m_station->answers();
+    const int buttons[] = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    setMessageAnswerProvider([&](const clMessageQuestion &question) {
+        answers.questions.append(question);
+        if (question.title == clDB::tr("Offline Mode"))
+            return int(QMessageBox::No);
+        QList<int> offered;
+        for (int button : buttons)
+            if (question.buttons & QMessageBox::StandardButton(button))
+                offered << button;
+        return offered.isEmpty() ? int(QMessageBox::Ok) : offered.at(int(random.bounded(offered.size())));
+    });
+    QTimer unanswerable;
+    connect(&unanswerable, &QTimer::timeout, this, &tst_KeyboardBooking::dismissUnanswerable);
+    unanswerable.start(50);
+    const QSet<int> paymentsBefore = serverPayments();
+    const int steps = 60;
+    QVector<int> reached(StepCount);
+    for (int i = 0; i < steps; ++i) {
+        // Every kind of step comes once in the first round, in the seed's order.
+        const Step step = i < StepCount ? Step((i * 5 + int(seed)) % StepCount) : Step(random.bounded(int(StepCount)));
+        ++reached[step];
+        walkStep(step, random);
+        QCoreApplication::processEvents();
+        const QString broken = checkInvariants(paymentsBefore);
+        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1 step %2 (%3): %4").arg(seed).arg(i).arg(int(step)).arg(broken)));
+    }
+    QVERIFY(!reached.contains(0));
+    unanswerable.stop();
+    m_editors->closeAll();
+    for (DlgEditGstPtr *holder : moCommon::instance()->guestHolders()) {
+        if (!holder->isClosed())
+            holder->editor()->abandonUnsaved();
+        if (!holder->isClosed())
+            holder->editor()->close();
+    }
+    setMessageAnswerProvider([&answers](const clMessageQuestion &question) {
+        answers.questions.append(question);
+        return answers.defaultAnswer;
+    });
+}
+
+void tst_KeyboardBooking::dismissUnanswerable()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    QWidget *modal = QApplication::activeModalWidget();
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+}
+
+QWidget *tst_KeyboardBooking::keyTarget() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus : static_cast<QWidget *>(m_window->gridView());
+}
+
+void tst_KeyboardBooking::pressRandomKey(QWidget *target, QRandomGenerator &random)
+{
+    static const QList<QPair<int, Qt::KeyboardModifiers>> keys = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier},
+        {Qt::Key_Up, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Right, Qt::ShiftModifier},
+        {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}};
+    const auto &key = keys.at(int(random.bounded(keys.size())));
+    QTest::keyClick(target, Qt::Key(key.first), key.second);
+}
+
+void tst_KeyboardBooking::walkStep(Step step, QRandomGenerator &random)
+{
+    ReservationView *view = m_window->gridView();
+    ReservationModel *grid = m_window->gridModel();
+    switch (step) {
+    case GridKey:
+        m_window->activateWindow();
+        view->setFocus(Qt::OtherFocusReason);
+        if (!view->currentIndex().isValid())
+            view->setCurrentIndex(grid->index(int(random.bounded(grid->rowCount())), 1));
+        pressRandomKey(view, random);
+        break;
+    case GridDoubleClick: {
+        const QModelIndex cell = grid->index(int(random.bounded(grid->rowCount())),
+                                             1 + int(random.bounded(grid->columnCount() - 1)));
+        view->scrollTo(cell);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
+        break;
+    }
+    case EditorKey:
+        pressRandomKey(keyTarget(), random);
+        break;
+    case TypeText: {
+        static const QStringList texts = {"12", "Zoe", "31.02.2026", "29.02.2023", "01/02/45", "2012", "-", "x"};
+        QTest::keyClicks(keyTarget(), texts.at(int(random.bounded(texts.size()))));
+        break;
+    }
+    case OpenGuestOfStay: {
+        // A guest a reservation names, in its editor, with Enter or a click
+        // on Delete.
+        const int guest = m_station->serverValue("SELECT id_gast FROM treservation WHERE id_gast>0 AND status<>5"
+                                                 " ORDER BY res_nr LIMIT 1 OFFSET ?",
+                                                 {int(random.bounded(20))})
+                              .toInt();
+        if (guest <= 0)
+            break;
+        moCommon::instance()->EditGuest(nullptr, nullptr, guest, QString(), QString(), 0);
+        DlgEditGuest *editor = moCommon::instance()->guestHolders().last()->editor();
+        if (!editor || !editor->isVisible())
+            break;
+        if (random.bounded(2) == 0)
+            QTest::keyClick(editor->focusWidget() ? editor->focusWidget() : editor, Qt::Key_Return);
+        else
+            QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pushButtonDelete")), Qt::LeftButton);
+        break;
+    }
+    case OpenBar: {
+        // Enter on a random night of a bar.
+        for (int tries = 0; tries < 50; ++tries) {
+            const QModelIndex cell = grid->index(int(random.bounded(grid->rowCount())),
+                                                 1 + int(random.bounded(grid->columnCount() - 1)));
+            if (!cell.data(ReservationModel::TakenRole).toBool())
+                continue;
+            m_window->activateWindow();
+            view->setFocus(Qt::OtherFocusReason);
+            view->setCurrentIndex(cell);
+            QTest::keyClick(view, Qt::Key_Return);
+            break;
+        }
+        break;
+    }
+    case StepCount:
+        break;
+    }
+}
+
+QSet<int> tst_KeyboardBooking::serverPayments() const
+{
+    QSet<int> ids;
+    const QStringList list = m_station->serverValue("SELECT group_concat(zahlung_id) FROM tzahlung").toString().split(',', Qt::SkipEmptyParts);
+    for (const QString &id : list)
+        ids.insert(id.toInt());
+    return ids;
+}
+
+// The oracle reads the server's tables only.
+QString tst_KeyboardBooking::checkInvariants(const QSet<int> &paymentsBefore) const
+{
+    const QVariant missingGuest = m_station->serverValue(
+        "SELECT res_nr FROM treservation r WHERE (id_gast>0 AND id_gast NOT IN (SELECT gast_id FROM tgast))"
+        " OR EXISTS (SELECT 1 FROM tperson p WHERE p.id_reservation=r.reservation_id AND p.id_gast>0"
+        " AND p.id_gast NOT IN (SELECT gast_id FROM tgast)) LIMIT 1");
+    if (missingGuest.isValid() && !missingGuest.isNull())
+        return QStringLiteral("reservation %1 names a guest that is gone").arg(missingGuest.toInt());
+    const QVariant withoutNights = m_station->serverValue(
+        "SELECT r.res_nr FROM tperson p JOIN treservation r ON p.id_reservation=r.reservation_id"
+        " WHERE r.status<>5 AND IFNULL(p.konflikt, 0)=0"
+        " AND NOT EXISTS (SELECT 1 FROM tbelegung b WHERE b.id_person=p.person_id) LIMIT 1");
+    if (withoutNights.isValid() && !withoutNights.isNull())
+        return QStringLiteral("reservation %1 has a person without nights").arg(withoutNights.toInt());
+    const QVariant twice = m_station->serverValue(
+        "SELECT b.id_bett FROM tbelegung b JOIN tperson p ON b.id_person=p.person_id"
+        " JOIN treservation r ON p.id_reservation=r.reservation_id WHERE r.status<>5"
+        " GROUP BY b.id_bett, b.id_datum HAVING COUNT(*)>1 AND MAX(IFNULL(p.konflikt, 0))=0 LIMIT 1");
+    if (twice.isValid() && !twice.isNull())
+        return QStringLiteral("bed %1 holds two bookings on one night").arg(twice.toInt());
+    const QSet<int> payments = serverPayments();
+    if (!payments.contains(paymentsBefore))
+        return QStringLiteral("a payment was lost");
+    const QVariant doubled = m_station->serverValue(
+        "SELECT id_reservation FROM tzahlung GROUP BY id_reservation, betrag, datum, text HAVING COUNT(*)>1"
+        " AND MAX(zahlung_id) NOT IN (SELECT zahlung_id FROM tzahlung WHERE zahlung_id<=?) LIMIT 1",
+        {paymentsBefore.isEmpty() ? 0 : *std::max_element(paymentsBefore.cbegin(), paymentsBefore.cend())});
+    if (doubled.isValid() && !doubled.isNull())
+        return QStringLiteral("a payment of reservation %1 was stored twice").arg(doubled.toInt());
+    return QString();
 }
 
 QTEST_MAIN(tst_KeyboardBooking)

@@ -104,7 +104,8 @@ void tst_offlinesave::roundTripThroughTheReader()
     record.insert("erinnerung", 20250119);
     record.insert("rate_id", "FLEX");
     record.insert("qexDiscount", "D10");
-    // One person on two beds (as the reader lists it), one without a bed.
+    // One person on two beds (as the reader lists it), one without a bed
+    // that waits in conflict for one (a person with neither is refused).
     clResFixture::addPerson(record, 0, 201, 20, 500);
     record.insert("person_id0", 77);
     record.insert("pricePerNight0", "[20.00,21.00,22.00]");
@@ -112,6 +113,7 @@ void tst_offlinesave::roundTripThroughTheReader()
     record.insert("person_id1", 77);
     clResFixture::addPerson(record, 2, 0, 0);
     record.insert("id_bett2", QVariant());
+    record.insert("konflikt2", 203);
     record.insert("z_anzahl0", 2);
     record.insert("zusatzleistung_id0", 1);
 
@@ -127,9 +129,10 @@ void tst_offlinesave::roundTripThroughTheReader()
     QCOMPARE(back.value("rate_id").toString(), QString("FLEX"));
     QCOMPARE(back.value("qexDiscount").toString(), QString("D10"));
     QCOMPARE(value("SELECT COUNT(*) FROM tperson WHERE id_reservation=?", {back.value("reservation_id")}).toInt(), 2);
-    // The person without a bed stays, without nights; the other holds its
+    // The person in conflict stays, without nights; the other holds its
     // first bed every night.
     QVERIFY(back.value("id_bett0").isNull());
+    QCOMPARE(back.value("konflikt0").toInt(), 203);
     QCOMPARE(back.value("id_bett1").toInt(), 201);
     QCOMPARE(back.value("pricePerNight1").toString(), QString("[20.00,21.00,22.00]"));
     QCOMPARE(value("SELECT COUNT(*) FROM tbelegung WHERE id_bett=201").toInt(), 3);
@@ -186,7 +189,8 @@ void tst_offlinesave::takenBed_data()
     QTest::addColumn<int>("conflict");
 
     QTest::newRow("refused") << "" << 0 << 0 << 0;
-    QTest::newRow("allowPart keeps the person without bed") << "allowPart" << -2 << 1 << 0;
+    // A person whose only bed is taken would have no night: nothing is kept.
+    QTest::newRow("allowPart leaves no person without nights") << "allowPart" << 0 << 0 << 0;
     QTest::newRow("allowKonflikt keeps the asked bed") << "allowKonflikt" << -2 << 1 << 104;
 }
 

@@ -32,6 +32,8 @@ private slots:
     void takenBed_data();
     void takenBed();
     void crossChangeIsSavedAndReported();
+    void personWithoutNightsIsRefused_data();
+    void personWithoutNightsIsRefused();
     void refusalKeepsTheStationOnline();
     void failedSaveGoesOffline();
     void guestSaveAndDelete();
@@ -228,7 +230,8 @@ void tst_reservationserver::takenBed_data()
     QTest::addColumn<int>("dayOffset");
 
     QTest::newRow("allowKonflikt") << "allowKonflikt" << true << 1 << 0 << 10;
-    QTest::newRow("allowPart") << "allowPart" << true << 0 << 0 << 14;
+    // The person's only bed is taken: a person without nights is refused.
+    QTest::newRow("allowPart") << "allowPart" << false << 0 << 0 << 14;
 }
 
 void tst_reservationserver::takenBed()
@@ -244,8 +247,15 @@ void tst_reservationserver::takenBed()
     QVERIFY(db()->UpdateReservation(first, 0) > 0);
     clDict second = newRecord(4, 1, day + 1, 2);
     second.insert(flag, true);
+    const int stored = serverValue("SELECT COUNT(*) FROM treservation").toInt();
     const int resNr = db()->UpdateReservation(second, 0);
     QCOMPARE(resNr > 0, saved);
+    if (!saved) {
+        QCOMPARE(serverValue("SELECT COUNT(*) FROM treservation").toInt(), stored);
+        QVERIFY(m_link->remote()->IsOnline(0));
+        QVERIFY(m_answers->shown().last().text.contains("person without nights"));
+        return;
+    }
     const QVariant id = serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?", {resNr});
     QCOMPARE(serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?", {id}).toInt(), 1);
     QCOMPARE(serverValue("SELECT konflikt FROM tperson WHERE id_reservation=?", {id}).toInt(),
@@ -270,6 +280,36 @@ void tst_reservationserver::crossChangeIsSavedAndReported()
              QString("mine"));
     QCOMPARE(m_answers->shown().size(), 1);
     QCOMPARE(m_answers->shown().first().text, db()->tr("UpdateReservationCrosschange."));
+}
+
+// Straight to the server, without the client's own test: a person without
+// a bed, and a stay without nights, are refused with the reason.
+void tst_reservationserver::personWithoutNightsIsRefused_data()
+{
+    QTest::addColumn<int>("bed");
+    QTest::addColumn<int>("nights");
+    QTest::newRow("no bed") << 0 << 2;
+    QTest::newRow("no night") << 1 << 0;
+}
+
+void tst_reservationserver::personWithoutNightsIsRefused()
+{
+    QFETCH(int, bed);
+    QFETCH(int, nights);
+    clDict record = newRecord(8, 1, 50, 2);
+    if (bed == 0)
+        record.insert("id_bett0", 0);
+    record.insert("dauer", nights);
+    const int before = serverValue("SELECT COUNT(*) FROM treservation").toInt();
+    const clDict reply = m_link->remote()->SendRequest("updatereservation.php", record);
+    QVERIFY(clDB::refusedForReason(reply));
+    QCOMPARE(reply.value("error").toString(), QString("person without nights"));
+    QCOMPARE(serverValue("SELECT COUNT(*) FROM treservation").toInt(), before);
+    // The client refuses it before it sends anything.
+    const int sent = m_server->journal().count("updatereservation.php");
+    QCOMPARE(db()->UpdateReservation(record, 0), 0);
+    QCOMPARE(m_answers->shown().last().text, db()->tr("PersonWithoutNights"));
+    QCOMPARE(m_server->journal().count("updatereservation.php"), sent);
 }
 
 void tst_reservationserver::refusalKeepsTheStationOnline()

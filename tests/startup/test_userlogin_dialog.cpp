@@ -43,7 +43,7 @@ private slots:
     void loginSaysWhyInItsStyle();
     void reasonFitsInBothLanguages_data();
     void reasonFitsInBothLanguages();
-    void escapeShowsTheDialogAgain();
+    void escapeCancelsTheLogin();
     void rightAskedWhileTheDialogIsOpenIsRefused();
     void nobodyHasNoRight();
     void automaticLogout();
@@ -443,21 +443,33 @@ void TestUserLoginDialog::reasonFitsInBothLanguages()
     QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1: %2 px for %3 px").arg(reason).arg(needed).arg(room)));
 }
 
-void TestUserLoginDialog::escapeShowsTheDialogAgain()
+// Escape is the prompt's Cancel: the prompt does not come back with the
+// name cleared, and the action is not done.
+void TestUserLoginDialog::escapeCancelsTheLogin()
 {
-    int shows = 0;
-    std::function<void(QWidget *)> step = [&](QWidget *d) {
-        ++shows;
-        if (shows == 1) {
-            clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), step);
-            QTest::keyClick(d, Qt::Key_Escape);
-        } else {
-            child<QPushButton>(d, "pushButtonCancel")->click();
+    // Counts the prompt's showings; one that comes back is cancelled, so
+    // that a fault ends the test instead of hanging it.
+    struct clShowCounter : public QObject
+    {
+        int shows = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && ++shows > 1) {
+                auto *cancel = static_cast<QWidget *>(watched)->findChild<QPushButton *>("pushButtonCancel");
+                QTimer::singleShot(0, cancel, &QPushButton::click);
+            }
+            return false;
         }
-    };
-    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), step);
+    } counter;
+    login->installEventFilter(&counter);
+    clModalDriver::whenShown(QStringLiteral("DlgUserLogin"), [](QWidget *d) {
+        QTest::keyClicks(child<QLineEdit>(d, "lineEditUserName"), QStringLiteral("anna"));
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
     QVERIFY(!login->CheckPrivilege(QStringLiteral("StartUp")));
-    QCOMPARE(shows, 2);
+    login->removeEventFilter(&counter);
+    QCOMPARE(counter.shows, 1);
+    QVERIFY(!login->lastPrivilegeGranted);
 }
 
 // A worker's save asks for its right through the GUI thread, so the question

@@ -1,6 +1,7 @@
 #include "clDateEditWithPopup.h"
 #include "clPopupCalendar.h"
 #include "clDateTyping.h"
+#include "clMessageQuestion.h"
 #include "shownDate.h"
 
 #include <QAction>
@@ -9,7 +10,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -65,6 +68,8 @@ private slots:
     void typedTextReadsAsDate();
     void typingIntoTheField_data();
     void typingIntoTheField();
+    void refusedTextStaysTyped_data();
+    void refusedTextStaysTyped();
     void arrowsStepThePartUnderTheCursor();
     void wheelLeavesDateAndReachesParent();
     void closingFieldClosesPopup();
@@ -300,7 +305,6 @@ void tst_DateEdit::typingIntoTheField_data()
         QTest::addRow("%s: all, day", tag.constData()) << language << -1 << "10" << false << QDate(2026, 12, 10);
         QTest::addRow("%s: all, digits", tag.constData()) << language << -1 << "15122026" << true << QDate(2026, 12, 15);
         QTest::addRow("%s: all, short year", tag.constData()) << language << -1 << "1.2.90" << false << QDate(1990, 2, 1);
-        QTest::addRow("%s: all, no date", tag.constData()) << language << -1 << "31.02." << true << QDate(2026, 12, 26);
     }
 }
 
@@ -341,6 +345,77 @@ void tst_DateEdit::typingIntoTheField()
     QCOMPARE(changes.count(), expected == QDate(2026, 12, 26) ? 0 : 1);
     if (byTab)
         QVERIFY(next->hasFocus());
+}
+
+void tst_DateEdit::refusedTextStaysTyped_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("birth"); // the field of a birth date: nothing after today
+    QTest::addColumn<QDate>("expected"); // invalid: refused
+    for (const QString &language : {QStringLiteral("de"), QStringLiteral("en")}) {
+        const QByteArray tag = language.toLatin1();
+        const QString sep = language == QLatin1String("de") ? "." : "/";
+        const auto typed = [&sep](const QStringList &parts) { return parts.join(sep); };
+        QTest::addRow("%s: 31 February, no year", tag.constData()) << language << typed({"31", "02", ""}) << false << QDate();
+        QTest::addRow("%s: 31 June", tag.constData()) << language << typed({"31", "06", "1990"}) << false << QDate();
+        QTest::addRow("%s: 29 February 2023", tag.constData()) << language << typed({"29", "02", "2023"}) << false << QDate();
+        QTest::addRow("%s: letters", tag.constData()) << language << "morgen" << false << QDate();
+        QTest::addRow("%s: birth in the future", tag.constData()) << language << typed({"01", "02", "2090"}) << true << QDate();
+        QTest::addRow("%s: birth, two-digit year", tag.constData()) << language << typed({"01", "02", "45"}) << true
+                                                                  << QDate(1945, 2, 1);
+        QTest::addRow("%s: plain, two-digit year", tag.constData()) << language << typed({"01", "02", "45"}) << false
+                                                                  << QDate(2045, 2, 1);
+    }
+}
+
+// A text that is no date (or one after the field's last date) is refused
+// with a message and stays for correcting; the field keeps its last date
+// and says it holds no valid input. A two-digit year of a birth date reads
+// into the past.
+void tst_DateEdit::refusedTextStaysTyped()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(bool, birth);
+    QFETCH(QDate, expected);
+    QStringList said;
+    setMessageAnswerProvider([&said](const clMessageQuestion &question) {
+        said << question.text;
+        return int(QMessageBox::Ok);
+    });
+    const clDateTyping::LanguageLocale locale(language);
+    QDialog dialog;
+    auto *field = new clDateEditWithPopup(&dialog);
+    field->setGeometry(10, 10, 120, 22);
+    auto *next = new QLineEdit(&dialog);
+    next->setGeometry(10, 40, 120, 22);
+    field->setDate(QDate(2026, 12, 26));
+    if (birth)
+        field->setMaximumDate(QDate::currentDate());
+    const QDate before = field->date();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QSignalSpy changes(field, &clDateEditWithPopup::dateChanged);
+    clDateTyping::type(field, clDateTyping::SelectAll, typed, true);
+    const auto noProvider = qScopeGuard([] { setMessageAnswerProvider(clMessageAnswerProvider()); });
+    QLineEdit *edit = dateEditOf(*field);
+    if (expected.isValid()) {
+        QVERIFY(said.isEmpty());
+        QCOMPARE(field->date(), expected);
+        QVERIFY(field->hasValidInput());
+        return;
+    }
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(typed), qPrintable(said.first()));
+    QCOMPARE(edit->text(), typed);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(field->date(), before);
+    QVERIFY(!field->hasValidInput());
+    QCOMPARE(changes.count(), 0);
+    // Saving in the window is refused, and says so once more.
+    QCOMPARE(clDateEditWithPopup::refuseInvalidIn(&dialog), field);
+    QCOMPARE(said.size(), 2);
 }
 
 void tst_DateEdit::arrowsStepThePartUnderTheCursor()
