@@ -217,7 +217,6 @@ private:
     int storeVersion(clReservationDict &version);
     clReservationDict personChange(bool withShares) const;
     bool rebook(bool withPersons, bool withShares);
-    bool overwriteOtherVersion(const clDict &held);
     void afterSuccessfulSave(int number);
     void reloadStored();
 
