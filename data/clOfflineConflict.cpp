@@ -96,9 +96,18 @@ void clOfflineConflict::keep(clLocalTransaction &tx) const
 {
     // Resumed, the replay meets the server's version as it is now (with
     // this station's payments sent before the stop, say): the same change
-    // is kept once, against that version.
-    tx.exec(QStringLiteral("DELETE FROM ltconflict WHERE kind=? AND element=? AND mine=?"),
-            {int(kind), number, clOfflineBase::pack(mine)});
+    // stays kept once, against the other station's version it met first.
+    // Compared by value: a renumbered entry is kept in another form.
+    const QString same = tx.value(QStringLiteral("SELECT GROUP_CONCAT(conflict_id) FROM ltconflict"
+                                                 " WHERE kind=? AND element=?"),
+                                  {int(kind), number})
+                             .toString();
+    for (const QString &conflictId : same.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QByteArray kept =
+            tx.value(QStringLiteral("SELECT mine FROM ltconflict WHERE conflict_id=?"), {conflictId}).toByteArray();
+        if (clOfflineBase::unpack(kept) == mine)
+            return;
+    }
     tx.exec(QStringLiteral("INSERT INTO ltconflict (") + kConflictColumns
                 + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {int(kind), number, other, clOfflineBase::pack(base), clOfflineBase::pack(theirs),

@@ -56,9 +56,8 @@ public:
     // What happened, with the station and time of each version.
     QString explanation() const;
 
-    // Kept beside every other unresolved conflict; only the same change
-    // kept again (a replay resumed after a stop) replaces itself, with the
-    // other version as the server holds it now.
+    // Kept beside every other unresolved conflict; the same change kept
+    // again (a replay resumed after a stop) stays kept once, as first kept.
     void keep(clLocalTransaction &tx) const;
     static QList<clOfflineConflict> all(clDB &db);
     static void forget(clDB &db, int id);
