@@ -1616,19 +1616,20 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
     const bool isA = station == "A";
     QStringList edits;
     QSet<int> cancelled;
-    // Every seed meets both kinds of conflict: both stations change the
-    // second reservation's remark, each with a drawn change besides; the
-    // first one A cancels at the end of its day while B changes its remark
-    // and takes a payment.
+    // Every seed meets every kind of conflict, whichever station replays
+    // first: both stations change the third reservation's remark, each with
+    // a drawn change besides; each station cancels one of the first two at
+    // the end of its day, which the other changed and paid on.
     const QStringList besides = {QString(), QString(", pay %1.%2").arg(isA ? 31 : 32).arg(isA ? "10" : "20"),
-                                 ", shorten stay", QString(", add person %1").arg(isA ? 12 : 11)};
-    edits << QString::number(reservations.last()) + QString(" remark %1 shared").arg(station)
+                                 ", shorten stay"};
+    edits << QString::number(reservations.at(2)) + QString(" remark %1 shared").arg(station)
             + besides.at(random.bounded(besides.size()));
-    if (!isA)
-        edits << QString::number(reservations.first()) + " remark B met, pay 33.30";
+    const int cancelledHere = reservations.at(isA ? 0 : 1);
+    edits << QString::number(reservations.at(isA ? 1 : 0))
+            + QString(" remark %1 met, pay %2.30").arg(station).arg(isA ? 34 : 33);
     const int count = 1 + random.bounded(5);
     for (int k = 0; k < count; ++k) {
-        const int which = random.bounded(reservations.size());
+        const int which = random.bounded(2);
         const int resNr = reservations.at(which);
         const QString target = QString::number(resNr) + ' ';
         switch (random.bounded(9)) {
@@ -1677,8 +1678,8 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
         if (!edits.isEmpty() && cancelled.contains(resNr) && !edits.last().endsWith("cancel"))
             edits.removeLast();
     }
-    if (isA && !cancelled.contains(reservations.first()))
-        edits << QString::number(reservations.first()) + " cancel";
+    if (!cancelled.contains(cancelledHere))
+        edits << QString::number(cancelledHere) + " cancel";
     return edits;
 }
 
@@ -1733,23 +1734,29 @@ QStringList tst_twostations::clearCardNumbers()
     return found;
 }
 
-// A day of both stations offline over two reservations and a guest, with
-// edits drawn from the seed, replayed in the seed's order, each station
-// possibly killed once while the server holds an answer; then every
-// conflict listed is resolved by a choice drawn from the seed. Afterwards:
+// A day of both stations offline over three reservations and a guest, with
+// edits drawn from the seed (among them, in every seed, a change against a
+// change and a change against a cancellation in both directions), replayed
+// in the seed's order, each station possibly killed once while the server
+// holds an answer, also of the sends after a held first one; then every
+// conflict listed is resolved by a choice drawn from the seed, the reopening
+// of a cancelled reservation included. Afterwards:
 // each payment is on the server once, no person holds no nights outside a
 // bed conflict, no station keeps a temporary number or a card number in
-// clear, each station's last remark and cancellation is on the server or
-// its reservation was listed and chosen on, and both replicas hold what the
-// server holds. The server may also be away when a station comes back.
+// clear, no cancellation is undone without the reopening chosen or the
+// cancellation given up, no change is cancelled over without a choice, the
+// remark on the server is a station's last one, and both replicas hold
+// what the server holds. The server may also be away when a station comes back.
 void tst_twostations::randomDay()
 {
     QFETCH(quint32, seed);
     QRandomGenerator random{seed};
     const int round = ++m_round;
     clDict second = m_station->newRecord(8, 2, 6 * round, 5);
-    const QList<int> reservations = {bookOnline(round), db()->UpdateReservation(second, 0)};
-    QVERIFY(reservations.first() > 0 && reservations.last() > 0);
+    clDict third = m_station->newRecord(13, 2, 6 * round, 5);
+    const QList<int> reservations = {bookOnline(round), db()->UpdateReservation(second, 0),
+                                     db()->UpdateReservation(third, 0)};
+    QVERIFY(reservations.at(0) > 0 && reservations.at(1) > 0 && reservations.at(2) > 0);
     clDict guest = {{"gast_id", 0}, {"name", QString("Tagesgast%1").arg(round)}, {"vorname", "Ida"},
                     {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
                     {"detail1-1", "0300000"}, {"detail2-3", "4111111111111111"}};
