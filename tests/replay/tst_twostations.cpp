@@ -1852,6 +1852,7 @@ void tst_twostations::randomDay()
         const int status = serverValue(resNr, "status").toInt();
         const QString stored = serverValue(resNr, "bemerkung").toString();
         QStringList remarks;
+        QStringList shortenedBy;
         for (const QString &name : edits.keys()) {
             QString lastRemark;
             bool cancelled = false;
@@ -1867,6 +1868,8 @@ void tst_twostations::randomDay()
                     cancelled &= part != "reopen";
                     if (part.startsWith("remark"))
                         lastRemark = part;
+                    if (part == "shorten stay" && !shortenedBy.contains(name))
+                        shortenedBy << name;
                 }
             }
             if (!lastRemark.isEmpty())
@@ -1883,6 +1886,11 @@ void tst_twostations::randomDay()
         }
         if (status != 5 && !remarks.isEmpty())
             QVERIFY2(remarks.contains(stored), qPrintable(stored + " | " + remarks.join(" | ")));
+        // A stay only one station shortened stays short: no choice of the
+        // other's is about it (a reopening takes the reopening station's).
+        if (status != 5 && shortenedBy.size() == 1 && !reopened.contains(resNr))
+            QVERIFY2(serverValue(resNr, "dauer").toInt() == 4,
+                     qPrintable(QString("%1: stay of %2 undone").arg(shortenedBy.first()).arg(resNr)));
     }
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr<=0").toInt(), 0);
     for (Station *station : {&a, &b}) {
