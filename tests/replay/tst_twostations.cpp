@@ -1827,14 +1827,16 @@ void tst_twostations::randomDay()
     for (const QString &name : edits.keys()) {
         for (const QString &edit : edits.value(name)) {
             const int resNr = edit.section(' ', 0, 0).toInt();
-            const QString what = edit.section(' ', 1);
-            if (what.startsWith("pay "))
-                QCOMPARE(m_station
-                             ->serverValue("SELECT COUNT(*) FROM tzahlung z JOIN treservation r"
-                                           " ON z.id_reservation=r.reservation_id WHERE r.res_nr=? AND z.betrag=?",
-                                           {resNr, what.mid(4)})
-                             .toInt(),
-                         1);
+            for (const QString &part : edit.section(' ', 1).split(", ")) {
+                if (part.startsWith("pay "))
+                    QVERIFY2(m_station
+                                     ->serverValue("SELECT COUNT(*) FROM tzahlung z JOIN treservation r ON"
+                                                   " z.id_reservation=r.reservation_id WHERE r.res_nr=? AND z.betrag=?",
+                                                   {resNr, part.mid(4)})
+                                     .toInt()
+                                 == 1,
+                             qPrintable(QString("%1: %2 on %3 not booked once").arg(name, part).arg(resNr)));
+            }
         }
     }
     for (int resNr : reservations) {
@@ -1860,9 +1862,11 @@ void tst_twostations::randomDay()
                 if (edit.section(' ', 0, 0).toInt() != resNr)
                     continue;
                 const QString what = edit.section(' ', 1);
+                // Saves before the station's cancellation went with it.
                 if (what == "cancel") {
                     cancelled = true;
                     lastRemark.clear();
+                    shortenedBy.removeAll(name);
                 }
                 for (const QString &part : what.split(", ")) {
                     cancelled &= part != "reopen";
