@@ -28,11 +28,23 @@ QString dateFieldFormat(const QLocale &locale)
 }
 
 // The locales are those the main window gives each language.
+namespace {
+
+QLocale languageLocale(bool english)
+{
+    return english ? QLocale(QLocale::English, QLocale::UnitedKingdom) : QLocale(QLocale::German, QLocale::Germany);
+}
+
+} // namespace
+
 QString shownDateTime(const QDateTime &time, bool english)
 {
-    const QLocale locale = english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                   : QLocale(QLocale::German, QLocale::Germany);
-    return time.toLocalTime().toString(dateFieldFormat(locale) + QLatin1String(" hh:mm"));
+    return time.toLocalTime().toString(dateFieldFormat(languageLocale(english)) + QLatin1String(" hh:mm"));
+}
+
+QString shownDateIn(const QDate &date, bool english)
+{
+    return date.toString(dateFieldFormat(languageLocale(english)));
 }
 
 namespace {

@@ -22,6 +22,8 @@ QString dateFieldFormat(const QLocale &locale = QLocale());
 // the date as that language's date fields show it, with hours and minutes
 // ("13.12.2026 09:41", "13/12/2026 09:41").
 QString shownDateTime(const QDateTime &time, bool english);
+// The date alone in the same form, so that one text never mixes two forms.
+QString shownDateIn(const QDate &date, bool english);
 
 // The date a receptionist typed into a date field laid out as `format`: day,
 // month and year in the format's order, with any separators or none

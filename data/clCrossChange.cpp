@@ -1,9 +1,13 @@
 #include "clCrossChange.h"
 
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clGuestMerge.h"
+#include "clKeyIndex.h"
+#include "clMsgBox.h"
 #include "clOfflineBase.h"
 #include "clOfflineConflict.h"
+#include "clRemoteDB.h"
 #include "clReservationChanges.h"
 #include "clReservationMerge.h"
 #include "clUpdateWaiter.h"
@@ -37,6 +41,12 @@ int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const c
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
     return store(db, record, base, reservationExplanation(base), true, choice, parent);
+}
+
+int clCrossChange::storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
+                              const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent)
+{
+    return store(db, record, base, explanation, true, choice, parent);
 }
 
 int clCrossChange::resolveReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
@@ -80,16 +90,25 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
                            QWidget *parent)
 {
     // As first sent: its new payments keep the numbers they were sent under.
-    const clReservationDict mine = record;
+    clReservationDict mine = record;
     for (;;) {
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
-        choice = ask(parent, explanation, clReservationChanges::compare(base, theirs, mine), held, kReservationStamp);
+        const QString asked =
+            paymentsAreTaken ? withPaymentsNote(explanation, clReservationMerge(base, theirs, mine)) : explanation;
+        choice = ask(parent, asked, clReservationChanges::compare(base, theirs, mine), held, kReservationStamp);
+        // Keeping this version of a reservation cancelled elsewhere opens it
+        // again, which is asked in those words; otherwise it stays cancelled.
+        const bool cancelledThere = clReservationMerge::cancelledElsewhere(base, theirs, mine);
+        if (choice == DlgRecordChanges::Overwrite && cancelledThere && !reopenAsked(held, theirs))
+            choice = DlgRecordChanges::TakeTheirs;
         if (choice != DlgRecordChanges::Overwrite) {
             const bool paid = paymentsAreTaken && storePaymentsOnly(db, base, theirs, mine);
+            record = mine;
             clUpdateWaiter::waitForPass();
             return paid ? base.value(QStringLiteral("res_nr")).toInt() : 0;
         }
-        record = clReservationMerge(base, theirs, mine, theirs).merged();
+        record = cancelledThere ? clReservationMerge::reopened(theirs, mine)
+                                : clReservationMerge(base, theirs, mine, theirs).merged();
         if (mine.contains(QStringLiteral("allowKonflikt")))
             record.insert(QStringLiteral("allowKonflikt"), mine.value(QStringLiteral("allowKonflikt")));
         const int number = db.UpdateReservationUnlessChanged(record, held, base);
@@ -98,21 +117,68 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
     }
 }
 
+bool clCrossChange::reopenAsked(const clDict &held, const clReservationDict &theirs)
+{
+    return showMessage(reopenQuestion(theirs.value(QStringLiteral("res_nr")).toInt(),
+                                      held.value(kServerPrefix + QStringLiteral("station")).toString(),
+                                      theirs.value(kReservationStamp).toString()),
+                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+QString clCrossChange::reopenQuestion(int resNr, const QString &station, const QString &stamp)
+{
+    QString name = clDB::stationBaseName(station);
+    if (name.isEmpty())
+        name = tr("AnotherStation");
+    return tr("ReopenCancelledReservation %1 %2 %3").arg(resNr).arg(name, clOfflineConflict::timeText(stamp));
+}
+
+QString clCrossChange::withPaymentsNote(const QString &explanation, const clReservationMerge &merge)
+{
+    if (merge.myPayments().isEmpty())
+        return explanation;
+    QString total = QStringLiteral("0");
+    for (const clDict &payment : merge.myPayments())
+        total = clDecimalString::add(total, payment.value(QStringLiteral("p_betrag")).toString());
+    return explanation + QLatin1Char('\n') + tr("NewPaymentsBookedAnyway %1").arg(clDecimalString::roundDefault(total));
+}
+
 // The payments go onto the version the server holds, each once; another
 // change meanwhile only moves them onto that one.
 bool clCrossChange::storePaymentsOnly(clDB &db, const clReservationDict &base, clReservationDict theirs,
-                                      const clReservationDict &mine)
+                                      clReservationDict &mine)
 {
     for (;;) {
         clReservationDict payments = clReservationMerge(base, theirs, mine).theirsWithMyPayments();
         if (payments.isEmpty())
             return false;
         payments.insert(QStringLiteral("allowKonflikt"), 1);
+        const clReservationDict sent = payments;
         clDict held;
         const int number = db.UpdateReservationUnlessChanged(payments, held, theirs);
-        if (held.isEmpty())
+        if (held.isEmpty()) {
+            takeBookedNumbers(mine, sent, payments);
             return number != 0 && number != -1;
+        }
         theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
+    }
+}
+
+// The numbers a send gave its payments, for the same payments in record.
+void clCrossChange::takeBookedNumbers(clReservationDict &record, const clReservationDict &sent,
+                                      const clReservationDict &stored)
+{
+    QMap<QString, QVariant> numbers;
+    for (clKeyIndex k; sent.contains(QStringLiteral("p_art") + k.text()); k++) {
+        const QString key = QStringLiteral("zahlung_id") + k.text();
+        if (sent.value(key) != stored.value(key))
+            numbers.insert(sent.value(key).toString(), stored.value(key));
+    }
+    for (clKeyIndex k; record.contains(QStringLiteral("p_art") + k.text()); k++) {
+        const QString key = QStringLiteral("zahlung_id") + k.text();
+        if (numbers.contains(record.value(key).toString()))
+            record.insert(key, numbers.value(record.value(key).toString()));
     }
 }
 
@@ -167,6 +233,13 @@ bool clCrossChange::cancelGroup(clDB &db, int resNr, const QString &comment, QWi
     clDict answer;
     if (!db.StornoGroupReservation(resNr, comment, stamps, &answer))
         return false;
+    QList<int> held;
+    for (int k = 0; answer.contains(QStringLiteral("held%1").arg(k)); ++k)
+        held << answer.value(QStringLiteral("held%1").arg(k)).toInt();
+    for (int number : qAsConst(numbers)) {
+        if (!held.contains(number) && db.m_pRemoteDB && db.m_pRemoteDB->IsOnline(0))
+            clOfflineConflict::rememberOwnCancellation(db, number);
+    }
     for (int k = 0; answer.contains(QStringLiteral("held%1").arg(k)); ++k) {
         const QString prefix = QStringLiteral("held%1_").arg(k);
         clDict held;
@@ -199,7 +272,7 @@ int clCrossChange::storeGuest(clDB &db, clGuestDict &record, const clGuestDict &
     record.insert(kGuestStamp, base.value(kGuestStamp));
     const clGuestDict mine = record;
     clDict held;
-    int number = db.UpdateGastUnlessChanged(record, held);
+    int number = db.UpdateGastUnlessChanged(record, held, base);
     while (!held.isEmpty()) {
         const clGuestDict theirs = clOfflineBase::deciphered(db, clOfflineConflict::serverVersion(held, kServerPrefix));
         const DlgRecordChanges::Choice choice =
@@ -211,7 +284,7 @@ int clCrossChange::storeGuest(clDB &db, clGuestDict &record, const clGuestDict &
             return 0;
         }
         record = clGuestMerge(base, theirs, mine, theirs).merged();
-        number = db.UpdateGastUnlessChanged(record, held);
+        number = db.UpdateGastUnlessChanged(record, held, base);
     }
     return number;
 }

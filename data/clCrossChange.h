@@ -8,6 +8,7 @@
 #include <QList>
 
 class clDB;
+class clReservationMerge;
 class QWidget;
 
 // A change of a stored reservation or guest goes to the server with the
@@ -40,6 +41,12 @@ public:
     // is what was sent last.
     static int storeReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
                                 QWidget *parent = nullptr);
+    // As storeReservation, asked with the caller's explanation. choice is
+    // what the user chose, Overwrite when nobody was asked. After any other
+    // choice record is the change as first sent, its new payments under the
+    // numbers the server booked them with.
+    static int storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
+                          const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent);
     // As storeReservation, for a record already sent with the hold and held
     // by the server (its answer in held): a change saved where the user
     // cannot be asked is resolved here. tookTheirs tells whether the user
@@ -69,6 +76,9 @@ public:
     // and from a reservation's editor.
     static QString guestExplanation(const clGuestDict &base);
     static QString reservationGuestExplanation(const clGuestDict &base);
+    // The question before this station's version opens again a reservation
+    // another station cancelled, with that station and the time.
+    static QString reopenQuestion(int resNr, const QString &station, const QString &stamp);
 
 private:
     // choice is Overwrite when the record was stored without a question.
@@ -83,7 +93,14 @@ private:
     // when the user says so, until no further change comes between.
     static bool cancelOverAsked(clDB &db, const clReservationDict &base, const QString &comment, clDict held,
                                 QWidget *parent);
-    // True when there were payments and they were stored.
+    // True when there were payments and they were stored; mine then names
+    // them by the numbers the server gave them.
     static bool storePaymentsOnly(clDB &db, const clReservationDict &base, clReservationDict theirs,
-                                  const clReservationDict &mine);
+                                  clReservationDict &mine);
+    static bool reopenAsked(const clDict &held, const clReservationDict &theirs);
+    static void takeBookedNumbers(clReservationDict &record, const clReservationDict &sent,
+                                  const clReservationDict &stored);
+    // The question's explanation, with the payments that are booked whatever
+    // the user chooses.
+    static QString withPaymentsNote(const QString &explanation, const clReservationMerge &merge);
 };

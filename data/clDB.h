@@ -261,7 +261,7 @@ public:
     // station changed the guest since the record's last_change: the result
     // is then 0 and held the server's answer (its version behind "server_",
     // with "server_station"); empty otherwise.
-    int UpdateGastUnlessChanged(clGuestDict &record, clDict &held);
+    int UpdateGastUnlessChanged(clGuestDict &record, clDict &held, const clGuestDict &base = clGuestDict());
     bool DeleteGast(int gastId);
     // The record as the server stores it: the detail fields the hostel keeps
     // enciphered (card numbers) in their enciphered form.
@@ -440,7 +440,7 @@ private:
     clDict hostelLoginPreset();
     int storeReservation(clReservationDict &record, clDict *held,
                          const clReservationDict &base = clReservationDict());
-    int storeGuest(clGuestDict &record, clDict *held);
+    int storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base = clGuestDict());
     bool cancelReservation(int resNr, const QString &comment, const QString &lastUpdate, clDict *held);
     void rememberStationName(QString stationName);
 };

@@ -23,6 +23,24 @@ const QString kConflictColumns = QStringLiteral("kind, element, other, base, the
                                         " their_time, my_station, my_time");
 // The last conflict the user was told of or saw in the list.
 const QString kToldValue = QStringLiteral("OfflineConflictsTold");
+// The reservations this station cancelled, as numbers separated by commas.
+const QString kOwnCancellations = QStringLiteral("OwnCancellations");
+
+QList<int> ownCancellations(clDB &db)
+{
+    QList<int> numbers;
+    for (const QString &number : db.get_Value(kOwnCancellations).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        numbers << number.toInt();
+    return numbers;
+}
+
+void keepOwnCancellations(clDB &db, const QList<int> &numbers)
+{
+    QStringList texts;
+    for (int number : numbers)
+        texts << QString::number(number);
+    db.SetValue(kOwnCancellations, texts.join(QLatin1Char(',')));
+}
 
 } // namespace
 
@@ -39,6 +57,10 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictGuestChange %1").arg(number);
     case GuestOverwritten:
         return tr("OfflineConflictGuestOverwritten %1").arg(number);
+    case CancelledThere:
+        return tr("OfflineConflictCancelledThere %1 %2").arg(number).arg(theirStation);
+    case ReopenedThere:
+        return tr("OfflineConflictReopenedThere %1").arg(number);
     case Change:
         break;
     }
@@ -60,6 +82,10 @@ QString clOfflineConflict::explanation() const
         return tr("OfflineConflictGuestChangeText") + QLatin1Char('\n') + stations;
     case GuestOverwritten:
         return tr("OfflineConflictGuestOverwrittenText");
+    case CancelledThere:
+        return tr("OfflineConflictCancelledThereText") + QLatin1Char('\n') + stations;
+    case ReopenedThere:
+        return tr("OfflineConflictReopenedThereText %1").arg(number);
     case Change:
         break;
     }
@@ -68,8 +94,20 @@ QString clOfflineConflict::explanation() const
 
 void clOfflineConflict::keep(clLocalTransaction &tx) const
 {
-    tx.exec(QStringLiteral("DELETE FROM ltconflict WHERE kind=? AND element=? AND theirs=? AND mine=?"),
-            {int(kind), number, clOfflineBase::pack(theirs), clOfflineBase::pack(mine)});
+    // Resumed, the replay meets the server's version as it is now (with
+    // this station's payments sent before the stop, say): the same change
+    // stays kept once, against the other station's version it met first.
+    // Compared by value: a renumbered entry is kept in another form.
+    const QString same = tx.value(QStringLiteral("SELECT GROUP_CONCAT(conflict_id) FROM ltconflict"
+                                                 " WHERE kind=? AND element=?"),
+                                  {int(kind), number})
+                             .toString();
+    for (const QString &conflictId : same.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QByteArray kept =
+            tx.value(QStringLiteral("SELECT mine FROM ltconflict WHERE conflict_id=?"), {conflictId}).toByteArray();
+        if (clOfflineBase::unpack(kept) == mine)
+            return;
+    }
     tx.exec(QStringLiteral("INSERT INTO ltconflict (") + kConflictColumns
                 + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {int(kind), number, other, clOfflineBase::pack(base), clOfflineBase::pack(theirs),
@@ -110,11 +148,53 @@ void clOfflineConflict::forget(clDB &db, int id)
     db.CountConflicts();
 }
 
+void clOfflineConflict::rememberOwnCancellation(clDB &db, int resNr)
+{
+    QList<int> numbers = ownCancellations(db);
+    if (resNr > 0 && !numbers.contains(resNr))
+        keepOwnCancellations(db, numbers << resNr);
+}
+
+void clOfflineConflict::forgetOwnCancellation(clDB &db, int resNr)
+{
+    QList<int> numbers = ownCancellations(db);
+    if (numbers.removeAll(resNr) > 0)
+        keepOwnCancellations(db, numbers);
+}
+
+// A reservation the replica no longer holds is no longer watched.
+bool clOfflineConflict::noteReopened(clDB &db)
+{
+    const QList<int> watched = ownCancellations(db);
+    QList<int> still;
+    QList<int> reopened;
+    for (int number : watched) {
+        const QVariant status = db.QueryValue(QStringLiteral("SELECT status FROM treservation WHERE res_nr=?"), {number});
+        if (status.isNull())
+            continue;
+        (status.toInt() == 5 ? still : reopened) << number;
+    }
+    if (still.size() != watched.size())
+        keepOwnCancellations(db, still);
+    if (reopened.isEmpty())
+        return false;
+    clLocalTransaction tx(db);
+    for (int number : qAsConst(reopened)) {
+        clOfflineConflict notice;
+        notice.kind = ReopenedThere;
+        notice.number = number;
+        notice.keep(tx);
+    }
+    tx.commit();
+    db.CountConflicts();
+    return true;
+}
+
 QSet<int> clOfflineConflict::waitingReservations(clDB &db)
 {
     QSet<int> numbers;
-    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?)"),
-                                  {int(Change), int(Cancellation), int(Overwritten)});
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?, ?)"),
+                                  {int(Change), int(Cancellation), int(Overwritten), int(CancelledThere)});
     while (rows.next())
         numbers << rows.value(0).toInt();
     return numbers;
@@ -163,7 +243,8 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             endpoint = QStringLiteral("stornoreservation.php");
             params = {{QStringLiteral("res_nr"), number}, {QStringLiteral("comment"), cancellationNote()}};
         } else {
-            const clReservationMerge merge(base, server, mine, theirs);
+            // Reopened, the cancelled version is what all of mine is measured against.
+            const clReservationMerge merge(reopens() ? theirs : base, server, mine, theirs);
             changedAgain = !merge.conflicts().isEmpty();
             params = merge.merged();
             params.insert(QStringLiteral("check_crosschange"), 1);
@@ -177,6 +258,8 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         if (reply.isEmpty())
             return false;
         if (!reply.value(QStringLiteral("crosschange_held")).toBool()) {
+            if (kind == Cancellation)
+                rememberOwnCancellation(db, number);
             clUpdateWaiter::waitForPass();
             if (attempt > 0 && changedAgain)
                 listAgain(db, server, station);
@@ -280,8 +363,8 @@ void clOfflineConflict::renumber(clDB &db, clLocalTransaction &tx, int number, c
     if (numbers.isEmpty())
         return;
     QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT conflict_id, mine FROM ltconflict WHERE element=?"
-                                                 " AND kind IN (?, ?, ?)"),
-                                  {number, int(Change), int(Cancellation), int(Overwritten)});
+                                                 " AND kind IN (?, ?, ?, ?)"),
+                                  {number, int(Change), int(Cancellation), int(Overwritten), int(CancelledThere)});
     QList<QPair<int, clDict>> renumbered;
     while (rows.next())
         renumbered.append({rows.value(0).toInt(),

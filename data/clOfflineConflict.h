@@ -28,7 +28,9 @@ public:
         Overwritten,  // a server without the check took the change over another station's
         Duplicate,    // a guest made here may be one the server already had
         GuestChange,     // this station's change of a guest met another station's
-        GuestOverwritten // a server without the check took it over another station's
+        GuestOverwritten, // a server without the check took it over another station's
+        CancelledThere,   // this station's change met another station's cancellation
+        ReopenedThere     // another station opened again what this station cancelled
     };
 
     int id = 0;
@@ -50,15 +52,24 @@ public:
     // One line of the conflict list.
     QString title() const;
     // Only to be read: no version is left to choose.
-    bool isNotice() const { return kind == Duplicate || kind == GuestOverwritten; }
+    bool isNotice() const { return kind == Duplicate || kind == GuestOverwritten || kind == ReopenedThere; }
     // What happened, with the station and time of each version.
     QString explanation() const;
 
-    // Kept beside every other unresolved conflict; only the same conflict
-    // kept again (a replay resumed after a stop) replaces itself.
+    // Kept beside every other unresolved conflict; the same change kept
+    // again (a replay resumed after a stop) stays kept once, as first kept.
     void keep(clLocalTransaction &tx) const;
     static QList<clOfflineConflict> all(clDB &db);
     static void forget(clDB &db, int id);
+    // This station cancelled the reservation and the server took it. When
+    // the replica later holds it open again (another station reopened it),
+    // noteReopened lists a notice once; a save of this station's own that
+    // opens it again is no such news (forgetOwnCancellation).
+    static void rememberOwnCancellation(clDB &db, int resNr);
+    static void forgetOwnCancellation(clDB &db, int resNr);
+    // True when a notice was listed.
+    static bool noteReopened(clDB &db);
+
     // The reservations whose change waits in the list for a choice.
     static QSet<int> waitingReservations(clDB &db);
     // Those kept since the user was last told of the list or saw it, and
@@ -85,6 +96,9 @@ public:
     // as theirs). False when the server did not take it (or the station is
     // offline), and the conflict stays listed as it was.
     bool takeMine(clDB &db) const;
+    // Keeping this station's version opens again what the other station
+    // cancelled: asked as a choice of its own.
+    bool reopens() const { return kind == CancelledThere; }
 
 private:
     bool takeMineOfReservation(clDB &db) const;

@@ -27,10 +27,12 @@ QString fieldColumn(int field)
 
 } // namespace
 
-clOfflineGuestSave::clOfflineGuestSave(clDB &db, const clGuestDict &record, const QString &key)
+clOfflineGuestSave::clOfflineGuestSave(clDB &db, const clGuestDict &record, const QString &key,
+                                       const clGuestDict &base)
     : m_db(db)
     , m_record(record)
     , m_key(key)
+    , m_base(base)
     , m_tx(db)
 {
     m_gastId = record.value(QStringLiteral("gast_id")).toInt();
@@ -42,7 +44,10 @@ int clOfflineGuestSave::save()
         m_gastId = m_tx.value(QStringLiteral("SELECT MIN(-2, COALESCE((SELECT MIN(gast_id) - 1"
                                              " FROM tgast), -2))"))
                        .toInt();
-    clOfflineBase::keepGuest(m_db, m_tx, m_gastId);
+    if (m_gastId > 0 && m_base.value(QStringLiteral("gast_id")).toInt() == m_gastId)
+        clOfflineBase::keepGuestRecord(m_tx, m_gastId, m_db.withEncipheredFields(m_base));
+    else
+        clOfflineBase::keepGuest(m_db, m_tx, m_gastId);
     writeGuestRow();
     writeDetails();
     m_tx.exec(clRequestKey::queueStatement(),

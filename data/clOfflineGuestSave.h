@@ -20,8 +20,10 @@ class clDB;
 class clOfflineGuestSave
 {
 public:
-    // key: the request key the change was sent with, if it was.
-    clOfflineGuestSave(clDB &db, const clGuestDict &record, const QString &key);
+    // key: the request key the change was sent with, if it was; base: the
+    // guest as the caller read it (deciphered), when it did.
+    clOfflineGuestSave(clDB &db, const clGuestDict &record, const QString &key,
+                       const clGuestDict &base = clGuestDict());
 
     // The guest's number; 0 when nothing was saved.
     int save();
@@ -35,6 +37,7 @@ private:
     clDB &m_db;
     const clGuestDict &m_record;
     QString m_key;
+    const clGuestDict m_base;
     clLocalTransaction m_tx;
     int m_gastId = 0;
 };

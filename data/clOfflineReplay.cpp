@@ -18,6 +18,8 @@ namespace {
 const QString guestSave = QStringLiteral("GU");
 const QString reservationSave = QStringLiteral("RU");
 const QString conflictResend = QStringLiteral("RK");
+// A send of a reservation's change after its first, with a key of its own.
+const QString followUp = QStringLiteral("RF");
 
 void logLine(const QString &text)
 {
@@ -87,6 +89,9 @@ bool clOfflineReplay::fold()
         const QString number = rows.value(1).toString();
         const QString action = rows.value(2).toString();
         QString key = rows.value(3).toString();
+        // Read by the change of their reservation, before it is sent.
+        if (action == followUp)
+            continue;
         if (key.isEmpty()) {
             key = clRequestKey::create();
             newKeys.insert(row, key);
@@ -314,6 +319,8 @@ clReservationDict clOfflineReplay::reservationToSend(int number)
 // longer holds (its changes were taken by an earlier replay) needs nothing.
 bool clOfflineReplay::sendReservation(Change &change)
 {
+    if (!readLostFollowUps(change.number))
+        return false;
     while (!change.rows.isEmpty()) {
         const clReservationDict record = reservationToSend(change.number);
         if (!record.contains(QStringLiteral("res_nr")))
@@ -351,12 +358,15 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
         record.insert(QStringLiteral("last_update"), stamp);
         record.insert(QStringLiteral("check_crosschange"), 1);
         record.insert(QStringLiteral("crosschange_hold"), 1);
-        const clDict reply = send(QStringLiteral("updatereservation.php"), record, change.rows.first());
+        const QString key = attempt == 0 ? change.rows.first() : followUpKey(change.number);
+        const clDict reply = send(QStringLiteral("updatereservation.php"), record, key);
         if (!clDB::ReplyOk(reply))
+            return false;
+        if (isHeld(reply) && attempt > 0 && !followUpRead(key))
             return false;
         if (!isHeld(reply)) {
             if (resend)
-                return dropLocal(change);
+                return dropLocal(change, attempt > 0 ? key : QString());
             if (reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1")
                 && !isReplayed(reply)) {
                 clOfflineConflict conflict =
@@ -364,12 +374,14 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
                 if (!keepAside(change, conflict, false))
                     return false;
             }
-            return storeReservationReply(change, reply);
+            return storeReservationReply(change, reply, attempt > 0 ? key : QString());
         }
         const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
         const clReservationMerge merge(base, theirs, mine);
+        const bool cancelledThere = clReservationMerge::cancelledElsewhere(base, theirs, mine);
         clOfflineConflict conflict =
-            conflictOf(clOfflineConflict::Change, change.number, base, mine, reply, serverPrefix);
+            conflictOf(cancelledThere ? clOfflineConflict::CancelledThere : clOfflineConflict::Change, change.number,
+                       base, mine, reply, serverPrefix);
         if (merge.cancellationMet()) {
             logLine(QStringLiteral("reservation %1 kept aside: changed at another station")
                         .arg(change.number));
@@ -412,10 +424,13 @@ bool clOfflineReplay::sendMyPayments(Change &change, clReservationDict onto, con
         record.insert(QStringLiteral("crosschange_hold"), 1);
         record.insert(QStringLiteral("allowKonflikt"), 1);
         record.insert(QStringLiteral("id_db_benutzer"), m_userId);
-        const clDict reply = send(QStringLiteral("updatereservation.php"), record, change.rows.first());
+        const QString key = followUpKey(change.number);
+        const clDict reply = send(QStringLiteral("updatereservation.php"), record, key);
         if (!clDB::ReplyOk(reply))
             return false;
         if (isHeld(reply)) {
+            if (!followUpRead(key))
+                return false;
             onto = clOfflineConflict::serverVersion(reply, serverPrefix);
             continue;
         }
@@ -423,6 +438,7 @@ bool clOfflineReplay::sendMyPayments(Change &change, clReservationDict onto, con
             *stamp = reply.value(QStringLiteral("updatetime")).toString();
         clLocalTransaction tx(m_db);
         writeBackNumbers(tx, change.number, reply);
+        dropFollowUp(tx, key);
         return tx.commit();
     }
     return false;
@@ -462,9 +478,10 @@ bool clOfflineReplay::keepAside(Change &change, clOfflineConflict &conflict, boo
 
 // The replica gives up its version (the update pass brings the server's)
 // and the change leaves the queue.
-bool clOfflineReplay::dropLocal(Change &change)
+bool clOfflineReplay::dropLocal(Change &change, const QString &readKey)
 {
     clLocalTransaction tx(m_db);
+    dropFollowUp(tx, readKey);
     return dropLocal(tx, change);
 }
 
@@ -482,12 +499,15 @@ bool clOfflineReplay::dropLocal(clLocalTransaction &tx, Change &change)
 // hold cancels and reports the change it undid, which is listed.
 bool clOfflineReplay::sendCancellation(Change &change)
 {
-    // Payments taken before the cancellation go first, with the key of the
-    // save that took them (the cancellation has its own).
-    const clReservationDict base = clOfflineBase::of(m_db, change.number);
+    // Payments taken before the cancellation go first, each send with a key
+    // of its own (the cancellation has its own too).
+    if (!readLostFollowUps(change.number))
+        return false;
+    clReservationDict base = clOfflineBase::of(m_db, change.number);
     QString stamp = stampOf(base);
     if (!base.isEmpty() && change.rows.size() > 1
-        && !sendMyPayments(change, base, base, m_db.GetReservation(change.number), &stamp))
+        && (!readLostSaves(change, base, stamp)
+            || !sendMyPayments(change, base, base, m_db.GetReservation(change.number), &stamp)))
         return false;
     const clDict reply = sendCancellationOf(change, QStringLiteral("stornoreservation.php"), change.number, stamp);
     if (!clDB::ReplyOk(reply))
@@ -503,6 +523,7 @@ bool clOfflineReplay::sendCancellation(Change &change)
                        base, m_db.GetReservation(change.number), reply, serverPrefix);
         return keepAside(change, conflict, true);
     }
+    clOfflineConflict::rememberOwnCancellation(m_db, change.number);
     clLocalTransaction tx(m_db);
     clOfflineBase::drop(tx, change.number);
     return dropRows(tx, change.rows, change.rows.size());
@@ -515,7 +536,7 @@ bool clOfflineReplay::sendCancellation(Change &change)
 // server's version. An answer from the key store with later saves still
 // queued only writes the numbers in, so that the next row's send updates
 // what the server created. Kept conflicts name the server's numbers either way.
-bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply)
+bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply, const QString &readKey)
 {
     if (reply.contains(QStringLiteral("error")))
         logLine(QStringLiteral("reservation %1 refused: %2")
@@ -527,12 +548,13 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply)
         && reply.value(QStringLiteral("konflikt")).toString() == QLatin1String("1");
 
     clLocalTransaction tx(m_db);
+    dropFollowUp(tx, readKey);
     if (stale || conflict) {
         if (change.number < -1)
             renumberReservation(tx, change.number, serverNumber);
         writeBackNumbers(tx, serverNumber, reply);
         if (stale)
-            takeSentAsBase(tx, change, serverNumber, reply);
+            takeSentAsBase(tx, change.rows.first(), serverNumber, reply);
         if (conflict) {
             tx.exec(clRequestKey::queueStatement(),
                     clRequestKey::queueValues(serverNumber, conflictResend, QString()));
@@ -558,27 +580,60 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply)
 // The lost answer's send is this station's own version on the server: the
 // later saves go against it, with the stamp the server gave it, so that the
 // server's record is never taken for another station's change.
-void clOfflineReplay::takeSentAsBase(clLocalTransaction &tx, const Change &change, int serverNumber,
-                                     const clDict &reply)
+clReservationDict clOfflineReplay::takeSentAsBase(clLocalTransaction &tx, const QString &key, int serverNumber,
+                                                  const clDict &reply)
 {
-    clReservationDict sent = clOfflineBase::sent(m_db, change.rows.first());
+    clReservationDict sent = clOfflineBase::sent(m_db, key);
     if (sent.isEmpty())
-        return;
-    for (const QString &key : {QStringLiteral("person_id"), QStringLiteral("zahlung_id")})
-        sent = clOfflineBase::renumbered(sent, key, renumberedEntries(reply, key));
+        return sent;
+    for (const QString &entry : {QStringLiteral("person_id"), QStringLiteral("zahlung_id")})
+        sent = clOfflineBase::renumbered(sent, entry, renumberedEntries(reply, entry));
     sent.insert(QStringLiteral("res_nr"), serverNumber);
     sent.insert(QStringLiteral("last_update"), reply.value(QStringLiteral("updatetime")));
     sent.remove(QStringLiteral("crosschange_hold"));
+    sent.remove(clRequestKey::field());
     clOfflineBase::replace(tx, serverNumber, sent);
+    return sent;
 }
 
-// The comment is the part of the local remark before its first "|", the
-// note the offline cancellation put in front of it.
+// Saves of the reservation queued before its cancellation that an earlier
+// replay or the online save sent without reading the answer go again as
+// they were sent, under their own keys: what the server took is this
+// station's own version, the base of the payments and the cancellation
+// that follow, and its new payments are named by the server's numbers.
+bool clOfflineReplay::readLostSaves(Change &change, clReservationDict &base, QString &stamp)
+{
+    const QList<QString> keys = change.rows.values().mid(0, change.rows.size() - 1);
+    for (const QString &key : keys) {
+        const clReservationDict sent = clOfflineBase::sent(m_db, key);
+        if (sent.isEmpty())
+            continue;
+        const clDict reply = send(QStringLiteral("updatereservation.php"), sent, key);
+        if (!clDB::ReplyOk(reply))
+            return false;
+        if (isHeld(reply) || reply.value(QStringLiteral("res_nr")).toInt() != change.number)
+            continue;
+        clLocalTransaction tx(m_db);
+        writeBackNumbers(tx, change.number, reply);
+        base = takeSentAsBase(tx, key, change.number, reply);
+        if (!tx.commit())
+            return false;
+        stamp = stampOf(base);
+    }
+    return true;
+}
+
+// The comment is what the offline cancellation put in front of its line
+// "cancelled local", so that the server stores the note an online
+// cancellation stores (with its "cancelled by" line whole); a remark of an
+// earlier version without that line gives the part before its first "|".
 QString clOfflineReplay::cancellationComment(const Change &change)
 {
-    return m_db.QueryValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr=?"), {change.number})
-        .toString()
-        .section(QLatin1Char('|'), 0, 0);
+    const QString remark =
+        m_db.QueryValue(QStringLiteral("SELECT bemerkung FROM treservation WHERE res_nr=?"), {change.number})
+            .toString();
+    const int local = remark.indexOf(QLatin1String("\ncancelled local: "));
+    return local >= 0 ? remark.left(local) : remark.section(QLatin1Char('|'), 0, 0);
 }
 
 clDict clOfflineReplay::sendCancellationOf(const Change &change, const QString &endpoint, int number,
@@ -612,6 +667,8 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
     QList<int> members = knownMembers(change.number);
     if (change.number > 0 && !members.contains(change.number))
         members.prepend(change.number);
+    if (!sendOwnCancellations(members))
+        return false;
     clDict reply;
     if (!members.isEmpty()) {
         clDict params = {{QStringLiteral("res_nr"), members.contains(change.number) ? change.number : members.first()},
@@ -675,6 +732,23 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
     if (change.number < 0)
         m_db.DeleteReservationLocal(change.number);
     return dropRows(tx, change.rows, change.rows.size());
+}
+
+// A member cancelled on its own goes first, as any single cancellation
+// with its note, base and hold, whatever the order of the queue; the group's
+// cancellation leaves it out.
+bool clOfflineReplay::sendOwnCancellations(QList<int> &members)
+{
+    const QList<int> known = members;
+    for (int member : known) {
+        const auto own = m_pending.find(QStringLiteral("RS") + QString::number(member));
+        if (own == m_pending.end() || own->rows.isEmpty())
+            continue;
+        if (!sendCancellation(*own))
+            return false;
+        members.removeOne(member);
+    }
+    return true;
 }
 
 // Payments a member took before the group's cancellation go first, with the
@@ -853,6 +927,65 @@ QList<QPair<int, int>> clOfflineReplay::renumberedEntries(const clDict &reply, c
             entries.append(numbers);
     }
     return entries;
+}
+
+// A send of a change after its first (the merged version, the payments
+// alone) goes with a key of its own, queued before it is sent: a replay
+// stopped before its answer was read sends it again under that key first
+// (readLostFollowUps), so that the server's answer is read as that send's,
+// never as the answer to the change's first send.
+QString clOfflineReplay::followUpKey(int number)
+{
+    const QString key = clRequestKey::create();
+    m_db.ExecSQL(clRequestKey::queueStatement(), clRequestKey::queueValues(number, followUp, key));
+    return key;
+}
+
+bool clOfflineReplay::followUpRead(const QString &key)
+{
+    clLocalTransaction tx(m_db);
+    dropFollowUp(tx, key);
+    return tx.commit();
+}
+
+void clOfflineReplay::dropFollowUp(clLocalTransaction &tx, const QString &key)
+{
+    if (key.isEmpty())
+        return;
+    tx.exec(QStringLiteral("DELETE FROM ltqueue WHERE action=? AND request_key=?"), {followUp, key});
+    tx.exec(QStringLiteral("DELETE FROM ltsent WHERE request_key=?"), {key});
+}
+
+// The sends of the reservation whose answers an earlier replay did not
+// read go again, each as it was sent and under its own key: the server
+// answers from its key store what it stored then (a send it never got is
+// stored now, or held). The numbers the server gave new persons and
+// payments are written in, so that nothing goes a second time.
+bool clOfflineReplay::readLostFollowUps(int number)
+{
+    QSqlQuery rows = m_db.OpenQuery(QStringLiteral("SELECT request_key FROM ltqueue WHERE action=? AND id_element=?"
+                                                   " ORDER BY queue_id"),
+                                    {followUp, number});
+    QStringList keys;
+    while (rows.next())
+        keys << rows.value(0).toString();
+    rows.finish();
+    for (const QString &key : qAsConst(keys)) {
+        const clReservationDict sent = clOfflineBase::sent(m_db, key);
+        clDict reply;
+        if (!sent.isEmpty()) {
+            reply = send(QStringLiteral("updatereservation.php"), sent, key);
+            if (!clDB::ReplyOk(reply))
+                return false;
+        }
+        clLocalTransaction tx(m_db);
+        if (!sent.isEmpty() && !isHeld(reply))
+            writeBackNumbers(tx, number, reply);
+        dropFollowUp(tx, key);
+        if (!tx.commit())
+            return false;
+    }
+    return true;
 }
 
 clDict clOfflineReplay::send(const QString &endpoint, clDict params, const QString &key)

@@ -64,16 +64,19 @@ private:
     bool sendMyPayments(Change &change, clReservationDict onto, const clReservationDict &base,
                         const clReservationDict &mine, QString *stamp = nullptr);
     bool keepAside(Change &change, clOfflineConflict &conflict, bool dropChange);
-    bool dropLocal(Change &change);
+    bool dropLocal(Change &change, const QString &readKey = QString());
     bool dropLocal(clLocalTransaction &tx, Change &change);
     clOfflineConflict conflictOf(int kind, int number, const clDict &base, const clDict &mine,
                                  const clDict &reply, const QString &prefix);
-    bool storeReservationReply(Change &change, const clDict &reply);
-    void takeSentAsBase(clLocalTransaction &tx, const Change &change, int serverNumber, const clDict &reply);
+    bool storeReservationReply(Change &change, const clDict &reply, const QString &readKey = QString());
+    clReservationDict takeSentAsBase(clLocalTransaction &tx, const QString &key, int serverNumber,
+                                     const clDict &reply);
+    bool readLostSaves(Change &change, clReservationDict &base, QString &stamp);
     bool sendCancellation(Change &change);
     QString cancellationComment(const Change &change);
     clDict sendCancellationOf(const Change &change, const QString &endpoint, int number, const QString &stamp);
     bool sendGroupCancellation(Change &change);
+    bool sendOwnCancellations(QList<int> &members);
     bool sendMemberPayments(int member, const clReservationDict &base, QString *stamp);
     QList<int> knownMembers(int number);
     bool sendRemoval(Change &change, const QString &endpoint, const QString &field);
@@ -88,6 +91,10 @@ private:
     void renumberReservation(clLocalTransaction &tx, int temporary, int serverNumber);
     void writeBackNumbers(clLocalTransaction &tx, int number, const clDict &reply);
     static QList<QPair<int, int>> renumberedEntries(const clDict &reply, const QString &key);
+    QString followUpKey(int number);
+    bool followUpRead(const QString &key);
+    void dropFollowUp(clLocalTransaction &tx, const QString &key);
+    bool readLostFollowUps(int number);
     clDict send(const QString &endpoint, clDict params, const QString &key);
 
     clDB &m_db;

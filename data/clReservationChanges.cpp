@@ -6,6 +6,7 @@
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "moCommon.h"
+#include "shownDate.h"
 
 #include <QDate>
 #include <QMap>
@@ -30,10 +31,34 @@ QString entry(const clReservationDict &record, const QString &key)
     return record.value(key).toString().trimmed();
 }
 
+// In the form the question's station times take in the program's language.
 QString dateText(const QString &dateKey)
 {
     const QDate date = QDate::fromString(dateKey, QStringLiteral("yyyyMMdd"));
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return date.isValid() ? shownDateIn(date, moCommon::instance()->isEnglish()) : QString();
+}
+
+// The key of the state among the head's fields.
+const QString stateKey = QStringLiteral("a04");
+
+bool cancelledIn(const clReservationDict &record)
+{
+    return record.value(QStringLiteral("status")).toInt() == 5;
+}
+
+// Every person of the versions, numbered in the order this station lists
+// them, then those only the others list.
+QMap<qlonglong, int> personOrder(const QList<const clReservationDict *> &versions)
+{
+    QMap<qlonglong, int> order;
+    for (const clReservationDict *record : versions) {
+        for (clKeyIndex i; record->contains(QLatin1String("person_id") + i.text()); i++) {
+            const qlonglong id = record->value(QLatin1String("person_id") + i.text()).toLongLong();
+            if (id != 0 && !order.contains(id))
+                order.insert(id, order.size());
+        }
+    }
+    return order;
 }
 
 QString amountText(const QString &amount)
@@ -58,8 +83,9 @@ QMap<int, QString> guestNames(const clReservationDict &record)
 class Describer
 {
 public:
-    explicit Describer(const QMap<int, QString> &names)
+    Describer(const QMap<int, QString> &names, const QMap<qlonglong, int> &order)
         : m_names(names)
+        , m_order(order)
     {
     }
 
@@ -145,16 +171,17 @@ private:
                            || record.contains(QLatin1String("person_id") + i.text());
              i++) {
             const QString n = i.text();
-            const QString where = clReservationChanges::tr("Person %1").arg(n.toInt() + 1);
+            const qlonglong id = record.value(QLatin1String("person_id") + n).toLongLong();
+            const int position = m_order.contains(id) ? m_order.value(id) : m_order.size() + n.toInt();
+            const QString where = clReservationChanges::tr("Person %1").arg(position + 1);
             const QList<QPair<QString, QString>> person = {
                 {clReservationChanges::tr("Bed"), bedText(record, n)},
                 {clReservationChanges::tr("Guest"), guestText(record.value(QLatin1String("id_gast") + n).toInt())},
                 {clReservationChanges::tr("Gender"),
                  moCommon::genderName(record.value(QLatin1String("geschlecht") + n).toInt())},
                 {clReservationChanges::tr("Price"), amountText(entry(record, QLatin1String("preis") + n))}};
-            const int id = record.value(QLatin1String("person_id") + n).toInt();
-            const QString key = id != 0 ? QStringLiteral("b%1").arg(id, 10, 10, QLatin1Char('0'))
-                                        : QLatin1String("bnew") + n;
+            const QString key = id != 0 ? QStringLiteral("b%1_%2").arg(position, 4, 10, QLatin1Char('0')).arg(id)
+                                        : QStringLiteral("b%1new").arg(position, 4, 10, QLatin1Char('0'));
             for (int f = 0; f < person.size(); ++f)
                 fields.insert(key + QString::number(f), {where, person.at(f).first, person.at(f).second});
         }
@@ -213,6 +240,7 @@ private:
     }
 
     QMap<int, QString> m_names;
+    QMap<qlonglong, int> m_order;
 };
 
 } // namespace
@@ -225,7 +253,7 @@ QList<clRecordChange> clReservationChanges::compare(const clReservationDict &bas
     const QMap<int, QString> theirNames = guestNames(theirs);
     for (auto it = theirNames.cbegin(); it != theirNames.cend(); ++it)
         names.insert(it.key(), it.value());
-    const Describer describer(names);
+    const Describer describer(names, personOrder({&mine, &theirs, &base}));
     const Description before = describer.describe(base);
     const Description other = describer.describe(theirs);
     const Description own = describer.describe(mine);
@@ -233,6 +261,10 @@ QList<clRecordChange> clReservationChanges::compare(const clReservationDict &bas
     QStringList keys = before.keys() + other.keys() + own.keys();
     keys.removeDuplicates();
     std::sort(keys.begin(), keys.end());
+    // Against a cancellation on one side, the other side's change is what
+    // matters, beside the state: not every field the cancellation emptied.
+    const bool cancelledThere = cancelledIn(theirs) && !cancelledIn(base) && !cancelledIn(mine);
+    const bool cancelledHere = cancelledIn(mine) && !cancelledIn(base) && !cancelledIn(theirs) && !base.isEmpty();
     QList<clRecordChange> changes;
     for (const QString &key : qAsConst(keys)) {
         const Described any = own.contains(key)     ? own.value(key)
@@ -240,6 +272,10 @@ QList<clRecordChange> clReservationChanges::compare(const clReservationDict &bas
                                                     : before.value(key);
         clRecordChange change{any.where, any.field, before.value(key).value, other.value(key).value,
                               own.value(key).value};
+        const bool state = key == stateKey;
+        if ((cancelledThere && !state && change.mine == change.before)
+            || (cancelledHere && !state && !change.changedThere()))
+            continue;
         if (change.theirs != change.mine || (!base.isEmpty() && change.changedThere()))
             changes.append(change);
     }

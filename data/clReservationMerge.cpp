@@ -147,10 +147,6 @@ bool isCancelled(const clDict &record)
     return record.value(QStringLiteral("status")).toInt() == 5;
 }
 
-bool undoesCancellation(const clDict &theirs, const clDict &mine, const clDict &against)
-{
-    return isCancelled(against) && isCancelled(theirs) && !isCancelled(mine);
-}
 
 // A person the other station added (unknown to base) in one of beds; 0
 // when there is none.
@@ -188,7 +184,7 @@ void markPaidAtStayPrices(clReservationDict &record)
 
 clReservationMerge::clReservationMerge(const clReservationDict &base, const clReservationDict &theirs,
                                        const clReservationDict &mine, const clReservationDict &chosenAgainst)
-    : m_base(undoesCancellation(theirs, mine, chosenAgainst) ? chosenAgainst : base)
+    : m_base(base)
     , m_theirs(theirs)
     , m_mine(mine)
     , m_against(chosenAgainst)
@@ -202,11 +198,14 @@ clReservationMerge::clReservationMerge(const clReservationDict &base, const clRe
     mergeExtras();
     mergePayments();
 
-    const bool cancelledThere = isCancelled(theirs) && !isCancelled(m_base) && !isCancelled(mine);
+    const bool cancelledThere = cancelledElsewhere(m_base, theirs, mine);
     const bool cancelledHere = isCancelled(mine) && !isCancelled(m_base) && !isCancelled(theirs);
     m_cancellationMet = (cancelledThere && m_changedHere) || (cancelledHere && m_changedThere);
     if (m_cancellationMet)
         m_conflicts.prepend(QStringLiteral("status"));
+    // Whatever was chosen, the cancellation stands: only the payments go on.
+    if (cancelledThere)
+        m_merged = theirsWith(m_myPayments);
     // The net and the mark follow from the inputs as merged, whatever either
     // side's figures said: the net is the server's as stored while the
     // persons, their prices and the nights are the server's.
@@ -365,15 +364,29 @@ bool clReservationMerge::chosenOver(const QString &theirText, const QString &aga
 
 clReservationDict clReservationMerge::theirsWithMyPayments() const
 {
-    if (m_myPayments.isEmpty())
-        return clReservationDict();
+    return m_myPayments.isEmpty() ? clReservationDict() : theirsWith(m_myPayments);
+}
+
+clReservationDict clReservationMerge::theirsWith(const QList<clDict> &myPayments) const
+{
     clReservationDict record = m_theirs;
     QList<clDict> extras;
     for (const clDict &entry : entriesOf(m_theirs, QStringLiteral("z_anzahl"), kExtraKeys))
         extras << withKnownNames(entry);
     appendEntries(record, extras);
-    const QList<clDict> payments = entriesOf(m_theirs, QStringLiteral("p_art"), kPaymentKeys) + m_myPayments;
+    const QList<clDict> payments = entriesOf(m_theirs, QStringLiteral("p_art"), kPaymentKeys) + myPayments;
     appendEntries(record, payments);
     markPaidAtStayPrices(record);
     return record;
+}
+
+bool clReservationMerge::cancelledElsewhere(const clReservationDict &base, const clReservationDict &theirs,
+                                            const clReservationDict &mine)
+{
+    return isCancelled(theirs) && !isCancelled(base) && !isCancelled(mine);
+}
+
+clReservationDict clReservationMerge::reopened(const clReservationDict &theirs, const clReservationDict &mine)
+{
+    return clReservationMerge(theirs, theirs, mine).merged();
 }

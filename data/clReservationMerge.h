@@ -17,9 +17,10 @@
 // When the user chose this station's version against the other station's
 // (chosenAgainst), a field the server still holds as in that version takes
 // this station's value; one changed again since is a conflict as before, so
-// a third change is never overwritten unseen. A cancellation chosen against
-// is undone: measured against the cancelled version, all of this station's
-// version is its change.
+// a third change is never overwritten unseen. A cancellation at the other
+// station is never undone by a merge, chosen against or not: the merged
+// version is the cancelled one with this station's new payments. Reopening
+// is a choice of its own (reopened).
 class clReservationMerge
 {
 public:
@@ -41,8 +42,19 @@ public:
     // payments go to the server with the first send, whatever becomes of the
     // rest of the change. Empty when there are none.
     clReservationDict theirsWithMyPayments() const;
+    // The other station cancelled what this one changed.
+    static bool cancelledElsewhere(const clReservationDict &base, const clReservationDict &theirs,
+                                   const clReservationDict &mine);
+    // The reservation cancelled elsewhere (theirs) opened again as this
+    // station holds it: measured against the cancelled version, all of mine
+    // is its change.
+    static clReservationDict reopened(const clReservationDict &theirs, const clReservationDict &mine);
+
+    // The payments this station made since base, as it holds them.
+    const QList<clDict> &myPayments() const { return m_myPayments; }
 
 private:
+    clReservationDict theirsWith(const QList<clDict> &myPayments) const;
     bool chosenOver(const QString &theirText, const QString &againstText) const;
     clDict withKnownNames(clDict entry) const;
     void mergeHead();

@@ -94,13 +94,16 @@ int clDB::UpdateGast(clGuestDict &record)
     return storeGuest(record, nullptr);
 }
 
-int clDB::UpdateGastUnlessChanged(clGuestDict &record, clDict &held)
+int clDB::UpdateGastUnlessChanged(clGuestDict &record, clDict &held, const clGuestDict &base)
 {
     held.clear();
-    return storeGuest(record, &held);
+    return storeGuest(record, &held, base);
 }
 
-int clDB::storeGuest(clGuestDict &record, clDict *held)
+// base: the guest as the caller read it, which an offline save keeps as the
+// version its change started from (not the replica at the time of saving,
+// which an update pass may have brought further).
+int clDB::storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base)
 {
     if (!record.contains(QStringLiteral("gast_id")))
         return 0;
@@ -136,7 +139,7 @@ int clDB::storeGuest(clGuestDict &record, clDict *held)
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0))
         return number;
 
-    number = clOfflineGuestSave(*this, record, key).save();
+    number = clOfflineGuestSave(*this, record, key, base).save();
     if (number != 0)
         WarnOfflineStored();
     return number;

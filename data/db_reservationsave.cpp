@@ -3,6 +3,7 @@
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clOfflineBase.h"
+#include "clOfflineConflict.h"
 #include "clMsgBox.h"
 #include "clOfflineReservationSave.h"
 #include "clRemoteDB.h"
@@ -126,6 +127,9 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
             if (result > 0 && reply.contains(QStringLiteral("updatetime")))
                 record.insert(QStringLiteral("last_update"), reply.value(QStringLiteral("updatetime")));
             takePaymentNumbers(record, reply);
+            // Open again by this station's own save: nothing to tell it later.
+            if (record.value(QStringLiteral("status")).toInt() != 5)
+                clOfflineConflict::forgetOwnCancellation(*this, result);
             if (reply.value(QStringLiteral("crosschange")).toBool())
                 showMessage(tr("UpdateReservationCrosschange."), QMessageBox::Information,
                             QMessageBox::Ok);

@@ -4,6 +4,7 @@
 #include "clLocalTransaction.h"
 #include "clMsgBox.h"
 #include "clOfflineBase.h"
+#include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clRequestKey.h"
 #include "clUpdateWaiter.h"
@@ -127,6 +128,7 @@ bool clDB::cancelReservation(int resNr, const QString &comment, const QString &l
             *held = reply;
             return false;
         }
+        clOfflineConflict::rememberOwnCancellation(*this, resNr);
         CleanOccupancy();
         return true;
     }
@@ -143,8 +145,11 @@ bool clDB::cancelReservation(int resNr, const QString &comment, const QString &l
 
 bool clDB::StornoReservationDefault(int resNr, const QString &lastUpdate)
 {
-    return StornoReservation(resNr, QStringLiteral("Cancelled by Veyo.Larch-Duvuvud (not used)"),
-                             lastUpdate);
+    // Used at another station meanwhile, it is no longer unused: the server
+    // holds it and it stays as that station left it.
+    clDict held;
+    return StornoReservationUnlessChanged(resNr, QStringLiteral("Cancelled by Veyo.Larch-Duvuvud (not used)"),
+                                          lastUpdate, held);
 }
 
 bool clDB::StornoGroupReservation(int resNr, const QString &comment, const QMap<int, QString> &members,
@@ -175,6 +180,11 @@ bool clDB::StornoGroupReservation(int resNr, const QString &comment, const QMap<
     clLocalTransaction tx(*this);
     const QString note = localNote(comment);
     for (int reservationId : groupMembers(tx, *this, resNr)) {
+        // A member cancelled on its own keeps its own note; its cancellation
+        // goes as its own.
+        if (tx.value(QStringLiteral("SELECT status FROM treservation WHERE reservation_id=?"), {reservationId}).toInt()
+            == 5)
+            continue;
         clOfflineBase::keep(*this, tx,
                             tx.value(QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id=?"),
                                      {reservationId})

@@ -71,9 +71,12 @@ void clReservationSplitter::undo(const clReservationDict &record, const clReserv
 {
     const QString comment =
         QStringLiteral("split of res_no : %1 not completed").arg(record.value(QStringLiteral("res_nr")).toInt());
-    for (const clReservationDict &part : qAsConst(m_savedParts))
-        m_db.StornoReservation(part.value(QStringLiteral("res_nr")).toInt(), comment,
-                               part.value(QStringLiteral("last_update")).toString());
+    // With the hold: a part another station changed meanwhile is in use there.
+    for (const clReservationDict &part : qAsConst(m_savedParts)) {
+        clDict held;
+        m_db.StornoReservationUnlessChanged(part.value(QStringLiteral("res_nr")).toInt(), comment,
+                                            part.value(QStringLiteral("last_update")).toString(), held);
+    }
     m_newNumbers.clear();
     clReservationDict restored = clReservationMerge(shortened, stored, record).merged();
     restored.insert(QStringLiteral("allowKonflikt"), true);

@@ -3,6 +3,7 @@
 
 #include "DlgRecordChanges.h"
 #include "StringListNoEditModel.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clGuestMerge.h"
 #include "clMsgBox.h"
@@ -33,9 +34,12 @@ void DlgResolveConflicts::fillConflicts()
     if (clDB *db = clDB::instance()) {
         QSqlQuery query = db->OpenQuery(QStringLiteral(
             "SELECT DISTINCT res_nr FROM treservation LEFT JOIN tperson on id_reservation=reservation_id WHERE konflikt > 0"));
-        while (query.next())
-            numbers << query.value(0).toString();
-        m_bedConflicts = numbers.size();
+        m_bedConflicts.clear();
+        // Each entry says what happened, as the kept changes' entries do.
+        while (query.next()) {
+            m_bedConflicts << query.value(0).toInt();
+            numbers << tr("BedConflictEntry %1").arg(m_bedConflicts.last());
+        }
         m_keptAside = clOfflineConflict::all(*db);
         for (const clOfflineConflict &conflict : qAsConst(m_keptAside))
             numbers << conflict.title();
@@ -66,15 +70,11 @@ void DlgResolveConflicts::openCurrent()
     const QModelIndex current = ui->listViewConflicts->currentIndex();
     if (!current.isValid())
         return;
-    if (current.row() >= m_bedConflicts) {
-        resolveKeptAside(m_keptAside.at(current.row() - m_bedConflicts));
+    if (current.row() >= m_bedConflicts.size()) {
+        resolveKeptAside(m_keptAside.at(current.row() - m_bedConflicts.size()));
         return;
     }
-    bool isNumber = false;
-    const int number = current.data().toString().toInt(&isNumber);
-    if (!isNumber)
-        return;
-    emit signalOpenReservation(number);
+    emit signalOpenReservation(m_bedConflicts.at(current.row()));
     close();
 }
 
@@ -94,13 +94,23 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
                 : clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine),
             conflict.theirStation + QLatin1String(", ") + clOfflineConflict::timeText(conflict.theirTime),
             conflict.myStation + QLatin1String(", ") + clOfflineConflict::timeText(conflict.myTime));
-        if (choice == DlgRecordChanges::TakeTheirs)
+        if (choice == DlgRecordChanges::TakeTheirs || (choice == DlgRecordChanges::Overwrite && !reopenAsked(conflict)))
             clOfflineConflict::forget(*db, conflict.id);
         else if (choice == DlgRecordChanges::Overwrite && !conflict.takeMine(*db))
             showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
     }
     fillConflicts();
     emit signalChoiceMade();
+}
+
+// Its payments are on the cancelled reservation already: kept cancelled,
+// nothing of the change is left to store.
+bool DlgResolveConflicts::reopenAsked(const clOfflineConflict &conflict)
+{
+    return !conflict.reopens()
+        || showMessage(clCrossChange::reopenQuestion(conflict.number, conflict.theirStation, conflict.theirTime),
+                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void DlgResolveConflicts::on_pushButtonOpen_clicked()

@@ -43,9 +43,11 @@ private:
     void fitToEntries();
     void openCurrent();
     void resolveKeptAside(const clOfflineConflict &conflict);
+    bool reopenAsked(const clOfflineConflict &conflict);
 
     Ui::DlgResolveConflicts *ui;
     StringListNoEditModel *m_model = nullptr;
-    int m_bedConflicts = 0;
+    // The reservations with a person in a bed conflict, listed first.
+    QList<int> m_bedConflicts;
     QList<clOfflineConflict> m_keptAside;
 };

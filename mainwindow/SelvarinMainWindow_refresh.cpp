@@ -44,6 +44,11 @@ void SelvarinMainWindow::RefreshData(bool fromThread)
 {
     if (!fromThread)
         clUpdateWaiter::waitForPass();
+    // A cancellation of this station's that another station undid is told
+    // after the pass that brought it.
+    clDB *db = clDB::instance();
+    if (db && clOfflineConflict::noteReopened(*db))
+        QMetaObject::invokeMethod(this, &SelvarinMainWindow::tellWaitingChoices, Qt::QueuedConnection);
     markConflicts();
     refreshGrid();
     if (m_groupModel)

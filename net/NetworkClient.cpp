@@ -171,7 +171,7 @@ void NetworkClient::waitForReply()
         m_ReplyReady.acquire();
         return;
     }
-    const clWaitGuard guard(m_More.toFile ? clServerWaitText::fileDownload() : clServerWaitText::forEndpoint(m_Url),
+    const clWaitGuard guard(m_More.toFile ? clServerWaitText::fileDownload() : clServerWaitText::forRequest(m_Url, m_Params),
                             m_More.timeoutMs);
     QEventLoop loop;
     QEventLoop *outerLoop = std::exchange(m_pWaitLoop, &loop);

@@ -48,12 +48,33 @@ const QHash<QString, const char *> &phrases()
     };
     return table;
 }
+// A request about one reservation names it: the replay and the conflict
+// choices send many, one after the other.
+const QHash<QString, const char *> &numberedPhrases()
+{
+    static const QHash<QString, const char *> table{
+        {QStringLiteral("updatereservation.php"), QT_TRANSLATE_NOOP("clServerWaitText", "Saving reservation %1")},
+        {QStringLiteral("deletereservation.php"), QT_TRANSLATE_NOOP("clServerWaitText", "Deleting reservation %1")},
+        {QStringLiteral("stornoreservation.php"), QT_TRANSLATE_NOOP("clServerWaitText", "Cancelling reservation %1")},
+        {QStringLiteral("stornogroupreservation.php"),
+         QT_TRANSLATE_NOOP("clServerWaitText", "Cancelling the group of reservation %1")},
+    };
+    return table;
+}
+
 } // namespace
 
 QString clServerWaitText::forEndpoint(const QString &endpoint)
 {
     const char *phrase = phrases().value(QUrl(endpoint).fileName());
     return phrase ? tr(phrase) : general();
+}
+
+QString clServerWaitText::forRequest(const QString &endpoint, const clDict &params)
+{
+    const int resNr = params.value(QStringLiteral("res_nr")).toInt();
+    const char *phrase = numberedPhrases().value(QUrl(endpoint).fileName());
+    return phrase && resNr > 0 ? tr(phrase).arg(resNr) : forEndpoint(endpoint);
 }
 
 QString clServerWaitText::general()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clDict.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -13,6 +15,8 @@ public:
     // endpoint: the request's file name ("updatereservation.php") or its
     // whole address.
     static QString forEndpoint(const QString &endpoint);
+    // The same, naming the reservation the request is about, when it names one.
+    static QString forRequest(const QString &endpoint, const clDict &params);
     // A wait for the server that serves no one request (a free worker, a
     // background request).
     static QString general();

@@ -223,7 +223,6 @@ private:
     clReservationDict personChange(const clReservationDict *shares) const;
     void copyPersonAsStored(clReservationDict &change, const QString &to, const QString &i) const;
     bool rebook(bool withPersons, const clReservationDict *shares);
-    bool overwriteOtherVersion(const clDict &held);
     void afterSuccessfulSave(int number);
     void reloadStored();
 

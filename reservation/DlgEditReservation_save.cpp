@@ -170,29 +170,28 @@ int DlgEditReservation::storeRecord()
 // Stores the version (the editor's record or a part of its changes on the
 // reservation as last stored) and leaves in it what was sent. The data
 // layer sets the paid mark. Another station's change since this editor read
-// the reservation is not overwritten unasked.
+// the reservation is not overwritten unasked: the user's version is merged
+// onto it against what the editor read, as every other path does. Whatever
+// the user chooses, new payments are booked; the number is then returned
+// also when the user took the other version or went back (saveWithdrawn).
 int DlgEditReservation::storeVersion(clReservationDict &version)
 {
     saveWithdrawn = false;
     clReservationDict saved = version;
-    clDict held;
-    int number = clDB::instance()->UpdateReservationUnlessChanged(saved, held, storedRecord);
-    while (number == 0 && !held.isEmpty()) {
-        if (!overwriteOtherVersion(held)) {
-            saveWithdrawn = true;
-            return 0;
-        }
-        const QString otherStamp = held.value(QStringLiteral("last_update")).toString();
-        record.insert(QStringLiteral("last_update"), otherStamp);
-        version.insert(QStringLiteral("last_update"), otherStamp);
-        saved = version;
-        number = clDB::instance()->UpdateReservationUnlessChanged(saved, held, storedRecord);
-    }
+    DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
+    const int number = clCrossChange::storeAsked(*clDB::instance(), saved, storedRecord,
+                                                 tr("ReservationChangedElsewhere"), choice, this);
     version = saved;
+    emit signalGroupDataChanged();
+    if (choice == DlgRecordChanges::TakeTheirs)
+        reloadStored();
+    if (choice != DlgRecordChanges::Overwrite) {
+        saveWithdrawn = true;
+        return number;
+    }
     record.insert(QStringLiteral("last_update"), saved.value(QStringLiteral("last_update")));
     if (isSavedNumber(number))
         storedRecord = saved;
-    emit signalGroupDataChanged();
     return number;
 }
 
@@ -208,25 +207,9 @@ bool DlgEditReservation::storeChargedPayment()
     clUpdateWaiter::waitForPass();
     if (!isSavedNumber(number))
         return false;
+    // Taken over the other version or not, the charge is booked.
     afterSuccessfulSave(number);
     return true;
-}
-
-// Shows what the other station changed beside this editor's version. The
-// other version replaces the editor's when the user takes it; false unless
-// the user chose to store this version over it.
-bool DlgEditReservation::overwriteOtherVersion(const clDict &held)
-{
-    clUpdateWaiter::waitForPass();
-    clReservationDict theirs = clDB::instance()->GetReservation(resNr);
-    theirs.insert(QStringLiteral("last_update"), held.value(QStringLiteral("last_update")));
-    const DlgRecordChanges::Choice choice =
-        clCrossChange::ask(this, tr("ReservationChangedElsewhere"),
-                           clReservationChanges::compare(storedRecord, theirs, record), held,
-                           QStringLiteral("last_update"));
-    if (choice == DlgRecordChanges::TakeTheirs)
-        reloadStored();
-    return choice == DlgRecordChanges::Overwrite;
 }
 
 // The replica now holds what was saved, with the numbers of new persons and
@@ -272,7 +255,7 @@ bool DlgEditReservation::rebook(bool withPersons, const clReservationDict *share
     storeScannedGuests();
     clReservationDict change = personChange(shares);
     const int number = storeVersion(change);
-    const bool saved = isSavedNumber(number);
+    const bool saved = isSavedNumber(number) && !saveWithdrawn;
     if (saved)
         resNr = number;
     else if (!saveWithdrawn)

@@ -1029,6 +1029,14 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
         <translation>(unbekannt)</translation>
     </message>
     <message>
+        <source>NewPaymentsBookedAnyway %1</source>
+        <translation>Ihre neuen Zahlungen über %1 werden gebucht, wie auch immer Sie wählen.</translation>
+    </message>
+    <message>
+        <source>ReopenCancelledReservation %1 %2 %3</source>
+        <translation>Die Reservierung %1 wurde an der Station %2 am %3 storniert. Mit Ihrer Fassung wieder öffnen? Nein lässt sie storniert; Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
+    </message>
+    <message>
         <source>ChangedAtStation %1 %2</source>
         <translation>Geändert an der Station %1 am %2.</translation>
     </message>
@@ -1227,7 +1235,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>ReservationChangedElsewhere</source>
-        <translation>Eine andere Station hat diese Reservierung geändert, seit Sie sie geöffnet haben. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber, übernehmen Sie die Fassung der anderen Station (Ihre Änderungen werden verworfen) oder kehren Sie zur Reservierung zurück.</translation>
+        <translation>Eine andere Station hat diese Reservierung geändert, seit Sie sie geöffnet haben. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderungen werden verworfen, Zahlungen bleiben) oder kehren Sie zur Reservierung zurück.</translation>
     </message>
     <message>
         <source>ChangesNotStored %1</source>
@@ -2620,6 +2628,10 @@ ODER </translation>
 </context>
 <context>
     <name>DlgResolveConflicts</name>
+    <message>
+        <source>BedConflictEntry %1</source>
+        <translation>%1: dasselbe Bett an einer anderen Station gebucht</translation>
+    </message>
     <message>
         <source>OfflineConflictNotStored</source>
         <translation>Der Server hat Ihre Fassung nicht gespeichert. Der Konflikt bleibt in der Liste.</translation>
@@ -4053,6 +4065,22 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
 <context>
     <name>clOfflineConflict</name>
     <message>
+        <source>OfflineConflictCancelledThere %1 %2</source>
+        <translation>%1: storniert an %2</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCancelledThereText</source>
+        <translation>Diese Station hat die Reservierung offline geändert, eine andere Station hat sie inzwischen storniert. Sie bleibt storniert; Ihre Zahlungen sind auf ihr gebucht. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um die Reservierung wieder zu öffnen (Sie werden noch einmal gefragt), oder lassen Sie sie storniert.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReopenedThere %1</source>
+        <translation>%1: hier storniert, an einer anderen Station wieder geöffnet</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReopenedThereText %1</source>
+        <translation>Diese Station hat die Reservierung %1 storniert; eine andere Station hat sie seitdem wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
+    </message>
+    <message>
         <source>OfflineConflictChange %1</source>
         <translation>%1: auch an einer anderen Station geändert</translation>
     </message>
@@ -4276,6 +4304,22 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     <message>
         <source>Deleting the reservation</source>
         <translation>Die Reservierung wird gelöscht</translation>
+    </message>
+    <message>
+        <source>Saving reservation %1</source>
+        <translation>Die Reservierung %1 wird gespeichert</translation>
+    </message>
+    <message>
+        <source>Deleting reservation %1</source>
+        <translation>Die Reservierung %1 wird gelöscht</translation>
+    </message>
+    <message>
+        <source>Cancelling reservation %1</source>
+        <translation>Die Reservierung %1 wird storniert</translation>
+    </message>
+    <message>
+        <source>Cancelling the group of reservation %1</source>
+        <translation>Die Reservierungen der Gruppe von %1 werden storniert</translation>
     </message>
     <message>
         <source>Saving the reservation</source>

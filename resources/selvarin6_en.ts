@@ -1029,6 +1029,14 @@ On this system it is not started automatically.</translation>
         <translation>(unknown)</translation>
     </message>
     <message>
+        <source>NewPaymentsBookedAnyway %1</source>
+        <translation>Your new payments of %1 are booked whatever you choose.</translation>
+    </message>
+    <message>
+        <source>ReopenCancelledReservation %1 %2 %3</source>
+        <translation>Reservation %1 was cancelled at station %2 on %3. Open it again with your version? No keeps it cancelled; your payments are booked on it either way.</translation>
+    </message>
+    <message>
         <source>ChangedAtStation %1 %2</source>
         <translation>Changed at station %1 on %2.</translation>
     </message>
@@ -1227,7 +1235,7 @@ On this system it is not started automatically.</translation>
     </message>
     <message>
         <source>ReservationChangedElsewhere</source>
-        <translation>Another station changed this reservation since you opened it. Nothing has been saved yet. Bold lines are what the other station changed. Save your version over it, take the other station's version (your changes are dropped), or go back to the reservation.</translation>
+        <translation>Another station changed this reservation since you opened it. Nothing has been saved yet. Bold lines are what the other station changed. Save your version over it (what only the other station changed stays), take the other station's version (your changes are dropped, payments are kept), or go back to the reservation.</translation>
     </message>
     <message>
         <source>ChangesNotStored %1</source>
@@ -2620,6 +2628,10 @@ OR </translation>
 </context>
 <context>
     <name>DlgResolveConflicts</name>
+    <message>
+        <source>BedConflictEntry %1</source>
+        <translation>%1: same bed booked at another station</translation>
+    </message>
     <message>
         <source>OfflineConflictNotStored</source>
         <translation>The server did not store your version. The conflict stays in the list.</translation>
@@ -4053,6 +4065,22 @@ Yes reads the document again, No takes it without the birth date.</translation>
 <context>
     <name>clOfflineConflict</name>
     <message>
+        <source>OfflineConflictCancelledThere %1 %2</source>
+        <translation>%1: cancelled at %2</translation>
+    </message>
+    <message>
+        <source>OfflineConflictCancelledThereText</source>
+        <translation>This station changed the reservation offline, and another station cancelled it meanwhile. It stays cancelled; your payments are booked on it. Bold lines are what the other station changed. Save your version to open the reservation again (you are asked once more), or keep it cancelled.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReopenedThere %1</source>
+        <translation>%1: cancelled here, opened again at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReopenedThereText %1</source>
+        <translation>This station cancelled reservation %1; another station has opened it again since. It is booked again, with that station's version.</translation>
+    </message>
+    <message>
         <source>OfflineConflictChange %1</source>
         <translation>%1: also changed at another station</translation>
     </message>
@@ -4276,6 +4304,22 @@ Yes reads the document again, No takes it without the birth date.</translation>
     <message>
         <source>Deleting the reservation</source>
         <translation>Deleting the reservation</translation>
+    </message>
+    <message>
+        <source>Saving reservation %1</source>
+        <translation>Saving reservation %1</translation>
+    </message>
+    <message>
+        <source>Deleting reservation %1</source>
+        <translation>Deleting reservation %1</translation>
+    </message>
+    <message>
+        <source>Cancelling reservation %1</source>
+        <translation>Cancelling reservation %1</translation>
+    </message>
+    <message>
+        <source>Cancelling the group of reservation %1</source>
+        <translation>Cancelling the group of reservation %1</translation>
     </message>
     <message>
         <source>Saving the reservation</source>

@@ -226,12 +226,13 @@ void tst_MainWindowServer::conflictIsMarkedAndListed()
     whenShown<DlgResolveConflicts>([&listed, conflicting](DlgResolveConflicts *dialog) {
         listed = dialog->entries();
         auto *list = dialog->findChild<QListView *>(QStringLiteral("listViewConflicts"));
-        list->setCurrentIndex(list->model()->index(listed.indexOf(QString::number(conflicting)), 0));
+        list->setCurrentIndex(
+            list->model()->index(listed.indexOf(DlgResolveConflicts::tr("BedConflictEntry %1").arg(conflicting)), 0));
         dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
     });
     DlgEditReservation::installEditorServices();
     m_window->resolveConflictAction()->trigger();
-    QVERIFY(listed.contains(QString::number(conflicting)));
+    QVERIFY(listed.contains(DlgResolveConflicts::tr("BedConflictEntry %1").arg(conflicting)));
     QCOMPARE(m_window->currentViewInfo().startDate(), arrival.addDays(-1));
 
     // The editor prices the person waiting in conflict by the bed it asked

@@ -4,6 +4,7 @@
 #include "SelvarinMainWindow.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
+#include "clOfflineConflict.h"
 #include "clPriceTables.h"
 #include "clSidebarElement.h"
 #include "clTestDB.h"
@@ -462,7 +463,7 @@ void tst_SidePanels::tableSettingsNightsAndRoomView()
 void tst_SidePanels::conflictListOpensAReservation()
 {
     DlgResolveConflicts dialog;
-    QCOMPARE(dialog.entries(), QStringList({"4711"}));
+    QCOMPARE(dialog.entries(), QStringList({DlgResolveConflicts::tr("BedConflictEntry %1").arg(4711)}));
     QSignalSpy opened(&dialog, &DlgResolveConflicts::signalOpenReservation);
     auto *open = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"));
     open->click();
@@ -488,7 +489,7 @@ void tst_SidePanels::conflictListShowsEntriesWhole()
     clTestTranslator translator(language);
     QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
     translator.install();
-    for (int kind = 0; kind <= 5; ++kind)
+    for (int kind = 0; kind <= int(clOfflineConflict::ReopenedThere); ++kind)
         QVERIFY(m_test->insert(QStringLiteral("ltconflict"), {{"kind", kind}, {"element", 104711 + kind},
                                                              {"other", 204711}}));
     const auto forget = qScopeGuard([this] { m_test->db()->ExecSQL(QStringLiteral("DELETE FROM ltconflict")); });
@@ -496,7 +497,7 @@ void tst_SidePanels::conflictListShowsEntriesWhole()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = dialog.findChild<QListView *>(QStringLiteral("listViewConflicts"));
-    QCOMPARE(list->model()->rowCount(), 7);
+    QCOMPARE(list->model()->rowCount(), int(clOfflineConflict::ReopenedThere) + 2);
     for (int row = 0; row < list->model()->rowCount(); ++row) {
         const QModelIndex index = list->model()->index(row, 0);
         QVERIFY2(list->viewport()->width() >= list->sizeHintForIndex(index).width(),

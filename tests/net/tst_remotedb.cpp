@@ -636,22 +636,28 @@ void tst_RemoteDB::waitNoticeSaysWhatTheUserWaitsFor_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("endpoint");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("saving, English") << "en" << "updatereservation.php" << "Saving the reservation";
-    QTest::newRow("saving, German") << "de" << "updatereservation.php" << "Die Reservierung wird gespeichert";
-    QTest::newRow("guest, German") << "de" << "updategast.php" << "Der Gast wird gespeichert";
+    QTest::addColumn<int>("resNr");
+    QTest::newRow("saving, English") << "en" << "updatereservation.php" << "Saving the reservation" << 0;
+    QTest::newRow("saving, German") << "de" << "updatereservation.php" << "Die Reservierung wird gespeichert" << 0;
+    QTest::newRow("saving one, English") << "en" << "updatereservation.php" << "Saving reservation 4711" << 4711;
+    QTest::newRow("cancelling one, German")
+        << "de" << "stornoreservation.php" << "Die Reservierung 4711 wird storniert" << 4711;
+    QTest::newRow("guest, German") << "de" << "updategast.php" << "Der Gast wird gespeichert" << 0;
     QTest::newRow("lock, English") << "en" << "managelock.php"
-                                   << "Telling the server which records this desk is editing";
+                                   << "Telling the server which records this desk is editing" << 0;
     QTest::newRow("an endpoint without a text of its own") << "en" << "nosuchpage.php"
-                                                           << "Waiting for the server";
+                                                           << "Waiting for the server" << 0;
 }
 
 // A slow server: after a second the notice tells, in the user's words and
-// language, what the program waits for, and never names the endpoint.
+// language, what the program waits for (naming the reservation a request is
+// about), and never names the endpoint.
 void tst_RemoteDB::waitNoticeSaysWhatTheUserWaitsFor()
 {
     QFETCH(QString, language);
     QFETCH(QString, endpoint);
     QFETCH(QString, shown);
+    QFETCH(int, resNr);
     clTestTranslator translator(language);
     QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
     translator.install();
@@ -668,7 +674,7 @@ void tst_RemoteDB::waitNoticeSaysWhatTheUserWaitsFor()
         }
     });
     look.start(20);
-    m_link->remote()->SendRequest(endpoint, clDict{{QStringLiteral("res_nr"), 0}});
+    m_link->remote()->SendRequest(endpoint, clDict{{QStringLiteral("res_nr"), resNr}});
     look.stop();
     QVERIFY2(noticeText.startsWith(shown + QLatin1Char('\n')), qPrintable(noticeText));
     QVERIFY(!noticeText.contains(QStringLiteral(".php")));

@@ -1,7 +1,10 @@
 #include "DlgResolveConflicts.h"
 #include "FaultInjector.h"
 #include "ReservationSave.h"
+#include "clCrossChange.h"
+#include "clCurrentUser.h"
 #include "clDB.h"
+#include "clOfflineBase.h"
 #include "clKeyIndex.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
@@ -71,6 +74,9 @@ private slots:
     void repeatedAutumnHour();
     void editorOpenAcrossOffline();
     void lostReplyThenSecondEdit();
+    void lostReplyThenPaymentAndCancellation();
+    void guestEditorOpenAcrossOffline();
+    void reopenedElsewhereIsTold();
     void cancelThenReopen();
     void randomDay_data();
     void randomDay();
@@ -104,7 +110,9 @@ private:
     QString serverGuestValue(int guestNr, const QString &field);
     QList<clOfflineConflict> conflictsOf(Station &station);
     void backOnline(Station &station);
-    QStringList choose(const clOfflineConflict &conflict, int answer);
+    // The answer to the question about the kept change; reopen answers the
+    // question whether to open a cancelled reservation again.
+    QStringList choose(const clOfflineConflict &conflict, int answer, int reopen = QMessageBox::No);
     void changeOnServer(int resNr, const QString &remark);
     void changeGuestOnServer(int guestNr, const QString &column, const QString &value);
     void compareWithServer(int resNr);
@@ -190,6 +198,8 @@ void tst_twostations::change(int resNr, const QString &what)
     for (const QString &part : what.split(", ")) {
         if (part.startsWith("remark"))
             record.insert("bemerkung", part);
+        if (part == "reopen")
+            record.insert("status", 0);
         if (part.endsWith("payment"))
             record = m_station->withPayment(record, "12.50", "paid offline");
         if (part.startsWith("pay "))
@@ -310,11 +320,13 @@ void tst_twostations::backOnline(Station &station)
 
 // Opens the conflict in the conflict list and answers its question; the
 // questions asked.
-QStringList tst_twostations::choose(const clOfflineConflict &conflict, int answer)
+QStringList tst_twostations::choose(const clOfflineConflict &conflict, int answer, int reopen)
 {
     QStringList asked;
     setMessageAnswerProvider([&](const clMessageQuestion &question) {
         asked << question.text;
+        if (question.text.startsWith("ReopenCancelledReservation"))
+            return reopen;
         return question.buttons & QMessageBox::Save ? answer : int(QMessageBox::No);
     });
     DlgResolveConflicts dialog;
@@ -399,6 +411,16 @@ void tst_twostations::sameDayOffline_data()
         << "remark A" << "remark B" << true << 0 << 0 << "remark A" << 0 << 3 << 5 << 0 << "B";
     QTest::newRow("same remark, B first, killed")
         << "remark A" << "remark B" << false << 2 << 3 << "remark B" << 0 << 3 << 5 << 0 << "A";
+    // Two saves at B: the replay's first send is held, the merged version
+    // and the payments go as sends of their own; killed while the server
+    // holds the answer of each in turn, the resumed replay never takes what
+    // those sends stored for its own base.
+    for (int kill : {3, 4, 5}) {
+        QTest::newRow(qPrintable(QString("shorter stay, then remark and payment saved apart, killed at %1").arg(kill)))
+            << "shorten stay" << "remark B; pay 30.00" << true << 0 << kill << "remark B" << 0 << 3 << 4 << 1 << "";
+        QTest::newRow(qPrintable(QString("cancellation, then remark and payment saved apart, killed at %1").arg(kill)))
+            << "cancel" << "remark B; pay 30.00" << true << 0 << kill << "guest called" << 5 << 0 << 5 << 1 << "B";
+    }
 }
 
 void tst_twostations::sameDayOffline()
@@ -419,7 +441,11 @@ void tst_twostations::sameDayOffline()
     QVERIFY(resNr > 0);
     QTemporaryDir dir;
     Station a{"A", changeA}, b{"B", changeB};
-    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    // Saves separated by "; " are saves of their own, each a queue row.
+    offlineDay(a, b, dir, [&](const Station &station) {
+        for (const QString &save : station.change.split("; "))
+            change(resNr, save);
+    });
 
     Station &first = aFirst ? a : b;
     Station &second = aFirst ? b : a;
@@ -454,9 +480,13 @@ void tst_twostations::sameDayOffline()
             QCOMPARE(conflict.kind, clOfflineConflict::Cancellation);
             QCOMPARE(conflict.mine.value("status").toInt(), 5);
         } else {
-            QCOMPARE(conflict.kind, clOfflineConflict::Change);
+            // A change that met a cancellation says so.
+            const bool cancelledThere = (station == &a ? b : a).change == "cancel";
+            QCOMPARE(conflict.kind, cancelledThere ? clOfflineConflict::CancelledThere : clOfflineConflict::Change);
+            if (cancelledThere)
+                QVERIFY(conflict.title().contains(conflict.theirStation));
             QVERIFY(conflict.mine.value("bemerkung").toString().startsWith("remark"));
-            QCOMPARE(conflict.mine.contains("p_art0"), station->change.endsWith("payment"));
+            QCOMPARE(conflict.mine.contains("p_art0"), station->change.contains("pay"));
         }
         DlgResolveConflicts dialog;
         QVERIFY(dialog.entries().contains(conflict.title()));
@@ -472,26 +502,31 @@ void tst_twostations::keptAsideVersionByChoice_data()
     QTest::addColumn<QString>("remark");
     QTest::addColumn<int>("persons");
     QTest::addColumn<bool>("thirdChange");
+    QTest::addColumn<int>("reopen");
 
-    QTest::newRow("change after a cancellation, stored")
-        << true << int(QMessageBox::Save) << 0 << "remark B and payment" << 3 << false;
+    QTest::newRow("change after a cancellation, reopened")
+        << true << int(QMessageBox::Save) << 0 << "remark B and payment" << 3 << false << int(QMessageBox::Yes);
+    QTest::newRow("change after a cancellation, kept cancelled")
+        << true << int(QMessageBox::Save) << 5 << "guest called" << 0 << false << int(QMessageBox::No);
     QTest::newRow("cancellation after a change, stored")
-        << false << int(QMessageBox::Save) << 5 << "guest called" << 0 << false;
+        << false << int(QMessageBox::Save) << 5 << "guest called" << 0 << false << int(QMessageBox::No);
     QTest::newRow("cancellation after a change, dropped")
-        << false << int(QMessageBox::Discard) << 0 << "remark B and payment" << 3 << false;
-    QTest::newRow("change after a cancellation, kept after a third change")
-        << true << int(QMessageBox::Save) << 0 << "third change" << 3 << true;
+        << false << int(QMessageBox::Discard) << 0 << "remark B and payment" << 3 << false << int(QMessageBox::No);
+    QTest::newRow("change after a cancellation, reopened after a third change")
+        << true << int(QMessageBox::Save) << 0 << "third change" << 3 << true << int(QMessageBox::Yes);
     QTest::newRow("cancellation kept after a third change")
-        << false << int(QMessageBox::Save) << 0 << "third change" << 3 << true;
+        << false << int(QMessageBox::Save) << 0 << "third change" << 3 << true << int(QMessageBox::No);
     QTest::newRow("change after a cancellation, dropped")
-        << true << int(QMessageBox::Discard) << 5 << "guest called" << 0 << false;
+        << true << int(QMessageBox::Discard) << 5 << "guest called" << 0 << false << int(QMessageBox::No);
 }
 
 // The station that replayed later opens its kept change in the conflict
 // list, sees both versions and keeps its own (stored onto what the server
 // holds now) or the other station's; the entry leaves the list. B's payment
 // is on the server once in every case. A change a third station made
-// meanwhile stays and the choice is listed again.
+// meanwhile stays and the choice is listed again. Keeping a change over
+// another station's cancellation opens the reservation again only when the
+// user says so to the question of its own, which names that station.
 void tst_twostations::keptAsideVersionByChoice()
 {
     QFETCH(bool, aFirst);
@@ -500,6 +535,7 @@ void tst_twostations::keptAsideVersionByChoice()
     QFETCH(QString, remark);
     QFETCH(int, persons);
     QFETCH(bool, thirdChange);
+    QFETCH(int, reopen);
 
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
@@ -514,11 +550,17 @@ void tst_twostations::keptAsideVersionByChoice()
     QVERIFY(m_station->reconnect());
     if (thirdChange)
         changeOnServer(resNr, "third change");
-    const QStringList asked = choose(kept.first(), answer);
+    const QStringList asked = choose(kept.first(), answer, reopen);
 
-    QCOMPARE(asked.size(), 1);
+    const bool reopenAsked = aFirst && answer == int(QMessageBox::Save);
+    QCOMPARE(asked.size(), reopenAsked ? 2 : 1);
     QVERIFY(asked.first().contains("remark B and payment"));
     QVERIFY(asked.first().contains(kept.first().theirStation));
+    if (reopenAsked) {
+        QVERIFY2(asked.last().startsWith("ReopenCancelledReservation") && asked.last().contains(QString::number(resNr))
+                     && asked.last().contains(kept.first().theirStation),
+                 qPrintable(asked.last()));
+    }
     QCOMPARE(serverValue(resNr, "status").toInt(), status);
     const QString stored = serverValue(resNr, "bemerkung").toString();
     QVERIFY2(stored.startsWith(remark), qPrintable(stored));
@@ -747,7 +789,8 @@ void tst_twostations::groupCancellation()
             QCOMPARE(conflicts.first().kind, clOfflineConflict::Overwritten);
             continue;
         }
-        QCOMPARE(conflicts.first().kind, aFirst ? clOfflineConflict::Change : clOfflineConflict::Cancellation);
+        QCOMPARE(conflicts.first().kind,
+                 aFirst ? clOfflineConflict::CancelledThere : clOfflineConflict::Cancellation);
         QCOMPARE(conflicts.first().theirStation, first.name);
         if (newMember)
             QVERIFY(DlgResolveConflicts().entries().contains(conflicts.first().title()));
@@ -1465,6 +1508,116 @@ void tst_twostations::lostReplyThenSecondEdit()
     compareWithServer(resNr);
 }
 
+// A save with a payment loses its answer; offline another payment is
+// taken and the reservation cancelled. The replay reads the lost save's
+// answer as that save's: both payments are booked once, the cancellation
+// holds, nothing is listed.
+void tst_twostations::lostReplyThenPaymentAndCancellation()
+{
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    const QString booked = serverValue(resNr, "bemerkung").toString();
+    m_station->faults().commitThenClose(1, "updatereservation.php");
+    m_station->faults().closeConnection(3, "updatereservation.php");
+    change(resNr, "pay 20.00");
+    m_station->faults().clear();
+    QVERIFY(m_station->queueRows().contains(QString("RU%1").arg(resNr)));
+    change(resNr, "pay 30.00");
+    change(resNr, "cancel");
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(serverValue(resNr, "status").toInt(), 5);
+    // The note an online cancellation stores, in front of the remark.
+    QString note = "guest called";
+    if (clCurrentUser::id() > 0)
+        note += "\ncancelled by: " + clCurrentUser::name() + " |";
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), booked.isEmpty() ? note : note + "\n" + booked);
+    QCOMPARE(serverPayments(resNr), 2);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT SUM(betrag) FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
+                               " WHERE res_nr=?",
+                               {resNr})
+                 .toDouble(),
+             50.0);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    m_station->applyServerChanges();
+    compareWithServer(resNr);
+}
+
+// The guest editor read the guest; another station changed its remark,
+// which the update pass brought; the internet goes down and the editor
+// saves the first name. The replay measures the change against the guest
+// the editor read: the other station's remark stays.
+void tst_twostations::guestEditorOpenAcrossOffline()
+{
+    clGuestDict guest = {{"gast_id", 0}, {"name", QString("Offengast%1").arg(++m_round)}, {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
+    const int guestId = db()->UpdateGast(guest);
+    QVERIFY(guestId > 0);
+    m_station->applyServerChanges();
+    const clGuestDict loaded =
+        clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
+    clDict theirs = db()->withEncipheredFields(loaded);
+    theirs.insert("bemerkungen", QString("changed at desk2 %1").arg(m_round));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
+    m_station->applyServerChanges();
+
+    m_station->goOffline("internet down");
+    clGuestDict edited = loaded;
+    edited.insert("vorname", "Offline");
+    QCOMPARE(clCrossChange::storeGuest(*db(), edited, loaded, clCrossChange::guestExplanation(loaded)), guestId);
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(),
+             QString("changed at desk2 %1").arg(m_round));
+    QCOMPARE(m_station->serverValue("SELECT vorname FROM tgast WHERE gast_id=?", {guestId}).toString(),
+             QString("Offline"));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(m_station->queueRows(), QStringList());
+}
+
+// This station cancelled the reservation; another station opens it again.
+// The pass that brings that lists a notice, once; this station's own
+// reopening is no news.
+void tst_twostations::reopenedElsewhereIsTold()
+{
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    const clDict booked = db()->GetReservation(resNr);
+    QVERIFY(db()->StornoReservation(resNr, "guest called", booked.value("last_update").toString()));
+    m_station->applyServerChanges();
+    QVERIFY(!clOfflineConflict::noteReopened(*db()));
+
+    clDict reopened = booked;
+    reopened.insert("status", 0);
+    reopened.insert("bemerkung", "booked again at desk2");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", reopened)));
+    m_station->applyServerChanges();
+    QVERIFY(clOfflineConflict::noteReopened(*db()));
+    QVERIFY(!clOfflineConflict::noteReopened(*db()));
+    QList<clOfflineConflict> told;
+    for (const clOfflineConflict &conflict : clOfflineConflict::all(*db())) {
+        if (conflict.kind == clOfflineConflict::ReopenedThere)
+            told << conflict;
+    }
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().number, resNr);
+    QVERIFY(told.first().isNotice());
+    DlgResolveConflicts dialog;
+    QVERIFY(dialog.entries().contains(told.first().title()));
+    clOfflineConflict::forget(*db(), told.first().id);
+
+    const clDict again = db()->GetReservation(resNr);
+    QVERIFY(db()->StornoReservation(resNr, "guest called again", again.value("last_update").toString()));
+    m_station->applyServerChanges();
+    clDict ownReopening = db()->GetReservation(resNr);
+    ownReopening.insert("status", 0);
+    QCOMPARE(db()->UpdateReservation(ownReopening, 0), resNr);
+    m_station->applyServerChanges();
+    QVERIFY(!clOfflineConflict::noteReopened(*db()));
+}
+
 // Cancelled offline and booked again before the internet came back: the
 // replay stores the reservation booked, with the remark it was booked
 // again with, and the other station's remark change is listed, not lost.
@@ -1511,9 +1664,20 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
     const bool isA = station == "A";
     QStringList edits;
     QSet<int> cancelled;
+    // Every seed meets every kind of conflict, whichever station replays
+    // first: both stations change the third reservation's remark, each with
+    // a drawn change besides; each station cancels one of the first two at
+    // the end of its day, which the other changed and paid on.
+    const QStringList besides = {QString(), QString(", pay %1.%2").arg(isA ? 31 : 32).arg(isA ? "10" : "20"),
+                                 ", shorten stay"};
+    edits << QString::number(reservations.at(2)) + QString(" remark %1 shared").arg(station)
+            + besides.at(random.bounded(besides.size()));
+    const int cancelledHere = reservations.at(isA ? 0 : 1);
+    edits << QString::number(reservations.at(isA ? 1 : 0))
+            + QString(" remark %1 met, pay %2.30").arg(station).arg(isA ? 34 : 33);
     const int count = 1 + random.bounded(5);
     for (int k = 0; k < count; ++k) {
-        const int which = random.bounded(reservations.size());
+        const int which = random.bounded(2);
         const int resNr = reservations.at(which);
         const QString target = QString::number(resNr) + ' ';
         switch (random.bounded(9)) {
@@ -1540,6 +1704,9 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
             if (!cancelled.contains(resNr) && random.bounded(2) == 0) {
                 edits << target + "cancel";
                 cancelled << resNr;
+            } else if (cancelled.contains(resNr)) {
+                edits << target + QString("reopen, remark reopened %1 %2").arg(station).arg(k);
+                cancelled.remove(resNr);
             }
             break;
         case 6:
@@ -1555,10 +1722,12 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
             edits << QString("twin 030%1").arg(isA ? 1111 : 2222);
             break;
         }
-        // A cancelled reservation takes no further edits here.
+        // A cancelled reservation takes no further edits here but its reopening.
         if (!edits.isEmpty() && cancelled.contains(resNr) && !edits.last().endsWith("cancel"))
             edits.removeLast();
     }
+    if (!cancelled.contains(cancelledHere))
+        edits << QString::number(cancelledHere) + " cancel";
     return edits;
 }
 
@@ -1613,23 +1782,29 @@ QStringList tst_twostations::clearCardNumbers()
     return found;
 }
 
-// A day of both stations offline over two reservations and a guest, with
-// edits drawn from the seed, replayed in the seed's order, each station
-// possibly killed once while the server holds an answer; then every
-// conflict listed is resolved by a choice drawn from the seed. Afterwards:
+// A day of both stations offline over three reservations and a guest, with
+// edits drawn from the seed (among them, in every seed, a change against a
+// change and a change against a cancellation in both directions), replayed
+// in the seed's order, each station possibly killed once while the server
+// holds an answer, also of the sends after a held first one; then every
+// conflict listed is resolved by a choice drawn from the seed, the reopening
+// of a cancelled reservation included. Afterwards:
 // each payment is on the server once, no person holds no nights outside a
 // bed conflict, no station keeps a temporary number or a card number in
-// clear, each station's last remark and cancellation is on the server or
-// its reservation was listed and chosen on, and both replicas hold what the
-// server holds. The server may also be away when a station comes back.
+// clear, no cancellation is undone without the reopening chosen or the
+// cancellation given up, no change is cancelled over without a choice, the
+// remark on the server is a station's last one, and both replicas hold
+// what the server holds. The server may also be away when a station comes back.
 void tst_twostations::randomDay()
 {
     QFETCH(quint32, seed);
     QRandomGenerator random{seed};
     const int round = ++m_round;
     clDict second = m_station->newRecord(8, 2, 6 * round, 5);
-    const QList<int> reservations = {bookOnline(round), db()->UpdateReservation(second, 0)};
-    QVERIFY(reservations.first() > 0 && reservations.last() > 0);
+    clDict third = m_station->newRecord(13, 2, 6 * round, 5);
+    const QList<int> reservations = {bookOnline(round), db()->UpdateReservation(second, 0),
+                                     db()->UpdateReservation(third, 0)};
+    QVERIFY(reservations.at(0) > 0 && reservations.at(1) > 0 && reservations.at(2) > 0);
     clDict guest = {{"gast_id", 0}, {"name", QString("Tagesgast%1").arg(round)}, {"vorname", "Ida"},
                     {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
                     {"detail1-1", "0300000"}, {"detail2-3", "4111111111111111"}};
@@ -1650,7 +1825,9 @@ void tst_twostations::randomDay()
     // A kill the replay does not reach leaves it to run to its end; a
     // stopped server leaves the station offline with its queue.
     for (Station *station : {&first, &later}) {
-        const int kill = QList<int>{0, 0, 2, 3}.at(random.bounded(4));
+        // Aimed also at the sends after a held first one: the merged
+        // version, the payments, the cancellation.
+        const int kill = QList<int>{0, 2, 3, 4, 5, 6}.at(random.bounded(6));
         if (kill > 0)
             m_station->replayInChild(station->folder, kill);
         if (random.bounded(4) == 0) {
@@ -1663,6 +1840,13 @@ void tst_twostations::randomDay()
 
     // Each station lists what it kept aside and resolves it by a drawn choice.
     QSet<int> listed;
+    // Reservations opened again by the reopen choice, and cancellations the
+    // user gave up for the other station's change.
+    QSet<int> reopened;
+    QSet<int> cancellationsDropped;
+    // Reservations cancelled over a change of the other station by a choice:
+    // a cancellation chosen over it, or a change kept off a cancellation.
+    QSet<int> cancelledByChoice;
     for (Station *station : {&first, &later}) {
         conflictsOf(*station);
         QVERIFY(m_station->reconnect());
@@ -1672,7 +1856,16 @@ void tst_twostations::randomDay()
                 break;
             for (const clOfflineConflict &conflict : conflicts) {
                 listed << conflict.number;
-                choose(conflict, random.bounded(2) ? int(QMessageBox::Save) : int(QMessageBox::Discard));
+                const int answer = random.bounded(2) ? int(QMessageBox::Save) : int(QMessageBox::Discard);
+                const int reopen = random.bounded(2) ? int(QMessageBox::Yes) : int(QMessageBox::No);
+                choose(conflict, answer, reopen);
+                if (conflict.reopens() && answer == int(QMessageBox::Save) && reopen == int(QMessageBox::Yes))
+                    reopened << conflict.number;
+                if (conflict.kind == clOfflineConflict::Cancellation && answer == int(QMessageBox::Discard))
+                    cancellationsDropped << conflict.number;
+                if ((conflict.kind == clOfflineConflict::Cancellation && answer == int(QMessageBox::Save))
+                    || (conflict.reopens() && !reopened.contains(conflict.number)))
+                    cancelledByChoice << conflict.number;
             }
         }
         QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
@@ -1682,14 +1875,16 @@ void tst_twostations::randomDay()
     for (const QString &name : edits.keys()) {
         for (const QString &edit : edits.value(name)) {
             const int resNr = edit.section(' ', 0, 0).toInt();
-            const QString what = edit.section(' ', 1);
-            if (what.startsWith("pay "))
-                QCOMPARE(m_station
-                             ->serverValue("SELECT COUNT(*) FROM tzahlung z JOIN treservation r"
-                                           " ON z.id_reservation=r.reservation_id WHERE r.res_nr=? AND z.betrag=?",
-                                           {resNr, what.mid(4)})
-                             .toInt(),
-                         1);
+            for (const QString &part : edit.section(' ', 1).split(", ")) {
+                if (part.startsWith("pay "))
+                    QVERIFY2(m_station
+                                     ->serverValue("SELECT COUNT(*) FROM tzahlung z JOIN treservation r ON"
+                                                   " z.id_reservation=r.reservation_id WHERE r.res_nr=? AND z.betrag=?",
+                                                   {resNr, part.mid(4)})
+                                     .toInt()
+                                 == 1,
+                             qPrintable(QString("%1: %2 on %3 not booked once").arg(name, part).arg(resNr)));
+            }
         }
     }
     for (int resNr : reservations) {
@@ -1700,6 +1895,14 @@ void tst_twostations::randomDay()
                                    {resNr})
                      .toInt(),
                  0);
+        // Listed or not: a station's cancellation stands unless the user
+        // chose the reopening or gave the cancellation up; a station's
+        // remark (after its last cancellation) is on the server unless the
+        // other station's remark won the choice about that very field.
+        const int status = serverValue(resNr, "status").toInt();
+        const QString stored = serverValue(resNr, "bemerkung").toString();
+        QStringList remarks;
+        QStringList shortenedBy;
         for (const QString &name : edits.keys()) {
             QString lastRemark;
             bool cancelled = false;
@@ -1707,18 +1910,39 @@ void tst_twostations::randomDay()
                 if (edit.section(' ', 0, 0).toInt() != resNr)
                     continue;
                 const QString what = edit.section(' ', 1);
-                cancelled |= what == "cancel";
-                for (const QString &part : what.split(", "))
+                // Saves before the station's cancellation went with it.
+                if (what == "cancel") {
+                    cancelled = true;
+                    lastRemark.clear();
+                    shortenedBy.removeAll(name);
+                }
+                for (const QString &part : what.split(", ")) {
+                    cancelled &= part != "reopen";
                     if (part.startsWith("remark"))
                         lastRemark = part;
+                    if (part == "shorten stay" && !shortenedBy.contains(name))
+                        shortenedBy << name;
+                }
             }
+            if (!lastRemark.isEmpty())
+                remarks << lastRemark;
             if (!lastRemark.isEmpty() && !listed.contains(resNr))
-                QVERIFY2(serverValue(resNr, "bemerkung").toString() == lastRemark
-                             || serverValue(resNr, "status").toInt() == 5,
-                         qPrintable(name + ": " + lastRemark));
-            if (cancelled && !listed.contains(resNr))
-                QCOMPARE(serverValue(resNr, "status").toInt(), 5);
+                QVERIFY2(stored == lastRemark || status == 5, qPrintable(name + ": " + lastRemark));
+            if (cancelled && !reopened.contains(resNr) && !cancellationsDropped.contains(resNr))
+                QVERIFY2(status == 5, qPrintable(QString("%1: cancellation of %2 undone").arg(name).arg(resNr)));
+            // A change of this station's undone by the other's cancellation
+            // only by a choice about that.
+            if (!cancelled && !lastRemark.isEmpty() && status == 5)
+                QVERIFY2(cancelledByChoice.contains(resNr),
+                         qPrintable(QString("%1: change of %2 cancelled unasked").arg(name).arg(resNr)));
         }
+        if (status != 5 && !remarks.isEmpty())
+            QVERIFY2(remarks.contains(stored), qPrintable(stored + " | " + remarks.join(" | ")));
+        // A stay only one station shortened stays short: no choice of the
+        // other's is about it (a reopening takes the reopening station's).
+        if (status != 5 && shortenedBy.size() == 1 && !reopened.contains(resNr))
+            QVERIFY2(serverValue(resNr, "dauer").toInt() == 4,
+                     qPrintable(QString("%1: stay of %2 undone").arg(shortenedBy.first()).arg(resNr)));
     }
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr<=0").toInt(), 0);
     for (Station *station : {&a, &b}) {

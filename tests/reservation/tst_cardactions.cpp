@@ -9,6 +9,7 @@
 #include "RequestJournal.h"
 #include "clAnswerScript.h"
 #include "clCardMenu.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
@@ -53,7 +54,7 @@ private slots:
     void chargeWaitsForTheSave();
     void chargeIsBookedAsPayment();
     void failedPaymentSaveIsReported();
-    void chargeNotStoredOverTheOtherVersionNamesItsAmount();
+    void chargeOverTheOtherVersionIsBooked();
     void chargeIsBookedWhateverTheExtrasQuestion();
     void chargeIsSentOnce_data();
     void chargeIsSentOnce();
@@ -436,10 +437,10 @@ void tst_cardactions::failedPaymentSaveIsReported()
 }
 
 // Another station books 12.34 meanwhile; the charge's save meets that
-// change and the user takes the other version. The charge is left for
-// booking by hand with its own amount, and the editor shows the other
-// station's payment.
-void tst_cardactions::chargeNotStoredOverTheOtherVersionNamesItsAmount()
+// change and the user takes the other version. The question said that the
+// charge is booked whatever the choice, and it is: both payments on the
+// server, once each, and in the editor.
+void tst_cardactions::chargeOverTheOtherVersionIsBooked()
 {
     const int resNr = freshReservation(3);
     addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
@@ -451,11 +452,12 @@ void tst_cardactions::chargeNotStoredOverTheOtherVersionNamesItsAmount()
     entry(editor, clCardMenu::ChargeCard)->trigger();
 
     QCOMPARE(charges(resNr), 1);
-    QCOMPARE(serverPayments(resNr), 1);
-    QVERIFY2(shownTexts().contains("ChargePaymentNotSaved20.00"), qPrintable(shownTexts().join('\n')));
-    QCOMPARE(editor->reservationRecord().value("p_betrag0").toString(), QString("12.34"));
-    QVERIFY(!editor->reservationRecord().contains("p_betrag1"));
-    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseBezahlt")->text(), QString("12.34"));
+    QCOMPARE(serverPayments(resNr), 2);
+    QVERIFY2(!shownTexts().join('\n').contains("ChargePaymentNotSaved"), qPrintable(shownTexts().join('\n')));
+    QVERIFY2(shownTexts().join('\n').contains(clCrossChange::tr("NewPaymentsBookedAnyway %1").arg("20.00")),
+             qPrintable(shownTexts().join('\n')));
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseBezahlt")->text(), QString("32.34"));
+    QVERIFY(!editor->isModified());
 }
 
 // The extras are off their defaults. Answering the question about them

@@ -3,6 +3,7 @@
 #include "RequestJournal.h"
 #include "clAnswerScript.h"
 #include "clMessageQuestion.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
@@ -11,6 +12,7 @@
 #include "clReplayStation.h"
 #include "moCommon.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
@@ -32,17 +34,33 @@ private slots:
 
     void staleSaveAsksFirst_data();
     void staleSaveAsksFirst();
+    void choiceKeepsTheNewPayment_data();
+    void choiceKeepsTheNewPayment();
+    void saveMineMergesFieldByField();
+    void saveMeetsACancellation_data();
+    void saveMeetsACancellation();
     void editorOpenedBeforeAGroupSeparation();
     void comparisonShowsOnlyWhatDiffers();
+    void cancellationComparedAsSuch();
 
 private:
     // Answers the question about the other station's change with the button
     // named and keeps the lines it showed ("field: before|theirs|mine").
     void answerChanges(const char *button);
     QString shownLine(const QString &field) const;
+    // A reservation of two nights this station booked, opened in an editor
+    // while "desk2" holds its lock.
+    DlgEditReservation *openWhileLockedElsewhere(int &resNr);
+    // "desk2" stores the reservation as this station's replica holds it,
+    // changed by change.
+    bool changeAtDesk2(int resNr, const std::function<void(clDict &)> &change);
+    // "Bezahlt" in the editor: books the open amount, which is returned.
+    static QString payOpenAmount(DlgEditReservation *editor);
+    QString serverPayments(int resNr) const;
     // The record as another station's save comes back from the server: bed
     // numbers without names, only the extra services booked, without names.
     static clDict asServerSends(const clDict &record);
+    static QString stayOf(const clDict &record, int nights);
 
     QStringList m_shown;
     int m_asked = 0;
@@ -87,14 +105,15 @@ void tst_crosschange::staleSaveAsksFirst_data()
     QTest::addColumn<int>("storedNights");
     QTest::addColumn<bool>("mineStored");
     QTest::addColumn<bool>("editorOpen");
-    QTest::newRow("save my version") << "pushButtonOverwrite" << 5 << true << false;
+    QTest::newRow("save my version") << "pushButtonOverwrite" << 6 << true << false;
     QTest::newRow("take the other version") << "pushButtonTakeTheirs" << 6 << false << true;
     QTest::newRow("go back") << "pushButtonBack" << 6 << false << true;
 }
 
 // The other station ("desk2") holds the lock; this one edits anyway. The
 // other station saves six nights, then this one saves its editor, still on
-// five.
+// five. Saved over it, the six nights stay (only the other station changed
+// them) and the remark is this user's.
 void tst_crosschange::staleSaveAsksFirst()
 {
     QFETCH(QString, button);
@@ -154,6 +173,197 @@ void tst_crosschange::staleSaveAsksFirst()
     if (!tookTheirs)
         QVERIFY(editor->isModified());
     QCOMPARE(editor->remarkField()->toPlainText(), tookTheirs ? QString("other remark") : QString("my remark"));
+}
+
+DlgEditReservation *tst_crosschange::openWhileLockedElsewhere(int &resNr)
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict created = m_station->newRecord(0, 1, m_dayOffset += 10, 2, guest);
+    created.insert("bemerkung", QString());
+    resNr = db()->UpdateReservation(created, 0);
+    if (resNr <= 0 || !m_station->lockElsewhere(resNr))
+        return nullptr;
+    m_station->answers().answers.insert("desk2", QMessageBox::Ok);
+    return m_editors->open(resNr);
+}
+
+bool tst_crosschange::changeAtDesk2(int resNr, const std::function<void(clDict &)> &change)
+{
+    clDict record = db()->GetReservation(resNr);
+    change(record);
+    return clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record));
+}
+
+QString tst_crosschange::payOpenAmount(DlgEditReservation *editor)
+{
+    const QString open = editor->openAmount();
+    editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    return open;
+}
+
+// "<count>|<sum>" of the reservation's payments on the server.
+QString tst_crosschange::serverPayments(int resNr) const
+{
+    const QString rows = "FROM tzahlung JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?";
+    return m_station->serverValue("SELECT COUNT(*) " + rows, {resNr}).toString() + "|"
+        + QString::number(m_station->serverValue("SELECT COALESCE(SUM(betrag), 0) " + rows, {resNr}).toDouble());
+}
+
+QString tst_crosschange::stayOf(const clDict &record, int nights)
+{
+    return QDate::fromString(record.value("ankunft").toString(), "yyyyMMdd").addDays(nights).toString("yyyyMMdd");
+}
+
+void tst_crosschange::choiceKeepsTheNewPayment_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<bool>("editorOpen");
+    QTest::newRow("take the other version") << int(QMessageBox::Discard) << "other remark" << true;
+    QTest::newRow("go back, then save") << int(QMessageBox::Cancel) << "my remark" << false;
+    QTest::newRow("save my version") << int(QMessageBox::Save) << "my remark" << false;
+}
+
+// The user took the open amount in cash ("Bezahlt") and typed a remark;
+// another station changed the remark meanwhile. The question says that the
+// payment is booked whatever the user chooses, and it is: once, also when
+// the user takes the other version (the editor then shows it, unmodified)
+// or goes back and saves again.
+void tst_crosschange::choiceKeepsTheNewPayment()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, remark);
+    QFETCH(bool, editorOpen);
+    int resNr = 0;
+    DlgEditReservation *editor = openWhileLockedElsewhere(resNr);
+    QVERIFY(editor);
+    QVERIFY(changeAtDesk2(resNr, [](clDict &record) { record.insert("bemerkung", "other remark"); }));
+    m_editors->typeRemark(editor, "my remark");
+    const QString paid = payOpenAmount(editor);
+    QVERIFY(paid.toDouble() > 0);
+
+    m_station->answers().answers.insert("ReservationChangedElsewhere", answer);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    const QStringList asked = m_station->answers().shown().isEmpty()
+                                  ? QStringList()
+                                  : QStringList{m_station->answers().shown().last().text};
+    QVERIFY2(!asked.isEmpty() && asked.first().contains(clCrossChange::tr("NewPaymentsBookedAnyway %1").arg(paid)),
+             qPrintable(asked.join('\n')));
+    QCOMPARE(serverPayments(resNr), "1|" + QString::number(paid.toDouble()));
+    if (answer == int(QMessageBox::Cancel)) {
+        QVERIFY(editor->isModified());
+        m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        QCOMPARE(serverPayments(resNr), "1|" + QString::number(paid.toDouble()));
+    }
+    QCOMPARE(serverColumn(resNr, "bemerkung").toString(), remark);
+    QCOMPARE(serverColumn(resNr, "bezahlt").toInt(), 1);
+    QCOMPARE(editor->isVisible(), editorOpen);
+    if (!editorOpen)
+        return;
+    QVERIFY(!editor->isModified());
+    QVERIFY(!editor->windowTitle().contains('*'));
+    QCOMPARE(editor->remarkField()->toPlainText(), remark);
+}
+
+// Another station added a person, lengthened the stay and changed the
+// remark; this user changed the remark and the arrival time and keeps
+// this version. What only the other station changed stays; the remark,
+// which both changed, is this user's.
+void tst_crosschange::saveMineMergesFieldByField()
+{
+    int resNr = 0;
+    DlgEditReservation *editor = openWhileLockedElsewhere(resNr);
+    QVERIFY(editor);
+    const clDict second = m_station->newRecord(1, 1, m_dayOffset, 3);
+    QVERIFY(changeAtDesk2(resNr, [&](clDict &record) {
+        record.insert("dauer", 3);
+        record.insert("abreise", stayOf(record, 3));
+        record.insert("bemerkung", "other remark");
+        for (const QString &key : clDB::personKeys()) {
+            if (second.contains(key + "0") && key != "person_id")
+                record.insert(key + "1", second.value(key + "0"));
+        }
+    }));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation ON id_reservation="
+                                    "reservation_id WHERE res_nr=?",
+                                    {resNr})
+                 .toInt(),
+             2);
+    m_editors->typeRemark(editor, "my remark");
+
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "bemerkung").toString(), QString("my remark"));
+    QCOMPARE(serverColumn(resNr, "dauer").toInt(), 3);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation ON id_reservation="
+                                    "reservation_id WHERE res_nr=?",
+                                    {resNr})
+                 .toInt(),
+             2);
+    QCOMPARE(serverColumn(resNr, "abreise").toString(), stayOf(db()->GetReservation(resNr), 3));
+}
+
+void tst_crosschange::saveMeetsACancellation_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("reopen");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<int>("persons");
+    QTest::newRow("save mine, reopened") << int(QMessageBox::Save) << int(QMessageBox::Yes) << 0 << "my remark" << 1;
+    QTest::newRow("save mine, kept cancelled")
+        << int(QMessageBox::Save) << int(QMessageBox::No) << 5 << "desk2 cancelled" << 0;
+    QTest::newRow("take the other version") << int(QMessageBox::Discard) << 0 << 5 << "desk2 cancelled" << 0;
+    QTest::newRow("go back") << int(QMessageBox::Cancel) << 0 << 5 << "desk2 cancelled" << 0;
+}
+
+// Another station cancelled the reservation while this user took the open
+// amount and typed a remark. The payment is booked on the cancelled
+// reservation whatever the user chooses; only the question of its own,
+// naming the station, opens it again.
+void tst_crosschange::saveMeetsACancellation()
+{
+    QFETCH(int, answer);
+    QFETCH(int, reopen);
+    QFETCH(int, status);
+    QFETCH(QString, remark);
+    QFETCH(int, persons);
+    int resNr = 0;
+    DlgEditReservation *editor = openWhileLockedElsewhere(resNr);
+    QVERIFY(editor);
+    const clDict cancelled = m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php", {{"res_nr", resNr}, {"comment", "desk2 cancelled"}, {"id_db_benutzer", 1}});
+    QVERIFY(clDB::ReplyOk(cancelled));
+    QCOMPARE(serverColumn(resNr, "status").toInt(), 5);
+    m_editors->typeRemark(editor, "my remark");
+    const QString paid = payOpenAmount(editor);
+
+    m_station->answers().answers.insert("ReservationChangedElsewhere", answer);
+    m_station->answers().answers.insert("ReopenCancelledReservation", reopen);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    QStringList reopenAsked;
+    for (const clMessageQuestion &question : m_station->answers().shown()) {
+        if (question.text.startsWith("ReopenCancelledReservation"))
+            reopenAsked << question.text;
+    }
+    QCOMPARE(reopenAsked.size(), answer == int(QMessageBox::Save) ? 1 : 0);
+    if (!reopenAsked.isEmpty())
+        QVERIFY2(reopenAsked.first().contains(QString::number(resNr)) && reopenAsked.first().contains("desk2"),
+                 qPrintable(reopenAsked.first()));
+    QCOMPARE(serverPayments(resNr), "1|" + QString::number(paid.toDouble()));
+    QCOMPARE(serverColumn(resNr, "status").toInt(), status);
+    QVERIFY2(serverColumn(resNr, "bemerkung").toString().startsWith(remark),
+             qPrintable(serverColumn(resNr, "bemerkung").toString()));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation ON id_reservation="
+                                    "reservation_id WHERE res_nr=?",
+                                    {resNr})
+                 .toInt(),
+             persons);
 }
 
 // The other station's change here is the separation of the group: a save
@@ -260,6 +470,60 @@ void tst_crosschange::comparisonShowsOnlyWhatDiffers()
         columns += table->horizontalHeader()->sectionSize(column);
     }
     QVERIFY(columns <= table->viewport()->width());
+}
+
+// Another station cancelled (its persons gone, its note in front of the
+// remark); this one changed the remark and took a payment. The comparison shows the state, the remark and the payment, not
+// every field the cancellation emptied; persons as this station lists them;
+// the arrival in the language's one date form.
+void tst_crosschange::cancellationComparedAsSuch()
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict created = m_station->newRecord(3, 2, m_dayOffset += 10, 2, guest);
+    const int resNr = db()->UpdateReservation(created, 0);
+    QVERIFY(resNr > 0);
+    const clDict base = db()->GetReservation(resNr);
+    clDict theirs = base;
+    while (theirs.contains("person_id0"))
+        clDB::RemovePerson(theirs, 0);
+    theirs.insert("status", 5);
+    theirs.insert("bemerkung", "desk2 cancelled");
+    clDict mine = m_station->withPayment(base, "25.00", "paid here");
+    mine.insert("bemerkung", "my remark");
+
+    const QList<clRecordChange> changes = clReservationChanges::compare(base, theirs, mine);
+    QStringList fields;
+    for (const clRecordChange &change : changes)
+        fields << change.field;
+    QCOMPARE(fields, QStringList({clReservationChanges::tr("State"), clReservationChanges::tr("Remark"),
+                                  mine.value("p_artbez0").toString().trimmed()}));
+    QCOMPARE(changes.at(1).theirs, QString("desk2 cancelled"));
+
+    // Both persons shown, the first first, when this station changed both.
+    clDict reordered = mine;
+    reordered.insert("preis0", "31.00");
+    reordered.insert("preis1", "32.00");
+    QStringList persons;
+    for (const clRecordChange &change : clReservationChanges::compare(base, theirs, reordered)) {
+        if (change.field == clReservationChanges::tr("Price"))
+            persons << change.where + " " + change.mine;
+    }
+    QCOMPARE(persons, QStringList({clReservationChanges::tr("Person %1").arg(1) + " 31.00",
+                                   clReservationChanges::tr("Person %1").arg(2) + " 32.00"}));
+
+    clDict later = base;
+    later.insert("ankunft", "20261231");
+    const bool wasEnglish = moCommon::instance()->isEnglish();
+    for (const bool english : {true, false}) {
+        moCommon::instance()->setLanguage(english ? "en" : "de");
+        QString shown;
+        for (const clRecordChange &change : clReservationChanges::compare(base, base, later)) {
+            if (change.field == clReservationChanges::tr("Arrival"))
+                shown = change.mine;
+        }
+        QCOMPARE(shown, english ? QString("31/12/2026") : QString("31.12.2026"));
+    }
+    moCommon::instance()->setLanguage(wasEnglish ? "en" : "de");
 }
 
 QTEST_MAIN(tst_crosschange)
