@@ -6,6 +6,7 @@
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "moCommon.h"
+#include "shownDate.h"
 
 #include <QDate>
 #include <QMap>
@@ -33,7 +34,7 @@ QString entry(const clReservationDict &record, const QString &key)
 QString dateText(const QString &dateKey)
 {
     const QDate date = QDate::fromString(dateKey, QStringLiteral("yyyyMMdd"));
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return date.isValid() ? shownDate(date) : QString();
 }
 
 QString amountText(const QString &amount)

@@ -8,6 +8,7 @@
 #include "EditGuestReservationsModel.h"
 #include "clCrossChange.h"
 #include "clDB.h"
+#include "comboRetext.h"
 #include "clOfflineBase.h"
 #include "comboWheel.h"
 #include "clMsgBox.h"
@@ -148,8 +149,23 @@ void DlgEditGuest::retranslateIfNeeded()
     if (m_sLanguage == language)
         return;
     ui->retranslateUi(this);
+    ui->labelGastID->setText(m_nGastId != 0 ? tr("ID: ") + QString::number(m_nGastId) : tr("ID:"));
+    const clDict countries = clDB::instance()->CountryNames();
+    retextComboByData(ui->comboBoxLand, countries);
+    retextComboByData(ui->comboBoxNationalitaet, countries);
+    // Headers and dates in the new language.
+    if (m_nGastId != 0)
+        m_pReservationsModel->loadGuest(m_nGastId);
     m_pDetails->retranslate();
     m_sLanguage = language;
+}
+
+// A language switch reaches the window while it is open.
+void DlgEditGuest::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_pDetails)
+        retranslateIfNeeded();
 }
 
 int DlgEditGuest::loadGuest(int guestId, const QString &lastName, const QString &firstName,

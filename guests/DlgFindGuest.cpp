@@ -15,7 +15,6 @@
 
 namespace {
 
-const int remarksWidth = 180;
 const int cardTypeId = 2;
 
 QString languageCode()
@@ -72,12 +71,10 @@ void DlgFindGuest::setColumnModes()
 {
     QHeaderView *header = ui->tableViewResultate->horizontalHeader();
     for (int column = 0; column < m_model->columnCount(); ++column) {
-        if (column == FindGuestResultateModel::remarksColumn) {
-            header->setSectionResizeMode(column, QHeaderView::Fixed);
-            header->resizeSection(column, remarksWidth);
-        } else {
-            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-        }
+        // The remarks take the width the other columns leave.
+        header->setSectionResizeMode(column, column == FindGuestResultateModel::remarksColumn
+                                                 ? QHeaderView::Stretch
+                                                 : QHeaderView::ResizeToContents);
     }
 }
 

@@ -115,6 +115,10 @@
 <context>
     <name>clDB</name>
     <message>
+        <source>cancelled by: %1 |</source>
+        <translation>storniert von: %1 |</translation>
+    </message>
+    <message>
         <source>DBNameNotPlain</source>
         <translation>Dieser Datenbankname ist kein einfacher Dateiname, die Datenbank wird nicht geöffnet:</translation>
     </message>
@@ -974,6 +978,10 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 <context>
     <name>DlgEditGuestDetails</name>
     <message>
+        <source>Guest details</source>
+        <translation>Gastdetails</translation>
+    </message>
+    <message>
         <source> - nur Tokens entsprechen den Vorschriften</source>
         <translation> - nur Tokens entsprechen den Vorschriften</translation>
     </message>
@@ -1541,7 +1549,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>The reservation changed while the price was asked: this person or the night %1 is no longer in it. The price was not entered.</source>
-        <translation>Die Reservation hat sich geändert, während der Preis abgefragt wurde: diese Person oder die Nacht %1 ist nicht mehr darin. Der Preis wurde nicht übernommen.</translation>
+        <translation>Die Reservierung hat sich geändert, während der Preis abgefragt wurde: diese Person oder die Nacht %1 ist nicht mehr darin. Der Preis wurde nicht übernommen.</translation>
     </message>
     <message>
         <source>Total</source>
@@ -3247,11 +3255,11 @@ ODER </translation>
     </message>
     <message>
         <source> no Qex-Rate</source>
-        <translation> keine Qex-Rate</translation>
+        <translation> keine QEX-Rate</translation>
     </message>
     <message>
         <source> no Qex-Discount</source>
-        <translation> kein Qex-Rabatt</translation>
+        <translation> kein QEX-Rabatt</translation>
     </message>
     <message>
         <source>code-neu</source>
@@ -4233,6 +4241,10 @@ Trotzdem verschieben?</translation>
 </context>
 <context>
     <name>clReservationCombine</name>
+    <message>
+        <source>combined with res_no : %1</source>
+        <translation>kombiniert mit Res.-Nr. %1</translation>
+    </message>
     <message>
         <source>CombinedReservationChangedAtOtherStation %1 %2</source>
         <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde nichts zusammengelegt. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem mit der Reservierung %2 zusammenzulegen (was die andere Station geändert hat, kommt mit), übernehmen Sie die Fassung der anderen Station (die Reservierungen werden nicht zusammengelegt) oder kehren Sie zurück.</translation>

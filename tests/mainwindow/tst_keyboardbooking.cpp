@@ -1,18 +1,23 @@
 #include "DlgEditGuest.h"
 #include "DlgEditGuestDetails.h"
 #include "DlgEditReservation.h"
+#include "DlgGroupingReservationBase.h"
 #include "ReservationModel.h"
 #include "ReservationView.h"
 #include "SelvarinMainWindow.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clCellFrame.h"
 #include "clEditorDriver.h"
+#include "clLanguageTexts.h"
 #include "clReplayStation.h"
 #include "DlgEditGstPtr.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "sqlText.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -31,6 +36,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void bookingFromTheGridWithTheKeyboard();
+    void languageSwitchReachesOpenEditors();
 
 private:
     // Presses Tab, as often as needed, until the widget has the focus.
@@ -81,16 +87,17 @@ bool tst_KeyboardBooking::tabTo(QWidget *target, int most)
     return focused() == target;
 }
 
-// The first cell of two free nights of a bed, some weeks ahead.
+// The first cell of three free nights of a bed, some weeks ahead: two are
+// booked, and moved by the third.
 QModelIndex tst_KeyboardBooking::freeTwoNights() const
 {
     ReservationModel *grid = m_window->gridModel();
-    for (int column = grid->columnCount() / 2; column + 1 < grid->columnCount(); ++column) {
+    for (int column = grid->columnCount() / 2; column + 2 < grid->columnCount(); ++column) {
         for (int row = 0; row < grid->rowCount(); ++row) {
             if (grid->bedIdOfRow(row) < 0 || grid->isMattressRow(row))
                 continue;
             const QModelIndex first = grid->index(row, column);
-            if (first.data().toString().isEmpty() && grid->index(row, column + 1).data().toString().isEmpty())
+            if (grid->allCellsFree({first, grid->index(row, column + 1), grid->index(row, column + 2)}))
                 return first;
         }
     }
@@ -105,13 +112,25 @@ void tst_KeyboardBooking::bookingFromTheGridWithTheKeyboard()
     const QDate arrival = m_window->gridModel()->viewInfo().startDate().addDays(first.column() - 1);
     const int bedId = m_window->gridModel()->bedIdOfRow(first.row());
 
-    // The cursor stands right of the nights; Left, then Shift+Right marks them.
-    view->setFocus(Qt::TabFocusReason);
-    view->setCurrentIndex(first.sibling(first.row(), first.column() + 1));
+    // Tab from the search box goes to the grid, past the colour scheme.
+    auto *searchBox = m_window->findChild<QComboBox *>(QStringLiteral("searchBox"));
+    QVERIFY(searchBox);
+    searchBox->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(searchBox->isAncestorOf(focused()) || focused() == searchBox);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<QWidget *>(view));
+    // The cursor stands right of the nights; Left, then Shift+Right marks
+    // them. The current cell is drawn at each step.
+    const QModelIndex second = first.sibling(first.row(), first.column() + 1);
+    view->setCurrentIndex(second);
+    QVERIFY(hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(second)));
     QTest::keyClick(view, Qt::Key_Left);
     QCOMPARE(view->currentIndex(), first);
+    QVERIFY(hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(first)));
+    QVERIFY(!hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(second)));
     QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(view->selectionModel()->selectedIndexes().size(), 2);
+    QVERIFY(hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(second)));
     const int editorsBefore = moCommon::instance()->resHolders().size();
     QTest::keyClick(view, Qt::Key_Return);
     QTRY_COMPARE(moCommon::instance()->resHolders().size(), editorsBefore + 1);
@@ -181,6 +200,85 @@ void tst_KeyboardBooking::bookingFromTheGridWithTheKeyboard()
                                     {resNr, bedId})
                  .toInt(),
              1);
+
+    // The new bar is the current cell, drawn as such, with the keyboard
+    // where it was.
+    QTRY_COMPARE(view->columnSpan(first.row(), first.column()), 2);
+    QCOMPARE(view->currentIndex(), first);
+    QCOMPARE(view->cursorNight(), second.column());
+    QVERIFY(hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(first)));
+    // Enter opens it; the editor opens in its first field, the arrival.
+    m_window->activateWindow();
+    QTRY_VERIFY(m_window->isActiveWindow());
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_COMPARE(moCommon::instance()->resHolders().size(), editorsBefore + 1);
+    editor = dynamic_cast<DlgEditReservation *>(moCommon::instance()->resHolders().last()->editor());
+    QVERIFY(editor);
+    QCOMPARE(editor->reservationNumber(), resNr);
+    QTRY_VERIFY(editor->isActiveWindow());
+    QWidget *arrivalField = editor->findChild<QWidget *>(QStringLiteral("dateEditArrival"));
+    QTRY_VERIFY(arrivalField->isAncestorOf(focused()));
+    // Moved a night later by typing the arrival, saved with Space on Ok.
+    auto *arrivalText = qobject_cast<QLineEdit *>(focused());
+    QVERIFY(arrivalText);
+    arrivalText->selectAll();
+    QTest::keyClicks(arrivalText, arrival.addDays(1).toString(dateFieldFormat()));
+    QTest::keyClick(arrivalText, Qt::Key_Tab);
+    ok = editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
+    QVERIFY(tabTo(ok));
+    QTest::keyClick(ok, Qt::Key_Space);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT ankunft FROM treservation WHERE res_nr=?", {resNr}).toString(),
+             dateKeyText(arrival.addDays(1)));
+    // Back in the grid the moved bar starts a night later; the arrow keys
+    // reach it and it is drawn as the current cell.
+    m_window->activateWindow();
+    QTRY_VERIFY(m_window->isActiveWindow());
+    view->setFocus(Qt::OtherFocusReason);
+    const QModelIndex moved = first.sibling(first.row(), first.column() + 1);
+    QTRY_COMPARE(view->columnSpan(moved.row(), moved.column()), 2);
+    view->setCurrentIndex(first);
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(view->currentIndex(), moved);
+    const QImage picture = gridPicture(view->viewport());
+    QVERIFY(hasCurrentCellFrame(picture, view->visualRect(moved)));
+    QVERIFY(!hasCurrentCellFrame(picture, view->visualRect(first)));
+}
+
+// A language switch with a reservation editor, its group dialog and the
+// guest's windows open leaves no word of the language before in any of them:
+// titles, labels, buttons, lists and tables follow, there and back.
+void tst_KeyboardBooking::languageSwitchReachesOpenEditors()
+{
+    const clLanguageTexts texts;
+    QVERIFY(texts.isLoaded());
+    const int resNr = m_editors->demoReservation();
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    editor->findChild<QPushButton *>(QStringLiteral("pushButtonToggleGrouping"))->click();
+    DlgGroupingReservationBase *group = nullptr;
+    QTRY_VERIFY((group = editor->findChild<DlgGroupingReservationBase *>()) && group->isVisible());
+    const int guestsBefore = moCommon::instance()->guestHolders().size();
+    editor->findChild<QPushButton *>(QStringLiteral("pushButtonGuestEdit"))->click();
+    QTRY_COMPARE(moCommon::instance()->guestHolders().size(), guestsBefore + 1);
+    DlgEditGuest *guest = moCommon::instance()->guestHolders().last()->editor();
+    QVERIFY(guest);
+    QTRY_VERIFY(guest->isVisible() && guest->details()->isVisible());
+    const QList<QWidget *> windows{editor, group, guest, guest->details()};
+
+    for (const QString &language : {QStringLiteral("de"), QStringLiteral("en")}) {
+        m_window->loadLanguage(language == QLatin1String("de") ? 2 : 1, false);
+        // The switch reaches the windows as a posted event.
+        QCoreApplication::processEvents();
+        for (QWidget *window : windows) {
+            const QStringList foreign = texts.foreignTexts(language, clLanguageTexts::shownTexts(window));
+            QVERIFY2(foreign.isEmpty(), qPrintable(language + QStringLiteral(" ") + window->metaObject()->className()
+                                                   + QStringLiteral(": ") + foreign.join(QStringLiteral(" | "))));
+        }
+    }
+    m_editors->closeAll();
 }
 
 QTEST_MAIN(tst_KeyboardBooking)

@@ -1,17 +1,22 @@
 #include "DlgDailyLists.h"
 #include "DlgFindGuest.h"
 #include "DlgFindReservation.h"
+#include "EditGuestReservationsModel.h"
 #include "FindGuestResultateModel.h"
 #include "FindReservationResultateModel.h"
 #include "OnlineGruppenInfosModel.h"
 #include "OnlineGruppenInfosView.h"
+#include "ReservationGroupModel.h"
 #include "ReservationModel.h"
 #include "ReservationView.h"
 #include "SelvarinMainWindow.h"
 #include "StatusBarRectangle.h"
+#include "ZahlungenModel.h"
+#include "clDay.h"
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
 #include "clMessageQuestion.h"
+#include "clReservationChanges.h"
 #include "clPopupCalendar.h"
 #include "clServerCommandRunner.h"
 #include "clSidebarElement.h"
@@ -23,6 +28,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -80,6 +86,9 @@ private slots:
 
     void titleMenusAndToolbar();
     void languageSwitchReachesOpenWindows();
+    void qtOwnTextsSpeakTheLanguage();
+    void datesShowInOneFormPerLanguage_data();
+    void datesShowInOneFormPerLanguage();
     void guestsMenuOpensTheGuestSearch();
     void reportsMenuOpensTheDailyListsModally();
     void storedViewsOnFunctionKeys();
@@ -687,6 +696,85 @@ void tst_MainWindow::languageSwitchReachesOpenWindows()
     emit moCommon::instance()->signalEditResOpenedClosed(4711, true);
     QCOMPARE(openField->date(), QDate(1967, 8, 31));
     QCOMPARE(side.locale().language(), QLocale::English);
+}
+
+// Qt's own texts (standard buttons, key names shown in the menus) follow the
+// program's language, and switching back leaves no German behind.
+void tst_MainWindow::qtOwnTextsSpeakTheLanguage()
+{
+    const auto cancelText = [] {
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        return buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&'));
+    };
+    const auto quitKey = [] { return QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText); };
+    QCOMPARE(quitKey(), QString("Ctrl+Q"));
+    QCOMPARE(cancelText(), QString("Cancel"));
+
+    m_window->loadLanguage(2, false);
+    QCOMPARE(quitKey(), QString("Strg+Q"));
+    QCOMPARE(cancelText(), QString("Abbrechen"));
+
+    m_window->loadLanguage(1, false);
+    QCOMPARE(quitKey(), QString("Ctrl+Q"));
+    QCOMPARE(cancelText(), QString("Cancel"));
+}
+
+void tst_MainWindow::datesShowInOneFormPerLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("German") << 2 << "dd.MM.yyyy";
+    QTest::newRow("English") << 1 << "dd/MM/yyyy";
+}
+
+// A date reads the same in the date fields, the lists, the tables and the
+// dialogs of one language: the payments, a guest's reservations, the search
+// results, the group table, the record changes and the grid's day tip.
+void tst_MainWindow::datesShowInOneFormPerLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, format);
+    m_window->loadLanguage(language, false);
+    const QDate arrival = moCommon::instance()->businessDate();
+    const QString shown = arrival.toString(format);
+
+    clDateEditWithPopup field;
+    field.setDate(arrival);
+    QCOMPARE(field.findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), shown);
+
+    const QDateTime paid(arrival, QTime(9, 41));
+    QCOMPARE(ZahlungenModel::timeText(QString::number(paid.toSecsSinceEpoch())), shown + " 09:41");
+
+    EditGuestReservationsModel guestReservations;
+    guestReservations.loadGuest(7);
+    QCOMPARE(guestReservations.rowCount(), 1);
+    QCOMPARE(guestReservations.index(0, 2).data().toString(), shown);
+
+    FindReservationResultateModel found;
+    found.load(QStringLiteral("SELECT status, id_agent, res_nr, '' AS cname, ankunft, dauer, 1 AS personen, "
+                              "bemerkung AS bem FROM treservation WHERE res_nr=?"),
+               {4711});
+    QCOMPARE(found.rowCount(), 1);
+    QCOMPARE(found.index(0, FindReservationResultateModel::ArrivalColumn).data().toString(), shown);
+
+    ReservationGroupModel group;
+    group.load(QStringLiteral("res_nr=?"), {4711}, false);
+    QCOMPARE(group.rowCount(), 1);
+    QCOMPARE(group.index(0, ReservationGroupModel::ColumnArrival).data().toString(), shown);
+
+    clReservationDict mine = m_test->db()->GetReservation(4711);
+    clReservationDict theirs = mine;
+    theirs.insert(QStringLiteral("ankunft"), arrival.addDays(1).toString(QStringLiteral("yyyyMMdd")));
+    bool arrivalListed = false;
+    for (const clRecordChange &change : clReservationChanges::compare(mine, theirs, mine)) {
+        if (change.mine == shown) {
+            arrivalListed = true;
+            QCOMPARE(change.theirs, arrival.addDays(1).toString(format));
+        }
+    }
+    QVERIFY(arrivalListed);
+
+    QVERIFY2(clDay(arrival).toolTip().contains(shown + QLatin1Char(':')), qPrintable(clDay(arrival).toolTip()));
 }
 
 #include "tst_mainwindow.moc"
