@@ -3,6 +3,7 @@
 #include "DlgEditReservation.h"
 #include "DlgGroupingReservationBase.h"
 #include "ReservationModel.h"
+#include "ReservationPersonenView.h"
 #include "ReservationView.h"
 #include "SelvarinMainWindow.h"
 #include "clAnswerScript.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QWindow>
 #include <QtTest>
 
@@ -37,6 +39,7 @@ private slots:
     void cleanupTestCase();
     void bookingFromTheGridWithTheKeyboard();
     void languageSwitchReachesOpenEditors();
+    void editorTabOrderFollowsReadingOrder();
 
 private:
     // Presses Tab, as often as needed, until the widget has the focus.
@@ -277,6 +280,50 @@ void tst_KeyboardBooking::languageSwitchReachesOpenEditors()
             QVERIFY2(foreign.isEmpty(), qPrintable(language + QStringLiteral(" ") + window->metaObject()->className()
                                                    + QStringLiteral(": ") + foreign.join(QStringLiteral(" | "))));
         }
+    }
+    m_editors->closeAll();
+}
+
+// The editor opens in the arrival; Tab goes through the fields in reading
+// order (the remark and the persons between the reminder and the state),
+// then the command row with Close and Ok; the persons table shows when it
+// has the keyboard.
+void tst_KeyboardBooking::editorTabOrderFollowsReadingOrder()
+{
+    DlgEditReservation *editor = m_editors->open(m_editors->demoReservation());
+    QVERIFY(editor);
+    editor->activateWindow();
+    QTRY_VERIFY(editor->isActiveWindow());
+    QWidget *arrival = editor->findChild<QWidget *>(QStringLiteral("dateEditArrival"));
+    QTRY_VERIFY(arrival->isAncestorOf(focused()));
+    auto *persons = editor->findChild<ReservationPersonenView *>();
+    QVERIFY(persons);
+    const QList<QWidget *> expected{editor->findChild<QWidget *>(QStringLiteral("checkBoxReminder")),
+                                    editor->findChild<QTextEdit *>(),
+                                    persons,
+                                    editor->findChild<QWidget *>(QStringLiteral("comboBoxState")),
+                                    editor->findChild<QWidget *>(QStringLiteral("toolButtonPdf")),
+                                    editor->findChild<QWidget *>(QStringLiteral("pushButtonClose")),
+                                    editor->findChild<QWidget *>(QStringLiteral("pushButtonOk"))};
+    QList<QWidget *> stops;
+    QImage personsUnfocused;
+    for (int step = 0; step < 200 && !(step > 0 && arrival->isAncestorOf(focused())); ++step) {
+        QWidget *now = focused();
+        QVERIFY(now && now->window() == editor);
+        if (!stops.contains(now))
+            stops << now;
+        if (now == persons)
+            QVERIFY(persons->grab().toImage() != personsUnfocused);
+        else if (personsUnfocused.isNull())
+            personsUnfocused = persons->grab().toImage();
+        QTest::keyClick(now, Qt::Key_Tab);
+    }
+    QVERIFY(arrival->isAncestorOf(focused()));
+    int previous = -1;
+    for (QWidget *field : expected) {
+        const int at = stops.indexOf(field);
+        QVERIFY2(at > previous, qPrintable(field->objectName() + QStringLiteral(" at ") + QString::number(at)));
+        previous = at;
     }
     m_editors->closeAll();
 }

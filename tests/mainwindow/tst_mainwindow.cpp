@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolBar>
 #include <QtTest>
 
@@ -228,6 +230,9 @@ void tst_MainWindow::guestsMenuOpensTheGuestSearch()
     QVERIFY(!search->resEditor());
     QTest::keyClicks(search->findChild<QLineEdit *>("lineEditName"), "Muell");
     QCOMPARE(search->resultModel()->rowCount(), 1);
+    // The list uses its whole width, the remarks what the others leave.
+    auto *table = search->findChild<QTableView *>("tableViewResultate");
+    QTRY_COMPARE(table->horizontalHeader()->length(), table->viewport()->width());
     search->close();
 }
 
@@ -550,6 +555,12 @@ void tst_MainWindow::searchWindowListsWhatTheBoxCounted()
     listed.sort();
     QCOMPARE(listed, QStringList({"4720", "4721", "4722"}));
     QVERIFY(search->findChild<clDateEditWithPopup *>("dateEditTo")->date() >= today.addDays(400));
+    // The table uses its whole width; the remark has what the others leave.
+    auto *table = search->findChild<QTableView *>("tableViewResultate");
+    QHeaderView *header = table->horizontalHeader();
+    QTRY_COMPARE(header->length(), table->viewport()->width());
+    QVERIFY(header->sectionSize(FindReservationResultateModel::RemarkColumn)
+            >= table->fontMetrics().horizontalAdvance(QStringLiteral("Sandbox key")));
     search->close();
 
     // More hits than a screen holds are all listed, as many as counted.

@@ -20,6 +20,11 @@ public:
     clLanguageTexts();
 
     bool isLoaded() const { return !m_german.isEmpty() && !m_english.isEmpty(); }
+    // Every translation of a language ("de" or "en").
+    const QSet<QString> &texts(const QString &language) const
+    {
+        return language == QLatin1String("de") ? m_german : m_english;
+    }
 
     // The shown texts that are the program's words in the other language
     // than the given one ("de" or "en") and not in this one. A text counts
