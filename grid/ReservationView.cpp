@@ -19,6 +19,9 @@ namespace {
 const int RefitThreshold = 5;
 const int FillMargin = 20;
 const int MinimumRowHeight = 4;
+// Room for the thick line right of the beds' names: the last character of
+// "101 Dorm A (window)" stays clear of it.
+const int RowHeaderLineRoom = 4;
 
 QFont gridFontForMode(int mode)
 {
@@ -442,6 +445,12 @@ void ReservationView::resizeEvent(QResizeEvent *event)
     m_delegate->clearLayoutCache();
     if (qAbs(event->size().height() - event->oldSize().height()) > RefitThreshold)
         fitRowHeights();
+}
+
+int ReservationView::sizeHintForColumn(int column) const
+{
+    const int hint = QTableView::sizeHintForColumn(column);
+    return column == 0 ? hint + RowHeaderLineRoom : hint;
 }
 
 bool ReservationView::viewportEvent(QEvent *event)

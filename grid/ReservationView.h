@@ -28,6 +28,7 @@ public:
     ~ReservationView() override;
 
     void setModel(QAbstractItemModel *model) override;
+    int sizeHintForColumn(int column) const override;
 
     void RefreshData(bool resetLogTimer);
     void updateSpans();

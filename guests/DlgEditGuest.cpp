@@ -429,6 +429,9 @@ void DlgEditGuest::showEvent(QShowEvent *event)
         placeDetailsWindow();
     }
     QDialog::showEvent(event);
+    // The window opens in its first field.
+    if (!event->spontaneous())
+        ui->lineEditVorname->setFocus(Qt::OtherFocusReason);
 }
 
 void DlgEditGuest::closeEvent(QCloseEvent *event)

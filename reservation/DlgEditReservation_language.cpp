@@ -35,6 +35,8 @@ void DlgEditReservation::retranslate()
         showReservationDate();
     buildCardMenu();
     ui->pushButtonAdminView->setText(adminView ? QStringLiteral("X") : QStringLiteral("*"));
+    ui->pushButtonToggleGrouping->setText(ui->pushButtonToggleGrouping->isChecked() ? QStringLiteral(">")
+                                                                                    : QStringLiteral("<"));
     const int adminTab = ui->tabWidget->indexOf(adminTabPage);
     if (adminTab >= 0)
         ui->tabWidget->setTabText(adminTab, tr("Admin"));

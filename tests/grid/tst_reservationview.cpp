@@ -7,6 +7,7 @@
 #include "clTestDB.h"
 #include "moCommon.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -37,6 +38,7 @@ private slots:
     void wheelStepsThroughNights();
     void arrowsGoNightByNightThroughBars();
     void narrowDaysKeepTheirDate();
+    void bedNamesShowWhole();
     void openReservationNumber_data();
     void openReservationNumber();
     void rowsFillTheViewWithoutInformation();
@@ -309,6 +311,28 @@ void tst_ReservationView::narrowDaysKeepTheirDate()
         const QString date = m_model->headerText(column).section(QLatin1Char(' '), 0, 0);
         QVERIFY2(m_view->columnWidth(column) >= metrics.horizontalAdvance(date) + 4, qPrintable(date));
     }
+}
+
+// A bed's name with its remark ("201 A (window)") keeps its last character
+// clear of the thick line right of the names.
+void tst_ReservationView::bedNamesShowWhole()
+{
+    clViewInfo view = m_model->viewInfo();
+    view.showBedInfo = true;
+    m_model->SetViewInfo(view);
+    m_view->updateSpans();
+    m_view->viewport()->update();
+    QApplication::processEvents();
+    bool remarkShown = false;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex name = m_model->index(row, 0);
+        const QString text = name.data().toString();
+        remarkShown = remarkShown || text.contains(QLatin1Char('('));
+        const QFontMetrics metrics(name.data(Qt::FontRole).value<QFont>());
+        // The style's text margins on both sides, and the line.
+        QVERIFY2(m_view->columnWidth(0) >= metrics.horizontalAdvance(text) + 2 * 3 + 2, qPrintable(text));
+    }
+    QVERIFY(remarkShown);
 }
 
 void tst_ReservationView::wheelStepsThroughNights()

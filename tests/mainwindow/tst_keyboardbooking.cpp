@@ -160,8 +160,9 @@ void tst_KeyboardBooking::bookingFromTheGridWithTheKeyboard()
     QTRY_VERIFY(guest->isActiveWindow());
     QCOMPARE(guest->windowHandle()->transientParent(), m_window->windowHandle());
 
+    // The guest's window opens in its first field.
     auto *firstName = guest->findChild<QLineEdit *>(QStringLiteral("lineEditVorname"));
-    QVERIFY(tabTo(firstName));
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(firstName));
     QTest::keyClicks(firstName, QStringLiteral("Kira"));
     QTest::keyClick(firstName, Qt::Key_Tab);
     QTest::keyClicks(focused(), QStringLiteral("Tastatur"));
@@ -260,7 +261,8 @@ void tst_KeyboardBooking::languageSwitchReachesOpenEditors()
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
-    editor->findChild<QPushButton *>(QStringLiteral("pushButtonToggleGrouping"))->click();
+    auto *groupToggle = editor->findChild<QPushButton *>(QStringLiteral("pushButtonToggleGrouping"));
+    groupToggle->click();
     DlgGroupingReservationBase *group = nullptr;
     QTRY_VERIFY((group = editor->findChild<DlgGroupingReservationBase *>()) && group->isVisible());
     const int guestsBefore = moCommon::instance()->guestHolders().size();
@@ -280,6 +282,8 @@ void tst_KeyboardBooking::languageSwitchReachesOpenEditors()
             QVERIFY2(foreign.isEmpty(), qPrintable(language + QStringLiteral(" ") + window->metaObject()->className()
                                                    + QStringLiteral(": ") + foreign.join(QStringLiteral(" | "))));
         }
+        // What the editor set itself stays: the group's switch shows it open.
+        QCOMPARE(groupToggle->text(), QStringLiteral(">"));
     }
     m_editors->closeAll();
 }
