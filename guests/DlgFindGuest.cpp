@@ -90,6 +90,18 @@ void DlgFindGuest::initDialog(bool selectMode, int target, DlgEditReservationPtr
     ui->pushButtonSelect->setText(selectMode ? tr("pbSelect") : tr("pbEdit"));
 }
 
+// A language switch reaches the open window: its form and the results'
+// headers; what was typed and found stays.
+void DlgFindGuest::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_model)
+        return;
+    ui->retranslateUi(this);
+    ui->pushButtonSelect->setText(m_selectMode ? tr("pbSelect") : tr("pbEdit"));
+    emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->columnCount() - 1);
+}
+
 void DlgFindGuest::reloadLists()
 {
     resetFilters();

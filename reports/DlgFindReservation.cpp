@@ -4,6 +4,7 @@
 #include "FindReservationResultateModel.h"
 #include "clDB.h"
 #include "clReservationLocator.h"
+#include "comboRetext.h"
 #include "comboWheel.h"
 #include "moCommon.h"
 #include "sqlText.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 
 namespace {
@@ -94,11 +96,40 @@ void DlgFindReservation::initDialog(QWidget *gridView, const QString &text)
     m_gridView = gridView;
     ui->retranslateUi(this);
     setupSearch(text);
+    setOwnTexts();
+}
+
+void DlgFindReservation::setOwnTexts()
+{
     ui->checkBoxReservationsNummerExact->setText(
         moCommon::instance()->language() == QLatin1String("de") ? QStringLiteral("Exakt")
                                                                   : QStringLiteral("exact"));
     if (m_extendMode)
         ui->pushButtonEdit->setText(tr("Select"));
+}
+
+// A language switch reaches the open window: its form, its lists' entries
+// (the choices stay) and the results' headers, states and dates.
+void DlgFindReservation::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_model)
+        return;
+    ui->retranslateUi(this);
+    setOwnTexts();
+    if (m_guestFieldTypeId != 0)
+        ui->label_7->setText(moCommon::instance()->guestFieldLabel(QStringLiteral("SearchableGuestField")));
+    const QSignalBlocker statusQuiet(ui->comboBoxStatus);
+    const QSignalBlocker channelQuiet(ui->comboBoxBookingChannel);
+    for (int i = 0; i < ui->comboBoxStatus->count(); ++i) {
+        const int state = ui->comboBoxStatus->itemData(i).toInt();
+        ui->comboBoxStatus->setItemText(i, state == allEntry ? tr("pmStatusAlle")
+                                                             : moCommon::statusName(state, false, true));
+    }
+    clDict channels = moCommon::instance()->bookingChannels();
+    channels.insert(QString::number(allEntry), tr("pmBookingChannelAlle"));
+    retextComboByData(ui->comboBoxBookingChannel, channels);
+    search();
 }
 
 void DlgFindReservation::setupSearch(QString text)

@@ -36,6 +36,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void editResFinished();
@@ -68,6 +69,7 @@ private slots:
 private:
     void setupResultTable();
     void setupSearch(QString text);
+    void setOwnTexts();
     void setupGuestField();
     void distributeText(const QString &text);
     void fillFilterBoxes();

@@ -1,6 +1,8 @@
 #include "DlgEditGuest.h"
 #include "DlgEditGuestDetails.h"
 #include "DlgEditReservation.h"
+#include "DlgFindReservation.h"
+#include "FindReservationResultateModel.h"
 #include "DlgGroupingReservationBase.h"
 #include "ReservationModel.h"
 #include "ReservationPersonenView.h"
@@ -271,7 +273,12 @@ void tst_KeyboardBooking::languageSwitchReachesOpenEditors()
     DlgEditGuest *guest = moCommon::instance()->guestHolders().last()->editor();
     QVERIFY(guest);
     QTRY_VERIFY(guest->isVisible() && guest->details()->isVisible());
-    const QList<QWidget *> windows{editor, group, guest, guest->details()};
+    // The reservation search open beside them, with results.
+    moCommon::instance()->showFindReservation(m_window->gridView(), QStringLiteral("a"));
+    DlgFindReservation *search = moCommon::instance()->findReservationDialog();
+    QVERIFY(search && search->isVisible());
+    QVERIFY(search->resultModel()->rowCount() > 0);
+    const QList<QWidget *> windows{editor, group, guest, guest->details(), search};
 
     for (const QString &language : {QStringLiteral("de"), QStringLiteral("en")}) {
         m_window->loadLanguage(language == QLatin1String("de") ? 2 : 1, false);
@@ -285,6 +292,7 @@ void tst_KeyboardBooking::languageSwitchReachesOpenEditors()
         // What the editor set itself stays: the group's switch shows it open.
         QCOMPARE(groupToggle->text(), QStringLiteral(">"));
     }
+    search->close();
     m_editors->closeAll();
 }
 

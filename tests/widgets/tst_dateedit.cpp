@@ -95,7 +95,8 @@ void tst_DateEdit::navigationMovesSelectionAndField()
     trigger(field.popupCalendar(), action.toLatin1().constData());
 
     QCOMPARE(field.popupCalendar()->selectedDate(), expected);
-    QCOMPARE(field.popupCalendar()->labelText(), expected.toString("dd.MM.yyyy"));
+    // The pop-up shows the date as the English program shows every date.
+    QCOMPARE(field.popupCalendar()->labelText(), expected.toString("dd/MM/yyyy"));
     QCOMPARE(field.date(), expected);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(changes.first().first().toDate(), expected);
@@ -108,7 +109,7 @@ void tst_DateEdit::goTodaySelectsToday()
     popup.setDate(QDate(2001, 5, 5));
     trigger(&popup, "actionGoToday");
     QCOMPARE(popup.selectedDate(), QDate::currentDate());
-    QCOMPARE(popup.labelText(), QDate::currentDate().toString("dd.MM.yyyy"));
+    QCOMPARE(popup.labelText(), QDate::currentDate().toString("dd/MM/yyyy"));
 }
 
 void tst_DateEdit::invalidDateSelectsToday()
@@ -117,7 +118,7 @@ void tst_DateEdit::invalidDateSelectsToday()
     popup.setDate(QDate(2001, 5, 5));
     popup.setDate(QDate());
     QCOMPARE(popup.selectedDate(), QDate::currentDate());
-    QCOMPARE(popup.labelText(), QDate::currentDate().toString("dd.MM.yyyy"));
+    QCOMPARE(popup.labelText(), QDate::currentDate().toString("dd/MM/yyyy"));
 }
 
 void tst_DateEdit::boundsKeepSelectionInside()
