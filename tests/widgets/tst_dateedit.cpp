@@ -132,11 +132,11 @@ void tst_DateEdit::boundsKeepSelectionInside()
 
     trigger(field.popupCalendar(), "actionNextYear");
     QCOMPARE(field.popupCalendar()->selectedDate(), QDate(2025, 12, 31));
-    QCOMPARE(field.popupCalendar()->labelText(), QString("31.12.2025"));
+    QCOMPARE(field.popupCalendar()->labelText(), QString("31/12/2025"));
     QCOMPARE(field.date(), QDate(2025, 12, 31));
     // Already at the bound: the label must not show a date beyond it.
     trigger(field.popupCalendar(), "actionNextMonth");
-    QCOMPARE(field.popupCalendar()->labelText(), QString("31.12.2025"));
+    QCOMPARE(field.popupCalendar()->labelText(), QString("31/12/2025"));
 
     trigger(field.popupCalendar(), "actionPrevYear");
     QCOMPARE(field.date(), QDate(2025, 1, 1));
