@@ -1,5 +1,7 @@
 #include "clPopupCalendar.h"
 
+#include "shownDate.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -9,7 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char *const labelFormat = "dd.MM.yyyy";
 const QColor highlightColor(110, 125, 135);
 }
 
@@ -119,7 +120,7 @@ void clPopupCalendar::setDate(QDate date)
     m_calendar->setSelectedDate(date);
     // The calendar keeps its selection inside its bounds; the label shows
     // what is really selected.
-    m_label->setText(m_calendar->selectedDate().toString(QLatin1String(labelFormat)));
+    m_label->setText(shownDate(m_calendar->selectedDate()));
 }
 
 void clPopupCalendar::setMinimumDate(const QDate &date)

@@ -243,6 +243,15 @@ public:
     // Opens the reservation chosen for the grid selection remembered by
     // ChooseReservationToExtend, with that selection added.
     void ExtendReservation(int reservationNumber);
+    // The free nights and beds of the grid that a reservation is to be
+    // extended by (a negative bed: a bed of a whole room).
+    struct GridSelection
+    {
+        QDate firstDay;
+        int nights = 0;
+        QList<int> beds;
+    };
+    const GridSelection &extendSelection() const { return m_extendSelection; }
     bool EditDlgCanOpen(int id, bool isReservation);
     bool isDlgClosed(int id, bool isReservation);
     // Brings an open editor of the reservation or of its group to the front;
@@ -399,12 +408,6 @@ private:
     static clGuestWindows *&guestWindows();
     DlgFindReservation *m_findReservation = nullptr;
     static FindReservationWindow &findReservationWindow();
-    struct GridSelection
-    {
-        QDate firstDay;
-        int nights = 0;
-        QList<int> beds;
-    };
     GridSelection m_extendSelection;
 
     void countOpenEditors();

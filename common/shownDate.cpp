@@ -1,5 +1,7 @@
 #include "shownDate.h"
 
+#include "moCommon.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -8,9 +10,24 @@
 
 #include <algorithm>
 
+QLocale languageLocale(bool english)
+{
+    return english ? QLocale(QLocale::English, QLocale::UnitedKingdom) : QLocale(QLocale::German, QLocale::Germany);
+}
+
+QString shownDateFormat()
+{
+    return dateFieldFormat(languageLocale(moCommon::instance()->isEnglish()));
+}
+
 QString shownDate(const QDate &date)
 {
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
+    return date.toString(shownDateFormat());
+}
+
+QString shownDayMonth(const QDate &date)
+{
+    return date.toString(moCommon::instance()->isEnglish() ? QStringLiteral("dd/MM") : QStringLiteral("dd.MM."));
 }
 
 QString shownDateOfKey(const QString &key)
@@ -27,24 +44,9 @@ QString dateFieldFormat(const QLocale &locale)
     return format;
 }
 
-// The locales are those the main window gives each language.
-namespace {
-
-QLocale languageLocale(bool english)
+QString shownDateTime(const QDateTime &time)
 {
-    return english ? QLocale(QLocale::English, QLocale::UnitedKingdom) : QLocale(QLocale::German, QLocale::Germany);
-}
-
-} // namespace
-
-QString shownDateTime(const QDateTime &time, bool english)
-{
-    return time.toLocalTime().toString(dateFieldFormat(languageLocale(english)) + QLatin1String(" hh:mm"));
-}
-
-QString shownDateIn(const QDate &date, bool english)
-{
-    return date.toString(dateFieldFormat(languageLocale(english)));
+    return time.toLocalTime().toString(shownDateFormat() + QLatin1String(" hh:mm"));
 }
 
 namespace {

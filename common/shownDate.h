@@ -7,9 +7,19 @@
 class QDate;
 class QDateTime;
 
-// Dates as a person reads them in lists and tables ("dd.MM.yyyy"); stored
-// dates and sorting keep their own forms.
+// The locale the program gives each of its languages: its date fields,
+// calendars and month names follow it.
+QLocale languageLocale(bool english);
+
+// The one form of a date a person reads anywhere in the program in its
+// language, as its date fields show it: "31.12.2026" in German, "31/12/2026"
+// in English. Stored dates and sorting keep their own forms.
+QString shownDateFormat();
 QString shownDate(const QDate &date);
+
+// Day and month alone, where the year goes without saying (the nights of a
+// stay): "31.12." in German, "31/12" in English.
+QString shownDayMonth(const QDate &date);
 
 // A stored "yyyyMMdd" date as shown; any other text comes back unchanged.
 QString shownDateOfKey(const QString &key);
@@ -19,11 +29,9 @@ QString shownDateOfKey(const QString &key);
 QString dateFieldFormat(const QLocale &locale = QLocale());
 
 // A moment in local time as a person reads it in the program's language:
-// the date as that language's date fields show it, with hours and minutes
-// ("13.12.2026 09:41", "13/12/2026 09:41").
-QString shownDateTime(const QDateTime &time, bool english);
-// The date alone in the same form, so that one text never mixes two forms.
-QString shownDateIn(const QDate &date, bool english);
+// the date as shown above, with hours and minutes ("13.12.2026 09:41",
+// "13/12/2026 09:41").
+QString shownDateTime(const QDateTime &time);
 
 // The date a receptionist typed into a date field laid out as `format`: day,
 // month and year in the format's order, with any separators or none

@@ -205,6 +205,10 @@ public:
                     const QDate &first, const QDate &end, const QString &filter, bool byRooms,
                     bool oneRowPerRoom, bool withMattresses);
     QString PaymentTypesSQL(bool allTypes);
+    static QString cancelledByLine(const QString &user);
+    static QStringList cancelledByMarkers();
+    // Every country's name in the program's language, by its id.
+    clDict CountryNames();
     static QString ListToText(const QStringList &items);
     // The title of the online block a reservation's type-1 field value names;
     // empty when it names none.

@@ -346,14 +346,12 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
 // before the line of the group's offline cancellation.
 QString clOfflineConflict::cancellationNote() const
 {
-    QString note = mine.value(QStringLiteral("bemerkung"))
-                       .toString()
-                       .section(QLatin1Char('|'), 0, 0)
-                       .section(QStringLiteral("\ncancelled by: "), 0, 0)
-                       .section(QStringLiteral("\ncancelled local: "), 0, 0)
-                       .trimmed();
+    QString note = mine.value(QStringLiteral("bemerkung")).toString().section(QLatin1Char('|'), 0, 0);
+    for (const QString &marker : clDB::cancelledByMarkers())
+        note = note.section(marker, 0, 0);
+    note = note.section(QStringLiteral("\ncancelled local: "), 0, 0).trimmed();
     if (clCurrentUser::id() > 0)
-        note += QLatin1String("\ncancelled by: ") + clCurrentUser::name() + QLatin1String(" |");
+        note += QLatin1Char('\n') + clDB::cancelledByLine(clCurrentUser::name());
     return note;
 }
 
@@ -381,7 +379,7 @@ QString clOfflineConflict::timeText(const QString &stamp)
     QDateTime time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
     if (!time.isValid())
         time = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    return time.isValid() ? shownDateTime(time, moCommon::instance()->isEnglish()) : stamp;
+    return time.isValid() ? shownDateTime(time) : stamp;
 }
 
 clDict clOfflineConflict::serverVersion(const clDict &reply, const QString &prefix)

@@ -5,6 +5,7 @@
 
 #include "clDB.h"
 #include "clMsgBox.h"
+#include "shownDate.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -184,7 +185,7 @@ bool clReplicaServices::ShowMinDateMessage(const QDate &date)
     if (!first.isValid() || date >= first)
         return true;
     showMessage(moCommon::tr("Das minimal konfigurierte Datum ist: %1")
-                    .arg(first.toString(QStringLiteral("dd.MM.yyyy"))),
+                    .arg(shownDate(first)),
                 QMessageBox::Warning, QMessageBox::Ok, QString());
     return false;
 }
@@ -196,7 +197,7 @@ bool clReplicaServices::ShowMaxDateMessage(const QDate &date)
     if (!last.isValid() || date <= last)
         return true;
     showMessage(moCommon::tr("Das maximal konfigurierte Datum ist: %1")
-                    .arg(last.toString(QStringLiteral("dd.MM.yyyy"))),
+                    .arg(shownDate(last)),
                 QMessageBox::Warning, QMessageBox::Ok, QString());
     return false;
 }

@@ -35,7 +35,7 @@ QString entry(const clReservationDict &record, const QString &key)
 QString dateText(const QString &dateKey)
 {
     const QDate date = QDate::fromString(dateKey, QStringLiteral("yyyyMMdd"));
-    return date.isValid() ? shownDateIn(date, moCommon::instance()->isEnglish()) : QString();
+    return date.isValid() ? shownDate(date) : QString();
 }
 
 // The key of the state among the head's fields.

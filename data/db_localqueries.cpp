@@ -3,6 +3,7 @@
 #include "clBed.h"
 #include "clDay.h"
 #include "moCommon.h"
+#include "sqlText.h"
 
 #include <QComboBox>
 #include <QMutexLocker>
@@ -170,6 +171,15 @@ void clDB::GetBedList(QList<std::shared_ptr<clBed>> &rows, QList<std::shared_ptr
             continue;
         rows.append(bed);
     }
+}
+
+clDict clDB::CountryNames()
+{
+    clDict names;
+    QueryKeyValueMap(QStringLiteral("SELECT land_id, name_") + languageColumnSuffix(moCommon::instance()->language())
+                         + QStringLiteral(" FROM tland"),
+                     names);
+    return names;
 }
 
 QString clDB::PaymentTypesSQL(bool allTypes)

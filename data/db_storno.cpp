@@ -108,6 +108,20 @@ bool clDB::StornoReservationUnlessChanged(int resNr, const QString &comment, con
     return cancelReservation(resNr, comment, lastUpdate, &held);
 }
 
+// The line a cancellation adds to its comment, in the program's language:
+// the remark is the hostel's own text and is read in its language.
+QString clDB::cancelledByLine(const QString &user)
+{
+    return tr("cancelled by: %1 |").arg(user);
+}
+
+// The start of that line in the program's language and as earlier versions
+// wrote it.
+QStringList clDB::cancelledByMarkers()
+{
+    return {QStringLiteral("\ncancelled by: "), QLatin1Char('\n') + tr("cancelled by: %1 |").section(QStringLiteral("%1"), 0, 0)};
+}
+
 bool clDB::cancelReservation(int resNr, const QString &comment, const QString &lastUpdate, clDict *held)
 {
     if (!clCurrentUser::mayChange())
@@ -115,7 +129,7 @@ bool clDB::cancelReservation(int resNr, const QString &comment, const QString &l
     const int userId = clCurrentUser::id();
     QString fullComment = comment;
     if (userId > 0)
-        fullComment += QLatin1String("\ncancelled by: ") + clCurrentUser::name() + QLatin1String(" |");
+        fullComment += QLatin1Char('\n') + cancelledByLine(clCurrentUser::name());
     const QString key = clRequestKey::create();
     const clDict params = {{QStringLiteral("id_db_benutzer"), userId},
                            {QStringLiteral("res_nr"), resNr},

@@ -11,6 +11,21 @@ ReservationHeaderView::ReservationHeaderView(QWidget *parent)
     : QHeaderView(Qt::Horizontal, parent)
 {
     setMouseTracking(true);
+    setMinimumSectionSize(dayMinimumWidth());
+}
+
+int ReservationHeaderView::dayMinimumWidth() const
+{
+    return fontMetrics().horizontalAdvance(QStringLiteral("88.88.")) + 2 * TextMargin + 1;
+}
+
+// The days stretch over the grid's width, but never below their date: a
+// long stay scrolls instead.
+void ReservationHeaderView::changeEvent(QEvent *event)
+{
+    QHeaderView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        setMinimumSectionSize(dayMinimumWidth());
 }
 
 QString ReservationHeaderView::fittingText(const QString &text, const QFontMetrics &metrics,

@@ -14,6 +14,8 @@ public:
     // As much of a day's text as fits the width, word by word: the date
     // always, then the weekday and the counts as room allows.
     static QString fittingText(const QString &text, const QFontMetrics &metrics, int width);
+    // The narrowest a day may get: its date ("31.12.") stays whole.
+    int dayMinimumWidth() const;
 
 signals:
     // The day index under the mouse (first night 0), -1 over the row
@@ -22,5 +24,6 @@ signals:
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 };

@@ -19,6 +19,9 @@ namespace {
 const int RefitThreshold = 5;
 const int FillMargin = 20;
 const int MinimumRowHeight = 4;
+// Room for the thick line right of the beds' names: the last character of
+// "101 Dorm A (window)" stays clear of it.
+const int RowHeaderLineRoom = 4;
 
 QFont gridFontForMode(int mode)
 {
@@ -135,6 +138,23 @@ void ReservationView::updateSpans()
     for (const ReservationModel::Span &span : grid->buildSpans())
         if (span.length > 1)
             setSpan(span.row, span.column, 1, span.length);
+    keepCursorOnShownCell();
+}
+
+// A bar that now covers the current cell (a reservation just booked there)
+// becomes the current cell, the cursor staying on its night: Enter opens
+// the bar, as on any bar.
+void ReservationView::keepCursorOnShownCell()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.column() < 1 || !selectionModel())
+        return;
+    const QModelIndex shown = shownCell(current.row(), current.column());
+    if (shown == current)
+        return;
+    m_cursorRow = current.row();
+    m_cursorNight = current.column();
+    selectionModel()->setCurrentIndex(shown, QItemSelectionModel::NoUpdate);
 }
 
 // The model has loaded the new view already (SetViewInfo): a refresh here
@@ -278,15 +298,71 @@ int ReservationView::dayStepOfKey(const QKeyEvent *event) const
     if (event->key() == Qt::Key_Home)
         return Today;
     // An arrow key that cannot move the cell any further moves the nights.
+    if (!currentIndex().isValid() || !model())
+        return -1;
+    const int night = cursorNight();
+    if (event->key() == Qt::Key_Left && night <= 1)
+        return PreviousDay;
+    if (event->key() == Qt::Key_Right && night >= model()->columnCount() - 1)
+        return NextDay;
+    return -1;
+}
+
+int ReservationView::cursorNight() const
+{
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !model())
         return -1;
-    const int lastColumn = current.column() + columnSpan(current.row(), current.column()) - 1;
-    if (event->key() == Qt::Key_Left && current.column() <= 1)
-        return PreviousDay;
-    if (event->key() == Qt::Key_Right && lastColumn >= model()->columnCount() - 1)
-        return NextDay;
-    return -1;
+    const QModelIndex shown = shownCell(current.row(), current.column());
+    const int last = shown.column() + columnSpan(shown.row(), shown.column()) - 1;
+    if (m_cursorRow == current.row() && m_cursorNight >= shown.column() && m_cursorNight <= last)
+        return m_cursorNight;
+    return current.column();
+}
+
+QModelIndex ReservationView::shownCell(int row, int column) const
+{
+    const QModelIndex cell = model()->index(row, column);
+    if (columnSpan(row, column) <= 1)
+        return cell;
+    const QRect shown = visualRect(cell);
+    int first = column;
+    while (first > 1 && visualRect(model()->index(row, first - 1)) == shown)
+        --first;
+    return model()->index(row, first);
+}
+
+// The arrow keys go night by night and row by row: a bar is passed one of
+// its nights per key, staying the current cell until the last of them, and
+// Up and Down keep to the night. Column 0 (the beds) is never current.
+QModelIndex ReservationView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    const bool arrow = cursorAction == MoveLeft || cursorAction == MoveRight || cursorAction == MoveUp
+        || cursorAction == MoveDown;
+    if (!arrow || !current.isValid() || !model() || current.column() < 1)
+        return QTableView::moveCursor(cursorAction, modifiers);
+    int row = current.row();
+    int night = cursorNight();
+    switch (cursorAction) {
+    case MoveLeft:
+        --night;
+        break;
+    case MoveRight:
+        ++night;
+        break;
+    case MoveUp:
+        --row;
+        break;
+    default:
+        ++row;
+        break;
+    }
+    if (row < 0 || row >= model()->rowCount() || night < 1 || night >= model()->columnCount())
+        return current;
+    m_cursorRow = row;
+    m_cursorNight = night;
+    return shownCell(row, night);
 }
 
 void ReservationView::keyPressEvent(QKeyEvent *event)
@@ -369,6 +445,12 @@ void ReservationView::resizeEvent(QResizeEvent *event)
     m_delegate->clearLayoutCache();
     if (qAbs(event->size().height() - event->oldSize().height()) > RefitThreshold)
         fitRowHeights();
+}
+
+int ReservationView::sizeHintForColumn(int column) const
+{
+    const int hint = QTableView::sizeHintForColumn(column);
+    return column == 0 ? hint + RowHeaderLineRoom : hint;
 }
 
 bool ReservationView::viewportEvent(QEvent *event)

@@ -28,6 +28,7 @@ public:
     ~ReservationView() override;
 
     void setModel(QAbstractItemModel *model) override;
+    int sizeHintForColumn(int column) const override;
 
     void RefreshData(bool resetLogTimer);
     void updateSpans();
@@ -67,6 +68,9 @@ public:
     int openOrCreateAt(const QModelIndex &index, int mode);
     bool openByKey(QKeyEvent *event);
     void moveByKey(QKeyEvent *event);
+    // The night the keyboard stands on: a column of the current cell, which
+    // on a bar is one of the bar's nights.
+    int cursorNight() const;
 
 public slots:
     void MoveToRes(int reservationNumber) override;
@@ -97,6 +101,7 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void selectionChanged(const QItemSelection &selected,
@@ -106,6 +111,10 @@ protected:
 private:
     ReservationModel *gridModel() const;
     int dayStepOfKey(const QKeyEvent *event) const;
+    // The cell drawn over a night of a row: the bar's first night when a
+    // bar covers it.
+    QModelIndex shownCell(int row, int column) const;
+    void keepCursorOnShownCell();
     void applyFont();
     void connectToParent();
     void closeDragTooltip();
@@ -131,6 +140,9 @@ private:
     int m_tooltipOffsetX = 0;
     int m_tooltipOffsetY = 0;
     int m_wheelRest = 0;
+    // Where the arrow keys left the cursor inside a bar (row, night).
+    int m_cursorRow = -1;
+    int m_cursorNight = -1;
     std::unique_ptr<dlgDragTooltip> m_dragTooltip;
     clPrint m_printer;
 };

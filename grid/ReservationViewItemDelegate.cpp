@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QtMath>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextOption>
@@ -138,6 +139,31 @@ void ReservationViewItemDelegate::paint(QPainter *painter, const QStyleOptionVie
     else
         QStyledItemDelegate::paint(painter, option, index);
     paintGridLines(painter, option, index);
+    paintCurrentCell(painter, option, index);
+}
+
+// The keyboard's place is drawn whether or not the grid has the focus: the
+// cell Enter opens or books, on a bar the whole bar.
+void ReservationViewItemDelegate::paintCurrentCell(QPainter *painter, const QStyleOptionViewItem &option,
+                                                   const QModelIndex &index)
+{
+    const auto *view = qobject_cast<const QTableView *>(option.widget);
+    if (!view || index.column() < 1)
+        return;
+    // The current cell may be a later night of the bar drawn here.
+    const QModelIndex current = view->currentIndex();
+    const int span = view->columnSpan(index.row(), index.column());
+    if (current.row() != index.row() || current.column() < index.column()
+        || current.column() >= index.column() + span)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(currentFrameOuter(), 0));
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->setPen(QPen(currentFrameInner(), 0));
+    painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    painter->restore();
 }
 
 void ReservationViewItemDelegate::paintEscapedText(QPainter *painter,

@@ -10,13 +10,18 @@ class QTextDocument;
 
 // Paints the cells of the occupancy grid: the bars' rich-text labels with
 // their images scaled to the font, cut to one line (two in the large size),
-// and the grid lines, thicker between rooms. Reads only the cell's roles.
+// and the grid lines, thicker between rooms, and the frame of the current
+// cell. Reads only the cell's roles and the view's current cell.
 class ReservationViewItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
     static constexpr int MaxCachedLabels = 2000;
+    // The frame of the current cell: dark outside, light inside, so that it
+    // shows on every bar colour.
+    static QColor currentFrameOuter() { return QColor(0, 0, 0); }
+    static QColor currentFrameInner() { return QColor(255, 255, 255); }
 
     // sizeMode: -1 large, 1 compact, anything else standard (the local
     // setting "tableviewcompact").
@@ -53,6 +58,8 @@ private:
                        const QModelIndex &index, const QString &text) const;
     void paintGridLines(QPainter *painter, const QStyleOptionViewItem &option,
                         const QModelIndex &index) const;
+    static void paintCurrentCell(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index);
 
     int m_sizeMode = 0;
     QPen m_thinPen;

@@ -19,6 +19,11 @@ DlgGroupingReservation::~DlgGroupingReservation()
     delete ui;
 }
 
+void DlgGroupingReservation::retranslateForm()
+{
+    ui->retranslateUi(this);
+}
+
 QComboBox *DlgGroupingReservation::comboBoxPaymentType() const
 {
     return ui->comboBoxPaymentType;

@@ -29,6 +29,7 @@ public:
     QTableView *tableViewReservationGroup() const override;
     bool isCompactLayout() const override { return true; }
     void setupHeader(QTableView *table) override;
+    void retranslateForm() override;
 
 private:
     Ui::DlgGroupingReservation *ui;

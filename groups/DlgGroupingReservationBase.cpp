@@ -57,7 +57,8 @@ void DlgGroupingReservationBase::initDialog()
     clDB *db = clDB::instance();
     comboBoxPaymentType()->installEventFilter(this);
     db->FillComboBox(comboBoxPaymentType(), db->PaymentTypesSQL(false), 0, false);
-    lineEditText()->setText(tr("Paid (group)"));
+    paidTextShown = tr("Paid (group)");
+    lineEditText()->setText(paidTextShown);
     lineEditAmount()->setMode(clLineEdit::DecimalNumber);
     lineEditAmount()->setAmountName(tr("Amount"));
     if (status == ReservationStatus::Storno)
@@ -67,6 +68,25 @@ void DlgGroupingReservationBase::initDialog()
     setupTable();
     selectPaymentTypeDefault();
     updateRowState();
+}
+
+// A language switch reaches the dialog while it is open: the form, the texts
+// set here, the table's headers, states and dates. The payment text follows
+// only while it is the one offered.
+void DlgGroupingReservationBase::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    retranslateForm();
+    const bool offered = lineEditText()->text() == paidTextShown;
+    paidTextShown = tr("Paid (group)");
+    if (offered)
+        lineEditText()->setText(paidTextShown);
+    lineEditAmount()->setAmountName(tr("Amount"));
+    pushButtonCheckAll()->setText(checkInMode ? tr("Check-in (all)") : tr("Check-out (all)"));
+    if (ReservationGroupModel *model = groupModel())
+        model->retranslate();
 }
 
 void DlgGroupingReservationBase::setupTable()

@@ -49,6 +49,8 @@ public:
     virtual QTableView *tableViewReservationGroup() const = 0;
     virtual bool isCompactLayout() const = 0;
     virtual void setupHeader(QTableView *table) = 0;
+    // The form's own texts again, from the translator.
+    virtual void retranslateForm() = 0;
 
     ReservationGroupModel *groupModel() const;
     int groupNumber() const { return groupId; }
@@ -81,6 +83,7 @@ protected:
     void initDialog();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void showContextMenu(const QPoint &point);
@@ -127,6 +130,8 @@ private:
     bool busy = false;
     bool checkInMode = true;
     QString pendingAmount = QStringLiteral("0.00");
+    // The payment text as offered, in the language of the moment.
+    QString paidTextShown;
     // The locks of reservations added here, given back when no longer shown.
     clGroupLocks groupLocks;
 };

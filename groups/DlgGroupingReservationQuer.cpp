@@ -18,6 +18,11 @@ DlgGroupingReservationQuer::~DlgGroupingReservationQuer()
     delete ui;
 }
 
+void DlgGroupingReservationQuer::retranslateForm()
+{
+    ui->retranslateUi(this);
+}
+
 QComboBox *DlgGroupingReservationQuer::comboBoxPaymentType() const
 {
     return ui->comboBoxPaymentType;

@@ -232,3 +232,10 @@ void ReservationGroupModel::rowChanged(int row, int column)
     const QModelIndex cell = index(row, column);
     emit dataChanged(cell, cell);
 }
+
+void ReservationGroupModel::retranslate()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}

@@ -50,6 +50,8 @@ public:
     void setPrice(int row, const QString &amount);
     void setDue(int row, const QString &amount);
     void recalcTotals();
+    // Headers, states and dates again, after a language switch.
+    void retranslate();
 
     QString totalPrice() const { return m_totalPrice; }
     QString totalDue() const { return m_totalDue; }

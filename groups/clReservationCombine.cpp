@@ -186,7 +186,7 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     if (!bookOutPayments(second))
         return PaymentsNotMoved;
     if (!clCrossChange::cancelReservation(m_db, second,
-                                          QStringLiteral("combined with res_no : %1").arg(m_keptNumber)))
+                                          tr("combined with res_no : %1").arg(m_keptNumber)))
         return OtherNotCancelled;
     return clHeldSave::settle(m_db, m_keptNumber, beds) ? Combined : PersonsInConflict;
 }

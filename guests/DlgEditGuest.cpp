@@ -9,6 +9,7 @@
 #include "clCrossChange.h"
 #include "clDateEditWithPopup.h"
 #include "clDB.h"
+#include "comboRetext.h"
 #include "clOfflineBase.h"
 #include "comboWheel.h"
 #include "clMsgBox.h"
@@ -151,8 +152,23 @@ void DlgEditGuest::retranslateIfNeeded()
     if (m_sLanguage == language)
         return;
     ui->retranslateUi(this);
+    ui->labelGastID->setText(m_nGastId != 0 ? tr("ID: ") + QString::number(m_nGastId) : tr("ID:"));
+    const clDict countries = clDB::instance()->CountryNames();
+    retextComboByData(ui->comboBoxLand, countries);
+    retextComboByData(ui->comboBoxNationalitaet, countries);
+    // Headers and dates in the new language.
+    if (m_nGastId != 0)
+        m_pReservationsModel->loadGuest(m_nGastId);
     m_pDetails->retranslate();
     m_sLanguage = language;
+}
+
+// A language switch reaches the window while it is open.
+void DlgEditGuest::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_pDetails)
+        retranslateIfNeeded();
 }
 
 int DlgEditGuest::loadGuest(int guestId, const QString &lastName, const QString &firstName,
@@ -453,7 +469,9 @@ void DlgEditGuest::showEvent(QShowEvent *event)
         placeDetailsWindow();
     }
     QDialog::showEvent(event);
-    ui->lineEditVorname->setFocus(Qt::OtherFocusReason);
+    // The window opens in its first field.
+    if (!event->spontaneous())
+        ui->lineEditVorname->setFocus(Qt::OtherFocusReason);
 }
 
 void DlgEditGuest::closeEvent(QCloseEvent *event)

@@ -41,9 +41,11 @@ const char *const cardInvalidColor = "#ed440b";
 // An expiry date as a scan writes it ("yyMMdd", this century) or as the
 // hostel keeps it ("dd.MM.yyyy") reads as a date; anything else, such as a
 // French card's "000000", stays as it is.
+const QString storedExpiryFormat = QStringLiteral("dd.MM.yyyy");
+
 QString shownExpiry(const QString &stored)
 {
-    QDate date = QDate::fromString(stored, QStringLiteral("dd.MM.yyyy"));
+    QDate date = QDate::fromString(stored, storedExpiryFormat);
     if (!date.isValid() && stored.size() == 6)
         date = QDate::fromString(QStringLiteral("20") + stored, QStringLiteral("yyyyMMdd"));
     return date.isValid() ? shownDate(date) : stored;
@@ -58,7 +60,7 @@ QString DlgEditGuestDetails::typedExpiry(const QString &text) const
     if (text == m_expiryShown)
         return m_expiryStored;
     const QDate date = typedDate(text, dateFieldFormat(), QDate::currentDate());
-    return date.isValid() ? shownDate(date) : text;
+    return date.isValid() ? date.toString(storedExpiryFormat) : text;
 }
 
 bool DlgEditGuestDetails::expiryAcceptable()
@@ -116,6 +118,7 @@ QList<QPair<QString, QString>> DlgEditGuestDetails::parseOptions(const QString &
 void DlgEditGuestDetails::init(int editorWidth)
 {
     m_editorWidth = editorWidth;
+    setWindowTitle(tr("Guest details"));
     buildFields();
     if (m_cardBrand) {
         for (int brand = 0; brand <= 4; ++brand) {
@@ -159,8 +162,21 @@ void DlgEditGuestDetails::buildFields()
         }
         fieldLayout->addLayout(buildTypeGroup(type));
     }
-    for (int i = 1; i < m_fields.size(); ++i)
-        setTabOrder(m_fields.at(i - 1).input, m_fields.at(i).input);
+    // Reading order: each section's header, then its fields, so that a
+    // section opened with Space is the next stop after its header.
+    QWidget *previous = nullptr;
+    for (int group = 0; group < m_groupButtons.size(); ++group) {
+        QList<QWidget *> stops{m_groupButtons.at(group)};
+        for (const clDetailField &record : qAsConst(m_fields)) {
+            if (record.group == group)
+                stops << record.input;
+        }
+        for (QWidget *stop : qAsConst(stops)) {
+            if (previous)
+                setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
 
     fieldLayout->setContentsMargins(5, 0, 5, 0);
     fieldLayout->setSpacing(0);
@@ -488,10 +504,16 @@ void DlgEditGuestDetails::retranslate()
         QStringLiteral("SELECT ") + (english ? QStringLiteral("titel_en") : QStringLiteral("titel_de"))
             + QStringLiteral(" FROM tdetailtyp WHERE id_hostel=0 or id_hostel=?") + detailTypeOrderClause(),
         {moCommon::instance()->hostelId()});
-    for (int group = 0; row.next() && group < m_groupButtons.size(); ++group)
-        m_groupButtons.at(group)->setText(row.value(0).toString());
-    for (const clDetailField &record : qAsConst(m_fields))
-        record.label->setText(english ? record.labelEn : record.labelDe);
+    for (int group = 0; row.next() && group < m_groupButtons.size(); ++group) {
+        const QString title = row.value(0).toString();
+        m_groupButtons.at(group)->setText(group == m_cardGroup ? title + tr(" - nur Tokens entsprechen den Vorschriften")
+                                                               : title);
+    }
+    for (const clDetailField &record : qAsConst(m_fields)) {
+        const QString label = english ? record.labelEn : record.labelDe;
+        record.label->setText(record.input->isEnabledTo(this) ? label : label + tr(" (read-only)"));
+    }
+    setWindowTitle(tr("Guest details"));
 }
 
 void DlgEditGuestDetails::closeEvent(QCloseEvent *event)

@@ -15,7 +15,6 @@
 
 namespace {
 
-const int remarksWidth = 180;
 const int cardTypeId = 2;
 
 QString languageCode()
@@ -72,12 +71,10 @@ void DlgFindGuest::setColumnModes()
 {
     QHeaderView *header = ui->tableViewResultate->horizontalHeader();
     for (int column = 0; column < m_model->columnCount(); ++column) {
-        if (column == FindGuestResultateModel::remarksColumn) {
-            header->setSectionResizeMode(column, QHeaderView::Fixed);
-            header->resizeSection(column, remarksWidth);
-        } else {
-            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-        }
+        // The remarks take the width the other columns leave.
+        header->setSectionResizeMode(column, column == FindGuestResultateModel::remarksColumn
+                                                 ? QHeaderView::Stretch
+                                                 : QHeaderView::ResizeToContents);
     }
 }
 
@@ -91,6 +88,18 @@ void DlgFindGuest::initDialog(bool selectMode, int target, DlgEditReservationPtr
     reloadLists();
     ui->retranslateUi(this);
     ui->pushButtonSelect->setText(selectMode ? tr("pbSelect") : tr("pbEdit"));
+}
+
+// A language switch reaches the open window: its form and the results'
+// headers; what was typed and found stays.
+void DlgFindGuest::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_model)
+        return;
+    ui->retranslateUi(this);
+    ui->pushButtonSelect->setText(m_selectMode ? tr("pbSelect") : tr("pbEdit"));
+    emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->columnCount() - 1);
 }
 
 void DlgFindGuest::reloadLists()

@@ -15,7 +15,6 @@ namespace {
 
 const int storedViewCount = 18;
 const int plainKeyViews = 9;
-const QString dateFormat = QStringLiteral("dd.MM.yyyy");
 
 } // namespace
 
@@ -45,7 +44,7 @@ void DlgTableSettings::setViewInfo(const clViewInfo &view)
     }
     ui->lineEditCurrentView->setText(view.viewName);
     ui->spinNbDays->setValue(view.nights());
-    ui->dateEditStartDate->setText(view.startDate().toString(dateFormat));
+    ui->dateEditStartDate->setText(shownDate(view.startDate()));
     ui->calendarWidgetStartDate->setSelectedDate(view.startDate());
     ui->checkBoxDispBedInfo->setChecked(view.showBedInfo);
     ui->checkBoxRoomView->setChecked(view.roomView);
@@ -122,13 +121,18 @@ void DlgTableSettings::on_radioButtonRooms_toggled(bool checked)
 
 void DlgTableSettings::on_calendarWidgetStartDate_selectionChanged()
 {
-    ui->dateEditStartDate->setText(ui->calendarWidgetStartDate->selectedDate().toString(dateFormat));
+    ui->dateEditStartDate->setText(shownDate(ui->calendarWidgetStartDate->selectedDate()));
 }
 
 QDate DlgTableSettings::parseStartDate(const QString &text)
 {
-    for (const char *format : {"dd.MM.yyyy", "d.MM.yyyy", "dd.M.yyyy", "d.M.yyyy"}) {
-        const QDate date = QDate::fromString(text, QLatin1String(format));
+    // The shown form, and the same without leading zeros.
+    const QString shown = shownDateFormat();
+    for (const QString &format : {shown, QString(shown).replace(QLatin1String("dd"), QLatin1String("d")),
+                                  QString(shown).replace(QLatin1String("MM"), QLatin1String("M")),
+                                  QString(shown).replace(QLatin1String("dd"), QLatin1String("d"))
+                                      .replace(QLatin1String("MM"), QLatin1String("M"))}) {
+        const QDate date = QDate::fromString(text, format);
         if (date.isValid())
             return date;
     }

@@ -24,7 +24,7 @@ public:
     void setViewInfo(const clViewInfo &view);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The first valid date of "dd.MM.yyyy" and its short forms.
+    // The first valid date of the shown date form and its short forms.
     static QDate parseStartDate(const QString &text);
 
 signals:

@@ -12,6 +12,7 @@
 #include "clUserIdentity.h"
 #include "clWaitGuard.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "thUpdate.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QScreen>
@@ -52,6 +54,7 @@ SelvarinMainWindow::SelvarinMainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_englishTranslator(new QTranslator(this))
     , m_germanTranslator(new QTranslator(this))
+    , m_qtTranslator(new QTranslator(this))
 {
 }
 
@@ -246,7 +249,7 @@ void SelvarinMainWindow::checkConfiguredDays()
     if (expected == found)
         return;
     showMessage(tr("Zwischen dem heutigen Datum und dem maximal konfigurierten Datum (%1) gibt es %2 nicht konfigurierte(n) Tag(e).")
-                    .arg(last.toString(QStringLiteral("dd.MM.yyyy")))
+                    .arg(shownDate(last))
                     .arg(expected - found),
                 QMessageBox::Warning, QMessageBox::Ok, QString());
 }
@@ -265,9 +268,14 @@ void SelvarinMainWindow::loadLanguage(int language, bool noRetranslate)
     if (language == 1 || language == 2) {
         const bool english = language == 1;
         QTranslator *translator = english ? m_englishTranslator : m_germanTranslator;
-        common->setLanguage(english ? QStringLiteral("en") : QStringLiteral("de"));
-        loaded = translator->load(english ? QStringLiteral("selvarin6_en") : QStringLiteral("selvarin6_de"), folder);
+        const QString code = english ? QStringLiteral("en") : QStringLiteral("de");
+        common->setLanguage(code);
+        // The other language's texts must not show through where this one
+        // lacks a key.
+        QCoreApplication::removeTranslator(english ? m_germanTranslator : m_englishTranslator);
+        loaded = translator->load(QStringLiteral("selvarin6_") + code, folder);
         QCoreApplication::installTranslator(translator);
+        loadQtTranslation(code, folder);
         followLanguageLocale(english);
     }
     common->writeLog(QStringLiteral("Translation load result: ") + QString::number(loaded ? 1 : 0));
@@ -290,13 +298,26 @@ void SelvarinMainWindow::loadLanguage(int language, bool noRetranslate)
     }
 }
 
+// Qt's own texts (standard buttons, key names in menus, the context menus of
+// text fields) in the program's language: from the program's folder where an
+// installation ships them, else from Qt's own translations.
+void SelvarinMainWindow::loadQtTranslation(const QString &code, const QString &folder)
+{
+    QCoreApplication::removeTranslator(m_qtTranslator);
+    const QString name = QStringLiteral("qtbase_") + code;
+    if (m_qtTranslator->load(name, folder)
+        || m_qtTranslator->load(name, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTranslator);
+    else
+        moCommon::instance()->writeLog(QStringLiteral("Qt translation not found: ") + name);
+}
+
 // Date fields, calendars and month names speak the chosen language. Windows
 // that are already open take the new locale as well; widgets that set a
 // locale of their own keep it.
 void SelvarinMainWindow::followLanguageLocale(bool english)
 {
-    QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                : QLocale(QLocale::German, QLocale::Germany));
+    QLocale::setDefault(languageLocale(english));
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
         window->setLocale(QLocale());

@@ -179,6 +179,7 @@ private slots:
 private:
     void openPage(const QString &address);
     static void followLanguageLocale(bool english);
+    void loadQtTranslation(const QString &code, const QString &folder);
     // Set-up
     void readMoneyFormat();
     void readShowFlags();
@@ -263,6 +264,7 @@ private:
 
     QTranslator *m_englishTranslator;
     QTranslator *m_germanTranslator;
+    QTranslator *m_qtTranslator;
     QToolBar *m_mainToolBar = nullptr;
     QToolBar *m_legendToolBar = nullptr;
     QComboBox *m_colorScheme = nullptr;

@@ -166,6 +166,11 @@ void SelvarinMainWindow::createColorSchemeBox()
     for (int mode = 0; mode < colorModeCount; ++mode)
         m_colorScheme->addItem(QString(), mode);
     m_colorScheme->installEventFilter(this);
+    // The colour mode is chosen with the mouse; Tab passes the box by and
+    // the arrow keys meant for the grid never change it.
+    m_colorScheme->setFocusPolicy(Qt::ClickFocus);
+    connect(m_colorScheme, QOverload<int>::of(&QComboBox::activated), m_gridView,
+            [this] { m_gridView->setFocus(Qt::OtherFocusReason); });
     clDB *db = clDB::instance();
     bool ok = false;
     const int stored = db ? db->get_Value(QStringLiteral("CurrentFarbSchema")).toInt(&ok) : 0;
@@ -201,6 +206,8 @@ void SelvarinMainWindow::createToolBars()
     stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_mainToolBar->addWidget(stretch);
     m_mainToolBar->addWidget(m_colorScheme);
+    // Tab goes from the search box to the grid.
+    setTabOrder(m_searchBox, m_gridView);
 
     if (!m_legendToolBar) {
         m_legendToolBar = new QToolBar(tr("Legende"), this);

@@ -10,6 +10,7 @@
 #include "clTriggerGuard.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
+#include "shownDate.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -145,7 +146,7 @@ QString DlgZahlungen::paymentTime()
     const QDateTime moved = QDateTime::fromSecsSinceEpoch(wallClock - offsetBefore);
     showMessage(tr("The time %1 does not exist on %2: the clocks were put forward. "
                    "The payment is booked at %3.")
-                    .arg(time.toString(QStringLiteral("HH:mm")), date.toString(QStringLiteral("dd.MM.yyyy")),
+                    .arg(time.toString(QStringLiteral("HH:mm")), shownDate(date),
                          moved.toString(QStringLiteral("HH:mm"))),
                 QMessageBox::Information, QMessageBox::Ok);
     return QString::number(moved.toSecsSinceEpoch());

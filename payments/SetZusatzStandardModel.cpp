@@ -61,6 +61,15 @@ QString extraValue(const QString &column, const QString &extraId)
               : QString();
 }
 
+// Booked and proposed quantities stand side by side in one form: at least
+// two decimals ("2.00" beside "4.00"), more where a quantity has them.
+QString shownQuantity(const QString &quantity)
+{
+    const int point = quantity.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : quantity.size() - point - 1;
+    return clDecimalString::roundTo(quantity.isEmpty() ? QStringLiteral("0") : quantity, qMax(2, decimals));
+}
+
 } // namespace
 
 SetZusatzStandardModel::SetZusatzStandardModel(QObject *parent)
@@ -206,8 +215,8 @@ QVariant SetZusatzStandardModel::data(const QModelIndex &index, int role) const
         const clExtraServiceItem &row = m_rows.at(index.row());
         switch (index.column()) {
         case 0: return row.name;
-        case 1: return row.quantity;
-        case 2: return row.ruleQuantity;
+        case 1: return shownQuantity(row.quantity);
+        case 2: return shownQuantity(row.ruleQuantity);
         }
         return QString();
     }

@@ -2,6 +2,7 @@
 
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
+#include "shownDate.h"
 
 #include <QDateTime>
 
@@ -73,9 +74,7 @@ int ZahlungenModel::columnCount(const QModelIndex &parent) const
 
 QString ZahlungenModel::timeText(const QString &seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds.toLongLong())
-        .toLocalTime()
-        .toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    return shownDateTime(QDateTime::fromSecsSinceEpoch(seconds.toLongLong()));
 }
 
 QString ZahlungenModel::cellText(const clPaymentRow &row, int column) const

@@ -4,6 +4,7 @@
 #include "FindReservationResultateModel.h"
 #include "clDB.h"
 #include "clReservationLocator.h"
+#include "comboRetext.h"
 #include "comboWheel.h"
 #include "moCommon.h"
 #include "sqlText.h"
@@ -11,6 +12,8 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QSqlQuery>
 
 namespace {
 
@@ -80,9 +83,12 @@ void DlgFindReservation::setupResultTable()
 
 void DlgFindReservation::resizeResultColumns()
 {
+    // The remark takes the width the other columns leave.
     QHeaderView *header = ui->tableViewResultate->horizontalHeader();
     for (int column = 0; column < m_model->columnCount(); ++column)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(column, column == FindReservationResultateModel::RemarkColumn
+                                                 ? QHeaderView::Stretch
+                                                 : QHeaderView::ResizeToContents);
 }
 
 void DlgFindReservation::initDialog(QWidget *gridView, const QString &text)
@@ -90,6 +96,11 @@ void DlgFindReservation::initDialog(QWidget *gridView, const QString &text)
     m_gridView = gridView;
     ui->retranslateUi(this);
     setupSearch(text);
+    setOwnTexts();
+}
+
+void DlgFindReservation::setOwnTexts()
+{
     ui->checkBoxReservationsNummerExact->setText(
         moCommon::instance()->language() == QLatin1String("de") ? QStringLiteral("Exakt")
                                                                   : QStringLiteral("exact"));
@@ -97,11 +108,37 @@ void DlgFindReservation::initDialog(QWidget *gridView, const QString &text)
         ui->pushButtonEdit->setText(tr("Select"));
 }
 
+// A language switch reaches the open window: its form, its lists' entries
+// (the choices stay) and the results' headers, states and dates.
+void DlgFindReservation::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_model)
+        return;
+    ui->retranslateUi(this);
+    setOwnTexts();
+    if (m_guestFieldTypeId != 0)
+        ui->label_7->setText(moCommon::instance()->guestFieldLabel(QStringLiteral("SearchableGuestField")));
+    const QSignalBlocker statusQuiet(ui->comboBoxStatus);
+    const QSignalBlocker channelQuiet(ui->comboBoxBookingChannel);
+    for (int i = 0; i < ui->comboBoxStatus->count(); ++i) {
+        const int state = ui->comboBoxStatus->itemData(i).toInt();
+        ui->comboBoxStatus->setItemText(i, state == allEntry ? tr("pmStatusAlle")
+                                                             : moCommon::statusName(state, false, true));
+    }
+    clDict channels = moCommon::instance()->bookingChannels();
+    channels.insert(QString::number(allEntry), tr("pmBookingChannelAlle"));
+    retextComboByData(ui->comboBoxBookingChannel, channels);
+    search();
+}
+
 void DlgFindReservation::setupSearch(QString text)
 {
     m_extendMode = text.contains(QLatin1String("#expRes"));
     if (m_extendMode)
         text.clear();
+    m_neighbours = m_extendMode ? neighbourReservations() : QList<int>();
+    m_model->setPinned(m_neighbours);
     setupGuestField();
 
     {
@@ -123,6 +160,35 @@ void DlgFindReservation::setupSearch(QString text)
         fillFilterBoxes();
     }
     search();
+    if (!m_neighbours.isEmpty())
+        ui->tableViewResultate->setCurrentIndex(m_model->index(0, 0));
+}
+
+// The reservations that a grid selection to be extended continues: those in
+// its beds on the night before its first night or on the night after its
+// last, newest first. Cancelled ones are none.
+QList<int> DlgFindReservation::neighbourReservations() const
+{
+    const moCommon::GridSelection &selection = moCommon::instance()->extendSelection();
+    if (!selection.firstDay.isValid() || selection.beds.isEmpty())
+        return {};
+    QStringList marks;
+    QVariantList values{dateKeyText(selection.firstDay.addDays(-1)).toInt(),
+                        dateKeyText(selection.firstDay.addDays(selection.nights)).toInt()};
+    for (int bed : selection.beds) {
+        marks << QStringLiteral("?");
+        values << qAbs(bed);
+    }
+    QList<int> numbers;
+    QSqlQuery query = clDB::instance()->OpenQuery(
+        QStringLiteral("SELECT DISTINCT res_nr FROM tbelegung JOIN tdatum ON id_datum=datum_id"
+                       " JOIN tperson ON id_person=person_id JOIN treservation ON id_reservation=reservation_id"
+                       " WHERE datum IN (?, ?) AND status<>5 AND id_bett IN (")
+            + marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY res_nr DESC"),
+        values);
+    while (query.next())
+        numbers << query.value(0).toInt();
+    return numbers;
 }
 
 // The text of the main window's search box is looked for where the box
@@ -324,6 +390,17 @@ QString DlgFindReservation::searchStatement(QVariantList &values) const
                                         : QLatin1Char('(') + condition + QStringLiteral(") AND") + dates;
     if (condition.isEmpty())
         condition = QStringLiteral("0");
+    // The reservations an extension continues are listed whatever else is
+    // asked for.
+    if (!m_neighbours.isEmpty()) {
+        QStringList marks;
+        for (int number : m_neighbours) {
+            marks << QStringLiteral("?");
+            values << number;
+        }
+        condition = QLatin1Char('(') + condition + QStringLiteral(") OR treservation.res_nr IN (")
+                    + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
     return QStringLiteral(
                "SELECT DISTINCT res_nr, status, id_agent, ankunft, dauer,"
                " name || ' ' || vorname as cname, COUNT(geschlecht) as personen,"

@@ -36,6 +36,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void editResFinished();
@@ -68,6 +69,7 @@ private slots:
 private:
     void setupResultTable();
     void setupSearch(QString text);
+    void setOwnTexts();
     void setupGuestField();
     void distributeText(const QString &text);
     void fillFilterBoxes();
@@ -82,11 +84,14 @@ private:
     QString textConditions(QVariantList &values) const;
     QString choiceConditions(QVariantList &values) const;
     QString dateCondition(QVariantList &values) const;
+    QList<int> neighbourReservations() const;
 
     Ui::DlgFindReservation *ui;
     QPointer<QWidget> m_gridView;
     bool m_suppressSearch = false;
     bool m_extendMode = false;
+    // In extend mode: the reservations next to the selection, listed first.
+    QList<int> m_neighbours;
     int m_guestFieldTypeId = 0;
     int m_guestFieldNo = 0;
     FindReservationResultateModel *m_model = nullptr;

@@ -66,6 +66,11 @@ void FindReservationResultateModel::resort()
     sort(m_sortColumn, m_sortOrder);
 }
 
+void FindReservationResultateModel::setPinned(const QList<int> &numbers)
+{
+    m_pinned = numbers;
+}
+
 int FindReservationResultateModel::resNr(const QModelIndex &index) const
 {
     if (index.row() < 0 || index.row() >= m_rows.size())
@@ -85,7 +90,9 @@ int FindReservationResultateModel::columnCount(const QModelIndex &parent) const
 
 QVariant FindReservationResultateModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole)
+    // A remark wider than its column reads whole in its tip.
+    const bool remarkTip = role == Qt::ToolTipRole && index.column() == RemarkColumn;
+    if (role != Qt::DisplayRole && !remarkTip)
         return QVariant();
     if (index.row() < 0 || index.row() >= m_rows.size() || index.column() < 0
         || index.column() >= ColumnCount)
@@ -144,6 +151,10 @@ void FindReservationResultateModel::sort(int column, Qt::SortOrder order)
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QVector<int> newRowOf =
         sortRows(m_rows, [&](const FindReservationResultRow &a, const FindReservationResultRow &b) {
+            const bool pinnedA = m_pinned.contains(a.texts[ResNoColumn].toInt());
+            const bool pinnedB = m_pinned.contains(b.texts[ResNoColumn].toInt());
+            if (pinnedA != pinnedB)
+                return pinnedA;
             return RowLess(a, b, column, order);
         });
     // The chosen hit stays chosen.

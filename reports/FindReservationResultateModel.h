@@ -31,6 +31,8 @@ public:
     // Replaces the rows by those of the statement, its values bound in order.
     void load(const QString &statement, const QVariantList &values = QVariantList());
     void resort();
+    // Reservations listed before all others, in any order of the columns.
+    void setPinned(const QList<int> &numbers);
     int resNr(const QModelIndex &index) const;
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
@@ -47,6 +49,7 @@ public:
 
 private:
     QList<FindReservationResultRow> m_rows;
+    QList<int> m_pinned;
     int m_sortColumn = ArrivalColumn;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
 };

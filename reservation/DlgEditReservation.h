@@ -210,6 +210,8 @@ private:
     void showHeadFields();
     void showReservationDate();
     void showReservationNumber(const QString &text);
+    void showMarkLabels();
+    void retranslate();
     void showMainGuest();
     void setEditingLocked(bool locked);
     void flashReservationNumber(int milliseconds);

@@ -158,11 +158,15 @@ void DlgEditReservation::deleteGroupingDialogs()
     groupDialogQuer = nullptr;
 }
 
+// The editor opens in its first field, the arrival, when it can be changed;
+// Tab goes on through the fields in reading order and then the command row.
 void DlgEditReservation::showEvent(QShowEvent *event)
 {
     awaitingShow = false;
     placeGroupDialog();
     QDialog::showEvent(event);
+    if (!event->spontaneous() && ui->dateEditArrival->isEnabled())
+        ui->dateEditArrival->setFocus(Qt::OtherFocusReason);
 }
 
 void DlgEditReservation::moveEvent(QMoveEvent *event)
@@ -176,6 +180,8 @@ void DlgEditReservation::moveEvent(QMoveEvent *event)
 void DlgEditReservation::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && setUpDone)
+        retranslate();
     if (event->type() != QEvent::WindowStateChange)
         return;
     DlgGroupingReservationBase *dialog = groupDialog ? groupDialog : groupDialogQuer;

@@ -229,6 +229,12 @@ void DlgEditReservation::setUpPersonsArea()
     ui->splitterWrap->addWidget(remarkEdit);
     ui->splitterWrap->addWidget(personsView);
     ui->splitterWrap->setHandleWidth(8);
+    // In reading order: below the reminder, above the state; each shows
+    // when it has the keyboard.
+    setTabOrder(ui->dateEditReminder, remarkEdit);
+    setTabOrder(remarkEdit, personsView);
+    setTabOrder(personsView, ui->comboBoxState);
+    remarkEdit->setStyleSheet(QStringLiteral("QTextEdit:focus { border: 2px solid palette(highlight); }"));
     connect(ui->splitterWrap, &QSplitter::splitterMoved, this,
             &DlgEditReservation::remarksSplitterMoved);
 
@@ -347,12 +353,7 @@ void DlgEditReservation::showHeadFields()
         ui->checkBoxImportant_2->show();
         ui->labelImportant_2->show();
     }
-    ui->labelImportant->setText(iconLabel(tr("Wichtig %1"), QStringLiteral(":/images/sign_warning.png"),
-                                          QStringLiteral("*")));
-    ui->labelImportant_2->setText(
-        iconLabel(tr("sehr Wichtig %1"), QStringLiteral(":/images/fire.png"), QStringLiteral("**")));
-    ui->labelReminder->setText(iconLabel(tr("Erinnerung %1"), QStringLiteral(":/images/alarmclock.png"),
-                                         QString()));
+    showMarkLabels();
 
     selectByData(ui->comboBoxAgent, record.value(QStringLiteral("id_agent")).toString());
     const QString rate = record.value(QStringLiteral("rate_id")).toString();
@@ -398,7 +399,7 @@ void DlgEditReservation::showReservationDate()
     clDB *db = clDB::instance();
     const QDateTime booked =
         QDateTime::fromSecsSinceEpoch(record.value(QStringLiteral("resdatum")).toLongLong());
-    QString text = shownDate(booked.date()) + QLatin1Char(' ') + booked.toString(QStringLiteral("hh:mm"));
+    QString text = shownDateTime(booked);
     const QString creator =
         db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE id_resfeldtyp=5 AND "
                                       "id_reservation=?"),
@@ -411,6 +412,16 @@ void DlgEditReservation::showReservationDate()
                                  {creator})
                       .toString();
     ui->lineEditReservationDate->setText(text);
+}
+
+void DlgEditReservation::showMarkLabels()
+{
+    ui->labelImportant->setText(iconLabel(tr("Wichtig %1"), QStringLiteral(":/images/sign_warning.png"),
+                                          QStringLiteral("*")));
+    ui->labelImportant_2->setText(
+        iconLabel(tr("sehr Wichtig %1"), QStringLiteral(":/images/fire.png"), QStringLiteral("**")));
+    ui->labelReminder->setText(iconLabel(tr("Erinnerung %1"), QStringLiteral(":/images/alarmclock.png"),
+                                         QString()));
 }
 
 void DlgEditReservation::showReservationNumber(const QString &text)

@@ -10,6 +10,7 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "sqlText.h"
 
 #include <QHeaderView>
@@ -178,7 +179,7 @@ int DlgEditReservation::showPricePerNight(const QString &i)
         QString price = items.at(night).trimmed();
         price.replace(QLatin1Char(','), QLatin1Char('.'));
         const QString text = clDecimalString::roundDefault(QString::number(price.toDouble(), 'f', 2));
-        auto *header = new QTableWidgetItem(arrival.addDays(night).toString(QStringLiteral("dd.MM")));
+        auto *header = new QTableWidgetItem(shownDayMonth(arrival.addDays(night)));
         table->setHorizontalHeaderItem(night, header);
         auto *cell = new QTableWidgetItem(text);
         cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -259,7 +259,7 @@ void DlgEditReservation::editPricePerNight(int row, QTableWidgetItem *item)
     const QVariant reservationId = record.value(QStringLiteral("reservation_id"));
     const QString personId = record.value(editorRecordKeys::personIdKey + i).toString();
     const QDate night = arrivalDay().addDays(item->column());
-    const QString dateText = night.toString(dateFieldFormat());
+    const QString dateText = shownDate(night);
     QString answer;
     if (!DlgInput::askDailyPrice(this, dateText, item->text(), currentNightPrice(i, bed, item->column()), answer))
         return;

@@ -26,7 +26,9 @@ ReservationPersonenView::ReservationPersonenView(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrap(false);
-    setStyleSheet(QStringLiteral("selection-background-color: rgba(128, 128, 128, 60);"));
+    // The frame shows when the table has the keyboard.
+    setStyleSheet(QStringLiteral("QTableView { selection-background-color: rgba(128, 128, 128, 60); } "
+                                 "QTableView:focus { border: 2px solid palette(highlight); }"));
     setFont(moCommon::instance()->dialogFont());
     installEventFilter(this);
     QPalette colours = palette();

@@ -132,7 +132,11 @@
     </message>
     <message>
         <source>GuestNamedByReservations %1</source>
-        <translation>Dieser Gast wird nicht gelöscht: er ist noch in diesen Reservationen eingetragen: %1</translation>
+        <translation>Dieser Gast wird nicht gelöscht: er ist noch in diesen Reservierungen eingetragen: %1</translation>
+    </message>
+    <message>
+        <source>cancelled by: %1 |</source>
+        <translation>storniert von: %1 |</translation>
     </message>
     <message>
         <source>DBNameNotPlain</source>
@@ -1014,6 +1018,10 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
         <translation>„%1“ ist kein gültiges Ablaufdatum; der Gast wurde nicht gespeichert. Bitte korrigieren Sie die Eingabe.</translation>
     </message>
     <message>
+        <source>Guest details</source>
+        <translation>Gastdetails</translation>
+    </message>
+    <message>
         <source> - nur Tokens entsprechen den Vorschriften</source>
         <translation> - nur Tokens entsprechen den Vorschriften</translation>
     </message>
@@ -1593,7 +1601,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>The reservation changed while the price was asked: this person or the night %1 is no longer in it. The price was not entered.</source>
-        <translation>Die Reservation hat sich geändert, während der Preis abgefragt wurde: diese Person oder die Nacht %1 ist nicht mehr darin. Der Preis wurde nicht übernommen.</translation>
+        <translation>Die Reservierung hat sich geändert, während der Preis abgefragt wurde: diese Person oder die Nacht %1 ist nicht mehr darin. Der Preis wurde nicht übernommen.</translation>
     </message>
     <message>
         <source>Total</source>
@@ -3307,11 +3315,11 @@ ODER </translation>
     </message>
     <message>
         <source> no Qex-Rate</source>
-        <translation> keine Qex-Rate</translation>
+        <translation> keine QEX-Rate</translation>
     </message>
     <message>
         <source> no Qex-Discount</source>
-        <translation> kein Qex-Rabatt</translation>
+        <translation> kein QEX-Rabatt</translation>
     </message>
     <message>
         <source>code-neu</source>
@@ -4335,6 +4343,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
 </context>
 <context>
     <name>clReservationCombine</name>
+    <message>
+        <source>combined with res_no : %1</source>
+        <translation>kombiniert mit Res.-Nr. %1</translation>
+    </message>
     <message>
         <source>CombinedReservationChangedAtOtherStation %1 %2</source>
         <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde nichts zusammengelegt. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem mit der Reservierung %2 zusammenzulegen (was die andere Station geändert hat, kommt mit), übernehmen Sie die Fassung der anderen Station (die Reservierungen werden nicht zusammengelegt) oder kehren Sie zurück.</translation>

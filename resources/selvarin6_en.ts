@@ -135,6 +135,10 @@
         <translation>This guest is not deleted: these reservations still name the guest: %1</translation>
     </message>
     <message>
+        <source>cancelled by: %1 |</source>
+        <translation>cancelled by: %1 |</translation>
+    </message>
+    <message>
         <source>DBNameNotPlain</source>
         <translation>This database name is not a plain file name, the database is not opened:</translation>
     </message>
@@ -1012,6 +1016,10 @@ On this system it is not started automatically.</translation>
     <message>
         <source>ExpiryNotADate %1</source>
         <translation>"%1" is not a valid expiry date; the guest was not saved. Please correct it.</translation>
+    </message>
+    <message>
+        <source>Guest details</source>
+        <translation>Guest details</translation>
     </message>
     <message>
         <source> - nur Tokens entsprechen den Vorschriften</source>
@@ -3307,11 +3315,11 @@ OR </translation>
     </message>
     <message>
         <source> no Qex-Rate</source>
-        <translation> no Qex rate</translation>
+        <translation> no QEX rate</translation>
     </message>
     <message>
         <source> no Qex-Discount</source>
-        <translation> no Qex discount</translation>
+        <translation> no QEX discount</translation>
     </message>
     <message>
         <source>code-neu</source>
@@ -4335,6 +4343,10 @@ Yes reads the document again, No takes it without the birth date.</translation>
 </context>
 <context>
     <name>clReservationCombine</name>
+    <message>
+        <source>combined with res_no : %1</source>
+        <translation>combined with res_no : %1</translation>
+    </message>
     <message>
         <source>CombinedReservationChangedAtOtherStation %1 %2</source>
         <translation>Another station changed reservation %1 since this station read it. Nothing has been combined yet. Bold lines are what the other station changed. Save your version to combine it with reservation %2 all the same (what the other station changed comes along), take the other station's version (the reservations are not combined), or go back.</translation>

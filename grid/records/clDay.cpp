@@ -1,6 +1,7 @@
 #include "clDay.h"
 
 #include "moCommon.h"
+#include "shownDate.h"
 
 namespace {
 const QColor TodayColor(232, 108, 108);
@@ -36,7 +37,7 @@ QString clDay::toolTip() const
 {
     // The header may show only the date: the tip names the whole day.
     QString tip = moCommon::dayName(date.dayOfWeek()) + QLatin1Char(' ')
-                  + date.toString(QStringLiteral("d.M.yyyy")) + QStringLiteral(": ") + tr("PersonNight")
+                  + shownDate(date) + QStringLiteral(": ") + tr("PersonNight")
                   + tr("Info2");
     tip.replace(QLatin1String("%1"), QString::number(persons));
     tip.replace(QLatin1String("%2"), QString::number(freeBeds));

@@ -1,11 +1,13 @@
 #include "DlgDebug.h"
 #include "clGroupSplitMsgBox.h"
+#include "clLanguageTexts.h"
 #include "clMsgBox.h"
 #include "clTestTranslator.h"
 #include "moCommon.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -42,6 +44,8 @@ private slots:
     void textsShown();
     void messageButtonsHaveAccessKeys_data();
     void messageButtonsHaveAccessKeys();
+    void wordsOfOneLanguage_data();
+    void wordsOfOneLanguage();
 };
 
 void tst_Translations::everyKeyTranslated_data()
@@ -142,4 +146,25 @@ void tst_Translations::messageButtonsHaveAccessKeys()
 }
 
 QTEST_MAIN(tst_Translations)
+void tst_Translations::wordsOfOneLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("foreign");
+    // German says "Reservierung"; both write the rate's name as "QEX".
+    QTest::newRow("de: Reservierung") << "de" << "\\bReservations?\\b";
+    QTest::newRow("de: QEX") << "de" << "\\bQex\\b";
+    QTest::newRow("en: QEX") << "en" << "\\bQex\\b";
+}
+
+void tst_Translations::wordsOfOneLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, foreign);
+    const clLanguageTexts texts;
+    QVERIFY(texts.isLoaded());
+    const QRegularExpression word(foreign);
+    for (const QString &text : texts.texts(language))
+        QVERIFY2(!word.match(text).hasMatch(), qPrintable(text));
+}
+
 #include "tst_translations.moc"

@@ -135,7 +135,8 @@ void tst_Day::toolTip_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("tip");
 
-    const QString day = moCommon::dayName(1) + QStringLiteral(" 3.3.2025: ");
+    // The program runs in English here: the date as its date fields show it.
+    const QString day = moCommon::dayName(1) + QStringLiteral(" 03/03/2025: ");
     QTest::newRow("without note")
         << "" << day + "Persons this night: 12, free beds: 4, free additional beds: 2";
     QTest::newRow("with note")

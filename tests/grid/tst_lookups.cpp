@@ -136,7 +136,7 @@ void tst_Lookups::lists()
     QCOMPARE(common->contractCodes(),
              clDict({{"0", "Veyo.Larch-Duvuvud"}, {"1", "HRS"}, {"2", "BKG"}}));
     QCOMPARE(common->conditionNames(),
-             clDict({{"1", "Advance"}, {"3", "Flex"}, {"NULL", " no Qex rate"}}));
+             clDict({{"1", "Advance"}, {"3", "Flex"}, {"NULL", " no QEX rate"}}));
     QCOMPARE(common->ageCategoryNames(), clDict({{"21", "Adult"}, {"22", "Child"}}));
     QCOMPARE(common->ageCategoryAbbreviations(), clDict({{"21", "A"}, {"22", "C"}}));
 
@@ -155,7 +155,7 @@ void tst_Lookups::codeLabelsAreOrderedAndTranslated()
                                                          {"B2", "B2 (inactive)"},
                                                          {"C3", "C3 (used)"},
                                                          {"O'Neil", "O'Neil (new)"},
-                                                         {"NULL", " no Qex discount"}}));
+                                                         {"NULL", " no QEX discount"}}));
 }
 
 void tst_Lookups::configField124()
@@ -299,10 +299,11 @@ void tst_Lookups::dateMessages()
     QVERIFY(!common->ShowMinDateMessage(first.addDays(-1)));
     QVERIFY(!common->ShowMaxDateMessage(last.addDays(1)));
     QCOMPARE(m_questions.size(), 2);
+    // In the English program's date form.
     QCOMPARE(m_questions.at(0).text, QStringLiteral("The earliest configured date is: %1")
-                                         .arg(first.toString(QStringLiteral("dd.MM.yyyy"))));
+                                         .arg(first.toString(QStringLiteral("dd/MM/yyyy"))));
     QCOMPARE(m_questions.at(1).text, QStringLiteral("The latest configured date is: %1")
-                                         .arg(last.toString(QStringLiteral("dd.MM.yyyy"))));
+                                         .arg(last.toString(QStringLiteral("dd/MM/yyyy"))));
     QCOMPARE(m_questions.at(0).icon, int(QMessageBox::Warning));
     QCOMPARE(m_questions.at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }

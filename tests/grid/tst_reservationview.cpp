@@ -1,13 +1,15 @@
 #include "ReservationModel.h"
 #include "ReservationSelectionModel.h"
 #include "ReservationView.h"
-#include "ReservationViewItemDelegate.h"
+#include "clCellFrame.h"
 #include "clDB.h"
 #include "clGridFixture.h"
 #include "clTestDB.h"
 #include "moCommon.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -34,6 +36,9 @@ private slots:
     void keysStepThroughNights_data();
     void keysStepThroughNights();
     void wheelStepsThroughNights();
+    void arrowsGoNightByNightThroughBars();
+    void narrowDaysKeepTheirDate();
+    void bedNamesShowWhole();
     void openReservationNumber_data();
     void openReservationNumber();
     void rowsFillTheViewWithoutInformation();
@@ -244,6 +249,90 @@ void tst_ReservationView::keysStepThroughNights()
     QCOMPARE(steps.count(), 1);
     QCOMPARE(steps.at(0).at(0).toInt(), step);
     QCOMPARE(m_view->currentIndex(), m_model->index(1, column));
+}
+
+// The arrow keys pass a bar one night per key and the bar stays the current
+// cell, drawn as such, until its last night; only Left on the first night of
+// the view moves the days.
+void tst_ReservationView::arrowsGoNightByNightThroughBars()
+{
+    // Row 1 (bed 102): a bar over nights 2 and 3, free nights around it.
+    const QModelIndex bar = m_model->index(1, 2);
+    QCOMPARE(m_view->columnSpan(1, 2), 2);
+    QSignalSpy steps(m_view, &ReservationView::signalDayStep);
+    m_view->setFocus();
+    m_view->setCurrentIndex(m_model->index(1, 4));
+    const auto picture = [this] { return gridPicture(m_view->viewport()); };
+    QVERIFY(hasCurrentCellFrame(picture(), m_view->visualRect(m_model->index(1, 4))));
+    QVERIFY(!hasCurrentCellFrame(picture(), m_view->visualRect(bar)));
+
+    const QList<QPair<int, int>> walk{{Qt::Key_Left, 3}, {Qt::Key_Left, 2}, {Qt::Key_Left, 1},
+                                      {Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Right, 4}};
+    for (const auto &step : walk) {
+        QTest::keyClick(m_view, Qt::Key(step.first));
+        const int night = step.second;
+        const QModelIndex shown = night == 2 || night == 3 ? bar : m_model->index(1, night);
+        QCOMPARE(m_view->currentIndex(), shown);
+        QCOMPARE(m_view->cursorNight(), night);
+        const QImage image = picture();
+        QVERIFY2(hasCurrentCellFrame(image, m_view->visualRect(shown)), qPrintable(QString::number(night)));
+        for (const QModelIndex &other : {bar, m_model->index(1, 1), m_model->index(1, 4)}) {
+            if (other != shown)
+                QVERIFY(!hasCurrentCellFrame(image, m_view->visualRect(other)));
+        }
+    }
+    QCOMPARE(steps.count(), 0);
+    // Up and Down keep to the night: from night 2 of the bar down to bed 201,
+    // whose bar over nights 2 and 3 becomes current there.
+    QTest::keyClick(m_view, Qt::Key_Left);
+    QTest::keyClick(m_view, Qt::Key_Left);
+    QCOMPARE(m_view->cursorNight(), 2);
+    QTest::keyClick(m_view, Qt::Key_Down);
+    QCOMPARE(m_view->currentIndex(), m_model->index(2, 2));
+    QCOMPARE(m_view->cursorNight(), 2);
+    QTest::keyClick(m_view, Qt::Key_Up);
+    QTest::keyClick(m_view, Qt::Key_Left);
+    QCOMPARE(m_view->currentIndex(), m_model->index(1, 1));
+    QCOMPARE(steps.count(), 0);
+    QTest::keyClick(m_view, Qt::Key_Left);
+    QCOMPARE(steps.count(), 1);
+}
+
+// However narrow the grid, a day's header shows its whole date; the grid
+// scrolls instead.
+void tst_ReservationView::narrowDaysKeepTheirDate()
+{
+    m_window->resize(160, 200);
+    m_view->resize(160, 200);
+    m_view->ViewInfoChanged();
+    QTRY_VERIFY(m_view->horizontalScrollBar()->maximum() > 0);
+    const QFontMetrics metrics = m_view->horizontalHeader()->fontMetrics();
+    for (int column = 1; column < m_model->columnCount(); ++column) {
+        const QString date = m_model->headerText(column).section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(m_view->columnWidth(column) >= metrics.horizontalAdvance(date) + 4, qPrintable(date));
+    }
+}
+
+// A bed's name with its remark ("201 A (window)") keeps its last character
+// clear of the thick line right of the names.
+void tst_ReservationView::bedNamesShowWhole()
+{
+    clViewInfo view = m_model->viewInfo();
+    view.showBedInfo = true;
+    m_model->SetViewInfo(view);
+    m_view->updateSpans();
+    m_view->viewport()->update();
+    QApplication::processEvents();
+    bool remarkShown = false;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex name = m_model->index(row, 0);
+        const QString text = name.data().toString();
+        remarkShown = remarkShown || text.contains(QLatin1Char('('));
+        const QFontMetrics metrics(name.data(Qt::FontRole).value<QFont>());
+        // The style's text margins on both sides, and the line.
+        QVERIFY2(m_view->columnWidth(0) >= metrics.horizontalAdvance(text) + 2 * 3 + 2, qPrintable(text));
+    }
+    QVERIFY(remarkShown);
 }
 
 void tst_ReservationView::wheelStepsThroughNights()

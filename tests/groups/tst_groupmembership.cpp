@@ -5,6 +5,7 @@
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
 #include "clSplitParts.h"
+#include "clTestTranslator.h"
 #include "clTestUser.h"
 
 #include <QSet>
@@ -36,6 +37,7 @@ private slots:
     void separate_data();
     void separate();
     void locksFollowWhatIsShown();
+    void combineSameDates_data();
     void combineSameDates();
     void combineJoiningStays();
     void combineFailures_data();
@@ -277,8 +279,23 @@ void tst_groupmembership::locksFollowWhatIsShown()
     QVERIFY(!lockedByStation(own));
 }
 
+void tst_groupmembership::combineSameDates_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "";
+    QTest::newRow("German") << "de";
+}
+
+// The cancelled reservation's remark names the one it went into in the
+// program's language.
 void tst_groupmembership::combineSameDates()
 {
+    QFETCH(QString, language);
+    clTestTranslator translator;
+    if (!language.isEmpty()) {
+        QVERIFY2(translator.load(language), qPrintable(translator.path()));
+        translator.install();
+    }
     const int a = book(1, 3, 0, "30.00");
     const int b = book(2, 3, 0, "12.50");
     const QVariant bIdBefore = reservationId(b);
@@ -311,8 +328,10 @@ void tst_groupmembership::combineSameDates()
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?",
                                     {bIdBefore}).toInt(), 3);
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {a}).toInt(), 5);
-    QVERIFY(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {a})
-                .toString().startsWith(QString("combined with res_no : %1").arg(b)));
+    const QString remark = m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {a}).toString();
+    QVERIFY2(remark.startsWith(clReservationCombine::tr("combined with res_no : %1").arg(b)), qPrintable(remark));
+    if (!language.isEmpty())
+        QVERIFY2(!remark.contains("combined") && !remark.contains("cancelled"), qPrintable(remark));
     // The payment moved with the chosen type; the cancelled one nets to nothing.
     QCOMPARE(preset, recordA.value("p_art0").toString());
     QCOMPARE(m_station->serverValue("SELECT SUM(betrag) FROM tzahlung WHERE id_reservation=?",

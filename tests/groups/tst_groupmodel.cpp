@@ -96,14 +96,15 @@ void tst_groupmodel::rowsAndTotals_data()
     QTest::addColumn<QString>("totalDue");
 
     // Extras of 111: 2 x the mean of 5.00, 5.00 and 8.00 over its three nights.
+    // Arrivals in the English program's date form.
     QTest::newRow("active members") << false
-                                    << QStringList{"111|0|03.01.2027|3|102.00|102.00",
-                                                   "110|2|05.01.2027|2|100.00|49.50"}
+                                    << QStringList{"111|0|03/01/2027|3|102.00|102.00",
+                                                   "110|2|05/01/2027|2|100.00|49.50"}
                                     << "202.00" << "151.50";
     QTest::newRow("show all") << true
-                              << QStringList{"112|0|01.01.2027|1|40.00|40.00",
-                                             "111|0|03.01.2027|3|102.00|102.00",
-                                             "110|2|05.01.2027|2|100.00|49.50"}
+                              << QStringList{"112|0|01/01/2027|1|40.00|40.00",
+                                             "111|0|03/01/2027|3|102.00|102.00",
+                                             "110|2|05/01/2027|2|100.00|49.50"}
                               << "242.00" << "191.50";
 }
 
@@ -186,7 +187,7 @@ void tst_groupmodel::editorFiguresChangeTheirRowAndTotals()
     m_model->setDue(1, "69.50");
     m_model->setPrice(7, "1.00");
     QCOMPARE(text(1, 3), QString("4"));
-    QCOMPARE(text(1, 2), QString("06.01.2027"));
+    QCOMPARE(text(1, 2), QString("06/01/2027"));
     QCOMPARE(m_model->totalPrice(), QString("222.00"));
     QCOMPARE(m_model->totalDue(), QString("171.50"));
     QCOMPARE(changed.size(), 4);

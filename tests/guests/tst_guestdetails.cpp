@@ -39,6 +39,7 @@ private slots:
     void expiryReadsAsADate();
     void typedExpiryIsKeptAsADate_data();
     void typedExpiryIsKeptAsADate();
+    void tabReachesAnOpenedSectionsFields();
 
 private:
     void insertGuest();
@@ -361,22 +362,24 @@ void tst_guestdetails::typedExpiryIsKeptAsADate_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("de: hostel's form") << "de" << "31.12.2030" << "31.12.2030";
-    QTest::newRow("de: short parts, two-digit year") << "de" << "1.2.30" << "01.02.2030";
-    QTest::newRow("de: digits only") << "de" << "31122030" << "31.12.2030";
-    QTest::newRow("de: free text") << "de" << "unbefristet" << "unbefristet";
-    QTest::newRow("en: slashes") << "en" << "31/12/2030" << "31.12.2030";
-    QTest::newRow("en: six digits") << "en" << "311230" << "31.12.2030";
-    QTest::newRow("en: French card") << "en" << "000000" << "000000";
+    QTest::newRow("de: hostel's form") << "de" << "31.12.2030" << "31.12.2030" << "31.12.2030";
+    QTest::newRow("de: short parts, two-digit year") << "de" << "1.2.30" << "01.02.2030" << "01.02.2030";
+    QTest::newRow("de: digits only") << "de" << "31122030" << "31.12.2030" << "31.12.2030";
+    QTest::newRow("de: free text") << "de" << "unbefristet" << "unbefristet" << "unbefristet";
+    QTest::newRow("en: slashes") << "en" << "31/12/2030" << "31/12/2030" << "31.12.2030";
+    QTest::newRow("en: six digits") << "en" << "311230" << "31/12/2030" << "31.12.2030";
+    QTest::newRow("en: French card") << "en" << "000000" << "000000" << "000000";
 }
 
-// Typed over a scanned expiry in either language, the date is shown and
-// kept in the hostel's form once the field is left.
+// Typed over a scanned expiry in either language, the date is shown in the
+// program's date form and kept in the hostel's form once the field is left.
 void tst_guestdetails::typedExpiryIsKeptAsADate()
 {
     QFETCH(QString, language);
     QFETCH(QString, typed);
+    QFETCH(QString, shown);
     QFETCH(QString, kept);
     const clDateTyping::LanguageLocale locale(language);
     QVERIFY(m_test->insert("thostelsetting", {{"key", "ScannerFieldExpireDate"}, {"value", "73"}}));
@@ -392,10 +395,35 @@ void tst_guestdetails::typedExpiryIsKeptAsADate()
     QTest::keyClick(expiry, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(expiry, typed);
     QTest::keyClick(expiry, Qt::Key_Tab);
-    QCOMPARE(expiry->text(), kept);
+    QCOMPARE(expiry->text(), shown);
     clGuestDict record;
     window->collectValues(record);
     QCOMPARE(record.value("detail7-3").toString(), kept);
+}
+
+// A section opened with Space on its header has its fields right after the
+// header: Tab goes into them, in reading order, and then on to the next
+// header. The window has a title of its own.
+void tst_guestdetails::tabReachesAnOpenedSectionsFields()
+{
+    auto window = makeWindow();
+    QVERIFY(window->windowTitle() != QCoreApplication::applicationName());
+    QVERIFY(!window->windowTitle().isEmpty());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QPushButton *header = window->groupButton(1);
+    if (header->isChecked())
+        header->click();
+    header->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(header, Qt::Key_Space);
+    QVERIFY(header->isChecked());
+    // Type 7's fields have the running numbers 6 to 10.
+    for (int number = 6; number <= 10; ++number) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->fieldInput(number));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->groupButton(2)));
 }
 
 QTEST_MAIN(tst_guestdetails)

@@ -89,7 +89,7 @@ void tst_GuestReservations::dataAndHeaders()
     QCOMPARE(model.rowCount(), 4);
     QCOMPARE(model.index(1, 0).data().toString(), QString("!"));
     QCOMPARE(model.index(1, 1).data(), QVariant(7));
-    QCOMPARE(model.index(1, 2).data().toString(), QString("10.01.2026"));
+    QCOMPARE(model.index(1, 2).data().toString(), QString("10/01/2026"));
     QCOMPARE(model.index(1, 3).data(), QVariant(5));
     QCOMPARE(model.index(3, 2).data().toString(), QString());
     QVERIFY(!model.index(1, 1).data(Qt::EditRole).isValid());
@@ -190,7 +190,7 @@ void tst_GuestReservations::loadFromReplica()
     QCOMPARE(model.index(0, 0).data().toString(), QString("!"));
     QCOMPARE(model.index(1, 0).data().toString(), QString("x"));
     QCOMPARE(model.index(2, 0).data().toString(), moCommon::statusName(0, false, false).left(1));
-    QCOMPARE(model.index(0, 2).data().toString(), QString("10.01.2026"));
+    QCOMPARE(model.index(0, 2).data().toString(), QString("10/01/2026"));
     QCOMPARE(model.index(0, 3).data(), QVariant(5));
 
     model.loadGuest(0);

@@ -116,10 +116,10 @@ void tst_PassReaderConflict::valuesSideBySide()
 {
     Shown shown;
     runConflict(matchingGuest(), shown, [](QDialog *dialog) { dialog->close(); });
-    QCOMPARE(shown.passValues, (QStringList{"Huber", "Lukas Johann", "31.12.1999", "M", "2",
-                                            "AUT:K7Q30915", "3", "30.06.2029"}));
+    QCOMPARE(shown.passValues, (QStringList{"Huber", "Lukas Johann", "31/12/1999", "M", "2",
+                                            "AUT:K7Q30915", "3", "30/06/2029"}));
     QCOMPARE(shown.guestValues,
-             (QStringList{"Huber", "Lukas Johann", "31.12.1999", "", "2", "AUT:K7Q30915", "3", ""}));
+             (QStringList{"Huber", "Lukas Johann", "31/12/1999", "", "2", "AUT:K7Q30915", "3", ""}));
 }
 
 void tst_PassReaderConflict::choice_data()

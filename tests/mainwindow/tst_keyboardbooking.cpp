@@ -1,21 +1,29 @@
 #include "DlgEditGuest.h"
 #include "DlgEditGuestDetails.h"
 #include "DlgEditReservation.h"
+#include "DlgFindReservation.h"
+#include "FindReservationResultateModel.h"
+#include "DlgGroupingReservationBase.h"
 #include "ReservationModel.h"
+#include "ReservationPersonenView.h"
 #include "ReservationView.h"
 #include "SelvarinMainWindow.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clCellFrame.h"
 #include "clEditorDriver.h"
+#include "clLanguageTexts.h"
 #include "clReplayStation.h"
 #include "clMessageQuestion.h"
 #include "clTestSeeds.h"
 #include "DlgEditGstPtr.h"
 #include "DlgEditResPtr.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "sqlText.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -23,6 +31,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextEdit>
 #include <QWindow>
 #include <QtTest>
 
@@ -42,6 +51,8 @@ private slots:
     void bookingFromTheGridWithTheKeyboard();
     void walk_data();
     void walk();
+    void languageSwitchReachesOpenEditors();
+    void editorTabOrderFollowsReadingOrder();
 
 private:
     // Presses Tab, as often as needed, until the widget has the focus.
@@ -108,17 +119,17 @@ bool tst_KeyboardBooking::tabTo(QWidget *target, int most)
     return focused() == target;
 }
 
-// The first cell of two free nights of a bed, some weeks ahead.
+// The first cell of three free nights of a bed, some weeks ahead: two are
+// booked, and moved by the third.
 QModelIndex tst_KeyboardBooking::freeTwoNights() const
 {
     ReservationModel *grid = m_window->gridModel();
-    for (int column = grid->columnCount() / 2; column + 1 < grid->columnCount(); ++column) {
+    for (int column = grid->columnCount() / 2; column + 2 < grid->columnCount(); ++column) {
         for (int row = 0; row < grid->rowCount(); ++row) {
             if (grid->bedIdOfRow(row) < 0 || grid->isMattressRow(row))
                 continue;
             const QModelIndex first = grid->index(row, column);
-            if (!first.data(ReservationModel::TakenRole).toBool()
-                && !grid->index(row, column + 1).data(ReservationModel::TakenRole).toBool())
+            if (grid->allCellsFree({first, grid->index(row, column + 1), grid->index(row, column + 2)}))
                 return first;
         }
     }
@@ -133,13 +144,25 @@ void tst_KeyboardBooking::bookingFromTheGridWithTheKeyboard()
     const QDate arrival = m_window->gridModel()->viewInfo().startDate().addDays(first.column() - 1);
     const int bedId = m_window->gridModel()->bedIdOfRow(first.row());
 
-    // The cursor stands right of the nights; Left, then Shift+Right marks them.
-    view->setFocus(Qt::TabFocusReason);
-    view->setCurrentIndex(first.sibling(first.row(), first.column() + 1));
+    // Tab from the search box goes to the grid, past the colour scheme.
+    auto *searchBox = m_window->findChild<QComboBox *>(QStringLiteral("searchBox"));
+    QVERIFY(searchBox);
+    searchBox->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(searchBox->isAncestorOf(focused()) || focused() == searchBox);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<QWidget *>(view));
+    // The cursor stands right of the nights; Left, then Shift+Right marks
+    // them. The current cell is drawn at each step.
+    const QModelIndex second = first.sibling(first.row(), first.column() + 1);
+    view->setCurrentIndex(second);
+    QVERIFY(hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(second)));
     QTest::keyClick(view, Qt::Key_Left);
     QCOMPARE(view->currentIndex(), first);
+    QVERIFY(hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(first)));
+    QVERIFY(!hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(second)));
     QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(view->selectionModel()->selectedIndexes().size(), 2);
+    QVERIFY(hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(second)));
     const int editorsBefore = moCommon::instance()->resHolders().size();
     QTest::keyClick(view, Qt::Key_Return);
     QTRY_COMPARE(moCommon::instance()->resHolders().size(), editorsBefore + 1);
@@ -166,8 +189,9 @@ void tst_KeyboardBooking::bookingFromTheGridWithTheKeyboard()
     QTRY_VERIFY(guest->isActiveWindow());
     QCOMPARE(guest->windowHandle()->transientParent(), m_window->windowHandle());
 
+    // The guest's window opens in its first field.
     auto *firstName = guest->findChild<QLineEdit *>(QStringLiteral("lineEditVorname"));
-    QVERIFY(tabTo(firstName));
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(firstName));
     QTest::keyClicks(firstName, QStringLiteral("Kira"));
     QTest::keyClick(firstName, Qt::Key_Tab);
     QTest::keyClicks(focused(), QStringLiteral("Tastatur"));
@@ -210,13 +234,57 @@ void tst_KeyboardBooking::bookingFromTheGridWithTheKeyboard()
                  .toInt(),
              1);
 
-    // Enter and a double click on each night of the bar just booked open
+    // The new bar is the current cell, drawn as such, with the keyboard
+    // where it was.
+    QTRY_COMPARE(view->columnSpan(first.row(), first.column()), 2);
+    QCOMPARE(view->currentIndex(), first);
+    QCOMPARE(view->cursorNight(), second.column());
+    QVERIFY(hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(first)));
+    // Enter opens it; the editor opens in its first field, the arrival.
+    m_window->activateWindow();
+    QTRY_VERIFY(m_window->isActiveWindow());
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_COMPARE(moCommon::instance()->resHolders().size(), editorsBefore + 1);
+    editor = dynamic_cast<DlgEditReservation *>(moCommon::instance()->resHolders().last()->editor());
+    QVERIFY(editor);
+    QCOMPARE(editor->reservationNumber(), resNr);
+    QTRY_VERIFY(editor->isActiveWindow());
+    QWidget *arrivalField = editor->findChild<QWidget *>(QStringLiteral("dateEditArrival"));
+    QTRY_VERIFY(arrivalField->isAncestorOf(focused()));
+    // Moved a night later by typing the arrival, saved with Space on Ok.
+    auto *arrivalText = qobject_cast<QLineEdit *>(focused());
+    QVERIFY(arrivalText);
+    arrivalText->selectAll();
+    QTest::keyClicks(arrivalText, arrival.addDays(1).toString(dateFieldFormat()));
+    QTest::keyClick(arrivalText, Qt::Key_Tab);
+    ok = editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
+    QVERIFY(tabTo(ok));
+    QTest::keyClick(ok, Qt::Key_Space);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(m_station->serverValue("SELECT ankunft FROM treservation WHERE res_nr=?", {resNr}).toString(),
+             dateKeyText(arrival.addDays(1)));
+    // Back in the grid the moved bar starts a night later; the arrow keys
+    // reach it and it is drawn as the current cell.
+    m_window->activateWindow();
+    QTRY_VERIFY(m_window->isActiveWindow());
+    view->setFocus(Qt::OtherFocusReason);
+    const QModelIndex moved = first.sibling(first.row(), first.column() + 1);
+    QTRY_COMPARE(view->columnSpan(moved.row(), moved.column()), 2);
+    view->setCurrentIndex(first);
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(view->currentIndex(), moved);
+    const QImage picture = gridPicture(view->viewport());
+    QVERIFY(hasCurrentCellFrame(picture, view->visualRect(moved)));
+    QVERIFY(!hasCurrentCellFrame(picture, view->visualRect(first)));
+
+    // Enter and a double click on each night of the moved bar open
     // that reservation again; nothing new is booked on the bed.
     const QString reservations = "SELECT COUNT(*) FROM treservation";
     const int stored = m_station->serverValue(reservations).toInt();
-    QTRY_VERIFY(m_window->gridModel()->index(first.row(), first.column()).data(ReservationModel::TakenRole).toBool());
+    QTRY_VERIFY(m_window->gridModel()->index(moved.row(), moved.column()).data(ReservationModel::TakenRole).toBool());
     for (int night = 0; night < 2; ++night) {
-        const QModelIndex cell = m_window->gridModel()->index(first.row(), first.column() + night);
+        const QModelIndex cell = m_window->gridModel()->index(moved.row(), moved.column() + night);
         QCOMPARE(openedBy([&] {
                      view->setCurrentIndex(cell);
                      QTest::keyClick(view, Qt::Key_Return);
@@ -445,6 +513,94 @@ QString tst_KeyboardBooking::checkInvariants(const QSet<int> &paymentsBefore) co
     if (doubled.isValid() && !doubled.isNull())
         return QStringLiteral("a payment of reservation %1 was stored twice").arg(doubled.toInt());
     return QString();
+}
+
+// A language switch with a reservation editor, its group dialog and the
+// guest's windows open leaves no word of the language before in any of them:
+// titles, labels, buttons, lists and tables follow, there and back.
+void tst_KeyboardBooking::languageSwitchReachesOpenEditors()
+{
+    const clLanguageTexts texts;
+    QVERIFY(texts.isLoaded());
+    const int resNr = m_editors->demoReservation();
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    auto *groupToggle = editor->findChild<QPushButton *>(QStringLiteral("pushButtonToggleGrouping"));
+    groupToggle->click();
+    DlgGroupingReservationBase *group = nullptr;
+    QTRY_VERIFY((group = editor->findChild<DlgGroupingReservationBase *>()) && group->isVisible());
+    const int guestsBefore = moCommon::instance()->guestHolders().size();
+    editor->findChild<QPushButton *>(QStringLiteral("pushButtonGuestEdit"))->click();
+    QTRY_COMPARE(moCommon::instance()->guestHolders().size(), guestsBefore + 1);
+    DlgEditGuest *guest = moCommon::instance()->guestHolders().last()->editor();
+    QVERIFY(guest);
+    QTRY_VERIFY(guest->isVisible() && guest->details()->isVisible());
+    // The reservation search open beside them, with results.
+    moCommon::instance()->showFindReservation(m_window->gridView(), QStringLiteral("a"));
+    DlgFindReservation *search = moCommon::instance()->findReservationDialog();
+    QVERIFY(search && search->isVisible());
+    QVERIFY(search->resultModel()->rowCount() > 0);
+    const QList<QWidget *> windows{editor, group, guest, guest->details(), search};
+
+    for (const QString &language : {QStringLiteral("de"), QStringLiteral("en")}) {
+        m_window->loadLanguage(language == QLatin1String("de") ? 2 : 1, false);
+        // The switch reaches the windows as a posted event.
+        QCoreApplication::processEvents();
+        for (QWidget *window : windows) {
+            const QStringList foreign = texts.foreignTexts(language, clLanguageTexts::shownTexts(window));
+            QVERIFY2(foreign.isEmpty(), qPrintable(language + QStringLiteral(" ") + window->metaObject()->className()
+                                                   + QStringLiteral(": ") + foreign.join(QStringLiteral(" | "))));
+        }
+        // What the editor set itself stays: the group's switch shows it open.
+        QCOMPARE(groupToggle->text(), QStringLiteral(">"));
+    }
+    search->close();
+    m_editors->closeAll();
+}
+
+// The editor opens in the arrival; Tab goes through the fields in reading
+// order (the remark and the persons between the reminder and the state),
+// then the command row with Close and Ok; the persons table shows when it
+// has the keyboard.
+void tst_KeyboardBooking::editorTabOrderFollowsReadingOrder()
+{
+    DlgEditReservation *editor = m_editors->open(m_editors->demoReservation());
+    QVERIFY(editor);
+    editor->activateWindow();
+    QTRY_VERIFY(editor->isActiveWindow());
+    QWidget *arrival = editor->findChild<QWidget *>(QStringLiteral("dateEditArrival"));
+    QTRY_VERIFY(arrival->isAncestorOf(focused()));
+    auto *persons = editor->findChild<ReservationPersonenView *>();
+    QVERIFY(persons);
+    const QList<QWidget *> expected{editor->findChild<QWidget *>(QStringLiteral("checkBoxReminder")),
+                                    editor->findChild<QTextEdit *>(),
+                                    persons,
+                                    editor->findChild<QWidget *>(QStringLiteral("comboBoxState")),
+                                    editor->findChild<QWidget *>(QStringLiteral("toolButtonPdf")),
+                                    editor->findChild<QWidget *>(QStringLiteral("pushButtonClose")),
+                                    editor->findChild<QWidget *>(QStringLiteral("pushButtonOk"))};
+    QList<QWidget *> stops;
+    QImage personsUnfocused;
+    for (int step = 0; step < 200 && !(step > 0 && arrival->isAncestorOf(focused())); ++step) {
+        QWidget *now = focused();
+        QVERIFY(now && now->window() == editor);
+        if (!stops.contains(now))
+            stops << now;
+        if (now == persons)
+            QVERIFY(persons->grab().toImage() != personsUnfocused);
+        else if (personsUnfocused.isNull())
+            personsUnfocused = persons->grab().toImage();
+        QTest::keyClick(now, Qt::Key_Tab);
+    }
+    QVERIFY(arrival->isAncestorOf(focused()));
+    int previous = -1;
+    for (QWidget *field : expected) {
+        const int at = stops.indexOf(field);
+        QVERIFY2(at > previous, qPrintable(field->objectName() + QStringLiteral(" at ") + QString::number(at)));
+        previous = at;
+    }
+    m_editors->closeAll();
 }
 
 QTEST_MAIN(tst_KeyboardBooking)

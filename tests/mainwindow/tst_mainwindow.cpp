@@ -1,17 +1,22 @@
 #include "DlgDailyLists.h"
 #include "DlgFindGuest.h"
 #include "DlgFindReservation.h"
+#include "EditGuestReservationsModel.h"
 #include "FindGuestResultateModel.h"
 #include "FindReservationResultateModel.h"
 #include "OnlineGruppenInfosModel.h"
 #include "OnlineGruppenInfosView.h"
+#include "ReservationGroupModel.h"
 #include "ReservationModel.h"
 #include "ReservationView.h"
 #include "SelvarinMainWindow.h"
 #include "StatusBarRectangle.h"
+#include "ZahlungenModel.h"
+#include "clDay.h"
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
 #include "clMessageQuestion.h"
+#include "clReservationChanges.h"
 #include "clPopupCalendar.h"
 #include "clServerCommandRunner.h"
 #include "clSidebarElement.h"
@@ -23,7 +28,9 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolBar>
 #include <QtTest>
 
@@ -80,6 +88,9 @@ private slots:
 
     void titleMenusAndToolbar();
     void languageSwitchReachesOpenWindows();
+    void qtOwnTextsSpeakTheLanguage();
+    void datesShowInOneFormPerLanguage_data();
+    void datesShowInOneFormPerLanguage();
     void guestsMenuOpensTheGuestSearch();
     void reportsMenuOpensTheDailyListsModally();
     void storedViewsOnFunctionKeys();
@@ -219,6 +230,9 @@ void tst_MainWindow::guestsMenuOpensTheGuestSearch()
     QVERIFY(!search->resEditor());
     QTest::keyClicks(search->findChild<QLineEdit *>("lineEditName"), "Muell");
     QCOMPARE(search->resultModel()->rowCount(), 1);
+    // The list uses its whole width, the remarks what the others leave.
+    auto *table = search->findChild<QTableView *>("tableViewResultate");
+    QTRY_COMPARE(table->horizontalHeader()->length(), table->viewport()->width());
     search->close();
 }
 
@@ -541,6 +555,12 @@ void tst_MainWindow::searchWindowListsWhatTheBoxCounted()
     listed.sort();
     QCOMPARE(listed, QStringList({"4720", "4721", "4722"}));
     QVERIFY(search->findChild<clDateEditWithPopup *>("dateEditTo")->date() >= today.addDays(400));
+    // The table uses its whole width; the remark has what the others leave.
+    auto *table = search->findChild<QTableView *>("tableViewResultate");
+    QHeaderView *header = table->horizontalHeader();
+    QTRY_COMPARE(header->length(), table->viewport()->width());
+    QVERIFY(header->sectionSize(FindReservationResultateModel::RemarkColumn)
+            >= table->fontMetrics().horizontalAdvance(QStringLiteral("Sandbox key")));
     search->close();
 
     // More hits than a screen holds are all listed, as many as counted.
@@ -687,6 +707,85 @@ void tst_MainWindow::languageSwitchReachesOpenWindows()
     emit moCommon::instance()->signalEditResOpenedClosed(4711, true);
     QCOMPARE(openField->date(), QDate(1967, 8, 31));
     QCOMPARE(side.locale().language(), QLocale::English);
+}
+
+// Qt's own texts (standard buttons, key names shown in the menus) follow the
+// program's language, and switching back leaves no German behind.
+void tst_MainWindow::qtOwnTextsSpeakTheLanguage()
+{
+    const auto cancelText = [] {
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        return buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&'));
+    };
+    const auto quitKey = [] { return QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText); };
+    QCOMPARE(quitKey(), QString("Ctrl+Q"));
+    QCOMPARE(cancelText(), QString("Cancel"));
+
+    m_window->loadLanguage(2, false);
+    QCOMPARE(quitKey(), QString("Strg+Q"));
+    QCOMPARE(cancelText(), QString("Abbrechen"));
+
+    m_window->loadLanguage(1, false);
+    QCOMPARE(quitKey(), QString("Ctrl+Q"));
+    QCOMPARE(cancelText(), QString("Cancel"));
+}
+
+void tst_MainWindow::datesShowInOneFormPerLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("German") << 2 << "dd.MM.yyyy";
+    QTest::newRow("English") << 1 << "dd/MM/yyyy";
+}
+
+// A date reads the same in the date fields, the lists, the tables and the
+// dialogs of one language: the payments, a guest's reservations, the search
+// results, the group table, the record changes and the grid's day tip.
+void tst_MainWindow::datesShowInOneFormPerLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, format);
+    m_window->loadLanguage(language, false);
+    const QDate arrival = moCommon::instance()->businessDate();
+    const QString shown = arrival.toString(format);
+
+    clDateEditWithPopup field;
+    field.setDate(arrival);
+    QCOMPARE(field.findChild<QLineEdit *>(QStringLiteral("dateEdit"))->text(), shown);
+
+    const QDateTime paid(arrival, QTime(9, 41));
+    QCOMPARE(ZahlungenModel::timeText(QString::number(paid.toSecsSinceEpoch())), shown + " 09:41");
+
+    EditGuestReservationsModel guestReservations;
+    guestReservations.loadGuest(7);
+    QCOMPARE(guestReservations.rowCount(), 1);
+    QCOMPARE(guestReservations.index(0, 2).data().toString(), shown);
+
+    FindReservationResultateModel found;
+    found.load(QStringLiteral("SELECT status, id_agent, res_nr, '' AS cname, ankunft, dauer, 1 AS personen, "
+                              "bemerkung AS bem FROM treservation WHERE res_nr=?"),
+               {4711});
+    QCOMPARE(found.rowCount(), 1);
+    QCOMPARE(found.index(0, FindReservationResultateModel::ArrivalColumn).data().toString(), shown);
+
+    ReservationGroupModel group;
+    group.load(QStringLiteral("res_nr=?"), {4711}, false);
+    QCOMPARE(group.rowCount(), 1);
+    QCOMPARE(group.index(0, ReservationGroupModel::ColumnArrival).data().toString(), shown);
+
+    clReservationDict mine = m_test->db()->GetReservation(4711);
+    clReservationDict theirs = mine;
+    theirs.insert(QStringLiteral("ankunft"), arrival.addDays(1).toString(QStringLiteral("yyyyMMdd")));
+    bool arrivalListed = false;
+    for (const clRecordChange &change : clReservationChanges::compare(mine, theirs, mine)) {
+        if (change.mine == shown) {
+            arrivalListed = true;
+            QCOMPARE(change.theirs, arrival.addDays(1).toString(format));
+        }
+    }
+    QVERIFY(arrivalListed);
+
+    QVERIFY2(clDay(arrival).toolTip().contains(shown + QLatin1Char(':')), qPrintable(clDay(arrival).toolTip()));
 }
 
 #include "tst_mainwindow.moc"

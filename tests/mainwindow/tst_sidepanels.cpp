@@ -456,8 +456,17 @@ void tst_SidePanels::tableSettingsNightsAndRoomView()
     QVERIFY(addBeds->isEnabled());
     dialog.findChild<QCheckBox *>(QStringLiteral("checkBoxRoomView"))->setChecked(true);
     QVERIFY(!addBeds->isChecked());
+    // The start date reads in the program's date form, with or without
+    // leading zeros.
+    const QString language = moCommon::instance()->language();
+    moCommon::instance()->setLanguage(QStringLiteral("de"));
     QCOMPARE(DlgTableSettings::parseStartDate(QStringLiteral("5.3.2025")), QDate(2025, 3, 5));
     QVERIFY(!DlgTableSettings::parseStartDate(QStringLiteral("35.3.2025")).isValid());
+    moCommon::instance()->setLanguage(QStringLiteral("en"));
+    QCOMPARE(DlgTableSettings::parseStartDate(QStringLiteral("05/03/2025")), QDate(2025, 3, 5));
+    QCOMPARE(DlgTableSettings::parseStartDate(QStringLiteral("5/3/2025")), QDate(2025, 3, 5));
+    QVERIFY(!DlgTableSettings::parseStartDate(QStringLiteral("5.3.2025")).isValid());
+    moCommon::instance()->setLanguage(language);
 }
 
 void tst_SidePanels::conflictListOpensAReservation()

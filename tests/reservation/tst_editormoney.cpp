@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "DlgFindReservation.h"
+#include "FindReservationResultateModel.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "RequestJournal.h"
@@ -469,7 +470,14 @@ void tst_editormoney::extensionIsStoredWithItsPrice()
     QVERIFY(originalNr > 0);
     moCommon *common = moCommon::instance();
     common->ChooseReservationToExtend(m_station->firstDay().addDays(52), 2, {m_station->beds().at(0)}, nullptr);
-    common->findReservationDialog()->hide();
+    // The reservation the selection continues is offered first, chosen,
+    // though it lies outside the week the search starts with.
+    DlgFindReservation *search = common->findReservationDialog();
+    QVERIFY(search->extendMode());
+    QVERIFY(search->resultModel()->rowCount() > 0);
+    QCOMPARE(search->resultModel()->resNr(search->resultModel()->index(0, 0)), originalNr);
+    QCOMPARE(search->findChild<QTableView *>("tableViewResultate")->currentIndex().row(), 0);
+    search->hide();
     common->ExtendReservation(originalNr);
     DlgEditReservation *editor = m_editors->last();
     QVERIFY(editor && editor->isVisible());

@@ -10,6 +10,7 @@
 #include "clResFixture.h"
 #include "clTestDB.h"
 #include "clTestUser.h"
+#include "shownDate.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QtTest>
@@ -294,18 +296,27 @@ void tst_payments::paymentTimesAcrossDaylightSaving()
     QFETCH(qint64, utcSeconds);
     QFETCH(QString, shownTime);
     QFETCH(bool, told);
+    // The English program's locale, as its language switch sets it.
+    const QLocale before;
+    QLocale::setDefault(languageLocale(true));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
     clReservationDict record;
     QString shown;
+    QString fieldDate;
     QVERIFY(runPayments(record, false, [&](DlgZahlungen *dialog) {
         dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
-        dialog->findChild<clDateEditWithPopup *>("dateEditZahlungsdatum")->setDate(date);
+        auto *dateField = dialog->findChild<clDateEditWithPopup *>("dateEditZahlungsdatum");
+        dateField->setDate(date);
+        fieldDate = dateField->findChild<QLineEdit *>("dateEdit")->text();
         dialog->findChild<QTimeEdit *>("timeEditZahlungszeit")->setTime(time);
         typePayment(dialog, "10", QString());
         shown = dialog->findChild<QTableView *>("tableViewZahlungen")->model()->index(0, 0).data().toString();
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     }));
     QCOMPARE(record.value("p_datum0").toString(), QString::number(utcSeconds));
-    QCOMPARE(shown, date.toString("dd.MM.yyyy") + " " + shownTime);
+    // The list shows the date as the date field does, in the English program.
+    QCOMPARE(fieldDate, date.toString("dd/MM/yyyy"));
+    QCOMPARE(shown, fieldDate + " " + shownTime);
     QCOMPARE(m_messages->shown().size(), told ? 1 : 0);
     if (told)
         QVERIFY2(m_messages->shown().first().text.contains("03:30"), qPrintable(m_messages->shown().first().text));
@@ -336,9 +347,10 @@ void tst_payments::defaultsModelOffersDifferingExtras()
     model.loadRows(defaultsRecord());
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.data(model.index(0, 0)).toString(), QString("Fruehstueck"));
-    QCOMPARE(model.data(model.index(0, 1)).toString(), QString("2"));
+    // Booked and default quantities stand in one form side by side.
+    QCOMPARE(model.data(model.index(0, 1)).toString(), QString("2.00"));
     QCOMPARE(model.data(model.index(0, 2)).toString(), QString("6.00"));
-    QCOMPARE(model.data(model.index(1, 2)).toString(), QString("2"));
+    QCOMPARE(model.data(model.index(1, 2)).toString(), QString("2.00"));
     QCOMPARE(model.data(model.index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), SetZusatzStandardModel::tr("AktuelleAnzahl"));
     QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
@@ -407,7 +419,7 @@ void tst_payments::defaultsQuestionIsAnswerable()
     QCOMPARE(m_messages->shown().size(), 1);
     const clMessageQuestion question = m_messages->shown().first();
     QCOMPARE(question.title, DlgSetZusatzStandard::tr("ZusatzStandard"));
-    QVERIFY2(question.text.contains("[ ] Fruehstueck: 2 -> 6.00\n[ ] Handtuch: 0 -> 2\n"), qPrintable(question.text));
+    QVERIFY2(question.text.contains("[ ] Fruehstueck: 2.00 -> 6.00\n[ ] Handtuch: 0.00 -> 2.00\n"), qPrintable(question.text));
     QVERIFY2(!question.text.contains("Parken"), qPrintable(question.text));
     QCOMPARE(record.value("z_anzahl0"), breakfast);
     QCOMPARE(record.value("z_anzahl1"), towel);

@@ -699,7 +699,8 @@ void tst_reservationeditor::stayEndsAfterTheLastAllowedDay()
     QVERIFY(m_station->answers().shown().isEmpty());
     setNights(editor, 3);
     QCOMPARE(m_station->answers().shown().size(), 1);
-    QVERIFY(m_station->answers().shown().first().text.contains(last.toString("dd.MM.yyyy")));
+    // The last day in the English program's date form.
+    QVERIFY(m_station->answers().shown().first().text.contains(last.toString("dd/MM/yyyy")));
     QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 2);
     QCOMPARE(editor->findChild<clDateEditWithPopup *>("dateEditDeparture")->date(), last.addDays(1));
     QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 2);

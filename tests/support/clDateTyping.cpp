@@ -1,5 +1,7 @@
 #include "clDateTyping.h"
 
+#include "moCommon.h"
+
 #include <QLineEdit>
 #include <QtTest>
 
@@ -40,13 +42,16 @@ QLocale localeOf(const QString &language)
 }
 
 LanguageLocale::LanguageLocale(const QString &language)
+    : m_languageBefore(moCommon::instance()->language())
 {
     QLocale::setDefault(localeOf(language));
+    moCommon::instance()->setLanguage(language);
 }
 
 LanguageLocale::~LanguageLocale()
 {
     QLocale::setDefault(m_before);
+    moCommon::instance()->setLanguage(m_languageBefore);
 }
 
 } // namespace clDateTyping

@@ -21,8 +21,8 @@ void type(QWidget *dateField, Entry entry, const QString &keys, bool leaveByTab)
 // The locale the program sets for its language ("de" or "en").
 QLocale localeOf(const QString &language);
 
-// The program's locale for a language while it lives, as the language
-// switch sets it; the one before comes back at its end.
+// The program's locale and language while it lives, as the language
+// switch sets them; the ones before come back at its end.
 class LanguageLocale
 {
 public:
@@ -31,6 +31,7 @@ public:
 
 private:
     QLocale m_before;
+    QString m_languageBefore;
 };
 
 } // namespace clDateTyping

@@ -100,7 +100,8 @@ void tst_DateEdit::navigationMovesSelectionAndField()
     trigger(field.popupCalendar(), action.toLatin1().constData());
 
     QCOMPARE(field.popupCalendar()->selectedDate(), expected);
-    QCOMPARE(field.popupCalendar()->labelText(), expected.toString("dd.MM.yyyy"));
+    // The pop-up shows the date as the English program shows every date.
+    QCOMPARE(field.popupCalendar()->labelText(), expected.toString("dd/MM/yyyy"));
     QCOMPARE(field.date(), expected);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(changes.first().first().toDate(), expected);
@@ -113,7 +114,7 @@ void tst_DateEdit::goTodaySelectsToday()
     popup.setDate(QDate(2001, 5, 5));
     trigger(&popup, "actionGoToday");
     QCOMPARE(popup.selectedDate(), QDate::currentDate());
-    QCOMPARE(popup.labelText(), QDate::currentDate().toString("dd.MM.yyyy"));
+    QCOMPARE(popup.labelText(), QDate::currentDate().toString("dd/MM/yyyy"));
 }
 
 void tst_DateEdit::invalidDateSelectsToday()
@@ -122,7 +123,7 @@ void tst_DateEdit::invalidDateSelectsToday()
     popup.setDate(QDate(2001, 5, 5));
     popup.setDate(QDate());
     QCOMPARE(popup.selectedDate(), QDate::currentDate());
-    QCOMPARE(popup.labelText(), QDate::currentDate().toString("dd.MM.yyyy"));
+    QCOMPARE(popup.labelText(), QDate::currentDate().toString("dd/MM/yyyy"));
 }
 
 void tst_DateEdit::boundsKeepSelectionInside()
@@ -136,11 +137,11 @@ void tst_DateEdit::boundsKeepSelectionInside()
 
     trigger(field.popupCalendar(), "actionNextYear");
     QCOMPARE(field.popupCalendar()->selectedDate(), QDate(2025, 12, 31));
-    QCOMPARE(field.popupCalendar()->labelText(), QString("31.12.2025"));
+    QCOMPARE(field.popupCalendar()->labelText(), QString("31/12/2025"));
     QCOMPARE(field.date(), QDate(2025, 12, 31));
     // Already at the bound: the label must not show a date beyond it.
     trigger(field.popupCalendar(), "actionNextMonth");
-    QCOMPARE(field.popupCalendar()->labelText(), QString("31.12.2025"));
+    QCOMPARE(field.popupCalendar()->labelText(), QString("31/12/2025"));
 
     trigger(field.popupCalendar(), "actionPrevYear");
     QCOMPARE(field.date(), QDate(2025, 1, 1));
