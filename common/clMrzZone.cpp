@@ -178,24 +178,16 @@ const ZoneLayout frenchCard = {"ID-FRA", 36, 0, {5, 25}, {50, 14}, {37, 12}, 49,
 const ZoneLayout oldGermanCard = {"ID-DEU", 36, 0, {5, 31}, {}, {37, 9}, 46, true, {}, {47, 3}, {50, 6}, 56, -1,
                                   {58, 6}, 64, {}, -1, 72, {{37, 10}, {50, 7}, {58, 14}, {}}};
 
-// A document code is a letter and a letter or filler ("P<", "ID", "AC"); a
-// damaged one ("1DD" for the old German card's "IDD") names no layout, and
-// none is guessed from the zone's length alone.
-bool documentCodeReadable(const QString &zone)
-{
-    const auto letter = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
-    return zone.size() > 2 && letter(zone.at(0)) && (letter(zone.at(1)) || zone.at(1) == clMrzZone::filler);
-}
-
+// A two-line card's code names its layout; a damaged one ("1DD" for the
+// old German card's "IDD") names none, and none is guessed from the zone's
+// length alone.
 const ZoneLayout *layoutOf(const QString &zone)
 {
-    if (!documentCodeReadable(zone))
-        return nullptr;
     if (zone.size() == 90)
         return &td3;
     if (zone.size() == 93)
         return &td1;
-    if (zone.size() != 74)
+    if (zone.size() != 74 || !zone.at(0).isLetter())
         return nullptr;
     if (zone.startsWith(QLatin1String("IDD")))
         return &oldGermanCard;

@@ -69,17 +69,20 @@ int clDB::UpdateReservationUnlessChanged(clReservationDict &record, clDict &held
 bool clDB::everyPersonHasNights(const clReservationDict &record)
 {
     // Entries of one person number are one person on several beds; entries
-    // without a number are persons of their own.
+    // without a number are new persons of their own. A stored person is
+    // checked only when its bed was taken away here (-1).
+    const bool noNights = record.contains(QStringLiteral("dauer")) && record.value(QStringLiteral("dauer")).toInt() <= 0;
     QMap<QString, bool> placed;
     for (clKeyIndex i; record.contains(QLatin1String("id_bett") + i.text()); i++) {
         const QString personId = record.value(QLatin1String("person_id") + i.text()).toString();
-        const QString person = personId.toLongLong() != 0 ? personId : QLatin1Char('#') + i.text();
-        placed[person] = placed.value(person) || record.value(QLatin1String("id_bett") + i.text()).toInt() > 0
-                         || record.value(QLatin1String("konflikt") + i.text()).toInt() != 0;
+        const int bed = record.value(QLatin1String("id_bett") + i.text()).toInt();
+        const bool stored = personId.toLongLong() != 0;
+        if (stored && bed >= 0)
+            continue;
+        const QString person = stored ? personId : QLatin1Char('#') + i.text();
+        placed[person] = placed.value(person)
+                         || (bed > 0 && !noNights) || record.value(QLatin1String("konflikt") + i.text()).toInt() != 0;
     }
-    if (!placed.isEmpty() && record.contains(QStringLiteral("dauer"))
-        && record.value(QStringLiteral("dauer")).toInt() <= 0)
-        return false;
     return !placed.values().contains(false);
 }
 

@@ -185,6 +185,7 @@ bool ReservationSave::testBeds()
                 continue;
             if (flag(QStringLiteral("allowPart"))) {
                 person.beds.removeAll(bed);
+                person.bedTakenAway = true;
             } else if (flag(QStringLiteral("allowKonflikt"))) {
                 person.conflict = bed;
                 break;
@@ -197,13 +198,15 @@ bool ReservationSave::testBeds()
     return !m_sql.failed();
 }
 
-// A person lies on at least one bed for the stay's nights, or waits in
-// conflict for one; one without either is in no bar of the grid, yet listed
-// and billed. A bed taken away by allowPart can leave a person so.
+// A new person lies on at least one bed for the stay's nights, or waits in
+// conflict for one, and so does one whose bed allowPart took away; one
+// without either is in no bar of the grid, yet listed and billed. A stored
+// person the station sends as it read it keeps what it has.
 bool ReservationSave::everyPersonHasNights()
 {
     for (const Person &person : qAsConst(m_persons)) {
-        if (person.conflict == 0 && (person.beds.isEmpty() || m_nights == 0)) {
+        const bool placed = !person.beds.isEmpty() && m_nights > 0;
+        if (person.conflict == 0 && !placed && (person.personId == 0 || person.bedTakenAway)) {
             m_result.refusal = QStringLiteral("person without nights");
             return false;
         }

@@ -69,6 +69,8 @@ private:
         qint64 personId = 0;
         QList<int> beds;
         int conflict = 0;
+        // allowPart took a bed away that another reservation holds.
+        bool bedTakenAway = false;
     };
 
     bool findOrCreate();

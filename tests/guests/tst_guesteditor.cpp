@@ -705,8 +705,12 @@ void tst_guesteditor::typedInputIsNotDroppedSilently()
     QCOMPARE(editor->isVisible(), open);
     QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString(),
              stored ? typed : before);
-    if (open)
-        QCOMPARE(number->text(), typed);
+    if (!open)
+        return;
+    QCOMPARE(number->text(), typed);
+    m_station->answers().answers.insert("GuestCheckSave", QMessageBox::No);
+    editor->close();
+    QVERIFY(!editor->isVisible());
 }
 
 void tst_guesteditor::birthDateIsADateOfThePast_data()

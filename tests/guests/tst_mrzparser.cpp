@@ -268,6 +268,13 @@ void tst_MrzParser::damagedZones_data()
     QTest::newRow("filler for the number's check digit")
         << zone(numberCheckFiller) << 11 << "TD3 P NLD len=90/2 fix=- cs=err";
     QTest::newRow("empty") << QString() << 2 << "";
+    // A reader's 1 for the card's I: no layout is guessed from the rest.
+    QStringList digitForLetter = germanCard;
+    digitForLetter[0][0] = '1';
+    QTest::newRow("two-line card code with a digit") << zone(digitForLetter) << 2 << "";
+    QString oldGerman = clZoneMaker(1, countries).make("ID-DEU").text;
+    oldGerman[0] = '1';
+    QTest::newRow("old German card read as 1DD") << oldGerman << 2 << "";
 }
 
 void tst_MrzParser::damagedZones()

@@ -161,6 +161,8 @@ private slots:
     void editorAsksOnAConflict();
     void doubtfulNamesAreReadAgain_data();
     void doubtfulNamesAreReadAgain();
+    void doubtfulBirthDateIsAsked_data();
+    void doubtfulBirthDateIsAsked();
     void editorTakesTheSameNumberWithoutItsState();
     void conflictKeepsTheStoredGuest();
     void editorOffersAnotherTry();
@@ -428,6 +430,34 @@ void tst_PassScan::doubtfulNamesAreReadAgain()
     QCOMPARE(m_station->answers().shown().size(), 1);
     QVERIFY(m_station->answers().shown().first().text.contains("Van Der Brg, Johanna Maria"));
     QCOMPARE(m_station->sent().count("parsescantext.php"), typed.size());
+}
+
+void tst_PassScan::doubtfulBirthDateIsAsked_data()
+{
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("unknown day and month, taken without") << "850000" << int(QMessageBox::No) << "";
+    QTest::newRow("swapped digits, taken without") << "851304" << int(QMessageBox::No) << "";
+    QTest::newRow("swapped digits, read again") << "851304" << int(QMessageBox::Yes) << "000229";
+}
+
+// Check digits pass, yet the birth field is no date: the user is asked, as
+// for doubtful names, and reads the document again or takes it without the
+// birth date; it never becomes another date.
+void tst_PassScan::doubtfulBirthDateIsAsked()
+{
+    QFETCH(QString, birth);
+    QFETCH(int, answer);
+    const clZoneData data{{"VAN", "DER", "BERG"}, {"JOHANNA"}, "XR4711", "NLD", "NLD", birth, 'F', "310115"};
+    const QString doubtful = clZoneMaker::make("TD3", data, {{"NLD", 7}}).text;
+    m_station->answers().answers.insert("PassReaderBirthDateDoubtful", QMessageBox::StandardButton(answer));
+    clPassDataDict read;
+    answerScans(answer == QMessageBox::Yes ? QStringList{doubtful, passport} : QStringList{doubtful}, "pushButtonOk");
+    QCOMPARE(clPassReader::processScan(read, "Please scan", "Scan"), int(clPassReader::ScanRead));
+    QTEST(read.value("geburtsdatum").toString(), "taken");
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QVERIFY(m_station->answers().shown().first().text.contains(birth));
 }
 
 // The stored number was typed without the issuing state, which the zone

@@ -22,7 +22,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
-#include <QSqlQuery>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -416,13 +415,12 @@ DlgEditReservation *tst_ReservationScan::openThreeGuests(QList<int> &persons, QL
 {
     guests.clear();
     persons.clear();
-    QSqlQuery free = db()->OpenQuery("SELECT gast_id FROM tgast WHERE name<>'' AND name NOT GLOB '*[^A-Za-z]*'"
-                                     " AND IFNULL(pass_nummer, '')=''"
-                                     " AND gast_id NOT IN (SELECT id_gast FROM tperson) ORDER BY gast_id LIMIT 3");
-    while (free.next())
-        guests << free.value(0).toInt();
-    if (guests.size() != 3) {
-        qWarning("three guests without a stay wanted, %d found", int(guests.size()));
+    for (const char *name : {"Erst", "Zweit", "Dritt"}) {
+        clGuestDict guest{{"gast_id", 0}, {"name", name}, {"vorname", "Anna"}, {"bemerkungen", QString()}};
+        guests << db()->UpdateGast(guest);
+    }
+    if (guests.contains(0)) {
+        qWarning("the three guests were not stored");
         return nullptr;
     }
     clDict record = m_station->newRecord(2, 3, 150 + 3 * m_dayOffset++, 2, guests.first());

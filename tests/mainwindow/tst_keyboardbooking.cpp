@@ -485,34 +485,40 @@ QSet<int> tst_KeyboardBooking::serverPayments() const
 // The oracle reads the server's tables only.
 QString tst_KeyboardBooking::checkInvariants(const QSet<int> &paymentsBefore) const
 {
-    const QVariant missingGuest = m_station->serverValue(
-        "SELECT res_nr FROM treservation r WHERE (id_gast>0 AND id_gast NOT IN (SELECT gast_id FROM tgast))"
-        " OR EXISTS (SELECT 1 FROM tperson p WHERE p.id_reservation=r.reservation_id AND p.id_gast>0"
-        " AND p.id_gast NOT IN (SELECT gast_id FROM tgast)) LIMIT 1");
-    if (missingGuest.isValid() && !missingGuest.isNull())
-        return QStringLiteral("reservation %1 names a guest that is gone").arg(missingGuest.toInt());
-    const QVariant withoutNights = m_station->serverValue(
-        "SELECT r.res_nr FROM tperson p JOIN treservation r ON p.id_reservation=r.reservation_id"
-        " WHERE r.status<>5 AND IFNULL(p.konflikt, 0)=0"
-        " AND NOT EXISTS (SELECT 1 FROM tbelegung b WHERE b.id_person=p.person_id) LIMIT 1");
-    if (withoutNights.isValid() && !withoutNights.isNull())
-        return QStringLiteral("reservation %1 has a person without nights").arg(withoutNights.toInt());
-    const QVariant twice = m_station->serverValue(
-        "SELECT b.id_bett FROM tbelegung b JOIN tperson p ON b.id_person=p.person_id"
-        " JOIN treservation r ON p.id_reservation=r.reservation_id WHERE r.status<>5"
-        " GROUP BY b.id_bett, b.id_datum HAVING COUNT(*)>1 AND MAX(IFNULL(p.konflikt, 0))=0 LIMIT 1");
-    if (twice.isValid() && !twice.isNull())
-        return QStringLiteral("bed %1 holds two bookings on one night").arg(twice.toInt());
-    const QSet<int> payments = serverPayments();
-    if (!payments.contains(paymentsBefore))
-        return QStringLiteral("a payment was lost");
-    const QVariant doubled = m_station->serverValue(
-        "SELECT id_reservation FROM tzahlung GROUP BY id_reservation, betrag, datum, text HAVING COUNT(*)>1"
-        " AND MAX(zahlung_id) NOT IN (SELECT zahlung_id FROM tzahlung WHERE zahlung_id<=?) LIMIT 1",
-        {paymentsBefore.isEmpty() ? 0 : *std::max_element(paymentsBefore.cbegin(), paymentsBefore.cend())});
-    if (doubled.isValid() && !doubled.isNull())
-        return QStringLiteral("a payment of reservation %1 was stored twice").arg(doubled.toInt());
-    return QString();
+    const int newestBefore =
+        paymentsBefore.isEmpty() ? 0 : *std::max_element(paymentsBefore.cbegin(), paymentsBefore.cend());
+    const struct
+    {
+        const char *fault;
+        const char *query; // the first reservation or bed that shows the fault
+        QVariantList values;
+    } rules[] = {
+        {"reservation %1 names a guest that is gone",
+         "SELECT res_nr FROM treservation r WHERE (id_gast>0 AND id_gast NOT IN (SELECT gast_id FROM tgast))"
+         " OR EXISTS (SELECT 1 FROM tperson p WHERE p.id_reservation=r.reservation_id AND p.id_gast>0"
+         " AND p.id_gast NOT IN (SELECT gast_id FROM tgast)) LIMIT 1",
+         {}},
+        {"reservation %1 has a person without nights",
+         "SELECT r.res_nr FROM tperson p JOIN treservation r ON p.id_reservation=r.reservation_id"
+         " WHERE r.status<>5 AND IFNULL(p.konflikt, 0)=0"
+         " AND NOT EXISTS (SELECT 1 FROM tbelegung b WHERE b.id_person=p.person_id) LIMIT 1",
+         {}},
+        {"bed %1 holds two bookings on one night without a conflict mark",
+         "SELECT b.id_bett FROM tbelegung b JOIN tperson p ON b.id_person=p.person_id"
+         " JOIN treservation r ON p.id_reservation=r.reservation_id WHERE r.status<>5"
+         " GROUP BY b.id_bett, b.id_datum HAVING COUNT(*)>1 AND MAX(IFNULL(p.konflikt, 0))=0 LIMIT 1",
+         {}},
+        {"a payment of reservation %1 was stored twice",
+         "SELECT id_reservation FROM tzahlung GROUP BY id_reservation, betrag, datum, text"
+         " HAVING COUNT(*)>1 AND MAX(zahlung_id)>? LIMIT 1",
+         {newestBefore}},
+    };
+    for (const auto &rule : rules) {
+        const QVariant found = m_station->serverValue(QLatin1String(rule.query), rule.values);
+        if (found.isValid() && !found.isNull())
+            return QString::fromLatin1(rule.fault).arg(found.toInt());
+    }
+    return serverPayments().contains(paymentsBefore) ? QString() : QStringLiteral("a payment was lost");
 }
 
 // A language switch with a reservation editor, its group dialog and the

@@ -47,6 +47,24 @@ void openPopup(clDateEditWithPopup &field)
     QVERIFY(field.popupCalendar()->isVisible());
 }
 
+// A dialog with a date field on 26 December 2026 and a line edit after it,
+// as a form has them.
+struct clFieldDialog
+{
+    clFieldDialog()
+        : field(new clDateEditWithPopup(&dialog))
+        , next(new QLineEdit(&dialog))
+    {
+        field->setGeometry(10, 10, 120, 22);
+        next->setGeometry(10, 40, 120, 22);
+        field->setDate(QDate(2026, 12, 26));
+    }
+
+    QDialog dialog;
+    clDateEditWithPopup *field;
+    QLineEdit *next;
+};
+
 } // namespace
 
 class tst_DateEdit : public QObject
@@ -318,12 +336,10 @@ void tst_DateEdit::typingIntoTheField()
     QFETCH(QDate, expected);
 
     const clDateTyping::LanguageLocale locale(language);
-    QDialog dialog;
-    auto *field = new clDateEditWithPopup(&dialog);
-    field->setGeometry(10, 10, 120, 22);
-    auto *next = new QLineEdit(&dialog);
-    next->setGeometry(10, 40, 120, 22);
-    field->setDate(QDate(2026, 12, 26));
+    clFieldDialog form;
+    QDialog &dialog = form.dialog;
+    clDateEditWithPopup *field = form.field;
+    QLineEdit *next = form.next;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QLineEdit *edit = dateEditOf(*field);
@@ -386,12 +402,9 @@ void tst_DateEdit::refusedTextStaysTyped()
         return int(QMessageBox::Ok);
     });
     const clDateTyping::LanguageLocale locale(language);
-    QDialog dialog;
-    auto *field = new clDateEditWithPopup(&dialog);
-    field->setGeometry(10, 10, 120, 22);
-    auto *next = new QLineEdit(&dialog);
-    next->setGeometry(10, 40, 120, 22);
-    field->setDate(QDate(2026, 12, 26));
+    clFieldDialog form;
+    QDialog &dialog = form.dialog;
+    clDateEditWithPopup *field = form.field;
     if (birth)
         field->setMaximumDate(QDate::currentDate());
     const QDate before = field->date();
