@@ -178,7 +178,7 @@ QString DlgTableSettings::tickedIds() const
 bool DlgTableSettings::takeTypedStartDate()
 {
     const QString text = ui->dateEditStartDate->text();
-    const QDate typed = typedDate(text, dateFormat, ui->calendarWidgetStartDate->selectedDate());
+    const QDate typed = typedDate(text, shownDateFormat(), ui->calendarWidgetStartDate->selectedDate());
     if (!typed.isValid()) {
         showMessage(tr("StartDateNotADate %1").arg(text), QMessageBox::Warning, QMessageBox::Ok, QString());
         ui->dateEditStartDate->setFocus();
