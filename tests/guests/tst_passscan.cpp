@@ -25,6 +25,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextEdit>
+#include "shownDate.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -400,7 +402,7 @@ void tst_PassScan::editorAsksOnAConflict()
                          + " FROM tland WHERE iso IN ('NL', 'NLD')")
             .toString();
     QVERIFY(!netherlands.isEmpty());
-    QCOMPARE(shown, (QStringList{"29.02.2000", netherlands, "15.01.2031"}));
+    QCOMPARE(shown, (QStringList{shownDate(QDate(2000, 2, 29)), netherlands, shownDate(QDate(2031, 1, 15))}));
     QCOMPARE(child<QLineEdit>(editor, "lineEditName")->text(),
              taken ? QString("Van Der Berg") : storedName);
 }

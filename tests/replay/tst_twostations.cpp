@@ -1415,8 +1415,9 @@ void tst_twostations::sameBedTwiceOffline()
     QCOMPARE(m_station->queueRows(), QStringList());
     m_station->applyServerChanges();
     compareWithServer(resNr);
-    DlgResolveConflicts dialog;
-    QVERIFY(dialog.entries().contains(QString::number(resNr)));
+    // The list names the reservation.
+    const QStringList entries = DlgResolveConflicts().entries();
+    QCOMPARE(entries.filter(QString::number(resNr)).size(), 1);
 }
 
 void tst_twostations::repeatedAutumnHour_data()

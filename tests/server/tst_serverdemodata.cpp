@@ -229,11 +229,26 @@ void TestServerDemoData::reservationsAddUp()
     while (heads.next()) {
         ++count;
         QCOMPARE(fromKey(heads.value(1)).addDays(heads.value(2).toInt()), fromKey(heads.value(3)));
-        QSqlQuery persons = SqlHelper::run(demo(), "SELECT preis FROM tperson WHERE id_reservation=?", {heads.value(0)});
+        // The net is the sum of every person's nightly prices, stored with
+        // each bed the person holds.
+        QSqlQuery persons = SqlHelper::run(demo(),
+                                           "SELECT p.preis, (SELECT f.wert FROM tresfeldwert f WHERE"
+                                           " f.id_reservation=p.id_reservation AND f.id_resfeldtyp=11 AND"
+                                           " f.resfeldindex=(SELECT MIN(b.id_bett) FROM tbelegung b"
+                                           " WHERE b.id_person=p.person_id)) FROM tperson p WHERE p.id_reservation=?",
+                                           {heads.value(0)});
         int sum = 0;
         int personCount = 0;
         while (persons.next()) {
-            sum += cents(persons.value(0).toString()) * heads.value(2).toInt();
+            const QString nights = persons.value(1).toString();
+            if (nights.isEmpty()) {
+                sum += cents(persons.value(0).toString()) * heads.value(2).toInt();
+            } else {
+                const QStringList prices = nights.mid(1, nights.size() - 2).split(QLatin1Char(','));
+                QCOMPARE(prices.size(), heads.value(2).toInt());
+                for (const QString &price : prices)
+                    sum += cents(price);
+            }
             ++personCount;
         }
         if (heads.value(5).toInt() == 5) {
@@ -453,7 +468,7 @@ QString TestServerDemoData::fingerprint(const QString &path)
 
 void TestServerDemoData::sameDataWithEveryCompiler()
 {
-    QCOMPARE(fingerprint(m_demo->db().databaseName()), QStringLiteral("beea37d12f57a31830845e5c479620d7"));
+    QCOMPARE(fingerprint(m_demo->db().databaseName()), QStringLiteral("c1bf6786509bc097e8585d0e8b4ac4b7"));
 }
 
 void TestServerDemoData::secondHostelAndAdministrator()
