@@ -286,6 +286,13 @@ void tst_guestrecord::offlineDelete()
     const int local = db()->UpdateGast(guest);
     QCOMPARE(local, -2);
     QVERIFY(db()->DeleteGast(local));
+    // Reservation 1 names the guest: kept and nothing queued until it no
+    // longer does.
+    QVERIFY(!db()->DeleteGast(500));
+    QVERIFY(clResFixture::queueRows(db()).isEmpty());
+    QCOMPARE(value("SELECT COUNT(*) FROM tgast WHERE gast_id=500").toInt(), 1);
+    QVERIFY(db()->ExecSQL("UPDATE treservation SET id_gast=0 WHERE id_gast=500"));
+    QVERIFY(db()->ExecSQL("UPDATE tperson SET id_gast=0 WHERE id_gast=500"));
     QVERIFY(db()->DeleteGast(500));
     QCOMPARE(clResFixture::queueRows(db()), QStringList{"GD500"});
     QCOMPARE(value("SELECT COUNT(*) FROM tgast WHERE gast_id IN (-2, 500)").toInt(), 0);
