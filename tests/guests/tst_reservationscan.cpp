@@ -417,6 +417,13 @@ DlgEditReservation *tst_ReservationScan::openThreeGuests(QList<int> &persons, QL
     persons.clear();
     for (const char *name : {"Erst", "Zweit", "Dritt"}) {
         clGuestDict guest{{"gast_id", 0}, {"name", name}, {"vorname", "Anna"}, {"bemerkungen", QString()}};
+        // The first is the main guest: the details the hostel asks of one
+        // (type and field, as the setting names them) are filled.
+        for (const char *required : {"ForceMainGuestField1", "ForceMainGuestField2"}) {
+            const int setting = db()->get_GlobalValue(required).trimmed().toInt();
+            if (setting > 10)
+                guest.insert(QString("detail%1-%2").arg(setting / 10).arg(setting % 10), "anna@example.org");
+        }
         guests << db()->UpdateGast(guest);
     }
     if (guests.contains(0)) {

@@ -286,19 +286,23 @@ void tst_guestrecord::offlineDelete()
     const int local = db()->UpdateGast(guest);
     QCOMPARE(local, -2);
     QVERIFY(db()->DeleteGast(local));
+    // Reservation 1 names the guest: kept and nothing queued until it no
+    // longer does.
+    QVERIFY(!db()->DeleteGast(500));
+    QVERIFY(clResFixture::queueRows(db()).isEmpty());
+    QCOMPARE(value("SELECT COUNT(*) FROM tgast WHERE gast_id=500").toInt(), 1);
+    QVERIFY(db()->ExecSQL("UPDATE treservation SET id_gast=0 WHERE id_gast=500"));
+    QVERIFY(db()->ExecSQL("UPDATE tperson SET id_gast=0 WHERE id_gast=500"));
+    QVERIFY(db()->DeleteGast(500));
+    QCOMPARE(clResFixture::queueRows(db()), QStringList{"GD500"});
+    QCOMPARE(value("SELECT COUNT(*) FROM tgast WHERE gast_id IN (-2, 500)").toInt(), 0);
+    QCOMPARE(value("SELECT COUNT(*) FROM tgastdetail WHERE id_gast=500").toInt(), 0);
 
     m_user->mayChange = false;
     QVERIFY(!db()->DeleteGast(501));
     clDict other = db()->GetGast(501);
     QCOMPARE(db()->UpdateGast(other), 0);
     QCOMPARE(value("SELECT COUNT(*) FROM tgast WHERE gast_id=501").toInt(), 1);
-    QCOMPARE(clResFixture::queueRows(db()), QStringList());
-
-    // Guest 501 is named by no reservation (500 is, and stays).
-    m_user->mayChange = true;
-    QVERIFY(db()->DeleteGast(501));
-    QCOMPARE(clResFixture::queueRows(db()), QStringList{"GD501"});
-    QCOMPARE(value("SELECT COUNT(*) FROM tgast WHERE gast_id IN (-2, 501)").toInt(), 0);
 }
 
 QTEST_MAIN(tst_guestrecord)
