@@ -482,8 +482,20 @@ void tst_reservationeditor::savingOfflineIsReplayedLater()
 int tst_reservationeditor::freshReservation(int bedIndex, int persons, int dayOffset, int nights)
 {
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    clReservationDict record = m_station->newRecord(bedIndex, persons, dayOffset, nights, guest);
-    return db()->UpdateReservation(record, 0);
+    // Earlier tests of this program book wherever the grid shows room, so
+    // the stay takes the first nights from the offset on which its beds are
+    // free on the server: a person without nights is refused.
+    QStringList beds;
+    for (int i = 0; i < persons; ++i)
+        beds << QString::number(m_station->beds().at(bedIndex + i));
+    const QString taken = "SELECT COUNT(*) FROM tbelegung WHERE id_datum>=? AND id_datum<? AND id_bett IN ("
+                          + beds.join(',') + ")";
+    for (int offset = dayOffset; offset < dayOffset + 30; ++offset) {
+        clReservationDict record = m_station->newRecord(bedIndex, persons, offset, nights, guest);
+        if (m_station->serverValue(taken, {record.value("ankunft"), record.value("abreise")}).toInt() == 0)
+            return db()->UpdateReservation(record, 0);
+    }
+    return 0;
 }
 
 // The nights typed into the spin box as a user does.
