@@ -482,9 +482,10 @@ void tst_reservationeditor::savingOfflineIsReplayedLater()
 int tst_reservationeditor::freshReservation(int bedIndex, int persons, int dayOffset, int nights)
 {
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    // Earlier tests of this program book wherever the grid shows room, so
-    // the stay takes the first nights from the offset on which its beds are
-    // free on the server: a person without nights is refused.
+    // Earlier tests of this program book wherever the grid shows room, online
+    // and offline, so the stay takes the first nights from the offset on
+    // which its beds are free on the server and in this station's replica: a
+    // person without nights is refused.
     QStringList beds;
     for (int i = 0; i < persons; ++i)
         beds << QString::number(m_station->beds().at(bedIndex + i));
@@ -492,8 +493,12 @@ int tst_reservationeditor::freshReservation(int bedIndex, int persons, int dayOf
                           + beds.join(',') + ")";
     for (int offset = dayOffset; offset < dayOffset + 30; ++offset) {
         clReservationDict record = m_station->newRecord(bedIndex, persons, offset, nights, guest);
-        if (m_station->serverValue(taken, {record.value("ankunft"), record.value("abreise")}).toInt() == 0)
-            return db()->UpdateReservation(record, 0);
+        const QVariantList stay = {record.value("ankunft"), record.value("abreise")};
+        if (m_station->serverValue(taken, stay).toInt() != 0 || db()->QueryValue(taken, stay).toInt() != 0)
+            continue;
+        const int resNr = db()->UpdateReservation(record, 0);
+        if (resNr > 0)
+            return resNr;
     }
     return 0;
 }
