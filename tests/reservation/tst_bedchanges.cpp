@@ -508,8 +508,16 @@ void tst_bedchanges::failedRemovalKeepsThePerson()
     QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 4);
 
     chooseFromMenu(editor, rowOfBed(editor, beds.at(0)), ReservationPersonenView::RemoveBed);
-    QTRY_VERIFY(!m_station->answers().shown().isEmpty());
-    QCOMPARE(m_station->answers().shown().last().text, DlgEditReservation::tr("MessagePersonNotRemoved"));
+    // The server's refusal may be said first; the editor then says the
+    // person stays.
+    const auto said = [this](const QString &text) {
+        for (const auto &shown : m_station->answers().shown()) {
+            if (shown.text == text)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(said(DlgEditReservation::tr("MessagePersonNotRemoved")));
     QCOMPARE(recordBeds(editor->reservationRecord()), bedsAt({0, 1}));
     QCOMPARE(editor->personsTable()->model()->rowCount(), 2);
     QCOMPARE(serverBeds(resNr), bedsAt({0, 1}));
