@@ -353,7 +353,7 @@ void tst_reservationeditor::newReservationOfflineAsksAtMostOnce()
 // change was stored; once a change is stored offline, that is what is said.
 void tst_reservationeditor::openingOfflineSaysNothingWasStoredYet()
 {
-    const int resNr = freshReservation(16, 1, 95, 2);
+    const int resNr = freshReservation(15, 1, 95, 2);
     QVERIFY(resNr > 0);
     m_station->goOffline(QStringLiteral("test"));
     db()->m_LastOfflineWarning = QDateTime();
@@ -482,25 +482,8 @@ void tst_reservationeditor::savingOfflineIsReplayedLater()
 int tst_reservationeditor::freshReservation(int bedIndex, int persons, int dayOffset, int nights)
 {
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    // Earlier tests of this program book wherever the grid shows room, online
-    // and offline, so the stay takes the first nights from the offset on
-    // which its beds are free on the server and in this station's replica: a
-    // person without nights is refused.
-    QStringList beds;
-    for (int i = 0; i < persons; ++i)
-        beds << QString::number(m_station->beds().at(bedIndex + i));
-    const QString taken = "SELECT COUNT(*) FROM tbelegung WHERE id_datum>=? AND id_datum<? AND id_bett IN ("
-                          + beds.join(',') + ")";
-    for (int offset = dayOffset; offset < dayOffset + 30; ++offset) {
-        clReservationDict record = m_station->newRecord(bedIndex, persons, offset, nights, guest);
-        const QVariantList stay = {record.value("ankunft"), record.value("abreise")};
-        if (m_station->serverValue(taken, stay).toInt() != 0 || db()->QueryValue(taken, stay).toInt() != 0)
-            continue;
-        const int resNr = db()->UpdateReservation(record, 0);
-        if (resNr > 0)
-            return resNr;
-    }
-    return 0;
+    clReservationDict record = m_station->newRecord(bedIndex, persons, dayOffset, nights, guest);
+    return db()->UpdateReservation(record, 0);
 }
 
 // The nights typed into the spin box as a user does.
