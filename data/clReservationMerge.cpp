@@ -204,8 +204,10 @@ clReservationMerge::clReservationMerge(const clReservationDict &base, const clRe
     if (m_cancellationMet)
         m_conflicts.prepend(QStringLiteral("status"));
     // Whatever was chosen, the cancellation stands: only the payments go on.
-    if (cancelledThere)
+    if (cancelledThere) {
         m_merged = theirsWith(m_myPayments);
+        return;
+    }
     // The net and the mark follow from the inputs as merged, whatever either
     // side's figures said: the net is the server's as stored while the
     // persons, their prices and the nights are the server's.
