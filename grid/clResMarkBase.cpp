@@ -161,6 +161,18 @@ QString clResMarkBase::description() const
     return details.isEmpty() ? text : text + QStringLiteral(": ") + details.join(QStringLiteral(": "));
 }
 
+QString clResMarkBase::openAmount() const
+{
+    settleAmount();
+    return m_openAmount;
+}
+
+bool clResMarkBase::paymentOverdue() const
+{
+    settleAmount();
+    return m_paymentOverdue;
+}
+
 int clResMarkBase::roomCount() const
 {
     if (m_roomCount < 0)

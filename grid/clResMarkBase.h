@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 
 class QSqlQuery;
@@ -18,13 +18,17 @@ using clMarkKey = qint64;
 // One bar of the occupancy grid: in bed view one person of a reservation
 // over the nights of the stay, in room view the reservations of one room on
 // one or more following days. Holds every value the grid shows of a bar and
-// renders its rich-text label and its one-line description.
-class clResMarkBase : public QObject
+// renders its rich-text label and its one-line description. A load makes
+// thousands of them, so a bar is no QObject: it only translates.
+class clResMarkBase
 {
-    Q_OBJECT
+    Q_DECLARE_TR_FUNCTIONS(clResMarkBase)
 
 public:
     clResMarkBase(clMarkKey key, int personId, const clBed *row);
+    virtual ~clResMarkBase() = default;
+    clResMarkBase(const clResMarkBase &) = delete;
+    clResMarkBase &operator=(const clResMarkBase &) = delete;
 
     // The statement of one grid load, its dates bound (queryValues); ids of
     // filterIds that are no integers are dropped. In bed mode a condition on
@@ -69,8 +73,8 @@ public:
     int nights() const { return m_nights; }
     int status() const { return m_status; }
     bool paid() const { return m_paid; }
-    bool paymentOverdue() const { return m_paymentOverdue; }
-    QString openAmount() const { return m_openAmount; }
+    bool paymentOverdue() const;
+    QString openAmount() const;
     int agentId() const { return m_agentId; }
     QDate arrivalDate() const { return m_arrival.date(); }
     QString guestName() const { return m_guestName; }
@@ -92,6 +96,9 @@ protected:
     // the business date.
     static bool isReminderDue(const QString &reminder, const QDate &businessDate);
     static QDateTime localMidnight(int dateKey);
+    // Works out the open amount and the overdue mark of a bar that left them
+    // for the first time they are asked for.
+    virtual void settleAmount() const {}
 
     clMarkKey m_key;
     QString m_agentCode;
@@ -112,7 +119,8 @@ protected:
     QDateTime m_arrival;
     int m_status = 0;
     int m_personId;
-    QString m_openAmount;
+    // Worked out when first asked for where the bar says so (settleAmount).
+    mutable QString m_openAmount;
     QString m_blockTitle;
     QString m_price;
     // -1 until read.
@@ -121,7 +129,7 @@ protected:
     QString m_arrivalTime;
     moCommon *m_common;
     QString m_extrasCodes;
-    bool m_paymentOverdue = true;
+    mutable bool m_paymentOverdue = true;
 
     friend class clResMarkDetails;
     friend class clResMarkList;

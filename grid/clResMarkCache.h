@@ -28,6 +28,9 @@ public:
     int roomCount = 0;
     int groupRoomCount = 0;
     QString extrasCodes;
+    // The open-amount field, for bars that work the amount out later.
+    QString amountField;
+    bool hasAmountField = false;
 
 private:
     // Only the GUI thread builds bars, so the map has no lock.

@@ -185,14 +185,6 @@ bool clResMarkDetails::fromCache(clResMarkBase &mark, int reservationId)
     return true;
 }
 
-void clResMarkDetails::apply(clResMarkBase &mark, const Inputs &inputs)
-{
-    if (fromCache(mark, inputs.reservationId))
-        return;
-    compute(mark, inputs);
-    store(inputs.reservationId, mark);
-}
-
 void clResMarkDetails::applyForReservation(clResMarkBase &mark, Inputs inputs)
 {
     if (fromCache(mark, inputs.reservationId))
@@ -230,12 +222,66 @@ bool clResMarkDetails::isOverdue(const QString &openAmount, const Inputs &inputs
 
 void clResMarkDetails::compute(clResMarkBase &mark, const Inputs &inputs)
 {
+    bool hasField = false;
+    const QString field = readAmountField(inputs.reservationId, hasField);
+    mark.m_openAmount = openAmountOf(field, hasField, inputs);
+    mark.m_paymentOverdue = isOverdue(mark.m_openAmount, inputs);
+    readBlockAndExtras(mark, inputs.reservationId);
+}
+
+QString clResMarkDetails::openAmount(const QString &amountField, bool hasAmountField,
+                                     const Inputs &inputs)
+{
+    return openAmountOf(amountField, hasAmountField, inputs);
+}
+
+void clResMarkDetails::applyExceptAmount(clResMarkBase &mark, int reservationId,
+                                         QString &amountField, bool &hasAmountField)
+{
+    if (const clResMarkCache *cache = clResMarkCache::find(reservationId)) {
+        mark.m_blockTitle = cache->blockTitle;
+        mark.m_roomCount = cache->roomCount;
+        mark.m_groupRoomCount = cache->groupRoomCount;
+        mark.m_extrasCodes = cache->extrasCodes;
+        amountField = cache->amountField;
+        hasAmountField = cache->hasAmountField;
+        return;
+    }
+    amountField = readAmountField(reservationId, hasAmountField);
+    readBlockAndExtras(mark, reservationId);
+    store(reservationId, mark, amountField, hasAmountField);
+}
+
+QString clResMarkDetails::readAmountField(int reservationId, bool &hasField)
+{
     const LoadRules &rules = loadRules();
     if (rules.loaded) {
-        const int id = inputs.reservationId;
-        mark.m_openAmount = openAmountOf(rules.amounts.value(id).toString(),
-                                         rules.amounts.contains(id), inputs);
-        mark.m_paymentOverdue = isOverdue(mark.m_openAmount, inputs);
+        const auto it = rules.amounts.constFind(reservationId);
+        hasField = it != rules.amounts.cend();
+        return hasField ? it->toString() : QString();
+    }
+    clDB *db = clDB::instance();
+    hasField = false;
+    if (!db)
+        return QString();
+    const QString amountField = fieldCondition(OpenAmountFieldType);
+    hasField = db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tresfeldwert WHERE ")
+                                  + amountField,
+                              {reservationId})
+                   .toInt()
+               > 0;
+    return hasField ? db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE ")
+                                         + amountField,
+                                     {reservationId})
+                          .toString()
+                    : QString();
+}
+
+void clResMarkDetails::readBlockAndExtras(clResMarkBase &mark, int reservationId)
+{
+    const LoadRules &rules = loadRules();
+    const int id = reservationId;
+    if (rules.loaded) {
         if (rules.blocks.contains(id))
             mark.m_blockTitle
                 = rules.blockTitles.value(clDB::OnlineBlockId(rules.blocks.value(id).toString()))
@@ -247,22 +293,6 @@ void clResMarkDetails::compute(clResMarkBase &mark, const Inputs &inputs)
     clDB *db = clDB::instance();
     if (!db)
         return;
-    const int id = inputs.reservationId;
-    const QString amountField = fieldCondition(OpenAmountFieldType);
-    const bool hasAmount
-        = db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tresfeldwert WHERE ") + amountField,
-                         {id})
-              .toInt()
-          > 0;
-    const QString fieldValue
-        = hasAmount ? db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE ")
-                                         + amountField,
-                                     {id})
-                          .toString()
-                    : QString();
-    mark.m_openAmount = openAmountOf(fieldValue, hasAmount, inputs);
-    mark.m_paymentOverdue = isOverdue(mark.m_openAmount, inputs);
-
     const QString blockField = fieldCondition(BlockFieldType);
     if (db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tresfeldwert WHERE ") + blockField, {id})
             .toInt()
@@ -283,9 +313,12 @@ void clResMarkDetails::compute(clResMarkBase &mark, const Inputs &inputs)
               .toString();
 }
 
-void clResMarkDetails::store(int reservationId, const clResMarkBase &mark)
+void clResMarkDetails::store(int reservationId, const clResMarkBase &mark,
+                             const QString &amountField, bool hasAmountField)
 {
     auto *cache = new clResMarkCache;
+    cache->amountField = amountField;
+    cache->hasAmountField = hasAmountField;
     cache->openAmount = mark.m_openAmount;
     cache->paymentOverdue = mark.m_paymentOverdue;
     cache->blockTitle = mark.m_blockTitle;

@@ -11,7 +11,8 @@ class clResMarkBase;
 // does not carry: open amount, payment overdue, block title, room counts and
 // extras codes. Worked out once per reservation and load and kept in the
 // mark cache (clResMarkCache); every further bar of the reservation copies
-// them from there. The room counts are read when first asked for.
+// them from there. The room counts are read when first asked for, and so is
+// the open amount of a bed view's bar (from its own inputs).
 class clResMarkDetails
 {
 public:
@@ -30,13 +31,21 @@ public:
         int parentId = 0;
     };
 
-    // The values from the cache, or worked out with the reservation's own
-    // statements and stored in the cache.
-    static void apply(clResMarkBase &mark, const Inputs &inputs);
+    // For a bar that works its open amount out when first asked for: the
+    // other values from the cache, or worked out and stored in the cache for
+    // the reservation's further bars, and the reservation's open-amount field
+    // (hasAmountField false when it has none), which the amount takes then.
+    static void applyExceptAmount(clResMarkBase &mark, int reservationId, QString &amountField,
+                                  bool &hasAmountField);
 
-    // The same for a bar that knows only the reservation id, the business
-    // date and the parent id: on a miss the other inputs come from the
-    // reservation's record.
+    // The open amount: the reservation's open-amount field where it has
+    // one, otherwise its gross less its payments, exact.
+    static QString openAmount(const QString &amountField, bool hasAmountField,
+                              const Inputs &inputs);
+
+    // For a bar that knows only the reservation id, the business date and
+    // the parent id: all values from the cache, or worked out (the other
+    // inputs from the reservation's record) and stored in the cache.
     static void applyForReservation(clResMarkBase &mark, Inputs inputs);
 
     // The select-list part that sums a reservation's extras (in the price
@@ -45,8 +54,8 @@ public:
     static QString costColumns();
 
     // Reads the rules' values for the given reservations with a statement
-    // per kind of value, keyed by reservation; until the next load (or forgetLoad) apply()
-    // takes them instead of running the statements of one reservation, and
+    // per kind of value, keyed by reservation; until the next load (or
+    // forgetLoad) the bars take them instead of running the statements of one reservation, and
     // gives the same values. withRecords also reads the reservations' own
     // inputs and fills the cache for all of them (for bars that do not
     // carry those inputs).
@@ -71,5 +80,10 @@ public:
 
 private:
     static void compute(clResMarkBase &mark, const Inputs &inputs);
-    static void store(int reservationId, const clResMarkBase &mark);
+    // The open-amount field, from the load's statement or the reservation's own.
+    static QString readAmountField(int reservationId, bool &hasField);
+    // The block title and the extras' codes, the same way.
+    static void readBlockAndExtras(clResMarkBase &mark, int reservationId);
+    static void store(int reservationId, const clResMarkBase &mark,
+                      const QString &amountField = QString(), bool hasAmountField = false);
 };

@@ -62,8 +62,9 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
                         + columns.text(clMarkRow::Vorname);
     mark->m_arrivalKey = columns.number(clMarkRow::Ankunft);
     mark->m_arrival = localMidnight(mark->m_arrivalKey);
-    mark->m_nights = columns.number(clMarkRow::Dauer);
-    mark->m_nightsValue = columns.value(clMarkRow::Dauer).toDouble();
+    const QVariant nights = columns.value(clMarkRow::Dauer);
+    mark->m_nights = nights.toInt();
+    mark->m_nightsValue = nights.toDouble();
     mark->m_remark = columns.text(clMarkRow::Bemerkung);
     mark->m_businessDate = businessDate;
     mark->m_reminderDue
@@ -73,7 +74,6 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     mark->m_price = columns.text(clMarkRow::Preis);
     mark->m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
     mark->m_netto = columns.value(clMarkRow::Netto);
-    mark->m_nettoValue = mark->m_netto.toDouble();
     mark->m_serviceCosts = columns.value(clMarkRow::ServiceCosts);
     mark->m_paidAmount = columns.value(clMarkRow::PaidAmount);
     mark->m_departure = columns.value(clMarkRow::Abreise);
@@ -86,14 +86,23 @@ bool clResMarkPerson::overlaps(int first, int end) const
     return m_arrivalKey < end && m_departureKey > first;
 }
 
+// The open amount's exact decimal arithmetic is most of a bar's details,
+// and only the arrival colours and the overdue mark read it.
 void clResMarkPerson::loadDetails()
 {
-    if (clResMarkDetails::fromCache(*this, m_reservationId))
+    clResMarkDetails::applyExceptAmount(*this, m_reservationId, m_amountField, m_hasAmountField);
+    m_amountPending = true;
+}
+
+void clResMarkPerson::settleAmount() const
+{
+    if (!m_amountPending)
         return;
+    m_amountPending = false;
     clResMarkDetails::Inputs inputs;
     inputs.reservationId = m_reservationId;
     inputs.nettoText = m_netto.toString();
-    inputs.nettoValue = m_nettoValue;
+    inputs.nettoValue = m_netto.toDouble();
     inputs.serviceCosts = m_serviceCosts.toString();
     inputs.paidAmount = m_paidAmount.toString();
     inputs.nightsValue = m_nightsValue;
@@ -101,5 +110,6 @@ void clResMarkPerson::loadDetails()
     inputs.departureText = m_departure.toString();
     inputs.businessDate = m_businessDate;
     inputs.parentId = m_parentId;
-    clResMarkDetails::apply(*this, inputs);
+    m_openAmount = clResMarkDetails::openAmount(m_amountField, m_hasAmountField, inputs);
+    m_paymentOverdue = clResMarkDetails::isOverdue(m_openAmount, inputs);
 }

@@ -8,8 +8,6 @@
 // nights of the stay.
 class clResMarkPerson : public clResMarkBase
 {
-    Q_OBJECT
-
 public:
     using clResMarkBase::clResMarkBase;
 
@@ -21,15 +19,19 @@ public:
     static clResMarkPerson *fromQuery(const clMarkRow &columns, const clBed *row,
                                       const QDate &businessDate);
 
+    // Every detail but the open amount and the overdue mark, which wait
+    // until first asked for.
     void loadDetails() override;
     // By the reservation's arrival and departure, as the statement selects.
     bool overlaps(int first, int end) const override;
 
+protected:
+    void settleAmount() const override;
+
 private:
-    // As the statement gave them: most bars take their reservation's details
-    // from the cache and never need them as texts.
+    // As the statement gave them: a bar needs them as texts only when its
+    // open amount is first asked for.
     QVariant m_netto;
-    double m_nettoValue = 0;
     QVariant m_serviceCosts;
     QVariant m_paidAmount;
     QVariant m_departure;
@@ -37,4 +39,7 @@ private:
     int m_departureKey = 0;
     QDate m_businessDate;
     double m_nightsValue = 0;
+    QString m_amountField;
+    bool m_hasAmountField = false;
+    mutable bool m_amountPending = false;
 };

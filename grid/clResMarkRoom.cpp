@@ -131,7 +131,7 @@ void clResMarkRoom::loadDetails()
 
 bool clResMarkRoom::mergeNext(const clResMarkBase *next)
 {
-    const auto *room = qobject_cast<const clResMarkRoom *>(next);
+    const auto *room = dynamic_cast<const clResMarkRoom *>(next);
     if (!room)
         return false;
     if (arrivalDate().addDays(m_nights) != room->arrivalDate())
@@ -147,8 +147,8 @@ bool clResMarkRoom::mergeNext(const clResMarkBase *next)
 
 bool clResMarkRoom::sameReservations(const clResMarkBase &a, const clResMarkBase &b)
 {
-    const auto *roomA = qobject_cast<const clResMarkRoom *>(&a);
-    const auto *roomB = qobject_cast<const clResMarkRoom *>(&b);
+    const auto *roomA = dynamic_cast<const clResMarkRoom *>(&a);
+    const auto *roomB = dynamic_cast<const clResMarkRoom *>(&b);
     return roomA && roomB && roomA->m_resNrList == roomB->m_resNrList;
 }
 

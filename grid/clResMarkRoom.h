@@ -10,8 +10,6 @@
 // their numbers.
 class clResMarkRoom : public clResMarkBase
 {
-    Q_OBJECT
-
 public:
     using clResMarkBase::clResMarkBase;
 

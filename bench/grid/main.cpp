@@ -75,11 +75,36 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
-// The rounds of one step: time in milliseconds and page faults.
+// Read calls the process made: the replica's pages that SQLite's page
+// cache does not hold are read from the file again, a cost outside the
+// step's instructions that depends on the machine's file cache.
+long readCalls()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("syscr:"))
+            return line.mid(6).trimmed().toLong();
+    return 0;
+}
+
+// The read calls of readCalls() itself.
+long readingCalls()
+{
+    static const long calls = [] {
+        const long first = readCalls();
+        return readCalls() - first;
+    }();
+    return calls;
+}
+
+// The rounds of one step: time in milliseconds, page faults and reads.
 struct Phase
 {
     BenchRounds ms;
     BenchRounds faults;
+    BenchRounds reads;
 };
 
 QTextStream &out()
@@ -94,6 +119,7 @@ Phase measured(const QString &phase, const std::function<void()> &work,
                const std::function<void()> &prepare = std::function<void()>())
 {
     Phase result;
+    const long ownReads = readingCalls();
     for (int i = 0; i < rounds(); ++i) {
         if (prepare)
             prepare();
@@ -101,10 +127,13 @@ Phase measured(const QString &phase, const std::function<void()> &work,
         CALLGRIND_START_INSTRUMENTATION;
         CALLGRIND_ZERO_STATS;
         const long faults = minorFaults();
+        const long reads = readCalls();
         clock.start();
         work();
         const double ms = clock.nsecsElapsed() / 1e6;
         result.faults.add(minorFaults() - faults);
+        const long readsAfter = readCalls();
+        result.reads.add(readsAfter - reads - ownReads);
         CALLGRIND_DUMP_STATS_AT(phase.toLatin1().constData());
         CALLGRIND_STOP_INSTRUMENTATION;
         result.ms.add(ms);
@@ -232,8 +261,10 @@ QString verdict(const BenchRounds &step, const BenchRounds &base, double goal)
 
 QString figures(const Phase &phase)
 {
-    return phase.ms.text(QStringLiteral("ms")) + QStringLiteral(", %1 page faults")
-                                                     .arg(phase.faults.median(), 0, 'f', 0);
+    return phase.ms.text(QStringLiteral("ms"))
+           + QStringLiteral(", %1 page faults, %2 reads")
+                 .arg(phase.faults.median(), 0, 'f', 0)
+                 .arg(phase.reads.median(), 0, 'f', 0);
 }
 
 clViewInfo gridView(bool roomView)

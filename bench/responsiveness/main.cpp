@@ -4,7 +4,14 @@
 // stall and the number of stalls over 50 ms, as the program's own stall watch
 // measures them (a timer that should tick every 10 ms). Run by hand, see
 // README.md.
+//
+//   bench_responsiveness          five rounds, each in a fresh process (the
+//                                 first download and the window's set-up
+//                                 happen once in a process): best, median
+//                                 and spread of each step
+//   bench_responsiveness --round  one round, one line per step
 
+#include "BenchRounds.h"
 #include "BookingServer.h"
 #include "CheckedSql.h"
 #include "DlgEditReservation.h"
@@ -24,6 +31,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QHash>
+#include <QProcess>
 #include <QTextStream>
 #include <QTimer>
 
@@ -36,6 +45,10 @@ const int changedReservations = 100;
 // Long enough for what a step leaves queued (a refresh after the pass, the
 // editor's first paint) to run inside its measurement.
 const int settleMs = 500;
+const int rounds = 5;
+// A round's line for one step: the marker, the step, the longest stall, the
+// stalls over countFromMs and their sum, separated by tabs.
+const QString stepMarker = QStringLiteral("step");
 
 QTextStream &out()
 {
@@ -56,15 +69,68 @@ void measure(clStallWatch &watch, const QString &step, const std::function<void(
     work();
     settle();
     watch.check();
-    out() << QStringLiteral("  %1 longest stall %2 ms (goal <= %3: %4), stalls over %5 ms: %6, %7 ms in all\n")
-                 .arg(step, -28)
-                 .arg(watch.longestMs())
-                 .arg(goalMs)
-                 .arg(watch.longestMs() <= goalMs ? QStringLiteral("met") : QStringLiteral("missed"))
-                 .arg(countFromMs)
-                 .arg(watch.count())
-                 .arg(watch.countedMs())
-          << Qt::flush;
+    out() << QStringList{stepMarker, step, QString::number(watch.longestMs()),
+                         QString::number(watch.count()), QString::number(watch.countedMs())}
+                 .join(QLatin1Char('\t'))
+          << '\n' << Qt::flush;
+}
+
+// The rounds of one step: longest stall, stalls over countFromMs, their sum.
+struct StepRounds
+{
+    BenchRounds longest;
+    BenchRounds count;
+    BenchRounds inAll;
+};
+
+// Runs the rounds in fresh processes and prints each step's figures; the
+// goal is judged on the median of the longest stall.
+int runRounds(const QString &program)
+{
+    QStringList order;
+    QHash<QString, StepRounds> steps;
+    for (int round = 1; round <= rounds; ++round) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, {QStringLiteral("--round")});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            out() << "round " << round << " failed\n";
+            return 1;
+        }
+        const QString lines = QString::fromUtf8(child.readAllStandardOutput());
+        for (const QString &line : lines.split(QLatin1Char('\n'))) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            if (fields.size() != 5 || fields.at(0) != stepMarker) {
+                if (!line.isEmpty())
+                    out() << "  round " << round << ": " << line << '\n';
+                continue;
+            }
+            if (!steps.contains(fields.at(1)))
+                order << fields.at(1);
+            StepRounds &figures = steps[fields.at(1)];
+            figures.longest.add(fields.at(2).toDouble());
+            figures.count.add(fields.at(3).toDouble());
+            figures.inAll.add(fields.at(4).toDouble());
+        }
+    }
+    out() << "GUI thread stalls, " << rounds << " rounds, each step followed by " << settleMs
+          << " ms of events:\n";
+    for (const QString &step : qAsConst(order)) {
+        const StepRounds &figures = steps.value(step);
+        out() << QStringLiteral("  %1 longest stall %2 (goal <= %3: %4)\n"
+                                "  %5 stalls over %6 ms: median %7; time stood still in all: %8\n")
+                     .arg(step, -28)
+                     .arg(figures.longest.text(QStringLiteral("ms"), 0))
+                     .arg(goalMs)
+                     .arg(figures.longest.median() <= goalMs ? QStringLiteral("met")
+                                                             : QStringLiteral("missed"))
+                     .arg(QString(), -28)
+                     .arg(countFromMs)
+                     .arg(figures.count.median(), 0, 'f', 0)
+                     .arg(figures.inAll.text(QStringLiteral("ms"), 0));
+    }
+    out() << Qt::flush;
+    return 0;
 }
 
 // 100 reservations of the coming weeks change on the server, as another
@@ -107,6 +173,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!app.arguments().contains(QStringLiteral("--round")))
+        return runRounds(app.applicationFilePath());
 
     LargeHostelServer hostel;
     if (!hostel.start())
@@ -116,7 +184,6 @@ int main(int argc, char **argv)
     const clTestUser user(1, QStringLiteral("admin"));
     clDB *db = link.db();
     clStallWatch watch(0);
-    out() << "GUI thread stalls, each step followed by " << settleMs << " ms of events:\n";
 
     measure(watch, QStringLiteral("first download"), [&] {
         link.remote()->SetOnline();
