@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 
@@ -26,6 +27,10 @@ const char *const guestFieldSettings[] = {
 // The placeholder has as many characters as the "_" + hash ending that the
 // station login cuts off a stored station name before offering it.
 const char stationNameFiller[] = "123456789 123456879 123456789 123";
+
+// Page cache of each connection, in KiB: a large hostel's replica (about
+// 30 MB for 60 000 reservations) fits, memory is only taken as pages are read.
+const int pageCacheKiB = 64 * 1024;
 
 } // namespace
 
@@ -190,6 +195,12 @@ QSqlDatabase clLocalDB::openNewConnection(const QString &name, const QString &lo
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(m_DBFile);
     if (db.open()) {
+        // The grid and the side lists read the same pages of the replica in
+        // every load; SQLite's default cache (2 MB) holds a few of them, and
+        // the others were read from the file again each time, a cost that
+        // swung with the system's file cache. The pages are kept as they are
+        // first read, up to this size.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size=-%1").arg(pageCacheKiB));
         qDebug() << logPrefix + QLatin1String("localDB:getDatabaseObj: new connection") << name
                  << threadIdText();
         m_OpenConnections.append(name);
