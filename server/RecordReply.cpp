@@ -41,21 +41,29 @@ RecordReply RecordReply::parse(const QByteArray &bytes)
     for (const QString &record : records) {
         const int at = record.indexOf(valueSeparator);
         if (at >= 0)
-            reply.m_records.append({record.left(at), record.mid(at + 1)});
+            reply.m_records.append({record.left(at), {record.mid(at + 1)}});
     }
     return reply;
 }
 
 RecordReply &RecordReply::set(const QString &key, const QString &value)
 {
+    return setParts(key, {value});
+}
+
+RecordReply &RecordReply::setParts(const QString &key, const QStringList &parts)
+{
     const QString cleanKey = clean(key);
+    QStringList cleanParts;
+    for (const QString &part : parts)
+        cleanParts << clean(part);
     for (auto &record : m_records) {
         if (record.first == cleanKey) {
-            record.second = clean(value);
+            record.second = cleanParts;
             return *this;
         }
     }
-    m_records.append({cleanKey, clean(value)});
+    m_records.append({cleanKey, cleanParts});
     return *this;
 }
 
@@ -63,7 +71,7 @@ QString RecordReply::value(const QString &key) const
 {
     for (const auto &record : m_records) {
         if (record.first == key)
-            return record.second;
+            return record.second.join(QString());
     }
     return QString();
 }
@@ -72,14 +80,23 @@ QByteArray RecordReply::toUtf8() const
 {
     if (m_isDocument)
         return m_body;
-    // Record by record: a dump chunk is large, one text of it all would be
-    // a copy more.
+    // Part by part into one array made large enough for text in ASCII: a
+    // dump chunk is large, and each text or array of all of it would be a
+    // copy more of memory touched for the first time.
+    int length = 0;
+    for (const auto &record : m_records) {
+        length += 2 + record.first.size();
+        for (const QString &part : record.second)
+            length += part.size();
+    }
     QByteArray bytes;
+    bytes.reserve(length);
     for (const auto &record : m_records) {
         bytes += char(recordSeparator.unicode());
         bytes += record.first.toUtf8();
         bytes += char(valueSeparator.unicode());
-        bytes += record.second.toUtf8();
+        for (const QString &part : record.second)
+            bytes += part.toUtf8();
     }
     return bytes;
 }

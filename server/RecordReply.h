@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace server {
@@ -27,6 +28,9 @@ public:
 
     // Replaces the value of an existing key in place, else appends a record.
     RecordReply &set(const QString &key, const QString &value);
+    // The same with a value given in parts, which toUtf8 writes one after
+    // the other: a dump chunk's ranges are never joined into one text.
+    RecordReply &setParts(const QString &key, const QStringList &parts);
     QString value(const QString &key) const;
     QString res() const { return value(QStringLiteral("res")); }
 
@@ -35,7 +39,7 @@ public:
 private:
     static QString clean(QString text);
 
-    QVector<QPair<QString, QString>> m_records;
+    QVector<QPair<QString, QStringList>> m_records;
     bool m_isDocument = false;
     QByteArray m_body;
 };

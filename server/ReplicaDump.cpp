@@ -167,20 +167,19 @@ QString ReplicaDump::rangeStatements(const QSqlDatabase &db, const Range &range)
     return script;
 }
 
+QStringList ReplicaDump::chunkParts(const QStringList &rangeParts, bool last)
+{
+    QStringList parts{begin};
+    parts += rangeParts;
+    if (last)
+        parts << hashStatements();
+    parts << commit;
+    return parts;
+}
+
 QString ReplicaDump::chunkOf(const QStringList &rangeParts, bool last)
 {
-    const QString hashes = last ? hashStatements() : QString();
-    int length = begin.size() + hashes.size() + commit.size();
-    for (const QString &part : rangeParts)
-        length += part.size();
-    QString script;
-    script.reserve(length);
-    script += begin;
-    for (const QString &part : rangeParts)
-        script += part;
-    script += hashes;
-    script += commit;
-    return script;
+    return chunkParts(rangeParts, last).join(QString());
 }
 
 void ReplicaDump::appendRange(const QSqlDatabase &db, const Range &range, QString &script)

@@ -51,8 +51,10 @@ public:
 
     static QString schemaChunk(qint64 lastsync);
     static QString dataChunk(const QSqlDatabase &db, const Chunk &chunk, bool last);
-    // The INSERT statements of one range, and a chunk made of such parts.
+    // The INSERT statements of one range, and a chunk made of such parts:
+    // its texts in order, or joined.
     static QString rangeStatements(const QSqlDatabase &db, const Range &range);
+    static QStringList chunkParts(const QStringList &rangeParts, bool last);
     static QString chunkOf(const QStringList &rangeParts, bool last);
     static QString hashStatements();
 

@@ -56,7 +56,7 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
 {
     const QString sessionId = call.session->sessionId;
     const QString hostelFile = m_context.database().hostelPath(call.session->hostelId);
-    QString sql;
+    QStringList sql;
     Download download;
     if (index == 0) {
         DbConnection connection(hostelFile);
@@ -67,7 +67,7 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
                 SqlHelper::value(connection.db(), QStringLiteral("SELECT MAX(change_id) FROM schange"))
                     .toLongLong();
             download.plan = ReplicaDump::plan(connection.db());
-            sql = ReplicaDump::schemaChunk(lastsync);
+            sql << ReplicaDump::schemaChunk(lastsync);
             return true;
         });
         prepareScripts(download, hostelFile);
@@ -92,13 +92,13 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
         QStringList parts;
         for (const std::shared_future<QString> &part : download.parts.at(index - 1))
             parts << part.get();
-        sql = ReplicaDump::chunkOf(parts, last);
+        sql = ReplicaDump::chunkParts(parts, last);
     }
     RecordReply reply = RecordReply::ok()
                             .set(QStringLiteral("max"), QString::number(chunks))
                             .set(QStringLiteral("max2"), QString::number(chunks))
                             .set(QStringLiteral("serverzeit"), serverTime())
-                            .set(QStringLiteral("sql"), sql);
+                            .setParts(QStringLiteral("sql"), sql);
     if (last) {
         reply.set(QStringLiteral("done"), QStringLiteral("1"));
         std::lock_guard<QMutex> lock(m_downloadsMutex);
