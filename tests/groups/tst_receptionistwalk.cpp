@@ -124,6 +124,9 @@ private:
     // changed in this step.
     QMap<int, QString> m_modelPrices;
     QSet<int> m_repriced;
+    // Whether a group payment of this walk met a table whose dues another
+    // station had changed.
+    bool m_staleDuesMet = false;
     // What a group payment went wrong in, found while the step ran.
     QStringList m_shareFailures;
     int m_payments = 0;
@@ -225,6 +228,7 @@ void tst_receptionistwalk::walk()
     m_modelPrices.clear();
     m_repriced.clear();
     m_shareFailures.clear();
+    m_staleDuesMet = false;
     open(headNr);
     QVERIFY(m_editor);
     checkModelPrices(QString());
@@ -510,28 +514,49 @@ void tst_receptionistwalk::groupPaid()
 {
     DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
     // Since the dialog listed the group, another station paid half of what
-    // the first member in the table owes, which the replica learns with the
-    // update pass the payment waits for; the amount then covers the whole
-    // group. Not when that member is the last that owes (it takes the rest
-    // anyway), nor one the editor shows with changes of its own.
-    QList<QPair<int, qint64>> owing;
+    // the first member in the table owes; the amount then covers the whole
+    // group. So that this member is not also the last that owes (which
+    // takes the rest anyway), the other station first books a payment back
+    // on every member that owes nothing. The first group payment of a walk
+    // always meets such a table, later ones now and then. The replica learns
+    // of the half with the update pass the payment waits for; where the
+    // editor shows that member with changes of its own, at once, and the
+    // editor's save then stores over the other station's change.
+    const int shown = m_editor->reservationNumber();
+    const bool modified = m_editor->isModified();
+    const bool staleTable = !m_staleDuesMet || m_random.bounded(2) == 0;
     ReservationGroupModel *model = dialog->groupModel();
+    QList<int> order;
     for (int row = 0; row < model->rowCount(); ++row) {
-        const qint64 open = m_oracle->of(model->resNr(row)).open();
-        if (model->status(row) != 5 && open >= 2)
-            owing << qMakePair(model->resNr(row), open);
+        if (model->status(row) != 5)
+            order << model->resNr(row);
+    }
+    bool shownPaidElsewhere = false;
+    for (int resNr : qAsConst(order)) {
+        if (staleTable && m_oracle->of(resNr).open() < 2) {
+            payAsSecondStation(resNr, "-" + amount(5, 14));
+            shownPaidElsewhere = shownPaidElsewhere || resNr == shown;
+        }
+    }
+    QList<QPair<int, qint64>> owing;
+    for (int resNr : qAsConst(order)) {
+        const qint64 open = m_oracle->of(resNr).open();
+        if (open >= 2)
+            owing << qMakePair(resNr, open);
     }
     int paidElsewhere = 0;
     qint64 half = 0;
-    if (owing.size() >= 2 && (owing.first().first != m_editor->reservationNumber() || !m_editor->isModified())) {
+    if (staleTable && owing.size() >= 2) {
         paidElsewhere = owing.first().first;
         half = owing.first().second / 2;
+        shownPaidElsewhere = shownPaidElsewhere || paidElsewhere == shown;
+        m_staleDuesMet = true;
     }
     const QString paid = paidElsewhere != 0 || m_random.bounded(3) == 0
                              ? clDecimalString::add(groupOpen(), amount(0, 20))
                              : amount(5, 90);
     if (paidElsewhere != 0)
-        payAsSecondStation(paidElsewhere, clMoneyOracle::text(half), false);
+        payAsSecondStation(paidElsewhere, clMoneyOracle::text(half), paidElsewhere == shown && modified);
     if (clDecimalString::isZero(paid) || paid.startsWith('-'))
         return;
     const QString text = QStringLiteral("group %1").arg(++m_payments);
@@ -542,10 +567,10 @@ void tst_receptionistwalk::groupPaid()
     field->selectAll();
     QTest::keyClicks(field, paid);
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
-    const bool modified = m_editor->isModified();
     const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
-    const int shown = m_editor->reservationNumber();
+    m_station->faults().ignoreCrossChangeHold(shownPaidElsewhere && modified);
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    m_station->faults().ignoreCrossChangeHold(false);
     if (modified && !m_editor->isModified())
         confirmPending(shown, net);
     if (!m_editor->isModified()) {
