@@ -517,14 +517,19 @@ void tst_receptionistwalk::groupPaid()
     // the first member in the table owes; the amount then covers the whole
     // group. So that this member is not also the last that owes (which
     // takes the rest anyway), the other station first books a payment back
-    // on every member that owes nothing. The first group payment of a walk
-    // always meets such a table, later ones now and then. The replica learns
-    // of the half with the update pass the payment waits for; where the
-    // editor shows that member with changes of its own, at once, and the
-    // editor's save then stores over the other station's change.
+    // on every member that owes nothing. The replica learns of the half with
+    // the update pass the payment waits for; where the editor shows that
+    // member with changes of its own, at once, and the editor's save then
+    // stores over the other station's change. The first group payment of a
+    // walk always meets such a table, and drops the editor's changes (a save
+    // would list the group again): the dues it spreads by are the ones the
+    // table showed before the other station paid. Later ones meet it now
+    // and then.
     const int shown = m_editor->reservationNumber();
     const bool modified = m_editor->isModified();
-    const bool staleTable = !m_staleDuesMet || m_random.bounded(2) == 0;
+    const bool firstStale = !m_staleDuesMet;
+    const bool staleTable = firstStale || m_random.bounded(2) == 0;
+    const bool dropChanges = firstStale && modified;
     ReservationGroupModel *model = dialog->groupModel();
     QList<int> order;
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -556,7 +561,7 @@ void tst_receptionistwalk::groupPaid()
                              ? clDecimalString::add(groupOpen(), amount(0, 20))
                              : amount(5, 90);
     if (paidElsewhere != 0)
-        payAsSecondStation(paidElsewhere, clMoneyOracle::text(half), paidElsewhere == shown && modified);
+        payAsSecondStation(paidElsewhere, clMoneyOracle::text(half), paidElsewhere == shown && modified && !dropChanges);
     if (clDecimalString::isZero(paid) || paid.startsWith('-'))
         return;
     const QString text = QStringLiteral("group %1").arg(++m_payments);
@@ -566,13 +571,18 @@ void tst_receptionistwalk::groupPaid()
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, paid);
-    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"),
+                                        dropChanges ? QMessageBox::No : QMessageBox::Yes);
     const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
-    m_station->faults().ignoreCrossChangeHold(shownPaidElsewhere && modified);
+    m_station->faults().ignoreCrossChangeHold(shownPaidElsewhere && modified && !dropChanges);
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
     m_station->faults().ignoreCrossChangeHold(false);
-    if (modified && !m_editor->isModified())
-        confirmPending(shown, net);
+    if (modified && !m_editor->isModified()) {
+        if (dropChanges)
+            dropPending();
+        else
+            confirmPending(shown, net);
+    }
     if (!m_editor->isModified()) {
         m_confirmed = clDecimalString::add(m_confirmed, paid);
         checkGroupShares(text, paid);
