@@ -174,6 +174,8 @@ void tst_receptionistwalk::setUpPriceBoundaries()
 }
 
 // Every kind of action once, in the seed's order, then as many drawn freely.
+// A price typed before a removal needs two persons on the member shown: the
+// first one comes before any person is removed or split off.
 QList<tst_receptionistwalk::Action> tst_receptionistwalk::plan()
 {
     QList<Action> actions;
@@ -181,6 +183,13 @@ QList<tst_receptionistwalk::Action> tst_receptionistwalk::plan()
         actions.insert(int(m_random.bounded(actions.size() + 1)), Action(action));
     for (int step = 0; step < 8; ++step)
         actions << Action(m_random.bounded(int(ActionCount)));
+    const int typedThenRemoved = actions.indexOf(PriceThenRemoval);
+    for (int k = 0; k < typedThenRemoved; ++k) {
+        if (actions.at(k) == RemovePerson || actions.at(k) == SplitPerson) {
+            actions.swapItemsAt(k, typedThenRemoved);
+            break;
+        }
+    }
     return actions;
 }
 
@@ -719,12 +728,20 @@ void tst_receptionistwalk::secondStationPays()
     QList<int> others = members();
     others.removeAll(shown);
     typeRemark();
-    // A person's price raised by 10.00 a night leaves something open:
-    // exactly that is paid, and only with this payment is the stay paid.
+    // A person's price raised by 10.00 a night, and on a stay paid over by
+    // that much more, leaves something open: exactly that is paid, and only
+    // with this payment is the stay paid.
     const QString price = m_editor->reservationRecord().value("preis0").toString();
     typePriceOf(0, clDecimalString::roundDefault(clDecimalString::add(price, "10")));
-    const QString open = m_editor->openAmount();
-    payAsSecondStation(shown, clDecimalString::isZero(open, true) || open.startsWith('-') ? amount(5, 60) : open);
+    QString open = m_editor->openAmount();
+    if (clDecimalString::isZero(open, true) || open.startsWith('-')) {
+        const QString nights = m_editor->reservationRecord().value("dauer").toString();
+        const QString over = clDecimalString::divideTo(clDecimalString::subtract("0", open), nights, 2);
+        typePriceOf(0, clDecimalString::roundDefault(clDecimalString::add(clDecimalString::add(price, "11"), over)));
+        open = m_editor->openAmount();
+    }
+    QVERIFY2(!clDecimalString::isZero(open, true) && !open.startsWith('-'), qPrintable(open));
+    payAsSecondStation(shown, open);
     if (!others.isEmpty())
         payAsSecondStation(others.at(int(m_random.bounded(others.size()))), amount(5, 60));
     m_station->faults().ignoreCrossChangeHold(true);
