@@ -324,8 +324,10 @@ public:
     // The net a record read from the replica or settled by the write
     // funnel carries; the sum above for one that has none.
     static QString NetOf(const clReservationDict &record);
-    // What the record leaves to pay: its net (see NetOf) and
-    // the booked extras (their sum rounded once to money), less its payments.
+    // What the record costs: its net (see NetOf) and the booked extras
+    // (their sum rounded once to money).
+    static QString TotalAmount(const clReservationDict &record);
+    // What the record leaves to pay: the total above less its payments.
     static QString OpenAmount(const clReservationDict &record);
     // Sets the paid mark from what the record leaves to pay, in money
     // decimals; every save that stores a total or a payment calls it last.

@@ -389,9 +389,14 @@ QString clDB::NetOf(const clReservationDict &record)
     return clDecimalString::isAmount(net) ? net : SumPersonPrices(record);
 }
 
+QString clDB::TotalAmount(const clReservationDict &record)
+{
+    return clDecimalString::add(NetOf(record), clDecimalString::roundDefault(ExtrasTotal(record)));
+}
+
 QString clDB::OpenAmount(const clReservationDict &record)
 {
-    QString open = clDecimalString::add(NetOf(record), clDecimalString::roundDefault(ExtrasTotal(record)));
+    QString open = TotalAmount(record);
     for (clKeyIndex k; record.contains(QLatin1String("p_betrag") + k.text()); k++)
         open = clDecimalString::subtract(open, record.value(QLatin1String("p_betrag") + k.text()).toString());
     return open;

@@ -5,7 +5,6 @@
 #include "ReservationStatus.h"
 #include "clDB.h"
 #include "clDecimalString.h"
-#include "clKeyIndex.h"
 #include "clReservationEditor.h"
 #include "comboWheel.h"
 #include "moCommon.h"
@@ -20,18 +19,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-
-namespace {
-
-QString sumOfPayments(const clReservationDict &record)
-{
-    QString sum = QStringLiteral("0.00");
-    for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)
-        sum = clDecimalString::add(sum, record.value(QStringLiteral("p_betrag") + k.text()).toString());
-    return sum;
-}
-
-} // namespace
 
 DlgGroupingReservationBase::DlgGroupingReservationBase(int resNr, int reservationId, int status,
                                                        bool readOnly, QWidget *editor)
@@ -148,7 +135,6 @@ void DlgGroupingReservationBase::reloadGroup(bool selectFirst)
     model->load(condition, values, isCompactLayout());
     lineEditAmount()->setModified(false);
     releaseLocksNotShown();
-    refreshRowAmounts();
     if (selectFirst && model->rowCount() > 0) {
         const int shown = editorResNr();
         showInEditor(model->indexOfResNr(shown).isValid() ? shown : model->resNr(0));
@@ -158,26 +144,6 @@ void DlgGroupingReservationBase::reloadGroup(bool selectFirst)
     showTotals();
     updateCheckAllButton();
     updateChargeButton();
-}
-
-// The statement prices the extras by their mean price; the members' own
-// records price them as the editor does.
-void DlgGroupingReservationBase::refreshRowAmounts()
-{
-    ReservationGroupModel *model = groupModel();
-    if (!model)
-        return;
-    clDB *db = clDB::instance();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const clReservationDict record = db->GetReservation(model->resNr(row));
-        if (!record.contains(QStringLiteral("res_nr")))
-            continue;
-        const QString total = clDecimalString::add(clDB::NetOf(record), clDB::ExtrasTotal(record));
-        const QString due = clDecimalString::subtract(total, sumOfPayments(record));
-        model->setPrice(row, clDecimalString::roundDefault(total));
-        model->setDue(row, clDecimalString::roundDefault(due));
-    }
-    showTotals();
 }
 
 void DlgGroupingReservationBase::showTotals()

@@ -97,7 +97,6 @@ private slots:
 
 private:
     void setupTable();
-    void refreshRowAmounts();
     void showTotals();
     void updateCheckAllButton();
     void updateChargeButton();

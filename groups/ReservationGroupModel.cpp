@@ -25,19 +25,11 @@ ReservationGroupModel::ReservationGroupModel(QObject *parent)
 {
 }
 
-// Persons count without empty beds; the extras are priced by the mean price
-// of their price group over the nights of the reservation's first person.
+// Persons count without empty beds.
 QString ReservationGroupModel::groupStatement()
 {
     return QStringLiteral(
-        "SELECT reservation_id, res_nr, COUNT(geschlecht) as p, status, ankunft, dauer, netto, "
-        "(SELECT SUM(betrag) FROM tzahlung WHERE id_reservation=reservation_id) as bezahlt, "
-        "(SELECT SUM(anzahl * ( SELECT AVG(tzusatz_preis.preis) FROM tbelegung "
-        "LEFT JOIN tdatum ON id_datum=datum_id "
-        "LEFT JOIN tzusatz_preis ON tdatum.id_zusatz_gr=tzusatz_preis.id_zusatz_gr "
-        "AND tzusatz_preis.id_zusatzleistung=tzusatz_x_reservation.id_zusatzleistung "
-        "WHERE id_person=(SELECT person_id FROM tperson WHERE id_reservation=reservation_id LIMIT 1) )) "
-        "FROM tzusatz_x_reservation WHERE id_reservation=reservation_id) as zusatz "
+        "SELECT reservation_id, res_nr, COUNT(geschlecht) as p, status, ankunft, dauer "
         "FROM treservation LEFT JOIN tperson ON tperson.id_reservation=reservation_id AND geschlecht<3 "
         "WHERE %1 GROUP BY reservation_id ORDER BY ankunft");
 }
@@ -46,8 +38,6 @@ void ReservationGroupModel::load(const QString &condition, const QVariantList &v
 {
     beginResetModel();
     m_rows.clear();
-    m_totalPrice = zero;
-    m_totalDue = zero;
     m_compact = compact;
     QSqlQuery query = clDB::instance()->OpenQuery(groupStatement().arg(condition), values);
     while (query.next()) {
@@ -57,16 +47,14 @@ void ReservationGroupModel::load(const QString &condition, const QVariantList &v
         row.persons = sqlValue(query, QStringLiteral("p")).toString();
         row.arrival = sqlValue(query, QStringLiteral("ankunft")).toString();
         row.nights = sqlValue(query, QStringLiteral("dauer")).toString();
-        const QString total = clDecimalString::add(sqlValue(query, QStringLiteral("netto")).toString(),
-                                                   sqlValue(query, QStringLiteral("zusatz")).toString());
-        const QString open =
-            clDecimalString::subtract(total, sqlValue(query, QStringLiteral("bezahlt")).toString());
-        row.price = clDecimalString::roundDefault(total);
-        row.due = clDecimalString::roundDefault(open);
-        m_totalPrice = roundedSum(m_totalPrice, total);
-        m_totalDue = roundedSum(m_totalDue, open);
+        // The figures the editor shows for the reservation: its stored net,
+        // the extras at the prices of each night of its stay, its payments.
+        const clReservationDict record = clDB::instance()->GetReservation(row.resNr);
+        row.price = clDecimalString::roundDefault(clDB::TotalAmount(record));
+        row.due = clDecimalString::roundDefault(clDB::OpenAmount(record));
         m_rows.append(row);
     }
+    recalcTotals();
     endResetModel();
 }
 

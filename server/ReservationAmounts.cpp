@@ -75,6 +75,21 @@ qint64 bedUnits(const QSqlDatabase &db, qint64 reservationId, int decimals)
     return MoneyText::rescaled(sum, fineDecimals, decimals);
 }
 
+// The net as the reservation stores it. The client keeps a stored net while
+// the persons, their prices and the nights are as stored, and shows it so:
+// older data and other programs round otherwise, and a printout must show
+// what the editor shows. A reservation without one is worked out from its
+// persons.
+qint64 netUnits(const QSqlDatabase &db, qint64 reservationId, int decimals)
+{
+    const QString stored =
+        SqlHelper::value(db, QStringLiteral("SELECT netto FROM treservation WHERE reservation_id = ?"),
+                         {reservationId})
+            .toString();
+    qint64 units = 0;
+    return MoneyText::toUnits(stored, decimals, units) ? units : bedUnits(db, reservationId, decimals);
+}
+
 // Each extra booked: its quantity times the sum of the prices of the stay's
 // nights that have one, divided by their number last. The extras together
 // are rounded once. (Exact while a quantity times that sum stays below
@@ -127,7 +142,7 @@ qint64 paidUnits(const QSqlDatabase &db, qint64 reservationId, int decimals)
 ReservationAmounts ReservationAmounts::of(const QSqlDatabase &db, qint64 reservationId, int decimals)
 {
     ReservationAmounts amounts;
-    amounts.beds = bedUnits(db, reservationId, decimals);
+    amounts.beds = netUnits(db, reservationId, decimals);
     amounts.extras = extraUnits(db, reservationId, decimals);
     amounts.paid = paidUnits(db, reservationId, decimals);
     return amounts;

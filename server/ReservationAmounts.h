@@ -4,11 +4,11 @@
 
 namespace server {
 
-// What a reservation costs and what is paid on it, worked out as the
-// reservation editor does: the beds (the nightly prices of each person's
-// stay), the extras booked (each quantity times the prices of the stay's
-// nights over their number), and the payments. Whole units of the money's
-// decimals.
+// What a reservation costs and what is paid on it, as the reservation editor
+// shows it: the beds (the stored net; for a reservation without one, the
+// nightly prices of each person's stay), the extras booked (each quantity
+// times the prices of the stay's nights over their number), and the
+// payments. Whole units of the money's decimals.
 struct ReservationAmounts
 {
     qint64 beds = 0;

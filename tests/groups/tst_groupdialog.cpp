@@ -14,6 +14,7 @@
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clMoneyOracle.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
@@ -92,6 +93,7 @@ private slots:
     void secondPaidClickWhileTheServerIsSlowBooksOnce();
     void memberSwitchWaitsForTheRemoval();
     void groupPaymentReadsTheDuesAfresh();
+    void dueOfAMemberAcrossABreakfastPriceChange();
 
 private:
     QList<int> makeGroup(int dayOffset);
@@ -108,6 +110,7 @@ private:
     void storeCard(int resNr);
     int singleReservation(int dayOffset, int persons, const QString &payment = QString());
     QString serverOpen(int resNr);
+    bool setBreakfastGroups(int dayOffset, const QStringList &prices);
     static void chargeInDialog(QWidget *dialog, const QString &amount);
     template <class Widget>
     static Widget *field(QWidget *parent, const char *name)
@@ -705,22 +708,11 @@ int tst_groupdialog::singleReservation(int dayOffset, int persons, const QString
     return db()->UpdateReservation(stored, 0);
 }
 
-// The persons' prices over the nights and the extras at their mean price
-// over the stay, less the payments, all from the server's rows.
+// What the server's rows leave to pay, by a model of its own.
 QString tst_groupdialog::serverOpen(int resNr)
 {
-    const QString persons = m_station
-                                ->serverValue("SELECT SUM(tperson.preis) * dauer FROM tperson JOIN treservation"
-                                              " ON id_reservation=reservation_id WHERE res_nr=?",
-                                              {resNr})
-                                .toString();
-    const QString amounts = "SELECT IFNULL(zusatz, 0) || '|' || IFNULL(bezahlt, 0) FROM ("
-                            + ReservationGroupModel::groupStatement().arg("res_nr=?") + ")";
-    const QStringList parts = m_station->serverValue(amounts, {resNr}).toString().split('|');
-    if (parts.size() != 2)
-        return QString();
-    return clDecimalString::roundDefault(
-        clDecimalString::subtract(clDecimalString::add(persons, parts.at(0)), parts.at(1)));
+    const clMoneyOracle::Amounts amounts = clMoneyOracle(*m_station).of(resNr);
+    return amounts.storedNet == 0 ? QString() : clMoneyOracle::text(amounts.open());
 }
 
 void tst_groupdialog::chargeInDialog(QWidget *dialog, const QString &amount)
@@ -974,6 +966,67 @@ void tst_groupdialog::groupPaymentReadsTheDuesAfresh()
     QCOMPARE(serverPayments(group.at(1), "desk2"), QString("40.00"));
     for (int member : group)
         QCOMPARE(serverStatusOf(member, "bezahlt"), 1);
+}
+
+// Breakfast at the prices given, night by night from dayOffset on, on the
+// server and in the replica.
+bool tst_groupdialog::setBreakfastGroups(int dayOffset, const QStringList &prices)
+{
+    const QDate first = m_station->firstDay().addDays(dayOffset);
+    for (int night = 0; night < prices.size(); ++night) {
+        const QVariant group = m_station->serverValue(
+            "SELECT id_zusatz_gr FROM tzusatz_preis JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id"
+            " WHERE kuerzel='BF' AND preis=?",
+            {prices.at(night)});
+        const QVariantList values{group, dateKeyText(first.addDays(night)).toInt()};
+        const QString sql = "UPDATE tdatum SET id_zusatz_gr=? WHERE datum=?";
+        if (!group.isValid() || !m_station->serverExec(sql, values) || !db()->ExecSQL(sql, values))
+            return false;
+    }
+    return true;
+}
+
+// A member of three nights whose breakfast costs 6.50, 7.50 and 7.50, listed
+// while the editor shows another member: the group table lists what the
+// editor shows open for it (the extras over the nights of the stay, exact,
+// rounded once) and what the server's rows leave to pay.
+void tst_groupdialog::dueOfAMemberAcrossABreakfastPriceChange()
+{
+    const int day = 125;
+    QVERIFY(setBreakfastGroups(day, {"6.50", "7.50", "7.50"}));
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record = m_station->withPayment(m_station->newRecord(0, 1, day, 3, guest), "10.00", "Anzahlung");
+    record.insert("zusatzleistung_id0",
+                  m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'"));
+    record.insert("z_anzahl0", "1.5");
+    const int breakfastMember = db()->UpdateReservation(record, 0);
+    QVERIFY(breakfastMember > 0);
+    const int head = db()->GetReservation(breakfastMember).value("reservation_id").toInt();
+    clReservationDict other = m_station->newRecord(1, 1, day, 2, guest);
+    other.insert("id_parent", head);
+    const int otherMember = db()->UpdateReservation(other, 0);
+    QVERIFY(otherMember > 0);
+    record = db()->GetReservation(breakfastMember);
+    record.insert("id_parent", head);
+    QCOMPARE(db()->UpdateReservation(record, 0), breakfastMember);
+
+    DlgEditReservation *editor = m_editors->open(otherMember);
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    ReservationGroupModel *model = dialog->groupModel();
+    const QModelIndex listed = model->indexOfResNr(breakfastMember);
+    QVERIFY(listed.isValid());
+    const QString listedDue = model->due(listed.row());
+    const QString listedPrice = model->price(listed.row());
+    // 1.5 breakfasts at (6.50 + 7.50 + 7.50) / 3 are 10.75.
+    QCOMPARE(listedDue, serverOpen(breakfastMember));
+
+    clickRow(dialog, breakfastMember);
+    QCOMPARE(editor->reservationNumber(), breakfastMember);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseZusatz")->text(), QString("10.75"));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), listedDue);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseTotal")->text(), listedPrice);
+    QCOMPARE(clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(breakfastMember))), listedDue);
 }
 
 void tst_groupdialog::cleanup()

@@ -8,8 +8,9 @@
 
 // The group table over a fixture replica: three members of group 10 (one
 // cancelled) and a reservation of no group. Member 110 has two persons, an
-// empty bed and two payments; member 111 has only an empty bed and an extra
-// priced by the mean of its nights' price groups.
+// empty bed and two payments; member 111 has only an empty bed, booked on
+// the last two of its three nights, and an extra whose price changes in its
+// stay.
 class tst_groupmodel : public QObject
 {
     Q_OBJECT
@@ -40,13 +41,13 @@ void tst_groupmodel::initTestCase()
     QVERIFY(m_test->isOpen());
     const QList<clDict> reservations = {
         {{"reservation_id", 10}, {"res_nr", 110}, {"id_parent", 10}, {"status", 0},
-         {"ankunft", 20270105}, {"dauer", 2}, {"netto", "100.00"}},
+         {"ankunft", 20270105}, {"abreise", 20270107}, {"dauer", 2}, {"netto", "100.00"}},
         {{"reservation_id", 11}, {"res_nr", 111}, {"id_parent", 10}, {"status", 3},
-         {"ankunft", 20270103}, {"dauer", 3}, {"netto", "90.00"}},
+         {"ankunft", 20270103}, {"abreise", 20270106}, {"dauer", 3}, {"netto", "90.00"}},
         {{"reservation_id", 12}, {"res_nr", 112}, {"id_parent", 10}, {"status", 5},
-         {"ankunft", 20270101}, {"dauer", 1}, {"netto", "40.00"}},
+         {"ankunft", 20270101}, {"abreise", 20270102}, {"dauer", 1}, {"netto", "40.00"}},
         {{"reservation_id", 13}, {"res_nr", 113}, {"id_parent", 0}, {"status", 9},
-         {"ankunft", 20270101}, {"dauer", 1}, {"netto", "12.345"}},
+         {"ankunft", 20270101}, {"abreise", 20270102}, {"dauer", 1}, {"netto", "12.345"}},
     };
     for (const clDict &row : reservations)
         QVERIFY(m_test->insert("treservation", row));
@@ -60,12 +61,14 @@ void tst_groupmodel::initTestCase()
     QVERIFY(m_test->insert("tzahlung", {{"id_reservation", 10}, {"betrag", "20.50"}}));
     QVERIFY(m_test->insert("tzusatz_x_reservation",
                            {{"id_reservation", 11}, {"id_zusatzleistung", 4}, {"anzahl", 2}}));
+    QVERIFY(m_test->insert("tzusatzleistung", {{"zusatzleistung_id", 4}, {"bezeichnung", "Breakfast"}, {"pos", 1}}));
     QVERIFY(m_test->insert("tzusatz_preis", {{"id_zusatz_gr", 1}, {"id_zusatzleistung", 4}, {"preis", "5.00"}}));
     QVERIFY(m_test->insert("tzusatz_preis", {{"id_zusatz_gr", 2}, {"id_zusatzleistung", 4}, {"preis", "8.00"}}));
     for (int night = 0; night < 3; ++night) {
         QVERIFY(m_test->insert("tdatum", {{"datum_id", 100 + night}, {"datum", 20270103 + night},
                                           {"id_zusatz_gr", night < 2 ? 1 : 2}}));
-        QVERIFY(m_test->insert("tbelegung", {{"id_datum", 100 + night}, {"id_bett", 1}, {"id_person", 4}}));
+        if (night > 0)
+            QVERIFY(m_test->insert("tbelegung", {{"id_datum", 100 + night}, {"id_bett", 1}, {"id_person", 4}}));
     }
 }
 
@@ -95,7 +98,8 @@ void tst_groupmodel::rowsAndTotals_data()
     QTest::addColumn<QString>("totalPrice");
     QTest::addColumn<QString>("totalDue");
 
-    // Extras of 111: 2 x the mean of 5.00, 5.00 and 8.00 over its three nights.
+    // Extras of 111: 2 x the mean of 5.00, 5.00 and 8.00 over the three
+    // nights of its stay, whatever nights its bed is booked.
     // Arrivals in the English program's date form.
     QTest::newRow("active members") << false
                                     << QStringList{"111|0|03/01/2027|3|102.00|102.00",

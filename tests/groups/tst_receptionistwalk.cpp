@@ -124,6 +124,9 @@ private:
     // changed in this step.
     QMap<int, QString> m_modelPrices;
     QSet<int> m_repriced;
+    // Whether a group payment of this walk met a table whose dues another
+    // station had changed.
+    bool m_staleDuesMet = false;
     // What a group payment went wrong in, found while the step ran.
     QStringList m_shareFailures;
     int m_payments = 0;
@@ -171,6 +174,8 @@ void tst_receptionistwalk::setUpPriceBoundaries()
 }
 
 // Every kind of action once, in the seed's order, then as many drawn freely.
+// A price typed before a removal needs two persons on the member shown: the
+// first one comes before any person is removed or split off.
 QList<tst_receptionistwalk::Action> tst_receptionistwalk::plan()
 {
     QList<Action> actions;
@@ -178,6 +183,13 @@ QList<tst_receptionistwalk::Action> tst_receptionistwalk::plan()
         actions.insert(int(m_random.bounded(actions.size() + 1)), Action(action));
     for (int step = 0; step < 8; ++step)
         actions << Action(m_random.bounded(int(ActionCount)));
+    const int typedThenRemoved = actions.indexOf(PriceThenRemoval);
+    for (int k = 0; k < typedThenRemoved; ++k) {
+        if (actions.at(k) == RemovePerson || actions.at(k) == SplitPerson) {
+            actions.swapItemsAt(k, typedThenRemoved);
+            break;
+        }
+    }
     return actions;
 }
 
@@ -225,6 +237,7 @@ void tst_receptionistwalk::walk()
     m_modelPrices.clear();
     m_repriced.clear();
     m_shareFailures.clear();
+    m_staleDuesMet = false;
     open(headNr);
     QVERIFY(m_editor);
     checkModelPrices(QString());
@@ -510,28 +523,54 @@ void tst_receptionistwalk::groupPaid()
 {
     DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
     // Since the dialog listed the group, another station paid half of what
-    // the first member in the table owes, which the replica learns with the
-    // update pass the payment waits for; the amount then covers the whole
-    // group. Not when that member is the last that owes (it takes the rest
-    // anyway), nor one the editor shows with changes of its own.
-    QList<QPair<int, qint64>> owing;
+    // the first member in the table owes; the amount then covers the whole
+    // group. So that this member is not also the last that owes (which
+    // takes the rest anyway), the other station first books a payment back
+    // on every member that owes nothing. The replica learns of the half with
+    // the update pass the payment waits for; where the editor shows that
+    // member with changes of its own, at once, and the editor's save then
+    // stores over the other station's change. The first group payment of a
+    // walk always meets such a table, and drops the editor's changes (a save
+    // would list the group again): the dues it spreads by are the ones the
+    // table showed before the other station paid. Later ones meet it now
+    // and then.
+    const int shown = m_editor->reservationNumber();
+    const bool modified = m_editor->isModified();
+    const bool firstStale = !m_staleDuesMet;
+    const bool staleTable = firstStale || m_random.bounded(2) == 0;
+    const bool dropChanges = firstStale && modified;
     ReservationGroupModel *model = dialog->groupModel();
+    QList<int> order;
     for (int row = 0; row < model->rowCount(); ++row) {
-        const qint64 open = m_oracle->of(model->resNr(row)).open();
-        if (model->status(row) != 5 && open >= 2)
-            owing << qMakePair(model->resNr(row), open);
+        if (model->status(row) != 5)
+            order << model->resNr(row);
+    }
+    bool shownPaidElsewhere = false;
+    for (int resNr : qAsConst(order)) {
+        if (staleTable && m_oracle->of(resNr).open() < 2) {
+            payAsSecondStation(resNr, "-" + amount(5, 14));
+            shownPaidElsewhere = shownPaidElsewhere || resNr == shown;
+        }
+    }
+    QList<QPair<int, qint64>> owing;
+    for (int resNr : qAsConst(order)) {
+        const qint64 open = m_oracle->of(resNr).open();
+        if (open >= 2)
+            owing << qMakePair(resNr, open);
     }
     int paidElsewhere = 0;
     qint64 half = 0;
-    if (owing.size() >= 2 && (owing.first().first != m_editor->reservationNumber() || !m_editor->isModified())) {
+    if (staleTable && owing.size() >= 2) {
         paidElsewhere = owing.first().first;
         half = owing.first().second / 2;
+        shownPaidElsewhere = shownPaidElsewhere || paidElsewhere == shown;
+        m_staleDuesMet = true;
     }
     const QString paid = paidElsewhere != 0 || m_random.bounded(3) == 0
                              ? clDecimalString::add(groupOpen(), amount(0, 20))
                              : amount(5, 90);
     if (paidElsewhere != 0)
-        payAsSecondStation(paidElsewhere, clMoneyOracle::text(half), false);
+        payAsSecondStation(paidElsewhere, clMoneyOracle::text(half), paidElsewhere == shown && modified && !dropChanges);
     if (clDecimalString::isZero(paid) || paid.startsWith('-'))
         return;
     const QString text = QStringLiteral("group %1").arg(++m_payments);
@@ -541,13 +580,18 @@ void tst_receptionistwalk::groupPaid()
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, paid);
-    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
-    const bool modified = m_editor->isModified();
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"),
+                                        dropChanges ? QMessageBox::No : QMessageBox::Yes);
     const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
-    const int shown = m_editor->reservationNumber();
+    m_station->faults().ignoreCrossChangeHold(shownPaidElsewhere && modified && !dropChanges);
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
-    if (modified && !m_editor->isModified())
-        confirmPending(shown, net);
+    m_station->faults().ignoreCrossChangeHold(false);
+    if (modified && !m_editor->isModified()) {
+        if (dropChanges)
+            dropPending();
+        else
+            confirmPending(shown, net);
+    }
     if (!m_editor->isModified()) {
         m_confirmed = clDecimalString::add(m_confirmed, paid);
         checkGroupShares(text, paid);
@@ -684,12 +728,20 @@ void tst_receptionistwalk::secondStationPays()
     QList<int> others = members();
     others.removeAll(shown);
     typeRemark();
-    // A person's price raised by 10.00 a night leaves something open:
-    // exactly that is paid, and only with this payment is the stay paid.
+    // A person's price raised by 10.00 a night, and on a stay paid over by
+    // that much more, leaves something open: exactly that is paid, and only
+    // with this payment is the stay paid.
     const QString price = m_editor->reservationRecord().value("preis0").toString();
     typePriceOf(0, clDecimalString::roundDefault(clDecimalString::add(price, "10")));
-    const QString open = m_editor->openAmount();
-    payAsSecondStation(shown, clDecimalString::isZero(open, true) || open.startsWith('-') ? amount(5, 60) : open);
+    QString open = m_editor->openAmount();
+    if (clDecimalString::isZero(open, true) || open.startsWith('-')) {
+        const QString nights = m_editor->reservationRecord().value("dauer").toString();
+        const QString over = clDecimalString::divideTo(clDecimalString::subtract("0", open), nights, 2);
+        typePriceOf(0, clDecimalString::roundDefault(clDecimalString::add(clDecimalString::add(price, "11"), over)));
+        open = m_editor->openAmount();
+    }
+    QVERIFY2(!clDecimalString::isZero(open, true) && !open.startsWith('-'), qPrintable(open));
+    payAsSecondStation(shown, open);
     if (!others.isEmpty())
         payAsSecondStation(others.at(int(m_random.bounded(others.size()))), amount(5, 60));
     m_station->faults().ignoreCrossChangeHold(true);

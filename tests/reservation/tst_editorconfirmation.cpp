@@ -43,6 +43,7 @@ private slots:
     void confirmationShowsWhatTheEditorShows_data();
     void confirmationShowsWhatTheEditorShows();
     void paidStayMovedAcrossABreakfastPriceChange();
+    void confirmationShowsAStoredNetACentOff();
 
 private:
     QString serverRemark(int resNr);
@@ -241,6 +242,37 @@ void tst_editorconfirmation::paidStayMovedAcrossABreakfastPriceChange()
     const QStringList lines = confirmationLines(editor);
     QVERIFY2(lines.contains("Offen: 0.00") || lines.contains("Due: 0.00"), qPrintable(lines.join(" / ")));
     QVERIFY2(lines.contains("Zusatz: 15.00") || lines.contains("Additional: 15.00"), qPrintable(lines.join(" / ")));
+}
+
+// Older data hold the rounded price of a night times the nights as the net
+// (30.33 x 3 = 90.99 where the nights cost 91.00). The editor shows the
+// stored net while nothing of it changes; the printed confirmation shows the
+// same figures.
+void tst_editorconfirmation::confirmationShowsAStoredNetACentOff()
+{
+    const int resNr = stayOfTwoPrices(50);
+    QVERIFY(resNr > 0);
+    const QString sql = "UPDATE treservation SET netto='90.99' WHERE res_nr=?";
+    QVERIFY(m_station->serverExec(sql, {resNr}));
+    QVERIFY(db()->ExecSQL(sql, {resNr}));
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const auto field = [editor](const char *name) { return editor->findChild<QLineEdit *>(name)->text(); };
+    QCOMPARE(field("lineEditPreiseNetto"), QString("90.99"));
+    QCOMPARE(field("lineEditPreiseZusatz"), QString("21.50"));
+    QCOMPARE(field("lineEditPreiseOffen"), QString("92.49"));
+
+    const QStringList lines = confirmationLines(editor);
+    const QList<QStringList> labels{{"Netto: ", "Zusatz: ", "Total: ", "Bezahlt: ", "Offen: "},
+                                    {"Net: ", "Additional: ", "Total: ", "Paid: ", "Due: "}};
+    const QStringList figures{field("lineEditPreiseNetto"), field("lineEditPreiseZusatz"),
+                              field("lineEditPreiseTotal"), field("lineEditPreiseBezahlt"),
+                              field("lineEditPreiseOffen")};
+    for (int k = 0; k < figures.size(); ++k) {
+        QVERIFY2(lines.contains(labels.at(0).at(k) + figures.at(k)) || lines.contains(labels.at(1).at(k) + figures.at(k)),
+                 qPrintable(figures.at(k) + " not in: " + lines.join(" / ")));
+    }
+    QVERIFY(!editor->isModified());
 }
 
 QToolButton *tst_editorconfirmation::tool(DlgEditReservation *editor, const char *name)

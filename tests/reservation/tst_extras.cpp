@@ -1,6 +1,7 @@
 #include "SetZusatzStandardModel.h"
 #include "ZusatzleistungenModel.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clResFixture.h"
 #include "clTestDB.h"
 #include "moCommon.h"
@@ -22,6 +23,7 @@ private slots:
     void tickAndQuantityAreReported();
     void defaultQuantity_data();
     void defaultQuantity();
+    void priceSumOfTheStaysIsExact_data();
     void priceSumOfTheStaysIsExact();
 
 private:
@@ -148,17 +150,31 @@ void tst_extras::defaultQuantity()
 }
 
 // A person whose two nights cost 30.00 and 30.05 stays for 60.05, not for
-// its mean 30.03 twice: the quantity of the stays' price sum is 110.05.
+// its mean 30.03 twice (60.06); with the others (15.00 and the empty bed's
+// 10.00 for two nights) the quantity is 110.05. A price typed over the list
+// counts for every night.
+void tst_extras::priceSumOfTheStaysIsExact_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("quantity");
+    QTest::newRow("mean of the nightly prices") << "30.03" << "110.05";
+    QTest::newRow("price typed over the list") << "31.00" << "112.00";
+}
+
 void tst_extras::priceSumOfTheStaysIsExact()
 {
+    QFETCH(QString, price);
+    QFETCH(QString, quantity);
     QVERIFY(m_test->insert("tzusatzleistung", {{"zusatzleistung_id", 1}, {"bezeichnung", "Extra"},
                                                {"def_type", 4}, {"anz_modifier", ""}}));
     clDict record = stay(2);
-    record.insert("preis0", "30.03");
+    record.insert("preis0", price);
     record.insert("pricePerNight0", "[30.00,30.05]");
     record.insert("z_def_type0", 4);
     record.insert("z_def_anz0", "1");
-    QCOMPARE(SetZusatzStandardModel::defaultQuantity(record, "0", false).toDouble(), 110.05);
+    const QString result = SetZusatzStandardModel::defaultQuantity(record, "0", false);
+    QVERIFY2(clDecimalString::isAmount(result) && clDecimalString::isZero(clDecimalString::subtract(result, quantity)),
+             qPrintable(result));
 }
 
 QTEST_MAIN(tst_extras)
