@@ -558,15 +558,14 @@ void tst_griddrag::dropOnTakenNightsIsRefused()
 // its own nights do not refuse it.
 void tst_griddrag::dropOnItsOwnRowMovesNothing()
 {
-    const QList<int> beds = m_station->beds();
     const int resNr = book(0, 1, 190, 3);
     QVERIFY(resNr > 0);
-    const QDate arrival = m_station->firstDay().addDays(190);
-    showDay(arrival);
+    showDay(m_station->firstDay().addDays(190));
+    const QList<int> before = serverBeds(resNr);
     m_station->journal().clear();
     m_station->answers().questions.clear();
     QVERIFY(drag(barOf(resNr), barOf(resNr), Qt::ShiftModifier));
-    QCOMPARE(serverBeds(resNr), QList<int>{beds.at(0)});
+    QCOMPARE(serverBeds(resNr), before);
     QVERIFY(m_station->sent(QStringLiteral("get")).filter(QStringLiteral("managelock")).isEmpty());
     QVERIFY(m_station->answers().shown().isEmpty());
 }
