@@ -61,6 +61,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictCancelledThere %1 %2").arg(number).arg(theirStation);
     case ReopenedThere:
         return tr("OfflineConflictReopenedThere %1").arg(number);
+    case GuestKept:
+        return tr("OfflineConflictGuestKept %1 %2").arg(number).arg(other);
     case Change:
         break;
     }
@@ -86,6 +88,8 @@ QString clOfflineConflict::explanation() const
         return tr("OfflineConflictCancelledThereText") + QLatin1Char('\n') + stations;
     case ReopenedThere:
         return tr("OfflineConflictReopenedThereText %1").arg(number);
+    case GuestKept:
+        return tr("OfflineConflictGuestKeptText %1 %2").arg(number).arg(other);
     case Change:
         break;
     }

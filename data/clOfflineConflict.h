@@ -30,14 +30,16 @@ public:
         GuestChange,     // this station's change of a guest met another station's
         GuestOverwritten, // a server without the check took it over another station's
         CancelledThere,   // this station's change met another station's cancellation
-        ReopenedThere     // another station opened again what this station cancelled
+        ReopenedThere,    // another station opened again what this station cancelled
+        GuestKept         // the server kept a guest deleted here: a reservation names it
     };
 
     int id = 0;
     Kind kind = Change;
     // The reservation, or the guest (for a duplicate the guest made here).
     int number = 0;
-    // For a guest: the guest the server already had.
+    // For a guest: the guest the server already had, or the reservation
+    // that kept it.
     int other = 0;
     clDict base;
     clDict theirs;
@@ -52,7 +54,10 @@ public:
     // One line of the conflict list.
     QString title() const;
     // Only to be read: no version is left to choose.
-    bool isNotice() const { return kind == Duplicate || kind == GuestOverwritten || kind == ReopenedThere; }
+    bool isNotice() const
+    {
+        return kind == Duplicate || kind == GuestOverwritten || kind == ReopenedThere || kind == GuestKept;
+    }
     // What happened, with the station and time of each version.
     QString explanation() const;
 

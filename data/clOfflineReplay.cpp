@@ -166,7 +166,7 @@ bool clOfflineReplay::sendChange(Change &change)
     if (code == reservationSave || (code == QLatin1String("RS") && change.number < 0))
         return sendReservation(change);
     if (code == QLatin1String("GD"))
-        return sendRemoval(change, QStringLiteral("deletegast.php"), QStringLiteral("gast_id"));
+        return sendGuestRemoval(change);
     if (code == QLatin1String("RS"))
         return sendCancellation(change);
     if (code == QLatin1String("RD"))
@@ -781,6 +781,33 @@ bool clOfflineReplay::sendRemoval(Change &change, const QString &endpoint, const
 {
     return clDB::ReplyOk(send(endpoint, {{field, change.number}}, change.rows.first()))
         && done(change);
+}
+
+// The server keeps a guest that one of its reservations names (another
+// station booked the guest meanwhile, say). The guest comes back into the
+// replica as the server holds it, and the conflict list tells the user
+// which reservation kept it.
+bool clOfflineReplay::sendGuestRemoval(Change &change)
+{
+    const clDict reply = send(QStringLiteral("deletegast.php"), {{QStringLiteral("gast_id"), change.number}},
+                              change.rows.first());
+    if (!clDB::ReplyOk(reply))
+        return false;
+    if (!clDB::refusedForReason(reply))
+        return done(change);
+    logLine(QStringLiteral("guest %1 kept: %2").arg(change.number).arg(reply.value(QStringLiteral("error")).toString()));
+    clLocalTransaction tx(m_db);
+    // The update feed's form: a semicolon inside a text never ends a statement.
+    for (const QString &statement : reply.value(QStringLiteral("sql")).toString().split(QLatin1Char(';'))) {
+        if (!statement.trimmed().isEmpty())
+            tx.exec(statement);
+    }
+    clOfflineConflict notice;
+    notice.kind = clOfflineConflict::GuestKept;
+    notice.number = change.number;
+    notice.other = reply.value(QStringLiteral("named_by")).toString().section(QLatin1Char(','), 0, 0).toInt();
+    notice.keep(tx);
+    return dropRows(tx, change.rows, change.rows.size());
 }
 
 // The stored report goes only when the server took it, so that a report is

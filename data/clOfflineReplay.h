@@ -80,6 +80,7 @@ private:
     bool sendMemberPayments(int member, const clReservationDict &base, QString *stamp);
     QList<int> knownMembers(int number);
     bool sendRemoval(Change &change, const QString &endpoint, const QString &field);
+    bool sendGuestRemoval(Change &change);
     bool sendErrorReport(Change &change);
     bool sendConflicts();
     bool sendConflict(qlonglong row, int number, const QString &key);

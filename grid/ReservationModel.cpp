@@ -415,16 +415,21 @@ clResMarkBase *ReservationModel::markAt(const QModelIndex &index) const
 
 // Bars of one bed may overlap (a conflict), so a shorter bar nearer the cell
 // does not end the search.
-clMarkKey ReservationModel::coveringKeyAt(int row, int column) const
+clMarkKey ReservationModel::coveringKeyAt(int row, int column, clMarkKey ignored) const
 {
     if (column < 1 || m_days.empty())
         return 0;
     for (int start = column; start >= 1; --start) {
         const clMarkKey key = keyAt(row, start);
-        if (key != 0 && start + m_marks.visibleNights(key, m_days.front()->date) > column)
+        if (key != 0 && key != ignored && start + m_marks.visibleNights(key, m_days.front()->date) > column)
             return key;
     }
     return 0;
+}
+
+bool ReservationModel::isTaken(int row, int column, clMarkKey ignored) const
+{
+    return coveringKeyAt(row, column, ignored) != 0;
 }
 
 clResMarkBase *ReservationModel::barCovering(const QModelIndex &index) const
@@ -436,7 +441,7 @@ clResMarkBase *ReservationModel::barCovering(const QModelIndex &index) const
 bool ReservationModel::allCellsFree(const QModelIndexList &cells) const
 {
     for (const QModelIndex &cell : cells)
-        if (coveringKeyAt(cell.row(), cell.column()) != 0)
+        if (isTaken(cell.row(), cell.column()))
             return false;
     return true;
 }
@@ -554,6 +559,9 @@ bool ReservationModel::moveReservation(const QModelIndex &target)
     const int bedId = bedIdOfRow(target.row());
     if (!stillDragged(target, bedId))
         return false;
+    // Dropped back on its own row: nothing moves, nothing is asked.
+    if (target.row() == m_dragSource.row())
+        return true;
     const clUserAction action(tr("move reservation %1").arg(resNr));
     // A cancelled login has told the user that nothing was moved.
     if (!db || !common->mayChangeReservations())
@@ -593,27 +601,26 @@ Qt::ItemFlags ReservationModel::flags(const QModelIndex &index) const
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (!index.isValid())
         return flags;
-    const bool occupied = isOccupied(index.row(), index.column());
-    const bool drag = occupied && m_dragAllowed;
+    if (isOccupied(index.row(), index.column()) && m_dragAllowed)
+        flags |= Qt::ItemIsDragEnabled;
     const int source = m_dragSource.column();
     const int column = index.column();
-    if (m_dragSpan == 1) {
-        if (drag)
-            return flags | Qt::ItemIsDragEnabled;
-        if (!occupied && column == source)
-            flags |= Qt::ItemIsDropEnabled;
-        return flags;
-    }
-    if (column >= source && column < source + m_dragSpan) {
-        bool blocked = false;
-        for (int c = source; c < source + m_dragSpan && !blocked; ++c)
-            blocked = isOccupied(index.row(), c);
-        if (!blocked)
-            flags |= Qt::ItemIsDropEnabled;
-    }
-    if (drag)
-        flags |= Qt::ItemIsDragEnabled;
+    if (column >= source && column < source + m_dragSpan && takesDrop(index.row()))
+        flags |= Qt::ItemIsDropEnabled;
     return flags;
+}
+
+// A bar that starts before the dragged one's nights and reaches into them
+// takes the bed as much as one that starts on them; the dragged bar leaves
+// its own nights.
+bool ReservationModel::takesDrop(int row) const
+{
+    const clMarkKey dragged = keyAt(m_dragSource.row(), m_dragSource.column());
+    const int source = m_dragSource.column();
+    for (int column = source; column < source + m_dragSpan; ++column)
+        if (isTaken(row, column, dragged))
+            return false;
+    return true;
 }
 
 // ------------------------------------------------------------------- days
@@ -785,7 +792,7 @@ QVariant ReservationModel::data(const QModelIndex &index, int role) const
         case BarStartRole:
             return key != 0;
         case TakenRole:
-            return coveringKeyAt(row, column) != 0;
+            return isTaken(row, column);
         case SpanRole: {
             if (key == 0)
                 return 1;

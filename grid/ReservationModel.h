@@ -164,7 +164,12 @@ private:
     void readSettings();
     void readLookups();
     clMarkKey keyAt(int row, int column) const;
-    clMarkKey coveringKeyAt(int row, int column) const;
+    // The bar lying on the cell's night; the bar ignored does not count.
+    clMarkKey coveringKeyAt(int row, int column, clMarkKey ignored = 0) const;
+    // What every booking and move in the grid asks of a night: TakenRole.
+    bool isTaken(int row, int column, clMarkKey ignored = 0) const;
+    // No other bar lies on the row within the dragged bar's nights.
+    bool takesDrop(int row) const;
     const clBed *rowRecord(int row) const;
     QColor dateColor(const clResMarkBase &mark) const;
     bool isGreyed(const clResMarkBase &mark) const;

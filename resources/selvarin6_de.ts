@@ -4085,6 +4085,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
         <translation>%1: hier storniert, an einer anderen Station wieder geöffnet</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestKept %1 %2</source>
+        <translation>Gast %1 nicht gelöscht: Reservierung %2 nennt ihn</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestKeptText %1 %2</source>
+        <translation>Diese Station hat den Gast %1 offline gelöscht. Der Server hat ihn behalten, weil die Reservierung %2 ihn nennt; er ist wieder in der Gästeliste.</translation>
+    </message>
+    <message>
         <source>OfflineConflictReopenedThereText %1</source>
         <translation>Diese Station hat die Reservierung %1 storniert; eine andere Station hat sie seitdem wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
     </message>

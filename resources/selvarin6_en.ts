@@ -4085,6 +4085,14 @@ Yes reads the document again, No takes it without the birth date.</translation>
         <translation>%1: cancelled here, opened again at another station</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestKept %1 %2</source>
+        <translation>Guest %1 kept: reservation %2 names it</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestKeptText %1 %2</source>
+        <translation>This station deleted guest %1 offline. The server kept the guest because reservation %2 names it; the guest is back in the guest list.</translation>
+    </message>
+    <message>
         <source>OfflineConflictReopenedThereText %1</source>
         <translation>This station cancelled reservation %1; another station has opened it again since. It is booked again, with that station's version.</translation>
     </message>

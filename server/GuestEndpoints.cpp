@@ -265,8 +265,15 @@ RecordReply GuestEndpoints::deleteGuest(const EndpointCall &call) const
     return RequestKeys::once(sql, call, [&](RecordReply &reply) {
         const QStringList naming = reservationsNaming(sql, gastId);
         if (!naming.isEmpty()) {
-            reply = RecordReply::ok().set(QStringLiteral("error"), QStringLiteral("guest named by reservations ")
-                                                                       + naming.join(QStringLiteral(", ")));
+            // A station that deleted the guest offline puts it back into its
+            // replica from "sql", in the update feed's form.
+            ReplicaChange kept(sql);
+            describeGuest(kept, gastId);
+            reply = RecordReply::ok()
+                        .set(QStringLiteral("error"),
+                             QStringLiteral("guest named by reservations ") + naming.join(QStringLiteral(", ")))
+                        .set(QStringLiteral("named_by"), naming.join(QLatin1Char(',')))
+                        .set(QStringLiteral("sql"), kept.script());
             return false;
         }
         for (const char *table : {"tgastdetail", "tgast_x_kat"})

@@ -77,6 +77,9 @@ private slots:
     void dropAfterARefreshMovesNoOtherBar();
     void offlineMoveIsReplayedLater();
     void occupiedRowAndShiftPressOfferNoDrop();
+    void dropOnTakenNightsIsRefused_data();
+    void dropOnTakenNightsIsRefused();
+    void dropOnItsOwnRowMovesNothing();
     void lockOfAnotherStationRefusesMove();
     void roomViewMovesAllPersonsOrNone_data();
     void roomViewMovesAllPersonsOrNone();
@@ -503,6 +506,68 @@ void tst_griddrag::occupiedRowAndShiftPressOfferNoDrop()
     QVERIFY(!drag(barOf(dragged), cellOfBed(beds.at(2), arrival), Qt::NoModifier,
                   Qt::ShiftModifier));
     QCOMPARE(serverBeds(dragged), QList<int>{beds.at(0)});
+}
+
+// Another bar on the target bed, against a dragged bar of three nights:
+// where it starts and how many nights it stays, counted from the dragged
+// bar's arrival. A bar that only reaches into those nights takes the bed as
+// much as one that starts on them; the drop is tried on each of the three
+// nights the target row shows.
+void tst_griddrag::dropOnTakenNightsIsRefused_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("otherStart");
+    QTest::addColumn<int>("otherNights");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("its last night on the first") << 130 << -1 << 2 << false;
+    QTest::newRow("around the whole stay") << 140 << -2 << 6 << false;
+    QTest::newRow("from the middle night") << 150 << 1 << 1 << false;
+    QTest::newRow("from the last night") << 160 << 2 << 3 << false;
+    QTest::newRow("leaving on the arrival") << 170 << -2 << 2 << true;
+    QTest::newRow("coming on the departure") << 180 << 3 << 2 << true;
+}
+
+void tst_griddrag::dropOnTakenNightsIsRefused()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, otherStart);
+    QFETCH(int, otherNights);
+    QFETCH(bool, moves);
+    const QList<int> beds = m_station->beds();
+    const int dragged = book(0, 1, dayOffset, 3);
+    const int other = book(1, 1, dayOffset + otherStart, otherNights);
+    QVERIFY(dragged > 0 && other > 0);
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    showDay(arrival.addDays(-4));
+    m_station->journal().clear();
+    for (int night = 0; night < 3; ++night) {
+        const QModelIndex target = cellOfBed(beds.at(1), arrival.addDays(night));
+        QVERIFY(target.isValid());
+        QCOMPARE(drag(barOf(dragged), target), moves);
+        if (moves)
+            break;
+    }
+    QCOMPARE(serverBeds(dragged), QList<int>{moves ? beds.at(1) : beds.at(0)});
+    QCOMPARE(serverBeds(other), QList<int>{beds.at(1)});
+    if (!moves)
+        QVERIFY(m_station->sent(QStringLiteral("get")).filter(QStringLiteral("managelock")).isEmpty());
+    QCOMPARE(db()->m_UpdateTimer.interval(), db()->m_UpdateInterval);
+}
+
+// A bar carried and put down where it was moves nothing and asks nothing;
+// its own nights do not refuse it.
+void tst_griddrag::dropOnItsOwnRowMovesNothing()
+{
+    const int resNr = book(0, 1, 190, 3);
+    QVERIFY(resNr > 0);
+    showDay(m_station->firstDay().addDays(190));
+    const QList<int> before = serverBeds(resNr);
+    m_station->journal().clear();
+    m_station->answers().questions.clear();
+    QVERIFY(drag(barOf(resNr), barOf(resNr), Qt::ShiftModifier));
+    QCOMPARE(serverBeds(resNr), before);
+    QVERIFY(m_station->sent(QStringLiteral("get")).filter(QStringLiteral("managelock")).isEmpty());
+    QVERIFY(m_station->answers().shown().isEmpty());
 }
 
 void tst_griddrag::lockOfAnotherStationRefusesMove()

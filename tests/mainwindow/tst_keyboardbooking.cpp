@@ -5,6 +5,7 @@
 #include "FindReservationResultateModel.h"
 #include "DlgGroupingReservationBase.h"
 #include "ReservationModel.h"
+#include "ReservationSelectionModel.h"
 #include "ReservationPersonenView.h"
 #include "ReservationView.h"
 #include "SelvarinMainWindow.h"
@@ -49,6 +50,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void bookingFromTheGridWithTheKeyboard();
+    void guestEditorOfTheReservationEditor();
     void walk_data();
     void walk();
     void languageSwitchReachesOpenEditors();
@@ -62,12 +64,34 @@ private:
     // The reservation number of the editor that act opened (0 for none),
     // closed again.
     int openedBy(const std::function<void()> &act);
+    // The guest editor that the reservation editor's "Bearbeiten" opened,
+    // active; null when none opened.
+    DlgEditGuest *editGuestOf(DlgEditReservation *editor);
 
     // The seeded walk: one random key or click into the window that has the
     // keys (grid, reservation editor, guest editor), or one of the desk's
     // openings; then the invariants, read from the server's rows.
-    enum Step { GridKey, GridDoubleClick, EditorKey, TypeText, OpenGuestOfStay, OpenBar, StepCount };
-    void walkStep(Step step, QRandomGenerator &random);
+    enum Step {
+        GridKey,
+        GridDoubleClick,
+        EditorKey,
+        TypeText,
+        OpenGuestOfStay,
+        OpenBar,
+        TypeNoDate,
+        TakenMeanwhile,
+        StepCount
+    };
+    // What the step's own check saw wrong; empty when nothing.
+    QString walkStep(Step step, QRandomGenerator &random);
+    QString openBarByEnter(QRandomGenerator &random);
+    QString typeNoDate(QRandomGenerator &random);
+    void bookSelectionTakenMeanwhile(QRandomGenerator &random);
+    // The live reservations the server places on the bed that night.
+    QSet<int> serverReservationsOn(int bedId, const QDate &night) const;
+    // The reservations with all members of their groups.
+    QSet<int> withTheirGroups(const QSet<int> &numbers) const;
+    static QSet<int> openReservations();
     QWidget *keyTarget() const;
     void pressRandomKey(QWidget *target, QRandomGenerator &random);
     QString checkInvariants(const QSet<int> &paymentsBefore) const;
@@ -321,6 +345,86 @@ int tst_KeyboardBooking::openedBy(const std::function<void()> &act)
     return number;
 }
 
+DlgEditGuest *tst_KeyboardBooking::editGuestOf(DlgEditReservation *editor)
+{
+    const int guestsBefore = moCommon::instance()->guestHolders().size();
+    editor->activateWindow();
+    if (!QTest::qWaitFor([editor] { return editor->isActiveWindow(); }))
+        return nullptr;
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pushButtonGuestEdit")), Qt::LeftButton);
+    if (!QTest::qWaitFor([guestsBefore] { return moCommon::instance()->guestHolders().size() > guestsBefore; }))
+        return nullptr;
+    DlgEditGuest *guest = moCommon::instance()->guestHolders().last()->editor();
+    return guest && QTest::qWaitFor([guest] { return guest->isActiveWindow(); }) ? guest : nullptr;
+}
+
+// The guest editor opened with the reservation editor's "Bearbeiten" for a
+// guest the reservation names: it opens in the first name, Delete is
+// nobody's default, Enter twice deletes nothing, and Escape after typing
+// asks before the typed text is dropped.
+void tst_KeyboardBooking::guestEditorOfTheReservationEditor()
+{
+    const int resNr = m_editors->demoReservation();
+    QVERIFY(resNr > 0);
+    const int guestId = m_station->serverValue("SELECT id_gast FROM treservation WHERE res_nr=?", {resNr}).toInt();
+    QVERIFY(guestId > 0);
+    const QString guestRow = "SELECT vorname || '|' || name || '|' || IFNULL(pass_nummer, '') FROM tgast WHERE gast_id=?";
+    const QString stored = m_station->serverValue(guestRow, {guestId}).toString();
+    // The program speaks its language here: the questions by their texts.
+    const QString deleteQuestion = DlgEditGuest::tr("ConfirmGastDelete");
+    const QString saveQuestion = DlgEditGuest::tr("GuestCheckSave");
+    clAnswerScript &answers = m_station->answers();
+    answers.questions.clear();
+    answers.answers.insert(deleteQuestion, QMessageBox::Ok);
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    DlgEditGuest *guest = editGuestOf(editor);
+    QVERIFY(guest);
+    QCOMPARE(guest->gastId(), guestId);
+    auto *firstName = guest->findChild<QLineEdit *>(QStringLiteral("lineEditVorname"));
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(firstName));
+    auto *remove = guest->findChild<QPushButton *>(QStringLiteral("pushButtonDelete"));
+    QVERIFY(!remove->isDefault());
+    QVERIFY(!remove->autoDefault());
+    // Enter twice, where the keyboard is.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    if (focused())
+        QTest::keyClick(focused(), Qt::Key_Return);
+    for (const clMessageQuestion &question : answers.shown())
+        QVERIFY2(!question.text.contains(deleteQuestion), qPrintable(question.text));
+    QCOMPARE(m_station->serverValue(guestRow, {guestId}).toString(), stored);
+    QCOMPARE(m_station->serverValue("SELECT id_gast FROM treservation WHERE res_nr=?", {resNr}).toInt(), guestId);
+    m_editors->closeAll();
+    for (DlgEditGstPtr *holder : moCommon::instance()->guestHolders()) {
+        if (!holder->isClosed())
+            holder->editor()->close();
+    }
+
+    // Typed into the first name, then Escape: asked once; "No" drops it.
+    editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    guest = editGuestOf(editor);
+    QVERIFY(guest);
+    firstName = guest->findChild<QLineEdit *>(QStringLiteral("lineEditVorname"));
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(firstName));
+    QTest::keyClicks(firstName, QStringLiteral("x"));
+    answers.questions.clear();
+    answers.answers.insert(saveQuestion, QMessageBox::Cancel);
+    QTest::keyClick(firstName, Qt::Key_Escape);
+    QCOMPARE(answers.shown().size(), 1);
+    QVERIFY2(answers.shown().first().text.contains(saveQuestion), qPrintable(answers.shown().first().text));
+    QVERIFY(guest->isVisible());
+    QVERIFY(firstName->text().endsWith(QLatin1Char('x')));
+    answers.answers.insert(saveQuestion, QMessageBox::No);
+    QTest::keyClick(firstName, Qt::Key_Escape);
+    QTRY_VERIFY(!guest->isVisible());
+    QCOMPARE(m_station->serverValue(guestRow, {guestId}).toString(), stored);
+    m_editors->closeAll();
+    answers.answers.remove(deleteQuestion);
+    answers.answers.remove(saveQuestion);
+}
+
 void tst_KeyboardBooking::walk_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -354,6 +458,21 @@ void tst_KeyboardBooking::walk()
     QTimer unanswerable;
     connect(&unanswerable, &QTimer::timeout, this, &tst_KeyboardBooking::dismissUnanswerable);
     unanswerable.start(50);
+    // Also after a failed step: the tests after the walk start without its windows.
+    const auto cleanUp = qScopeGuard([&] {
+        unanswerable.stop();
+        m_editors->closeAll();
+        for (DlgEditGstPtr *holder : moCommon::instance()->guestHolders()) {
+            if (!holder->isClosed())
+                holder->editor()->abandonUnsaved();
+            if (!holder->isClosed())
+                holder->editor()->close();
+        }
+        setMessageAnswerProvider([&answers](const clMessageQuestion &question) {
+            answers.questions.append(question);
+            return answers.defaultAnswer;
+        });
+    });
     const QSet<int> paymentsBefore = serverPayments();
     const int steps = 60;
     QVector<int> reached(StepCount);
@@ -361,24 +480,13 @@ void tst_KeyboardBooking::walk()
         // Every kind of step comes once in the first round, in the seed's order.
         const Step step = i < StepCount ? Step((i * 5 + int(seed)) % StepCount) : Step(random.bounded(int(StepCount)));
         ++reached[step];
-        walkStep(step, random);
+        QString broken = walkStep(step, random);
         QCoreApplication::processEvents();
-        const QString broken = checkInvariants(paymentsBefore);
+        if (broken.isEmpty())
+            broken = checkInvariants(paymentsBefore);
         QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1 step %2 (%3): %4").arg(seed).arg(i).arg(int(step)).arg(broken)));
     }
     QVERIFY(!reached.contains(0));
-    unanswerable.stop();
-    m_editors->closeAll();
-    for (DlgEditGstPtr *holder : moCommon::instance()->guestHolders()) {
-        if (!holder->isClosed())
-            holder->editor()->abandonUnsaved();
-        if (!holder->isClosed())
-            holder->editor()->close();
-    }
-    setMessageAnswerProvider([&answers](const clMessageQuestion &question) {
-        answers.questions.append(question);
-        return answers.defaultAnswer;
-    });
 }
 
 void tst_KeyboardBooking::dismissUnanswerable()
@@ -407,7 +515,7 @@ void tst_KeyboardBooking::pressRandomKey(QWidget *target, QRandomGenerator &rand
     QTest::keyClick(target, Qt::Key(key.first), key.second);
 }
 
-void tst_KeyboardBooking::walkStep(Step step, QRandomGenerator &random)
+QString tst_KeyboardBooking::walkStep(Step step, QRandomGenerator &random)
 {
     ReservationView *view = m_window->gridView();
     ReservationModel *grid = m_window->gridModel();
@@ -453,24 +561,178 @@ void tst_KeyboardBooking::walkStep(Step step, QRandomGenerator &random)
             QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pushButtonDelete")), Qt::LeftButton);
         break;
     }
-    case OpenBar: {
-        // Enter on a random night of a bar.
-        for (int tries = 0; tries < 50; ++tries) {
-            const QModelIndex cell = grid->index(int(random.bounded(grid->rowCount())),
-                                                 1 + int(random.bounded(grid->columnCount() - 1)));
-            if (!cell.data(ReservationModel::TakenRole).toBool())
-                continue;
-            m_window->activateWindow();
-            view->setFocus(Qt::OtherFocusReason);
-            view->setCurrentIndex(cell);
-            QTest::keyClick(view, Qt::Key_Return);
-            break;
-        }
+    case OpenBar:
+        return openBarByEnter(random);
+    case TypeNoDate:
+        return typeNoDate(random);
+    case TakenMeanwhile:
+        bookSelectionTakenMeanwhile(random);
         break;
-    }
     case StepCount:
         break;
     }
+    return QString();
+}
+
+// Enter on a random night of a bar opens a reservation the server has on
+// that bed and night, or brings the editor of its group to the front.
+QString tst_KeyboardBooking::openBarByEnter(QRandomGenerator &random)
+{
+    ReservationView *view = m_window->gridView();
+    ReservationModel *grid = m_window->gridModel();
+    for (int tries = 0; tries < 50; ++tries) {
+        const QModelIndex cell = grid->index(int(random.bounded(grid->rowCount())),
+                                             1 + int(random.bounded(grid->columnCount() - 1)));
+        if (!cell.data(ReservationModel::TakenRole).toBool())
+            continue;
+        const int bedId = grid->bedIdOfRow(cell.row());
+        const QDate night = grid->viewInfo().startDate().addDays(cell.column() - 1);
+        const QSet<int> there = withTheirGroups(serverReservationsOn(bedId, night));
+        m_window->activateWindow();
+        view->setFocus(Qt::OtherFocusReason);
+        view->setCurrentIndex(cell);
+        const int asked = m_station->answers().questions.size();
+        QTest::keyClick(view, Qt::Key_Return);
+        if (!there.isEmpty() && !openReservations().intersects(there)) {
+            QStringList questions;
+            for (const clMessageQuestion &question : m_station->answers().questions.mid(asked))
+                questions << question.text;
+            return QStringLiteral("Enter on bed %1, night %2 (column %3, current %4) opened none of %5; asked: %6")
+                .arg(bedId)
+                .arg(night.toString(Qt::ISODate))
+                .arg(cell.column())
+                .arg(view->currentIndex().column())
+                .arg(*there.cbegin())
+                .arg(questions.join(QStringLiteral(" | ")));
+        }
+        break;
+    }
+    return QString();
+}
+
+// A text that is no date typed over the arrival of the editor in front (one
+// is opened when none is), left with Tab or Enter: refused with a message
+// that names it, and kept for correcting; never put back to a date unsaid.
+QString tst_KeyboardBooking::typeNoDate(QRandomGenerator &random)
+{
+    static const QStringList noDates = {"31.02.2026", "29.02.2023", "31.06.1990", "00.13.2026", "3x.01.2026"};
+    DlgEditReservation *editor = nullptr;
+    for (DlgEditResPtr *holder : moCommon::instance()->resHolders()) {
+        if (!holder->isClosed())
+            editor = dynamic_cast<DlgEditReservation *>(holder->editor());
+    }
+    if (!editor)
+        editor = m_editors->open(m_editors->demoReservation());
+    if (!editor)
+        return QStringLiteral("no reservation editor opened");
+    auto *field = editor->findChild<QWidget *>(QStringLiteral("dateEditArrival"));
+    auto *text = field ? field->findChild<QLineEdit *>(QStringLiteral("dateEdit")) : nullptr;
+    if (!text || !text->isEnabled())
+        return QString();
+    const QString typed = noDates.at(int(random.bounded(noDates.size())));
+    const bool byTab = random.bounded(2) == 0;
+    editor->activateWindow();
+    text->setFocus(Qt::OtherFocusReason);
+    // Only a field that has the keyboard is left by Tab.
+    if (!QTest::qWaitFor([text] { return text->hasFocus(); }, 1000))
+        return QString();
+    text->selectAll();
+    const int asked = m_station->answers().questions.size();
+    QTest::keyClicks(text, typed);
+    QTest::keyClick(text, byTab ? Qt::Key_Tab : Qt::Key_Return);
+    bool said = false;
+    for (const clMessageQuestion &question : m_station->answers().questions.mid(asked))
+        said = said || question.text.contains(typed);
+    if (!said || text->text() != typed)
+        return QStringLiteral("the arrival typed as %1 and left by %2 shows %3, %4")
+            .arg(typed, byTab ? QStringLiteral("Tab") : QStringLiteral("Enter"), text->text(),
+                 said ? QStringLiteral("refused") : QStringLiteral("without a word"));
+    return QString();
+}
+
+// Two free nights of a bed selected in the grid, which another station books
+// before Enter: the grid still shows them free. What follows may store no
+// person without nights (the invariants look).
+void tst_KeyboardBooking::bookSelectionTakenMeanwhile(QRandomGenerator &random)
+{
+    ReservationView *view = m_window->gridView();
+    ReservationModel *grid = m_window->gridModel();
+    for (int tries = 0; tries < 50; ++tries) {
+        const int row = int(random.bounded(grid->rowCount()));
+        const QModelIndex first = grid->index(row, 1 + int(random.bounded(grid->columnCount() - 2)));
+        const QModelIndex second = first.sibling(row, first.column() + 1);
+        const int bedId = grid->bedIdOfRow(row);
+        const QDate night = grid->viewInfo().startDate().addDays(first.column() - 1);
+        if (bedId <= 0 || grid->isMattressRow(row) || !ReservationSelectionModel::isFree(first)
+            || !ReservationSelectionModel::isFree(second) || !serverReservationsOn(bedId, night).isEmpty()
+            || !serverReservationsOn(bedId, night.addDays(1)).isEmpty())
+            continue;
+        m_window->activateWindow();
+        view->setFocus(Qt::OtherFocusReason);
+        view->setCurrentIndex(first);
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        clDict record = {{"res_nr", 0},
+                         {"id_parent", 0},
+                         {"id_gast", 0},
+                         {"ankunft", dateKeyText(night)},
+                         {"dauer", 2},
+                         {"abreise", dateKeyText(night.addDays(2))},
+                         {"status", 0},
+                         {"id_buchungskanal", 0},
+                         {"bezahlt", 0},
+                         {"bemerkung", "Desk B"}};
+        m_station->db()->SetPersonBed(record, 0, bedId, 0, -1, 1, 0);
+        (void)m_station->sendAsOtherStation("Desk B", "updatereservation.php", record);
+        m_window->activateWindow();
+        view->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(view, Qt::Key_Return);
+        return;
+    }
+}
+
+QSet<int> tst_KeyboardBooking::serverReservationsOn(int bedId, const QDate &night) const
+{
+    QSet<int> numbers;
+    const QStringList found =
+        m_station
+            ->serverValue("SELECT group_concat(r.res_nr) FROM tbelegung b JOIN tdatum d ON b.id_datum=d.datum_id"
+                          " JOIN tperson p ON b.id_person=p.person_id JOIN treservation r"
+                          " ON p.id_reservation=r.reservation_id WHERE b.id_bett=? AND d.datum=? AND r.status<>5",
+                          {bedId, dateKeyText(night).toInt()})
+            .toString()
+            .split(',', Qt::SkipEmptyParts);
+    for (const QString &number : found)
+        numbers.insert(number.toInt());
+    return numbers;
+}
+
+QSet<int> tst_KeyboardBooking::withTheirGroups(const QSet<int> &numbers) const
+{
+    QSet<int> all = numbers;
+    for (int number : numbers) {
+        const QStringList members =
+            m_station
+                ->serverValue("SELECT group_concat(res_nr) FROM treservation WHERE id_parent>0 AND id_parent="
+                              "(SELECT id_parent FROM treservation WHERE res_nr=?)",
+                              {number})
+                .toString()
+                .split(',', Qt::SkipEmptyParts);
+        for (const QString &member : members)
+            all.insert(member.toInt());
+    }
+    return all;
+}
+
+QSet<int> tst_KeyboardBooking::openReservations()
+{
+    QSet<int> numbers;
+    for (DlgEditResPtr *holder : moCommon::instance()->resHolders()) {
+        if (holder->isClosed())
+            continue;
+        if (auto *editor = dynamic_cast<DlgEditReservation *>(holder->editor()))
+            numbers.insert(editor->reservationNumber());
+    }
+    return numbers;
 }
 
 QSet<int> tst_KeyboardBooking::serverPayments() const

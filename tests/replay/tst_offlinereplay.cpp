@@ -3,6 +3,7 @@
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clRemoteDB.h"
+#include "clOfflineConflict.h"
 #include "clReplayStation.h"
 
 #include <QtTest>
@@ -32,6 +33,7 @@ private slots:
     void cardNumberIsStoredEnciphered();
     void emptyQueueCleansOccupancy();
     void rowsQueuedDuringTheReplayStay();
+    void guestDeletedHereButBookedElsewhereIsKept();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -401,6 +403,50 @@ void tst_offlinereplay::rowsQueuedDuringTheReplayStay()
     QVERIFY(db()->ReplayOfflineQueue());
     QCOMPARE(m_station->queueRows(), QStringList("RS" + QString::number(m_demo.at(21))));
     QCOMPARE(replayed(), QStringList("updatereservation.php " + QString::number(m_demo.at(20))));
+}
+
+// This station deletes a guest offline while another station books it: the
+// server keeps the guest, the replica gets it back as the server holds it,
+// and the conflict list says which reservation kept it.
+void tst_offlinereplay::guestDeletedHereButBookedElsewhereIsKept()
+{
+    clDict guest = {{"gast_id", 0}, {"name", "Bleibtda"}, {"vorname", "Ida"}, {"id_land", 0}, {"pass_nummer", "K0815"}};
+    const int guestId = db()->UpdateGast(guest);
+    QVERIFY(guestId > 0);
+    m_station->applyServerChanges();
+    QCOMPARE(db()->QueryValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString(), QString("K0815"));
+    // Not yet in this station's replica when it deletes the guest.
+    const clDict booked =
+        m_station->sendAsOtherStation("Desk B", "updatereservation.php", m_station->newRecord(5, 1, 260, 2, guestId));
+    QVERIFY(clDB::ReplyOk(booked));
+    const int resNr = booked.value("res_nr").toInt();
+    QVERIFY(resNr > 0);
+    m_station->goOffline("test");
+    QVERIFY(db()->DeleteGast(guestId));
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), 0);
+    QVERIFY(m_station->queueRows().contains("GD" + QString::number(guestId)));
+    const int listed = clOfflineConflict::all(*db()).size();
+    m_station->journal().clear();
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(replayed(), QStringList{"deletegast.php " + QString::number(guestId)});
+    QVERIFY(m_station->queueRows().isEmpty());
+    QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString(),
+             QString("K0815"));
+    QCOMPARE(db()->QueryValue("SELECT vorname || ' ' || name || ' ' || pass_nummer FROM tgast WHERE gast_id=?",
+                              {guestId})
+                 .toString(),
+             QString("Ida Bleibtda K0815"));
+    const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
+    QCOMPARE(conflicts.size(), listed + 1);
+    const clOfflineConflict &kept = conflicts.last();
+    QCOMPARE(int(kept.kind), int(clOfflineConflict::GuestKept));
+    QCOMPARE(kept.number, guestId);
+    QCOMPARE(kept.other, resNr);
+    QVERIFY(kept.isNotice());
+    QVERIFY(kept.title().contains(QString::number(resNr)));
+    QVERIFY(kept.explanation().contains(QString::number(resNr)));
+    clOfflineConflict::forget(*db(), kept.id);
 }
 
 QTEST_MAIN(tst_offlinereplay)

@@ -2,6 +2,9 @@
 #include "FindReservationResultateModel.h"
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
+#include "clDateLineEdit.h"
+#include "clDateTyping.h"
+#include "clMessageQuestion.h"
 #include "clTestDB.h"
 #include "moCommon.h"
 
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <ctime>
@@ -62,6 +66,8 @@ private slots:
     void hitsSortByEachColumn();
     void moreThanHundredHitsAreAllListed();
     void allDatesShowNoBoundBeforeAHit();
+    void typedTextThatIsNoDateIsRefused_data();
+    void typedTextThatIsNoDateIsRefused();
 
 private:
     template <class T> T *child(const char *name) const
@@ -472,6 +478,63 @@ void tst_findreservation::allDatesShowNoBoundBeforeAHit()
     QTest::keyClicks(child<QLineEdit>("lineEditBemerkung"), QStringLiteral("far ahead"));
     QCOMPARE(numbers(m_dialog->resultModel()), QStringLiteral("3001"));
     QVERIFY(child<clDateEditWithPopup>("dateEditTo")->date() >= QDate(nextYear, 3, 18));
+}
+
+void tst_findreservation::typedTextThatIsNoDateIsRefused_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("leaveByTab");
+    for (const QString &language : {QStringLiteral("de"), QStringLiteral("en")}) {
+        const QString sep = language == QLatin1String("de") ? "." : "/";
+        for (const char *field : {"dateEditFrom", "dateEditTo"}) {
+            QTest::addRow("%s %s: 31 February, Enter", qPrintable(language), field)
+                << language << field << QStringList{"31", "02", "2026"}.join(sep) << false;
+            QTest::addRow("%s %s: 29 February 2027, Tab", qPrintable(language), field)
+                << language << field << QStringList{"29", "02", "2027"}.join(sep) << true;
+            QTest::addRow("%s %s: letters, Tab", qPrintable(language), field) << language << field << "morgen" << true;
+        }
+    }
+}
+
+// The search's date fields refuse what is no date as every date field does:
+// the same message, the text stays for correcting, and the search keeps
+// the dates it had.
+void tst_findreservation::typedTextThatIsNoDateIsRefused()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, leaveByTab);
+    const clDateTyping::LanguageLocale locale(language);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("selvarin6_") + language, QCoreApplication::applicationDirPath()));
+    QCoreApplication::installTranslator(&translator);
+    const auto noTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    const QString refusal = clDateLineEdit::tr("DateNotADate %1").arg(typed);
+    QVERIFY(!refusal.startsWith(QLatin1String("DateNotADate")));
+    QStringList said;
+    setMessageAnswerProvider([&said](const clMessageQuestion &question) {
+        said << question.text;
+        return int(QMessageBox::Ok);
+    });
+    const auto noProvider = qScopeGuard([] { setMessageAnswerProvider(clMessageAnswerProvider()); });
+    child<QPushButton>("pushButtonArrivalAll")->click();
+    m_dialog->show();
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    auto *dateField = child<clDateEditWithPopup>(qPrintable(field));
+    const QDate before = dateField->date();
+    const QString hits = numbers(m_dialog->resultModel());
+    clDateTyping::type(dateField, clDateTyping::SelectAll, typed, leaveByTab);
+    QCOMPARE(said, QStringList{refusal});
+    QCOMPARE(clDateTyping::textOf(dateField)->text(), typed);
+    QVERIFY(clDateTyping::textOf(dateField)->hasFocus());
+    QCOMPARE(dateField->date(), before);
+    QCOMPARE(numbers(m_dialog->resultModel()), hits);
+    // The next case starts from the whole range again.
+    child<QPushButton>("pushButtonArrivalAll")->click();
 }
 
 int main(int argc, char **argv)
