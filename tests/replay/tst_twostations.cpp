@@ -2137,11 +2137,12 @@ void tst_twostations::editorMeetsOtherStation(int resNr, int answer, bool payInE
         editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
         QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
     }
+    QVERIFY(editor->findChild<QPushButton *>("pushButtonOk")->isEnabled());
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     m_editors->closeAll();
     setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
 
-    QVERIFY(changedAgain);
+    QVERIFY2(changedAgain, qPrintable(asked.join(" | ")));
     QCOMPARE(asked.count(DlgRecordChanges::tr("Changed at another station")), answer == int(QMessageBox::Save) ? 2 : 1);
     QCOMPARE(serverValue(resNr, "bemerkung").toString(),
              answer == int(QMessageBox::Save) ? remark + " at the editor" : QString("remark desk2"));
@@ -2258,7 +2259,9 @@ void tst_twostations::randomDay()
             if (random.bounded(2))
                 answers.swapItemsAt(0, 1);
             for (int n = 0; n < answers.size(); ++n) {
-                clDict record = m_station->newRecord(7 + 8 * n, 1, 6 * round, 5);
+                // A guest of the demo's: the editor saves only with a main guest.
+                clDict record = m_station->newRecord(7 + 8 * n, 1, 6 * round, 5,
+                                                     m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
                 record.insert("bemerkung", "booked online");
                 const int resNr = db()->UpdateReservation(record, 0);
                 QVERIFY(resNr > 0);
