@@ -64,6 +64,8 @@ private slots:
     void bedListTitleNamesWhatItLists_data();
     void bedListTitleNamesWhatItLists();
     void spreadsheetCountsAreNumbers();
+    void tabFollowsReadingOrder_data();
+    void tabFollowsReadingOrder();
 
 private:
     struct User : clUserIdentity
@@ -468,6 +470,52 @@ void tst_DailyLists::choicesComeBackAfterClosing()
     QVERIFY(!child<QCheckBox>(&dialog, "checkBoxBedListArrival")->isChecked());
     QVERIFY(child<QCheckBox>(&dialog, "checkBoxBedListDeparture")->isChecked());
     QCOMPARE(child<QTimeEdit>(&dialog, "timeEditPaymentsEndTime")->time(), QTime(18, 45));
+}
+
+void tst_DailyLists::tabFollowsReadingOrder_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("fields");
+    const QStringList buttons{"pushButtonPreview", "pushButtonExcel", "pushButtonCancel"};
+    QTest::newRow("arrivals") << 0 << QStringList{"comboBoxGuestListLanguage", "dateEditGuestListDate"} + buttons;
+    QTest::newRow("bed list") << 1
+                              << QStringList{"comboBoxBedListLanguage", "checkBoxBedListNoTextWrap",
+                                             "dateEditBedListDate", "checkBoxBedListArrival",
+                                             "checkBoxBedListDeparture", "checkBoxBedListStay"} +
+                                     buttons;
+    QTest::newRow("payments") << 2
+                              << QStringList{"comboBoxPaymentsLanguage", "checkBoxPaymentsNoTextWrap",
+                                             "dateEditPaymentsStartDate", "timeEditPaymentsStartTime",
+                                             "dateEditPaymentsEndDate", "timeEditPaymentsEndTime"} +
+                                     buttons;
+}
+
+// From the tab bar, Tab visits the fields of the open tab row by row, the
+// dates included, then the buttons, and comes back to the tab bar.
+void tst_DailyLists::tabFollowsReadingOrder()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, fields);
+    DlgDailyLists dialog;
+    auto *tabs = child<QTabWidget>(&dialog, "tabWidget");
+    tabs->setCurrentIndex(tab);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    tabs->setFocus();
+    QTRY_VERIFY(tabs->isAncestorOf(QApplication::focusWidget()));
+    // A time field takes Tab for its minutes first, as Qt's time fields do.
+    QStringList visited;
+    for (int step = 0; step < 40 && visited.value(visited.size() - 1) != QLatin1String("tabWidget"); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        while (now && !fields.contains(now->objectName()) && now != tabs)
+            now = now->parentWidget();
+        const QString name = now ? now->objectName() : QString();
+        if (visited.value(visited.size() - 1) != name)
+            visited << name;
+    }
+    QCOMPARE(visited, fields + QStringList{"tabWidget"});
 }
 
 void tst_DailyLists::secondClickDuringAFetchStartsNoOther_data()
