@@ -809,7 +809,7 @@ bool clOfflineReplay::sendGuestDeletion(Change &change)
     const clGuestDict base = clOfflineBase::ofGuest(m_db, change.number);
     clDict params = {{QStringLiteral("gast_id"), change.number}};
     const QString stamp = base.value(QStringLiteral("last_change")).toString();
-    if (!stamp.isEmpty()) {
+    if (!stamp.isEmpty() && stamp != QLatin1String("0")) {
         params.insert(QStringLiteral("last_change"), stamp);
         params.insert(QStringLiteral("crosschange_hold"), 1);
     }

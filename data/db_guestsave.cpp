@@ -165,9 +165,10 @@ bool clDB::DeleteGast(int gastId, const clGuestDict &base)
     clDict params = {{QStringLiteral("id_db_benutzer"), clCurrentUser::id()},
                      {QStringLiteral("gast_id"), gastId},
                      {clRequestKey::field(), key}};
-    // A guest read without a change stamp cannot tell a later change.
+    // A guest read without a change stamp (none, or the 0 of a row this
+    // station wrote offline) cannot tell a later change.
     const QString stamp = (base.isEmpty() ? GetGast(gastId) : base).value(QStringLiteral("last_change")).toString();
-    if (!stamp.isEmpty()) {
+    if (!stamp.isEmpty() && stamp != QLatin1String("0")) {
         params.insert(QStringLiteral("last_change"), stamp);
         params.insert(QStringLiteral("crosschange_hold"), 1);
     }
