@@ -8,14 +8,22 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
+// Centred on the parent's window, and without the style sheets of the
+// widgets between (the grid's frame has no border, and its buttons would
+// have none either when the question comes from a drag onto the grid).
 DlgRecordChanges::DlgRecordChanges(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent ? parent->window() : nullptr)
     , ui(new Ui::DlgRecordChanges)
 {
     ui->setupUi(this);
-    ui->tableWidgetChanges->setColumnCount(5);
-    ui->tableWidgetChanges->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui->tableWidgetChanges->horizontalHeader()->setStretchLastSection(true);
+    QTableWidget *table = ui->tableWidgetChanges;
+    table->setColumnCount(5);
+    // A remark is shown whole, over as many lines as it takes, never cut.
+    table->setWordWrap(true);
+    table->setTextElideMode(Qt::ElideNone);
+    table->horizontalHeader()->setStretchLastSection(true);
     ui->pushButtonBack->setDefault(true);
 }
 
@@ -52,19 +60,50 @@ void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRec
 }
 
 // Every column shows its texts whole: the dialog grows to the table's
-// columns, up to the screen's width.
+// columns, up to the screen's width; beyond it the versions' columns share
+// the width left and their texts wrap. Each row is as high as its lines.
 void DlgRecordChanges::fitToColumns()
 {
     QTableWidget *table = ui->tableWidgetChanges;
     const QAbstractItemView *view = table;
     layout()->activate();
+    QVector<int> wanted;
     int columns = 0;
-    for (int column = 0; column < table->columnCount(); ++column)
-        columns += qMax(view->sizeHintForColumn(column), table->horizontalHeader()->sectionSizeHint(column));
-    const int missing = columns + 2 * table->frameWidth()
-                        + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - table->width();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        wanted << qMax(view->sizeHintForColumn(column), table->horizontalHeader()->sectionSizeHint(column));
+        columns += wanted.last();
+    }
+    const int frame = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int missing = columns + frame - table->width();
     if (missing > 0)
         resize(qMin(width() + missing, screen()->availableGeometry().width()), height());
+    layout()->activate();
+    setColumnWidths(wanted, table->width() - frame);
+    table->resizeRowsToContents();
+}
+
+// Where and which field keep their width; of the versions' columns the
+// narrow ones keep theirs and the wide ones share what is left.
+void DlgRecordChanges::setColumnWidths(const QVector<int> &wanted, int room)
+{
+    QHeaderView *header = ui->tableWidgetChanges->horizontalHeader();
+    constexpr int fixedColumns = 2;
+    QVector<int> versions;
+    for (int column = 0; column < wanted.size(); ++column) {
+        if (column < fixedColumns) {
+            header->resizeSection(column, wanted.at(column));
+            room -= wanted.at(column);
+        } else {
+            versions << column;
+        }
+    }
+    std::sort(versions.begin(), versions.end(), [&wanted](int a, int b) { return wanted.at(a) < wanted.at(b); });
+    for (int left = versions.size(); left > 0; --left) {
+        const int column = versions.at(versions.size() - left);
+        const int width = qMin(wanted.at(column), qMax(room / left, 1));
+        header->resizeSection(column, width);
+        room -= width;
+    }
 }
 
 // An answer provider sees the question as a message with the changes as

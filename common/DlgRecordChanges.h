@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QVector>
 
 namespace Ui {
 class DlgRecordChanges;
@@ -39,6 +40,7 @@ private slots:
 
 private:
     void fitToColumns();
+    void setColumnWidths(const QVector<int> &wanted, int room);
 
     Ui::DlgRecordChanges *ui;
     Choice m_choice = GoBack;

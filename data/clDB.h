@@ -266,7 +266,10 @@ public:
     // is then 0 and held the server's answer (its version behind "server_",
     // with "server_station"); empty otherwise.
     int UpdateGastUnlessChanged(clGuestDict &record, clDict &held, const clGuestDict &base = clGuestDict());
-    bool DeleteGast(int gastId);
+    // base: the guest as the caller read it (deciphered); without it the
+    // replica's. A guest another station changed since is not deleted: the
+    // user is told, or offline the replay lists it.
+    bool DeleteGast(int gastId, const clGuestDict &base = clGuestDict());
     // The record as the server stores it: the detail fields the hostel keeps
     // enciphered (card numbers) in their enciphered form.
     clGuestDict withEncipheredFields(clGuestDict guest);

@@ -3,6 +3,7 @@
 #include "clCurrentUser.h"
 #include "clDB.h"
 #include "clLocalTransaction.h"
+#include "clMsgBox.h"
 #include "clRemoteDB.h"
 #include "clRequestKey.h"
 #include "clUpdateWaiter.h"
@@ -42,6 +43,28 @@ void keepOwnCancellations(clDB &db, const QList<int> &numbers)
     db.SetValue(kOwnCancellations, texts.join(QLatin1Char(',')));
 }
 
+// What a choice's send that lists the choice again (another station changed
+// a field chosen against once more) keeps in its sent record: the version it
+// met and that station, so that the send's answer, read later from the key
+// store, ends the choice as the send itself would have.
+const QString kRelist = QStringLiteral("relist_");
+
+clDict relistNote(const clDict &version, const QString &station)
+{
+    clDict note;
+    if (version.isEmpty())
+        return note;
+    for (auto it = version.cbegin(); it != version.cend(); ++it)
+        note.insert(kRelist + it.key(), it.value());
+    note.insert(kRelist + QStringLiteral("station"), station);
+    return note;
+}
+
+bool answerHeld(const clDict &reply)
+{
+    return reply.value(QStringLiteral("crosschange_held")).toBool();
+}
+
 } // namespace
 
 QString clOfflineConflict::title() const
@@ -61,6 +84,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictCancelledThere %1 %2").arg(number).arg(theirStation);
     case ReopenedThere:
         return tr("OfflineConflictReopenedThere %1").arg(number);
+    case GuestDeletion:
+        return tr("OfflineConflictGuestDeletion %1").arg(number);
     case GuestKept:
         return tr("OfflineConflictGuestKept %1 %2").arg(number).arg(other);
     case Change:
@@ -88,6 +113,8 @@ QString clOfflineConflict::explanation() const
         return tr("OfflineConflictCancelledThereText") + QLatin1Char('\n') + stations;
     case ReopenedThere:
         return tr("OfflineConflictReopenedThereText %1").arg(number);
+    case GuestDeletion:
+        return tr("OfflineConflictGuestDeletionText") + QLatin1Char('\n') + stations;
     case GuestKept:
         return tr("OfflineConflictGuestKeptText %1 %2").arg(number).arg(other);
     case Change:
@@ -136,7 +163,7 @@ QList<clOfflineConflict> clOfflineConflict::all(clDB &db)
         conflict.theirTime = rows.value(8).toString();
         conflict.myStation = rows.value(9).toString();
         conflict.myTime = rows.value(10).toString();
-        if (conflict.kind == GuestChange || conflict.kind == GuestOverwritten) {
+        if (conflict.isGuest()) {
             conflict.base = clOfflineBase::deciphered(db, conflict.base);
             conflict.theirs = clOfflineBase::deciphered(db, conflict.theirs);
             conflict.mine = clOfflineBase::deciphered(db, conflict.mine);
@@ -148,8 +175,19 @@ QList<clOfflineConflict> clOfflineConflict::all(clDB &db)
 
 void clOfflineConflict::forget(clDB &db, int id)
 {
-    db.ExecSQL(QStringLiteral("DELETE FROM ltconflict WHERE conflict_id=?"), {id});
+    clLocalTransaction tx(db);
+    drop(tx, id);
+    tx.commit();
     db.CountConflicts();
+}
+
+// With the record of the choice's last send, whose answer is read now.
+void clOfflineConflict::drop(clLocalTransaction &tx, int id)
+{
+    tx.exec(QStringLiteral("DELETE FROM ltsent WHERE request_key=(SELECT request_key FROM ltconflict"
+                           " WHERE conflict_id=?)"),
+            {id});
+    tx.exec(QStringLiteral("DELETE FROM ltconflict WHERE conflict_id=?"), {id});
 }
 
 void clOfflineConflict::rememberOwnCancellation(clDB &db, int resNr)
@@ -225,16 +263,21 @@ bool clOfflineConflict::takeMine(clDB &db) const
 {
     if (kind == GuestChange)
         return takeMineOfGuest(db);
+    if (kind == GuestDeletion)
+        return deleteGuest(db);
     return !isNotice() && takeMineOfReservation(db);
 }
 
 // The first send goes with the base's stamp, so that the server holds it and
 // answers with the version it holds now and the station that stored it; the
 // choice is put onto that version and sent with its stamp, again with the
-// hold, until the server takes it.
+// hold, until the server takes it. Every send of the choice carries its key,
+// also when the user makes the choice again after an answer was lost.
 bool clOfflineConflict::takeMineOfReservation(clDB &db) const
 {
-    const QString key = clRequestKey::create();
+    const QString key = choiceKey(db);
+    if (key.isEmpty())
+        return false;
     QString stamp = base.value(QStringLiteral("last_update")).toString();
     clReservationDict server = theirs;
     QString station;
@@ -258,17 +301,13 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             listAgain(db, server, station);
             return true;
         }
-        const clDict reply = sendMine(db, endpoint, params, QStringLiteral("last_update"), stamp, key);
+        const clDict relist = attempt > 0 && changedAgain ? server : clDict();
+        const clDict reply = sendMine(db, endpoint, params, QStringLiteral("last_update"), stamp, key,
+                                      relistNote(relist, station));
         if (reply.isEmpty())
             return false;
-        if (!reply.value(QStringLiteral("crosschange_held")).toBool()) {
-            if (kind == Cancellation)
-                rememberOwnCancellation(db, number);
-            clUpdateWaiter::waitForPass();
-            if (attempt > 0 && changedAgain)
-                listAgain(db, server, station);
-            else
-                forget(db, id);
+        if (!answerHeld(reply)) {
+            finish(db, reply, key, relist, station);
             return true;
         }
         server = serverVersion(reply, QStringLiteral("server_"));
@@ -281,22 +320,23 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
 // As a reservation's choice, field by field.
 bool clOfflineConflict::takeMineOfGuest(clDB &db) const
 {
-    const QString key = clRequestKey::create();
+    const QString key = choiceKey(db);
+    if (key.isEmpty())
+        return false;
     QString stamp = base.value(QStringLiteral("last_change")).toString();
     clGuestDict server = theirs;
     QString station;
     for (int attempt = 0; attempt < 5; ++attempt) {
         const clGuestMerge merge(base, server, mine, theirs);
+        const clGuestDict relist = attempt > 0 && !merge.conflicts().isEmpty() ? server : clGuestDict();
+        // Kept as the replica keeps a guest: card fields enciphered.
         const clDict reply = sendMine(db, QStringLiteral("updategast.php"), db.withEncipheredFields(merge.merged()),
-                                      QStringLiteral("last_change"), stamp, key);
+                                      QStringLiteral("last_change"), stamp, key,
+                                      relistNote(relist.isEmpty() ? relist : db.withEncipheredFields(relist), station));
         if (reply.isEmpty())
             return false;
-        if (!reply.value(QStringLiteral("crosschange_held")).toBool()) {
-            clUpdateWaiter::waitForPass();
-            if (attempt > 0 && !merge.conflicts().isEmpty())
-                listAgain(db, server, station);
-            else
-                forget(db, id);
+        if (!answerHeld(reply)) {
+            finish(db, reply, key, relist, station);
             return true;
         }
         server = clOfflineBase::deciphered(db, serverVersion(reply, QStringLiteral("server_")));
@@ -306,10 +346,49 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
     return false;
 }
 
+// The guest goes as the user saw it in the list; when another station
+// changed it once more, the deletion is listed again against that version.
+bool clOfflineConflict::deleteGuest(clDB &db) const
+{
+    const QString key = choiceKey(db);
+    if (key.isEmpty())
+        return false;
+    const clDict reply = sendMine(db, QStringLiteral("deletegast.php"), {{QStringLiteral("gast_id"), number}},
+                                  QStringLiteral("last_change"), theirs.value(QStringLiteral("last_change")).toString(),
+                                  key, clDict());
+    if (reply.isEmpty())
+        return false;
+    if (answerHeld(reply)) {
+        listAgain(db, clOfflineBase::deciphered(db, serverVersion(reply, QStringLiteral("server_"))),
+                  reply.value(QStringLiteral("server_station")).toString());
+        return true;
+    }
+    // A reservation the server knows names the guest: it stays.
+    if (reply.contains(QStringLiteral("error")))
+        showMessage(clDB::tr("GuestDeleteRefused %1").arg(reply.value(QStringLiteral("error")).toString()),
+                    QMessageBox::Warning, QMessageBox::Ok);
+    finish(db, reply, key, clDict(), QString());
+    return true;
+}
+
+// Made once and kept with the entry before the first send.
+QString clOfflineConflict::choiceKey(clDB &db) const
+{
+    const QString kept =
+        db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {id}).toString();
+    if (!kept.isEmpty())
+        return kept;
+    const QString key = clRequestKey::create();
+    return db.ExecSQL(QStringLiteral("UPDATE ltconflict SET request_key=? WHERE conflict_id=?"), {key, id})
+        ? key
+        : QString();
+}
+
 // Empty when the station is offline or the server did not answer; the
-// station then goes offline as after any failed save.
+// station then goes offline as after any failed save. What the send
+// carries is kept under its key before it goes.
 clDict clOfflineConflict::sendMine(clDB &db, const QString &endpoint, clDict params, const QString &stampKey,
-                                   const QString &stamp, const QString &key) const
+                                   const QString &stamp, const QString &key, const clDict &relistKept) const
 {
     clRemoteDB *remote = db.m_pRemoteDB;
     if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
@@ -318,11 +397,36 @@ clDict clOfflineConflict::sendMine(clDB &db, const QString &endpoint, clDict par
     params.insert(QStringLiteral("crosschange_hold"), 1);
     params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
     params.insert(clRequestKey::field(), key);
+    clDict sent = params;
+    sent.insert(relistKept);
+    clOfflineBase::keepSent(db, key, sent);
     const clDict reply = remote->SendRequest(endpoint, params);
     if (clDB::ReplyOk(reply))
         return reply;
     remote->SetOffline(endpoint, QString::number(number), reply.value(QStringLiteral("rawData")).toString());
     return clDict();
+}
+
+// The server took the choice. An answer from the key store is that of a
+// send whose answer was lost: the choice ends as that send left it, which
+// its sent record tells, never as the version this station holds now.
+void clOfflineConflict::finish(clDB &db, const clDict &reply, const QString &key, clDict relist,
+                               QString station) const
+{
+    if (reply.value(QStringLiteral("request_replayed")).toString() == QLatin1String("1")) {
+        const clDict sent = clOfflineBase::sent(db, key);
+        relist = serverVersion(sent, kRelist);
+        station = sent.value(kRelist + QStringLiteral("station")).toString();
+        if (isGuest())
+            relist = clOfflineBase::deciphered(db, relist);
+    }
+    if (kind == Cancellation)
+        rememberOwnCancellation(db, number);
+    clUpdateWaiter::waitForPass();
+    if (relist.isEmpty())
+        forget(db, id);
+    else
+        listAgain(db, relist, station);
 }
 
 // Another station changed what the user chose against once more: the
@@ -332,7 +436,7 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
     clOfflineConflict again = *this;
     again.theirs = theirsNow;
     again.theirStation = clDB::stationBaseName(station);
-    const bool guest = kind == GuestChange;
+    const bool guest = isGuest();
     again.theirTime = theirsNow.value(guest ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
     if (guest) {
         again.base = db.withEncipheredFields(base);
@@ -340,7 +444,7 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
         again.mine = db.withEncipheredFields(mine);
     }
     clLocalTransaction tx(db);
-    tx.exec(QStringLiteral("DELETE FROM ltconflict WHERE conflict_id=?"), {id});
+    drop(tx, id);
     again.keep(tx);
     tx.commit();
     db.CountConflicts();

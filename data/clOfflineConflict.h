@@ -31,6 +31,7 @@ public:
         GuestOverwritten, // a server without the check took it over another station's
         CancelledThere,   // this station's change met another station's cancellation
         ReopenedThere,    // another station opened again what this station cancelled
+        GuestDeletion,    // this station's deletion of a guest met another station's change
         GuestKept         // the server kept a guest deleted here: a reservation names it
     };
 
@@ -53,6 +54,11 @@ public:
 
     // One line of the conflict list.
     QString title() const;
+    static bool isGuestKind(int kind)
+    {
+        return kind == GuestChange || kind == GuestOverwritten || kind == GuestDeletion;
+    }
+    bool isGuest() const { return isGuestKind(kind); }
     // Only to be read: no version is left to choose.
     bool isNotice() const
     {
@@ -96,7 +102,8 @@ public:
 
     // Stores this station's version onto the server's current one: what it
     // changed against the base, and the fields of the version the user chose
-    // against, sent with the hold. A field another station changed again
+    // against, sent with the hold (a guest's deletion: deletes the version
+    // the user chose against). A field another station changed again
     // since is kept and listed again (the conflict stays, with that version
     // as theirs). False when the server did not take it (or the station is
     // offline), and the conflict stays listed as it was.
@@ -108,8 +115,12 @@ public:
 private:
     bool takeMineOfReservation(clDB &db) const;
     bool takeMineOfGuest(clDB &db) const;
+    bool deleteGuest(clDB &db) const;
+    QString choiceKey(clDB &db) const;
     clDict sendMine(clDB &db, const QString &endpoint, clDict params, const QString &stampKey,
-                    const QString &stamp, const QString &key) const;
+                    const QString &stamp, const QString &key, const clDict &relistKept) const;
+    void finish(clDB &db, const clDict &reply, const QString &key, clDict relist, QString station) const;
+    static void drop(clLocalTransaction &tx, int id);
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
     QString cancellationNote() const;
 };

@@ -71,7 +71,9 @@ bool clOfflineReplay::run()
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltbase WHERE res_nr NOT IN (SELECT id_element FROM ltqueue)"));
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltgastbase WHERE gast_id NOT IN (SELECT id_element FROM ltqueue)"));
     m_db.ExecSQL(QStringLiteral("DELETE FROM ltsent WHERE request_key NOT IN"
-                                " (SELECT request_key FROM ltqueue WHERE request_key IS NOT NULL)"));
+                                " (SELECT request_key FROM ltqueue WHERE request_key IS NOT NULL)"
+                                " AND request_key NOT IN"
+                                " (SELECT request_key FROM ltconflict WHERE request_key IS NOT NULL)"));
     return true;
 }
 
@@ -166,7 +168,7 @@ bool clOfflineReplay::sendChange(Change &change)
     if (code == reservationSave || (code == QLatin1String("RS") && change.number < 0))
         return sendReservation(change);
     if (code == QLatin1String("GD"))
-        return sendGuestRemoval(change);
+        return sendGuestDeletion(change);
     if (code == QLatin1String("RS"))
         return sendCancellation(change);
     if (code == QLatin1String("RD"))
@@ -453,7 +455,7 @@ clOfflineConflict clOfflineReplay::conflictOf(int kind, int number, const clDict
     conflict.base = base;
     conflict.mine = mine;
     conflict.theirs = clOfflineConflict::serverVersion(reply, prefix);
-    const bool guest = kind == clOfflineConflict::GuestChange || kind == clOfflineConflict::GuestOverwritten;
+    const bool guest = clOfflineConflict::isGuestKind(kind);
     // Kept as the replica keeps a guest: card fields enciphered, whatever the server sent.
     if (guest)
         conflict.theirs = m_db.withEncipheredFields(conflict.theirs);
@@ -696,6 +698,10 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
                                     m_db.GetReservation(member), reply, prefix);
             continue;
         }
+        // Cancelled on its own before, met by the change and listed then
+        // (also by a replay stopped before the group's answer was read).
+        if (ownCancellationListed(member))
+            continue;
         // Put in the group at another station: this station's version is
         // the server's, cancelled with the group's note.
         clReservationDict mine = clOfflineConflict::serverVersion(reply, prefix);
@@ -764,6 +770,15 @@ bool clOfflineReplay::sendMemberPayments(int member, const clReservationDict &ba
 
 // The members of the reservation's group (or the reservation alone) that
 // the server knows.
+bool clOfflineReplay::ownCancellationListed(int member)
+{
+    return m_db
+               .QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltconflict WHERE element=? AND kind=?"),
+                           {member, int(clOfflineConflict::Cancellation)})
+               .toInt()
+        > 0;
+}
+
 QList<int> clOfflineReplay::knownMembers(int number)
 {
     QList<int> members;
@@ -783,20 +798,88 @@ bool clOfflineReplay::sendRemoval(Change &change, const QString &endpoint, const
         && done(change);
 }
 
+// A guest deleted here goes with the stamp of the version the deletion
+// started from. When another station changed the guest since, the server
+// deletes nothing: the guest comes back into the replica as the server holds
+// it, and the deletion is kept aside for the user. A deletion queued by an
+// earlier version kept no base, and one of a guest read without a change
+// stamp cannot tell a later change: they go as they always did.
+bool clOfflineReplay::sendGuestDeletion(Change &change)
+{
+    const clGuestDict base = clOfflineBase::ofGuest(m_db, change.number);
+    clDict params = {{QStringLiteral("gast_id"), change.number}};
+    const QString stamp = base.value(QStringLiteral("last_change")).toString();
+    if (!stamp.isEmpty() && stamp != QLatin1String("0")) {
+        params.insert(QStringLiteral("last_change"), stamp);
+        params.insert(QStringLiteral("crosschange_hold"), 1);
+    }
+    const clDict reply = send(QStringLiteral("deletegast.php"), params, change.rows.first());
+    if (!clDB::ReplyOk(reply))
+        return false;
+    clLocalTransaction tx(m_db);
+    if (isHeld(reply)) {
+        logLine(QStringLiteral("deletion of guest %1 met a change at another station").arg(change.number));
+        const clGuestDict kept = m_db.withEncipheredFields(base);
+        conflictOf(clOfflineConflict::GuestDeletion, change.number, kept, kept, reply, serverPrefix).keep(tx);
+        restoreGuest(tx, clOfflineConflict::serverVersion(reply, serverPrefix));
+    } else if (clDB::refusedForReason(reply)) {
+        keepNamedGuest(tx, change.number, reply);
+    }
+    clOfflineBase::dropGuest(tx, change.number);
+    return dropRows(tx, change.rows, change.rows.size());
+}
+
+// The guest as the server's held answer carries it: its columns, detail
+// fields as stored (enciphered where the hostel enciphers them) and categories.
+void clOfflineReplay::restoreGuest(clLocalTransaction &tx, const clGuestDict &server)
+{
+    const QVariant number = server.value(QStringLiteral("gast_id"));
+    static const QStringList columns = {QStringLiteral("gast_id"),      QStringLiteral("id_hostel"),
+                                        QStringLiteral("name"),         QStringLiteral("vorname"),
+                                        QStringLiteral("geburtsdatum"), QStringLiteral("id_land"),
+                                        QStringLiteral("id_passland"),  QStringLiteral("pass_nummer"),
+                                        QStringLiteral("bemerkungen"),  QStringLiteral("last_change")};
+    QVariantList values;
+    for (const QString &column : columns)
+        values << server.value(column);
+    tx.exec(QStringLiteral("INSERT OR REPLACE INTO tgast (") + columns.join(QStringLiteral(", "))
+                + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
+    tx.exec(QStringLiteral("DELETE FROM tgastdetail WHERE id_gast=?"), {number});
+    tx.exec(QStringLiteral("DELETE FROM tgast_x_kat WHERE id_gast=?"), {number});
+    QMap<int, QStringList> details;
+    for (auto it = server.cbegin(); it != server.cend(); ++it) {
+        if (!it.key().startsWith(QLatin1String("detail")))
+            continue;
+        const QStringList place = it.key().mid(6).split(QLatin1Char('-'));
+        const int field = place.value(1).toInt();
+        if (field < 1 || field > 6)
+            continue;
+        QStringList &fields = details[place.value(0).toInt()];
+        while (fields.size() < 6)
+            fields << QString();
+        fields[field - 1] = it.value().toString();
+    }
+    for (auto it = details.cbegin(); it != details.cend(); ++it) {
+        QVariantList row = {number, it.key()};
+        for (const QString &field : it.value())
+            row << field;
+        tx.exec(QStringLiteral("INSERT INTO tgastdetail (id_gast, id_detailtyp, feld1, feld2, feld3, feld4, feld5,"
+                               " feld6) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                row);
+    }
+    for (clKeyIndex k; server.contains(QStringLiteral("gastkat") + k.text()); k++)
+        tx.exec(QStringLiteral("INSERT INTO tgast_x_kat (id_gast, id_kategorie) VALUES (?, ?)"),
+                {number, server.value(QStringLiteral("gastkat") + k.text())});
+}
+
 // The server keeps a guest that one of its reservations names (another
 // station booked the guest meanwhile, say). The guest comes back into the
 // replica as the server holds it, and the conflict list tells the user
 // which reservation kept it.
-bool clOfflineReplay::sendGuestRemoval(Change &change)
+void clOfflineReplay::keepNamedGuest(clLocalTransaction &tx, int number, const clDict &reply)
 {
-    const clDict reply = send(QStringLiteral("deletegast.php"), {{QStringLiteral("gast_id"), change.number}},
-                              change.rows.first());
-    if (!clDB::ReplyOk(reply))
-        return false;
-    if (!clDB::refusedForReason(reply))
-        return done(change);
-    logLine(QStringLiteral("guest %1 kept: %2").arg(change.number).arg(reply.value(QStringLiteral("error")).toString()));
-    clLocalTransaction tx(m_db);
+    logLine(QStringLiteral("guest %1 kept: %2").arg(number).arg(reply.value(QStringLiteral("error")).toString()));
     // The update feed's form: a semicolon inside a text never ends a statement.
     for (const QString &statement : reply.value(QStringLiteral("sql")).toString().split(QLatin1Char(';'))) {
         if (!statement.trimmed().isEmpty())
@@ -804,10 +887,9 @@ bool clOfflineReplay::sendGuestRemoval(Change &change)
     }
     clOfflineConflict notice;
     notice.kind = clOfflineConflict::GuestKept;
-    notice.number = change.number;
+    notice.number = number;
     notice.other = reply.value(QStringLiteral("named_by")).toString().section(QLatin1Char(','), 0, 0).toInt();
     notice.keep(tx);
-    return dropRows(tx, change.rows, change.rows.size());
 }
 
 // The stored report goes only when the server took it, so that a report is

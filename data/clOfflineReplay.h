@@ -79,8 +79,11 @@ private:
     bool sendOwnCancellations(QList<int> &members);
     bool sendMemberPayments(int member, const clReservationDict &base, QString *stamp);
     QList<int> knownMembers(int number);
+    bool ownCancellationListed(int member);
     bool sendRemoval(Change &change, const QString &endpoint, const QString &field);
-    bool sendGuestRemoval(Change &change);
+    bool sendGuestDeletion(Change &change);
+    static void restoreGuest(clLocalTransaction &tx, const clGuestDict &server);
+    void keepNamedGuest(clLocalTransaction &tx, int number, const clDict &reply);
     bool sendErrorReport(Change &change);
     bool sendConflicts();
     bool sendConflict(qlonglong row, int number, const QString &key);

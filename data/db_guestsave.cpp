@@ -3,6 +3,8 @@
 #include "clCurrentUser.h"
 #include "clLocalTransaction.h"
 #include "clMsgBox.h"
+#include "clOfflineBase.h"
+#include "clOfflineConflict.h"
 #include "clOfflineGuestSave.h"
 #include "clRemoteDB.h"
 #include "clRequestKey.h"
@@ -25,10 +27,15 @@ bool isEnciphered(const QString &value)
 }
 
 // Removes the guest from the replica; a guest the server never saw leaves
-// nothing to replay, a server guest leaves a "GD" row.
-bool deleteGuestLocally(clDB &db, int gastId, const QString &key)
+// nothing to replay, a server guest leaves a "GD" row and the version the
+// deletion started from, which the replay sends as its base.
+bool deleteGuestLocally(clDB &db, int gastId, const QString &key, const clGuestDict &base)
 {
     clLocalTransaction tx(db);
+    if (gastId > 0 && base.value(QStringLiteral("gast_id")).toInt() == gastId)
+        clOfflineBase::keepGuestRecord(tx, gastId, db.withEncipheredFields(base));
+    else
+        clOfflineBase::keepGuest(db, tx, gastId);
     tx.exec(QStringLiteral("DELETE FROM tgastdetail WHERE id_gast=?"), {gastId});
     tx.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {gastId});
     if (gastId < 0)
@@ -145,7 +152,7 @@ int clDB::storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base)
     return number;
 }
 
-bool clDB::DeleteGast(int gastId)
+bool clDB::DeleteGast(int gastId, const clGuestDict &base)
 {
     if (!clCurrentUser::mayChange())
         return false;
@@ -155,11 +162,27 @@ bool clDB::DeleteGast(int gastId)
         return false;
     }
     const QString key = clRequestKey::create();
-    const clDict params = {{QStringLiteral("id_db_benutzer"), clCurrentUser::id()},
-                           {QStringLiteral("gast_id"), gastId},
-                           {clRequestKey::field(), key}};
+    clDict params = {{QStringLiteral("id_db_benutzer"), clCurrentUser::id()},
+                     {QStringLiteral("gast_id"), gastId},
+                     {clRequestKey::field(), key}};
+    // A guest read without a change stamp (none, or the 0 of a row this
+    // station wrote offline) cannot tell a later change.
+    const QString stamp = (base.isEmpty() ? GetGast(gastId) : base).value(QStringLiteral("last_change")).toString();
+    if (!stamp.isEmpty() && stamp != QLatin1String("0")) {
+        params.insert(QStringLiteral("last_change"), stamp);
+        params.insert(QStringLiteral("crosschange_hold"), 1);
+    }
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
         const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("deletegast.php"), params);
+        if (ReplyOk(reply) && reply.value(QStringLiteral("crosschange_held")).toBool()) {
+            clUpdateWaiter::waitForPass();
+            showMessage(tr("GuestDeleteChangedElsewhere %1 %2 %3")
+                            .arg(gastId)
+                            .arg(stationBaseName(reply.value(QStringLiteral("server_station")).toString()),
+                                 clOfflineConflict::timeText(reply.value(QStringLiteral("server_last_change")).toString())),
+                        QMessageBox::Warning, QMessageBox::Ok);
+            return false;
+        }
         // The server keeps a guest that a reservation it knows names: nothing
         // is deleted here either.
         if (refusedForReason(reply)) {
@@ -175,7 +198,7 @@ bool clDB::DeleteGast(int gastId)
     }
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0))
         return true;
-    if (!deleteGuestLocally(*this, gastId, key))
+    if (!deleteGuestLocally(*this, gastId, key, base))
         return false;
     WarnOfflineStored();
     return true;

@@ -390,7 +390,7 @@ void DlgEditGuest::on_pushButtonDelete_clicked()
                     QMessageBox::Ok | QMessageBox::Cancel, tr("User Confirmation"))
         != QMessageBox::Ok)
         return;
-    if (!clDB::instance()->DeleteGast(m_nGastId))
+    if (!clDB::instance()->DeleteGast(m_nGastId, m_shown))
         return;
     m_bCloseConfirmed = true;
     close();

@@ -89,7 +89,7 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
     } else {
         const DlgRecordChanges::Choice choice = DlgRecordChanges::execChoose(
             this, conflict.explanation(),
-            conflict.kind == clOfflineConflict::GuestChange
+            conflict.isGuest()
                 ? clGuestMerge::compare(conflict.base, conflict.theirs, conflict.mine)
                 : clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine),
             conflict.theirStation + QLatin1String(", ") + clOfflineConflict::timeText(conflict.theirTime),

@@ -181,6 +181,10 @@ Jetzt versuchen, wieder online zu gehen?</translation>
         <translation>Der Gast wurde inzwischen an einer anderen Station geändert. Ihre Änderungen wurden trotzdem gespeichert; bitte prüfen Sie den Gast.</translation>
     </message>
     <message>
+        <source>GuestDeleteChangedElsewhere %1 %2 %3</source>
+        <translation>Der Gast %1 wurde an %2 (%3) geändert, nachdem Sie ihn geöffnet haben, und wurde nicht gelöscht. Bitte sehen Sie sich die Änderung an und löschen Sie den Gast erneut, wenn er entfernt werden soll.</translation>
+    </message>
+    <message>
         <source>StornoReservationCrosschange!</source>
         <translation>Die Reservierung wurde vor dem Stornieren an einer anderen Station geändert!</translation>
     </message>
@@ -4139,6 +4143,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     <message>
         <source>OfflineConflictGuestChangeText</source>
         <translation>Diese Station hat den Gast offline geändert, eine andere Station inzwischen auch. Was nur hier geändert wurde, ist gespeichert; wo beide dasselbe Feld geändert haben, gilt noch die Fassung der anderen Station. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung darüber oder behalten Sie die der anderen Station.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletion %1</source>
+        <translation>%1: Gast hier gelöscht, an einer anderen Station geändert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletionText</source>
+        <translation>Diese Station hat den Gast offline gelöscht, eine andere Station hat ihn inzwischen geändert. Der Gast wurde nicht gelöscht. Fett gedruckt ist, was die andere Station geändert hat. Löschen Sie ihn trotzdem (Ihre Fassung) oder behalten Sie die Fassung der anderen Station.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestOverwritten %1</source>

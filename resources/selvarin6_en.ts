@@ -181,6 +181,10 @@ Try to go online now?</translation>
         <translation>The guest was changed at another station in the meantime. Your changes were saved anyway; please check the guest.</translation>
     </message>
     <message>
+        <source>GuestDeleteChangedElsewhere %1 %2 %3</source>
+        <translation>Guest %1 was changed at %2 (%3) since you opened it, and was not deleted. Please look at the change and delete the guest again if it is to go.</translation>
+    </message>
+    <message>
         <source>StornoReservationCrosschange!</source>
         <translation>The reservation was changed at another station before it was cancelled!</translation>
     </message>
@@ -4139,6 +4143,14 @@ Yes reads the document again, No takes it without the birth date.</translation>
     <message>
         <source>OfflineConflictGuestChangeText</source>
         <translation>This station changed the guest offline, and another station changed it meanwhile. What was changed only here is saved; where both changed the same field, the other station's version still holds. Bold lines are what the other station changed. Save your version over it, or keep the other station's.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletion %1</source>
+        <translation>%1: guest deleted here, changed at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletionText</source>
+        <translation>This station deleted the guest offline, and another station changed it meanwhile. The guest was not deleted. Bold lines are what the other station changed. Delete it anyway (your version) or keep the other station's version.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestOverwritten %1</source>

@@ -263,6 +263,17 @@ RecordReply GuestEndpoints::deleteGuest(const EndpointCall &call) const
     CheckedSql sql(connection.db());
     const qint64 gastId = call.form.value(QStringLiteral("gast_id")).toLongLong();
     return RequestKeys::once(sql, call, [&](RecordReply &reply) {
+        // A station that read the guest before another station changed it
+        // asks to be told instead of deleting that change unseen.
+        if (call.form.value(QStringLiteral("crosschange_hold")) == QLatin1String("1")) {
+            QSqlQuery row = sql.query(QStringLiteral("SELECT last_change FROM tgast WHERE gast_id=?"), {gastId});
+            if (row.next()
+                && ReservationSave::changedSince(call.form.value(QStringLiteral("last_change")),
+                                                 row.value(0).toString())) {
+                reply = held(sql, gastId);
+                return false;
+            }
+        }
         const QStringList naming = reservationsNaming(sql, gastId);
         if (!naming.isEmpty()) {
             // A station that deleted the guest offline puts it back into its

@@ -1,9 +1,12 @@
+#include "DlgEditReservation.h"
+#include "DlgRecordChanges.h"
 #include "DlgResolveConflicts.h"
 #include "FaultInjector.h"
 #include "ReservationSave.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
+#include "clEditorDriver.h"
 #include "clOfflineBase.h"
 #include "clKeyIndex.h"
 #include "clMessageQuestion.h"
@@ -12,6 +15,7 @@
 #include "clTestSeeds.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QApplication>
@@ -42,12 +46,16 @@ private slots:
     void sameDayOffline();
     void keptAsideVersionByChoice_data();
     void keptAsideVersionByChoice();
+    void choiceWithLostReplyChosenAgain_data();
+    void choiceWithLostReplyChosenAgain();
     void sameNewGuest_data();
     void sameNewGuest();
     void twinGuestDetails_data();
     void twinGuestDetails();
     void groupCancellation_data();
     void groupCancellation();
+    void memberThenGroupCancelled_data();
+    void memberThenGroupCancelled();
     void paymentBeforeGroupCancellation_data();
     void paymentBeforeGroupCancellation();
     void paidMarkAfterMerge_data();
@@ -76,6 +84,8 @@ private slots:
     void lostReplyThenSecondEdit();
     void lostReplyThenPaymentAndCancellation();
     void guestEditorOpenAcrossOffline();
+    void guestDeletionMeetsChange_data();
+    void guestDeletionMeetsChange();
     void reopenedElsewhereIsTold();
     void cancelThenReopen();
     void randomDay_data();
@@ -119,8 +129,12 @@ private:
     QStringList randomEdits(QRandomGenerator &random, const QString &station, const QList<int> &reservations);
     void runEdits(const QStringList &edits, const QString &twinName);
     QStringList clearCardNumbers();
+    int serverExtra(int resNr);
+    void checkExtras(int resNr, const QMap<QString, QStringList> &edits, const QSet<int> &reopened);
+    void editorMeetsOtherStation(int resNr, int answer, bool payInEditor);
 
     std::unique_ptr<clReplayStation> m_station;
+    std::unique_ptr<clEditorDriver> m_editors;
     int m_round = 0;
     int m_guestNr = 0;
 };
@@ -132,6 +146,7 @@ void tst_twostations::initTestCase()
 {
     m_station.reset(new clReplayStation);
     QVERIFY(m_station->isReady());
+    m_editors.reset(new clEditorDriver(*m_station));
     const QString last = "SELECT datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr, id_online_gr"
                          " FROM tdatum ORDER BY datum DESC LIMIT 1";
     const clDict day = db()->QueryRecord(last);
@@ -151,6 +166,7 @@ void tst_twostations::initTestCase()
 
 void tst_twostations::cleanupTestCase()
 {
+    m_editors.reset();
     m_station.reset();
 }
 
@@ -200,6 +216,11 @@ void tst_twostations::change(int resNr, const QString &what)
             record.insert("bemerkung", part);
         if (part == "reopen")
             record.insert("status", 0);
+        // The quantity of the hostel's first extra service.
+        if (part.startsWith("extra ")) {
+            QVERIFY(record.contains("z_anzahl0"));
+            record.insert("z_anzahl0", part.mid(6).toInt());
+        }
         if (part.endsWith("payment"))
             record = m_station->withPayment(record, "12.50", "paid offline");
         if (part.startsWith("pay "))
@@ -576,6 +597,83 @@ void tst_twostations::keptAsideVersionByChoice()
     }
 }
 
+void tst_twostations::choiceWithLostReplyChosenAgain_data()
+{
+    QTest::addColumn<QString>("changeA");
+    QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<int>("reopen");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<int>("persons");
+
+    QTest::newRow("change kept") << "remark A, add person 6" << true << "updatereservation.php"
+                                 << int(QMessageBox::No) << 0 << "remark B and payment" << 5;
+    QTest::newRow("cancellation kept") << "cancel" << false << "stornoreservation.php" << int(QMessageBox::No) << 5
+                                       << "guest called" << 0;
+    QTest::newRow("change kept, cancellation reopened")
+        << "cancel" << true << "updatereservation.php" << int(QMessageBox::Yes) << 0 << "remark B and payment" << 4;
+}
+
+// The station that replayed later keeps its version in the conflict list;
+// the server stores it and the answer is lost, the station goes offline.
+// Back online the entry is still listed, and the user keeps the version
+// again: the same key goes, the server answers from its key store, and the
+// entry leaves the list: the choice stored once (one cancellation note,
+// each person once), the payment once, nothing listed against the
+// station's own first send.
+void tst_twostations::choiceWithLostReplyChosenAgain()
+{
+    QFETCH(QString, changeA);
+    QFETCH(bool, aFirst);
+    QFETCH(QString, endpoint);
+    QFETCH(int, reopen);
+    QFETCH(int, status);
+    QFETCH(QString, remark);
+    QFETCH(int, persons);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", changeA}, b{"B", "remark B and payment, add person 3"};
+    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    Station &later = aFirst ? b : a;
+    replayInOrder(aFirst ? a : b, later);
+    const QList<clOfflineConflict> kept = conflictsOf(later);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(m_station->reconnect());
+
+    // The first send is held (the other station changed it since the
+    // base); the second stores the choice and its answer is lost, also to
+    // the network worker's repeats.
+    m_station->faults().commitThenClose(2, endpoint);
+    server::FaultInjector::Fault closed;
+    closed.kind = server::FaultInjector::Kind::CloseConnection;
+    closed.times = 3;
+    closed.endpoint = endpoint;
+    closed.skip = 2;
+    m_station->faults().add(closed);
+    choose(kept.first(), int(QMessageBox::Save), reopen);
+    m_station->faults().clear();
+    QCOMPARE(serverValue(resNr, "status").toInt(), status);
+    const QList<clOfflineConflict> still = clOfflineConflict::all(*db());
+    QCOMPARE(still.size(), 1);
+    QVERIFY(m_station->reconnect());
+    choose(still.first(), int(QMessageBox::Save), reopen);
+
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(serverValue(resNr, "status").toInt(), status);
+    const QString stored = serverValue(resNr, "bemerkung").toString();
+    QVERIFY2(stored.startsWith(remark), qPrintable(stored));
+    QCOMPARE(stored.count("guest called"), status == 5 ? 1 : 0);
+    QVERIFY(stored.count("cancelled by") <= 1);
+    QCOMPARE(serverPersons(resNr), persons);
+    QCOMPARE(serverPayments(resNr), 1);
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltsent").toInt(), 0);
+    m_station->applyServerChanges();
+    compareWithServer(resNr);
+}
+
 void tst_twostations::sameNewGuest_data()
 {
     QTest::addColumn<QString>("documentA");
@@ -796,6 +894,84 @@ void tst_twostations::groupCancellation()
             QVERIFY(DlgResolveConflicts().entries().contains(conflicts.first().title()));
     }
     backOnline(first);
+}
+
+void tst_twostations::memberThenGroupCancelled_data()
+{
+    QTest::addColumn<QString>("changeB");
+    QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<int>("killSecond");
+
+    QTest::newRow("one station") << "" << true << 0;
+    QTest::newRow("one station, killed") << "" << true << 2;
+    QTest::newRow("after the other's remark and payment") << "remark B and payment" << false << 0;
+    QTest::newRow("after the other's remark and payment, killed at the member")
+        << "remark B and payment" << false << 1;
+    QTest::newRow("after the other's remark and payment, killed at the group")
+        << "remark B and payment" << false << 2;
+    QTest::newRow("before the other's remark and payment") << "remark B and payment" << true << 0;
+}
+
+// A cancels the second member of a group of two offline, with a note of its
+// own, and then the whole group; B changes that member's remark and takes a
+// payment, or does nothing. The member's cancellation goes with its base and
+// the hold, before the group's, whatever order the queue holds them in:
+// met by B's change it is listed at A, and the member stays booked with B's
+// remark; otherwise the member carries its own note once and no group note,
+// the first member the group note once. B's payment is on the server once.
+void tst_twostations::memberThenGroupCancelled()
+{
+    QFETCH(QString, changeB);
+    QFETCH(bool, aFirst);
+    QFETCH(int, killSecond);
+
+    const QList<int> group = bookGroupOnline(++m_round);
+    const int member = group.last();
+    QVERIFY(group.first() > 0 && member > 0);
+    QTemporaryDir dir;
+    Station a("A", "cancel"), b("B", changeB);
+    offlineDay(a, b, dir, [&](const Station &station) {
+        if (station.name == "B") {
+            if (!station.change.isEmpty())
+                change(member, station.change);
+            return;
+        }
+        change(member, "cancel");
+        QVERIFY(db()->StornoGroupReservation(group.first(), "group cancelled"));
+    });
+    if (aFirst)
+        replayInOrder(a, b, killSecond, 0);
+    else
+        replayInOrder(b, a, 0, killSecond);
+
+    const bool changedAtB = !changeB.isEmpty();
+    const bool memberKept = changedAtB && !aFirst;
+    const QString first = serverValue(group.first(), "bemerkung").toString();
+    QCOMPARE(serverValue(group.first(), "status").toInt(), 5);
+    QVERIFY2(first.startsWith("group cancelled") && first.count("group cancelled") == 1, qPrintable(first));
+    const QString remark = serverValue(member, "bemerkung").toString();
+    QCOMPARE(serverValue(member, "status").toInt(), memberKept ? 0 : 5);
+    QVERIFY2(remark.startsWith(memberKept ? "remark B" : "guest called"), qPrintable(remark));
+    QVERIFY2(remark.count("guest called") == (memberKept ? 0 : 1), qPrintable(remark));
+    QVERIFY2(!remark.contains("group cancelled"), qPrintable(remark));
+    QCOMPARE(serverPersons(member), memberKept ? 2 : 0);
+    QCOMPARE(serverPayments(member), changedAtB ? 1 : 0);
+
+    const QList<clOfflineConflict> atA = conflictsOf(a);
+    compareWithServer(member);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(atA.size(), memberKept ? 1 : 0);
+    if (memberKept) {
+        QCOMPARE(atA.first().number, member);
+        QCOMPARE(atA.first().kind, clOfflineConflict::Cancellation);
+    }
+    const QList<clOfflineConflict> atB = conflictsOf(b);
+    QCOMPARE(atB.size(), changedAtB && aFirst ? 1 : 0);
+    if (!atB.isEmpty()) {
+        QCOMPARE(atB.first().number, member);
+        QCOMPARE(atB.first().kind, clOfflineConflict::CancelledThere);
+    }
+    backOnline(a);
 }
 
 void tst_twostations::paymentBeforeGroupCancellation_data()
@@ -1581,6 +1757,81 @@ void tst_twostations::guestEditorOpenAcrossOffline()
 // This station cancelled the reservation; another station opens it again.
 // The pass that brings that lists a notice, once; this station's own
 // reopening is no news.
+void tst_twostations::guestDeletionMeetsChange_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("online") << false << 0;
+    QTest::newRow("offline, deleted anyway") << true << int(QMessageBox::Save);
+    QTest::newRow("offline, kept") << true << int(QMessageBox::Discard);
+}
+
+// The guest editor read the guest; another station changed its remark,
+// which the update pass brought; then the guest is deleted with the version
+// the editor read. Online the server deletes nothing and the user is told
+// which station changed it. Offline the replay deletes nothing either: the
+// guest is back in the replica as the server holds it and the deletion is
+// listed, and the user deletes it anyway or keeps it.
+void tst_twostations::guestDeletionMeetsChange()
+{
+    QFETCH(bool, offline);
+    QFETCH(int, answer);
+
+    clGuestDict guest = {{"gast_id", 0}, {"name", QString("Loeschgast%1").arg(++m_round)}, {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
+    const int guestId = db()->UpdateGast(guest);
+    QVERIFY(guestId > 0);
+    m_station->applyServerChanges();
+    const clGuestDict loaded =
+        clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
+    clDict theirs = db()->withEncipheredFields(loaded);
+    const QString remark = QString("changed at desk2 %1").arg(m_round);
+    theirs.insert("bemerkungen", remark);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
+    m_station->applyServerChanges();
+    const auto serverRemark = [&] {
+        return m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId});
+    };
+
+    QStringList told;
+    setMessageAnswerProvider([&](const clMessageQuestion &question) {
+        told << question.text;
+        return int(QMessageBox::Ok);
+    });
+    if (offline)
+        m_station->goOffline("internet down");
+    QCOMPARE(db()->DeleteGast(guestId, loaded), offline);
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    if (!offline) {
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("GuestDeleteChangedElsewhere") && told.first().contains("desk2"),
+                 qPrintable(told.first()));
+        QCOMPARE(serverRemark().toString(), remark);
+        QCOMPARE(db()->GetGast(guestId).value("bemerkungen").toString(), remark);
+        QCOMPARE(m_station->queueRows(), QStringList());
+        return;
+    }
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(serverRemark().toString(), remark);
+    QCOMPARE(db()->GetGast(guestId).value("bemerkungen").toString(), remark);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().kind, clOfflineConflict::GuestDeletion);
+    QCOMPARE(listed.first().number, guestId);
+    QCOMPARE(listed.first().theirStation, QString("desk2"));
+
+    choose(listed.first(), answer);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    m_station->applyServerChanges();
+    const bool deleted = answer == int(QMessageBox::Save);
+    QCOMPARE(serverRemark().isNull(), deleted);
+    QCOMPARE(db()->GetGast(guestId).contains("bemerkungen"), !deleted);
+    if (!deleted)
+        QCOMPARE(serverRemark().toString(), remark);
+}
+
 void tst_twostations::reopenedElsewhereIsTold()
 {
     const int resNr = bookOnline(++m_round);
@@ -1671,7 +1922,7 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
     // the end of its day, which the other changed and paid on.
     const QStringList besides = {QString(), QString(", pay %1.%2").arg(isA ? 31 : 32).arg(isA ? "10" : "20"),
                                  ", shorten stay"};
-    edits << QString::number(reservations.at(2)) + QString(" remark %1 shared").arg(station)
+    edits << QString::number(reservations.at(2)) + QString(" remark %1 shared, extra %2").arg(station).arg(isA ? 1 : 3)
             + besides.at(random.bounded(besides.size()));
     const int cancelledHere = reservations.at(isA ? 0 : 1);
     edits << QString::number(reservations.at(isA ? 1 : 0))
@@ -1681,7 +1932,7 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
         const int which = random.bounded(2);
         const int resNr = reservations.at(which);
         const QString target = QString::number(resNr) + ' ';
-        switch (random.bounded(9)) {
+        switch (random.bounded(10)) {
         case 0:
             edits << target + QString("remark %1 %2").arg(station).arg(k);
             break;
@@ -1712,6 +1963,9 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
             break;
         case 6:
             edits << QString("guest bemerkungen note %1 %2").arg(station).arg(k);
+            break;
+        case 8:
+            edits << target + QString("extra %1").arg((isA ? 1 : 3) + random.bounded(2));
             break;
         case 7:
             if (random.bounded(2))
@@ -1783,6 +2037,131 @@ QStringList tst_twostations::clearCardNumbers()
     return found;
 }
 
+// The quantity of the hostel's first extra service the reservation holds on
+// the server.
+int tst_twostations::serverExtra(int resNr)
+{
+    const int service = db()->GetReservation(resNr).value("zusatzleistung_id0").toInt();
+    return m_station
+        ->serverValue("SELECT IFNULL(SUM(anzahl), 0) FROM tzusatz_x_reservation x JOIN treservation r"
+                      " ON x.id_reservation=r.reservation_id WHERE r.res_nr=? AND x.id_zusatzleistung=?",
+                      {resNr, service})
+        .toInt();
+}
+
+// The quantity of extras a station set last is on the server, or the other
+// station's when both set one; not when the station's cancellation took its
+// change along (its reopening brings it back), nor on a reservation left
+// cancelled or opened again by a choice.
+void tst_twostations::checkExtras(int resNr, const QMap<QString, QStringList> &edits, const QSet<int> &reopened)
+{
+    if (serverValue(resNr, "status").toInt() == 5 || reopened.contains(resNr))
+        return;
+    QList<int> set;
+    for (const QString &name : edits.keys()) {
+        int last = -1;
+        int beforeCancel = -1;
+        for (const QString &edit : edits.value(name)) {
+            if (edit.section(' ', 0, 0).toInt() != resNr)
+                continue;
+            const QString what = edit.section(' ', 1);
+            if (what == "cancel") {
+                beforeCancel = last;
+                last = -1;
+            }
+            for (const QString &part : what.split(", ")) {
+                if (part == "reopen")
+                    last = beforeCancel;
+                if (part.startsWith("extra "))
+                    last = part.mid(6).toInt();
+            }
+        }
+        if (last >= 0)
+            set << last;
+    }
+    const int stored = serverExtra(resNr);
+    QVERIFY2(set.isEmpty() || set.contains(stored),
+             qPrintable(QString("extras of %1: %2 stored, set %3").arg(resNr).arg(stored).arg(set.size())));
+}
+
+// This station's user edits a reservation of its own in the real editor
+// (its remark, and "Bezahlt") while another station ("desk2") changes the
+// remark, shortens the stay and takes a payment; the editor's Ok meets that
+// change, and while the user reads the question desk2 shortens the stay
+// once more. Either way desk2's last stay and both payments are on the
+// server once; the remark, which both changed, is the one the user chose,
+// who is asked again before the version is saved over desk2's second change.
+void tst_twostations::editorMeetsOtherStation(int resNr, int answer, bool payInEditor)
+{
+    m_station->applyServerChanges();
+    const QString remark = db()->GetReservation(resNr).value("bemerkung").toString();
+    const int payments = m_station
+                             ->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON"
+                                           " id_reservation=reservation_id WHERE res_nr=?",
+                                           {resNr})
+                             .toInt();
+    clDict theirs;
+    const auto stay = [&theirs](int nights) {
+        theirs.insert("dauer", nights);
+        theirs.insert("abreise", QDate::fromString(theirs.value("ankunft").toString(), "yyyyMMdd")
+                                     .addDays(nights)
+                                     .toString("yyyyMMdd"));
+    };
+    QStringList asked;
+    bool changedAgain = false;
+    setMessageAnswerProvider([&](const clMessageQuestion &question) {
+        asked << question.title;
+        if (question.title != DlgRecordChanges::tr("Changed at another station"))
+            return question.title == clDB::tr("Offline Mode") ? int(QMessageBox::No) : int(QMessageBox::Ok);
+        if (!changedAgain) {
+            stay(3);
+            changedAgain = clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs));
+        }
+        return answer;
+    });
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    theirs = db()->GetReservation(resNr);
+    theirs.insert("bemerkung", "remark desk2");
+    stay(4);
+    theirs = m_station->withPayment(theirs, "41.50", "paid at desk2");
+    const clDict stored = m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs);
+    QVERIFY(clDB::ReplyOk(stored));
+    // Sent again under the server's numbers, the payment is not booked twice.
+    for (clKeyIndex k; stored.contains("zahlung_id" + k.text()); k++)
+        theirs.insert("zahlung_id" + k.text(), stored.value("zahlung_id" + k.text()));
+
+    clEditorDriver::typeRemark(editor, " at the editor");
+    if (payInEditor) {
+        QVERIFY(editor->openAmount() != "0.00");
+        editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    }
+    QVERIFY(editor->findChild<QPushButton *>("pushButtonOk")->isEnabled());
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    m_editors->closeAll();
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+
+    QVERIFY2(changedAgain, qPrintable(asked.join(" | ")));
+    QCOMPARE(asked.count(DlgRecordChanges::tr("Changed at another station")), answer == int(QMessageBox::Save) ? 2 : 1);
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(),
+             answer == int(QMessageBox::Save) ? remark + " at the editor" : QString("remark desk2"));
+    QCOMPARE(serverValue(resNr, "dauer").toInt(), 3);
+    QCOMPARE(serverValue(resNr, "status").toInt(), 0);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
+                               " WHERE res_nr=? AND text='paid at desk2'",
+                               {resNr})
+                 .toInt(),
+             1);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
+                               " WHERE res_nr=?",
+                               {resNr})
+                 .toInt(),
+             payments + 1 + (payInEditor ? 1 : 0));
+}
+
 // A day of both stations offline over three reservations and a guest, with
 // edits drawn from the seed (among them, in every seed, a change against a
 // change and a change against a cancellation in both directions), replayed
@@ -1794,8 +2173,11 @@ QStringList tst_twostations::clearCardNumbers()
 // bed conflict, no station keeps a temporary number or a card number in
 // clear, no cancellation is undone without the reopening chosen or the
 // cancellation given up, no change is cancelled over without a choice, the
-// remark on the server is a station's last one, and both replicas hold
-// what the server holds. The server may also be away when a station comes back.
+// remark and the extras on the server are a station's last ones, and both
+// replicas hold what the server holds. The server may also be away when a
+// station comes back. Then the user of the station that replayed later
+// meets another station's change in the real editor twice, with either
+// answer in the seed's order.
 void tst_twostations::randomDay()
 {
     QFETCH(quint32, seed);
@@ -1848,6 +2230,8 @@ void tst_twostations::randomDay()
     // Reservations cancelled over a change of the other station by a choice:
     // a cancellation chosen over it, or a change kept off a cancellation.
     QSet<int> cancelledByChoice;
+    // The reservations edited in the real editor.
+    QList<int> edited;
     for (Station *station : {&first, &later}) {
         conflictsOf(*station);
         QVERIFY(m_station->reconnect());
@@ -1870,6 +2254,23 @@ void tst_twostations::randomDay()
             }
         }
         QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+        if (station == &later) {
+            QList<int> answers = {int(QMessageBox::Save), int(QMessageBox::Discard)};
+            if (random.bounded(2))
+                answers.swapItemsAt(0, 1);
+            for (int n = 0; n < answers.size(); ++n) {
+                // A guest of the demo's: the editor saves only with a main guest.
+                clDict record = m_station->newRecord(7 + 8 * n, 1, 6 * round, 5,
+                                                     m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
+                record.insert("bemerkung", "booked online");
+                const int resNr = db()->UpdateReservation(record, 0);
+                QVERIFY(resNr > 0);
+                editorMeetsOtherStation(resNr, answers.at(n), random.bounded(2) == 0);
+                if (QTest::currentTestFailed())
+                    return;
+                edited << resNr;
+            }
+        }
         m_station->saveReplica(station->folder + "/velmarquist.db", &station->cursor);
     }
 
@@ -1944,11 +2345,12 @@ void tst_twostations::randomDay()
         if (status != 5 && shortenedBy.size() == 1 && !reopened.contains(resNr))
             QVERIFY2(serverValue(resNr, "dauer").toInt() == 4,
                      qPrintable(QString("%1: stay of %2 undone").arg(shortenedBy.first()).arg(resNr)));
+        checkExtras(resNr, edits, reopened);
     }
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr<=0").toInt(), 0);
     for (Station *station : {&a, &b}) {
         conflictsOf(*station);
-        for (int resNr : reservations)
+        for (int resNr : reservations + edited)
             compareWithServer(resNr);
         for (const QString &sql : {QString("SELECT COUNT(*) FROM treservation WHERE res_nr<0"),
                                    QString("SELECT COUNT(*) FROM tgast WHERE gast_id<0")})

@@ -13,10 +13,12 @@
 #include "moCommon.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -42,6 +44,9 @@ private slots:
     void editorOpenedBeforeAGroupSeparation();
     void comparisonShowsOnlyWhatDiffers();
     void cancellationComparedAsSuch();
+    void remarksShownWhole_data();
+    void remarksShownWhole();
+    void questionFromTheGridHasItsButtons();
 
 private:
     // Answers the question about the other station's change with the button
@@ -524,6 +529,72 @@ void tst_crosschange::cancellationComparedAsSuch()
         QCOMPARE(shown, english ? QString("31/12/2026") : QString("31.12.2026"));
     }
     moCommon::instance()->setLanguage(wasEnglish ? "en" : "de");
+}
+
+void tst_crosschange::remarksShownWhole_data()
+{
+    QTest::addColumn<QString>("remark");
+
+    QTest::newRow("three lines") << "guest called\ncancelled by: desk2 |\nbooked online";
+    QTest::newRow("wider than the screen") << QString("late arrival, key in the box by the door; ").repeated(30);
+}
+
+// A cancellation's remark runs over lines, a long one beyond the screen: the
+// dialog shows every text whole, wrapped within its column, each row as high
+// as its lines, no column cut at the table's edge.
+void tst_crosschange::remarksShownWhole()
+{
+    QFETCH(QString, remark);
+
+    const QList<clRecordChange> changes = {
+        {QString(), clReservationChanges::tr("State"), "booked", "cancelled", "booked"},
+        {QString(), clReservationChanges::tr("Remark"), "booked online", remark, "my remark"}};
+    DlgRecordChanges dialog;
+    dialog.showChanges("explanation", changes, "desk2, 13.12.2026 10:00", "desk1, 13.12.2026 11:00");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *table = dialog.findChild<QTableWidget *>("tableWidgetChanges");
+    int columns = 0;
+    for (int column = 0; column < table->columnCount(); ++column)
+        columns += table->horizontalHeader()->sectionSize(column);
+    QVERIFY2(columns <= table->viewport()->width(),
+             qPrintable(QString("%1 > %2").arg(columns).arg(table->viewport()->width())));
+    // Room for the cell's margins on either side.
+    constexpr int margins = 10;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            const QRect needed = QFontMetrics(item->font()).boundingRect(
+                QRect(0, 0, table->horizontalHeader()->sectionSize(column) - margins, 100000), Qt::TextWordWrap,
+                item->text());
+            QVERIFY2(needed.height() <= table->rowHeight(row),
+                     qPrintable(QString("row %1, column %2: %3 > %4")
+                                    .arg(row)
+                                    .arg(column)
+                                    .arg(needed.height())
+                                    .arg(table->rowHeight(row))));
+        }
+    }
+}
+
+// The grid lies in a frame without border (a style sheet of the main
+// window's): the question about a bar dragged onto another station's
+// change shows its buttons as every other question does, not flat.
+void tst_crosschange::questionFromTheGridHasItsButtons()
+{
+    QWidget window;
+    auto *frame = new QGroupBox(&window);
+    frame->setStyleSheet("border:0;");
+    auto *grid = new QTableView(frame);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto buttonOf = [](QWidget *parent) {
+        DlgRecordChanges dialog(parent);
+        dialog.showChanges("explanation", {{QString(), "Remark", "before", "theirs", "mine"}});
+        dialog.show();
+        return dialog.findChild<QPushButton *>("pushButtonOverwrite")->grab().toImage();
+    };
+    QCOMPARE(buttonOf(grid), buttonOf(nullptr));
 }
 
 QTEST_MAIN(tst_crosschange)
