@@ -151,7 +151,7 @@ bool DemoBookingGenerator::writeGuests()
                      {QStringLiteral("id_passland"), chance(85) ? country : 0},
                      {QStringLiteral("pass_nummer"), passport},
                      {QStringLiteral("bemerkungen"), g % 9 == 0 ? QStringLiteral("Prefers quiet rooms") : QString()},
-                     {QStringLiteral("last_change"), stamp(QDateTime(m_today.addDays(-pick(200)), QTime(10, 0)))}})
+                     {QStringLiteral("last_change"), stamp(QDateTime(m_today.addDays(-1 - pick(200)), QTime(10, 0)))}})
             || !writeGuestDetails(guestId, g))
             return false;
         m_guests.append(guestId);
@@ -450,13 +450,17 @@ bool DemoBookingGenerator::writeStay(int index, Stay &stay)
     const int minute = pick(60);
     const int hour = 8 + pick(12);
     const int daysAhead = 1 + pick(90);
-    const QDateTime booked(std::min(stay.arrival.addDays(-daysAhead), m_today), QTime(hour, minute));
+    // Booked and last changed before the day the demo starts: a stamp later
+    // than the server's clock would hide another station's change made on
+    // the first day, since a change counts as newer only by its time.
+    const QDate yesterday = m_today.addDays(-1);
+    const QDateTime booked(std::min(stay.arrival.addDays(-daysAhead), yesterday), QTime(hour, minute));
     // The change stamp is wall-clock time: its hours are counted on the
     // wall clock, so that a summer-time switch in the server's zone between
     // booking and change gives the same demo data as anywhere else.
     const QDateTime wallBooked(booked.date(), booked.time(), Qt::UTC);
     const QDateTime changed =
-        std::min(wallBooked.addSecs(3600 * pick(400)), QDateTime(m_today, QTime(7, 30), Qt::UTC));
+        std::min(wallBooked.addSecs(3600 * pick(400)), QDateTime(yesterday, QTime(23, 30), Qt::UTC));
     QVariant reminder;
     if (index % 37 == 5)
         reminder = dateKey(m_today.addDays(index % 2 ? -1 : 0));

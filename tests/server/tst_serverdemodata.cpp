@@ -63,6 +63,7 @@ private slots:
     void reservationsAddUp();
     void groupsPointAtTheirHead();
     void everyStateAroundToday();
+    void noStampAfterTheDemoStarts();
     void casesTheFrontDeskMeets_data();
     void casesTheFrontDeskMeets();
     void house();
@@ -275,6 +276,19 @@ void TestServerDemoData::groupsPointAtTheirHead()
     QCOMPARE(groups, 2);
 }
 
+// The server takes a save as another station's change when its stamp lies
+// after the one the station read; a demo stamp later than the first day's
+// saves would hide them.
+void TestServerDemoData::noStampAfterTheDemoStarts()
+{
+    const QString start = m_today.toString(QStringLiteral("yyyy-MM-dd"));
+    for (const char *statement : {"SELECT MAX(last_update) FROM treservation", "SELECT MAX(last_change) FROM tgast",
+                                  "SELECT MAX(datetime(resdatum, 'unixepoch')) FROM treservation"}) {
+        const QString latest = SqlHelper::value(demo(), statement).toString();
+        QVERIFY2(!latest.isEmpty() && latest < start, qPrintable(QString::fromLatin1(statement) + ": " + latest));
+    }
+}
+
 void TestServerDemoData::everyStateAroundToday()
 {
     for (int status = 0; status <= 6; ++status) {
@@ -468,7 +482,7 @@ QString TestServerDemoData::fingerprint(const QString &path)
 
 void TestServerDemoData::sameDataWithEveryCompiler()
 {
-    QCOMPARE(fingerprint(m_demo->db().databaseName()), QStringLiteral("c1bf6786509bc097e8585d0e8b4ac4b7"));
+    QCOMPARE(fingerprint(m_demo->db().databaseName()), QStringLiteral("4b40153d5c8acf8eb3ce872d9d4fb3d5"));
 }
 
 void TestServerDemoData::secondHostelAndAdministrator()
