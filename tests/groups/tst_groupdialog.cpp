@@ -97,6 +97,9 @@ private slots:
 
 private:
     QList<int> makeGroup(int dayOffset);
+    // The two records stored as a group headed by the first; their numbers,
+    // none when a save failed.
+    QList<int> storeGroupOfTwo(clReservationDict head, clReservationDict other);
     // The group's first member in the editor and the group dialog beside it
     // with the first payment type chosen; null when either is missing.
     DlgGroupingReservationBase *payingDialog(const QList<int> &group);
@@ -141,6 +144,21 @@ QList<int> tst_groupdialog::makeGroup(int dayOffset)
             return {};
     }
     return numbers;
+}
+
+QList<int> tst_groupdialog::storeGroupOfTwo(clReservationDict head, clReservationDict other)
+{
+    const int first = db()->UpdateReservation(head, 0);
+    if (first <= 0)
+        return {};
+    const QVariant parent = db()->GetReservation(first).value("reservation_id");
+    other.insert("id_parent", parent);
+    const int second = db()->UpdateReservation(other, 0);
+    head = db()->GetReservation(first);
+    head.insert("id_parent", parent);
+    if (second <= 0 || db()->UpdateReservation(head, 0) != first)
+        return {};
+    return {first, second};
 }
 
 DlgGroupingReservationBase *tst_groupdialog::payingDialog(const QList<int> &group)
@@ -892,19 +910,13 @@ void tst_groupdialog::secondPaidClickWhileTheServerIsSlowBooksOnce()
 void tst_groupdialog::memberSwitchWaitsForTheRemoval()
 {
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    clReservationDict first = m_station->newRecord(0, 2, 270, 2, guest);
-    const int a = db()->UpdateReservation(first, 0);
-    QVERIFY(a > 0);
-    const QVariant head = db()->GetReservation(a).value("reservation_id");
     clReservationDict second = m_station->withPayment(m_station->newRecord(2, 1, 270, 2, guest), "15.00", "B");
     second.insert("bemerkung", "B");
-    second.insert("id_parent", head);
-    const int b = db()->UpdateReservation(second, 0);
-    QVERIFY(b > 0);
-    first = db()->GetReservation(a);
-    first.insert("id_parent", head);
-    QCOMPARE(db()->UpdateReservation(first, 0), a);
-    const QString remarkOfA = first.value("bemerkung").toString();
+    const QList<int> group = storeGroupOfTwo(m_station->newRecord(0, 2, 270, 2, guest), second);
+    QCOMPARE(group.size(), 2);
+    const int a = group.at(0);
+    const int b = group.at(1);
+    const QString remarkOfA = db()->GetReservation(a).value("bemerkung").toString();
     const auto count = [this](const char *table, int resNr) {
         return m_station
             ->serverValue(QString("SELECT COUNT(*) FROM %1 JOIN treservation ON id_reservation=reservation_id"
@@ -999,16 +1011,10 @@ void tst_groupdialog::dueOfAMemberAcrossABreakfastPriceChange()
     record.insert("zusatzleistung_id0",
                   m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'"));
     record.insert("z_anzahl0", "1.5");
-    const int breakfastMember = db()->UpdateReservation(record, 0);
-    QVERIFY(breakfastMember > 0);
-    const int head = db()->GetReservation(breakfastMember).value("reservation_id").toInt();
-    clReservationDict other = m_station->newRecord(1, 1, day, 2, guest);
-    other.insert("id_parent", head);
-    const int otherMember = db()->UpdateReservation(other, 0);
-    QVERIFY(otherMember > 0);
-    record = db()->GetReservation(breakfastMember);
-    record.insert("id_parent", head);
-    QCOMPARE(db()->UpdateReservation(record, 0), breakfastMember);
+    const QList<int> group = storeGroupOfTwo(record, m_station->newRecord(1, 1, day, 2, guest));
+    QCOMPARE(group.size(), 2);
+    const int breakfastMember = group.at(0);
+    const int otherMember = group.at(1);
 
     DlgEditReservation *editor = m_editors->open(otherMember);
     DlgGroupingReservationBase *dialog = groupDialog(editor);
