@@ -4,6 +4,7 @@
 #include "clDB.h"
 #include "clGuestMerge.h"
 #include "clKeyIndex.h"
+#include "clLocalDB.h"
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
 #include "clRemoteDB.h"
@@ -880,8 +881,9 @@ void clOfflineReplay::restoreGuest(clLocalTransaction &tx, const clGuestDict &se
 void clOfflineReplay::keepNamedGuest(clLocalTransaction &tx, int number, const clDict &reply)
 {
     logLine(QStringLiteral("guest %1 kept: %2").arg(number).arg(reply.value(QStringLiteral("error")).toString()));
-    // The update feed's form: a semicolon inside a text never ends a statement.
-    for (const QString &statement : reply.value(QStringLiteral("sql")).toString().split(QLatin1Char(';'))) {
+    // The update feed's form, split as the update pass splits it: a semicolon
+    // in a guest's remark is no end of a statement.
+    for (const QString &statement : clLocalDB::splitScript(reply.value(QStringLiteral("sql")).toString())) {
         if (!statement.trimmed().isEmpty())
             tx.exec(statement);
     }

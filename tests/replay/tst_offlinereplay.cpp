@@ -410,7 +410,9 @@ void tst_offlinereplay::rowsQueuedDuringTheReplayStay()
 // and the conflict list says which reservation kept it.
 void tst_offlinereplay::guestDeletedHereButBookedElsewhereIsKept()
 {
-    clDict guest = {{"gast_id", 0}, {"name", "Bleibtda"}, {"vorname", "Ida"}, {"id_land", 0}, {"pass_nummer", "K0815"}};
+    // A semicolon in her remark is text, not the end of a statement.
+    clDict guest = {{"gast_id", 0},     {"name", "Bleibtda"},  {"vorname", "Ida"},
+                    {"id_land", 0},     {"pass_nummer", "K0815"}, {"bemerkungen", "quiet room; late"}};
     const int guestId = db()->UpdateGast(guest);
     QVERIFY(guestId > 0);
     m_station->applyServerChanges();
@@ -437,6 +439,8 @@ void tst_offlinereplay::guestDeletedHereButBookedElsewhereIsKept()
                               {guestId})
                  .toString(),
              QString("Ida Bleibtda K0815"));
+    QCOMPARE(db()->QueryValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(),
+             QString("quiet room; late"));
     const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
     QCOMPARE(conflicts.size(), listed + 1);
     const clOfflineConflict &kept = conflicts.last();
