@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 namespace server {
 
 namespace {
@@ -41,21 +43,21 @@ RecordReply RecordReply::parse(const QByteArray &bytes)
     for (const QString &record : records) {
         const int at = record.indexOf(valueSeparator);
         if (at >= 0)
-            reply.m_records.append({record.left(at), {record.mid(at + 1)}});
+            reply.m_records.append({record.left(at).toUtf8(), {record.mid(at + 1).toUtf8()}});
     }
     return reply;
 }
 
 RecordReply &RecordReply::set(const QString &key, const QString &value)
 {
-    return setParts(key, {value});
+    return setParts(key, {value.toUtf8()});
 }
 
-RecordReply &RecordReply::setParts(const QString &key, const QStringList &parts)
+RecordReply &RecordReply::setParts(const QString &key, const QByteArrayList &utf8Parts)
 {
-    const QString cleanKey = clean(key);
-    QStringList cleanParts;
-    for (const QString &part : parts)
+    const QByteArray cleanKey = clean(key.toUtf8());
+    QByteArrayList cleanParts;
+    for (const QByteArray &part : utf8Parts)
         cleanParts << clean(part);
     for (auto &record : m_records) {
         if (record.first == cleanKey) {
@@ -69,9 +71,10 @@ RecordReply &RecordReply::setParts(const QString &key, const QStringList &parts)
 
 QString RecordReply::value(const QString &key) const
 {
+    const QByteArray utf8Key = key.toUtf8();
     for (const auto &record : m_records) {
-        if (record.first == key)
-            return record.second.join(QString());
+        if (record.first == utf8Key)
+            return QString::fromUtf8(record.second.join());
     }
     return QString();
 }
@@ -80,30 +83,38 @@ QByteArray RecordReply::toUtf8() const
 {
     if (m_isDocument)
         return m_body;
-    // Part by part into one array made large enough for text in ASCII: a
-    // dump chunk is large, and each text or array of all of it would be a
-    // copy more of memory touched for the first time.
+    // Part by part into one array of the whole length: a dump chunk is
+    // large, and a copy of all of it would be memory touched for the first
+    // time once more.
     int length = 0;
     for (const auto &record : m_records) {
         length += 2 + record.first.size();
-        for (const QString &part : record.second)
+        for (const QByteArray &part : record.second)
             length += part.size();
     }
     QByteArray bytes;
     bytes.reserve(length);
     for (const auto &record : m_records) {
         bytes += char(recordSeparator.unicode());
-        bytes += record.first.toUtf8();
+        bytes += record.first;
         bytes += char(valueSeparator.unicode());
-        for (const QString &part : record.second)
-            bytes += part.toUtf8();
+        for (const QByteArray &part : record.second)
+            bytes += part;
     }
     return bytes;
 }
 
-QString RecordReply::clean(QString text)
+// In UTF-8 the two separators are single bytes that no other character
+// contains. A dump chunk's parts are megabytes: they are searched with
+// memchr, and copied only when they hold a separator.
+QByteArray RecordReply::clean(QByteArray utf8)
 {
-    return text.remove(recordSeparator).remove(valueSeparator);
+    const char separators[] = {char(recordSeparator.unicode()), char(valueSeparator.unicode())};
+    for (const char separator : separators) {
+        if (std::memchr(utf8.constData(), separator, size_t(utf8.size())))
+            utf8.replace(separator, QByteArray());
+    }
+    return utf8;
 }
 
 } // namespace server

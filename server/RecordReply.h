@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -28,18 +29,19 @@ public:
 
     // Replaces the value of an existing key in place, else appends a record.
     RecordReply &set(const QString &key, const QString &value);
-    // The same with a value given in parts, which toUtf8 writes one after
-    // the other: a dump chunk's ranges are never joined into one text.
-    RecordReply &setParts(const QString &key, const QStringList &parts);
+    // The same with a value given in parts of UTF-8, which toUtf8 writes one
+    // after the other: a dump chunk's ranges are never joined, nor made text.
+    RecordReply &setParts(const QString &key, const QByteArrayList &utf8Parts);
     QString value(const QString &key) const;
     QString res() const { return value(QStringLiteral("res")); }
 
     QByteArray toUtf8() const;
 
 private:
-    static QString clean(QString text);
+    static QByteArray clean(QByteArray utf8);
 
-    QVector<QPair<QString, QStringList>> m_records;
+    // Keys and values in UTF-8, as they go out.
+    QVector<QPair<QByteArray, QByteArrayList>> m_records;
     bool m_isDocument = false;
     QByteArray m_body;
 };

@@ -5,8 +5,10 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace server {
 
@@ -42,6 +44,119 @@ QString localValue(const QString &name, const QString &value)
 
 const QString begin = QStringLiteral("BEGIN TRANSACTION;\n");
 const QString commit = QStringLiteral("COMMIT;\n");
+
+// A text of known length, without counting it again at every row.
+template <int N>
+void appendBytes(QByteArray &script, const char (&text)[N])
+{
+    script.append(text, N - 1);
+}
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// A value as Qt's SQLite driver reads it, written by the update feed's rules:
+// for the few values whose UTF-8 the literal cannot take over as it is.
+void appendThroughQt(QByteArray &script, sqlite3_stmt *row, int column)
+{
+    QVariant value;
+    if (sqlite3_column_type(row, column) == SQLITE_BLOB) {
+        value = QByteArray(static_cast<const char *>(sqlite3_column_blob(row, column)),
+                           sqlite3_column_bytes(row, column));
+    } else {
+        value = QString(static_cast<const QChar *>(sqlite3_column_text16(row, column)),
+                        sqlite3_column_bytes16(row, column) / int(sizeof(QChar)));
+    }
+    QString literal;
+    ReplicaChange::appendLiteral(literal, value);
+    script += literal.toUtf8();
+}
+
+// A text of ASCII characters as a quoted literal, its quotes doubled and its
+// semicolons written as char(59); false, with the script as it was, for any
+// other text.
+bool appendAsciiText(QByteArray &script, const char *text, int length)
+{
+    if (!text)
+        return false;
+    const int start = script.size();
+    script += '\'';
+    int from = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (uchar(c) >= 0x80) {
+            script.truncate(start);
+            return false;
+        }
+        if (c != '\'' && c != ';')
+            continue;
+        script.append(text + from, i - from);
+        if (c == '\'')
+            appendBytes(script, "''");
+        else
+            appendBytes(script, "'||char(59)||'");
+        from = i + 1;
+    }
+    script.append(text + from, length - from);
+    script += '\'';
+    return true;
+}
+
+void appendDigits(QByteArray &script, qint64 number)
+{
+    char digits[24];
+    char *end = digits + sizeof digits;
+    char *first = end;
+    quint64 rest = number < 0 ? 0 - quint64(number) : quint64(number);
+    do {
+        *--first = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (number < 0)
+        *--first = '-';
+    script.append(first, int(end - first));
+}
+
+// The same literal as ReplicaChange::appendLiteral writes for the value
+// Qt's driver would read, in UTF-8 straight from SQLite's own value.
+void appendColumn(QByteArray &script, sqlite3_stmt *row, int column)
+{
+    switch (sqlite3_column_type(row, column)) {
+    case SQLITE_NULL:
+        appendBytes(script, "NULL");
+        return;
+    case SQLITE_INTEGER:
+        appendDigits(script, sqlite3_column_int64(row, column));
+        return;
+    case SQLITE_FLOAT:
+        script += QByteArray::number(sqlite3_column_double(row, column), 'g', 17);
+        return;
+    case SQLITE_TEXT: {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(row, column));
+        if (appendAsciiText(script, text, sqlite3_column_bytes(row, column)))
+            return;
+        break;
+    }
+    default:
+        break;
+    }
+    appendThroughQt(script, row, column);
+}
+
+// "INSERT INTO <table> (<columns>) VALUES", the column names as Qt's driver
+// gives them.
+QByteArray insertHead(sqlite3_stmt *rows, const QString &table)
+{
+    QStringList columns;
+    for (int i = 0; i < sqlite3_column_count(rows); ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(rows, i)).remove(QLatin1Char('"'));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES\n").arg(table, columns.join(QLatin1Char(','))).toUtf8();
+}
 } // namespace
 
 QStringList ReplicaDump::schemaStatements()
@@ -152,69 +267,65 @@ QString ReplicaDump::hashStatements()
            + localValue(QStringLiteral("HashStructure"), structureHash());
 }
 
-QString ReplicaDump::dataChunk(const QSqlDatabase &db, const Chunk &chunk, bool last)
+QByteArray ReplicaDump::dataChunk(const QSqlDatabase &db, const Chunk &chunk, bool last)
 {
-    QStringList parts;
+    QByteArrayList parts;
     for (const Range &range : chunk)
         parts << rangeStatements(db, range);
-    return chunkOf(parts, last);
+    return chunkParts(parts, last).join();
 }
 
-QString ReplicaDump::rangeStatements(const QSqlDatabase &db, const Range &range)
+QByteArrayList ReplicaDump::chunkParts(const QByteArrayList &rangeParts, bool last)
 {
-    QString script;
-    appendRange(db, range, script);
-    return script;
-}
-
-QStringList ReplicaDump::chunkParts(const QStringList &rangeParts, bool last)
-{
-    QStringList parts{begin};
+    QByteArrayList parts{begin.toUtf8()};
     parts += rangeParts;
     if (last)
-        parts << hashStatements();
-    parts << commit;
+        parts << hashStatements().toUtf8();
+    parts << commit.toUtf8();
     return parts;
 }
 
-QString ReplicaDump::chunkOf(const QStringList &rangeParts, bool last)
+// Read and written through SQLite's own interface: the values go from the
+// file into the statements as the UTF-8 they are stored in, without a
+// variant or a text of each.
+QByteArray ReplicaDump::rangeStatements(const QSqlDatabase &db, const Range &range)
 {
-    return chunkParts(rangeParts, last).join(QString());
-}
-
-void ReplicaDump::appendRange(const QSqlDatabase &db, const Range &range, QString &script)
-{
-    QSqlQuery rows(db);
-    rows.setForwardOnly(true);
-    rows.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
-                     .arg(range.table));
-    rows.addBindValue(range.firstRowid);
-    rows.addBindValue(range.lastRowid);
-    rows.exec();
-    // The column names once: a record per row would cost more than the rows.
-    const QSqlRecord record = rows.record();
-    QStringList columns;
-    for (int i = 0; i < record.count(); ++i)
-        columns << record.fieldName(i);
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES\n")
-                               .arg(range.table, columns.join(QLatin1Char(',')));
+    QByteArray script;
+    sqlite3 *handle = handleOf(db);
+    const QByteArray select = QStringLiteral("SELECT * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
+                                  .arg(range.table)
+                                  .toUtf8();
+    sqlite3_stmt *rows = nullptr;
+    if (!handle || sqlite3_prepare_v2(handle, select.constData(), select.size(), &rows, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(rows);
+        return script;
+    }
+    sqlite3_bind_int64(rows, 1, range.firstRowid);
+    sqlite3_bind_int64(rows, 2, range.lastRowid);
+    const QByteArray insert = insertHead(rows, range.table);
+    const int columns = sqlite3_column_count(rows);
     int inStatement = 0;
-    while (rows.next()) {
-        script += inStatement == 0 ? insert : QStringLiteral(",\n");
-        script += QLatin1Char('(');
-        for (int i = 0; i < columns.size(); ++i) {
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        if (inStatement == 0)
+            script += insert;
+        else
+            appendBytes(script, ",\n");
+        script += '(';
+        for (int i = 0; i < columns; ++i) {
             if (i > 0)
-                script += QLatin1Char(',');
-            ReplicaChange::appendLiteral(script, rows.value(i));
+                script += ',';
+            appendColumn(script, rows, i);
         }
-        script += QLatin1Char(')');
+        script += ')';
         if (++inStatement == rowsPerInsert) {
-            script += QLatin1String(";\n");
+            appendBytes(script, ";\n");
             inStatement = 0;
         }
     }
     if (inStatement > 0)
-        script += QLatin1String(";\n");
+        appendBytes(script, ";\n");
+    sqlite3_finalize(rows);
+    return script;
 }
 
 } // namespace server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -50,17 +51,16 @@ public:
     static QVector<Chunk> plan(const QSqlDatabase &db);
 
     static QString schemaChunk(qint64 lastsync);
-    static QString dataChunk(const QSqlDatabase &db, const Chunk &chunk, bool last);
-    // The INSERT statements of one range, and a chunk made of such parts:
-    // its texts in order, or joined.
-    static QString rangeStatements(const QSqlDatabase &db, const Range &range);
-    static QStringList chunkParts(const QStringList &rangeParts, bool last);
-    static QString chunkOf(const QStringList &rangeParts, bool last);
+    // A data chunk, its ranges and the parts of a chunk made of ranges, all
+    // in UTF-8 as they go out.
+    static QByteArray dataChunk(const QSqlDatabase &db, const Chunk &chunk, bool last);
+    // The INSERT statements of one range.
+    static QByteArray rangeStatements(const QSqlDatabase &db, const Range &range);
+    static QByteArrayList chunkParts(const QByteArrayList &rangeParts, bool last);
     static QString hashStatements();
 
 private:
     static QStringList schemaStatements();
-    static void appendRange(const QSqlDatabase &db, const Range &range, QString &script);
     static qint64 rowidAt(const QSqlDatabase &db, const QString &table, qint64 position);
 };
 

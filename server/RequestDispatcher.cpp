@@ -217,9 +217,17 @@ void RequestDispatcher::send(const RecordReply &reply, httplib::Response &respon
 {
     const QByteArray text = reply.toUtf8();
     response.status = 200;
-    const char *type = text.size() >= uncompressedFromBytes ? uncompressedContentType : replyContentType;
-    response.set_content(text.constData(), static_cast<size_t>(text.size()), type);
     entry.outcome = reply.res();
+    if (text.size() < uncompressedFromBytes) {
+        response.set_content(text.constData(), static_cast<size_t>(text.size()), replyContentType);
+        return;
+    }
+    // Written from the reply's own bytes: the library's body would be a copy
+    // of tens of megabytes for a dump chunk.
+    response.set_content_provider(static_cast<size_t>(text.size()), uncompressedContentType,
+                                  [text](size_t offset, size_t length, httplib::DataSink &sink) {
+                                      return sink.write(text.constData() + offset, length);
+                                  });
 }
 
 // After the journal has the request: a client that sees the close at once

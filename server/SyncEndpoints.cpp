@@ -56,7 +56,7 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
 {
     const QString sessionId = call.session->sessionId;
     const QString hostelFile = m_context.database().hostelPath(call.session->hostelId);
-    QStringList sql;
+    QByteArrayList sql;
     Download download;
     if (index == 0) {
         DbConnection connection(hostelFile);
@@ -67,7 +67,7 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
                 SqlHelper::value(connection.db(), QStringLiteral("SELECT MAX(change_id) FROM schange"))
                     .toLongLong();
             download.plan = ReplicaDump::plan(connection.db());
-            sql << ReplicaDump::schemaChunk(lastsync);
+            sql << ReplicaDump::schemaChunk(lastsync).toUtf8();
             return true;
         });
         prepareScripts(download, hostelFile);
@@ -89,8 +89,8 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
         return RecordReply::failure(QStringLiteral("no download in progress"));
     const bool last = index == chunks;
     if (index > 0) {
-        QStringList parts;
-        for (const std::shared_future<QString> &part : download.parts.at(index - 1))
+        QByteArrayList parts;
+        for (const std::shared_future<QByteArray> &part : download.parts.at(index - 1))
             parts << part.get();
         sql = ReplicaDump::chunkParts(parts, last);
     }
@@ -110,7 +110,7 @@ RecordReply SyncEndpoints::dumpChunk(const EndpointCall &call, int index)
 void SyncEndpoints::prepareScripts(Download &download, const QString &hostelFile)
 {
     for (const ReplicaDump::Chunk &chunk : qAsConst(download.plan)) {
-        QVector<std::shared_future<QString>> parts;
+        QVector<std::shared_future<QByteArray>> parts;
         for (const ReplicaDump::Range &range : chunk) {
             parts << std::async(std::launch::async, [hostelFile, range] {
                          DbConnection connection(hostelFile);

@@ -39,8 +39,8 @@ private:
     struct Download
     {
         QVector<ReplicaDump::Chunk> plan;
-        // Per chunk, the statements of each of its ranges.
-        QVector<QVector<std::shared_future<QString>>> parts;
+        // Per chunk, the statements of each of its ranges, in UTF-8.
+        QVector<QVector<std::shared_future<QByteArray>>> parts;
         qint64 startedMs = 0;
     };
     // A download nobody finished within this time is dropped with its

@@ -91,16 +91,16 @@ void clearReplica(clDB *db)
 }
 
 // The chunks of one download joined into a single transaction.
-QString wholeScript(const QString &hostelFile)
+QByteArray wholeScript(const QString &hostelFile)
 {
     server::DbConnection connection(hostelFile);
     const QVector<server::ReplicaDump::Chunk> plan = server::ReplicaDump::plan(connection.db());
-    QString script = server::ReplicaDump::schemaChunk(0);
+    QByteArray script = server::ReplicaDump::schemaChunk(0).toUtf8();
     for (int i = 0; i < plan.size(); ++i)
         script += server::ReplicaDump::dataChunk(connection.db(), plan.at(i), i == plan.size() - 1);
-    script.remove(QStringLiteral("BEGIN TRANSACTION;\n"));
-    script.remove(QStringLiteral("COMMIT;\n"));
-    return QStringLiteral("BEGIN TRANSACTION;\n") + script + QStringLiteral("COMMIT;\n");
+    script.replace("BEGIN TRANSACTION;\n", "");
+    script.replace("COMMIT;\n", "");
+    return "BEGIN TRANSACTION;\n" + script + "COMMIT;\n";
 }
 
 // One run of the sqlite3 shell over the script on a fresh file with the
@@ -125,12 +125,12 @@ bool runShell(const QString &folder, const QString &scriptFile, Side &side)
 
 // The shell's rounds on the script, written to the file; empty when it
 // cannot run.
-Side shellRounds(const QString &folder, const QString &scriptFile, const QString &script)
+Side shellRounds(const QString &folder, const QString &scriptFile, const QByteArray &script)
 {
     QFile file(scriptFile);
     if (!file.open(QIODevice::WriteOnly))
         return Side();
-    file.write(script.toUtf8());
+    file.write(script);
     file.close();
     Side side;
     for (int i = 0; i < rounds(); ++i)

@@ -2,6 +2,7 @@
 #include "DocumentEndpoints.h"
 #include "ReplicaDump.h"
 #include "PrintedPdf.h"
+#include "ReplicaChange.h"
 #include "ServerCommandQueue.h"
 #include "SqlHelper.h"
 #include "UpdateFeed.h"
@@ -26,6 +27,7 @@ private slots:
     void cardTextsAreMasked();
     void pdfIsWellFormed();
     void schemaChunkStartsOver();
+    void dumpRowsAreWrittenAsTheFeedWritesThem();
     void feedSendsTheChangesAboveLastsync();
     void commandsGoOutOnceToTheirStation();
 
@@ -132,6 +134,58 @@ void tst_SyncServer::schemaChunkStartsOver()
         QVERIFY(chunk.contains(QStringLiteral("CREATE TABLE %1 ").arg(table)));
     }
     QVERIFY(!chunk.contains(QStringLiteral("--")));
+}
+
+// The dump writes its rows from SQLite's own values; the update feed writes
+// the same rows from the values Qt reads. A station must get the same
+// statements from both, byte for byte, for every kind of value.
+void tst_SyncServer::dumpRowsAreWrittenAsTheFeedWritesThem()
+{
+    {
+        QSqlDatabase db = openHostelFile(QStringLiteral("dumprows"));
+        server::SqlHelper::run(db, QStringLiteral("CREATE TABLE tvalues (value_id INTEGER PRIMARY KEY, v, note TEXT)"));
+        const QStringList values{
+            QStringLiteral("NULL"), QStringLiteral("0"), QStringLiteral("-1"),
+            QStringLiteral("9223372036854775807"), QStringLiteral("-9223372036854775808"),
+            QStringLiteral("0.1"), QStringLiteral("-2.5"), QStringLiteral("3.0"), QStringLiteral("1e300"),
+            QStringLiteral("1.0/3"), QStringLiteral("''"), QStringLiteral("'plain'"),
+            QStringLiteral("'O''Brien; and a semicolon;'"), QStringLiteral("';'"),
+            QStringLiteral("'Zürich ''Bahnhof''; 北京 😀'"), QStringLiteral("'a' || char(0) || 'b'"),
+            QStringLiteral("'x' || char(2) || char(3) || 'y'"), QStringLiteral("CAST(X'FF41' AS TEXT)"),
+            QStringLiteral("CAST(X'C0AF' AS TEXT)"), QStringLiteral("CAST(X'EDA080' AS TEXT)"),
+            QStringLiteral("CAST(X'EFBFBE' AS TEXT)"), QStringLiteral("X'41'"), QStringLiteral("X''"),
+            QStringLiteral("X'803B27'"), QStringLiteral("X'4100'")};
+        // A row before the range and one after it, which it leaves out.
+        server::SqlHelper::run(db, QStringLiteral("INSERT INTO tvalues (v) VALUES ('before')"));
+        for (const QString &value : values)
+            server::SqlHelper::run(db, QStringLiteral("INSERT INTO tvalues (v, note) VALUES (%1, 'n')").arg(value));
+        // More rows than one statement takes.
+        for (int i = 0; i < server::ReplicaDump::rowsPerInsert; ++i)
+            server::SqlHelper::run(db, QStringLiteral("INSERT INTO tvalues (v) VALUES (?)"), {i});
+        const qint64 last = server::SqlHelper::value(db, QStringLiteral("SELECT MAX(rowid) FROM tvalues")).toLongLong();
+        server::SqlHelper::run(db, QStringLiteral("INSERT INTO tvalues (v) VALUES ('after')"));
+
+        QStringList rows;
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("SELECT * FROM tvalues WHERE rowid BETWEEN 2 AND %1 ORDER BY rowid").arg(last));
+        while (query.next()) {
+            QStringList literals;
+            for (int i = 0; i < 3; ++i)
+                literals << server::ReplicaChange::literal(query.value(i));
+            rows << QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        QCOMPARE(rows.size(), values.size() + server::ReplicaDump::rowsPerInsert);
+        QByteArray expected;
+        for (int first = 0; first < rows.size(); first += server::ReplicaDump::rowsPerInsert) {
+            expected += (QStringLiteral("INSERT INTO tvalues (value_id,v,note) VALUES\n")
+                         + rows.mid(first, server::ReplicaDump::rowsPerInsert).join(QStringLiteral(",\n"))
+                         + QStringLiteral(";\n"))
+                            .toUtf8();
+        }
+        const server::ReplicaDump::Range range{QStringLiteral("tvalues"), 2, last};
+        QCOMPARE(server::ReplicaDump::rangeStatements(db, range), expected);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("dumprows"));
 }
 
 void tst_SyncServer::feedSendsTheChangesAboveLastsync()
