@@ -17,6 +17,7 @@
 
 class clViewInfo;
 class moCommon;
+struct sqlite3;
 
 // The local SQLite file of one hostel: the replica of the server's tables and
 // the station's own tables ltlokal, ltqueue and tlanguage.
@@ -52,6 +53,10 @@ public:
     void execStatement(const QString &statement);
     // Runs every statement of the script; false when any of them failed.
     bool SQLMultiQuery(const QString &script);
+    // The same for a script in UTF-8, run through SQLite's own interface
+    // from the bytes, without a text of the script or of its statements;
+    // the same statements, results, errors and log lines.
+    bool SQLMultiQueryUtf8(const QByteArray &script);
     // forwardOnly: rows are read once, in order, and not kept.
     QSqlQuery Query(const QString &statement, const QVariantList &values = QVariantList(),
                     bool forwardOnly = false);
@@ -96,6 +101,7 @@ private:
     QSqlDatabase connectionReopening(const QString &name);
     void setLastError(const QString &text);
     bool runStatement(QSqlQuery &query, const QString &statement, const QVariantList &values);
+    bool runUtf8Statement(sqlite3 *handle, const char *statement, int length);
     void createOwnTables(const QString &loginName, const QString &password);
     void writeInitialValues(const QString &loginName, const QString &password);
     static void copyFromPreviousFolder(const QString &fileName, const QString &folder,

@@ -1,11 +1,70 @@
 #include "clLocalDB.h"
 
+#include "clUtf8Text.h"
 #include "moCommon.h"
 
+#include <QCoreApplication>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
+#include <cstring>
+
 namespace {
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Where the statements of a script begin and how long they are: the script
+// cut at ";" outside quoted texts, quoted names and comments, for a text's
+// UTF-16 units or for UTF-8 bytes alike (all that is looked for is ASCII).
+template <typename Unit>
+QVector<QPair<int, int>> statementBounds(const Unit *script, int length)
+{
+    const auto find = [script, length](Unit c, int from) {
+        for (int i = from; i < length; ++i) {
+            if (script[i] == c)
+                return i;
+        }
+        return -1;
+    };
+    const auto startsWith = [script, length](int at, char first, char second) {
+        return at + 1 < length && script[at] == Unit(first) && script[at + 1] == Unit(second);
+    };
+    QVector<QPair<int, int>> bounds;
+    int start = 0;
+    for (int i = 0; i < length; ++i) {
+        const Unit c = script[i];
+        if (c == Unit('\'') || c == Unit('"') || c == Unit('`')) {
+            const int close = find(c, i + 1);
+            i = close < 0 ? length : close;  // a doubled quote reopens at once
+        } else if (c == Unit('[')) {
+            const int close = find(Unit(']'), i + 1);
+            i = close < 0 ? length : close;
+        } else if (startsWith(i, '-', '-')) {
+            const int close = find(Unit('\n'), i + 2);
+            i = close < 0 ? length : close;
+        } else if (startsWith(i, '/', '*')) {
+            int close = i + 2;
+            while (close < length && !startsWith(close, '*', '/'))
+                ++close;
+            i = close < length ? close + 1 : length;
+        } else if (c == Unit(';')) {
+            bounds.append({start, i - start});
+            start = i + 1;
+        }
+    }
+    bounds.append({start, length - start});
+    return bounds;
+}
+
 
 bool execBound(QSqlQuery &query, const QString &statement, const QVariantList &values)
 {
@@ -70,6 +129,56 @@ bool clLocalDB::SQLMultiQuery(const QString &script)
     return allDone;
 }
 
+bool clLocalDB::SQLMultiQueryUtf8(const QByteArray &script)
+{
+    sqlite3 *handle = handleOf(getDatabaseObj());
+    if (!clUtf8Text::isPlain(script) || !handle)
+        return SQLMultiQuery(QString::fromUtf8(script));
+    bool allDone = true;
+    for (const QPair<int, int> &bounds : statementBounds(script.constData(), script.size()))
+        allDone = runUtf8Statement(handle, script.constData() + bounds.first, bounds.second) && allDone;
+    return allDone;
+}
+
+// One statement as runStatement runs it through Qt's driver, which prepares
+// and runs it once. What the driver would refuse before the run (a fault in
+// the statement, no statement, more than one, placeholders) goes to it, so
+// that the error is in its words; a failed run is worded as it words it.
+bool clLocalDB::runUtf8Statement(sqlite3 *handle, const char *statement, int length)
+{
+    const char *begin = statement;
+    const char *end = statement + length;
+    clUtf8Text::trim(begin, end);
+    if (end - begin == 5 && std::memcmp(begin, "BEGIN", 5) == 0)
+        execStatement(QStringLiteral("COMMIT"));
+    if (begin == end)
+        return true;
+
+    sqlite3_stmt *prepared = nullptr;
+    const char *tail = nullptr;
+    const int preparedCode = sqlite3_prepare_v2(handle, statement, length, &prepared, &tail);
+    const char *rest = statement + length;
+    if (tail)
+        clUtf8Text::trim(tail, rest);
+    if (preparedCode != SQLITE_OK || !prepared || tail != rest || sqlite3_bind_parameter_count(prepared) > 0) {
+        sqlite3_finalize(prepared);
+        return SQLQuery(QString::fromUtf8(statement, length));
+    }
+    const int ran = sqlite3_step(prepared);
+    if (ran == SQLITE_ROW || ran == SQLITE_DONE) {
+        sqlite3_finalize(prepared);
+        setLastError(QString());
+        return true;
+    }
+    const QString error = QString::fromUtf8(sqlite3_errmsg(handle)) + QLatin1Char(' ')
+                          + QCoreApplication::translate("QSQLiteResult", "Unable to fetch row");
+    sqlite3_finalize(prepared);
+    setLastError(error);
+    m_pCommon->writeLog(QLatin1String("clLocalDB::SQLQuery: ") + error + QLatin1Char(' ')
+                        + QString::fromUtf8(statement, length));
+    return false;
+}
+
 QSqlQuery clLocalDB::Query(const QString &statement, const QVariantList &values, bool forwardOnly)
 {
     QSqlQuery query(getDatabaseObj());
@@ -125,27 +234,7 @@ QStringList clLocalDB::splitScript(const QString &script)
 QVector<QStringRef> clLocalDB::scriptStatements(const QString &script)
 {
     QVector<QStringRef> parts;
-    int start = 0;
-    const int length = script.size();
-    for (int i = 0; i < length; ++i) {
-        const QChar c = script.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            const int close = script.indexOf(c, i + 1);
-            i = close < 0 ? length : close;  // a doubled quote reopens at once
-        } else if (c == QLatin1Char('[')) {
-            const int close = script.indexOf(QLatin1Char(']'), i + 1);
-            i = close < 0 ? length : close;
-        } else if (c == QLatin1Char('-') && script.midRef(i, 2) == QLatin1String("--")) {
-            const int close = script.indexOf(QLatin1Char('\n'), i + 2);
-            i = close < 0 ? length : close;
-        } else if (c == QLatin1Char('/') && script.midRef(i, 2) == QLatin1String("/*")) {
-            const int close = script.indexOf(QLatin1String("*/"), i + 2);
-            i = close < 0 ? length : close + 1;
-        } else if (c == QLatin1Char(';')) {
-            parts.append(script.midRef(start, i - start));
-            start = i + 1;
-        }
-    }
-    parts.append(script.midRef(start));
+    for (const QPair<int, int> &bounds : statementBounds(reinterpret_cast<const ushort *>(script.constData()), script.size()))
+        parts.append(script.midRef(bounds.first, bounds.second));
     return parts;
 }

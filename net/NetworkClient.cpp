@@ -292,13 +292,15 @@ void NetworkClient::performRequest()
             else if (networkFailure)
                 attempts += 3;
         }
-        outcomes.insert(QString::number(attempts), outcome);
+        // A reply kept as bytes has its text made only should it be told.
+        outcomes.insert(QString::number(attempts),
+                        readAsBytes(outcome) ? QVariant(clServerFormat::bodyBytes(bytes)) : QVariant(outcome));
         if (m_pFile) {
             m_pFile->write(bytes);
             m_pFile->close();
         }
         m_pCommon->writeLogTimed(QStringLiteral("Send2"));
-        fillReply(reply, outcome);
+        fillReply(reply, outcome, bytes);
         m_pCommon->writeLogTimed(QStringLiteral("Send3"));
         attempts += 1;
     }
@@ -359,18 +361,28 @@ QString NetworkClient::attemptOutcome(QByteArray &bytes, bool &networkFailure,
                + QLatin1Char(':') + QString::number(int(code));
     }
     bytes = m_pNetReply->readAll();
-    return clServerFormat::decodeBody(bytes);
+    // Values kept as UTF-8 are read from the bytes; no text of them is made.
+    return m_More.utf8Values && !m_More.download ? QString() : clServerFormat::decodeBody(bytes);
 }
 
-void NetworkClient::fillReply(clDict &reply, const QString &outcome)
+// An answered attempt whose values stay UTF-8 has no text outcome; every
+// other attempt's outcome is the reply's text or what went wrong.
+bool NetworkClient::readAsBytes(const QString &outcome) const
+{
+    return m_More.utf8Values && !m_More.download && outcome.isNull();
+}
+
+void NetworkClient::fillReply(clDict &reply, const QString &outcome, const QByteArray &bytes)
 {
     if (!m_More.download) {
-        reply = clServerFormat::parseRecordReply(outcome);
-        const bool plainOk = outcome.startsWith(clServerFormat::recordSeparator)
-                             && reply.value(QStringLiteral("res")).toString()
-                                    == QLatin1String("ok");
+        const bool fromBytes = readAsBytes(outcome);
+        reply = fromBytes ? clServerFormat::parseRecordBytes(bytes) : clServerFormat::parseRecordReply(outcome);
+        const bool startsWithRecord = fromBytes ? bytes.startsWith(char(clServerFormat::recordSeparator.unicode()))
+                                                : outcome.startsWith(clServerFormat::recordSeparator);
+        const bool plainOk = startsWithRecord
+                             && reply.value(QStringLiteral("res")).toString() == QLatin1String("ok");
         if (m_pCommon->isDebug() && !plainOk)
-            m_pCommon->writeLog(QStringLiteral("Remote DB\n") + outcome);
+            m_pCommon->writeLog(QStringLiteral("Remote DB\n") + (fromBytes ? clServerFormat::decodeBody(bytes) : outcome));
         return;
     }
     if (m_pFile) {

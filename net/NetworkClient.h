@@ -90,7 +90,8 @@ private:
     QNetworkRequest makeRequest(const QString &url, const QList<QSslCertificate> &caCertificates) const;
     QNetworkReply *post(QNetworkRequest request, const QByteArray &body);
     QString attemptOutcome(QByteArray &bytes, bool &networkFailure, bool &closedByServer);
-    void fillReply(clDict &reply, const QString &outcome);
+    bool readAsBytes(const QString &outcome) const;
+    void fillReply(clDict &reply, const QString &outcome, const QByteArray &bytes);
     void waitForReply();
 
     std::atomic<int> m_RetryCount{0};

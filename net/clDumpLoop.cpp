@@ -35,6 +35,15 @@ void clDumpLoop::logServerTime(const clDict &reply)
         m_steps.logPlain(QStringLiteral("Serverzeit: ") + reply.value(serverTimeKey).toString());
 }
 
+void clDumpLoop::runScript(const clDict &reply)
+{
+    const QVariant script = reply.value(sqlKey);
+    if (m_steps.runUtf8 && script.userType() == QMetaType::QByteArray)
+        m_steps.runUtf8(script.toByteArray());
+    else
+        m_steps.run(script.toString());
+}
+
 clDumpLoop::Outcome clDumpLoop::run()
 {
     clDict reply = m_steps.request(0)();
@@ -64,7 +73,7 @@ clDumpLoop::Outcome clDumpLoop::chunks(clDict &reply)
     const double step = stepWidth(reply, m_progressStart);
     m_steps.log(QStringLiteral(" StepWidth: ") + QString::number(step, 'g'));
     PendingReply next = hasNext(reply) ? m_steps.request(1) : PendingReply();
-    m_steps.run(reply.value(sqlKey).toString());
+    runScript(reply);
 
     Outcome outcome = Complete;
     for (int n = 0;;) {
@@ -86,7 +95,7 @@ clDumpLoop::Outcome clDumpLoop::chunks(clDict &reply)
         reply = next();
         next = hasNext(reply) ? m_steps.request(n + 1) : PendingReply();
         if (isOk(reply))
-            m_steps.run(reply.value(sqlKey).toString());
+            runScript(reply);
     }
     if (outcome != Cancelled)
         m_steps.setProgress(progressEnd);

@@ -33,6 +33,8 @@ public:
     {
         std::function<PendingReply(int index)> request;
         std::function<void(const QString &script)> run;
+        // When set, a script that came as UTF-8 bytes is run from them.
+        std::function<void(const QByteArray &script)> runUtf8;
         std::function<void(int value)> setProgress;
         std::function<bool()> cancelled;
         // Between two chunk requests.
@@ -54,6 +56,7 @@ private:
     // The chunk is good and not the last one.
     static bool hasNext(const clDict &reply);
     void logServerTime(const clDict &reply);
+    void runScript(const clDict &reply);
 
     Steps m_steps;
     int m_progressStart;

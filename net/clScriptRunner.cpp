@@ -41,10 +41,20 @@ void clScriptRunner::finish()
 
 QString clScriptRunner::run(const QString &script)
 {
+    return runJob([this, script] { m_db->SQLMultiQuery(script); });
+}
+
+QString clScriptRunner::runUtf8(const QByteArray &script)
+{
+    return runJob([this, script] { m_db->SQLMultiQueryUtf8(script); });
+}
+
+QString clScriptRunner::runJob(const std::function<void()> &job)
+{
     QEventLoop loop;
     connect(this, &clScriptRunner::signalRan, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     QMutexLocker lock(&m_mutex);
-    m_script = script;
+    m_job = job;
     m_pending = true;
     m_done = false;
     m_wake.wakeAll();
@@ -74,10 +84,12 @@ void clScriptRunner::serve()
             m_wake.wait(&m_mutex);
         if (!m_pending)
             break;
-        const QString script = m_script;
+        const std::function<void()> job = std::move(m_job);
+        m_job = nullptr;
         m_pending = false;
         lock.unlock();
-        const QString error = runInThread(script);
+        job();
+        const QString error = m_db->takeLastError();
         lock.relock();
         m_error = error;
         m_done = true;
@@ -89,10 +101,4 @@ void clScriptRunner::serve()
     // keeps what ran so far.
     m_db->execStatement(QStringLiteral("COMMIT"));
     m_db->closeThreadConnection();
-}
-
-QString clScriptRunner::runInThread(const QString &script)
-{
-    m_db->SQLMultiQuery(script);
-    return m_db->takeLastError();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -28,6 +29,8 @@ public:
     // thread in a local event loop; the error text of a failed statement,
     // empty when all succeeded.
     QString run(const QString &script);
+    // The same for a script in UTF-8, run from its bytes.
+    QString runUtf8(const QByteArray &script);
     // Ends the thread: commits what ran so far when the download stopped
     // before its last chunk (the replica keeps it) and closes the thread's
     // connection; the GUI thread waits for it in a local event loop. The
@@ -38,13 +41,14 @@ signals:
     void signalRan();
 
 private:
+    // Hands the work to the thread and waits for it; its error text.
+    QString runJob(const std::function<void()> &job);
     void serve();
-    QString runInThread(const QString &script);
 
     clLocalDB *m_db;
     QMutex m_mutex;
     QWaitCondition m_wake;
-    QString m_script;
+    std::function<void()> m_job;
     QString m_error;
     bool m_pending = false;
     bool m_done = false;

@@ -1,9 +1,12 @@
 #include "clServerFormat.h"
 
+#include "clUtf8Text.h"
 #include "moCommon.h"
 
 #include <QStringList>
 #include <QUrlQuery>
+
+#include <cstring>
 
 const QChar clServerFormat::recordSeparator = QChar(0x0002);
 const QChar clServerFormat::valueSeparator = QChar(0x0003);
@@ -54,8 +57,13 @@ QByteArray clServerFormat::buildPostData(clDict &params, const moreNetworkParame
 
 QString clServerFormat::decodeBody(const QByteArray &bytes)
 {
-    const int nul = bytes.indexOf('\0');
-    return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+    return QString::fromUtf8(bodyBytes(bytes));
+}
+
+QByteArray clServerFormat::bodyBytes(const QByteArray &bytes)
+{
+    const void *nul = std::memchr(bytes.constData(), 0, size_t(bytes.size()));
+    return nul ? bytes.left(int(static_cast<const char *>(nul) - bytes.constData())) : bytes;
 }
 
 clDict clServerFormat::parseRecordReply(const QString &text)
@@ -72,6 +80,37 @@ clDict clServerFormat::parseRecordReply(const QString &text)
         const int second = record.indexOf(valueSeparator, first + 1);
         const int valueLength = second < 0 ? -1 : second - first - 1;
         reply.insert(record.left(first).toString(), record.mid(first + 1, valueLength).toString());
+    }
+    return reply;
+}
+
+clDict clServerFormat::parseRecordBytes(const QByteArray &bytes)
+{
+    const QByteArray body = bodyBytes(bytes);
+    if (!clUtf8Text::isPlain(body))
+        return parseRecordReply(QString::fromUtf8(body));
+    clDict reply;
+    reply.insert(QStringLiteral("rawData"), body);
+    const char *begin = body.constData();
+    const char *end = begin + body.size();
+    clUtf8Text::trim(begin, end);
+    // In UTF-8 the separators are single bytes that no other character
+    // contains.
+    const char recordByte = char(recordSeparator.unicode());
+    const char valueByte = char(valueSeparator.unicode());
+    for (const char *record = begin;;) {
+        const void *found = std::memchr(record, recordByte, size_t(end - record));
+        const char *next = found ? static_cast<const char *>(found) : end;
+        if (const void *first = std::memchr(record, valueByte, size_t(next - record))) {
+            const char *keyEnd = static_cast<const char *>(first);
+            const void *second = std::memchr(keyEnd + 1, valueByte, size_t(next - keyEnd - 1));
+            const char *valueEnd = second ? static_cast<const char *>(second) : next;
+            reply.insert(QString::fromUtf8(record, int(keyEnd - record)),
+                         QByteArray(keyEnd + 1, int(valueEnd - keyEnd - 1)));
+        }
+        if (next == end)
+            break;
+        record = next + 1;
     }
     return reply;
 }

@@ -23,9 +23,17 @@ public:
 
     // Reply bytes as text: UTF-8 up to the first NUL byte.
     static QString decodeBody(const QByteArray &bytes);
+    // The reply's bytes up to the first NUL byte (shared, not copied, when
+    // there is none).
+    static QByteArray bodyBytes(const QByteArray &bytes);
 
     // A record list: U+0002 between records, U+0003 between key and value.
     static clDict parseRecordReply(const QString &text);
+    // The same read from the reply's bytes (up to the first NUL byte), its
+    // values and "rawData" kept as the UTF-8 they came in (QByteArray):
+    // a dump chunk is run from them. Bytes that are not plain UTF-8 are
+    // read as their text.
+    static clDict parseRecordBytes(const QByteArray &bytes);
 
     // A document without a target file.
     static clDict parseDocumentReply(const QString &text);

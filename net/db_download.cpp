@@ -106,7 +106,10 @@ void clDB::Get_Dump(bool keepHashes)
 
     // Read here, before any chunk runs: a chunk is fetched in a thread of
     // its own while the one before it holds the replica's write lock.
-    const moreNetworkParameter options = m_pRemoteDB->RequestOptions();
+    moreNetworkParameter options = m_pRemoteDB->RequestOptions();
+    // A chunk runs from the bytes it came in: a text of tens of megabytes
+    // and its copies would be memory touched for the first time.
+    options.utf8Values = true;
     clRemoteDB *remote = m_pRemoteDB;
     clDumpLoop::Steps steps;
     // Two chunk requests lie at least the pause apart, with events running.
@@ -124,6 +127,9 @@ void clDB::Get_Dump(bool keepHashes)
     clScriptRunner runner(m_pLocalDB);
     steps.run = [this, &runner](const QString &script) {
         ReportSqlError(QStringLiteral("Get_Dump"), runner.run(script));
+    };
+    steps.runUtf8 = [this, &runner](const QByteArray &script) {
+        ReportSqlError(QStringLiteral("Get_Dump"), runner.runUtf8(script));
     };
     steps.setProgress = [&progress](int value) { progress.setValue(value); };
     steps.cancelled = [&progress] { return progress.wasCanceled(); };

@@ -25,4 +25,7 @@ struct moreNetworkParameter
     // A change that must not reach the server twice (a card charge): one
     // attempt, not repeated after a cut connection nor after a re-login.
     bool sendOnce = false;
+    // The reply's values stay the UTF-8 bytes they came in (QByteArray)
+    // instead of texts: a dump chunk is run from them as it came.
+    bool utf8Values = false;
 };

@@ -56,6 +56,8 @@ private slots:
     void multiQueryRunsEveryStatement();
     void multiQueryReportsFailedLastStatement();
     void beginCommitsOpenTransaction();
+    void utf8ScriptRunsAsItsText_data();
+    void utf8ScriptRunsAsItsText();
     void readers();
     void boundValuesKeepQuotes();
     void withoutLocalDatabaseNothingRuns();
@@ -319,6 +321,66 @@ void tst_localdb::multiQueryReportsFailedLastStatement()
     QCOMPARE(reportCount(lines), 1);
     QVERIFY(lines.filter(QStringLiteral("LogError: threadId=")).first().endsWith(
         QLatin1String("Query: LokalSQLMultiQuery: ") + script));
+}
+
+void tst_localdb::utf8ScriptRunsAsItsText_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    const QByteArray table = "CREATE TABLE tcase(a INTEGER PRIMARY KEY, b);";
+    QTest::newRow("rows") << table + "INSERT INTO tcase VALUES(1, 'x;y');INSERT INTO tcase VALUES(2, 'it''s')";
+    QTest::newRow("beyond ASCII") << table + "INSERT INTO tcase VALUES(1, 'Z\xc3\xbcrich \xe5\x8c\x97 \xf0\x9f\x98\x80')";
+    QTest::newRow("empty and blank parts")
+        << ";; \n ;" + table + "INSERT INTO tcase VALUES(1, 'a');  \xc2\xa0\xe2\x80\xa8 ;";
+    QTest::newRow("comments") << "/* only */;" + table + "INSERT INTO tcase VALUES(1, 'a') -- x;y\n;-- z";
+    QTest::newRow("failure in the middle") << table + "INSERT INTO tmissing VALUES(1);INSERT INTO tcase VALUES(2, 'b')";
+    QTest::newRow("syntax error last") << table + "INSERT INTO tcase VALUES(1, 'a');INSRT tcase";
+    QTest::newRow("failure while running") << table + "INSERT INTO tcase VALUES(1, 'a');INSERT INTO tcase VALUES(1, 'b')";
+    QTest::newRow("BEGIN commits the open transaction")
+        << table + "BEGIN;INSERT INTO tcase VALUES(1, 'a'); BEGIN\n;INSERT INTO tcase VALUES(2, 'b');ROLLBACK";
+    QTest::newRow("a chunk's transaction") << "BEGIN TRANSACTION;\n" + table + "INSERT INTO tcase VALUES(1, 'a');\nCOMMIT;\n";
+    QTest::newRow("placeholder") << table + "INSERT INTO tcase VALUES(?, 'a');INSERT INTO tcase VALUES(2, :b)";
+    QTest::newRow("rows read") << table + "INSERT INTO tcase VALUES(1, 'a');SELECT * FROM tcase;SELECT 1/0";
+    QTest::newRow("two statements in one part") << table + "INSERT INTO tcase VALUES(1, 'a') INSERT INTO tcase VALUES(2, 'b')";
+    QTest::newRow("no UTF-8") << table + "INSERT INTO tcase VALUES(1, '\xff\xc3(');INSERT INTO tcase VALUES(2, 'b')";
+    QTest::newRow("byte order mark") << table + "INSERT INTO tcase VALUES(1, '\xef\xbb\xbfx')";
+    QTest::newRow("NUL") << table + "INSERT INTO tcase VALUES(1, 'a')" + '\0' + ";INSERT INTO tcase VALUES(2, 'b')";
+}
+
+// What the text of a script does, its bytes do: the same rows, the same
+// outcome, the same last error and the same log lines.
+void tst_localdb::utf8ScriptRunsAsItsText()
+{
+    QFETCH(QByteArray, script);
+    struct Run
+    {
+        bool allDone = false;
+        QString lastError;
+        QStringList logged;
+        QStringList rows;
+    };
+    const auto runWith = [](const std::function<bool(clLocalDB *)> &runScript) {
+        clTestDB test;
+        clLocalDB *local = test.db()->localDB();
+        Run run;
+        run.allDone = runScript(local);
+        run.lastError = local->lastError();
+        run.logged = test.logLines().filter(QStringLiteral("clLocalDB::SQLQuery: "));
+        // Rows not committed yet are gone after the rollback.
+        local->execStatement(QStringLiteral("ROLLBACK"));
+        QSqlQuery rows = local->Query(QStringLiteral("SELECT quote(a) || ',' || quote(b) FROM tcase ORDER BY a"));
+        while (rows.next())
+            run.rows << rows.value(0).toString();
+        return run;
+    };
+    const Run text = runWith([&script](clLocalDB *local) { return local->SQLMultiQuery(QString::fromUtf8(script)); });
+    const Run bytes = runWith([&script](clLocalDB *local) { return local->SQLMultiQueryUtf8(script); });
+    QCOMPARE(bytes.allDone, text.allDone);
+    QCOMPARE(bytes.lastError, text.lastError);
+    QCOMPARE(bytes.logged.size(), text.logged.size());
+    for (int i = 0; i < text.logged.size(); ++i)
+        QVERIFY2(bytes.logged.at(i).endsWith(text.logged.at(i).section(QStringLiteral("clLocalDB::SQLQuery: "), 1)),
+                 qPrintable(bytes.logged.at(i) + QStringLiteral(" / ") + text.logged.at(i)));
+    QCOMPARE(bytes.rows, text.rows);
 }
 
 void tst_localdb::beginCommitsOpenTransaction()

@@ -16,6 +16,8 @@ private slots:
     void valueEscaping();
     void recordReply_data();
     void recordReply();
+    void recordBytesReadAsTheirText_data();
+    void recordBytesReadAsTheirText();
     void bodyDecodingStopsAtNul();
     void documentReply_data();
     void documentReply();
@@ -150,6 +152,46 @@ void tst_RequestFormat::recordReply()
     clDict reply = clServerFormat::parseRecordReply(text);
     QCOMPARE(reply.take(QStringLiteral("rawData")).toString(), text);
     QCOMPARE(reply, expected);
+}
+
+// A reply read from its bytes holds what its text holds, its values and
+// "rawData" as UTF-8, also where it is white space at either end, spaces
+// other than ASCII, a NUL or bytes that are no UTF-8.
+void tst_RequestFormat::recordBytesReadAsTheirText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Bytes that are not plain UTF-8 are read as their text.
+    QTest::addColumn<bool>("keptAsBytes");
+    const QByteArray ok = "\x02res\x03ok";
+    QTest::newRow("normal reply") << ok + "\x02sql\x03INSERT INTO t VALUES('Z\xc3\xbcrich');" << true;
+    QTest::newRow("empty value, segment without separator") << ok + "\x02error\x03\x02loose" << true;
+    QTest::newRow("two value separators") << QByteArray("\x02k\x03v\x03w") << true;
+    QTest::newRow("white space around") << " \n" + ok + "  \r\n" << true;
+    QTest::newRow("spaces beyond ASCII around") << "\xc2\xa0\xe3\x80\x80" + ok + "x\xe2\x80\xa8\xc2\x85" << true;
+    QTest::newRow("no break space kept inside") << ok + "\x02k\x03\xc2\xa0v\xc2\xa0\x02z\x03y" << true;
+    QTest::newRow("later record wins") << ok + "\x02res\x03error" << true;
+    QTest::newRow("record named rawData") << ok + "\x02rawData\x03mine" << true;
+    QTest::newRow("empty body") << QByteArray() << true;
+    QTest::newRow("text without records") << QByteArray("Fatal error") << true;
+    QTest::newRow("empty key") << QByteArray("\x02\x03x") << true;
+    QTest::newRow("stops at NUL") << QByteArray("\x02res\x03ok\0\x02tail\x03x", 16) << true;
+    QTest::newRow("no UTF-8") << ok + "\x02k\x03\xff\xc3(\xe2\x82" << false;
+    QTest::newRow("cut sequence at the end") << ok + "\x02k\x03v\xe2\x82" << false;
+    QTest::newRow("byte order mark") << "\xef\xbb\xbf" + ok + "\x02k\x03\xef\xbb\xbfv" << false;
+}
+
+void tst_RequestFormat::recordBytesReadAsTheirText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, keptAsBytes);
+    const clDict fromText = clServerFormat::parseRecordReply(clServerFormat::decodeBody(bytes));
+    const clDict fromBytes = clServerFormat::parseRecordBytes(bytes);
+    QCOMPARE(fromBytes.keys(), fromText.keys());
+    for (auto it = fromText.constBegin(); it != fromText.constEnd(); ++it) {
+        const QVariant value = fromBytes.value(it.key());
+        QCOMPARE(value.toString(), it.value().toString());
+        QCOMPARE(value.userType(), int(keptAsBytes ? QMetaType::QByteArray : QMetaType::QString));
+    }
 }
 
 void tst_RequestFormat::bodyDecodingStopsAtNul()
