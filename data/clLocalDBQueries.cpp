@@ -10,7 +10,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -22,34 +25,59 @@ sqlite3 *handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+// The first place at or after from where a quote, a bracket, a comment or
+// a ";" may begin: the units between them are passed over in one loop.
+template <typename Unit>
+int nextMark(const Unit *script, int from, int length)
+{
+    static const std::array<bool, 128> marks = [] {
+        std::array<bool, 128> table{};
+        for (const char c : {'\'', '"', '`', '[', '-', '/', ';'})
+            table[uchar(c)] = true;
+        return table;
+    }();
+    while (from < length) {
+        const uint unit = uint(std::make_unsigned_t<Unit>(script[from]));
+        if (unit < 128 && marks[unit])
+            break;
+        ++from;
+    }
+    return from;
+}
+
+int findUnit(const char *script, char unit, int from, int length)
+{
+    const void *found = std::memchr(script + from, unit, size_t(length - from));
+    return found ? int(static_cast<const char *>(found) - script) : -1;
+}
+
+int findUnit(const ushort *script, ushort unit, int from, int length)
+{
+    const ushort *found = std::find(script + from, script + length, unit);
+    return found == script + length ? -1 : int(found - script);
+}
+
 // Where the statements of a script begin and how long they are: the script
 // cut at ";" outside quoted texts, quoted names and comments, for a text's
 // UTF-16 units or for UTF-8 bytes alike (all that is looked for is ASCII).
 template <typename Unit>
 QVector<QPair<int, int>> statementBounds(const Unit *script, int length)
 {
-    const auto find = [script, length](Unit c, int from) {
-        for (int i = from; i < length; ++i) {
-            if (script[i] == c)
-                return i;
-        }
-        return -1;
-    };
     const auto startsWith = [script, length](int at, char first, char second) {
         return at + 1 < length && script[at] == Unit(first) && script[at + 1] == Unit(second);
     };
     QVector<QPair<int, int>> bounds;
     int start = 0;
-    for (int i = 0; i < length; ++i) {
+    for (int i = nextMark(script, 0, length); i < length; i = nextMark(script, i + 1, length)) {
         const Unit c = script[i];
         if (c == Unit('\'') || c == Unit('"') || c == Unit('`')) {
-            const int close = find(c, i + 1);
+            const int close = findUnit(script, c, i + 1, length);
             i = close < 0 ? length : close;  // a doubled quote reopens at once
         } else if (c == Unit('[')) {
-            const int close = find(Unit(']'), i + 1);
+            const int close = findUnit(script, Unit(']'), i + 1, length);
             i = close < 0 ? length : close;
         } else if (startsWith(i, '-', '-')) {
-            const int close = find(Unit('\n'), i + 2);
+            const int close = findUnit(script, Unit('\n'), i + 2, length);
             i = close < 0 ? length : close;
         } else if (startsWith(i, '/', '*')) {
             int close = i + 2;
@@ -64,7 +92,6 @@ QVector<QPair<int, int>> statementBounds(const Unit *script, int length)
     bounds.append({start, length - start});
     return bounds;
 }
-
 
 bool execBound(QSqlQuery &query, const QString &statement, const QVariantList &values)
 {

@@ -32,9 +32,12 @@ public:
     // Rows of the first data chunk and of every further one. The server
     // makes all chunks at once when the download starts, each range of a
     // chunk in parallel: a small first chunk is ready before the station asks
-    // for it, and the large later ones keep the pauses between requests few.
+    // for it. A later chunk still takes the station longer to run than the
+    // pause between two requests, while the next one travels; a larger one
+    // would keep more pages in the station's memory until its commit, and
+    // its transfer could not overlap any run.
     static constexpr int firstChunkRows = 60000;
-    static constexpr int laterChunkRows = 400000;
+    static constexpr int laterChunkRows = 100000;
     // Rows of one range at most: the unit made in parallel. The first
     // chunk's ranges are smaller, so that it is ready sooner.
     static constexpr int rangeRows = 50000;
