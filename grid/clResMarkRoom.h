@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clResMarkBase.h"
+#include "clResMarkDetails.h"
 
 #include <QList>
 
@@ -38,9 +39,17 @@ public:
     int reservationCount() const override { return m_reservationCount; }
     int resNr(int index) const override;
 
+protected:
+    void settleAmount() const override;
+
 private:
     int m_reservationCount = 0;
     QString m_resNrList;
     QList<int> m_resNrs;
     QDate m_businessDate;
+    // What the open amount of a bar of one reservation is worked out from
+    // when first asked for.
+    clResMarkDetails::Inputs m_inputs;
+    clResMarkDetails::AmountDetails m_amount;
+    mutable bool m_amountPending = false;
 };
