@@ -41,7 +41,7 @@ struct LoadRules
     QHash<int, QVariant> amounts;
     QHash<int, QVariant> blocks;
     QHash<int, QString> extrasCodes;
-    QHash<int, clDict> bookedExtras;
+    QHash<int, QVariantList> bookedExtras;
     QHash<int, QVariant> blockTitles;
     QHash<int, int> rooms;
     QHash<int, int> groupRooms;
@@ -87,24 +87,20 @@ void readFieldValues(clDB *db, const QString &ids, LoadRules &rules)
 }
 
 // A reservation's booked extras as their rows come: the codes run together,
-// and each extra the hostel still offers listed as the reservation's record
-// lists it, for the open amount.
+// and each extra the hostel still offers with its quantity, for the open
+// amount.
 struct BookedExtras
 {
     void add(const QSqlQuery &query, int codeColumn)
     {
         codes += query.value(codeColumn).toString();
         const QVariant extraId = query.value(codeColumn + 1);
-        if (extraId.isNull())
-            return;
-        extras.insert(QLatin1String("zusatzleistung_id") + next.text(), extraId);
-        extras.insert(QLatin1String("z_anzahl") + next.text(), query.value(codeColumn + 2));
-        next++;
+        if (!extraId.isNull())
+            extras << extraId << query.value(codeColumn + 2);
     }
 
     QString codes;
-    clDict extras;
-    clKeyIndex next;
+    QVariantList extras;
 };
 
 // A reservation's booked extras: the columns BookedExtras::add reads, and the tables.
@@ -250,11 +246,17 @@ QString clResMarkDetails::openAmount(const Inputs &inputs, const AmountDetails &
     // Without a stored net the editor takes it from the persons' prices.
     if (!clDecimalString::isAmount(inputs.netto))
         return clDB::OpenAmount(db ? db->GetReservation(inputs.resNr) : clReservationDict());
-    clReservationDict record = amount.extras;
+    // The reservation's record as far as the open amount reads it.
+    clReservationDict record;
     record.insert(QStringLiteral("netto"), inputs.netto);
     clKeyIndex k;
     for (const QString &payment : inputs.payments.split(QLatin1Char('|'), Qt::SkipEmptyParts))
         record.insert(QLatin1String("p_betrag") + (k++).text(), payment);
+    clKeyIndex j;
+    for (int i = 0; i + 1 < amount.extras.size(); i += 2, j++) {
+        record.insert(QLatin1String("zusatzleistung_id") + j.text(), amount.extras.at(i));
+        record.insert(QLatin1String("z_anzahl") + j.text(), amount.extras.at(i + 1));
+    }
     if (!amount.extras.isEmpty() && db)
         db->ReadExtraNightPrices(record, inputs.arrival, inputs.departure);
     return clDB::OpenAmount(record);

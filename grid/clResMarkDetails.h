@@ -1,7 +1,5 @@
 #pragma once
 
-#include "clDict.h"
-
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -36,14 +34,13 @@ public:
 
     // What the open amount needs beside the inputs, read with the other
     // details: the reservation's open-amount field (hasField false when it
-    // has none), which the amount takes then, and its booked extras as the
-    // reservation's record lists them ("zusatzleistung_id" and "z_anzahl"
-    // with the extra's index).
+    // has none), which the amount takes then, and its booked extras: the
+    // extra's id and its quantity, one after the other.
     struct AmountDetails
     {
         QString field;
         bool hasField = false;
-        clDict extras;
+        QVariantList extras;
     };
 
     // For a bar that works its open amount out when first asked for: the

@@ -117,7 +117,8 @@ clResMarkRoom *clResMarkRoom::fromQuery(const clMarkRow &columns, const clBed *r
     mark->m_arrival = arrival;
     mark->m_nights = columns.number(clMarkRow::Dauer);
     mark->m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
-    mark->m_price = priceSum(columns.text(clMarkRow::TotalPreis));
+    // The prices as stored, joined by "|", until price() sums them.
+    mark->m_price = columns.text(clMarkRow::TotalPreis);
     mark->m_reminderDue
         = isReminderDue(columns.text(clMarkRow::Erinnerung), businessDate);
 
@@ -198,6 +199,15 @@ QString clResMarkRoom::description() const
     if (m_reservationCount == 1)
         return clResMarkBase::description();
     return QStringLiteral("ResNo ") + m_resNrList;
+}
+
+QString clResMarkRoom::price() const
+{
+    if (!m_priceSummed) {
+        m_price = priceSum(m_price);
+        m_priceSummed = true;
+    }
+    return m_price;
 }
 
 int clResMarkRoom::resNr(int index) const

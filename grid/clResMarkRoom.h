@@ -38,6 +38,9 @@ public:
     QString description() const override;
     int reservationCount() const override { return m_reservationCount; }
     int resNr(int index) const override;
+    // The persons' prices of the room-day, summed exactly when first asked
+    // for: the status bar's description alone shows it.
+    QString price() const override;
 
 protected:
     void settleAmount() const override;
@@ -52,4 +55,5 @@ private:
     clResMarkDetails::Inputs m_inputs;
     clResMarkDetails::AmountDetails m_amount;
     mutable bool m_amountPending = false;
+    mutable bool m_priceSummed = false;
 };
