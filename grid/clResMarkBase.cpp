@@ -163,13 +163,16 @@ QString clResMarkBase::description() const
 
 QString clResMarkBase::openAmount() const
 {
-    settleAmount();
+    if (m_amountPending) {
+        m_amountPending = false;
+        settleAmount();
+    }
     return m_openAmount;
 }
 
 bool clResMarkBase::paymentOverdue() const
 {
-    settleAmount();
+    openAmount();
     return m_paymentOverdue;
 }
 

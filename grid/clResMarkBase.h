@@ -97,7 +97,7 @@ protected:
     static bool isReminderDue(const QString &reminder, const QDate &businessDate);
     static QDateTime localMidnight(int dateKey);
     // Works out the open amount and the overdue mark of a bar that left them
-    // for the first time they are asked for.
+    // (m_amountPending) for the first time they are asked for.
     virtual void settleAmount() const {}
 
     clMarkKey m_key;
@@ -131,6 +131,7 @@ protected:
     moCommon *m_common;
     QString m_extrasCodes;
     mutable bool m_paymentOverdue = true;
+    mutable bool m_amountPending = false;
 
     friend class clResMarkDetails;
     friend class clResMarkList;

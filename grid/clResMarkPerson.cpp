@@ -92,9 +92,6 @@ void clResMarkPerson::loadDetails()
 
 void clResMarkPerson::settleAmount() const
 {
-    if (!m_amountPending)
-        return;
-    m_amountPending = false;
     clResMarkDetails::Inputs inputs;
     inputs.reservationId = m_reservationId;
     inputs.resNr = m_resNr;

@@ -38,5 +38,4 @@ private:
     int m_departureKey = 0;
     QDate m_businessDate;
     clResMarkDetails::AmountDetails m_amount;
-    mutable bool m_amountPending = false;
 };

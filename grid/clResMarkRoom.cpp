@@ -145,9 +145,6 @@ void clResMarkRoom::loadDetails()
 
 void clResMarkRoom::settleAmount() const
 {
-    if (!m_amountPending)
-        return;
-    m_amountPending = false;
     clResMarkDetails::settle(*this, m_inputs, m_amount);
 }
 

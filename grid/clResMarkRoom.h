@@ -54,6 +54,5 @@ private:
     // when first asked for.
     clResMarkDetails::Inputs m_inputs;
     clResMarkDetails::AmountDetails m_amount;
-    mutable bool m_amountPending = false;
     mutable bool m_priceSummed = false;
 };
