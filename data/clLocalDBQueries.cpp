@@ -197,8 +197,11 @@ bool clLocalDB::runUtf8Statement(sqlite3 *handle, const char *statement, int len
         setLastError(QString());
         return true;
     }
+    // Qt's driver's own words, in the translation of Qt's catalogue.
+    static const char driverContext[] = "QSQLiteResult";
+    static const char failedRun[] = "Unable to fetch row";
     const QString error = QString::fromUtf8(sqlite3_errmsg(handle)) + QLatin1Char(' ')
-                          + QCoreApplication::translate("QSQLiteResult", "Unable to fetch row");
+                          + QCoreApplication::translate(driverContext, failedRun);
     sqlite3_finalize(prepared);
     setLastError(error);
     m_pCommon->writeLog(QLatin1String("clLocalDB::SQLQuery: ") + error + QLatin1Char(' ')
