@@ -86,6 +86,8 @@ private slots:
     void guestEditorOpenAcrossOffline();
     void guestDeletionMeetsChange_data();
     void guestDeletionMeetsChange();
+    void guestSavedThenDeletedMeetsChange_data();
+    void guestSavedThenDeletedMeetsChange();
     void reopenedElsewhereIsTold();
     void cancelThenReopen();
     void randomDay_data();
@@ -1830,6 +1832,73 @@ void tst_twostations::guestDeletionMeetsChange()
     QCOMPARE(db()->GetGast(guestId).contains("bemerkungen"), !deleted);
     if (!deleted)
         QCOMPARE(serverRemark().toString(), remark);
+}
+
+void tst_twostations::guestSavedThenDeletedMeetsChange_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("deletion kept") << int(QMessageBox::Discard);
+    QTest::newRow("deleted anyway") << int(QMessageBox::Save);
+}
+
+// Offline this station types a passport number and a remark into a guest
+// and saves it, then deletes the guest; meanwhile another station changed
+// the remark. The replay deletes nothing and lists the deletion; what was
+// typed still reaches the server: the passport number at once, the remark
+// both changed as a guest change of its own, whose choice stores it. The
+// deletion is then measured against the guest as the other station left it,
+// not against this station's own save.
+void tst_twostations::guestSavedThenDeletedMeetsChange()
+{
+    QFETCH(int, answer);
+
+    clGuestDict guest = {{"gast_id", 0}, {"name", QString("Tippgast%1").arg(++m_round)}, {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
+    const int guestId = db()->UpdateGast(guest);
+    QVERIFY(guestId > 0);
+    m_station->applyServerChanges();
+    const clGuestDict loaded =
+        clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
+
+    m_station->goOffline("internet down");
+    clDict theirs = db()->withEncipheredFields(loaded);
+    const QString theirRemark = QString("changed at desk2 %1").arg(m_round);
+    theirs.insert("bemerkungen", theirRemark);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
+    clGuestDict typed = loaded;
+    typed.insert("pass_nummer", "P4711");
+    typed.insert("bemerkungen", "typed offline");
+    QCOMPARE(clCrossChange::storeGuest(*db(), typed, loaded, clCrossChange::guestExplanation(loaded)), guestId);
+    const clGuestDict shown = clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
+    QVERIFY(db()->DeleteGast(guestId, shown));
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(serverGuestValue(guestId, "pass_nummer"), QString("P4711"));
+    QCOMPARE(serverGuestValue(guestId, "bemerkungen"), theirRemark);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    m_station->applyServerChanges();
+    QCOMPARE(db()->GetGast(guestId).value("pass_nummer").toString(), QString("P4711"));
+    QCOMPARE(db()->GetGast(guestId).value("bemerkungen").toString(), theirRemark);
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed.at(0).kind, clOfflineConflict::GuestDeletion);
+    QCOMPARE(listed.at(0).theirStation, QString("desk2"));
+    QCOMPARE(listed.at(1).kind, clOfflineConflict::GuestChange);
+    QCOMPARE(listed.at(1).number, guestId);
+    QCOMPARE(listed.at(1).mine.value("bemerkungen").toString(), QString("typed offline"));
+
+    choose(listed.at(1), int(QMessageBox::Save));
+    m_station->applyServerChanges();
+    QCOMPARE(serverGuestValue(guestId, "bemerkungen"), QString("typed offline"));
+    QCOMPARE(serverGuestValue(guestId, "pass_nummer"), QString("P4711"));
+    listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    choose(listed.first(), answer);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    m_station->applyServerChanges();
+    const bool deleted = answer == int(QMessageBox::Save);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), deleted ? 0 : 1);
+    QCOMPARE(db()->GetGast(guestId).contains("bemerkungen"), !deleted);
 }
 
 void tst_twostations::reopenedElsewhereIsTold()
