@@ -579,16 +579,18 @@ void tst_griddrag::dropOnItsOwnRowMovesNothing()
 // show, or on none of the stay's nights (the other bar arrives on the day
 // the dragged one leaves). The shown nights are free, so the grid takes the
 // drop; the move asks every night of the stay and sends nothing when one is
-// taken, which the user is told.
+// taken, which the user is told; offline as well.
 void tst_griddrag::stayBeyondTheViewIsCheckedOnEveryNight_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<bool>("shownFirst");
     QTest::addColumn<int>("otherNight");
     QTest::addColumn<bool>("moves");
-    QTest::newRow("taken after the last shown night") << 196 << true << 4 << false;
-    QTest::newRow("taken before the first shown night") << 204 << false << 1 << false;
-    QTest::newRow("free on every night") << 212 << true << 6 << true;
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("taken after the last shown night") << 196 << true << 4 << false << false;
+    QTest::newRow("taken before the first shown night") << 204 << false << 1 << false << false;
+    QTest::newRow("free on every night") << 212 << true << 6 << true << false;
+    QTest::newRow("offline, taken after the last shown night") << 220 << true << 4 << false << true;
 }
 
 void tst_griddrag::stayBeyondTheViewIsCheckedOnEveryNight()
@@ -597,6 +599,7 @@ void tst_griddrag::stayBeyondTheViewIsCheckedOnEveryNight()
     QFETCH(bool, shownFirst);
     QFETCH(int, otherNight);
     QFETCH(bool, moves);
+    QFETCH(bool, offline);
     const QList<int> beds = m_station->beds();
     const int dragged = book(0, 1, dayOffset, 6);
     const int other = book(1, 1, dayOffset + otherNight, 1);
@@ -617,8 +620,14 @@ void tst_griddrag::stayBeyondTheViewIsCheckedOnEveryNight()
     QCOMPARE(m_view->columnSpan(bar.row(), bar.column()), 3);
     m_station->journal().clear();
     m_station->answers().questions.clear();
+    if (offline)
+        m_station->goOffline(QStringLiteral("test"));
 
     QVERIFY(drag(bar, cellOfBed(beds.at(1), shownFirst ? arrival : arrival.addDays(3))));
+    if (offline) {
+        QVERIFY(m_station->queueRows().filter(QStringLiteral("RU%1").arg(dragged)).isEmpty());
+        QVERIFY(m_station->reconnect());
+    }
     const int nightsOnTarget = m_station
                                    ->serverValue(QStringLiteral("SELECT COUNT(*) FROM tbelegung"
                                                                 " JOIN tperson ON id_person=person_id"
@@ -639,6 +648,9 @@ void tst_griddrag::stayBeyondTheViewIsCheckedOnEveryNight()
     } else {
         QCOMPARE(saves, QStringList());
         const QString night = arrival.addDays(otherNight).toString(QStringLiteral("dd.MM.yyyy"));
+        // Offline the move first says that the record lock is this station's only.
+        if (offline)
+            told.removeFirst();
         QCOMPARE(told, QStringList{clBedNights::tr("BedTakenOnNights %1").arg(night)});
         QCOMPARE(m_model->bedIdOfRow(barOf(dragged).row()), beds.at(0));
     }

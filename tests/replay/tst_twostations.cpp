@@ -1837,8 +1837,10 @@ void tst_twostations::guestDeletionMeetsChange()
 void tst_twostations::guestSavedThenDeletedMeetsChange_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("deletion kept") << int(QMessageBox::Discard);
-    QTest::newRow("deleted anyway") << int(QMessageBox::Save);
+    QTest::addColumn<bool>("changedAgain");
+    QTest::newRow("deletion kept") << int(QMessageBox::Discard) << false;
+    QTest::newRow("deleted anyway") << int(QMessageBox::Save) << false;
+    QTest::newRow("deleted anyway, changed again elsewhere") << int(QMessageBox::Save) << true;
 }
 
 // Offline this station types a passport number and a remark into a guest
@@ -1847,10 +1849,12 @@ void tst_twostations::guestSavedThenDeletedMeetsChange_data()
 // typed still reaches the server: the passport number at once, the remark
 // both changed as a guest change of its own, whose choice stores it. The
 // deletion is then measured against the guest as the other station left it,
-// not against this station's own save.
+// not against this station's own save; a third station's change after the
+// deletion was listed lists it again.
 void tst_twostations::guestSavedThenDeletedMeetsChange()
 {
     QFETCH(int, answer);
+    QFETCH(bool, changedAgain);
 
     clGuestDict guest = {{"gast_id", 0}, {"name", QString("Tippgast%1").arg(++m_round)}, {"vorname", "Ida"},
                          {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
@@ -1893,10 +1897,19 @@ void tst_twostations::guestSavedThenDeletedMeetsChange()
     QCOMPARE(serverGuestValue(guestId, "pass_nummer"), QString("P4711"));
     listed = clOfflineConflict::all(*db());
     QCOMPARE(listed.size(), 1);
+    if (changedAgain)
+        changeGuestOnServer(guestId, "vorname", "Third");
     choose(listed.first(), answer);
-    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), changedAgain ? 1 : 0);
+    if (changedAgain) {
+        QCOMPARE(listed.first().kind, clOfflineConflict::GuestDeletion);
+        QCOMPARE(listed.first().theirStation, QString("C"));
+        QCOMPARE(listed.first().theirs.value("vorname").toString(), QString("Third"));
+        clOfflineConflict::forget(*db(), listed.first().id);
+    }
     m_station->applyServerChanges();
-    const bool deleted = answer == int(QMessageBox::Save);
+    const bool deleted = answer == int(QMessageBox::Save) && !changedAgain;
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), deleted ? 0 : 1);
     QCOMPARE(db()->GetGast(guestId).contains("bemerkungen"), !deleted);
 }
