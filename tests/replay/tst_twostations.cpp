@@ -127,6 +127,7 @@ private:
     QStringList choose(const clOfflineConflict &conflict, int answer, int reopen = QMessageBox::No);
     void changeOnServer(int resNr, const QString &remark);
     void changeGuestOnServer(int guestNr, const QString &column, const QString &value);
+    clGuestDict guestStoredOnline(const QString &name);
     void compareWithServer(int resNr);
     QStringList randomEdits(QRandomGenerator &random, const QString &station, const QList<int> &reservations);
     void runEdits(const QStringList &edits, const QString &twinName);
@@ -378,6 +379,19 @@ void tst_twostations::changeGuestOnServer(int guestNr, const QString &column, co
                                   {value, server::ReservationSave::changeStamp(), guestNr}));
     QVERIFY(m_station->serverExec("INSERT OR REPLACE INTO sgastchange (gast_id, station_name) VALUES (?, 'C')",
                                   {guestNr}));
+}
+
+// A guest this station stored online, as the replica holds it after the
+// update pass; name gets the round's number.
+clGuestDict tst_twostations::guestStoredOnline(const QString &name)
+{
+    clGuestDict guest = {{"gast_id", 0}, {"name", name + QString::number(++m_round)}, {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
+    const int guestId = db()->UpdateGast(guest);
+    if (guestId <= 0)
+        return clGuestDict();
+    m_station->applyServerChanges();
+    return clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
 }
 
 // The replica holds the reservation as the server does: head, persons with
@@ -1730,13 +1744,9 @@ void tst_twostations::lostReplyThenPaymentAndCancellation()
 // the editor read: the other station's remark stays.
 void tst_twostations::guestEditorOpenAcrossOffline()
 {
-    clGuestDict guest = {{"gast_id", 0}, {"name", QString("Offengast%1").arg(++m_round)}, {"vorname", "Ida"},
-                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
-    const int guestId = db()->UpdateGast(guest);
+    const clGuestDict loaded = guestStoredOnline("Offengast");
+    const int guestId = loaded.value("gast_id").toInt();
     QVERIFY(guestId > 0);
-    m_station->applyServerChanges();
-    const clGuestDict loaded =
-        clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
     clDict theirs = db()->withEncipheredFields(loaded);
     theirs.insert("bemerkungen", QString("changed at desk2 %1").arg(m_round));
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
@@ -1780,13 +1790,9 @@ void tst_twostations::guestDeletionMeetsChange()
     QFETCH(bool, offline);
     QFETCH(int, answer);
 
-    clGuestDict guest = {{"gast_id", 0}, {"name", QString("Loeschgast%1").arg(++m_round)}, {"vorname", "Ida"},
-                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
-    const int guestId = db()->UpdateGast(guest);
+    const clGuestDict loaded = guestStoredOnline("Loeschgast");
+    const int guestId = loaded.value("gast_id").toInt();
     QVERIFY(guestId > 0);
-    m_station->applyServerChanges();
-    const clGuestDict loaded =
-        clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
     clDict theirs = db()->withEncipheredFields(loaded);
     const QString remark = QString("changed at desk2 %1").arg(m_round);
     theirs.insert("bemerkungen", remark);
@@ -1856,13 +1862,9 @@ void tst_twostations::guestSavedThenDeletedMeetsChange()
     QFETCH(int, answer);
     QFETCH(bool, changedAgain);
 
-    clGuestDict guest = {{"gast_id", 0}, {"name", QString("Tippgast%1").arg(++m_round)}, {"vorname", "Ida"},
-                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
-    const int guestId = db()->UpdateGast(guest);
+    const clGuestDict loaded = guestStoredOnline("Tippgast");
+    const int guestId = loaded.value("gast_id").toInt();
     QVERIFY(guestId > 0);
-    m_station->applyServerChanges();
-    const clGuestDict loaded =
-        clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
 
     m_station->goOffline("internet down");
     clDict theirs = db()->withEncipheredFields(loaded);
