@@ -88,6 +88,8 @@ private slots:
     void guestDeletionMeetsChange();
     void guestSavedThenDeletedMeetsChange_data();
     void guestSavedThenDeletedMeetsChange();
+    void guestDeletionMeetsDeletion_data();
+    void guestDeletionMeetsDeletion();
     void reopenedElsewhereIsTold();
     void cancelThenReopen();
     void randomDay_data();
@@ -1914,6 +1916,44 @@ void tst_twostations::guestSavedThenDeletedMeetsChange()
     const bool deleted = answer == int(QMessageBox::Save) && !changedAgain;
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), deleted ? 0 : 1);
     QCOMPARE(db()->GetGast(guestId).contains("bemerkungen"), !deleted);
+}
+
+void tst_twostations::guestDeletionMeetsDeletion_data()
+{
+    QTest::addColumn<bool>("savedFirst");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("saved, then deleted") << true;
+}
+
+// Both stations delete the guest: another station online, this one offline
+// (having typed a remark into it first, or not). The replay ends with the
+// guest gone everywhere: nothing listed, nothing queued, no guest made anew
+// from this station's save.
+void tst_twostations::guestDeletionMeetsDeletion()
+{
+    QFETCH(bool, savedFirst);
+    const clGuestDict loaded = guestStoredOnline("Doppelloesch");
+    const int guestId = loaded.value("gast_id").toInt();
+    QVERIFY(guestId > 0);
+    const int guests = m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt();
+    const int listed = clOfflineConflict::all(*db()).size();
+
+    m_station->goOffline("internet down");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestId}})));
+    if (savedFirst) {
+        clGuestDict typed = loaded;
+        typed.insert("bemerkungen", "typed offline");
+        QCOMPARE(clCrossChange::storeGuest(*db(), typed, loaded, clCrossChange::guestExplanation(loaded)), guestId);
+    }
+    QVERIFY(db()->DeleteGast(guestId, loaded));
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(clOfflineConflict::all(*db()).size(), listed);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests - 1);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name=?", {loaded.value("name")}).toInt(), 0);
+    QVERIFY(!db()->GetGast(guestId).contains("name"));
 }
 
 void tst_twostations::reopenedElsewhereIsTold()

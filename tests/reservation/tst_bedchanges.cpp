@@ -424,35 +424,40 @@ void tst_bedchanges::bedCommands()
 void tst_bedchanges::bedTakenWhileChosenIsRefused_data()
 {
     QTest::addColumn<int>("command");
-    QTest::newRow("move") << int(ReservationPersonenView::MoveBed);
-    QTest::newRow("add a bed") << int(ReservationPersonenView::AddBed);
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("move") << int(ReservationPersonenView::MoveBed) << 10;
+    QTest::newRow("add a bed") << int(ReservationPersonenView::AddBed) << 20;
 }
 
-// The free beds are listed; while the list or the choice is open, another
-// station books the chosen bed for the second night, and the update pass
-// brings it. The move or the new bed is refused with that night named, and
-// nothing is sent.
+// Three persons on beds no other case uses, so that the days of the other
+// cases serve. The free beds are listed; while the list or the choice is
+// open, another station books the chosen bed for the second night, and the
+// update pass brings it. The move or the new bed is refused with that night
+// named, and nothing is sent.
 void tst_bedchanges::bedTakenWhileChosenIsRefused()
 {
     QFETCH(int, command);
+    QFETCH(int, dayOffset);
     const QList<int> beds = m_station->beds();
-    const int resNr = freshReservation(3);
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(4, 3, dayOffset, 2, guest);
+    const int resNr = db()->UpdateReservation(record, 0);
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
-    const QDate secondNight = m_station->firstDay().addDays(m_dayOffset + 1);
-    answerBedCommand(command, {3}, [&] {
+    const QDate secondNight = m_station->firstDay().addDays(dayOffset + 1);
+    answerBedCommand(command, {7}, [&] {
         const clDict booked = m_station->sendAsOtherStation("desk2", "updatereservation.php",
-                                                            m_station->newRecord(3, 1, m_dayOffset + 1, 1));
+                                                            m_station->newRecord(7, 1, dayOffset + 1, 1));
         QVERIFY(clDB::ReplyOk(booked));
         m_station->applyServerChanges();
         m_station->journal().clear();
     });
     m_station->answers().questions.clear();
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(5)), command);
 
-    QCOMPARE(recordBeds(editor->reservationRecord()), bedsAt({0, 1, 2}));
-    QCOMPARE(serverBeds(resNr), bedsAt({0, 1, 2}));
+    QCOMPARE(recordBeds(editor->reservationRecord()), bedsAt({4, 5, 6}));
+    QCOMPARE(serverBeds(resNr), bedsAt({4, 5, 6}));
     QCOMPARE(serverNights(resNr), 6);
     QVERIFY(m_station->sent().filter("updatereservation").isEmpty());
     QStringList told;
