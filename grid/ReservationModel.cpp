@@ -6,6 +6,7 @@
 #include "clDB.h"
 #include "clDay.h"
 #include "clDayInfoReader.h"
+#include "clResMarkDetails.h"
 #include "clUserAction.h"
 #include "moCommon.h"
 #include "readableColor.h"
@@ -931,7 +932,7 @@ QColor ReservationModel::dateColor(const clResMarkBase &mark) const
     if (status == ReservationStatus::CheckIn && !mark.paid() && arrivalMode)
         return mark.paymentOverdue() ? QColor(255, 0, 0) : QColor(128, 0, 128);
     if (status == ReservationStatus::CheckedOut && mark.openAmount() != QLatin1String("nd")
-        && mark.openAmount().toDouble() < 0 && arrivalMode)
+        && clResMarkDetails::sign(mark.openAmount()) < 0 && arrivalMode)
         return QColor(128, 0, 128);
     if (status == ReservationStatus::CheckedOut && !mark.paid())
         return QColor(255, 0, 0);

@@ -37,8 +37,7 @@ public:
         Bemerkung,
         Agent,
         AgentId,
-        ServiceCosts,
-        PaidAmount,
+        Payments,
         BettId,
         ResNrList,
         ParentList,
@@ -62,7 +61,7 @@ public:
                "dauer",          "abreise",     "status",      "id_buchungskanal", "bezahlt",
                "netto",          "wichtig",     "erinnerung",  "person_id",   "geschlecht",
                "id_bett",        "zimmer_id",   "vorname",     "name",        "preis",
-               "bemerkung",      "agent",       "agent_id",    "service_costs", "paid_amount",
+               "bemerkung",      "agent",       "agent_id",    "payments",
                "bett_id",        "resnrlist",   "parentlist",  "startDatum",  "statuslist",
                "bklist",         "bezahltlist", "wichtiglist", "genderlist",  "totalpreis",
                "agentlist",      "agentidlist"};

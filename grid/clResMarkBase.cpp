@@ -151,7 +151,7 @@ QString clResMarkBase::description() const
     QString text = QStringLiteral("ResNo ") + QString::number(resNr(0));
     if (!m_arrivalTime.isEmpty() && m_arrivalTime != QLatin1String("00:00"))
         text += QStringLiteral(" [") + m_arrivalTime + QLatin1Char(']');
-    text += QStringLiteral(" (") + clDecimalString::roundDefault(m_price) + QLatin1Char(')');
+    text += QStringLiteral(" (") + clDecimalString::roundDefault(price()) + QLatin1Char(')');
     static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
     QStringList details{m_agentCode.trimmed(),
                         m_remark.split(lineBreaks, Qt::SkipEmptyParts).join(QStringLiteral("; "))};
@@ -163,13 +163,16 @@ QString clResMarkBase::description() const
 
 QString clResMarkBase::openAmount() const
 {
-    settleAmount();
+    if (m_amountPending) {
+        m_amountPending = false;
+        settleAmount();
+    }
     return m_openAmount;
 }
 
 bool clResMarkBase::paymentOverdue() const
 {
-    settleAmount();
+    openAmount();
     return m_paymentOverdue;
 }
 

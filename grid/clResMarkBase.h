@@ -80,7 +80,7 @@ public:
     QString guestName() const { return m_guestName; }
     virtual int resNr(int index) const;
     int parentId() const { return m_parentId; }
-    QString price() const { return m_price; }
+    virtual QString price() const { return m_price; }
     // Read when first asked for (clResMarkDetails::roomCount).
     int roomCount() const;
     int groupRoomCount() const;
@@ -97,7 +97,7 @@ protected:
     static bool isReminderDue(const QString &reminder, const QDate &businessDate);
     static QDateTime localMidnight(int dateKey);
     // Works out the open amount and the overdue mark of a bar that left them
-    // for the first time they are asked for.
+    // (m_amountPending) for the first time they are asked for.
     virtual void settleAmount() const {}
 
     clMarkKey m_key;
@@ -122,7 +122,8 @@ protected:
     // Worked out when first asked for where the bar says so (settleAmount).
     mutable QString m_openAmount;
     QString m_blockTitle;
-    QString m_price;
+    // A room bar sums its persons' prices when first asked for.
+    mutable QString m_price;
     // -1 until read.
     mutable int m_roomCount = -1;
     mutable int m_groupRoomCount = -1;
@@ -130,6 +131,7 @@ protected:
     moCommon *m_common;
     QString m_extrasCodes;
     mutable bool m_paymentOverdue = true;
+    mutable bool m_amountPending = false;
 
     friend class clResMarkDetails;
     friend class clResMarkList;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clResMarkDetails.h"
+
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -28,9 +30,12 @@ public:
     int roomCount = 0;
     int groupRoomCount = 0;
     QString extrasCodes;
-    // The open-amount field, for bars that work the amount out later.
-    QString amountField;
-    bool hasAmountField = false;
+    // What bars that work the open amount out later need of the
+    // reservation (the inputs only where the bars do not carry them), and
+    // whether one of them has worked it out.
+    clResMarkDetails::AmountDetails amount;
+    clResMarkDetails::Inputs inputs;
+    bool amountSettled = false;
 
 private:
     // Only the GUI thread builds bars, so the map has no lock.

@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "clKeyIndex.h"
 #include "clResMarkBase.h"
 #include "clResMarkCache.h"
 #include "sqlText.h"
@@ -39,7 +40,8 @@ struct LoadRules
     bool loaded = false;
     QHash<int, QVariant> amounts;
     QHash<int, QVariant> blocks;
-    QHash<int, QVariant> extras;
+    QHash<int, QString> extrasCodes;
+    QHash<int, QVariantList> bookedExtras;
     QHash<int, QVariant> blockTitles;
     QHash<int, int> rooms;
     QHash<int, int> groupRooms;
@@ -84,32 +86,55 @@ void readFieldValues(clDB *db, const QString &ids, LoadRules &rules)
     }
 }
 
+// A reservation's booked extras as their rows come: the codes run together,
+// and each extra the hostel still offers with its quantity, for the open
+// amount.
+struct BookedExtras
+{
+    void add(const QSqlQuery &query, int codeColumn)
+    {
+        codes += query.value(codeColumn).toString();
+        const QVariant extraId = query.value(codeColumn + 1);
+        if (!extraId.isNull())
+            extras << extraId << query.value(codeColumn + 2);
+    }
+
+    QString codes;
+    QVariantList extras;
+};
+
+// A reservation's booked extras: the columns BookedExtras::add reads, and the tables.
+const QString extrasColumns = QStringLiteral("kuerzel, zusatzleistung_id, anzahl");
+const QString extrasTables = QStringLiteral(
+    "tzusatz_x_reservation LEFT JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id");
+
 // The extras' codes of the listed reservations, each reservation's in the
-// extras' order, joined without separator; reservations without extras give
-// no row.
-void readExtrasCodes(clDB *db, const QString &ids, LoadRules &rules)
+// extras' order, joined without separator, and their booked extras;
+// reservations without extras give no row.
+void readExtras(clDB *db, const QString &ids, LoadRules &rules)
 {
     QSqlQuery query = db->OpenQuery(
-        QStringLiteral("SELECT id_reservation, kuerzel"
-                       " FROM (SELECT key AS shown_at, value AS shown_id FROM json_each(?))"
-                       " CROSS JOIN tzusatz_x_reservation ON id_reservation=shown_id"
-                       " LEFT JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id"
-                       " ORDER BY shown_at, pos"),
+        QStringLiteral("SELECT id_reservation, ") + extrasColumns
+            + QStringLiteral(" FROM (SELECT key AS shown_at, value AS shown_id FROM json_each(?))"
+                             " CROSS JOIN ")
+            + extrasTables + QStringLiteral(" WHERE id_reservation=shown_id ORDER BY shown_at, pos"),
         {ids}, true);
     int current = 0;
-    QString codes;
+    BookedExtras booked;
     const auto flush = [&] {
-        if (current != 0)
-            rules.extras.insert(current, codes);
+        if (current == 0)
+            return;
+        rules.extrasCodes.insert(current, booked.codes);
+        rules.bookedExtras.insert(current, booked.extras);
     };
     while (query.next()) {
         const int id = query.value(0).toInt();
         if (id != current) {
             flush();
             current = id;
-            codes.clear();
+            booked = BookedExtras();
         }
-        codes += query.value(1).toString();
+        booked.add(query, 1);
     }
     flush();
 }
@@ -119,9 +144,9 @@ void readExtrasCodes(clDB *db, const QString &ids, LoadRules &rules)
 std::vector<clResMarkDetails::Inputs> readRecords(clDB *db, const QString &ids,
                                                   const QDate &businessDate)
 {
-    enum { Id, Parent, Netto, Dauer, Abreise, ServiceCosts, PaidAmount };
+    enum { Id, ResNr, Parent, Netto, Dauer, Ankunft, Abreise, Payments };
     QSqlQuery query = db->OpenQuery(
-        QStringLiteral("SELECT reservation_id, id_parent, netto, dauer, abreise")
+        QStringLiteral("SELECT reservation_id, res_nr, id_parent, netto, dauer, ankunft, abreise")
             + clResMarkDetails::costColumns()
             + QStringLiteral(" FROM (SELECT value AS shown_id FROM json_each(?))"
                              " CROSS JOIN treservation ON reservation_id=shown_id"),
@@ -130,45 +155,25 @@ std::vector<clResMarkDetails::Inputs> readRecords(clDB *db, const QString &ids,
     while (query.next()) {
         clResMarkDetails::Inputs inputs;
         inputs.reservationId = query.value(Id).toInt();
-        inputs.nettoText = query.value(Netto).toString();
-        inputs.nettoValue = query.value(Netto).toDouble();
-        inputs.nightsValue = query.value(Dauer).toDouble();
+        inputs.resNr = query.value(ResNr).toInt();
+        inputs.netto = query.value(Netto).toString();
         inputs.nights = query.value(Dauer).toInt();
-        inputs.departureText = query.value(Abreise).toString();
+        inputs.arrival = query.value(Ankunft).toInt();
+        inputs.departure = query.value(Abreise).toInt();
         inputs.parentId = query.value(Parent).toInt();
-        inputs.serviceCosts = query.value(ServiceCosts).toString();
-        inputs.paidAmount = query.value(PaidAmount).toString();
+        inputs.payments = query.value(Payments).toString();
         inputs.businessDate = businessDate;
         records.push_back(inputs);
     }
     return records;
 }
 
-QString openAmountOf(const QString &fieldValue, bool hasField,
-                     const clResMarkDetails::Inputs &inputs)
-{
-    if (hasField)
-        return fieldValue;
-    // Sums are exact, so adding no extras changes nothing; most
-    // reservations have none, and the sum is the larger part of the work.
-    const QString gross = inputs.serviceCosts == QLatin1String("0")
-                              ? inputs.nettoText
-                              : clDecimalString::add(inputs.nettoText, inputs.serviceCosts);
-    return clDecimalString::subtract(gross, inputs.paidAmount);
-}
 } // namespace
 
 QString clResMarkDetails::costColumns()
 {
-    return QStringLiteral(
-        "  , (SELECT IFNULL(SUM(anzahl * zp.preis), 0)"
-        "     FROM tzusatz_x_reservation as zxr,"
-        " (SELECT datum_id, id_zusatz_gr FROM tdatum WHERE datum=ankunft) as dat"
-        "     LEFT JOIN tzusatz_preis as zp ON zxr.id_zusatzleistung=zp.id_zusatzleistung"
-        " AND dat.id_zusatz_gr=zp.id_zusatz_gr"
-        "     WHERE id_reservation=reservation_id) as service_costs"
-        "  , (SELECT IFNULL(SUM(betrag), 0) FROM tzahlung"
-        " WHERE id_reservation=reservation_id) as paid_amount");
+    return QStringLiteral("  , (SELECT GROUP_CONCAT(betrag, '|') FROM tzahlung"
+                          " WHERE id_reservation=reservation_id) as payments");
 }
 
 bool clResMarkDetails::fromCache(clResMarkBase &mark, int reservationId)
@@ -176,8 +181,6 @@ bool clResMarkDetails::fromCache(clResMarkBase &mark, int reservationId)
     const clResMarkCache *cache = clResMarkCache::find(reservationId);
     if (!cache)
         return false;
-    mark.m_openAmount = cache->openAmount;
-    mark.m_paymentOverdue = cache->paymentOverdue;
     mark.m_blockTitle = cache->blockTitle;
     mark.m_roomCount = cache->roomCount;
     mark.m_groupRoomCount = cache->groupRoomCount;
@@ -185,10 +188,15 @@ bool clResMarkDetails::fromCache(clResMarkBase &mark, int reservationId)
     return true;
 }
 
-void clResMarkDetails::applyForReservation(clResMarkBase &mark, Inputs inputs)
+void clResMarkDetails::applyForReservation(clResMarkBase &mark, Inputs &inputs,
+                                           AmountDetails &amount)
 {
-    if (fromCache(mark, inputs.reservationId))
+    if (fromCache(mark, inputs.reservationId)) {
+        const clResMarkCache *cache = clResMarkCache::find(inputs.reservationId);
+        inputs = cache->inputs;
+        amount = cache->amount;
         return;
+    }
     clDB *db = clDB::instance();
     if (!db)
         return;
@@ -196,88 +204,124 @@ void clResMarkDetails::applyForReservation(clResMarkBase &mark, Inputs inputs)
                                               + QStringLiteral(" FROM treservation "
                                                                " WHERE reservation_id=?"),
                                           {inputs.reservationId});
-    const QVariant netto = record.value(QStringLiteral("netto"));
-    inputs.nettoText = netto.toString();
-    inputs.nettoValue = netto.toDouble();
-    inputs.serviceCosts = record.value(QStringLiteral("service_costs")).toString();
-    inputs.paidAmount = record.value(QStringLiteral("paid_amount")).toString();
+    inputs.resNr = record.value(QStringLiteral("res_nr")).toInt();
+    inputs.netto = record.value(QStringLiteral("netto")).toString();
+    inputs.payments = record.value(QStringLiteral("payments")).toString();
     inputs.nights = record.value(QStringLiteral("dauer")).toInt();
-    inputs.nightsValue = record.value(QStringLiteral("dauer")).toDouble();
-    inputs.departureText = record.value(QStringLiteral("abreise")).toString();
-    compute(mark, inputs);
-    store(inputs.reservationId, mark);
+    inputs.arrival = record.value(QStringLiteral("ankunft")).toInt();
+    inputs.departure = record.value(QStringLiteral("abreise")).toInt();
+    readAmountField(inputs.reservationId, amount);
+    readBlockAndExtras(mark, inputs.reservationId, amount);
+    store(inputs.reservationId, mark, amount, inputs);
 }
 
 bool clResMarkDetails::isOverdue(const QString &openAmount, const Inputs &inputs)
 {
-    const QDate departure = dateFromKeyText(inputs.departureText);
+    const QDate departure = dateFromKeyText(QString::number(inputs.departure));
     const qint64 nightsLeft = inputs.businessDate.daysTo(departure) - 1;
     if (inputs.nights <= nightsLeft)
         return false;
-    const double open = openAmount.toDouble();
     if (nightsLeft <= 0)
-        return open > 0;
-    return open > inputs.nettoValue / inputs.nightsValue * nightsLeft;
+        return sign(openAmount) > 0;
+    // open > net / nights x nights left, without the division's rounding.
+    const QString open = clDecimalString::isAmount(openAmount) ? openAmount : QStringLiteral("0");
+    return sign(clDecimalString::subtract(
+               clDecimalString::multiply(open, QString::number(inputs.nights)),
+               clDecimalString::multiply(inputs.netto, QString::number(nightsLeft))))
+           > 0;
 }
 
-void clResMarkDetails::compute(clResMarkBase &mark, const Inputs &inputs)
+int clResMarkDetails::sign(const QString &amount)
 {
-    bool hasField = false;
-    const QString field = readAmountField(inputs.reservationId, hasField);
-    mark.m_openAmount = openAmountOf(field, hasField, inputs);
+    if (!clDecimalString::isAmount(amount) || clDecimalString::isZero(amount))
+        return 0;
+    return amount.trimmed().startsWith(QLatin1Char('-')) ? -1 : 1;
+}
+
+QString clResMarkDetails::openAmount(const Inputs &inputs, const AmountDetails &amount)
+{
+    if (amount.hasField)
+        return amount.field;
+    clDB *db = clDB::instance();
+    // Without a stored net the editor takes it from the persons' prices.
+    if (!clDecimalString::isAmount(inputs.netto))
+        return clDB::OpenAmount(db ? db->GetReservation(inputs.resNr) : clReservationDict());
+    // The reservation's record as far as the open amount reads it.
+    clReservationDict record;
+    record.insert(QStringLiteral("netto"), inputs.netto);
+    clKeyIndex k;
+    for (const QString &payment : inputs.payments.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        record.insert(QLatin1String("p_betrag") + (k++).text(), payment);
+    clKeyIndex j;
+    for (int i = 0; i + 1 < amount.extras.size(); i += 2, j++) {
+        record.insert(QLatin1String("zusatzleistung_id") + j.text(), amount.extras.at(i));
+        record.insert(QLatin1String("z_anzahl") + j.text(), amount.extras.at(i + 1));
+    }
+    if (!amount.extras.isEmpty() && db)
+        db->ReadExtraNightPrices(record, inputs.arrival, inputs.departure);
+    return clDB::OpenAmount(record);
+}
+
+void clResMarkDetails::settle(const clResMarkBase &mark, const Inputs &inputs,
+                              const AmountDetails &amount)
+{
+    clResMarkCache *cache = clResMarkCache::find(inputs.reservationId);
+    if (cache && cache->amountSettled) {
+        mark.m_openAmount = cache->openAmount;
+        mark.m_paymentOverdue = cache->paymentOverdue;
+        return;
+    }
+    mark.m_openAmount = openAmount(inputs, amount);
     mark.m_paymentOverdue = isOverdue(mark.m_openAmount, inputs);
-    readBlockAndExtras(mark, inputs.reservationId);
-}
-
-QString clResMarkDetails::openAmount(const QString &amountField, bool hasAmountField,
-                                     const Inputs &inputs)
-{
-    return openAmountOf(amountField, hasAmountField, inputs);
+    if (cache) {
+        cache->openAmount = mark.m_openAmount;
+        cache->paymentOverdue = mark.m_paymentOverdue;
+        cache->amountSettled = true;
+    }
 }
 
 void clResMarkDetails::applyExceptAmount(clResMarkBase &mark, int reservationId,
-                                         QString &amountField, bool &hasAmountField)
+                                         AmountDetails &amount)
 {
-    if (const clResMarkCache *cache = clResMarkCache::find(reservationId)) {
-        mark.m_blockTitle = cache->blockTitle;
-        mark.m_roomCount = cache->roomCount;
-        mark.m_groupRoomCount = cache->groupRoomCount;
-        mark.m_extrasCodes = cache->extrasCodes;
-        amountField = cache->amountField;
-        hasAmountField = cache->hasAmountField;
+    if (fromCache(mark, reservationId)) {
+        amount = clResMarkCache::find(reservationId)->amount;
         return;
     }
-    amountField = readAmountField(reservationId, hasAmountField);
-    readBlockAndExtras(mark, reservationId);
-    store(reservationId, mark, amountField, hasAmountField);
+    readAmountField(reservationId, amount);
+    readBlockAndExtras(mark, reservationId, amount);
+    // Its bars carry the inputs.
+    store(reservationId, mark, amount, Inputs());
 }
 
-QString clResMarkDetails::readAmountField(int reservationId, bool &hasField)
+void clResMarkDetails::readAmountField(int reservationId, AmountDetails &amount)
 {
     const LoadRules &rules = loadRules();
     if (rules.loaded) {
         const auto it = rules.amounts.constFind(reservationId);
-        hasField = it != rules.amounts.cend();
-        return hasField ? it->toString() : QString();
+        amount.hasField = it != rules.amounts.cend();
+        amount.field = amount.hasField ? it->toString() : QString();
+        return;
     }
     clDB *db = clDB::instance();
-    hasField = false;
+    amount.hasField = false;
     if (!db)
-        return QString();
+        return;
     const QString amountField = fieldCondition(OpenAmountFieldType);
-    hasField = db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tresfeldwert WHERE ")
-                                  + amountField,
-                              {reservationId})
-                   .toInt()
-               > 0;
-    return hasField ? db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE ")
+    amount.hasField = db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tresfeldwert WHERE ")
                                          + amountField,
                                      {reservationId})
-                          .toString()
-                    : QString();
+                          .toInt()
+                      > 0;
+    amount.field = amount.hasField
+                       ? db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE ")
+                                            + amountField,
+                                        {reservationId})
+                             .toString()
+                       : QString();
 }
 
-void clResMarkDetails::readBlockAndExtras(clResMarkBase &mark, int reservationId)
+void clResMarkDetails::readBlockAndExtras(clResMarkBase &mark, int reservationId,
+                                          AmountDetails &amount)
 {
     const LoadRules &rules = loadRules();
     const int id = reservationId;
@@ -287,7 +331,8 @@ void clResMarkDetails::readBlockAndExtras(clResMarkBase &mark, int reservationId
                 = rules.blockTitles.value(clDB::OnlineBlockId(rules.blocks.value(id).toString()))
                       .toString()
                       .trimmed();
-        mark.m_extrasCodes = rules.extras.value(id).toString();
+        mark.m_extrasCodes = rules.extrasCodes.value(id);
+        amount.extras = rules.bookedExtras.value(id);
         return;
     }
     clDB *db = clDB::instance();
@@ -301,26 +346,23 @@ void clResMarkDetails::readBlockAndExtras(clResMarkBase &mark, int reservationId
             db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE ") + blockField, {id})
                 .toString());
 
-    // The codes run in the extras' order; an ORDER BY beside the aggregate
-    // would not order what it concatenates.
-    mark.m_extrasCodes
-        = db->QueryValue(QStringLiteral("SELECT GROUP_CONCAT(kuerzel, '') FROM"
-                                        " (SELECT kuerzel FROM tzusatz_x_reservation"
-                                        " LEFT JOIN tzusatzleistung"
-                                        " ON id_zusatzleistung=zusatzleistung_id"
-                                        " WHERE id_reservation=? ORDER BY pos)"),
-                         {id})
-              .toString();
+    QSqlQuery extras = db->OpenQuery(QStringLiteral("SELECT ") + extrasColumns
+                                         + QStringLiteral(" FROM ") + extrasTables
+                                         + QStringLiteral(" WHERE id_reservation=? ORDER BY pos"),
+                                     {id}, true);
+    BookedExtras booked;
+    while (extras.next())
+        booked.add(extras, 0);
+    mark.m_extrasCodes = booked.codes;
+    amount.extras = booked.extras;
 }
 
 void clResMarkDetails::store(int reservationId, const clResMarkBase &mark,
-                             const QString &amountField, bool hasAmountField)
+                             const AmountDetails &amount, const Inputs &inputs)
 {
     auto *cache = new clResMarkCache;
-    cache->amountField = amountField;
-    cache->hasAmountField = hasAmountField;
-    cache->openAmount = mark.m_openAmount;
-    cache->paymentOverdue = mark.m_paymentOverdue;
+    cache->amount = amount;
+    cache->inputs = inputs;
     cache->blockTitle = mark.m_blockTitle;
     cache->roomCount = mark.m_roomCount;
     cache->groupRoomCount = mark.m_groupRoomCount;
@@ -377,7 +419,7 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
 
     LoadRules rules;
     readFieldValues(db, ids, rules);
-    readExtrasCodes(db, ids, rules);
+    readExtras(db, ids, rules);
     rules.blockTitles = keyedValues(
         db, QStringLiteral("SELECT online_block_id, titel FROM tonline_block"), {});
     rules.loaded = true;
@@ -388,7 +430,9 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
         if (clResMarkCache::find(inputs.reservationId))
             continue;
         clResMarkBase values(0, 0, nullptr);
-        compute(values, inputs);
-        store(inputs.reservationId, values);
+        AmountDetails amount;
+        readAmountField(inputs.reservationId, amount);
+        readBlockAndExtras(values, inputs.reservationId, amount);
+        store(inputs.reservationId, values, amount, inputs);
     }
 }

@@ -62,9 +62,7 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
                         + columns.text(clMarkRow::Vorname);
     mark->m_arrivalKey = columns.number(clMarkRow::Ankunft);
     mark->m_arrival = localMidnight(mark->m_arrivalKey);
-    const QVariant nights = columns.value(clMarkRow::Dauer);
-    mark->m_nights = nights.toInt();
-    mark->m_nightsValue = nights.toDouble();
+    mark->m_nights = columns.number(clMarkRow::Dauer);
     mark->m_remark = columns.text(clMarkRow::Bemerkung);
     mark->m_businessDate = businessDate;
     mark->m_reminderDue
@@ -74,10 +72,8 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     mark->m_price = columns.text(clMarkRow::Preis);
     mark->m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
     mark->m_netto = columns.value(clMarkRow::Netto);
-    mark->m_serviceCosts = columns.value(clMarkRow::ServiceCosts);
-    mark->m_paidAmount = columns.value(clMarkRow::PaidAmount);
-    mark->m_departure = columns.value(clMarkRow::Abreise);
-    mark->m_departureKey = mark->m_departure.toInt();
+    mark->m_payments = columns.value(clMarkRow::Payments);
+    mark->m_departureKey = columns.number(clMarkRow::Abreise);
     return mark;
 }
 
@@ -90,26 +86,21 @@ bool clResMarkPerson::overlaps(int first, int end) const
 // and only the arrival colours and the overdue mark read it.
 void clResMarkPerson::loadDetails()
 {
-    clResMarkDetails::applyExceptAmount(*this, m_reservationId, m_amountField, m_hasAmountField);
+    clResMarkDetails::applyExceptAmount(*this, m_reservationId, m_amount);
     m_amountPending = true;
 }
 
 void clResMarkPerson::settleAmount() const
 {
-    if (!m_amountPending)
-        return;
-    m_amountPending = false;
     clResMarkDetails::Inputs inputs;
     inputs.reservationId = m_reservationId;
-    inputs.nettoText = m_netto.toString();
-    inputs.nettoValue = m_netto.toDouble();
-    inputs.serviceCosts = m_serviceCosts.toString();
-    inputs.paidAmount = m_paidAmount.toString();
-    inputs.nightsValue = m_nightsValue;
+    inputs.resNr = m_resNr;
+    inputs.netto = m_netto.toString();
+    inputs.payments = m_payments.toString();
     inputs.nights = m_nights;
-    inputs.departureText = m_departure.toString();
+    inputs.arrival = m_arrivalKey;
+    inputs.departure = m_departureKey;
     inputs.businessDate = m_businessDate;
     inputs.parentId = m_parentId;
-    m_openAmount = clResMarkDetails::openAmount(m_amountField, m_hasAmountField, inputs);
-    m_paymentOverdue = clResMarkDetails::isOverdue(m_openAmount, inputs);
+    clResMarkDetails::settle(*this, inputs, m_amount);
 }

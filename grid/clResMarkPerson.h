@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clResMarkBase.h"
+#include "clResMarkDetails.h"
 
 #include <QVariant>
 
@@ -32,14 +33,9 @@ private:
     // As the statement gave them: a bar needs them as texts only when its
     // open amount is first asked for.
     QVariant m_netto;
-    QVariant m_serviceCosts;
-    QVariant m_paidAmount;
-    QVariant m_departure;
+    QVariant m_payments;
     int m_arrivalKey = 0;
     int m_departureKey = 0;
     QDate m_businessDate;
-    double m_nightsValue = 0;
-    QString m_amountField;
-    bool m_hasAmountField = false;
-    mutable bool m_amountPending = false;
+    clResMarkDetails::AmountDetails m_amount;
 };

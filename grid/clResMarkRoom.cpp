@@ -1,6 +1,7 @@
 #include "clResMarkRoom.h"
 
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clResMarkDetails.h"
 
 #include "ReservationImportance.h"
@@ -16,6 +17,18 @@ QString singleValue(const clMarkRow &columns, clMarkRow::Column column, const QS
     const QStringList parts
         = columns.value(column).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
     return parts.size() == 1 ? parts.first() : fallback;
+}
+
+// The persons' prices of the room-day as stored, joined by "|", summed
+// exactly.
+QString priceSum(const QString &prices)
+{
+    if (!prices.contains(QLatin1Char('|')))
+        return prices;
+    QString sum = QStringLiteral("0");
+    for (const QString &price : prices.split(QLatin1Char('|')))
+        sum = clDecimalString::add(sum, price);
+    return sum;
 }
 } // namespace
 
@@ -39,7 +52,7 @@ QString clResMarkRoom::buildQuery(const QString &filterIds, bool filterIdsAreRoo
         "  , GROUP_CONCAT(DISTINCT resgast_id) as gastlist"
         "  , GROUP_CONCAT(DISTINCT id_bett) as bedlist"
         "  , zimmer_id, vorname, name"
-        "  , SUM(personen.preis) as totalpreis"
+        "  , GROUP_CONCAT(personen.preis, '|') as totalpreis"
         "  , GROUP_CONCAT(DISTINCT code) as agentlist"
         "  , GROUP_CONCAT(DISTINCT agent_id) as agentidlist"
         " FROM"
@@ -104,6 +117,7 @@ clResMarkRoom *clResMarkRoom::fromQuery(const clMarkRow &columns, const clBed *r
     mark->m_arrival = arrival;
     mark->m_nights = columns.number(clMarkRow::Dauer);
     mark->m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
+    // The prices as stored, joined by "|", until price() sums them.
     mark->m_price = columns.text(clMarkRow::TotalPreis);
     mark->m_reminderDue
         = isReminderDue(columns.text(clMarkRow::Erinnerung), businessDate);
@@ -122,11 +136,16 @@ void clResMarkRoom::loadDetails()
 {
     if (m_reservationCount != 1 || m_reservationId == 0)
         return;
-    clResMarkDetails::Inputs inputs;
-    inputs.reservationId = m_reservationId;
-    inputs.businessDate = m_businessDate;
-    inputs.parentId = m_parentId;
-    clResMarkDetails::applyForReservation(*this, inputs);
+    m_inputs.reservationId = m_reservationId;
+    m_inputs.businessDate = m_businessDate;
+    m_inputs.parentId = m_parentId;
+    clResMarkDetails::applyForReservation(*this, m_inputs, m_amount);
+    m_amountPending = true;
+}
+
+void clResMarkRoom::settleAmount() const
+{
+    clResMarkDetails::settle(*this, m_inputs, m_amount);
 }
 
 bool clResMarkRoom::mergeNext(const clResMarkBase *next)
@@ -177,6 +196,15 @@ QString clResMarkRoom::description() const
     if (m_reservationCount == 1)
         return clResMarkBase::description();
     return QStringLiteral("ResNo ") + m_resNrList;
+}
+
+QString clResMarkRoom::price() const
+{
+    if (!m_priceSummed) {
+        m_price = priceSum(m_price);
+        m_priceSummed = true;
+    }
+    return m_price;
 }
 
 int clResMarkRoom::resNr(int index) const

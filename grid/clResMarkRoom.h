@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clResMarkBase.h"
+#include "clResMarkDetails.h"
 
 #include <QList>
 
@@ -37,10 +38,21 @@ public:
     QString description() const override;
     int reservationCount() const override { return m_reservationCount; }
     int resNr(int index) const override;
+    // The persons' prices of the room-day, summed exactly when first asked
+    // for: the status bar's description alone shows it.
+    QString price() const override;
+
+protected:
+    void settleAmount() const override;
 
 private:
     int m_reservationCount = 0;
     QString m_resNrList;
     QList<int> m_resNrs;
     QDate m_businessDate;
+    // What the open amount of a bar of one reservation is worked out from
+    // when first asked for.
+    clResMarkDetails::Inputs m_inputs;
+    clResMarkDetails::AmountDetails m_amount;
+    mutable bool m_priceSummed = false;
 };

@@ -54,6 +54,8 @@ private slots:
     void details();
     void batchDetailsEqualPerReservation_data();
     void batchDetailsEqualPerReservation();
+    void overdueRuleIsExact_data();
+    void overdueRuleIsExact();
     void cacheIsClearedByEveryLoad();
     void cacheKeepsFirstObject();
     void roomBarsMergeOnlyInOneRow();
@@ -239,6 +241,40 @@ void tst_Marks::batchDetailsEqualPerReservation()
         single.append(detailsOf(*mark));
     }
     QCOMPARE(single, batch);
+}
+
+void tst_Marks::overdueRuleIsExact_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<int>("nights");
+    QTest::addColumn<int>("nightsLeft");
+    QTest::addColumn<bool>("overdue");
+    QTest::newRow("worth of the nights to come") << "200.00" << "300.00" << 3 << 2 << false;
+    QTest::newRow("a cent more") << "200.01" << "300.00" << 3 << 2 << true;
+    // 0.30 / 3 is below 0.10 in floating point.
+    QTest::newRow("a third of 0.30") << "0.10" << "0.30" << 3 << 1 << false;
+    QTest::newRow("a third of 100.00, rounded up") << "33.34" << "100.00" << 3 << 1 << true;
+    QTest::newRow("a third of 100.00, rounded down") << "33.33" << "100.00" << 3 << 1 << false;
+    QTest::newRow("last night, anything open") << "0.01" << "100.00" << 3 << 0 << true;
+    QTest::newRow("last night, nothing open") << "0.00" << "100.00" << 3 << 0 << false;
+    QTest::newRow("not begun") << "100.00" << "100.00" << 3 << 3 << false;
+    QTest::newRow("no amount reads as 0") << "n/a" << "100.00" << 3 << 0 << false;
+}
+
+void tst_Marks::overdueRuleIsExact()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, net);
+    QFETCH(int, nights);
+    QFETCH(int, nightsLeft);
+    QFETCH(bool, overdue);
+    clResMarkDetails::Inputs inputs;
+    inputs.netto = net;
+    inputs.nights = nights;
+    inputs.businessDate = clGridFixture::viewStart();
+    inputs.departure = dateKeyText(inputs.businessDate.addDays(nightsLeft + 1)).toInt();
+    QCOMPARE(clResMarkDetails::isOverdue(open, inputs), overdue);
 }
 
 void tst_Marks::cacheIsClearedByEveryLoad()

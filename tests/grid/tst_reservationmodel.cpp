@@ -5,6 +5,7 @@
 #include "clTestDB.h"
 #include "moCommon.h"
 #include "readableColor.h"
+#include "sqlText.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
@@ -34,6 +35,8 @@ private slots:
     void dayColumns();
     void colors_data();
     void colors();
+    void openAmountAsTheEditorShows_data();
+    void openAmountAsTheEditorShows();
     void greyOutsideTheSelection();
     void selectionIcons();
     void selectionIconsCountRoomsAtSelectionAndRefresh();
@@ -221,6 +224,114 @@ void tst_ReservationModel::colors()
     const QModelIndex cell = m_model->index(row, column);
     QCOMPARE(cell.data(Qt::BackgroundRole).value<QBrush>().color(), background);
     QCOMPARE(cell.data(Qt::ForegroundRole).value<QBrush>().color(), text);
+}
+
+// A single room 10 (bed 1001) beside the fixture's house, for the time of a
+// test: 31020 checked in yesterday for three nights, net 90.00, 70.00 paid,
+// three breakfasts, which cost 3.00 on its first night and 6.00 from today
+// on; 31021 checked out after one night from view night 4, net 0.30, marked
+// paid by two payments of 0.10 and 0.20.
+class clOpenAmountBookings
+{
+public:
+    explicit clOpenAmountBookings(clTestDB &test)
+        : m_test(test)
+    {
+        const QDate v = clGridFixture::viewStart();
+        using Booking = clGridFixture::Booking;
+        const QList<Booking> bookings = {
+            {31020, v, 3, 1001, 0, "Fox", "Flo", {{"status", 3}, {"netto", "90.00"}}},
+            {31021, v.addDays(3), 1, 1001, 1, "Gray", "Gil",
+             {{"status", 6}, {"netto", "0.30"}, {"bezahlt", 1}}},
+        };
+        m_ok = test.insert(QStringLiteral("tzimmer"), {{"zimmer_id", 10},
+                                                        {"id_zimmer_gr", 1},
+                                                        {"id_preiskat", 11},
+                                                        {"bezeichnung", "Single 10"},
+                                                        {"pos", 3}})
+               && test.insert(QStringLiteral("tbett"),
+                              {{"bett_id", 1001}, {"id_zimmer", 10}, {"buchstabe", "A"}});
+        for (const Booking &booking : bookings)
+            m_ok = m_ok && clGridFixture::addBooking(test, booking);
+        const QList<QPair<QString, clDict>> rows = {
+            {"tzusatz_preis", {{"id_zusatz_gr", 5}, {"id_zusatzleistung", 1}, {"preis", "6.00"}}},
+            {"tzusatz_x_reservation", {{"id_reservation", 5120}, {"id_zusatzleistung", 1}, {"anzahl", 3}}},
+            {"tzahlung", {{"zahlung_id", 20}, {"id_reservation", 5120}, {"betrag", "70.00"}}},
+            {"tzahlung", {{"zahlung_id", 21}, {"id_reservation", 5121}, {"betrag", "0.10"}}},
+            {"tzahlung", {{"zahlung_id", 22}, {"id_reservation", 5121}, {"betrag", "0.20"}}},
+        };
+        for (const auto &row : rows)
+            m_ok = m_ok && test.insert(row.first, row.second);
+        m_ok = m_ok
+               && test.db()->ExecSQL(QStringLiteral("UPDATE tdatum SET id_zusatz_gr=5 WHERE datum>=?"),
+                                     {dateKeyText(v.addDays(1)).toInt()});
+    }
+
+    ~clOpenAmountBookings()
+    {
+        clDB *db = m_test.db();
+        db->ExecSQL(QStringLiteral("UPDATE tdatum SET id_zusatz_gr=4"));
+        for (const char *sql :
+             {"DELETE FROM tzahlung WHERE zahlung_id IN (20, 21, 22)",
+              "DELETE FROM tzusatz_x_reservation WHERE id_reservation=5120",
+              "DELETE FROM tzusatz_preis WHERE id_zusatz_gr=5",
+              "DELETE FROM tbelegung WHERE id_person IN (7120, 7121)",
+              "DELETE FROM tperson WHERE person_id IN (7120, 7121)",
+              "DELETE FROM tgast WHERE gast_id IN (8120, 8121)",
+              "DELETE FROM treservation WHERE reservation_id IN (5120, 5121)",
+              "DELETE FROM tbett WHERE bett_id=1001", "DELETE FROM tzimmer WHERE zimmer_id=10"})
+            db->ExecSQL(QString::fromLatin1(sql));
+    }
+
+    bool isOk() const { return m_ok; }
+
+private:
+    clTestDB &m_test;
+    bool m_ok = false;
+};
+
+void tst_ReservationModel::openAmountAsTheEditorShows_data()
+{
+    QTest::addColumn<bool>("roomView");
+    QTest::addColumn<int>("resNr");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QColor>("arrivalColor");
+    const QColor checkedOut(127, 127, 127);
+    for (bool roomView : {false, true}) {
+        const int row = roomView ? 2 : 4;
+        const QByteArray view = roomView ? "room view, " : "bed view, ";
+        // The breakfasts at the prices of each night: 90.00 + 15.00 - 70.00,
+        // more than the two nights still to come are worth (60.00).
+        QTest::newRow((view + "breakfast dearer from the second night").constData())
+            << roomView << 31020 << row << 1 << "35.00" << Red;
+        // Paid exactly: not overpaid.
+        QTest::newRow((view + "checked out, paid 0.10 + 0.20").constData())
+            << roomView << 31021 << row << 4 << "0.00" << checkedOut;
+    }
+}
+
+void tst_ReservationModel::openAmountAsTheEditorShows()
+{
+    QFETCH(bool, roomView);
+    QFETCH(int, resNr);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, open);
+    QFETCH(QColor, arrivalColor);
+    const clOpenAmountBookings bookings(*m_test);
+    QVERIFY(bookings.isOk());
+    m_model->SetViewInfo(fixtureView(roomView));
+    const QModelIndex cell = m_model->index(row, column);
+    const clResMarkBase *mark = m_model->markAt(cell);
+    QVERIFY(mark);
+    QCOMPARE(mark->resNr(0), resNr);
+    const QString editorOpen = clDB::OpenAmount(m_test->db()->GetReservation(resNr));
+    QCOMPARE(editorOpen, open);
+    QCOMPARE(mark->openAmount(), editorOpen);
+    m_model->setColorMode(ReservationModel::ArrivalMode);
+    QCOMPARE(cell.data(Qt::BackgroundRole).value<QBrush>().color(), arrivalColor);
 }
 
 void tst_ReservationModel::greyOutsideTheSelection()
