@@ -52,6 +52,14 @@ QString timeOf(clDB &db, const Table &table, int number)
         .toString();
 }
 
+void addCategories(clDB &db, int gastId, clGuestDict &guest)
+{
+    QSqlQuery categories = db.OpenQuery(
+        QStringLiteral("SELECT id_kategorie FROM tgast_x_kat WHERE id_gast=? ORDER BY gastkat_id"), {gastId});
+    for (int k = 0; categories.next(); ++k)
+        guest.insert(QStringLiteral("gastkat") + QString::number(k), categories.value(0).toInt());
+}
+
 void dropRow(clLocalTransaction &tx, const Table &table, int number)
 {
     tx.exec(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table.name, table.key), {number});
@@ -121,10 +129,7 @@ void clOfflineBase::dropGuest(clLocalTransaction &tx, int gastId)
 clGuestDict clOfflineBase::guestWithCategories(clDB &db, int gastId)
 {
     clGuestDict record = db.GetGast(gastId);
-    QSqlQuery categories = db.OpenQuery(
-        QStringLiteral("SELECT id_kategorie FROM tgast_x_kat WHERE id_gast=? ORDER BY gastkat_id"), {gastId});
-    for (int k = 0; categories.next(); ++k)
-        record.insert(QStringLiteral("gastkat") + QString::number(k), categories.value(0).toInt());
+    addCategories(db, gastId, record);
     return record;
 }
 
@@ -135,6 +140,28 @@ clGuestDict clOfflineBase::deciphered(clDB &db, clGuestDict guest)
             it.value() = db.Decrypt(it.value().toString());
     }
     return guest;
+}
+
+void clOfflineBase::keepSavedBeforeDeletion(clDB &db, clLocalTransaction &tx, const QString &key, int gastId)
+{
+    clGuestDict guest = db.QueryRecord(QStringLiteral("SELECT * FROM tgast WHERE gast_id=?"), {gastId});
+    if (guest.isEmpty())
+        return;
+    QSqlQuery details = db.OpenQuery(QStringLiteral("SELECT id_detailtyp, feld1, feld2, feld3, feld4, feld5, feld6"
+                                                    " FROM tgastdetail WHERE id_gast=?"),
+                                     {gastId});
+    while (details.next()) {
+        for (int field = 1; field <= 6; ++field)
+            guest.insert(QStringLiteral("detail%1-%2").arg(details.value(0).toInt()).arg(field),
+                         details.value(field).toString());
+    }
+    addCategories(db, gastId, guest);
+    tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltsent (request_key, record) VALUES (?, ?)"), {key, pack(guest)});
+}
+
+clGuestDict clOfflineBase::savedBeforeDeletion(clDB &db, const QString &key)
+{
+    return sent(db, key);
 }
 
 void clOfflineBase::keepSent(clDB &db, const QString &key, const clReservationDict &record)

@@ -43,6 +43,13 @@ public:
     static clGuestDict guestWithCategories(clDB &db, int gastId);
     // Detail fields deciphered (texts without a cipher pass unchanged).
     static clGuestDict deciphered(clDB &db, clGuestDict guest);
+    // The guest as this station saved it offline, kept under the request key
+    // of its deletion: should the server keep the guest, that change still
+    // goes. Its rows as the replica stores them, in the form of a server's
+    // held answer (columns, "detail" + type + "-" + field, "gastkat" + k).
+    static void keepSavedBeforeDeletion(clDB &db, clLocalTransaction &tx, const QString &key, int gastId);
+    // Empty when none was kept under the key.
+    static clGuestDict savedBeforeDeletion(clDB &db, const QString &key);
 
     // What a send of the reservation carried under its request key, kept
     // before the send: when its answer was lost and comes back from the

@@ -65,6 +65,21 @@ bool answerHeld(const clDict &reply)
     return reply.value(QStringLiteral("crosschange_held")).toBool();
 }
 
+// Whether the guest the server holds differs from the version listed only in
+// fields that hold this station's version of them.
+bool onlyOwnChangesSince(const clGuestDict &listed, const clGuestDict &server, const clGuestDict &mine)
+{
+    const QList<clRecordChange> againstMine = clGuestMerge::compare(listed, server, mine);
+    for (const clRecordChange &change : clGuestMerge::compare(listed, server, server)) {
+        const bool own = std::any_of(againstMine.cbegin(), againstMine.cend(), [&](const clRecordChange &other) {
+            return other.field == change.field && other.changedThere() && other.theirs == other.mine;
+        });
+        if (!own)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString clOfflineConflict::title() const
@@ -348,27 +363,36 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
 
 // The guest goes as the user saw it in the list; when another station
 // changed it once more, the deletion is listed again against that version.
+// A change since that only stored this station's own values (what its
+// replay or a choice of its user put onto the guest) is no such change: the
+// deletion goes again against the version the server holds.
 bool clOfflineConflict::deleteGuest(clDB &db) const
 {
     const QString key = choiceKey(db);
     if (key.isEmpty())
         return false;
-    const clDict reply = sendMine(db, QStringLiteral("deletegast.php"), {{QStringLiteral("gast_id"), number}},
-                                  QStringLiteral("last_change"), theirs.value(QStringLiteral("last_change")).toString(),
-                                  key, clDict());
-    if (reply.isEmpty())
-        return false;
-    if (answerHeld(reply)) {
-        listAgain(db, clOfflineBase::deciphered(db, serverVersion(reply, QStringLiteral("server_"))),
-                  reply.value(QStringLiteral("server_station")).toString());
-        return true;
+    QString stamp = theirs.value(QStringLiteral("last_change")).toString();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const clDict reply = sendMine(db, QStringLiteral("deletegast.php"), {{QStringLiteral("gast_id"), number}},
+                                      QStringLiteral("last_change"), stamp, key, clDict());
+        if (reply.isEmpty())
+            return false;
+        if (!answerHeld(reply)) {
+            // A reservation the server knows names the guest: it stays.
+            if (reply.contains(QStringLiteral("error")))
+                showMessage(clDB::tr("GuestDeleteRefused %1").arg(reply.value(QStringLiteral("error")).toString()),
+                            QMessageBox::Warning, QMessageBox::Ok);
+            finish(db, reply, key, clDict(), QString());
+            return true;
+        }
+        const clGuestDict server = clOfflineBase::deciphered(db, serverVersion(reply, QStringLiteral("server_")));
+        if (!onlyOwnChangesSince(theirs, server, mine)) {
+            listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
+            return true;
+        }
+        stamp = server.value(QStringLiteral("last_change")).toString();
     }
-    // A reservation the server knows names the guest: it stays.
-    if (reply.contains(QStringLiteral("error")))
-        showMessage(clDB::tr("GuestDeleteRefused %1").arg(reply.value(QStringLiteral("error")).toString()),
-                    QMessageBox::Warning, QMessageBox::Ok);
-    finish(db, reply, key, clDict(), QString());
-    return true;
+    return false;
 }
 
 // Made once and kept with the entry before the first send.

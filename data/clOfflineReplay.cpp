@@ -818,16 +818,61 @@ bool clOfflineReplay::sendGuestDeletion(Change &change)
     if (!clDB::ReplyOk(reply))
         return false;
     clLocalTransaction tx(m_db);
-    if (isHeld(reply)) {
+    clGuestDict saved;
+    const QMap<qlonglong, QString> saves = savesBeforeDeletion(tx, change, saved);
+    const bool held = isHeld(reply);
+    const bool kept = held || clDB::refusedForReason(reply);
+    if (held) {
         logLine(QStringLiteral("deletion of guest %1 met a change at another station").arg(change.number));
-        const clGuestDict kept = m_db.withEncipheredFields(base);
-        conflictOf(clOfflineConflict::GuestDeletion, change.number, kept, kept, reply, serverPrefix).keep(tx);
+        // What this station deleted: the guest as it last saved it.
+        const clGuestDict read = m_db.withEncipheredFields(base);
+        conflictOf(clOfflineConflict::GuestDeletion, change.number, read, saves.isEmpty() ? read : saved, reply,
+                   serverPrefix)
+            .keep(tx);
         restoreGuest(tx, clOfflineConflict::serverVersion(reply, serverPrefix));
-    } else if (clDB::refusedForReason(reply)) {
+    } else if (kept) {
         keepNamedGuest(tx, change.number, reply);
     }
-    clOfflineBase::dropGuest(tx, change.number);
-    return dropRows(tx, change.rows, change.rows.size());
+    if (!kept || saves.isEmpty()) {
+        clOfflineBase::dropGuest(tx, change.number);
+        return dropRows(tx, change.rows, change.rows.size());
+    }
+    // The server kept the guest: what this station saved of it offline
+    // before deleting it is typed input and still goes, as any offline save
+    // of a guest, against the version it started from (the deletion went
+    // with the same stamp and stored nothing, so only another station's
+    // change is met there). The guest is back in the replica as saved; the
+    // deletion's rows go, the saves' rows stay with the base.
+    logLine(QStringLiteral("guest %1 kept: its offline save goes").arg(change.number));
+    restoreGuest(tx, saved);
+    QMap<qlonglong, QString> deletion = change.rows;
+    for (auto it = saves.cbegin(); it != saves.cend(); ++it)
+        deletion.remove(it.key());
+    if (!dropRows(tx, deletion, deletion.size()))
+        return false;
+    change.code = guestSave;
+    change.rows = saves;
+    return sendGuest(change);
+}
+
+// The rows of the offline saves of the guest that its deletion folded in,
+// with the guest as this station last saved it; none when the deletion kept
+// no saved version (none was saved, or a queue of an earlier version).
+QMap<qlonglong, QString> clOfflineReplay::savesBeforeDeletion(clLocalTransaction &tx, const Change &change,
+                                                              clGuestDict &saved)
+{
+    QMap<qlonglong, QString> saves;
+    for (auto it = change.rows.cbegin(); it != change.rows.cend(); ++it) {
+        const QString action =
+            tx.value(QStringLiteral("SELECT action FROM ltqueue WHERE queue_id=?"), {it.key()}).toString();
+        if (action == guestSave)
+            saves.insert(it.key(), it.value());
+        else if (saved.isEmpty())
+            saved = clOfflineBase::savedBeforeDeletion(m_db, it.value());
+    }
+    if (saved.value(QStringLiteral("gast_id")).toInt() != change.number)
+        return {};
+    return saves;
 }
 
 // The guest as the server's held answer carries it: its columns, detail

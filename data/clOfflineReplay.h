@@ -82,6 +82,7 @@ private:
     bool ownCancellationListed(int member);
     bool sendRemoval(Change &change, const QString &endpoint, const QString &field);
     bool sendGuestDeletion(Change &change);
+    QMap<qlonglong, QString> savesBeforeDeletion(clLocalTransaction &tx, const Change &change, clGuestDict &saved);
     static void restoreGuest(clLocalTransaction &tx, const clGuestDict &server);
     void keepNamedGuest(clLocalTransaction &tx, int number, const clDict &reply);
     bool sendErrorReport(Change &change);

@@ -28,7 +28,9 @@ bool isEnciphered(const QString &value)
 
 // Removes the guest from the replica; a guest the server never saw leaves
 // nothing to replay, a server guest leaves a "GD" row and the version the
-// deletion started from, which the replay sends as its base.
+// deletion started from, which the replay sends as its base. A guest saved
+// offline before leaves that save too: should the server keep the guest,
+// the replay sends it after all.
 bool deleteGuestLocally(clDB &db, int gastId, const QString &key, const clGuestDict &base)
 {
     clLocalTransaction tx(db);
@@ -36,6 +38,11 @@ bool deleteGuestLocally(clDB &db, int gastId, const QString &key, const clGuestD
         clOfflineBase::keepGuestRecord(tx, gastId, db.withEncipheredFields(base));
     else
         clOfflineBase::keepGuest(db, tx, gastId);
+    const bool savedOffline =
+        tx.value(QStringLiteral("SELECT COUNT(*) FROM ltqueue WHERE action='GU' AND id_element=?"), {gastId}).toInt()
+        > 0;
+    if (gastId > 0 && savedOffline)
+        clOfflineBase::keepSavedBeforeDeletion(db, tx, key, gastId);
     tx.exec(QStringLiteral("DELETE FROM tgastdetail WHERE id_gast=?"), {gastId});
     tx.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {gastId});
     if (gastId < 0)

@@ -5,6 +5,7 @@
 #include "ReservationHeaderView.h"
 #include "ReservationModel.h"
 #include "ReservationSelectionModel.h"
+#include "clBedNights.h"
 #include "clCrossChange.h"
 #include "clDB.h"
 #include "clMsgBox.h"
@@ -301,11 +302,16 @@ bool ReservationView::acceptPriceCategoryChange(int personId, int bedId)
         == QMessageBox::Ok;
 }
 
+// The grid shows some nights of the stay only: the target bed is asked
+// for every night of it before anything is sent, so that no save leaves the
+// person without the nights another reservation holds there.
 bool ReservationView::moveSingleBed(clReservationDict &record, int personId, int bedId)
 {
     for (int i = 0; hasPerson(record, i); ++i)
         if (personBed(record, i) == bedId)
             return false;
+    if (!clBedNights::freeForStay(*clDB::instance(), record, bedId))
+        return false;
     for (int i = 0; hasPerson(record, i); ++i)
         if (record.value(personKey("person_id", i)).toInt() == personId)
             record.insert(personKey("id_bett", i), bedId);

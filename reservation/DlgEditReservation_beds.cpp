@@ -7,6 +7,7 @@
 #include "EditBedListModel.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
+#include "clBedNights.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
@@ -82,6 +83,18 @@ clReservationDict extrasOf(const clReservationDict &record)
     return extras;
 }
 
+// The list was read before the user chose; another station may have booked
+// a bed since, on any night of the stay.
+bool newBedsFreeForStay(const clReservationDict &record, const clDict &beds)
+{
+    for (clKeyIndex k; beds.contains(QStringLiteral("bett_id") + k.text()); k++) {
+        const QVariant bed = beds.value(QStringLiteral("bett_id") + k.text());
+        if (!hasPersonOnBed(record, bed) && !clBedNights::freeForStay(*clDB::instance(), record, bed.toInt()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void DlgEditReservation::bedlist_edit(int command)
@@ -95,7 +108,7 @@ void DlgEditReservation::bedlist_edit(int command)
                  command != ReservationPersonenView::DeleteBeds);
     dialog.exec();
     clDict beds;
-    if (!dialog.chosenBeds(beds))
+    if (!dialog.chosenBeds(beds) || !newBedsFreeForStay(record, beds))
         return;
     // Persons move to other indexes below; their scanned guests go first.
     if (!adding)
@@ -388,7 +401,7 @@ void DlgEditReservation::move_reservation(int bedId)
                        QMessageBox::Ok | QMessageBox::Cancel)
                != QMessageBox::Ok)
         return;
-    if (hasPersonOnBed(record, target))
+    if (hasPersonOnBed(record, target) || !clBedNights::freeForStay(*clDB::instance(), record, target))
         return;
     const QString i = intToText(person);
     record.insert(bedKey + i, target);

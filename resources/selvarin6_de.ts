@@ -1035,6 +1035,13 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
 </context>
 <context>
+    <name>clBedNights</name>
+    <message>
+        <source>BedTakenOnNights %1</source>
+        <translation>Das Bett ist in den Nächten %1 schon von einer anderen Reservierung belegt. Es wurde nichts gespeichert.</translation>
+    </message>
+</context>
+<context>
     <name>clCrossChange</name>
     <message>
         <source>AnotherStation</source>

@@ -1035,6 +1035,13 @@ On this system it is not started automatically.</translation>
     </message>
 </context>
 <context>
+    <name>clBedNights</name>
+    <message>
+        <source>BedTakenOnNights %1</source>
+        <translation>The bed is already taken by another reservation on the nights %1. Nothing was stored.</translation>
+    </message>
+</context>
+<context>
     <name>clCrossChange</name>
     <message>
         <source>AnotherStation</source>

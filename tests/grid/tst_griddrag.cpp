@@ -5,6 +5,7 @@
 #include "ReservationView.h"
 #include "RequestJournal.h"
 #include "clAnswerScript.h"
+#include "clBedNights.h"
 #include "clContextAction.h"
 #include "clDB.h"
 #include "clGridWindow.h"
@@ -80,6 +81,8 @@ private slots:
     void dropOnTakenNightsIsRefused_data();
     void dropOnTakenNightsIsRefused();
     void dropOnItsOwnRowMovesNothing();
+    void stayBeyondTheViewIsCheckedOnEveryNight_data();
+    void stayBeyondTheViewIsCheckedOnEveryNight();
     void lockOfAnotherStationRefusesMove();
     void roomViewMovesAllPersonsOrNone_data();
     void roomViewMovesAllPersonsOrNone();
@@ -568,6 +571,90 @@ void tst_griddrag::dropOnItsOwnRowMovesNothing()
     QCOMPARE(serverBeds(resNr), before);
     QVERIFY(m_station->sent(QStringLiteral("get")).filter(QStringLiteral("managelock")).isEmpty());
     QVERIFY(m_station->answers().shown().isEmpty());
+}
+
+// A stay of six nights of which the grid shows three: the last three nights
+// lie after the last column, or the first three before the first. The
+// target bed is taken by another reservation on one night the grid does not
+// show, or on none of the stay's nights (the other bar arrives on the day
+// the dragged one leaves). The shown nights are free, so the grid takes the
+// drop; the move asks every night of the stay and sends nothing when one is
+// taken, which the user is told; offline as well.
+void tst_griddrag::stayBeyondTheViewIsCheckedOnEveryNight_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("shownFirst");
+    QTest::addColumn<int>("otherNight");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("taken after the last shown night") << 196 << true << 4 << false << false;
+    QTest::newRow("taken before the first shown night") << 204 << false << 1 << false << false;
+    QTest::newRow("free on every night") << 212 << true << 6 << true << false;
+    QTest::newRow("offline, taken after the last shown night") << 220 << true << 4 << false << true;
+}
+
+void tst_griddrag::stayBeyondTheViewIsCheckedOnEveryNight()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, shownFirst);
+    QFETCH(int, otherNight);
+    QFETCH(bool, moves);
+    QFETCH(bool, offline);
+    const QList<int> beds = m_station->beds();
+    const int dragged = book(0, 1, dayOffset, 6);
+    const int other = book(1, 1, dayOffset + otherNight, 1);
+    QVERIFY(dragged > 0 && other > 0);
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    showDay(arrival);
+    const int shown = m_model->columnCount() - 1;
+    QVERIFY(shown > 3);
+    // The first night shown is the day before the one asked for.
+    showDay(shownFirst ? arrival.addDays(4 - shown) : arrival.addDays(4));
+    const QDate firstShown = m_model->viewInfo().startDate();
+    if (shownFirst)
+        QCOMPARE(firstShown.addDays(shown - 1), arrival.addDays(2));
+    else
+        QCOMPARE(firstShown, arrival.addDays(3));
+    const QModelIndex bar = barOf(dragged);
+    QVERIFY(bar.isValid());
+    QCOMPARE(m_view->columnSpan(bar.row(), bar.column()), 3);
+    m_station->journal().clear();
+    m_station->answers().questions.clear();
+    if (offline)
+        m_station->goOffline(QStringLiteral("test"));
+
+    QVERIFY(drag(bar, cellOfBed(beds.at(1), shownFirst ? arrival : arrival.addDays(3))));
+    if (offline) {
+        QVERIFY(m_station->queueRows().filter(QStringLiteral("RU%1").arg(dragged)).isEmpty());
+        QVERIFY(m_station->reconnect());
+    }
+    const int nightsOnTarget = m_station
+                                   ->serverValue(QStringLiteral("SELECT COUNT(*) FROM tbelegung"
+                                                                " JOIN tperson ON id_person=person_id"
+                                                                " JOIN treservation ON id_reservation=reservation_id"
+                                                                " WHERE res_nr=? AND id_bett=?"),
+                                                 {dragged, moves ? beds.at(1) : beds.at(0)})
+                                   .toInt();
+    QCOMPARE(nightsOnTarget, 6);
+    QCOMPARE(serverBeds(dragged), QList<int>{moves ? beds.at(1) : beds.at(0)});
+    QCOMPARE(serverBeds(other), QList<int>{beds.at(1)});
+    QStringList told;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        told << question.text;
+    const QStringList saves = m_station->sent(QStringLiteral("get")).filter(QStringLiteral("updatereservation"));
+    if (moves) {
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(told, QStringList());
+    } else {
+        QCOMPARE(saves, QStringList());
+        const QString night = arrival.addDays(otherNight).toString(QStringLiteral("dd.MM.yyyy"));
+        // Offline the move first says that the record lock is this station's only.
+        if (offline)
+            told.removeFirst();
+        QCOMPARE(told, QStringList{clBedNights::tr("BedTakenOnNights %1").arg(night)});
+        QCOMPARE(m_model->bedIdOfRow(barOf(dragged).row()), beds.at(0));
+    }
+    QVERIFY(m_station->lockHolder("treservation", dragged).isEmpty());
 }
 
 void tst_griddrag::lockOfAnotherStationRefusesMove()

@@ -33,6 +33,7 @@ private slots:
     void cardNumberIsStoredEnciphered();
     void emptyQueueCleansOccupancy();
     void rowsQueuedDuringTheReplayStay();
+    void guestDeletedHereButBookedElsewhereIsKept_data();
     void guestDeletedHereButBookedElsewhereIsKept();
 
 private:
@@ -405,11 +406,21 @@ void tst_offlinereplay::rowsQueuedDuringTheReplayStay()
     QCOMPARE(replayed(), QStringList("updatereservation.php " + QString::number(m_demo.at(20))));
 }
 
+void tst_offlinereplay::guestDeletedHereButBookedElsewhereIsKept_data()
+{
+    QTest::addColumn<bool>("savedFirst");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("saved, then deleted") << true;
+}
+
 // This station deletes a guest offline while another station books it: the
 // server keeps the guest, the replica gets it back as the server holds it,
-// and the conflict list says which reservation kept it.
+// and the conflict list says which reservation kept it. What this station
+// typed into the guest offline before deleting it is not lost with the
+// deletion: the server and the replica hold it.
 void tst_offlinereplay::guestDeletedHereButBookedElsewhereIsKept()
 {
+    QFETCH(bool, savedFirst);
     // A semicolon in her remark is text, not the end of a statement.
     clDict guest = {{"gast_id", 0},     {"name", "Bleibtda"},  {"vorname", "Ida"},
                     {"id_land", 0},     {"pass_nummer", "K0815"}, {"bemerkungen", "quiet room; late"}};
@@ -419,11 +430,19 @@ void tst_offlinereplay::guestDeletedHereButBookedElsewhereIsKept()
     QCOMPARE(db()->QueryValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString(), QString("K0815"));
     // Not yet in this station's replica when it deletes the guest.
     const clDict booked =
-        m_station->sendAsOtherStation("Desk B", "updatereservation.php", m_station->newRecord(5, 1, 260, 2, guestId));
+        m_station->sendAsOtherStation("Desk B", "updatereservation.php", m_station->newRecord(5, 1, savedFirst ? 264 : 260, 2, guestId));
     QVERIFY(clDB::ReplyOk(booked));
     const int resNr = booked.value("res_nr").toInt();
     QVERIFY(resNr > 0);
     m_station->goOffline("test");
+    const QString passport = savedFirst ? "K4711" : "K0815";
+    const QString remark = savedFirst ? "quiet room; late; vegan" : "quiet room; late";
+    if (savedFirst) {
+        clGuestDict typed = db()->GetGast(guestId);
+        typed.insert("pass_nummer", passport);
+        typed.insert("bemerkungen", remark);
+        QCOMPARE(db()->UpdateGast(typed), guestId);
+    }
     QVERIFY(db()->DeleteGast(guestId));
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), 0);
     QVERIFY(m_station->queueRows().contains("GD" + QString::number(guestId)));
@@ -431,16 +450,24 @@ void tst_offlinereplay::guestDeletedHereButBookedElsewhereIsKept()
     m_station->journal().clear();
 
     QVERIFY(m_station->reconnect());
-    QCOMPARE(replayed(), QStringList{"deletegast.php " + QString::number(guestId)});
+    QStringList requests{"deletegast.php " + QString::number(guestId)};
+    if (savedFirst)
+        requests << "updategast.php " + QString::number(guestId);
+    QCOMPARE(replayed(), requests);
     QVERIFY(m_station->queueRows().isEmpty());
-    QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestId}).toString(),
-             QString("K0815"));
-    QCOMPARE(db()->QueryValue("SELECT vorname || ' ' || name || ' ' || pass_nummer FROM tgast WHERE gast_id=?",
-                              {guestId})
+    QCOMPARE(m_station->serverValue("SELECT pass_nummer || ' ' || bemerkungen FROM tgast WHERE gast_id=?", {guestId})
                  .toString(),
-             QString("Ida Bleibtda K0815"));
-    QCOMPARE(db()->QueryValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(),
-             QString("quiet room; late"));
+             passport + " " + remark);
+    const QString shown = "Ida Bleibtda " + passport;
+    const auto replica = [&] {
+        return db()->QueryValue("SELECT vorname || ' ' || name || ' ' || pass_nummer FROM tgast WHERE gast_id=?",
+                                {guestId});
+    };
+    QCOMPARE(replica().toString(), shown);
+    QCOMPARE(db()->QueryValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(), remark);
+    m_station->applyServerChanges();
+    QCOMPARE(replica().toString(), shown);
+    QCOMPARE(db()->QueryValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(), remark);
     const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
     QCOMPARE(conflicts.size(), listed + 1);
     const clOfflineConflict &kept = conflicts.last();

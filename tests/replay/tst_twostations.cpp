@@ -86,6 +86,10 @@ private slots:
     void guestEditorOpenAcrossOffline();
     void guestDeletionMeetsChange_data();
     void guestDeletionMeetsChange();
+    void guestSavedThenDeletedMeetsChange_data();
+    void guestSavedThenDeletedMeetsChange();
+    void guestDeletionMeetsDeletion_data();
+    void guestDeletionMeetsDeletion();
     void reopenedElsewhereIsTold();
     void cancelThenReopen();
     void randomDay_data();
@@ -125,6 +129,7 @@ private:
     QStringList choose(const clOfflineConflict &conflict, int answer, int reopen = QMessageBox::No);
     void changeOnServer(int resNr, const QString &remark);
     void changeGuestOnServer(int guestNr, const QString &column, const QString &value);
+    clGuestDict guestStoredOnline(const QString &name);
     void compareWithServer(int resNr);
     QStringList randomEdits(QRandomGenerator &random, const QString &station, const QList<int> &reservations);
     void runEdits(const QStringList &edits, const QString &twinName);
@@ -376,6 +381,19 @@ void tst_twostations::changeGuestOnServer(int guestNr, const QString &column, co
                                   {value, server::ReservationSave::changeStamp(), guestNr}));
     QVERIFY(m_station->serverExec("INSERT OR REPLACE INTO sgastchange (gast_id, station_name) VALUES (?, 'C')",
                                   {guestNr}));
+}
+
+// A guest this station stored online, as the replica holds it after the
+// update pass; name gets the round's number.
+clGuestDict tst_twostations::guestStoredOnline(const QString &name)
+{
+    clGuestDict guest = {{"gast_id", 0}, {"name", name + QString::number(++m_round)}, {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
+    const int guestId = db()->UpdateGast(guest);
+    if (guestId <= 0)
+        return clGuestDict();
+    m_station->applyServerChanges();
+    return clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
 }
 
 // The replica holds the reservation as the server does: head, persons with
@@ -1728,13 +1746,9 @@ void tst_twostations::lostReplyThenPaymentAndCancellation()
 // the editor read: the other station's remark stays.
 void tst_twostations::guestEditorOpenAcrossOffline()
 {
-    clGuestDict guest = {{"gast_id", 0}, {"name", QString("Offengast%1").arg(++m_round)}, {"vorname", "Ida"},
-                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
-    const int guestId = db()->UpdateGast(guest);
+    const clGuestDict loaded = guestStoredOnline("Offengast");
+    const int guestId = loaded.value("gast_id").toInt();
     QVERIFY(guestId > 0);
-    m_station->applyServerChanges();
-    const clGuestDict loaded =
-        clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
     clDict theirs = db()->withEncipheredFields(loaded);
     theirs.insert("bemerkungen", QString("changed at desk2 %1").arg(m_round));
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
@@ -1778,13 +1792,9 @@ void tst_twostations::guestDeletionMeetsChange()
     QFETCH(bool, offline);
     QFETCH(int, answer);
 
-    clGuestDict guest = {{"gast_id", 0}, {"name", QString("Loeschgast%1").arg(++m_round)}, {"vorname", "Ida"},
-                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
-    const int guestId = db()->UpdateGast(guest);
+    const clGuestDict loaded = guestStoredOnline("Loeschgast");
+    const int guestId = loaded.value("gast_id").toInt();
     QVERIFY(guestId > 0);
-    m_station->applyServerChanges();
-    const clGuestDict loaded =
-        clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
     clDict theirs = db()->withEncipheredFields(loaded);
     const QString remark = QString("changed at desk2 %1").arg(m_round);
     theirs.insert("bemerkungen", remark);
@@ -1830,6 +1840,120 @@ void tst_twostations::guestDeletionMeetsChange()
     QCOMPARE(db()->GetGast(guestId).contains("bemerkungen"), !deleted);
     if (!deleted)
         QCOMPARE(serverRemark().toString(), remark);
+}
+
+void tst_twostations::guestSavedThenDeletedMeetsChange_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("changedAgain");
+    QTest::newRow("deletion kept") << int(QMessageBox::Discard) << false;
+    QTest::newRow("deleted anyway") << int(QMessageBox::Save) << false;
+    QTest::newRow("deleted anyway, changed again elsewhere") << int(QMessageBox::Save) << true;
+}
+
+// Offline this station types a passport number and a remark into a guest
+// and saves it, then deletes the guest; meanwhile another station changed
+// the remark. The replay deletes nothing and lists the deletion; what was
+// typed still reaches the server: the passport number at once, the remark
+// both changed as a guest change of its own, whose choice stores it. The
+// deletion is then measured against the guest as the other station left it,
+// not against this station's own save; a third station's change after the
+// deletion was listed lists it again.
+void tst_twostations::guestSavedThenDeletedMeetsChange()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, changedAgain);
+
+    const clGuestDict loaded = guestStoredOnline("Tippgast");
+    const int guestId = loaded.value("gast_id").toInt();
+    QVERIFY(guestId > 0);
+
+    m_station->goOffline("internet down");
+    clDict theirs = db()->withEncipheredFields(loaded);
+    const QString theirRemark = QString("changed at desk2 %1").arg(m_round);
+    theirs.insert("bemerkungen", theirRemark);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
+    clGuestDict typed = loaded;
+    typed.insert("pass_nummer", "P4711");
+    typed.insert("bemerkungen", "typed offline");
+    QCOMPARE(clCrossChange::storeGuest(*db(), typed, loaded, clCrossChange::guestExplanation(loaded)), guestId);
+    const clGuestDict shown = clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
+    QVERIFY(db()->DeleteGast(guestId, shown));
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(serverGuestValue(guestId, "pass_nummer"), QString("P4711"));
+    QCOMPARE(serverGuestValue(guestId, "bemerkungen"), theirRemark);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    m_station->applyServerChanges();
+    QCOMPARE(db()->GetGast(guestId).value("pass_nummer").toString(), QString("P4711"));
+    QCOMPARE(db()->GetGast(guestId).value("bemerkungen").toString(), theirRemark);
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed.at(0).kind, clOfflineConflict::GuestDeletion);
+    QCOMPARE(listed.at(0).theirStation, QString("desk2"));
+    QCOMPARE(listed.at(1).kind, clOfflineConflict::GuestChange);
+    QCOMPARE(listed.at(1).number, guestId);
+    QCOMPARE(listed.at(1).mine.value("bemerkungen").toString(), QString("typed offline"));
+
+    choose(listed.at(1), int(QMessageBox::Save));
+    m_station->applyServerChanges();
+    QCOMPARE(serverGuestValue(guestId, "bemerkungen"), QString("typed offline"));
+    QCOMPARE(serverGuestValue(guestId, "pass_nummer"), QString("P4711"));
+    listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    if (changedAgain)
+        changeGuestOnServer(guestId, "vorname", "Third");
+    choose(listed.first(), answer);
+    listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), changedAgain ? 1 : 0);
+    if (changedAgain) {
+        QCOMPARE(listed.first().kind, clOfflineConflict::GuestDeletion);
+        QCOMPARE(listed.first().theirStation, QString("C"));
+        QCOMPARE(listed.first().theirs.value("vorname").toString(), QString("Third"));
+        clOfflineConflict::forget(*db(), listed.first().id);
+    }
+    m_station->applyServerChanges();
+    const bool deleted = answer == int(QMessageBox::Save) && !changedAgain;
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), deleted ? 0 : 1);
+    QCOMPARE(db()->GetGast(guestId).contains("bemerkungen"), !deleted);
+}
+
+void tst_twostations::guestDeletionMeetsDeletion_data()
+{
+    QTest::addColumn<bool>("savedFirst");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("saved, then deleted") << true;
+}
+
+// Both stations delete the guest: another station online, this one offline
+// (having typed a remark into it first, or not). The replay ends with the
+// guest gone everywhere: nothing listed, nothing queued, no guest made anew
+// from this station's save.
+void tst_twostations::guestDeletionMeetsDeletion()
+{
+    QFETCH(bool, savedFirst);
+    const clGuestDict loaded = guestStoredOnline("Doppelloesch");
+    const int guestId = loaded.value("gast_id").toInt();
+    QVERIFY(guestId > 0);
+    const int guests = m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt();
+    const int listed = clOfflineConflict::all(*db()).size();
+
+    m_station->goOffline("internet down");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestId}})));
+    if (savedFirst) {
+        clGuestDict typed = loaded;
+        typed.insert("bemerkungen", "typed offline");
+        QCOMPARE(clCrossChange::storeGuest(*db(), typed, loaded, clCrossChange::guestExplanation(loaded)), guestId);
+    }
+    QVERIFY(db()->DeleteGast(guestId, loaded));
+    QVERIFY(m_station->reconnect());
+    m_station->applyServerChanges();
+
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(clOfflineConflict::all(*db()).size(), listed);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests - 1);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name=?", {loaded.value("name")}).toInt(), 0);
+    QVERIFY(!db()->GetGast(guestId).contains("name"));
 }
 
 void tst_twostations::reopenedElsewhereIsTold()

@@ -2,9 +2,11 @@
 #include "DlgEditReservation.h"
 #include "DlgInput.h"
 #include "FaultInjector.h"
+#include "RequestJournal.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
+#include "clBedNights.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
@@ -39,6 +41,8 @@ private slots:
 
     void bedCommands_data();
     void bedCommands();
+    void bedTakenWhileChosenIsRefused_data();
+    void bedTakenWhileChosenIsRefused();
     void quickRemovalsKeepTheEditsMadeMeanwhile();
     void okDuringRemovalsBooksThePaymentOnce();
     void failedRemovalKeepsThePerson();
@@ -64,7 +68,8 @@ private:
     void typeLateCheckOuts(DlgEditReservation *editor, const QString &typed);
     int rowOfBed(DlgEditReservation *editor, int bed);
     void chooseFromMenu(DlgEditReservation *editor, int row, int command);
-    void answerBedCommand(int command, const QList<int> &touched);
+    // meanwhile runs while the list or the choice is open, before it is confirmed.
+    void answerBedCommand(int command, const QList<int> &touched, const std::function<void()> &meanwhile = {});
     QString bedLabel(int bed);
     QVariant reservationValue(int resNr, const QString &column);
     QList<int> serverBeds(int resNr);
@@ -279,7 +284,7 @@ QList<int> tst_bedchanges::bedsAt(const QList<int> &offsets) const
 
 // Answers the bed list or the choice of a free bed that the command shows:
 // the station beds at the offsets touched are ticked, unticked or chosen.
-void tst_bedchanges::answerBedCommand(int command, const QList<int> &touched)
+void tst_bedchanges::answerBedCommand(int command, const QList<int> &touched, const std::function<void()> &meanwhile)
 {
     const QList<int> beds = m_station->beds();
     using V = ReservationPersonenView;
@@ -287,7 +292,7 @@ void tst_bedchanges::answerBedCommand(int command, const QList<int> &touched)
         QStringList labels;
         for (int offset : touched)
             labels << bedLabel(beds.at(offset));
-        clEditorDriver::whenModal(this, "DlgEditBedList", [labels](QWidget *dialog) {
+        clEditorDriver::whenModal(this, "DlgEditBedList", [labels, meanwhile](QWidget *dialog) {
             auto *view = dialog->findChild<QTableView *>("tableViewBedList");
             // A bed not listed ends the dialog unconfirmed; the checks after it fail.
             const char *button = "pushButtonOk";
@@ -301,14 +306,18 @@ void tst_bedchanges::answerBedCommand(int command, const QList<int> &touched)
                 view->setCurrentIndex(found.first());
                 QTest::keyClick(view, Qt::Key_Space);
             }
+            if (meanwhile)
+                meanwhile();
             QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
         });
     } else if (command == V::MoveBed) {
         const QString label = bedLabel(beds.at(touched.first()));
-        clEditorDriver::whenModal(this, "DlgInput", [label](QWidget *dialog) {
+        clEditorDriver::whenModal(this, "DlgInput", [label, meanwhile](QWidget *dialog) {
             auto *choice = dialog->findChild<QComboBox *>();
             const int entry = choice->findText(label);
             choice->setCurrentIndex(entry);
+            if (meanwhile)
+                meanwhile();
             QTest::mouseClick(dialog->findChild<QPushButton *>(entry >= 0 ? "pushButtonOk" : "pushButtonCancel"),
                               Qt::LeftButton);
         });
@@ -410,6 +419,52 @@ void tst_bedchanges::bedCommands()
     QCOMPARE(reservationValue(part, "id_gast"), reservationValue(resNr, "id_gast"));
     // The new part's person is a person of its own.
     QVERIFY(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?", {sourceId}).toInt() == 2);
+}
+
+void tst_bedchanges::bedTakenWhileChosenIsRefused_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("move") << int(ReservationPersonenView::MoveBed) << 10;
+    QTest::newRow("add a bed") << int(ReservationPersonenView::AddBed) << 20;
+}
+
+// Three persons on beds no other case uses, so that the days of the other
+// cases serve. The free beds are listed; while the list or the choice is
+// open, another station books the chosen bed for the second night, and the
+// update pass brings it. The move or the new bed is refused with that night
+// named, and nothing is sent.
+void tst_bedchanges::bedTakenWhileChosenIsRefused()
+{
+    QFETCH(int, command);
+    QFETCH(int, dayOffset);
+    const QList<int> beds = m_station->beds();
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(4, 3, dayOffset, 2, guest);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QDate secondNight = m_station->firstDay().addDays(dayOffset + 1);
+    answerBedCommand(command, {7}, [&] {
+        const clDict booked = m_station->sendAsOtherStation("desk2", "updatereservation.php",
+                                                            m_station->newRecord(7, 1, dayOffset + 1, 1));
+        QVERIFY(clDB::ReplyOk(booked));
+        m_station->applyServerChanges();
+        m_station->journal().clear();
+    });
+    m_station->answers().questions.clear();
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(5)), command);
+
+    QCOMPARE(recordBeds(editor->reservationRecord()), bedsAt({4, 5, 6}));
+    QCOMPARE(serverBeds(resNr), bedsAt({4, 5, 6}));
+    QCOMPARE(serverNights(resNr), 6);
+    QVERIFY(m_station->sent().filter("updatereservation").isEmpty());
+    QStringList told;
+    for (const clMessageQuestion &shown : m_station->answers().shown())
+        told << shown.text;
+    QCOMPARE(told, QStringList{clBedNights::tr("BedTakenOnNights %1").arg(secondNight.toString("dd.MM.yyyy"))});
+    QVERIFY(!editor->isModified());
 }
 
 // Two removals queued while the server is slow: the second goes with the
