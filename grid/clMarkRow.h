@@ -76,7 +76,15 @@ public:
         return index < 0 ? QVariant() : m_query.value(index);
     }
     QString text(Column column) const { return value(column).toString(); }
-    int number(Column column) const { return value(column).toInt(); }
+    int number(Column column) const
+    {
+        // The driver gives whole numbers as qlonglong; read those directly,
+        // without QVariant's general conversion (a bar reads a dozen).
+        const QVariant cell = value(column);
+        if (cell.userType() == QMetaType::LongLong)
+            return int(*static_cast<const qlonglong *>(cell.constData()));
+        return cell.toInt();
+    }
 
 private:
     const QSqlQuery &m_query;

@@ -6,12 +6,12 @@ namespace {
 struct CacheMap
 {
     ~CacheMap() { qDeleteAll(entries); }
-    QMap<int, clResMarkCache *> entries;
+    QHash<int, clResMarkCache *> entries;
 };
 
 } // namespace
 
-QMap<int, clResMarkCache *> &clResMarkCache::map()
+QHash<int, clResMarkCache *> &clResMarkCache::map()
 {
     static CacheMap caches;
     return caches.entries;
@@ -33,9 +33,10 @@ clResMarkCache *clResMarkCache::find(int reservationId)
 
 void clResMarkCache::insert(int reservationId, clResMarkCache *cache)
 {
-    if (map().contains(reservationId)) {
+    clResMarkCache *&stored = map()[reservationId];
+    if (stored) {
         delete cache;
         return;
     }
-    map().insert(reservationId, cache);
+    stored = cache;
 }

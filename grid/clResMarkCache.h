@@ -2,7 +2,7 @@
 
 #include "clResMarkDetails.h"
 
-#include <QMap>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -39,5 +39,5 @@ public:
 
 private:
     // Only the GUI thread builds bars, so the map has no lock.
-    static QMap<int, clResMarkCache *> &map();
+    static QHash<int, clResMarkCache *> &map();
 };

@@ -409,13 +409,17 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
     // statement then looks a reservation up once, and only reservations that
     // have a value give a row.
     QSet<int> listed;
-    QStringList idTexts;
+    listed.reserve(reservationIds.size());
+    QString ids = QStringLiteral("[");
+    ids.reserve(reservationIds.size() * 9);
     for (int id : reservationIds)
         if (!listed.contains(id)) {
             listed.insert(id);
-            idTexts.append(QString::number(id));
+            if (ids.size() > 1)
+                ids += QLatin1Char(',');
+            ids += QString::number(id);
         }
-    const QString ids = QLatin1Char('[') + idTexts.join(QLatin1Char(',')) + QLatin1Char(']');
+    ids += QLatin1Char(']');
 
     LoadRules rules;
     readFieldValues(db, ids, rules);
