@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -66,12 +67,33 @@ double cpuSeconds(int who)
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The rounds of one side: wall clock and processor time in seconds.
+// Pages touched for the first time (minor page faults) by this process or
+// its children waited for: memory a round takes fresh from the system
+// rather than reusing, a cost that decided whether a round was fast.
+long pageFaults(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_minflt;
+}
+
+// The rounds of one side: wall clock and processor time in seconds, and
+// each round's figures as a line.
 struct Side
 {
     BenchRounds seconds;
     BenchRounds cpu;
+    QStringList lines;
 };
+
+QString roundLine(const Side &side, double wallSeconds, double cpu, long faults)
+{
+    return QStringLiteral("  round %1: %2 s, processor %3 s, %4 page faults")
+        .arg(side.lines.size() + 1)
+        .arg(wallSeconds, 0, 'f', 2)
+        .arg(cpu, 0, 'f', 2)
+        .arg(faults);
+}
 
 qint64 replicaRows(clDB *db)
 {
@@ -112,13 +134,17 @@ bool runShell(const QString &folder, const QString &scriptFile, Side &side)
         return false;
     QProcess shell;
     const double cpu = cpuSeconds(RUSAGE_CHILDREN);
+    const long faults = pageFaults(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     shell.start(QStringLiteral("sqlite3"), {dbFile, QStringLiteral(".read ") + scriptFile});
     if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
         return false;
-    side.seconds.add(clock.nsecsElapsed() / 1e9);
-    side.cpu.add(cpuSeconds(RUSAGE_CHILDREN) - cpu);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const double shellCpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
+    side.seconds.add(seconds);
+    side.cpu.add(shellCpu);
+    side.lines << roundLine(side, seconds, shellCpu, pageFaults(RUSAGE_CHILDREN) - faults);
     QFile::remove(dbFile);
     return true;
 }
@@ -172,6 +198,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < rounds(); ++i) {
         clearReplica(link.db());
         const double cpu = cpuSeconds(RUSAGE_SELF);
+        const long faults = pageFaults(RUSAGE_SELF);
         const double serverBefore = program.cpuSeconds();
         QElapsedTimer clock;
         clock.start();
@@ -179,9 +206,14 @@ int main(int argc, char **argv)
         link.db()->Get_Dump(false);
         CALLGRIND_DUMP_STATS_AT("download");
         CALLGRIND_STOP_INSTRUMENTATION;
-        client.seconds.add(clock.nsecsElapsed() / 1e9);
-        client.cpu.add(cpuSeconds(RUSAGE_SELF) - cpu);
-        serverCpu.add(program.cpuSeconds() - serverBefore);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        const double stationCpu = cpuSeconds(RUSAGE_SELF) - cpu;
+        const double serverSeconds = program.cpuSeconds() - serverBefore;
+        client.seconds.add(seconds);
+        client.cpu.add(stationCpu);
+        serverCpu.add(serverSeconds);
+        client.lines << roundLine(client, seconds, stationCpu, pageFaults(RUSAGE_SELF) - faults)
+                            + QStringLiteral(", server's processor %1 s").arg(serverSeconds, 0, 'f', 2);
     }
     const qint64 rows = replicaRows(link.db());
     const bool complete = link.db()->get_Value(QStringLiteral("HashStructure"))
@@ -201,6 +233,7 @@ int main(int argc, char **argv)
                  .arg(client.seconds.text(QStringLiteral("s"), 2))
                  .arg(rows / client.seconds.median(), 0, 'f', 0);
     out() << QStringLiteral("  the station's processor time: %1\n").arg(client.cpu.text(QStringLiteral("s"), 2));
+    out() << client.lines.join(QLatin1Char('\n')) << '\n';
     out() << QStringLiteral("  the server making its chunks, processor time: %1\n")
                  .arg(serverCpu.text(QStringLiteral("s"), 2));
     if (shell.seconds.count() == 0) {
@@ -211,6 +244,7 @@ int main(int argc, char **argv)
                  .arg(shell.seconds.text(QStringLiteral("s"), 2))
                  .arg(rows / shell.seconds.median(), 0, 'f', 0);
     out() << QStringLiteral("  processor time: %1\n").arg(shell.cpu.text(QStringLiteral("s"), 2));
+    out() << shell.lines.join(QLatin1Char('\n')) << '\n';
     out() << QStringLiteral("ratio of the medians, wall clock: %1 (best %2)\n")
                  .arg(ratioText(client.seconds.median() / shell.seconds.median()))
                  .arg(client.seconds.best() / shell.seconds.best(), 0, 'f', 2);
