@@ -8,6 +8,11 @@
 #include <QEventLoop>
 #include <QThread>
 
+namespace {
+// SQLite's own default.
+const int downloadCacheKiB = 2000;
+}
+
 clScriptRunner::clScriptRunner(clLocalDB *db)
     : m_db(db)
     , m_thread(QThread::create([this] { serve(); }))
@@ -78,6 +83,12 @@ void clScriptRunner::serve()
     // commit instead of going to the file early, which would lock every
     // other connection out of the replica for the rest of the download.
     m_db->execStatement(QStringLiteral("PRAGMA cache_spill=OFF"));
+    // The replica's large page cache is for the connections that read it
+    // again and again. A download writes each page once, so here it would
+    // only grow by every page of the replica, each one memory touched for
+    // the first time; a small cache reuses the pages a commit has written
+    // for the next chunk's.
+    m_db->execStatement(QStringLiteral("PRAGMA cache_size=-%1").arg(downloadCacheKiB));
     QMutexLocker lock(&m_mutex);
     for (;;) {
         while (!m_pending && !m_stop)
