@@ -2,6 +2,7 @@
 
 #include "clBackgroundRequest.h"
 #include "clDumpLoop.h"
+#include "clKeptMemory.h"
 #include "clLocalDB.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
@@ -102,6 +103,7 @@ void clDB::Get_Dump(bool keepHashes)
     if (m_pUpdateThread)
         m_pUpdateThread->StopAndWait();
     m_pCommon->ResetLogTimer(QStringLiteral("clDB.Get_Dump"));
+    const clKeptMemory keptMemory;
     const QString tableHash = m_pLocalDB->getValue(QStringLiteral("HashStructureTable"));
 
     // Read here, before any chunk runs: a chunk is fetched in a thread of
