@@ -4,11 +4,15 @@
 #include "ServerDatabase.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace server {
 
@@ -197,43 +201,52 @@ QString ReplicaDump::tableHashes()
     return parts.join(QLatin1Char(','));
 }
 
-qint64 ReplicaDump::rowidAt(const QSqlDatabase &db, const QString &table, qint64 position)
+// The rowids at the given positions of the table in rowid order, read in
+// one pass up to the last of them: a query per position with OFFSET would
+// step over the rows before it again each time.
+QHash<qint64, qint64> ReplicaDump::rowidsAt(const QSqlDatabase &db, const QString &table,
+                                            const QSet<qint64> &positions)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(table));
-    query.addBindValue(position);
-    query.exec();
-    return query.next() ? query.value(0).toLongLong() : 0;
+    QHash<qint64, qint64> rowids;
+    sqlite3 *handle = handleOf(db);
+    if (positions.isEmpty() || !handle)
+        return rowids;
+    const qint64 last = *std::max_element(positions.cbegin(), positions.cend());
+    const QByteArray select = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table).toUtf8();
+    sqlite3_stmt *rows = nullptr;
+    if (sqlite3_prepare_v2(handle, select.constData(), select.size(), &rows, nullptr) == SQLITE_OK) {
+        for (qint64 position = 0; position <= last && sqlite3_step(rows) == SQLITE_ROW; ++position) {
+            if (positions.contains(position))
+                rowids.insert(position, sqlite3_column_int64(rows, 0));
+        }
+    }
+    sqlite3_finalize(rows);
+    return rowids;
 }
 
+// The ranges are cut by position in rowid order first, from the tables' row
+// counts alone; then each table's rowids at the cuts are read in one pass.
 QVector<ReplicaDump::Chunk> ReplicaDump::plan(const QSqlDatabase &db)
 {
     QVector<Chunk> chunks;
     Chunk chunk;
     qint64 capacity = firstChunkRows;
     qint64 rowsInChunk = 0;
+    QHash<QString, QSet<qint64>> cuts;
     for (const QString &table : tableNames()) {
         // Error reports are the stations' own; the table goes out empty.
         if (table == QLatin1String("terror"))
             continue;
         QSqlQuery extent(db);
-        extent.exec(QStringLiteral("SELECT COUNT(*), MIN(rowid), MAX(rowid) FROM %1").arg(table));
-        if (!extent.next() || extent.value(0).toLongLong() == 0)
-            continue;
-        const qint64 count = extent.value(0).toLongLong();
-        const qint64 lastRowid = extent.value(2).toLongLong();
-        qint64 taken = 0;
-        qint64 firstRowid = extent.value(1).toLongLong();
-        while (taken < count) {
+        extent.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        const qint64 count = extent.next() ? extent.value(0).toLongLong() : 0;
+        for (qint64 taken = 0; taken < count;) {
             const qint64 largest = chunks.isEmpty() ? firstChunkRangeRows : rangeRows;
             const qint64 take = qMin(qMin(count - taken, capacity - rowsInChunk), largest);
-            const qint64 rangeEnd =
-                taken + take == count ? lastRowid : rowidAt(db, table, taken + take - 1);
-            chunk << Range{table, firstRowid, rangeEnd};
+            chunk << Range{table, taken, taken + take - 1};
+            cuts[table] << taken << taken + take - 1;
             taken += take;
             rowsInChunk += take;
-            if (taken < count)
-                firstRowid = rowidAt(db, table, taken);
             if (rowsInChunk == capacity) {
                 chunks << chunk;
                 chunk.clear();
@@ -244,6 +257,16 @@ QVector<ReplicaDump::Chunk> ReplicaDump::plan(const QSqlDatabase &db)
     }
     if (!chunk.isEmpty() || chunks.isEmpty())
         chunks << chunk;
+    QHash<QString, QHash<qint64, qint64>> rowids;
+    for (auto it = cuts.cbegin(); it != cuts.cend(); ++it)
+        rowids.insert(it.key(), rowidsAt(db, it.key(), it.value()));
+    for (Chunk &planned : chunks) {
+        for (Range &range : planned) {
+            const QHash<qint64, qint64> &tableRowids = rowids[range.table];
+            range.firstRowid = tableRowids.value(range.firstRowid);
+            range.lastRowid = tableRowids.value(range.lastRowid);
+        }
+    }
     return chunks;
 }
 

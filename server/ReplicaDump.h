@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -64,7 +66,8 @@ public:
 
 private:
     static QStringList schemaStatements();
-    static qint64 rowidAt(const QSqlDatabase &db, const QString &table, qint64 position);
+    static QHash<qint64, qint64> rowidsAt(const QSqlDatabase &db, const QString &table,
+                                          const QSet<qint64> &positions);
 };
 
 } // namespace server
