@@ -21,12 +21,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sys/resource.h>
 
@@ -57,24 +60,18 @@ QTextStream &out()
     return stream;
 }
 
-// Processor time of this process (all its threads) or of its children
-// waited for, in seconds.
-double cpuSeconds(int who)
+rusage usageOfThisProcess()
 {
     rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage;
 }
 
-// Pages touched for the first time (minor page faults) by this process or
-// its children waited for: memory a round takes fresh from the system
-// rather than reusing, a cost that decided whether a round was fast.
-long pageFaults(int who)
+// Processor time in seconds, all threads.
+double cpuSeconds(const rusage &usage)
 {
-    rusage usage{};
-    getrusage(who, &usage);
-    return usage.ru_minflt;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // The rounds of one side: wall clock and processor time in seconds, and
@@ -86,6 +83,9 @@ struct Side
     QStringList lines;
 };
 
+// With the minor page faults: pages touched for the first time, memory a
+// round takes fresh from the system rather than reusing, a cost that
+// decided whether a round was fast.
 QString roundLine(const Side &side, double wallSeconds, double cpu, long faults)
 {
     return QStringLiteral("  round %1: %2 s, processor %3 s, %4 page faults")
@@ -132,37 +132,34 @@ bool runShell(const QString &folder, const QString &scriptFile, Side &side)
     const QString dbFile = folder + QStringLiteral("/shell.db");
     if (!clTestReplica::create(dbFile, true))
         return false;
-    QProcess shell;
-    const double cpu = cpuSeconds(RUSAGE_CHILDREN);
-    const long faults = pageFaults(RUSAGE_CHILDREN);
+    QByteArray database = QFile::encodeName(dbFile);
+    QByteArray read = ".read " + QFile::encodeName(scriptFile);
+    char program[] = "sqlite3";
+    char *const arguments[] = {program, database.data(), read.data(), nullptr};
     QElapsedTimer clock;
     clock.start();
-    shell.start(QStringLiteral("sqlite3"), {dbFile, QStringLiteral(".read ") + scriptFile});
-    if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+    // Not forked: a fork marks every page of this process copy-on-write,
+    // and the station's next round would fault again on each page it
+    // writes (14 000 faults a round).
+    pid_t shell = 0;
+    if (posix_spawnp(&shell, program, nullptr, nullptr, arguments, environ) != 0)
+        return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(shell, &status, 0, &usage) != shell || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
     const double seconds = clock.nsecsElapsed() / 1e9;
-    const double shellCpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
     side.seconds.add(seconds);
-    side.cpu.add(shellCpu);
-    side.lines << roundLine(side, seconds, shellCpu, pageFaults(RUSAGE_CHILDREN) - faults);
+    side.cpu.add(cpuSeconds(usage));
+    side.lines << roundLine(side, seconds, cpuSeconds(usage), usage.ru_minflt);
     QFile::remove(dbFile);
     return true;
 }
 
-// The shell's rounds on the script, written to the file; empty when it
-// cannot run.
-Side shellRounds(const QString &folder, const QString &scriptFile, const QByteArray &script)
+bool writeScript(const QString &scriptFile, const QByteArray &script)
 {
     QFile file(scriptFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return Side();
-    file.write(script);
-    file.close();
-    Side side;
-    for (int i = 0; i < rounds(); ++i)
-        if (!runShell(folder, scriptFile, side))
-            return Side();
-    return side;
+    return file.open(QIODevice::WriteOnly) && file.write(script) == script.size();
 }
 
 QString ratioText(double ratio)
@@ -193,12 +190,23 @@ int main(int argc, char **argv)
         out() << "station login failed" << Qt::endl;
         return 1;
     }
+    QTemporaryDir shellFolder;
+    const int scriptAt = app.arguments().indexOf(QStringLiteral("--script"));
+    const QString scriptFile = scriptAt > 0 ? app.arguments().value(scriptAt + 1)
+                                            : shellFolder.path() + QStringLiteral("/dump.sql");
+    bool shellRuns = writeScript(
+        scriptFile, wholeScript(server.context().database().hostelPath(LargeHostelServer::hostelId)));
+
+    // Each station round is followed by a shell round: this machine's
+    // speed moves by up to half between minutes (the shell's own processor
+    // time for the same script went from 1.07 to 1.65 s within one run), and
+    // rounds taken side by side meet the same machine.
     Side client;
+    Side shell;
     BenchRounds serverCpu;
     for (int i = 0; i < rounds(); ++i) {
         clearReplica(link.db());
-        const double cpu = cpuSeconds(RUSAGE_SELF);
-        const long faults = pageFaults(RUSAGE_SELF);
+        const rusage before = usageOfThisProcess();
         const double serverBefore = program.cpuSeconds();
         QElapsedTimer clock;
         clock.start();
@@ -207,25 +215,19 @@ int main(int argc, char **argv)
         CALLGRIND_DUMP_STATS_AT("download");
         CALLGRIND_STOP_INSTRUMENTATION;
         const double seconds = clock.nsecsElapsed() / 1e9;
-        const double stationCpu = cpuSeconds(RUSAGE_SELF) - cpu;
+        const rusage after = usageOfThisProcess();
+        const double stationCpu = cpuSeconds(after) - cpuSeconds(before);
         const double serverSeconds = program.cpuSeconds() - serverBefore;
         client.seconds.add(seconds);
         client.cpu.add(stationCpu);
         serverCpu.add(serverSeconds);
-        client.lines << roundLine(client, seconds, stationCpu, pageFaults(RUSAGE_SELF) - faults)
+        client.lines << roundLine(client, seconds, stationCpu, after.ru_minflt - before.ru_minflt)
                             + QStringLiteral(", server's processor %1 s").arg(serverSeconds, 0, 'f', 2);
+        shellRuns = shellRuns && runShell(shellFolder.path(), scriptFile, shell);
     }
     const qint64 rows = replicaRows(link.db());
     const bool complete = link.db()->get_Value(QStringLiteral("HashStructure"))
                           == server::ReplicaDump::structureHash();
-
-    QTemporaryDir shellFolder;
-    const int scriptAt = app.arguments().indexOf(QStringLiteral("--script"));
-    const QString scriptFile = scriptAt > 0 ? app.arguments().value(scriptAt + 1)
-                                            : shellFolder.path() + QStringLiteral("/dump.sql");
-    const Side shell = shellRounds(
-        shellFolder.path(), scriptFile,
-        wholeScript(server.context().database().hostelPath(LargeHostelServer::hostelId)));
 
     out() << QStringLiteral("rows: %1 (download %2)\n").arg(rows).arg(complete ? "complete" : "INCOMPLETE");
     out() << QStringLiteral("%1 rounds each\n").arg(rounds());
@@ -236,7 +238,7 @@ int main(int argc, char **argv)
     out() << client.lines.join(QLatin1Char('\n')) << '\n';
     out() << QStringLiteral("  the server making its chunks, processor time: %1\n")
                  .arg(serverCpu.text(QStringLiteral("s"), 2));
-    if (shell.seconds.count() == 0) {
+    if (!shellRuns) {
         out() << "sqlite3 shell: not available" << Qt::endl;
         return complete ? 0 : 1;
     }
