@@ -152,23 +152,25 @@ QVariant clLocalStatement::value(int column) const
 
 int clLocalStatement::number(int column) const
 {
-    if (sqlite3_column_type(m_prepared, column) == SQLITE_INTEGER)
-        return int(sqlite3_column_int64(m_prepared, column));
+    sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
+    if (sqlite3_value_type(cell) == SQLITE_INTEGER)
+        return int(sqlite3_value_int64(cell));
     return value(column).toInt();
 }
 
 QString clLocalStatement::text(int column) const
 {
-    switch (sqlite3_column_type(m_prepared, column)) {
+    sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(m_prepared, column));
+        return QString::number(sqlite3_value_int64(cell));
     case SQLITE_NULL:
         return QString();
     case SQLITE_TEXT: {
         // UTF-8 that both conversions carry over alike is read as it is
         // stored, without SQLite's UTF-16 copy.
-        const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_prepared, column));
-        const int size = sqlite3_column_bytes(m_prepared, column);
+        const char *bytes = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+        const int size = sqlite3_value_bytes(cell);
         if (clUtf8Text::isPlain(bytes, size))
             return QString::fromUtf8(bytes, size);
         return value(column).toString();
@@ -180,5 +182,5 @@ QString clLocalStatement::text(int column) const
 
 bool clLocalStatement::isNull(int column) const
 {
-    return sqlite3_column_type(m_prepared, column) == SQLITE_NULL;
+    return sqlite3_value_type(sqlite3_column_value(m_prepared, column)) == SQLITE_NULL;
 }

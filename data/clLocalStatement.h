@@ -14,6 +14,10 @@ struct sqlite3_stmt;
 // converted, and a whole number or a text without a QVariant. Every value
 // reads as the driver gives it. Values are bound as the driver binds them; a
 // statement that fails is logged as clDB::OpenQuery logs it and gives no rows.
+// A column is read through its sqlite3_value: one call into the connection
+// instead of one for its type and one or two for its content. Such a value
+// is safe only on the connection's own thread, which every connection here
+// is.
 class clLocalStatement
 {
 public:
