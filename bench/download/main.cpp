@@ -81,6 +81,8 @@ struct Side
     BenchRounds seconds;
     BenchRounds cpu;
     QStringList lines;
+    double lastSeconds = 0;
+    double lastCpu = 0;
 };
 
 // With the minor page faults: pages touched for the first time, memory a
@@ -151,6 +153,8 @@ bool runShell(const QString &folder, const QString &scriptFile, Side &side)
     const double seconds = clock.nsecsElapsed() / 1e9;
     side.seconds.add(seconds);
     side.cpu.add(cpuSeconds(usage));
+    side.lastSeconds = seconds;
+    side.lastCpu = cpuSeconds(usage);
     side.lines << roundLine(side, seconds, cpuSeconds(usage), usage.ru_minflt);
     QFile::remove(dbFile);
     return true;
@@ -204,6 +208,10 @@ int main(int argc, char **argv)
     Side client;
     Side shell;
     BenchRounds serverCpu;
+    // Beside the judged medians: the two rounds of a pair met the machine
+    // at one speed.
+    BenchRounds wallRatios;
+    BenchRounds cpuRatios;
     for (int i = 0; i < rounds(); ++i) {
         clearReplica(link.db());
         const rusage before = usageOfThisProcess();
@@ -224,6 +232,10 @@ int main(int argc, char **argv)
         client.lines << roundLine(client, seconds, stationCpu, after.ru_minflt - before.ru_minflt)
                             + QStringLiteral(", server's processor %1 s").arg(serverSeconds, 0, 'f', 2);
         shellRuns = shellRuns && runShell(shellFolder.path(), scriptFile, shell);
+        if (shellRuns) {
+            wallRatios.add(seconds / shell.lastSeconds);
+            cpuRatios.add(stationCpu / shell.lastCpu);
+        }
     }
     const qint64 rows = replicaRows(link.db());
     const bool complete = link.db()->get_Value(QStringLiteral("HashStructure"))
@@ -250,8 +262,10 @@ int main(int argc, char **argv)
     out() << QStringLiteral("ratio of the medians, wall clock: %1 (best %2)\n")
                  .arg(ratioText(client.seconds.median() / shell.seconds.median()))
                  .arg(client.seconds.best() / shell.seconds.best(), 0, 'f', 2);
-    out() << QStringLiteral("ratio of the medians, the station's processor time to the shell's: %1")
-                 .arg(ratioText(client.cpu.median() / shell.cpu.median()))
+    out() << QStringLiteral("ratio of the medians, the station's processor time to the shell's: %1\n")
+                 .arg(ratioText(client.cpu.median() / shell.cpu.median()));
+    out() << QStringLiteral("each round to the shell round after it, wall clock: %1; processor time: %2")
+                 .arg(wallRatios.text(QStringLiteral("x"), 2), cpuRatios.text(QStringLiteral("x"), 2))
           << Qt::endl;
     return complete ? 0 : 1;
 }
