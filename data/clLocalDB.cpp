@@ -32,6 +32,12 @@ const char stationNameFiller[] = "123456789 123456879 123456789 123";
 // 30 MB for 60 000 reservations) fits, memory is only taken as pages are read.
 const int pageCacheKiB = 64 * 1024;
 
+// The replica is read through a memory map of up to this many bytes: a
+// connection's first statements over a large hostel (the main window's first
+// grid load) otherwise copied every page from the file into pages allocated
+// one by one, which took most of the window's set-up.
+const qint64 mappedBytes = qint64(1) << 30;
+
 } // namespace
 
 clLocalDB::clLocalDB(const QString &dbName, const QString &folder, const QString &previousFolder,
@@ -207,6 +213,7 @@ QSqlDatabase clLocalDB::openNewConnection(const QString &name, const QString &lo
         // swung with the system's file cache. The pages are kept as they are
         // first read, up to this size.
         QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size=-%1").arg(pageCacheKiB));
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size=%1").arg(mappedBytes));
         qDebug() << logPrefix + QLatin1String("localDB:getDatabaseObj: new connection") << name
                  << threadIdText();
         m_OpenConnections.append(name);

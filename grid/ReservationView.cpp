@@ -9,6 +9,7 @@
 #include "moCommon.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -83,7 +84,10 @@ void ReservationView::setModel(QAbstractItemModel *model)
 {
     if (this->model())
         disconnect(this->model(), nullptr, m_delegate.get(), nullptr);
+    if (model)
+        watchRowHeaderNames(model);
     QTableView::setModel(model);
+    forgetRowHeaderWidth();
     if (!model)
         return;
     // Laid-out labels belong to the table they were laid out for.
@@ -104,6 +108,19 @@ void ReservationView::setModel(QAbstractItemModel *model)
                 if (roles.isEmpty())
                     updateSpans();
             });
+}
+
+// Other names, other rows: the names' column is measured again, before the
+// table's own handling of the change can lay the view out.
+void ReservationView::watchRowHeaderNames(QAbstractItemModel *model)
+{
+    const auto forget = Qt::UniqueConnection;
+    connect(model, &QAbstractItemModel::modelReset, this, &ReservationView::forgetRowHeaderWidth, forget);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &ReservationView::forgetRowHeaderWidth, forget);
+    connect(model, &QAbstractItemModel::dataChanged, this, &ReservationView::forgetRowHeaderWidth, forget);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ReservationView::forgetRowHeaderWidth, forget);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ReservationView::forgetRowHeaderWidth, forget);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &ReservationView::forgetRowHeaderWidth, forget);
 }
 
 ReservationModel *ReservationView::gridModel() const
@@ -215,6 +232,8 @@ void ReservationView::enableDrag(bool on)
 
 void ReservationView::applyFontSettings()
 {
+    // The names' font follows the grid's size setting.
+    forgetRowHeaderWidth();
     fitRowHeights();
     applyFont();
     m_delegate->setSizeMode(moCommon::instance()->tableViewMode());
@@ -447,10 +466,26 @@ void ReservationView::resizeEvent(QResizeEvent *event)
         fitRowHeights();
 }
 
+// Every viewport event fits the names' column to its contents, and working
+// out its width lays out every name: the width is kept until the names, the
+// fonts or the rows in view change.
 int ReservationView::sizeHintForColumn(int column) const
 {
-    const int hint = QTableView::sizeHintForColumn(column);
-    return column == 0 ? hint + RowHeaderLineRoom : hint;
+    if (column != 0)
+        return QTableView::sizeHintForColumn(column);
+    const QHeaderView *rows = verticalHeader();
+    const RowHeaderWidth shown{rows->visualIndexAt(0), rows->visualIndexAt(viewport()->height()),
+                               isVisible(), -1};
+    if (!m_rowHeaderWidth.sameRows(shown)) {
+        m_rowHeaderWidth = shown;
+        m_rowHeaderWidth.width = QTableView::sizeHintForColumn(0) + RowHeaderLineRoom;
+    }
+    return m_rowHeaderWidth.width;
+}
+
+void ReservationView::forgetRowHeaderWidth()
+{
+    m_rowHeaderWidth.width = -1;
 }
 
 bool ReservationView::viewportEvent(QEvent *event)
@@ -476,5 +511,7 @@ void ReservationView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
         m_delegate->clearLayoutCache();
+    // A font, style or language of the view's own measures the names anew.
+    forgetRowHeaderWidth();
     QTableView::changeEvent(event);
 }

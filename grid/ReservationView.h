@@ -108,8 +108,27 @@ protected:
                           const QItemSelection &deselected) override;
     void changeEvent(QEvent *event) override;
 
+private slots:
+    void forgetRowHeaderWidth();
+
 private:
+    // The names' column's width and the rows it was measured over, as Qt's
+    // table measures a column: the first and last row in view, and whether
+    // the view is shown.
+    struct RowHeaderWidth
+    {
+        int top = -1;
+        int bottom = -1;
+        bool visible = false;
+        int width = -1;
+        bool sameRows(const RowHeaderWidth &other) const
+        {
+            return width >= 0 && top == other.top && bottom == other.bottom && visible == other.visible;
+        }
+    };
+
     ReservationModel *gridModel() const;
+    void watchRowHeaderNames(QAbstractItemModel *model);
     int dayStepOfKey(const QKeyEvent *event) const;
     // The cell drawn over a night of a row: the bar's first night when a
     // bar covers it.
@@ -144,5 +163,6 @@ private:
     int m_cursorRow = -1;
     int m_cursorNight = -1;
     std::unique_ptr<dlgDragTooltip> m_dragTooltip;
+    mutable RowHeaderWidth m_rowHeaderWidth;
     clPrint m_printer;
 };

@@ -147,13 +147,19 @@ void SelvarinMainWindow::createGridAndGroupRows()
 {
     m_groupModel = new OnlineGruppenInfosModel(this);
     createGrid();
-    auto *gridBox = new QGroupBox(this);
+    // Each move of a widget under a style sheet, and each style sheet set
+    // over widgets, styles their whole subtree anew: the boxes stand in the
+    // central widget from the start and have their style sheets before the
+    // views move in.
+    auto *central = new QWidget(this);
+    auto *gridBox = new QGroupBox(central);
+    gridBox->setStyleSheet(QStringLiteral("border:0;"));
     auto *gridLayout = new QVBoxLayout(gridBox);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(m_gridView);
-    gridBox->setStyleSheet(QStringLiteral("border:0;"));
 
-    m_groupBox = new QGroupBox(this);
+    m_groupBox = new QGroupBox(central);
+    m_groupBox->setStyleSheet(QStringLiteral("border:0;"));
     auto *groupLayout = new QVBoxLayout(m_groupBox);
     groupLayout->setContentsMargins(0, 0, 0, 0);
     m_groupView = new OnlineGruppenInfosView(this);
@@ -163,7 +169,6 @@ void SelvarinMainWindow::createGridAndGroupRows()
     m_groupView->setPriceRowVisible(m_showPriceGroups);
     m_groupView->setExtrasRowVisible(m_showExtrasGroups);
     groupLayout->addWidget(m_groupView);
-    m_groupBox->setStyleSheet(QStringLiteral("border:0;"));
     m_groupBox->setMaximumHeight(groupRowsMaxHeight);
     m_groupBox->setMaximumWidth(groupRowsMaxWidth);
     onlineGrInfoRowCountChanged(m_groupModel->rowCount());
@@ -171,7 +176,6 @@ void SelvarinMainWindow::createGridAndGroupRows()
     connect(m_groupModel, &OnlineGruppenInfosModel::signalRowCountChanged, this,
             &SelvarinMainWindow::onlineGrInfoRowCountChanged);
 
-    auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_groupBox);

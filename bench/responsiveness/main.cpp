@@ -41,6 +41,9 @@
 namespace {
 const int countFromMs = 50;
 const int goalMs = 250;
+// The window's set-up is the one step a user waits for at every start.
+const int setUpGoalMs = 100;
+const QString setUpStep = QStringLiteral("main window set-up");
 const int changedReservations = 100;
 // Long enough for what a step leaves queued (a refresh after the pass, the
 // editor's first paint) to run inside its measurement.
@@ -84,7 +87,8 @@ struct StepRounds
 };
 
 // Runs the rounds in fresh processes and prints each step's figures; the
-// goal is judged on the median of the longest stall.
+// goal is judged on the median of the longest stall (the set-up's own goal,
+// the others' one).
 int runRounds(const QString &program)
 {
     QStringList order;
@@ -117,12 +121,13 @@ int runRounds(const QString &program)
           << " ms of events:\n";
     for (const QString &step : qAsConst(order)) {
         const StepRounds &figures = steps.value(step);
+        const int goal = step == setUpStep ? setUpGoalMs : goalMs;
         out() << QStringLiteral("  %1 longest stall %2 (goal <= %3: %4)\n"
                                 "  %5 stalls over %6 ms: median %7; time stood still in all: %8\n")
                      .arg(step, -28)
                      .arg(figures.longest.text(QStringLiteral("ms"), 0))
-                     .arg(goalMs)
-                     .arg(figures.longest.median() <= goalMs ? QStringLiteral("met")
+                     .arg(goal)
+                     .arg(figures.longest.median() <= goal ? QStringLiteral("met")
                                                              : QStringLiteral("missed"))
                      .arg(QString(), -28)
                      .arg(countFromMs)
@@ -197,7 +202,7 @@ int main(int argc, char **argv)
     db->m_pUpdateThread->start();
     db->m_pUpdateThread->UpdateAndWait();
     SelvarinMainWindow window;
-    measure(watch, QStringLiteral("main window set-up"), [&] {
+    measure(watch, setUpStep, [&] {
         window.InitLanguage(true);
         window.InitSelvarin();
         window.show();

@@ -39,6 +39,7 @@ private slots:
     void arrowsGoNightByNightThroughBars();
     void narrowDaysKeepTheirDate();
     void bedNamesShowWhole();
+    void namesColumnFollowsTheNames();
     void openReservationNumber_data();
     void openReservationNumber();
     void rowsFillTheViewWithoutInformation();
@@ -333,6 +334,34 @@ void tst_ReservationView::bedNamesShowWhole()
         QVERIFY2(m_view->columnWidth(0) >= metrics.horizontalAdvance(text) + 2 * 3 + 2, qPrintable(text));
     }
     QVERIFY(remarkShown);
+}
+
+// The names' column fits the names shown now: longer names widen it, shorter
+// ones narrow it again, and so does a font of the view's own.
+void tst_ReservationView::namesColumnFollowsTheNames()
+{
+    const auto shownWidth = [this](bool withInfo) {
+        clViewInfo view = m_model->viewInfo();
+        view.showBedInfo = withInfo;
+        m_model->SetViewInfo(view);
+        m_view->viewport()->update();
+        QApplication::processEvents();
+        return m_view->columnWidth(0);
+    };
+    const int plain = shownWidth(false);
+    const int withInfo = shownWidth(true);
+    QVERIFY(withInfo > plain);
+    QCOMPARE(shownWidth(false), plain);
+    QCOMPARE(shownWidth(true), withInfo);
+
+    // The view's font reaches the names where the model gives none of its
+    // own; the width is measured again either way.
+    QFont larger = m_view->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    m_view->setFont(larger);
+    m_view->viewport()->update();
+    QApplication::processEvents();
+    QCOMPARE(m_view->columnWidth(0), m_view->sizeHintForColumn(0));
 }
 
 void tst_ReservationView::wheelStepsThroughNights()
