@@ -160,6 +160,7 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
 void clResMarkList::reindex()
 {
     m_index.clear();
+    m_index.reserve(count());
     for (int i = 0; i < count(); ++i)
         m_index.insert(m_marks.at(size_t(i))->key(), i);
     rewind();

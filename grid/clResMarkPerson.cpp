@@ -5,6 +5,7 @@
 #include "ReservationImportance.h"
 #include "clMarkRow.h"
 
+#include <QStringBuilder>
 
 QString clResMarkPerson::buildQuery(const QString &filterIds, bool filterIdsAreRooms,
                                     bool withAdditionalBeds, bool hidePersonDetail,
@@ -56,8 +57,9 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     mark->m_priority = reservationImportance(columns.value(clMarkRow::Wichtig));
     mark->m_paid = columns.number(clMarkRow::Bezahlt) != 0;
     mark->m_gender = columns.number(clMarkRow::Geschlecht);
-    mark->m_guestName = columns.text(clMarkRow::Name) + QLatin1Char(' ')
-                        + columns.text(clMarkRow::Vorname);
+    // Built in one block, without the intermediate text of the first +.
+    mark->m_guestName = columns.text(clMarkRow::Name) % QLatin1Char(' ')
+                        % columns.text(clMarkRow::Vorname);
     mark->m_arrivalKey = columns.number(clMarkRow::Ankunft);
     mark->m_arrival = localMidnight(mark->m_arrivalKey);
     mark->m_nights = columns.number(clMarkRow::Dauer);
