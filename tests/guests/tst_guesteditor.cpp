@@ -733,6 +733,8 @@ void tst_guesteditor::saveMeetsAnotherStationsDeletion()
     const int newId = m_station->serverValue("SELECT gast_id FROM tgast WHERE name=?", {name}).toInt();
     QVERIFY(newId > guestId);
     QCOMPARE(results.closed, (QList<QVariantList>{{newId, true, false}}));
+    QCOMPARE(lockCount(guestId), 0);
+    QCOMPARE(lockCount(newId), 0);
     QCOMPARE(m_station->serverValue("SELECT vorname FROM tgast WHERE gast_id=?", {newId}).toString(), QString("Greta"));
     QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {newId}).toString(),
              QString("X1234"));
