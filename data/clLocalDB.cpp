@@ -129,7 +129,10 @@ QString clLocalDB::replicaIndexScript()
 {
     return QStringLiteral("CREATE INDEX IF NOT EXISTS treservation_ankunft ON treservation (ankunft);"
                           "CREATE INDEX IF NOT EXISTS treservation_abreise ON treservation (abreise);"
-                          "CREATE INDEX IF NOT EXISTS treservation_erinnerung ON treservation (erinnerung);");
+                          "CREATE INDEX IF NOT EXISTS treservation_erinnerung ON treservation (erinnerung);"
+                          // The grid's day columns read each night's beds and
+                          // persons from the index alone.
+                          "CREATE INDEX IF NOT EXISTS tbelegung_night ON tbelegung (id_datum, id_bett, id_person);");
 }
 
 // The password is always stored enciphered, also in a new file.

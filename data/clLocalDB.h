@@ -68,8 +68,9 @@ public:
                       const QVariantList &values = QVariantList());
     bool TableExists(const QString &table);
     // The indexes of the station's own statements on the replica's tables
-    // (the side lists' days), which the server's tables come without; a
-    // download makes the tables anew and must run it again.
+    // (the side lists' days, the grid's day columns), which the server's
+    // tables come without; a download makes the tables anew and must run it
+    // again.
     static QString replicaIndexScript();
 
     // Error text of the calling thread's last statement; empty after success.

@@ -2,11 +2,66 @@
 
 #include "clDB.h"
 #include "clDay.h"
+#include "clLocalStatement.h"
 #include "sqlText.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+// The house's beds by their kind, as the day columns count them: a regular
+// bed (matratze 0), an extra bed (matratze 1), or neither.
+struct HouseBeds
+{
+    enum Kind { Regular, Extra };
+
+    explicit HouseBeds(clDB &db)
+    {
+        clLocalStatement beds(db, QStringLiteral("SELECT bett_id, matratze=0, matratze=1 FROM tbett"));
+        while (beds.next()) {
+            const bool regular = beds.number(1) == 1;
+            const bool extra = beds.number(2) == 1;
+            regularCount += regular ? 1 : 0;
+            extraCount += extra ? 1 : 0;
+            if (regular || extra)
+                kindOf.insert(beds.number(0), regular ? Regular : Extra);
+        }
+    }
+
+    QHash<int, Kind> kindOf;
+    int regularCount = 0;
+    int extraCount = 0;
+};
+
+// The persons among the given ones who count as staying guests (gender
+// below 3, not the placeholder of an empty bed), each looked up once.
+QSet<int> staying(clDB &db, QVector<int> personIds)
+{
+    if (personIds.isEmpty())
+        return QSet<int>();
+    std::sort(personIds.begin(), personIds.end());
+    personIds.erase(std::unique(personIds.begin(), personIds.end()), personIds.end());
+    QString ids = QStringLiteral("[");
+    ids.reserve(personIds.size() * 8);
+    for (int id : qAsConst(personIds)) {
+        if (ids.size() > 1)
+            ids += QLatin1Char(',');
+        ids += QString::number(id);
+    }
+    ids += QLatin1Char(']');
+    QSet<int> persons;
+    persons.reserve(personIds.size());
+    clLocalStatement query(db, QStringLiteral("SELECT person_id FROM json_each(?)"
+                                              " CROSS JOIN tperson ON person_id=value"
+                                              " WHERE geschlecht < 3"),
+                           {ids});
+    while (query.next())
+        persons.insert(query.number(0));
+    return persons;
+}
+} // namespace
 
 void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days)
 {
@@ -18,44 +73,59 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
     const QVariantList range = {dateKeyText(days.front()->date).toInt(),
                                 dateKeyText(days.back()->date).toInt()};
     QSet<clDay *> known;
-    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT datum, bemerkung, id_preis_gr FROM tdatum"
-                                                  " WHERE datum>=? AND datum<=?"),
-                                   range, true);
+    clLocalStatement rows(db,
+                          QStringLiteral("SELECT datum, bemerkung, id_preis_gr FROM tdatum"
+                                         " WHERE datum>=? AND datum<=?"),
+                          range);
     while (rows.next()) {
-        clDay *day = byKey.value(rows.value(0).toInt());
+        clDay *day = byKey.value(rows.number(0));
         if (!day)
             continue;
         known.insert(day);
-        day->note = rows.value(1).toString();
-        day->priceGroup = rows.value(2).toInt();
+        day->note = rows.text(1);
+        day->priceGroup = rows.number(2);
         day->persons = 0;
         day->freeBeds = 0;
         day->freeExtraBeds = 0;
     }
-    // Free beds are the house's beds less those taken that night: one walk
-    // over the nights' occupancy counts persons and taken beds together.
-    QSqlQuery house = db.OpenQuery(
-        QStringLiteral("SELECT SUM(matratze=0), SUM(matratze=1) FROM tbett"), {}, true);
-    const int beds = house.next() ? house.value(0).toInt() : 0;
-    const int extraBeds = house.isValid() ? house.value(1).toInt() : 0;
+    // Free beds are the house's beds less those taken that night. One walk
+    // over the nights' occupancy gives each bed night's bed and person; the
+    // kinds of the beds and the genders of the persons are read once each,
+    // not looked up again for every night.
+    const HouseBeds house(db);
     for (clDay *day : qAsConst(known)) {
-        day->freeBeds = beds;
-        day->freeExtraBeds = extraBeds;
+        day->freeBeds = house.regularCount;
+        day->freeExtraBeds = house.extraCount;
     }
-    QSqlQuery taken = db.OpenQuery(
-        QStringLiteral("SELECT d.datum, SUM(p.geschlecht < 3), SUM(b.matratze=0),"
-                       " SUM(b.matratze=1) FROM tdatum d CROSS JOIN tbelegung bel"
-                       " LEFT JOIN tperson p ON p.person_id=bel.id_person"
-                       " LEFT JOIN tbett b ON b.bett_id=bel.id_bett"
-                       " WHERE bel.id_datum=d.datum_id AND d.datum>=? AND d.datum<=?"
-                       " GROUP BY d.datum"),
-        range, true);
-    while (taken.next())
-        if (clDay *day = byKey.value(taken.value(0).toInt())) {
-            day->persons = taken.value(1).toInt();
-            day->freeBeds = beds - taken.value(2).toInt();
-            day->freeExtraBeds = extraBeds - taken.value(3).toInt();
+    struct BedNight
+    {
+        clDay *day;
+        int personId;
+    };
+    QVector<BedNight> bedNights;
+    QVector<int> personIds;
+    clLocalStatement taken(db,
+                           QStringLiteral("SELECT d.datum, bel.id_bett, bel.id_person"
+                                          " FROM tdatum d CROSS JOIN tbelegung bel"
+                                          " WHERE bel.id_datum=d.datum_id AND d.datum>=? AND d.datum<=?"),
+                           range);
+    while (taken.next()) {
+        clDay *day = byKey.value(taken.number(0));
+        if (!day)
+            continue;
+        const auto bed = taken.isNull(1) ? house.kindOf.cend()
+                                          : house.kindOf.constFind(taken.number(1));
+        if (bed != house.kindOf.cend())
+            (*bed == HouseBeds::Regular ? day->freeBeds : day->freeExtraBeds) -= 1;
+        if (!taken.isNull(2)) {
+            bedNights.append({day, taken.number(2)});
+            personIds.append(taken.number(2));
         }
+    }
+    const QSet<int> guests = staying(db, personIds);
+    for (const BedNight &night : qAsConst(bedNights))
+        if (guests.contains(night.personId))
+            ++night.day->persons;
     for (const auto &day : days)
         if (!known.contains(day.get()))
             db.GetDayInfo(*day);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "clLocalStatement.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -53,7 +53,7 @@ public:
         ColumnCount
     };
 
-    explicit clMarkRow(const QSqlQuery &query)
+    explicit clMarkRow(const clLocalStatement &query)
         : m_query(query)
     {
         static const char *const names[ColumnCount]
@@ -65,9 +65,8 @@ public:
                "bett_id",        "resnrlist",   "parentlist",  "startDatum",  "statuslist",
                "bklist",         "bezahltlist", "wichtiglist", "genderlist",  "totalpreis",
                "agentlist",      "agentidlist"};
-        const QSqlRecord record = query.record();
         for (int column = 0; column < ColumnCount; ++column)
-            m_index[size_t(column)] = record.indexOf(QLatin1String(names[column]));
+            m_index[size_t(column)] = query.column(QLatin1String(names[column]));
     }
 
     QVariant value(Column column) const
@@ -75,18 +74,20 @@ public:
         const int index = m_index[size_t(column)];
         return index < 0 ? QVariant() : m_query.value(index);
     }
-    QString text(Column column) const { return value(column).toString(); }
+    // As value(column).toString() and value(column).toInt(), without a
+    // QVariant: a bar reads a dozen of each.
+    QString text(Column column) const
+    {
+        const int index = m_index[size_t(column)];
+        return index < 0 ? QString() : m_query.text(index);
+    }
     int number(Column column) const
     {
-        // The driver gives whole numbers as qlonglong; read those directly,
-        // without QVariant's general conversion (a bar reads a dozen).
-        const QVariant cell = value(column);
-        if (cell.userType() == QMetaType::LongLong)
-            return int(*static_cast<const qlonglong *>(cell.constData()));
-        return cell.toInt();
+        const int index = m_index[size_t(column)];
+        return index < 0 ? 0 : m_query.number(index);
     }
 
 private:
-    const QSqlQuery &m_query;
+    const clLocalStatement &m_query;
     std::array<int, ColumnCount> m_index;
 };

@@ -3,13 +3,13 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
+#include "clLocalStatement.h"
 #include "clResMarkBase.h"
 #include "clResMarkCache.h"
 #include "sqlText.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 
 namespace {
 const int OpenAmountFieldType = 10;
@@ -25,9 +25,9 @@ QString fieldCondition(int type)
 QHash<int, QVariant> keyedValues(clDB *db, const QString &sql, const QVariantList &values)
 {
     QHash<int, QVariant> result;
-    QSqlQuery query = db->OpenQuery(sql, values, true);
+    clLocalStatement query(*db, sql, values);
     while (query.next())
-        result.insert(query.value(0).toInt(), query.value(1));
+        result.insert(query.number(0), query.value(1));
     return result;
 }
 
@@ -71,18 +71,18 @@ int countOnce(QHash<int, int> &known, int id, const QString &sql)
 // reservation costs one index search, not one per type.
 void readFieldValues(clDB *db, const QString &ids, LoadRules &rules)
 {
-    QSqlQuery query = db->OpenQuery(
-        QStringLiteral("SELECT id_reservation, id_resfeldtyp, IFNULL(wert, '')"
+    clLocalStatement query(
+        *db, QStringLiteral("SELECT id_reservation, id_resfeldtyp, IFNULL(wert, '')"
                        " FROM (SELECT value AS shown_id FROM json_each(?))"
                        " CROSS JOIN tresfeldwert ON id_reservation=shown_id"
                        " WHERE +id_resfeldtyp IN (%1, %2) AND +resfeldindex=0")
             .arg(OpenAmountFieldType)
             .arg(BlockFieldType),
-        {ids}, true);
+        {ids});
     while (query.next()) {
         QHash<int, QVariant> &values
-            = query.value(1).toInt() == OpenAmountFieldType ? rules.amounts : rules.blocks;
-        values.insert(query.value(0).toInt(), query.value(2));
+            = query.number(1) == OpenAmountFieldType ? rules.amounts : rules.blocks;
+        values.insert(query.number(0), query.value(2));
     }
 }
 
@@ -91,9 +91,9 @@ void readFieldValues(clDB *db, const QString &ids, LoadRules &rules)
 // amount.
 struct BookedExtras
 {
-    void add(const QSqlQuery &query, int codeColumn)
+    void add(const clLocalStatement &query, int codeColumn)
     {
-        codes += query.value(codeColumn).toString();
+        codes += query.text(codeColumn);
         const QVariant extraId = query.value(codeColumn + 1);
         if (!extraId.isNull())
             extras << extraId << query.value(codeColumn + 2);
@@ -113,12 +113,12 @@ const QString extrasTables = QStringLiteral(
 // reservations without extras give no row.
 void readExtras(clDB *db, const QString &ids, LoadRules &rules)
 {
-    QSqlQuery query = db->OpenQuery(
-        QStringLiteral("SELECT id_reservation, ") + extrasColumns
+    clLocalStatement query(
+        *db, QStringLiteral("SELECT id_reservation, ") + extrasColumns
             + QStringLiteral(" FROM (SELECT key AS shown_at, value AS shown_id FROM json_each(?))"
                              " CROSS JOIN ")
             + extrasTables + QStringLiteral(" WHERE id_reservation=shown_id ORDER BY shown_at, pos"),
-        {ids}, true);
+        {ids});
     int current = 0;
     BookedExtras booked;
     const auto flush = [&] {
@@ -128,7 +128,7 @@ void readExtras(clDB *db, const QString &ids, LoadRules &rules)
         rules.bookedExtras.insert(current, booked.extras);
     };
     while (query.next()) {
-        const int id = query.value(0).toInt();
+        const int id = query.number(0);
         if (id != current) {
             flush();
             current = id;
@@ -145,23 +145,23 @@ std::vector<clResMarkDetails::Inputs> readRecords(clDB *db, const QString &ids,
                                                   const QDate &businessDate)
 {
     enum { Id, ResNr, Parent, Netto, Dauer, Ankunft, Abreise, Payments };
-    QSqlQuery query = db->OpenQuery(
-        QStringLiteral("SELECT reservation_id, res_nr, id_parent, netto, dauer, ankunft, abreise")
+    clLocalStatement query(
+        *db, QStringLiteral("SELECT reservation_id, res_nr, id_parent, netto, dauer, ankunft, abreise")
             + clResMarkDetails::costColumns()
             + QStringLiteral(" FROM (SELECT value AS shown_id FROM json_each(?))"
                              " CROSS JOIN treservation ON reservation_id=shown_id"),
-        {ids}, true);
+        {ids});
     std::vector<clResMarkDetails::Inputs> records;
     while (query.next()) {
         clResMarkDetails::Inputs inputs;
-        inputs.reservationId = query.value(Id).toInt();
-        inputs.resNr = query.value(ResNr).toInt();
-        inputs.netto = query.value(Netto).toString();
-        inputs.nights = query.value(Dauer).toInt();
-        inputs.arrival = query.value(Ankunft).toInt();
-        inputs.departure = query.value(Abreise).toInt();
-        inputs.parentId = query.value(Parent).toInt();
-        inputs.payments = query.value(Payments).toString();
+        inputs.reservationId = query.number(Id);
+        inputs.resNr = query.number(ResNr);
+        inputs.netto = query.text(Netto);
+        inputs.nights = query.number(Dauer);
+        inputs.arrival = query.number(Ankunft);
+        inputs.departure = query.number(Abreise);
+        inputs.parentId = query.number(Parent);
+        inputs.payments = query.text(Payments);
         inputs.businessDate = businessDate;
         records.push_back(inputs);
     }
@@ -346,10 +346,11 @@ void clResMarkDetails::readBlockAndExtras(clResMarkBase &mark, int reservationId
             db->QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert WHERE ") + blockField, {id})
                 .toString());
 
-    QSqlQuery extras = db->OpenQuery(QStringLiteral("SELECT ") + extrasColumns
-                                         + QStringLiteral(" FROM ") + extrasTables
-                                         + QStringLiteral(" WHERE id_reservation=? ORDER BY pos"),
-                                     {id}, true);
+    clLocalStatement extras(*db,
+                            QStringLiteral("SELECT ") + extrasColumns + QStringLiteral(" FROM ")
+                                + extrasTables
+                                + QStringLiteral(" WHERE id_reservation=? ORDER BY pos"),
+                            {id});
     BookedExtras booked;
     while (extras.next())
         booked.add(extras, 0);

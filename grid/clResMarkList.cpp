@@ -3,6 +3,7 @@
 #include "clBed.h"
 #include "clDB.h"
 #include "clDay.h"
+#include "clLocalStatement.h"
 #include "clMarkRow.h"
 #include "clOfflineConflict.h"
 #include "clResMarkCache.h"
@@ -10,8 +11,6 @@
 #include "clResMarkRoom.h"
 #include "moCommon.h"
 #include "sqlText.h"
-
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -126,7 +125,7 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
     clDB *db = clDB::instance();
     if (!db)
         return marks;
-    QSqlQuery query = db->OpenQuery(statement, values, true);
+    clLocalStatement query(*db, statement, values);
     const RowLookup lookup(rows);
     const clMarkRow columns(query);
     clResMarkBase *previous = nullptr;
@@ -253,19 +252,23 @@ bool clResMarkList::stepRooms(const QDate &from, const QDate &to, int nights, co
     if (forward && inFirst == to.addDays(1))
         return false;
     const QString ids = idListText(showKat);
+    // Found from their bed nights, the nights cost about 10 M instructions
+    // each (the large hostel); found from every person's, 76 M and 7 M a
+    // night: from about three weeks on the walk over the persons is cheaper.
+    const bool fromNights = inNights < 21;
     Marks added;
     Marks heads;
     if (forward) {
         const auto key = [](const QDate &date) { return dateKeyText(date).toInt(); };
         Marks both = read(
-            clResMarkRoom::buildQuery(ids, zimmerlist, true),
+            clResMarkRoom::buildQuery(ids, zimmerlist, true, fromNights),
             {key(end), key(to), key(inFirst), key(to.addDays(1)), key(end), key(inFirst),
              key(inFirst), key(to), key(to.addDays(1))},
             rows, true, businessDate);
         for (auto &mark : both)
             (mark->arrivalDate() == to ? heads : added).push_back(std::move(mark));
     } else {
-        added = read(clResMarkRoom::buildQuery(ids, zimmerlist),
+        added = read(clResMarkRoom::buildQuery(ids, zimmerlist, false, fromNights),
                      clResMarkBase::queryValues(true, clDay(inFirst), inNights), rows, true,
                      businessDate);
     }

@@ -5,8 +5,6 @@
 #include "ReservationImportance.h"
 #include "clMarkRow.h"
 
-#include <QSqlQuery>
-
 
 QString clResMarkPerson::buildQuery(const QString &filterIds, bool filterIdsAreRooms,
                                     bool withAdditionalBeds, bool hidePersonDetail,
@@ -71,8 +69,8 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     mark->m_agentId = columns.number(clMarkRow::AgentId);
     mark->m_price = columns.text(clMarkRow::Preis);
     mark->m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
-    mark->m_netto = columns.value(clMarkRow::Netto);
-    mark->m_payments = columns.value(clMarkRow::Payments);
+    mark->m_netto = columns.text(clMarkRow::Netto);
+    mark->m_payments = columns.text(clMarkRow::Payments);
     mark->m_departureKey = columns.number(clMarkRow::Abreise);
     return mark;
 }
@@ -95,8 +93,8 @@ void clResMarkPerson::settleAmount() const
     clResMarkDetails::Inputs inputs;
     inputs.reservationId = m_reservationId;
     inputs.resNr = m_resNr;
-    inputs.netto = m_netto.toString();
-    inputs.payments = m_payments.toString();
+    inputs.netto = m_netto;
+    inputs.payments = m_payments;
     inputs.nights = m_nights;
     inputs.arrival = m_arrivalKey;
     inputs.departure = m_departureKey;

@@ -3,7 +3,7 @@
 #include "clResMarkBase.h"
 #include "clResMarkDetails.h"
 
-#include <QVariant>
+#include <QString>
 
 // A bar of the bed view: one person of a reservation in its bed row over the
 // nights of the stay.
@@ -32,8 +32,8 @@ protected:
 private:
     // As the statement gave them: a bar needs them as texts only when its
     // open amount is first asked for.
-    QVariant m_netto;
-    QVariant m_payments;
+    QString m_netto;
+    QString m_payments;
     int m_arrivalKey = 0;
     int m_departureKey = 0;
     QDate m_businessDate;

@@ -7,15 +7,13 @@
 #include "ReservationImportance.h"
 #include "clMarkRow.h"
 
-#include <QSqlQuery>
-
 namespace {
 // The column's single value, or the fallback when the room-day's
 // reservations differ in it (or it is empty).
 QString singleValue(const clMarkRow &columns, clMarkRow::Column column, const QString &fallback)
 {
     const QStringList parts
-        = columns.value(column).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        = columns.text(column).split(QLatin1Char(','), Qt::SkipEmptyParts);
     return parts.size() == 1 ? parts.first() : fallback;
 }
 
@@ -33,7 +31,7 @@ QString priceSum(const QString &prices)
 } // namespace
 
 QString clResMarkRoom::buildQuery(const QString &filterIds, bool filterIdsAreRooms,
-                                  bool withSingleNight)
+                                  bool withSingleNight, bool fromNights)
 {
     QString sql = QStringLiteral(
         "SELECT reservation_id "
@@ -54,27 +52,63 @@ QString clResMarkRoom::buildQuery(const QString &filterIds, bool filterIdsAreRoo
         "  , zimmer_id, vorname, name"
         "  , GROUP_CONCAT(personen.preis, '|') as totalpreis"
         "  , GROUP_CONCAT(DISTINCT code) as agentlist"
-        "  , GROUP_CONCAT(DISTINCT agent_id) as agentidlist"
-        " FROM"
-        " (SELECT *, tperson.id_gast as persongast_id, treservation.id_gast as resgast_id "
-        "  FROM tperson"
-        "  LEFT JOIN treservation ON reservation_id=tperson.id_reservation"
-        "  WHERE ankunft<? and abreise>?")
-        // Only what the outer condition asks of the reservation, put where
-        // it leaves out a reservation before all its bed nights are joined.
-        + (withSingleNight ? QStringLiteral(" and (abreise>? or ankunft<?)") : QString())
-        + QStringLiteral(
-        " ) AS personen"
-        " LEFT JOIN tbelegung ON person_id=id_person"
-        " LEFT JOIN tdatum ON id_datum=datum_id"
-        " LEFT JOIN tbett ON id_bett=bett_id"
-        " LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
-        " LEFT JOIN tgast ON resgast_id=gast_id"
-        " LEFT JOIN tagent ON id_agent=agent_id"
-        " WHERE ");
-    sql += withSingleNight ? QStringLiteral("((datum<? and datum>=? and personen.abreise>?)"
-                                            " OR (datum=? and personen.ankunft<?))")
-                           : QStringLiteral("datum<? and datum>=?");
+        "  , GROUP_CONCAT(DISTINCT agent_id) as agentidlist");
+    const QString reservation = fromNights ? QStringLiteral("treservation.") : QString();
+    const QString stay = fromNights ? reservation : QStringLiteral("personen.");
+    const QString night = fromNights ? QStringLiteral("tdatum.datum") : QStringLiteral("datum");
+    // Only what the outer condition asks of the reservation, put where it
+    // leaves out a reservation before all its bed nights are joined.
+    QString reservations = reservation + QStringLiteral("ankunft<? and ") + reservation
+                           + QStringLiteral("abreise>?");
+    if (withSingleNight)
+        reservations += QStringLiteral(" and (") + reservation + QStringLiteral("abreise>? or ")
+                        + reservation + QStringLiteral("ankunft<?)");
+    const QString nights
+        = withSingleNight ? QStringLiteral("((%1<? and %1>=? and %2abreise>?)"
+                                           " OR (%1=? and %2ankunft<?))")
+                                .arg(night, stay)
+                          : QStringLiteral("%1<? and %1>=?").arg(night);
+    if (fromNights) {
+        // The same rows, found from the nights' bed nights instead of from
+        // every person's, handed to the grouping in the order the walk over
+        // the persons gives them (by person, then by bed night): the lists
+        // and the values each room-day takes from its rows come out alike.
+        sql += QStringLiteral(
+                   " FROM"
+                   " (SELECT tperson.*, treservation.*, tperson.id_gast as persongast_id,"
+                   "  treservation.id_gast as resgast_id, tbelegung.id_datum as id_datum,"
+                   "  tbelegung.id_bett as id_bett, tdatum.datum as datum"
+                   "  FROM tdatum CROSS JOIN tbelegung ON tbelegung.id_datum=tdatum.datum_id"
+                   "  CROSS JOIN tperson ON tperson.person_id=tbelegung.id_person"
+                   "  CROSS JOIN treservation ON reservation_id=tperson.id_reservation"
+                   "  WHERE ")
+               + reservations + QStringLiteral(" AND (") + nights
+               + QStringLiteral(")  ORDER BY tperson.person_id, tbelegung.rowid"
+                                " ) AS personen"
+                                " LEFT JOIN tbett ON id_bett=bett_id"
+                                " LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
+                                " LEFT JOIN tgast ON resgast_id=gast_id"
+                                " LEFT JOIN tagent ON id_agent=agent_id"
+                                " WHERE 1");
+    } else {
+        sql += QStringLiteral(
+                   " FROM"
+                   " (SELECT *, tperson.id_gast as persongast_id, treservation.id_gast as resgast_id "
+                   "  FROM tperson"
+                   "  LEFT JOIN treservation ON reservation_id=tperson.id_reservation"
+                   "  WHERE ")
+               + reservations
+               + QStringLiteral(
+                   " ) AS personen"
+                   " LEFT JOIN tbelegung ON person_id=id_person"
+                   " LEFT JOIN tdatum ON id_datum=datum_id"
+                   " LEFT JOIN tbett ON id_bett=bett_id"
+                   " LEFT JOIN tzimmer ON id_zimmer=zimmer_id"
+                   " LEFT JOIN tgast ON resgast_id=gast_id"
+                   " LEFT JOIN tagent ON id_agent=agent_id"
+                   " WHERE ")
+               + nights;
+    }
     if (!filterIds.isEmpty())
         sql += (filterIdsAreRooms ? QStringLiteral("    AND id_zimmer in (")
                                   : QStringLiteral("    AND id_preiskat in ("))

@@ -20,9 +20,12 @@ public:
     // binds the day after the last night and the single night, the range's
     // first night and the day after the single night (the reservations that
     // can reach either), the day after the last night, the range's first
-    // night twice, then the single night and the day after it.
+    // night twice, then the single night and the day after it. fromNights
+    // gives the same rows, found from the bound nights' bed nights instead
+    // of from every person's: much less work for a few nights (a step), more
+    // for a whole view.
     static QString buildQuery(const QString &filterIds, bool filterIdsAreRooms,
-                              bool withSingleNight = false);
+                              bool withSingleNight = false, bool fromNights = false);
     static clResMarkRoom *fromQuery(const clMarkRow &columns, const clBed *row,
                                     const QDate &businessDate);
     // The key of a room-day: unique for every bed and day, over any view.

@@ -1,7 +1,9 @@
 // Grid benchmark: the large hostel of the download benchmark on the local
 // booking server, downloaded into a station's replica, shown as a 60-night
 // grid in bed view and in room view. For each view, side by side: the grid's
-// statement bare (forward-only, every row stepped, nothing built), the
+// statement bare (forward-only, every row stepped, nothing built; through
+// Qt's driver, the measure of the goals, and through SQLite's own
+// interface, as the grid now runs it), the
 // model's full load, a refresh after 100 reservations changed, the first
 // paint of the whole grid beside a plain table view with the same cells,
 // spans and texts, and a step of one night. Run by hand, see README.md.
@@ -22,6 +24,7 @@
 #include "clDB.h"
 #include "clDay.h"
 #include "clLocalDB.h"
+#include "clLocalStatement.h"
 #include "clNetLink.h"
 #include "clRemoteDB.h"
 #include "clResMarkBase.h"
@@ -158,6 +161,22 @@ int bareStatement(clDB *db, const clViewInfo &view)
     return rows;
 }
 
+// The same statement through SQLite's own interface, as the grid runs it:
+// Qt's driver converts every column of every row, read or not, and this
+// converts none.
+int bareOwnStatement(clDB *db, const clViewInfo &view)
+{
+    const clDay first(view.startDate());
+    clLocalStatement query(*db,
+                           clResMarkBase::buildQuery(view.roomView, view.showKat, view.zimmerlist,
+                                                     view.showMatratzen, false),
+                           clResMarkBase::queryValues(view.roomView, first, view.nights()));
+    int rows = 0;
+    while (query.next())
+        ++rows;
+    return rows;
+}
+
 // Changes 100 reservations of the view the way an update pass writes them.
 void changeReservations(clDB *db, const QDate &first, int round)
 {
@@ -259,6 +278,15 @@ QString verdict(const BenchRounds &step, const BenchRounds &base, double goal)
         .arg(ratio <= goal ? QStringLiteral("met") : QStringLiteral("missed"));
 }
 
+// The ratio to the statement through SQLite's own interface, beside the
+// goal's ratio.
+QString ownRatio(const BenchRounds &step, const BenchRounds &own)
+{
+    return QStringLiteral("to the statement through SQLite's own interface: ratio %1 (best %2)")
+        .arg(step.median() / own.median(), 0, 'f', 2)
+        .arg(step.best() / own.best(), 0, 'f', 2);
+}
+
 QString figures(const Phase &phase)
 {
     return phase.ms.text(QStringLiteral("ms"))
@@ -285,6 +313,8 @@ void measure(clDB *db, bool roomView)
     int rows = 0;
     const Phase bare = measured(name + QStringLiteral("-a-statement"),
                                 [&] { rows = bareStatement(db, grid.viewInfo()); });
+    const Phase own = measured(name + QStringLiteral("-a-statement-sqlite"),
+                               [&] { bareOwnStatement(db, grid.viewInfo()); });
     const Phase load = measured(name + QStringLiteral("-b-loadAll"), [&] { grid.loadAll(); });
     int round = 0;
     const Phase refresh = measured(name + QStringLiteral("-c-refresh"), [&] { grid.RefreshData(); },
@@ -300,10 +330,13 @@ void measure(clDB *db, bool roomView)
     out() << (roomView ? "room view" : "bed view") << QStringLiteral(": %1 rows, %2 statement rows, %3 bars\n")
                  .arg(grid.rowCount()).arg(rows).arg(grid.buildSpans().size());
     out() << QStringLiteral("  (a) statement bare   %1\n").arg(figures(bare));
-    out() << QStringLiteral("  (b) loadAll          %1\n      %2\n")
-                 .arg(figures(load), verdict(load.ms, bare.ms, loadGoal));
-    out() << QStringLiteral("  (c) refresh          %1\n      %2\n")
-                 .arg(figures(refresh), verdict(refresh.ms, bare.ms, loadGoal));
+    out() << QStringLiteral("      through SQLite's own interface %1\n").arg(figures(own));
+    out() << QStringLiteral("  (b) loadAll          %1\n      %2\n      %3\n")
+                 .arg(figures(load), verdict(load.ms, bare.ms, loadGoal),
+                      ownRatio(load.ms, own.ms));
+    out() << QStringLiteral("  (c) refresh          %1\n      %2\n      %3\n")
+                 .arg(figures(refresh), verdict(refresh.ms, bare.ms, loadGoal),
+                      ownRatio(refresh.ms, own.ms));
     out() << QStringLiteral("  (d) first paint      %1\n      plain table %2\n      %3\n")
                  .arg(figures(paint), figures(plainPaint), verdict(paint.ms, plainPaint.ms, paintGoal));
     out() << QStringLiteral("  (e) step of a night  %1\n      %2")

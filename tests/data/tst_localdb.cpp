@@ -1,10 +1,13 @@
 #include "clDB.h"
 #include "clLocalDB.h"
+#include "clLocalStatement.h"
 #include "clTestDB.h"
 #include "clTestReplica.h"
 #include "moCommon.h"
 
 #include <QHostInfo>
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
 #include <QtTest>
@@ -59,6 +62,11 @@ private slots:
     void utf8ScriptRunsAsItsText_data();
     void utf8ScriptRunsAsItsText();
     void readers();
+    void ownStatementReadsAsTheDriver_data();
+    void ownStatementReadsAsTheDriver();
+    void ownStatementFindsColumnsAsTheRecord();
+    void ownStatementFailsAsTheDriver_data();
+    void ownStatementFailsAsTheDriver();
     void boundValuesKeepQuotes();
     void withoutLocalDatabaseNothingRuns();
     void unopenableFileAsksToQuit();
@@ -399,6 +407,128 @@ void tst_localdb::beginCommitsOpenTransaction()
     QVERIFY(worker->wait(10000));
     QCOMPARE(seen, 1);
     QVERIFY(db->ExecSQL(QStringLiteral("COMMIT")));
+}
+
+void tst_localdb::ownStatementReadsAsTheDriver_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QVariantList>("values");
+    QTest::newRow("whole number") << "SELECT 42" << QVariantList();
+    QTest::newRow("beyond int") << "SELECT 5000000000" << QVariantList();
+    QTest::newRow("negative") << "SELECT -7" << QVariantList();
+    QTest::newRow("decimal") << "SELECT 2.5" << QVariantList();
+    QTest::newRow("whole decimal") << "SELECT 3.0" << QVariantList();
+    QTest::newRow("large decimal") << "SELECT 1e15" << QVariantList();
+    QTest::newRow("text") << "SELECT 'Zimmer 7'" << QVariantList();
+    QTest::newRow("umlauts") << "SELECT 'Größe €'" << QVariantList();
+    QTest::newRow("number in text") << "SELECT ' 12 '" << QVariantList();
+    QTest::newRow("decimal in text") << "SELECT '12.5'" << QVariantList();
+    QTest::newRow("empty text") << "SELECT ''" << QVariantList();
+    QTest::newRow("NULL") << "SELECT NULL" << QVariantList();
+    QTest::newRow("blob") << "SELECT x'00ff41'" << QVariantList();
+    QTest::newRow("text with NUL") << "SELECT 'a' || char(0) || 'b'" << QVariantList();
+    QTest::newRow("cut UTF-8") << "SELECT CAST(x'41c328' AS TEXT)" << QVariantList();
+    QTest::newRow("byte order mark") << "SELECT CAST(x'efbbbf41' AS TEXT)" << QVariantList();
+    QTest::newRow("bound number") << "SELECT ?" << QVariantList{7};
+    QTest::newRow("bound large number") << "SELECT ?" << QVariantList{qlonglong(5000000000)};
+    QTest::newRow("bound decimal") << "SELECT ?" << QVariantList{1.25};
+    QTest::newRow("bound text") << "SELECT ?" << QVariantList{QStringLiteral("Straße")};
+    QTest::newRow("bound NULL") << "SELECT ?" << QVariantList{QVariant()};
+    QTest::newRow("bound flag") << "SELECT ?" << QVariantList{true};
+    QTest::newRow("bound text compared") << "SELECT ? = 'x' AND ? < 10"
+                                         << QVariantList{QStringLiteral("x"), 9};
+    QTest::newRow("bound date key") << "SELECT datum FROM (SELECT 20261214 AS datum) WHERE datum>=?"
+                                    << QVariantList{20261213};
+}
+
+// Every value reads as Qt's driver gives it, and its whole number and text
+// as the driver's QVariant converts them.
+void tst_localdb::ownStatementReadsAsTheDriver()
+{
+    QFETCH(QString, statement);
+    QFETCH(QVariantList, values);
+    clTestDB test;
+    clDB *db = test.db();
+    QSqlQuery driver = db->OpenQuery(statement, values, true);
+    QVERIFY(driver.next());
+    const QVariant expected = driver.value(0);
+    clLocalStatement own(*db, statement, values);
+    QVERIFY(own.next());
+    const QVariant value = own.value(0);
+    QCOMPARE(value.userType(), expected.userType());
+    QCOMPARE(value.isNull(), expected.isNull());
+    QCOMPARE(value, expected);
+    QCOMPARE(own.number(0), expected.toInt());
+    QCOMPARE(own.text(0), expected.toString());
+    QCOMPARE(own.text(0).isNull(), expected.toString().isNull());
+    QCOMPARE(own.isNull(0), expected.isNull());
+    QVERIFY(!own.next());
+    QCOMPARE(reportCount(test.logLines()), 0);
+}
+
+void tst_localdb::ownStatementFindsColumnsAsTheRecord()
+{
+    clTestDB test;
+    const QString statement = QStringLiteral(
+        "SELECT 1 AS Name, t.datum, 2 AS \"quoted\", 3 AS name, 4 FROM (SELECT 5 AS datum) t");
+    const QSqlRecord record = test.db()->OpenQuery(statement).record();
+    clLocalStatement own(*test.db(), statement);
+    for (const char *name : {"name", "NAME", "datum", "t.datum", "quoted", "4", "missing"})
+        QVERIFY2(own.column(QLatin1String(name)) == record.indexOf(QLatin1String(name)), name);
+}
+
+void tst_localdb::ownStatementFailsAsTheDriver_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QVariantList>("values");
+    QTest::newRow("no such table") << "SELECT * FROM tmissing" << QVariantList();
+    QTest::newRow("syntax") << "SELEC 1" << QVariantList();
+    QTest::newRow("too few values") << "SELECT ?, ?" << QVariantList{1};
+    QTest::newRow("too many values") << "SELECT ?" << QVariantList{1, 2};
+    QTest::newRow("fails on its first row") << "SELECT abs(-9223372036854775808)" << QVariantList();
+    QTest::newRow("fails on a later row")
+        << "SELECT abs(x) FROM (SELECT 1 AS x UNION ALL SELECT -9223372036854775808)"
+        << QVariantList();
+}
+
+// A failure is reported once, in the words the driver's report has; a
+// statement that fails gives no rows past the failure.
+void tst_localdb::ownStatementFailsAsTheDriver()
+{
+    QFETCH(QString, statement);
+    QFETCH(QVariantList, values);
+    clTestDB test;
+    clDB *db = test.db();
+    const auto report = [&test](int from) {
+        const QStringList lines = test.logLines().mid(from);
+        const int at = lines.indexOf(QRegularExpression(QStringLiteral(".*LogError: threadId=.*")));
+        return at < 0 ? QStringList()
+                      : QStringList{lines.at(at).section(QStringLiteral("Query: "), 1),
+                                    lines.value(at + 1)};
+    };
+    int before = test.logLines().size();
+    {
+        QSqlQuery driver = db->OpenQuery(statement, values, true);
+        while (driver.next()) {
+        }
+        // The grid's statement reports a failure past the first row, which
+        // OpenQuery leaves unsaid.
+        if (driver.lastError().isValid() && reportCount(test.logLines().mid(before)) == 0)
+            db->ReportSqlError(statement, driver.lastError().text());
+    }
+    const QStringList expected = report(before);
+    QVERIFY(!expected.isEmpty());
+
+    before = test.logLines().size();
+    {
+        clLocalStatement own(*db, statement, values);
+        int rows = 0;
+        while (own.next())
+            ++rows;
+        QVERIFY(rows <= 1);
+    }
+    QCOMPARE(report(before), expected);
+    QCOMPARE(reportCount(test.logLines().mid(before)), 1);
 }
 
 void tst_localdb::readers()

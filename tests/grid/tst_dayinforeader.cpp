@@ -44,6 +44,22 @@ void tst_DayInfoReader::initTestCase()
     QVERIFY(clGridFixture::addReservation(*m_test, 5002, 24002, first.addDays(5), 1));
     QVERIFY(clGridFixture::addPerson(*m_test, 6005, 5002, 2));
     QVERIFY(clGridFixture::addNights(*m_test, 6005, 103, first.addDays(5), 1));
+    // What the replica may hold after deletions and from older stations: a
+    // night on a bed that is gone, a night of a person that is gone, a bed
+    // neither regular nor extra, one without a kind, and a person without
+    // a gender.
+    QVERIFY(clGridFixture::addNights(*m_test, 6002, 999, first.addDays(6), 1));
+    QVERIFY(clGridFixture::addNights(*m_test, 6099, 104, first.addDays(6), 2));
+    QVERIFY(m_test->db()->ExecSQL(
+        QStringLiteral("INSERT INTO tbett (bett_id, id_zimmer, buchstabe, matratze)"
+                       " VALUES (911, 7, 'X', 2), (912, 7, 'Y', NULL)"),
+        {}));
+    QVERIFY(clGridFixture::addNights(*m_test, 6001, 911, first.addDays(7), 1));
+    QVERIFY(clGridFixture::addNights(*m_test, 6005, 912, first.addDays(7), 1));
+    QVERIFY(clGridFixture::addPerson(*m_test, 6006, 5002, 2));
+    QVERIFY(m_test->db()->ExecSQL(
+        QStringLiteral("UPDATE tperson SET geschlecht=NULL WHERE person_id=6006"), {}));
+    QVERIFY(clGridFixture::addNights(*m_test, 6006, 101, first.addDays(7), 1));
 }
 
 void tst_DayInfoReader::cleanupTestCase()

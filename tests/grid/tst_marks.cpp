@@ -2,6 +2,7 @@
 #include "clDB.h"
 #include "clDay.h"
 #include "clGridFixture.h"
+#include "clLocalStatement.h"
 #include "clMarkRow.h"
 #include "clResMarkCache.h"
 #include "clResMarkDetails.h"
@@ -11,7 +12,6 @@
 #include "moCommon.h"
 #include "sqlText.h"
 
-#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -306,8 +306,8 @@ void tst_Marks::cacheKeepsFirstObject()
 static clResMarkRoom *roomDay(int bedId, const QDate &day, const QString &numbers,
                               const clBed *row)
 {
-    QSqlQuery query = clDB::instance()->OpenQuery(
-        QStringLiteral("SELECT ? as bett_id, ? as startDatum, ? as resnrlist, 1 as dauer,"
+    clLocalStatement query(
+        *clDB::instance(), QStringLiteral("SELECT ? as bett_id, ? as startDatum, ? as resnrlist, 1 as dauer,"
                        " 0 as reservation_id, '1' as statuslist, 'A' as name, 'B' as vorname"),
         {bedId, dateKeyText(day).toInt(), numbers});
     query.next();
@@ -375,7 +375,7 @@ void tst_Marks::labels()
 {
     QFETCH(QString, sql);
     QFETCH(QString, label);
-    QSqlQuery query = clDB::instance()->OpenQuery(sql);
+    clLocalStatement query(*clDB::instance(), sql);
     QVERIFY(query.next());
     std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, clMarkRow(query), nullptr, QDate::currentDate()));
     QCOMPARE(mark->labelHtml(true), label);
@@ -384,15 +384,15 @@ void tst_Marks::labels()
 
 void tst_Marks::description()
 {
-    QSqlQuery query = clDB::instance()->OpenQuery(
-        QStringLiteral("SELECT 1 as person_id, 77 as res_nr, '14:30:15' as ankunftszeit,"
+    clLocalStatement query(
+        *clDB::instance(), QStringLiteral("SELECT 1 as person_id, 77 as res_nr, '14:30:15' as ankunftszeit,"
                        " '120' as preis, 'BK' as agent, 'A' || char(13) || 'B' as bemerkung"));
     QVERIFY(query.next());
     std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, clMarkRow(query), nullptr, QDate::currentDate()));
     QCOMPARE(mark->description(), QStringLiteral("ResNo 77 [14:30] (120.00): BK: A; B"));
     // Without agent, remark and arrival time no empty separators are left.
-    QSqlQuery bare = clDB::instance()->OpenQuery(
-        QStringLiteral("SELECT 1 as person_id, 78 as res_nr, '00:00:00' as ankunftszeit,"
+    clLocalStatement bare(
+        *clDB::instance(), QStringLiteral("SELECT 1 as person_id, 78 as res_nr, '00:00:00' as ankunftszeit,"
                        " '25.5' as preis, '' as agent, char(13) || char(10) as bemerkung"));
     QVERIFY(bare.next());
     mark.reset(clResMarkBase::fromQuery(false, clMarkRow(bare), nullptr, QDate::currentDate()));
@@ -419,8 +419,8 @@ void tst_Marks::span()
     QFETCH(int, clampedColumn);
     QFETCH(int, span);
     const QDate first = clGridFixture::viewStart();
-    QSqlQuery query = clDB::instance()->OpenQuery(
-        QStringLiteral("SELECT 1 as person_id, ? as ankunft, ? as dauer"),
+    clLocalStatement query(
+        *clDB::instance(), QStringLiteral("SELECT 1 as person_id, ? as ankunft, ? as dauer"),
         {dateKeyText(first.addDays(arrivalOffset)).toInt(), nights});
     QVERIFY(query.next());
     std::unique_ptr<clResMarkBase> mark(clResMarkBase::fromQuery(false, clMarkRow(query), nullptr, QDate::currentDate()));

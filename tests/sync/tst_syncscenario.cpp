@@ -136,6 +136,12 @@ void tst_SyncScenario::downloadsTheDemoHostel()
                                            " ORDER BY name)"))
                  .toString(),
              QStringLiteral("treservation_abreise,treservation_ankunft,treservation_erinnerung"));
+    // The day columns' index beside the server's own one.
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master"
+                                           " WHERE type='index' AND tbl_name='tbelegung' AND sql IS NOT NULL"
+                                           " ORDER BY name)"))
+                 .toString(),
+             QStringLiteral("tbelegung_night,tbelegung_person"));
     QCOMPARE(db->get_LokalValue_Int(QStringLiteral("lastsync")),
              serverValue(QStringLiteral("SELECT COALESCE(MAX(change_id), 0) FROM schange")).toInt());
     QCOMPARE(moCommon::instance()->GetHostelId(), 44);

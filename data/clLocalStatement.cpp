@@ -1,0 +1,186 @@
+#include "clLocalStatement.h"
+
+#include "clDB.h"
+#include "clLocalDB.h"
+#include "clUtf8Text.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+namespace {
+sqlite3 *connectionHandle(const QSqlDatabase &connection)
+{
+    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// As Qt's driver binds a value: texts as UTF-16, other values as their text.
+int bindValue(sqlite3_stmt *prepared, int position, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(prepared, position);
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(prepared, position, value.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(prepared, position, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(prepared, position, value.toLongLong());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(prepared, position, bytes.constData(), bytes.size(),
+                                 SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(prepared, position, text.utf16(),
+                                   int(size_t(text.size()) * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+} // namespace
+
+clLocalStatement::clLocalStatement(clDB &db, const QString &statement,
+                                   const QVariantList &values)
+    : m_db(db)
+    , m_statement(statement)
+{
+    sqlite3 *handle = db.isLocalDBOpen() ? connectionHandle(db.localDB()->getDatabaseObj())
+                                         : nullptr;
+    if (!handle)
+        return;
+    // The texts of the failures are Qt's driver's, so that the log reads the
+    // same whichever way a statement ran.
+    const QByteArray text = statement.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), text.size() + 1, &m_prepared, nullptr)
+            != SQLITE_OK
+        || !m_prepared) {
+        fail("Unable to execute statement");
+        return;
+    }
+    if (sqlite3_bind_parameter_count(m_prepared) != values.size()) {
+        fail("Parameter count mismatch", false);
+        return;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        if (bindValue(m_prepared, i + 1, values.at(i)) != SQLITE_OK) {
+            fail("Unable to bind parameters");
+            return;
+        }
+    // Qt's driver runs the statement to its first row at once, and reports
+    // a failure there.
+    m_firstStep = sqlite3_step(m_prepared);
+    if (m_firstStep != SQLITE_ROW && m_firstStep != SQLITE_DONE)
+        fail("Unable to fetch row");
+}
+
+clLocalStatement::~clLocalStatement()
+{
+    sqlite3_finalize(m_prepared);
+}
+
+void clLocalStatement::fail(const char *driverText, bool fromDatabase)
+{
+    sqlite3 *handle = connectionHandle(m_db.localDB()->getDatabaseObj());
+    const QString databaseText
+        = fromDatabase ? QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle)))
+                       : QString();
+    // In the translation of Qt's own catalogue, as the driver words it.
+    const QString words = QCoreApplication::translate("QSQLiteResult", driverText);
+    sqlite3_finalize(m_prepared);
+    m_prepared = nullptr;
+    // Joined as QSqlError::text joins them.
+    m_db.ReportSqlError(m_statement, databaseText.isEmpty() ? words
+                                                            : databaseText + QLatin1Char(' ') + words);
+}
+
+bool clLocalStatement::next()
+{
+    if (!m_prepared)
+        return false;
+    const int stepped = m_first ? m_firstStep : sqlite3_step(m_prepared);
+    m_first = false;
+    if (stepped == SQLITE_ROW)
+        return true;
+    if (stepped != SQLITE_DONE)
+        fail("Unable to fetch row");
+    sqlite3_finalize(m_prepared);
+    m_prepared = nullptr;
+    return false;
+}
+
+int clLocalStatement::column(const QString &name) const
+{
+    if (!m_prepared)
+        return -1;
+    const int count = sqlite3_column_count(m_prepared);
+    for (int i = 0; i < count; ++i) {
+        // The driver names a column without quotes and without its table.
+        QString own = QString::fromUtf8(sqlite3_column_name(m_prepared, i));
+        own.remove(QLatin1Char('"'));
+        own = own.mid(own.lastIndexOf(QLatin1Char('.')) + 1);
+        if (own.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant clLocalStatement::value(int column) const
+{
+    switch (sqlite3_column_type(m_prepared, column)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(m_prepared, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_prepared, column);
+    case SQLITE_NULL:
+        return QVariant(QVariant::String);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_prepared, column)),
+                          sqlite3_column_bytes(m_prepared, column));
+    default:
+        return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_prepared, column)),
+                       sqlite3_column_bytes16(m_prepared, column) / int(sizeof(QChar)));
+    }
+}
+
+int clLocalStatement::number(int column) const
+{
+    sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
+    if (sqlite3_value_type(cell) == SQLITE_INTEGER)
+        return int(sqlite3_value_int64(cell));
+    return value(column).toInt();
+}
+
+QString clLocalStatement::text(int column) const
+{
+    sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(cell));
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_TEXT: {
+        // UTF-8 that both conversions carry over alike is read as it is
+        // stored, without SQLite's UTF-16 copy.
+        const char *bytes = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+        const int size = sqlite3_value_bytes(cell);
+        if (clUtf8Text::isPlain(bytes, size))
+            return QString::fromUtf8(bytes, size);
+        return value(column).toString();
+    }
+    default:
+        return value(column).toString();
+    }
+}
+
+bool clLocalStatement::isNull(int column) const
+{
+    return sqlite3_value_type(sqlite3_column_value(m_prepared, column)) == SQLITE_NULL;
+}

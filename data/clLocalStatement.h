@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class clDB;
+struct sqlite3_stmt;
+
+// One statement on the calling thread's connection to the local file, run
+// through SQLite's own interface and read forward, row by row. Qt's driver
+// turns every column of every row into a QVariant (texts into QString) as it
+// steps, whether the column is read or not; here only the columns read are
+// converted, and a whole number or a text without a QVariant. Every value
+// reads as the driver gives it. Values are bound as the driver binds them; a
+// statement that fails is logged as clDB::OpenQuery logs it and gives no rows.
+// A column is read through its sqlite3_value: one call into the connection
+// instead of one for its type and one or two for its content. Such a value
+// is safe only on the connection's own thread, which every connection here
+// is.
+class clLocalStatement
+{
+public:
+    clLocalStatement(clDB &db, const QString &statement,
+                     const QVariantList &values = QVariantList());
+    ~clLocalStatement();
+    clLocalStatement(const clLocalStatement &) = delete;
+    clLocalStatement &operator=(const clLocalStatement &) = delete;
+
+    // Steps to the next row; false after the last one or on a failure.
+    bool next();
+    // The index of the column of that name, -1 when there is none; the name
+    // is matched as QSqlRecord::indexOf matches it.
+    int column(const QString &name) const;
+    // The column's value as Qt's driver gives it: a whole number as
+    // qlonglong, a decimal as double, a text as QString, NULL as a null
+    // QString.
+    QVariant value(int column) const;
+    // value(column).toInt() and value(column).toString().
+    int number(int column) const;
+    QString text(int column) const;
+    // The column holds NULL.
+    bool isNull(int column) const;
+
+private:
+    // Logs the failure in the words of Qt's driver (and of SQLite) and
+    // ends the statement.
+    void fail(const char *driverText, bool fromDatabase = true);
+
+    clDB &m_db;
+    QString m_statement;
+    sqlite3_stmt *m_prepared = nullptr;
+    bool m_first = true;
+    int m_firstStep = 0;
+};
