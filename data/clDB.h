@@ -260,6 +260,9 @@ public:
     // Guest record (db_guest.cpp, db_guestsave.cpp)
     clGuestDict GetGast(int gastId);
     QString GetGastShortInfo(int gastId, bool shortForm);
+    // A guest another station deleted meanwhile is not stored under a new
+    // number unasked: the user is asked whether the input becomes a new
+    // guest (result its number), else the result is 0.
     int UpdateGast(clGuestDict &record);
     // As UpdateGast, but asks the server to store nothing when another
     // station changed the guest since the record's last_change: the result
@@ -366,6 +369,12 @@ public:
     // The server answered and refused for a business reason ("ok" with the
     // reason under "error"): nothing was stored, and the station stays online.
     static bool refusedForReason(const clDict &reply);
+    // The server refused a save of a guest number it does not have (another
+    // station deleted the guest): nothing was stored, and the station stays
+    // online.
+    static bool guestUnknown(const clDict &reply);
+    // "Name, first name" of a guest record, as the user typed it.
+    static QString guestName(const clGuestDict &guest);
     // Every person of the record lies on a bed for at least one night, or
     // waits in conflict for one.
     static bool everyPersonHasNights(const clReservationDict &record);
@@ -450,6 +459,7 @@ private:
     int storeReservation(clReservationDict &record, clDict *held,
                          const clReservationDict &base = clReservationDict());
     int storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base = clGuestDict());
+    int storeDeletedGuestAsNew(const clGuestDict &record);
     bool cancelReservation(int resNr, const QString &comment, const QString &lastUpdate, clDict *held);
     void rememberStationName(QString stationName);
 };

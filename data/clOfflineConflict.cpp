@@ -103,6 +103,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictGuestDeletion %1").arg(number);
     case GuestKept:
         return tr("OfflineConflictGuestKept %1 %2").arg(number).arg(other);
+    case GuestDeletedThere:
+        return tr("OfflineConflictGuestDeletedThere %1 %2").arg(number).arg(clDB::guestName(mine));
     case Change:
         break;
     }
@@ -132,6 +134,8 @@ QString clOfflineConflict::explanation() const
         return tr("OfflineConflictGuestDeletionText") + QLatin1Char('\n') + stations;
     case GuestKept:
         return tr("OfflineConflictGuestKeptText %1 %2").arg(number).arg(other);
+    case GuestDeletedThere:
+        return tr("OfflineConflictGuestDeletedThereText %1 %2").arg(number).arg(clDB::guestName(mine));
     case Change:
         break;
     }
@@ -280,6 +284,8 @@ bool clOfflineConflict::takeMine(clDB &db) const
         return takeMineOfGuest(db);
     if (kind == GuestDeletion)
         return deleteGuest(db);
+    if (kind == GuestDeletedThere)
+        return storeAsNewGuest(db);
     return !isNotice() && takeMineOfReservation(db);
 }
 
@@ -350,6 +356,10 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
                                       relistNote(relist.isEmpty() ? relist : db.withEncipheredFields(relist), station));
         if (reply.isEmpty())
             return false;
+        if (clDB::guestUnknown(reply)) {
+            listDeletedThere(db, reply);
+            return true;
+        }
         if (!answerHeld(reply)) {
             finish(db, reply, key, relist, station);
             return true;
@@ -395,6 +405,24 @@ bool clOfflineConflict::deleteGuest(clDB &db) const
     return false;
 }
 
+// This station's version goes as a new guest, exactly as it was saved, with
+// the choice's key: a choice made again after a lost answer stores nothing
+// twice.
+bool clOfflineConflict::storeAsNewGuest(clDB &db) const
+{
+    const QString key = choiceKey(db);
+    if (key.isEmpty())
+        return false;
+    clDict params = db.withEncipheredFields(mine);
+    params.insert(QStringLiteral("gast_id"), 0);
+    const clDict reply = sendMine(db, QStringLiteral("updategast.php"), params, QStringLiteral("last_change"),
+                                  QString(), key, clDict());
+    if (reply.isEmpty())
+        return false;
+    finish(db, reply, key, clDict(), QString());
+    return true;
+}
+
 // Made once and kept with the entry before the first send.
 QString clOfflineConflict::choiceKey(clDB &db) const
 {
@@ -425,7 +453,7 @@ clDict clOfflineConflict::sendMine(clDB &db, const QString &endpoint, clDict par
     sent.insert(relistKept);
     clOfflineBase::keepSent(db, key, sent);
     const clDict reply = remote->SendRequest(endpoint, params);
-    if (clDB::ReplyOk(reply))
+    if (clDB::ReplyOk(reply) || clDB::guestUnknown(reply))
         return reply;
     remote->SetOffline(endpoint, QString::number(number), reply.value(QStringLiteral("rawData")).toString());
     return clDict();
@@ -460,12 +488,29 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
     clOfflineConflict again = *this;
     again.theirs = theirsNow;
     again.theirStation = clDB::stationBaseName(station);
-    const bool guest = isGuest();
-    again.theirTime = theirsNow.value(guest ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
-    if (guest) {
-        again.base = db.withEncipheredFields(base);
+    again.theirTime =
+        theirsNow.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
+    listInstead(db, id, again);
+}
+
+// Another station deleted the guest since: nothing was stored, and the
+// user's version waits to be stored as a new guest.
+void clOfflineConflict::listDeletedThere(clDB &db, const clDict &reply) const
+{
+    clOfflineConflict again = *this;
+    again.kind = GuestDeletedThere;
+    again.theirs.clear();
+    again.theirStation = clDB::stationBaseName(reply.value(QStringLiteral("deleted_by")).toString());
+    again.theirTime = reply.value(QStringLiteral("deleted_at")).toString();
+    listInstead(db, id, again);
+}
+
+void clOfflineConflict::listInstead(clDB &db, int id, clOfflineConflict again)
+{
+    if (again.isGuest()) {
+        again.base = db.withEncipheredFields(again.base);
         again.theirs = db.withEncipheredFields(again.theirs);
-        again.mine = db.withEncipheredFields(mine);
+        again.mine = db.withEncipheredFields(again.mine);
     }
     clLocalTransaction tx(db);
     drop(tx, id);

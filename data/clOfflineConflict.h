@@ -32,7 +32,8 @@ public:
         CancelledThere,   // this station's change met another station's cancellation
         ReopenedThere,    // another station opened again what this station cancelled
         GuestDeletion,    // this station's deletion of a guest met another station's change
-        GuestKept         // the server kept a guest deleted here: a reservation names it
+        GuestKept,        // the server kept a guest deleted here: a reservation names it
+        GuestDeletedThere // this station's change of a guest met its deletion at another station
     };
 
     int id = 0;
@@ -56,7 +57,7 @@ public:
     QString title() const;
     static bool isGuestKind(int kind)
     {
-        return kind == GuestChange || kind == GuestOverwritten || kind == GuestDeletion;
+        return kind == GuestChange || kind == GuestOverwritten || kind == GuestDeletion || kind == GuestDeletedThere;
     }
     bool isGuest() const { return isGuestKind(kind); }
     // Only to be read: no version is left to choose.
@@ -103,7 +104,8 @@ public:
     // Stores this station's version onto the server's current one: what it
     // changed against the base, and the fields of the version the user chose
     // against, sent with the hold (a guest's deletion: deletes the version
-    // the user chose against). A field another station changed again
+    // the user chose against; a guest deleted at another station: stores
+    // this station's version as a new guest). A field another station changed again
     // since is kept and listed again (the conflict stays, with that version
     // as theirs). False when the server did not take it (or the station is
     // offline), and the conflict stays listed as it was.
@@ -116,11 +118,14 @@ private:
     bool takeMineOfReservation(clDB &db) const;
     bool takeMineOfGuest(clDB &db) const;
     bool deleteGuest(clDB &db) const;
+    bool storeAsNewGuest(clDB &db) const;
     QString choiceKey(clDB &db) const;
     clDict sendMine(clDB &db, const QString &endpoint, clDict params, const QString &stampKey,
                     const QString &stamp, const QString &key, const clDict &relistKept) const;
     void finish(clDB &db, const clDict &reply, const QString &key, clDict relist, QString station) const;
     static void drop(clLocalTransaction &tx, int id);
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
+    void listDeletedThere(clDB &db, const clDict &reply) const;
+    static void listInstead(clDB &db, int id, clOfflineConflict again);
     QString cancellationNote() const;
 };

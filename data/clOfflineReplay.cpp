@@ -206,6 +206,8 @@ bool clOfflineReplay::sendGuest(Change &change)
         }
         const clDict reply = send(QStringLiteral("updategast.php"), m_db.withEncipheredFields(record),
                                   change.rows.first());
+        if (clDB::guestUnknown(reply))
+            return listDeletedThere(change, clGuestDict(), record, reply);
         const int serverNumber = reply.value(QStringLiteral("gast_id")).toInt();
         if (!clDB::ReplyOk(reply) || serverNumber <= 0) {
             logLine(QStringLiteral("guest %1 not taken").arg(change.number));
@@ -267,6 +269,8 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
         params.insert(QStringLiteral("last_change"), stamp.isEmpty() ? QStringLiteral("0") : stamp);
         params.insert(QStringLiteral("crosschange_hold"), 1);
         const clDict reply = send(QStringLiteral("updategast.php"), params, change.rows.first());
+        if (clDB::guestUnknown(reply))
+            return listDeletedThere(change, base, mine, reply);
         if (!clDB::ReplyOk(reply) || reply.value(QStringLiteral("gast_id")).toInt() <= 0)
             return false;
         if (!isHeld(reply)) {
@@ -303,6 +307,27 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
         stamp = theirs.value(QStringLiteral("last_change")).toString();
     }
     return false;
+}
+
+// Another station deleted the guest meanwhile, and the server stored
+// nothing. What this station saved is listed for the user, who may store it
+// as a new guest; the replica keeps no copy of the deleted guest.
+bool clOfflineReplay::listDeletedThere(Change &change, const clGuestDict &base, const clGuestDict &mine,
+                                       const clDict &reply)
+{
+    logLine(QStringLiteral("guest %1 deleted at another station: its offline save is listed").arg(change.number));
+    clOfflineConflict conflict = conflictOf(clOfflineConflict::GuestDeletedThere, change.number,
+                                            m_db.withEncipheredFields(base), m_db.withEncipheredFields(mine), reply,
+                                            serverPrefix);
+    conflict.theirStation = clDB::stationBaseName(reply.value(QStringLiteral("deleted_by")).toString());
+    conflict.theirTime = reply.value(QStringLiteral("deleted_at")).toString();
+    clLocalTransaction tx(m_db);
+    conflict.keep(tx);
+    for (const char *table : {"tgastdetail", "tgast_x_kat"})
+        tx.exec(QStringLiteral("DELETE FROM %1 WHERE id_gast=?").arg(QLatin1String(table)), {change.number});
+    tx.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {change.number});
+    clOfflineBase::dropGuest(tx, change.number);
+    return dropRows(tx, change.rows, change.rows.size());
 }
 
 clReservationDict clOfflineReplay::reservationToSend(int number)

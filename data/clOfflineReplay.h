@@ -57,6 +57,7 @@ private:
     bool sendChange(Change &change);
     bool sendGuest(Change &change);
     bool sendGuestOntoServerVersion(Change &change, const clGuestDict &base, const clGuestDict &mine);
+    bool listDeletedThere(Change &change, const clGuestDict &base, const clGuestDict &mine, const clDict &reply);
     QPair<qlonglong, QString> queueTwinDetails(clLocalTransaction &tx, int serverNumber);
     bool sendReservation(Change &change);
     bool sendOntoServerVersion(Change &change, const clReservationDict &base,

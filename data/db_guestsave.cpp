@@ -137,6 +137,8 @@ int clDB::storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base)
             *held = reply;
             return 0;
         }
+        if (guestUnknown(reply))
+            return storeDeletedGuestAsNew(record);
         if (!ReplyOk(reply)) {
             m_pRemoteDB->SetOffline(QStringLiteral("updategast.php"),
                                     record.value(QStringLiteral("gast_id")).toString(),
@@ -157,6 +159,22 @@ int clDB::storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base)
     if (number != 0)
         WarnOfflineStored();
     return number;
+}
+
+// Another station deleted the guest while the user edited it, and the
+// server stored nothing. Only the user's yes makes the input a new guest,
+// stored as typed; otherwise it stays in the caller's window.
+int clDB::storeDeletedGuestAsNew(const clGuestDict &record)
+{
+    const int number = record.value(QStringLiteral("gast_id")).toInt();
+    if (showMessage(tr("GuestDeletedElsewhere %1 %2").arg(number).arg(guestName(record)), QMessageBox::Question,
+                    QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
+        != QMessageBox::Yes)
+        return 0;
+    clGuestDict fresh = record;
+    fresh.insert(QStringLiteral("gast_id"), 0);
+    fresh.remove(QStringLiteral("last_change"));
+    return storeGuest(fresh, nullptr);
 }
 
 bool clDB::DeleteGast(int gastId, const clGuestDict &base)

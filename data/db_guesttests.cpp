@@ -173,3 +173,19 @@ bool clDB::refusedForReason(const clDict &reply)
 {
     return ReplyOk(reply) && !reply.value(QStringLiteral("error")).toString().isEmpty();
 }
+
+bool clDB::guestUnknown(const clDict &reply)
+{
+    return !ReplyOk(reply) && reply.value(QStringLiteral("unknown_guest")).toInt() > 0;
+}
+
+QString clDB::guestName(const clGuestDict &guest)
+{
+    QStringList parts;
+    for (const QString &key : {QStringLiteral("name"), QStringLiteral("vorname")}) {
+        const QString part = guest.value(key).toString().trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
+}

@@ -352,6 +352,10 @@ bool DlgEditGuest::storeInputs()
         loadGuest(m_nGastId, QString(), QString(), 0);
     if (number == 0)
         return false;
+    // Another station deleted the guest, and the input became a new guest:
+    // the deleted one's lock goes now.
+    if (!m_bNewGuest && number != m_nGastId)
+        db->ManageLock(false, QStringLiteral("tgast"), m_nGastId);
     m_nGastId = number;
     m_bSaved = true;
     return true;

@@ -92,8 +92,7 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
             conflict.isGuest()
                 ? clGuestMerge::compare(conflict.base, conflict.theirs, conflict.mine)
                 : clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine),
-            conflict.theirStation + QLatin1String(", ") + clOfflineConflict::timeText(conflict.theirTime),
-            conflict.myStation + QLatin1String(", ") + clOfflineConflict::timeText(conflict.myTime));
+            sideText(conflict.theirStation, conflict.theirTime), sideText(conflict.myStation, conflict.myTime));
         if (choice == DlgRecordChanges::TakeTheirs || (choice == DlgRecordChanges::Overwrite && !reopenAsked(conflict)))
             clOfflineConflict::forget(*db, conflict.id);
         else if (choice == DlgRecordChanges::Overwrite && !conflict.takeMine(*db))
@@ -101,6 +100,17 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
     }
     fillConflicts();
     emit signalChoiceMade();
+}
+
+// A server that deleted a guest before it kept who did names neither.
+QString DlgResolveConflicts::sideText(const QString &station, const QString &time)
+{
+    QStringList parts;
+    for (const QString &part : {station, clOfflineConflict::timeText(time)}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 // Its payments are on the cancelled reservation already: kept cancelled,

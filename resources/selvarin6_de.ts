@@ -127,6 +127,10 @@
         <translation>Die Reservierung wird nicht gespeichert: eine Person hätte für keine Nacht ein Bett. Bitte wählen Sie freie Betten.</translation>
     </message>
     <message>
+        <source>GuestDeletedElsewhere %1 %2</source>
+        <translation>Der Gast %1 (%2) wurde inzwischen an einer anderen Station gelöscht. Es wurde nichts gespeichert. Sollen Ihre Eingaben als neuer Gast gespeichert werden?</translation>
+    </message>
+    <message>
         <source>GuestDeleteRefused %1</source>
         <translation>Der Server hat das Löschen des Gastes abgelehnt: %1</translation>
     </message>
@@ -4098,6 +4102,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     <message>
         <source>OfflineConflictGuestKept %1 %2</source>
         <translation>Gast %1 nicht gelöscht: Reservierung %2 nennt ihn</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletedThere %1 %2</source>
+        <translation>%1 (%2): Gast hier offline geändert, an einer anderen Station gelöscht</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletedThereText %1 %2</source>
+        <translation>Diese Station hat den Gast %1 (%2) offline geändert; eine andere Station hat ihn inzwischen gelöscht. Der Server hat nichts gespeichert. „Meine Fassung speichern“ speichert Ihre Eingaben als neuen Gast mit neuer Nummer; mit „Andere Fassung übernehmen“ bleibt der Gast gelöscht.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKeptText %1 %2</source>

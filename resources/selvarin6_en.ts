@@ -127,6 +127,10 @@
         <translation>The reservation is not saved: a person would have no bed for any night. Please choose free beds.</translation>
     </message>
     <message>
+        <source>GuestDeletedElsewhere %1 %2</source>
+        <translation>Guest %1 (%2) was deleted at another station meanwhile. Nothing was stored. Store your input as a new guest?</translation>
+    </message>
+    <message>
         <source>GuestDeleteRefused %1</source>
         <translation>The server refused to delete the guest: %1</translation>
     </message>
@@ -4098,6 +4102,14 @@ Yes reads the document again, No takes it without the birth date.</translation>
     <message>
         <source>OfflineConflictGuestKept %1 %2</source>
         <translation>Guest %1 kept: reservation %2 names it</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletedThere %1 %2</source>
+        <translation>%1 (%2): guest changed here offline, deleted at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletedThereText %1 %2</source>
+        <translation>This station changed guest %1 (%2) offline; another station deleted the guest meanwhile. The server stored nothing. &quot;Save my version&quot; stores your input as a new guest with a new number; with &quot;Take the other version&quot; the guest stays deleted.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKeptText %1 %2</source>

@@ -110,6 +110,47 @@ void noteChange(CheckedSql &sql, qint64 gastId, const QString &station)
              {gastId, station});
 }
 
+// Server-only as well: the numbers of deleted guests, with the station that
+// deleted each and when. A number is never given to another guest, so a
+// station's later save of a deleted guest never lands on someone else.
+const char *const deletedTable = "CREATE TABLE IF NOT EXISTS sgastdeleted ("
+                                 "gast_id INTEGER PRIMARY KEY, station_name TEXT, deleted_at TEXT)";
+
+void noteDeletion(CheckedSql &sql, qint64 gastId, const QString &station, const QString &stamp)
+{
+    sql.exec(QString::fromLatin1(deletedTable));
+    sql.exec(QStringLiteral("INSERT OR REPLACE INTO sgastdeleted (gast_id, station_name, deleted_at)"
+                            " VALUES (?, ?, ?)"),
+             {gastId, station, stamp});
+}
+
+qint64 nextGuestNumber(CheckedSql &sql)
+{
+    sql.exec(QString::fromLatin1(deletedTable));
+    return sql.value(QStringLiteral("SELECT MAX(IFNULL((SELECT MAX(gast_id) FROM tgast), 0),"
+                                    " IFNULL((SELECT MAX(gast_id) FROM sgastdeleted), 0)) + 1"))
+        .toLongLong();
+}
+
+// A save of a guest number the server does not have (another station deleted
+// the guest meanwhile) stores nothing: making a new guest under another
+// number would invent a record nobody asked for. "res" is not "ok", so a
+// station that does not know the answer keeps its change; "unknown_guest"
+// names the number, "deleted_by" and "deleted_at" the deletion when known.
+RecordReply unknownGuest(CheckedSql &sql, qint64 gastId)
+{
+    RecordReply reply = RecordReply::failure(QStringLiteral("unknown guest"))
+                            .set(QStringLiteral("unknown_guest"), QString::number(gastId));
+    sql.exec(QString::fromLatin1(deletedTable));
+    QSqlQuery deletion = sql.query(QStringLiteral("SELECT station_name, deleted_at FROM sgastdeleted WHERE gast_id=?"),
+                                   {gastId});
+    if (deletion.next()) {
+        reply.set(QStringLiteral("deleted_by"), deletion.value(0).toString());
+        reply.set(QStringLiteral("deleted_at"), deletion.value(1).toString());
+    }
+    return reply;
+}
+
 // Nothing was stored: another station changed the guest since the stamp the
 // station sent, and the station asked to be told. The answer carries the
 // guest as the server holds it, each key behind "server_": its columns,
@@ -219,11 +260,16 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
         bool crossChange = false;
         QSqlQuery row = sql.query(QStringLiteral("SELECT last_change FROM tgast WHERE gast_id=?"),
                                   {gastId});
+        const bool stored = row.next();
+        if (gastId > 0 && !stored) {
+            reply = unknownGuest(sql, gastId);
+            return false;
+        }
         if (same > 0) {
             gastId = same;
             fillEmptyColumns(sql, call.form, gastId);
         } else {
-            if (gastId > 0 && row.next()) {
+            if (gastId > 0) {
                 const QString sent = call.form.value(QStringLiteral("last_change"));
                 crossChange = ReservationSave::changedSince(sent, row.value(0).toString());
                 if (crossChange && call.form.value(QStringLiteral("crosschange_hold")) == QLatin1String("1")) {
@@ -231,8 +277,7 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
                     return false;
                 }
             } else {
-                gastId = sql.value(QStringLiteral("SELECT COALESCE(MAX(gast_id), 0) + 1 FROM tgast"))
-                             .toLongLong();
+                gastId = nextGuestNumber(sql);
                 sql.exec(QStringLiteral("INSERT INTO tgast (gast_id) VALUES (?)"), {gastId});
             }
             writeGuestRow(sql, call.form, gastId, hostelId, stamp);
@@ -287,9 +332,12 @@ RecordReply GuestEndpoints::deleteGuest(const EndpointCall &call) const
                         .set(QStringLiteral("sql"), kept.script());
             return false;
         }
+        const bool existed = sql.value(QStringLiteral("SELECT COUNT(*) FROM tgast WHERE gast_id=?"), {gastId}).toInt() > 0;
         for (const char *table : {"tgastdetail", "tgast_x_kat"})
             sql.exec(QStringLiteral("DELETE FROM %1 WHERE id_gast=?").arg(QLatin1String(table)), {gastId});
         sql.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {gastId});
+        if (existed)
+            noteDeletion(sql, gastId, call.session->stationName, ReservationSave::changeStamp());
         ReplicaChange change(sql);
         change.deleteRows(QStringLiteral("tgastdetail"), QStringLiteral("id_gast"), gastId);
         change.deleteRows(QStringLiteral("tgast_x_kat"), QStringLiteral("id_gast"), gastId);

@@ -17,6 +17,9 @@ class ServerContext;
 // A station that sends the change stamp it read ("last_change") with
 // "crosschange_hold" = 1 gets, when another station changed the guest since,
 // nothing stored and the guest as the server holds it ("server_" keys).
+// A positive number the server does not have (the guest was deleted) is
+// refused: nothing is stored, "res" is "error" and "unknown_guest" names the
+// number; a deleted guest's number is never given to a new guest.
 // A guest that a reservation names (main guest or a person's guest) is not
 // deleted: the answer is "ok" with the reason under "error", as for every
 // refusal for a business reason.

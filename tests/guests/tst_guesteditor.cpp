@@ -93,6 +93,10 @@ private slots:
     void enterNeverDeletes();
     void guestOfAReservationIsKept_data();
     void guestOfAReservationIsKept();
+    void saveMeetsAnotherStationsDeletion_data();
+    void saveMeetsAnotherStationsDeletion();
+    void saveOfAnUnknownNumberIsRefused_data();
+    void saveOfAnUnknownNumberIsRefused();
     void typedInputIsNotDroppedSilently_data();
     void typedInputIsNotDroppedSilently();
     void birthDateIsADateOfThePast_data();
@@ -654,6 +658,128 @@ void tst_guesteditor::guestOfAReservationIsKept()
     QVERIFY(clDB::refusedForReason(reply));
     QVERIFY2(reply.value("error").toString().contains(QString::number(resNr)), qPrintable(reply.value("error").toString()));
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), 1);
+}
+
+void tst_guesteditor::saveMeetsAnotherStationsDeletion_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("stored as a new guest") << "Geloescht" << int(QMessageBox::Yes);
+    QTest::newRow("back to the editor") << "Verworfen" << int(QMessageBox::No);
+}
+
+// This station opens a guest, another station deletes it, and this station
+// types a first name and a document number and saves. The server stores
+// nothing under the deleted number and makes no guest unasked; the user is
+// asked, with the guest's number and name. Yes stores what was typed as a
+// new guest, once; No leaves the editor open with the input. The station
+// stays online either way, without an offline reason.
+void tst_guesteditor::saveMeetsAnotherStationsDeletion()
+{
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, name, "Gerda", 0);
+    clGuestResults results;
+    QTest::mouseClick(child<QPushButton>(lastEditor(), "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(results.newGuests.size(), 1);
+    const int guestId = results.newGuests.first();
+    m_station->applyServerChanges();
+    const int guests = m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt();
+    const auto named = [&] {
+        return m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name=?", {name}).toInt();
+    };
+
+    moCommon::instance()->EditGuest(nullptr, nullptr, guestId, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    results.watch(editor);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "deletegast.php", {{"gast_id", guestId}})));
+    auto *firstName = child<QLineEdit>(editor, "lineEditVorname");
+    firstName->selectAll();
+    QTest::keyClicks(firstName, "Greta");
+    auto *number = child<QLineEdit>(editor, "lineEditAusweisnummer");
+    number->selectAll();
+    QTest::keyClicks(number, "X1234");
+    m_station->answers().answers.insert("GuestDeletedElsewhere", answer);
+    m_station->journal().clear();
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+
+    QStringList asked;
+    for (const clMessageQuestion &question : m_station->answers().shown()) {
+        if (question.text.contains("GuestDeletedElsewhere"))
+            asked << question.text;
+    }
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(QString::number(guestId)) && asked.first().contains(name),
+             qPrintable(asked.first()));
+    QVERIFY(db()->m_pRemoteDB->IsOnline(0));
+    QVERIFY(m_station->queueRows().isEmpty());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), 0);
+    const bool stored = answer == QMessageBox::Yes;
+    QCOMPARE(m_station->sent("gast_id").filter("updategast.php"),
+             stored ? QStringList({"updategast.php gast_id=" + QString::number(guestId), "updategast.php gast_id=0"})
+                    : QStringList({"updategast.php gast_id=" + QString::number(guestId)}));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests - 1 + (stored ? 1 : 0));
+    QCOMPARE(named(), stored ? 1 : 0);
+    QCOMPARE(editor->isVisible(), !stored);
+    if (!stored) {
+        QCOMPARE(firstName->text(), QString("Greta"));
+        QCOMPARE(number->text(), QString("X1234"));
+        m_station->answers().answers.insert("GuestCheckSave", QMessageBox::No);
+        editor->close();
+        QCOMPARE(named(), 0);
+        return;
+    }
+    const int newId = m_station->serverValue("SELECT gast_id FROM tgast WHERE name=?", {name}).toInt();
+    QVERIFY(newId > guestId);
+    QCOMPARE(results.closed, (QList<QVariantList>{{newId, true, false}}));
+    QCOMPARE(lockCount(guestId), 0);
+    QCOMPARE(lockCount(newId), 0);
+    QCOMPARE(m_station->serverValue("SELECT vorname FROM tgast WHERE gast_id=?", {newId}).toString(), QString("Greta"));
+    QCOMPARE(m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {newId}).toString(),
+             QString("X1234"));
+    QCOMPARE(db()->QueryValue("SELECT vorname FROM tgast WHERE gast_id=?", {newId}).toString(), QString("Greta"));
+}
+
+void tst_guesteditor::saveOfAnUnknownNumberIsRefused_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("deleted guest") << "deleted" << true;
+    QTest::newRow("number never given") << "never given" << true;
+    QTest::newRow("new guest") << "0" << false;
+    QTest::newRow("guest made offline") << "-3" << false;
+}
+
+// A request straight to the server: a save of a guest number it does not
+// have stores nothing and says so, naming the station that deleted the
+// guest; a new guest (no number, or a station's temporary one) is made, and
+// never under the number of a deleted guest.
+void tst_guesteditor::saveOfAnUnknownNumberIsRefused()
+{
+    QFETCH(QString, number);
+    QFETCH(bool, refused);
+    const clDict made = m_station->sendAsOtherStation("Desk B", "updategast.php",
+                                                      {{"gast_id", 0}, {"name", "Weg"}, {"vorname", "Walter"}});
+    const int deletedId = made.value("gast_id").toInt();
+    QVERIFY(deletedId > 0);
+    QCOMPARE(m_station->serverValue("SELECT MAX(gast_id) FROM tgast").toInt(), deletedId);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "deletegast.php", {{"gast_id", deletedId}})));
+    const int guests = m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt();
+
+    const int sentNumber = number == "deleted" ? deletedId : number == "never given" ? deletedId + 1000 : number.toInt();
+    const clDict reply = m_station->sendAsOtherStation(
+        "Desk C", "updategast.php", {{"gast_id", sentNumber}, {"name", "Direkt"}, {"vorname", "Dora"}});
+    QCOMPARE(clDB::ReplyOk(reply), !refused);
+    QCOMPARE(clDB::guestUnknown(reply), refused);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests + (refused ? 0 : 1));
+    if (refused) {
+        QCOMPARE(reply.value("unknown_guest").toInt(), sentNumber);
+        QCOMPARE(clDB::stationBaseName(reply.value("deleted_by").toString()), number == "deleted" ? QString("Desk B") : QString());
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {sentNumber}).toInt(), 0);
+        return;
+    }
+    QVERIFY(reply.value("gast_id").toInt() > deletedId);
 }
 
 void tst_guesteditor::typedInputIsNotDroppedSilently_data()

@@ -35,6 +35,8 @@ private slots:
     void rowsQueuedDuringTheReplayStay();
     void guestDeletedHereButBookedElsewhereIsKept_data();
     void guestDeletedHereButBookedElsewhereIsKept();
+    void guestSavedHereButDeletedElsewhereIsListed_data();
+    void guestSavedHereButDeletedElsewhereIsListed();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -477,6 +479,68 @@ void tst_offlinereplay::guestDeletedHereButBookedElsewhereIsKept()
     QVERIFY(kept.isNotice());
     QVERIFY(kept.title().contains(QString::number(resNr)));
     QVERIFY(kept.explanation().contains(QString::number(resNr)));
+    clOfflineConflict::forget(*db(), kept.id);
+}
+
+void tst_offlinereplay::guestSavedHereButDeletedElsewhereIsListed_data()
+{
+    QTest::addColumn<bool>("withBase");
+    QTest::newRow("saved offline") << true;
+    QTest::newRow("queued by an earlier version") << false;
+}
+
+// This station saves a guest offline while another station deletes it. The
+// replay makes no guest of the save under another number and goes on with
+// the rest of the queue; the save is listed for the user with the guest's
+// number, name and what was typed, and the replica keeps no copy of the
+// deleted guest. A save an earlier version queued (without the version it
+// started from) is treated the same.
+void tst_offlinereplay::guestSavedHereButDeletedElsewhereIsListed()
+{
+    QFETCH(bool, withBase);
+    const QString name = withBase ? "Fortgast" : "Altgast";
+    clDict guest = {{"gast_id", 0}, {"name", name}, {"vorname", "Ida"}, {"id_land", 0}};
+    const int guestId = db()->UpdateGast(guest);
+    QVERIFY(guestId > 0);
+    m_station->applyServerChanges();
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "deletegast.php", {{"gast_id", guestId}})));
+    const int guests = m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt();
+    m_station->goOffline("test");
+    clGuestDict typed = db()->GetGast(guestId);
+    typed.insert("pass_nummer", "K4711");
+    typed.insert("bemerkungen", "typed offline");
+    QCOMPARE(db()->UpdateGast(typed), guestId);
+    if (!withBase) {
+        db()->ExecSQL("DELETE FROM ltgastbase");
+        db()->ExecSQL("UPDATE ltqueue SET request_key=NULL");
+    }
+    clDict record = db()->GetReservation(m_demo.at(25));
+    record.insert("bemerkung", "after the guest");
+    QCOMPARE(saveOffline(record), m_demo.at(25));
+    const int listed = clOfflineConflict::all(*db()).size();
+    m_station->journal().clear();
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(replayed(), QStringList({"updategast.php " + QString::number(guestId),
+                                      "updatereservation.php " + QString::number(m_demo.at(25))}));
+    QVERIFY(m_station->queueRows().isEmpty());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests);
+    QCOMPARE(serverGuestCount(name), 0);
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id=? OR name=?", {guestId, name}).toInt(), 0);
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltgastbase WHERE gast_id=?", {guestId}).toInt(), 0);
+    m_station->applyServerChanges();
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id=? OR name=?", {guestId, name}).toInt(), 0);
+    const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
+    QCOMPARE(conflicts.size(), listed + 1);
+    const clOfflineConflict &kept = conflicts.last();
+    QCOMPARE(int(kept.kind), int(clOfflineConflict::GuestDeletedThere));
+    QCOMPARE(kept.number, guestId);
+    QVERIFY(!kept.isNotice());
+    QVERIFY2(kept.title().contains(QString::number(guestId)) && kept.title().contains(name), qPrintable(kept.title()));
+    QVERIFY(kept.explanation().contains(QString::number(guestId)));
+    QCOMPARE(kept.mine.value("pass_nummer").toString(), QString("K4711"));
+    QCOMPARE(kept.mine.value("bemerkungen").toString(), QString("typed offline"));
+    QCOMPARE(kept.theirStation, QString("Desk B"));
     clOfflineConflict::forget(*db(), kept.id);
 }
 

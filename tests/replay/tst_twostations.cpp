@@ -11,6 +11,7 @@
 #include "clKeyIndex.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
+#include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "clTestSeeds.h"
 
@@ -90,6 +91,8 @@ private slots:
     void guestSavedThenDeletedMeetsChange();
     void guestDeletionMeetsDeletion_data();
     void guestDeletionMeetsDeletion();
+    void guestSavedMeetsDeletion_data();
+    void guestSavedMeetsDeletion();
     void reopenedElsewhereIsTold();
     void cancelThenReopen();
     void randomDay_data();
@@ -1954,6 +1957,98 @@ void tst_twostations::guestDeletionMeetsDeletion()
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests - 1);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name=?", {loaded.value("name")}).toInt(), 0);
     QVERIFY(!db()->GetGast(guestId).contains("name"));
+}
+
+void tst_twostations::guestSavedMeetsDeletion_data()
+{
+    QTest::addColumn<bool>("choiceFirst");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("left deleted") << false << int(QMessageBox::Discard);
+    QTest::newRow("stored as a new guest") << false << int(QMessageBox::Save);
+    QTest::newRow("listed change, deleted before the choice") << true << int(QMessageBox::Save);
+}
+
+// Offline this station types a document number, a first name and a remark
+// into a guest and saves it; meanwhile another station deletes the guest.
+// The replay stores nothing: no guest under a new number, nothing queued,
+// no copy of the deleted guest left in the replica. The save is listed,
+// naming the guest and the station that deleted it; storing it as a new
+// guest stores what was typed, once. The same when the save was listed
+// first as a change both stations made and the guest was deleted before
+// the user chose this station's version: the choice lists it anew, and the
+// station stays online.
+void tst_twostations::guestSavedMeetsDeletion()
+{
+    QFETCH(bool, choiceFirst);
+    QFETCH(int, answer);
+    const clGuestDict loaded = guestStoredOnline("Geistergast");
+    const int guestId = loaded.value("gast_id").toInt();
+    QVERIFY(guestId > 0);
+    const QString name = loaded.value("name").toString();
+    const int guests = m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt();
+    const auto serverCount = [&] {
+        return m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name=?", {name}).toInt();
+    };
+
+    m_station->goOffline("internet down");
+    if (choiceFirst) {
+        clDict theirs = db()->withEncipheredFields(loaded);
+        theirs.insert("bemerkungen", "changed at desk2");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
+    } else {
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestId}})));
+    }
+    clGuestDict typed = loaded;
+    typed.insert("vorname", "Ida Maria");
+    typed.insert("pass_nummer", "P0815");
+    typed.insert("bemerkungen", "typed offline");
+    QCOMPARE(clCrossChange::storeGuest(*db(), typed, loaded, clCrossChange::guestExplanation(loaded)), guestId);
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    m_station->applyServerChanges();
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    if (choiceFirst) {
+        QCOMPARE(listed.first().kind, clOfflineConflict::GuestChange);
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestId}})));
+        m_station->applyServerChanges();
+        choose(listed.first(), int(QMessageBox::Save));
+        QVERIFY(m_station->remote()->IsOnline(0));
+        QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltqueue").toInt(), 0);
+        listed = clOfflineConflict::all(*db());
+        QCOMPARE(listed.size(), 1);
+    }
+
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests - 1);
+    QCOMPARE(serverCount(), 0);
+    QVERIFY(!db()->GetGast(guestId).contains("name"));
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE name=?", {name}).toInt(), 0);
+    const clOfflineConflict conflict = listed.first();
+    QCOMPARE(conflict.kind, clOfflineConflict::GuestDeletedThere);
+    QCOMPARE(conflict.number, guestId);
+    QCOMPARE(conflict.theirStation, QString("desk2"));
+    QVERIFY2(conflict.title().contains(QString::number(guestId)) && conflict.title().contains(name),
+             qPrintable(conflict.title()));
+    QCOMPARE(conflict.mine.value("bemerkungen").toString(), QString("typed offline"));
+    QVERIFY(DlgResolveConflicts().entries().contains(conflict.title()));
+
+    const QStringList asked = choose(conflict, answer);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(name), qPrintable(asked.first()));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    m_station->applyServerChanges();
+    const bool stored = answer == int(QMessageBox::Save);
+    QCOMPARE(serverCount(), stored ? 1 : 0);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast").toInt(), guests - (stored ? 0 : 1));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), 0);
+    if (!stored)
+        return;
+    const int newId = m_station->serverValue("SELECT gast_id FROM tgast WHERE name=?", {name}).toInt();
+    QVERIFY(newId > guestId);
+    for (const QString field : {"vorname", "pass_nummer", "bemerkungen", "geburtsdatum"}) {
+        QCOMPARE(serverGuestValue(newId, field), typed.value(field).toString());
+        QCOMPARE(db()->GetGast(newId).value(field).toString(), typed.value(field).toString());
+    }
 }
 
 void tst_twostations::reopenedElsewhereIsTold()
