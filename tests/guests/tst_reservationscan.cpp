@@ -561,10 +561,14 @@ void tst_ReservationScan::guestDeletedElsewhereKeepsTheEditorOpen()
     const int guestId = made.value("gast_id").toInt();
     QVERIFY(guestId > 0);
     m_station->applyServerChanges();
-    QVERIFY(db()->ExecSQL("UPDATE tgast SET pass_nummer='' WHERE pass_nummer LIKE '%XR4711' AND gast_id<>?", {guestId}));
     int ownGuest = 0;
     DlgEditReservation *editor = openWithPersonGuest(ownGuest);
     QVERIFY(editor);
+    // Earlier tests left guests of these names and document in the replica.
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET name='Anders', pass_nummer='X' || gast_id"
+                          " WHERE gast_id<>? AND (gast_id=? OR pass_nummer LIKE '%XR4711'"
+                          " OR (pass_nummer='' AND lower(name) LIKE '%berg%'))",
+                          {guestId, ownGuest}));
     scanForFirstPerson(editor);
     QCOMPARE(editor->reservationRecord().value("id_gast0").toInt(), guestId);
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestId}})));
