@@ -373,6 +373,9 @@ public:
     // station deleted the guest): nothing was stored, and the station stays
     // online.
     static bool guestUnknown(const clDict &reply);
+    // The server refused a reservation that names a guest it does not have
+    // (another station deleted it): nothing was stored.
+    static bool namesUnknownGuest(const clDict &reply);
     // "Name, first name" of a guest record, as the user typed it.
     static QString guestName(const clGuestDict &guest);
     // Every person of the record lies on a bed for at least one night, or

@@ -8,6 +8,7 @@
 #include "clRequestKey.h"
 #include "clUpdateWaiter.h"
 #include "clGuestMerge.h"
+#include "clKeyIndex.h"
 #include "clOfflineBase.h"
 #include "clReservationMerge.h"
 #include "moCommon.h"
@@ -80,6 +81,14 @@ bool onlyOwnChangesSince(const clGuestDict &listed, const clGuestDict &server, c
     return true;
 }
 
+int bedCount(const clDict &reservation)
+{
+    int beds = 0;
+    for (clKeyIndex i; reservation.contains(QLatin1String("id_bett") + i.text()); i++)
+        ++beds;
+    return beds;
+}
+
 } // namespace
 
 QString clOfflineConflict::title() const
@@ -105,6 +114,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictGuestKept %1 %2").arg(number).arg(other);
     case GuestDeletedThere:
         return tr("OfflineConflictGuestDeletedThere %1 %2").arg(number).arg(clDB::guestName(mine));
+    case GuestMissing:
+        return tr("OfflineConflictGuestMissing %1 %2").arg(arrivalText()).arg(other);
     case Change:
         break;
     }
@@ -136,6 +147,14 @@ QString clOfflineConflict::explanation() const
         return tr("OfflineConflictGuestKeptText %1 %2").arg(number).arg(other);
     case GuestDeletedThere:
         return tr("OfflineConflictGuestDeletedThereText %1 %2").arg(number).arg(clDB::guestName(mine));
+    case GuestMissing:
+        if (number > 0)
+            return tr("OfflineConflictGuestLeftOutText %1 %2").arg(number).arg(other);
+        return tr("OfflineConflictGuestMissingText %1 %2 %3 %4")
+            .arg(arrivalText())
+            .arg(mine.value(QStringLiteral("dauer")).toInt())
+            .arg(bedCount(mine))
+            .arg(other);
     case Change:
         break;
     }
@@ -530,6 +549,12 @@ QString clOfflineConflict::cancellationNote() const
     if (clCurrentUser::id() > 0)
         note += QLatin1Char('\n') + clDB::cancelledByLine(clCurrentUser::name());
     return note;
+}
+
+// A reservation the server never stored has no number the user knows.
+QString clOfflineConflict::arrivalText() const
+{
+    return shownDateOfKey(mine.value(QStringLiteral("ankunft")).toString());
 }
 
 void clOfflineConflict::renumber(clDB &db, clLocalTransaction &tx, int number, const QString &key,

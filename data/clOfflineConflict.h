@@ -33,7 +33,8 @@ public:
         ReopenedThere,    // another station opened again what this station cancelled
         GuestDeletion,    // this station's deletion of a guest met another station's change
         GuestKept,        // the server kept a guest deleted here: a reservation names it
-        GuestDeletedThere // this station's change of a guest met its deletion at another station
+        GuestDeletedThere, // this station's change of a guest met its deletion at another station
+        GuestMissing       // the server refused a reservation naming a guest deleted at another station
     };
 
     int id = 0;
@@ -63,7 +64,8 @@ public:
     // Only to be read: no version is left to choose.
     bool isNotice() const
     {
-        return kind == Duplicate || kind == GuestOverwritten || kind == ReopenedThere || kind == GuestKept;
+        return kind == Duplicate || kind == GuestOverwritten || kind == ReopenedThere || kind == GuestKept
+            || kind == GuestMissing;
     }
     // What happened, with the station and time of each version.
     QString explanation() const;
@@ -128,4 +130,5 @@ private:
     void listDeletedThere(clDB &db, const clDict &reply) const;
     static void listInstead(clDB &db, int id, clOfflineConflict again);
     QString cancellationNote() const;
+    QString arrivalText() const;
 };

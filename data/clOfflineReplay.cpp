@@ -330,6 +330,69 @@ bool clOfflineReplay::listDeletedThere(Change &change, const clGuestDict &base, 
     return dropRows(tx, change.rows, change.rows.size());
 }
 
+// The server has no guest the reservation names (another station deleted
+// it meanwhile, after no stored reservation named it) and stored nothing.
+// The reservation as saved here is listed for the user, who books it again
+// with another guest; the replica gives up its version and the rest of the
+// queue goes on.
+bool clOfflineReplay::listGuestMissing(Change &change, const clReservationDict &mine, const clDict &reply)
+{
+    clLocalTransaction tx(m_db);
+    guestMissingNotice(change.number, mine, reply).keep(tx);
+    return dropLocal(tx, change);
+}
+
+clOfflineConflict clOfflineReplay::guestMissingNotice(int number, const clReservationDict &mine, const clDict &reply)
+{
+    logLine(QStringLiteral("reservation %1 refused: %2").arg(number).arg(reply.value(QStringLiteral("error")).toString()));
+    clOfflineConflict notice;
+    notice.kind = clOfflineConflict::GuestMissing;
+    notice.number = number;
+    notice.other = reply.value(QStringLiteral("unknown_guest")).toInt();
+    notice.mine = mine;
+    notice.myStation = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
+    notice.myTime = clOfflineBase::changedAt(m_db, number);
+    return notice;
+}
+
+// A reservation the server holds keeps the rest of this station's change:
+// a guest the server no longer has is listed and left out, the person (or
+// the head) naming the guest the base gave it, one guest at a time.
+clDict clOfflineReplay::sendNamingKnownGuests(const Change &change, clReservationDict &record,
+                                              const clReservationDict &base, const clReservationDict &mine,
+                                              const QString &key)
+{
+    for (;;) {
+        const clDict reply = send(QStringLiteral("updatereservation.php"), record, key);
+        if (!clDB::namesUnknownGuest(reply))
+            return reply;
+        const clReservationDict without =
+            withoutGuest(record, base, reply.value(QStringLiteral("unknown_guest")).toInt());
+        clLocalTransaction tx(m_db);
+        guestMissingNotice(change.number, mine, reply).keep(tx);
+        if (without == record || !tx.commit())
+            return clDict();
+        record = without;
+    }
+}
+
+clReservationDict clOfflineReplay::withoutGuest(clReservationDict record, const clReservationDict &base, int guest)
+{
+    const QString head = QStringLiteral("id_gast");
+    if (record.value(head).toInt() == guest)
+        record.insert(head, base.value(head, 0));
+    QMap<QString, QVariant> guestOfPerson;
+    for (clKeyIndex i; base.contains(QLatin1String("id_bett") + i.text()); i++)
+        guestOfPerson.insert(base.value(QLatin1String("person_id") + i.text()).toString(),
+                             base.value(head + i.text()));
+    for (clKeyIndex i; record.contains(QLatin1String("id_bett") + i.text()); i++) {
+        if (record.value(head + i.text()).toInt() == guest)
+            record.insert(head + i.text(),
+                          guestOfPerson.value(record.value(QLatin1String("person_id") + i.text()).toString(), 0));
+    }
+    return record;
+}
+
 clReservationDict clOfflineReplay::reservationToSend(int number)
 {
     clReservationDict record = m_db.GetReservation(number);
@@ -359,7 +422,12 @@ bool clOfflineReplay::sendReservation(Change &change)
                 return false;
             continue;
         }
-        const clDict reply = send(QStringLiteral("updatereservation.php"), record, change.rows.first());
+        clReservationDict sent = record;
+        const clDict reply = change.number > 0
+            ? sendNamingKnownGuests(change, sent, base, record, change.rows.first())
+            : send(QStringLiteral("updatereservation.php"), record, change.rows.first());
+        if (clDB::namesUnknownGuest(reply))
+            return listGuestMissing(change, record, reply);
         if (!clDB::ReplyOk(reply) || !storeReservationReply(change, reply))
             return false;
     }
@@ -387,7 +455,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
         record.insert(QStringLiteral("check_crosschange"), 1);
         record.insert(QStringLiteral("crosschange_hold"), 1);
         const QString key = attempt == 0 ? change.rows.first() : followUpKey(change.number);
-        const clDict reply = send(QStringLiteral("updatereservation.php"), record, key);
+        const clDict reply = sendNamingKnownGuests(change, record, base, mine, key);
         if (!clDB::ReplyOk(reply))
             return false;
         if (isHeld(reply) && attempt > 0 && !followUpRead(key))

@@ -58,6 +58,11 @@ private:
     bool sendGuest(Change &change);
     bool sendGuestOntoServerVersion(Change &change, const clGuestDict &base, const clGuestDict &mine);
     bool listDeletedThere(Change &change, const clGuestDict &base, const clGuestDict &mine, const clDict &reply);
+    bool listGuestMissing(Change &change, const clReservationDict &mine, const clDict &reply);
+    clOfflineConflict guestMissingNotice(int number, const clReservationDict &mine, const clDict &reply);
+    clDict sendNamingKnownGuests(const Change &change, clReservationDict &record, const clReservationDict &base,
+                                 const clReservationDict &mine, const QString &key);
+    static clReservationDict withoutGuest(clReservationDict record, const clReservationDict &base, int guest);
     QPair<qlonglong, QString> queueTwinDetails(clLocalTransaction &tx, int serverNumber);
     bool sendReservation(Change &change);
     bool sendOntoServerVersion(Change &change, const clReservationDict &base,

@@ -179,6 +179,11 @@ bool clDB::guestUnknown(const clDict &reply)
     return !ReplyOk(reply) && reply.value(QStringLiteral("unknown_guest")).toInt() > 0;
 }
 
+bool clDB::namesUnknownGuest(const clDict &reply)
+{
+    return refusedForReason(reply) && reply.value(QStringLiteral("unknown_guest")).toInt() > 0;
+}
+
 QString clDB::guestName(const clGuestDict &guest)
 {
     QStringList parts;

@@ -118,6 +118,11 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
             *held = reply;
             return 0;
         }
+        if (namesUnknownGuest(reply)) {
+            showMessage(tr("ReservationNamesDeletedGuest %1").arg(reply.value(QStringLiteral("unknown_guest")).toInt()),
+                        QMessageBox::Warning, QMessageBox::Ok);
+            return 0;
+        }
         if (refusedForReason(reply)) {
             showMessage(tr("ReservationRefused %1").arg(reply.value(QStringLiteral("error")).toString()),
                         QMessageBox::Warning, QMessageBox::Ok);

@@ -304,7 +304,7 @@ private:
     clGuestDict scannedGuest(const QString &index) const;
     QMap<QString, QString> scannedGuestTexts() const;
     void storeScannedGuests();
-    int storePersonGuest(clGuestDict &guest, const clGuestDict &base);
+    int storePersonGuest(clGuestDict &guest, const clGuestDict &base, bool *tookTheirs = nullptr);
     void editScannedGuest(const QString &index, int guestId, const clPassDataDict *scan,
                           const QStringList &missing);
     void guestsChanged();

@@ -214,9 +214,11 @@ QMap<QString, QString> DlgEditReservation::scannedGuestTexts() const
 }
 
 // Saving the reservation saves the scanned guests first and links each to
-// its person; a guest the data layer refused leaves the person's former one.
-// Each save may wait for the server and for the user's answer: the person is
-// looked up again after it.
+// its person; a guest the data layer refused leaves the person's former one,
+// and what was typed for it stays for the next save (the guest was deleted
+// at another station and the user kept the input, say), unless the user took
+// the other station's version. Each save may wait for the server and for the
+// user's answer: the person is looked up again after it.
 void DlgEditReservation::storeScannedGuests()
 {
     QList<QPair<thEditResPersonenViewActions::PersonKey, ScannedGuest>> guests;
@@ -229,10 +231,15 @@ void DlgEditReservation::storeScannedGuests()
     scannedGuests.clear();
     const QVariant shown = record.value(QStringLiteral("res_nr"));
     for (auto &entry : guests) {
-        const int saved = storePersonGuest(entry.second.guest, entry.second.base);
+        bool tookTheirs = false;
+        const int saved = storePersonGuest(entry.second.guest, entry.second.base, &tookTheirs);
         const int index = entry.first.indexIn(record);
-        if (saved != 0 && index >= 0 && record.value(QStringLiteral("res_nr")) == shown)
+        if (index < 0 || record.value(QStringLiteral("res_nr")) != shown)
+            continue;
+        if (saved != 0)
             record.insert(guestKey + intToText(index), saved);
+        else if (!tookTheirs)
+            scannedGuests.insert(intToText(index), entry.second);
     }
 }
 
@@ -240,12 +247,13 @@ void DlgEditReservation::storeScannedGuests()
 // another station's change since is asked about, as in the guest editor,
 // never overwritten unseen. Taken, the other version is in the replica,
 // where the persons table reads it. 0 when nothing was stored.
-int DlgEditReservation::storePersonGuest(clGuestDict &guest, const clGuestDict &base)
+int DlgEditReservation::storePersonGuest(clGuestDict &guest, const clGuestDict &base, bool *tookTheirs)
 {
     clDB *db = clDB::instance();
     if (guest.value(QStringLiteral("gast_id")).toInt() <= 0 || base.isEmpty())
         return db->UpdateGast(guest);
-    return clCrossChange::storeGuest(*db, guest, base, clCrossChange::reservationGuestExplanation(base), this);
+    return clCrossChange::storeGuest(*db, guest, base, clCrossChange::reservationGuestExplanation(base), this,
+                                     tookTheirs);
 }
 
 void DlgEditReservation::editScannedGuest(const QString &index, int guestId, const clPassDataDict *scan,

@@ -123,6 +123,10 @@
         <translation>Der Server hat die Reservierung nicht gespeichert: %1</translation>
     </message>
     <message>
+        <source>ReservationNamesDeletedGuest %1</source>
+        <translation>Die Reservierung wurde nicht gespeichert: Gast %1 wurde inzwischen an einer anderen Station gelöscht. Bitte wählen Sie für diese Person einen anderen Gast.</translation>
+    </message>
+    <message>
         <source>PersonWithoutNights</source>
         <translation>Die Reservierung wird nicht gespeichert: eine Person hätte für keine Nacht ein Bett. Bitte wählen Sie freie Betten.</translation>
     </message>
@@ -4106,6 +4110,18 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     <message>
         <source>OfflineConflictGuestDeletedThere %1 %2</source>
         <translation>%1 (%2): Gast hier offline geändert, an einer anderen Station gelöscht</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestMissing %1 %2</source>
+        <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an einer anderen Station gelöscht</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestMissingText %1 %2 %3 %4</source>
+        <translation>Eine offline gespeicherte Reservierung (Anreise %1, %2 Nächte, %3 Betten) nennt den Gast %4, den eine andere Station inzwischen gelöscht hat. Der Server hat die Reservierung nicht gespeichert. Bitte buchen Sie sie mit einem anderen Gast neu.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestLeftOutText %1 %2</source>
+        <translation>Die offline gespeicherte Änderung der Reservierung %1 nennt den Gast %2, den eine andere Station inzwischen gelöscht hat. Die Änderung wurde ohne diesen Gast gespeichert: die Person behält ihren bisherigen Gast. Bitte wählen Sie in der Reservierung einen anderen Gast.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletedThereText %1 %2</source>

@@ -123,6 +123,10 @@
         <translation>The server did not save the reservation: %1</translation>
     </message>
     <message>
+        <source>ReservationNamesDeletedGuest %1</source>
+        <translation>The reservation was not saved: guest %1 has been deleted at another station meanwhile. Please choose another guest for this person.</translation>
+    </message>
+    <message>
         <source>PersonWithoutNights</source>
         <translation>The reservation is not saved: a person would have no bed for any night. Please choose free beds.</translation>
     </message>
@@ -4106,6 +4110,18 @@ Yes reads the document again, No takes it without the birth date.</translation>
     <message>
         <source>OfflineConflictGuestDeletedThere %1 %2</source>
         <translation>%1 (%2): guest changed here offline, deleted at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestMissing %1 %2</source>
+        <translation>Arrival %1: reservation not saved, guest %2 deleted at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestMissingText %1 %2 %3 %4</source>
+        <translation>A reservation saved offline (arrival %1, %2 nights, %3 beds) names guest %4, whom another station has deleted meanwhile. The server did not save the reservation. Please book it again with another guest.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestLeftOutText %1 %2</source>
+        <translation>The change of reservation %1 saved offline names guest %2, whom another station has deleted meanwhile. The change was saved without this guest: the person keeps its former guest. Please choose another guest in the reservation.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletedThereText %1 %2</source>

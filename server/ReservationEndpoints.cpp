@@ -98,6 +98,8 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
         }
         if (!result.refusal.isEmpty()) {
             reply = refused(result.refusal);
+            if (result.unknownGuest > 0)
+                reply.set(QStringLiteral("unknown_guest"), QString::number(result.unknownGuest));
             return false;
         }
         ReservationRecord::noteChange(sql, result.reservationId, call.session->stationName);

@@ -79,7 +79,7 @@ ReservationSave::Result ReservationSave::run()
         return m_result;
     m_result.updateTime = changeStamp();
     readPersons();
-    if (!testBeds() || !everyPersonHasNights())
+    if (!everyGuestKnown() || !testBeds() || !everyPersonHasNights())
         return m_result;
     writeHead();
     writePersons();
@@ -160,6 +160,37 @@ void ReservationSave::readPersons()
             person.conflict = field(QLatin1String("konflikt") + index).toInt();
         m_personOfEntry.insert(i, at);
     }
+}
+
+// A reservation naming a guest the server does not have would show a bar
+// without a name that nobody can open, and list a guest that is gone. A
+// station's temporary (negative) number is the replay's to renumber first;
+// a reference the stored record holds already is kept as it was.
+bool ReservationSave::everyGuestKnown()
+{
+    QStringList keys = {QStringLiteral("id_gast")};
+    for (int i = 0; m_form.contains(QStringLiteral("id_bett%1").arg(i)); ++i)
+        keys << QStringLiteral("id_gast%1").arg(i);
+    for (const QString &key : qAsConst(keys)) {
+        const qint64 guest = field(key).toLongLong();
+        if (guest <= 0
+            || m_sql.value(QStringLiteral("SELECT COUNT(*) FROM tgast WHERE gast_id=?"), {guest}).toInt() > 0
+            || guestNamedBefore(guest))
+            continue;
+        m_result.refusal = QStringLiteral("unknown guest %1").arg(guest);
+        m_result.unknownGuest = guest;
+        return false;
+    }
+    return !m_sql.failed();
+}
+
+bool ReservationSave::guestNamedBefore(qint64 guest)
+{
+    return m_sql.value(QStringLiteral("SELECT (SELECT COUNT(*) FROM treservation WHERE reservation_id=? AND id_gast=?)"
+                                      " + (SELECT COUNT(*) FROM tperson WHERE id_reservation=? AND id_gast=?)"),
+                       {m_result.reservationId, guest, m_result.reservationId, guest})
+               .toInt()
+        > 0;
 }
 
 bool ReservationSave::bedTaken(int bed)

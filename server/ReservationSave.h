@@ -25,8 +25,10 @@ class CheckedSql;
 // with the same number are one person on several beds. A station that sends
 // "crosschange_hold" = 1 with the change stamp it read ("last_update") gets
 // nothing stored when another station changed the reservation since: it is
-// told so and asks its user before it sends the save again. The caller runs
-// it inside a transaction.
+// told so and asks its user before it sends the save again. A main guest or
+// person's guest with a positive number the server does not have (another
+// station deleted the guest) makes the save refused, unless the stored
+// reservation named it already. The caller runs it inside a transaction.
 class ReservationSave
 {
 public:
@@ -34,6 +36,8 @@ public:
     {
         // Set when the save was refused; nothing must be kept then.
         QString refusal;
+        // The guest number the refusal names when the server has no such guest.
+        qint64 unknownGuest = 0;
         int resNr = 0;
         qint64 reservationId = 0;
         QString updateTime;
@@ -76,6 +80,8 @@ private:
     bool findOrCreate();
     bool readStay();
     void readPersons();
+    bool everyGuestKnown();
+    bool guestNamedBefore(qint64 guest);
     bool testBeds();
     bool everyPersonHasNights();
     void writeHead();

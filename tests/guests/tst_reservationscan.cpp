@@ -72,6 +72,7 @@ private slots:
     void choiceIsFoundAgainAfterARemoval_data();
     void choiceIsFoundAgainAfterARemoval();
     void chosenPersonGoneMeanwhileIsSaid();
+    void guestDeletedElsewhereKeepsTheEditorOpen();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -545,6 +546,50 @@ void tst_ReservationScan::chosenPersonGoneMeanwhileIsSaid()
     save(editor);
     QCOMPARE(guestOfPerson(persons.at(1)), guests.at(1));
     QCOMPARE(guestOfPerson(persons.at(2)), guests.at(2));
+}
+
+// The scan links the person to a stored guest no reservation names; another
+// station deletes that guest; on Ok the user is asked whether the input
+// becomes a new guest and answers No. No reservation naming the deleted
+// guest is stored, the user is told, and the editor stays open with the
+// scanned document for the next save.
+void tst_ReservationScan::guestDeletedElsewhereKeepsTheEditorOpen()
+{
+    const clDict made = m_station->sendAsOtherStation(
+        "desk2", "updategast.php",
+        {{"gast_id", 0}, {"name", "Van Der Berg"}, {"vorname", "Johanna Maria"}, {"pass_nummer", "NLD:XR4711"}, {"id_land", 7}});
+    const int guestId = made.value("gast_id").toInt();
+    QVERIFY(guestId > 0);
+    m_station->applyServerChanges();
+    int ownGuest = 0;
+    DlgEditReservation *editor = openWithPersonGuest(ownGuest);
+    QVERIFY(editor);
+    // Earlier tests left guests of these names and document in the replica.
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET name='Anders', pass_nummer='X' || gast_id"
+                          " WHERE gast_id<>? AND (gast_id=? OR pass_nummer LIKE '%XR4711'"
+                          " OR (pass_nummer='' AND lower(name) LIKE '%berg%'))",
+                          {guestId, ownGuest}));
+    scanForFirstPerson(editor);
+    QCOMPARE(editor->reservationRecord().value("id_gast0").toInt(), guestId);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestId}})));
+    m_station->answers().answers.insert("GuestDeletedElsewhere", QMessageBox::No);
+    m_station->answers().questions.clear();
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    QVERIFY(editor->isVisible());
+    const QString named = "SELECT (SELECT COUNT(*) FROM treservation WHERE id_gast=?)"
+                          " + (SELECT COUNT(*) FROM tperson WHERE id_gast=?)";
+    QCOMPARE(m_station->serverValue(named, {guestId, guestId}).toInt(), 0);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), 0);
+    QStringList said;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        said << question.text;
+    QVERIFY2(said.filter("GuestDeletedElsewhere").size() == 1, qPrintable(said.join(" | ")));
+    QVERIFY2(said.contains(db()->tr("ReservationNamesDeletedGuest %1").arg(guestId)), qPrintable(said.join(" | ")));
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPersonPassnummer")->text(), QString("NLD:XR4711"));
+    QVERIFY(editor->isModified());
+    QVERIFY(db()->m_pRemoteDB->IsOnline(0));
+    QVERIFY(m_station->queueRows().isEmpty());
 }
 
 QTEST_MAIN(tst_ReservationScan)

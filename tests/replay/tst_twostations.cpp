@@ -93,6 +93,8 @@ private slots:
     void guestDeletionMeetsDeletion();
     void guestSavedMeetsDeletion_data();
     void guestSavedMeetsDeletion();
+    void reservationNamesGuestDeletedThere_data();
+    void reservationNamesGuestDeletedThere();
     void reopenedElsewhereIsTold();
     void cancelThenReopen();
     void randomDay_data();
@@ -2049,6 +2051,100 @@ void tst_twostations::guestSavedMeetsDeletion()
         QCOMPARE(serverGuestValue(newId, field), typed.value(field).toString());
         QCOMPARE(db()->GetGast(newId).value(field).toString(), typed.value(field).toString());
     }
+}
+
+void tst_twostations::reservationNamesGuestDeletedThere_data()
+{
+    QTest::addColumn<QString>("reservation");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("guestMadeOffline");
+    QTest::newRow("new, main guest") << "new" << "id_gast" << false;
+    QTest::newRow("new, person's guest") << "new" << "id_gast1" << false;
+    QTest::newRow("stored, person's guest") << "stored" << "id_gast0" << false;
+    QTest::newRow("new, guest made offline") << "new" << "id_gast0" << true;
+}
+
+// Offline this station books a guest no stored reservation names, as main
+// guest or a person's guest, into a new reservation or one it booked online;
+// meanwhile another station deletes the guest, as it may. The replay stores
+// no reservation naming the deleted guest: the reservation is listed for the
+// user with its arrival and the guest's number, the replica names the guest
+// nowhere, and the rest of the queue (a remark on another reservation) goes.
+// A guest made offline is stored first and named by its server number.
+void tst_twostations::reservationNamesGuestDeletedThere()
+{
+    QFETCH(QString, reservation);
+    QFETCH(QString, key);
+    QFETCH(bool, guestMadeOffline);
+    const int guestId = guestStoredOnline("Abgereist").value("gast_id").toInt();
+    QVERIFY(guestId > 0);
+    const int other = bookOnline(++m_round);
+    QVERIFY(other > 0);
+    const int stored = reservation == "stored" ? bookOnline(++m_round) : 0;
+    m_station->applyServerChanges();
+    const int reservations = m_station->serverValue("SELECT COUNT(*) FROM treservation").toInt();
+    const auto naming = [&](const QString &table, int guest) {
+        const QString named = "SELECT (SELECT COUNT(*) FROM treservation WHERE id_gast=?)"
+                              " + (SELECT COUNT(*) FROM tperson WHERE id_gast=?)";
+        return table == "server" ? m_station->serverValue(named, {guest, guest}).toInt()
+                                 : db()->QueryValue(named, {guest, guest}).toInt();
+    };
+
+    m_station->goOffline("internet down");
+    int named = guestId;
+    const QString offlineName = "Offlinegast" + QString::number(m_round);
+    if (guestMadeOffline) {
+        clGuestDict fresh = {{"gast_id", 0}, {"name", offlineName}, {"vorname", "Olga"}, {"geburtsdatum", "19790101"}};
+        named = db()->UpdateGast(fresh);
+        QVERIFY(named < 0);
+    }
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestId}})));
+    clDict record = stored > 0 ? db()->GetReservation(stored) : m_station->newRecord(0, 2, 6 * ++m_round, 3);
+    record.insert(key, named);
+    record.insert("bemerkung", "booked offline");
+    const int saved = db()->UpdateReservation(record, 0);
+    QVERIFY(saved != 0 && saved != -1);
+    change(other, "remark typed offline");
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QVERIFY(m_station->remote()->IsOnline(0));
+    m_station->applyServerChanges();
+
+    QCOMPARE(serverValue(other, "bemerkung").toString(), QString("remark typed offline"));
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    if (guestMadeOffline) {
+        QCOMPARE(listed.size(), 0);
+        const int serverGuest =
+            m_station->serverValue("SELECT gast_id FROM tgast WHERE name=?", {offlineName}).toInt();
+        QVERIFY(serverGuest > 0);
+        QCOMPARE(naming("server", serverGuest), 1);
+        QCOMPARE(naming("replica", serverGuest), 1);
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation").toInt(), reservations + 1);
+        return;
+    }
+    QCOMPARE(naming("server", guestId), 0);
+    QCOMPARE(naming("replica", guestId), 0);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation").toInt(), reservations);
+    QCOMPARE(listed.size(), 1);
+    const clOfflineConflict notice = listed.first();
+    QCOMPARE(notice.kind, clOfflineConflict::GuestMissing);
+    QVERIFY(notice.isNotice());
+    QCOMPARE(notice.number, saved);
+    QCOMPARE(notice.other, guestId);
+    QCOMPARE(notice.mine.value(key).toInt(), guestId);
+    QCOMPARE(notice.mine.value("ankunft").toString(), record.value("ankunft").toString());
+    QVERIFY2(notice.title().contains(QString::number(guestId)), qPrintable(notice.title()));
+    QVERIFY2(notice.explanation().contains(QString::number(guestId)), qPrintable(notice.explanation()));
+    QVERIFY(DlgResolveConflicts().entries().contains(notice.title()));
+    if (stored == 0) {
+        QVERIFY(!db()->GetReservation(saved).contains("res_nr"));
+        return;
+    }
+    // The rest of the change went; the person keeps the guest it had.
+    QCOMPARE(serverValue(stored, "bemerkung").toString(), QString("booked offline"));
+    QCOMPARE(serverPersons(stored), 3);
+    QCOMPARE(db()->GetReservation(stored).value("bemerkung").toString(), QString("booked offline"));
+    QCOMPARE(db()->GetReservation(stored).value(key).toInt(), 0);
 }
 
 void tst_twostations::reopenedElsewhereIsTold()

@@ -34,6 +34,8 @@ private slots:
     void crossChangeIsSavedAndReported();
     void personWithoutNightsIsRefused_data();
     void personWithoutNightsIsRefused();
+    void unknownGuestIsRefused_data();
+    void unknownGuestIsRefused();
     void refusalKeepsTheStationOnline();
     void failedSaveGoesOffline();
     void guestSaveAndDelete();
@@ -310,6 +312,60 @@ void tst_reservationserver::personWithoutNightsIsRefused()
     QCOMPARE(db()->UpdateReservation(record, 0), 0);
     QCOMPARE(m_answers->shown().last().text, db()->tr("PersonWithoutNights"));
     QCOMPARE(m_server->journal().count("updatereservation.php"), sent);
+}
+
+void tst_reservationserver::unknownGuestIsRefused_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("guest");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("main guest deleted") << "id_gast" << "deleted" << 70 << true;
+    QTest::newRow("person's guest deleted") << "id_gast0" << "deleted" << 73 << true;
+    QTest::newRow("second person's guest never given") << "id_gast1" << "never given" << 76 << true;
+    QTest::newRow("person's guest kept") << "id_gast1" << "kept" << 79 << false;
+}
+
+// Another station deleted a guest that no stored reservation named; a save
+// naming it afterwards (main guest or a person's guest) stores nothing and
+// names the number. The client says so and stays online with nothing queued.
+void tst_reservationserver::unknownGuestIsRefused()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, guest);
+    QFETCH(int, day);
+    QFETCH(bool, refused);
+    const clDict made = m_link->remote()->SendRequest("updategast.php",
+                                                      {{"gast_id", 0}, {"name", "Weg"}, {"vorname", "Wanda"}});
+    const int guestId = made.value("gast_id").toInt();
+    QVERIFY(guestId > 0);
+    if (guest != "kept")
+        QVERIFY(clDB::ReplyOk(m_link->remote()->SendRequest("deletegast.php", {{"gast_id", guestId}})));
+    const int sentGuest = guest == "never given" ? guestId + 1000 : guestId;
+    clDict record = newRecord(4, 2, day, 2);
+    record.insert(key, sentGuest);
+    const int reservations = serverValue("SELECT COUNT(*) FROM treservation").toInt();
+    const int persons = serverValue("SELECT COUNT(*) FROM tperson").toInt();
+
+    const clDict reply = m_link->remote()->SendRequest("updatereservation.php", record);
+    QCOMPARE(clDB::namesUnknownGuest(reply), refused);
+    QCOMPARE(serverValue("SELECT COUNT(*) FROM treservation").toInt(), reservations + (refused ? 0 : 1));
+    QCOMPARE(serverValue("SELECT COUNT(*) FROM tperson").toInt(), persons + (refused ? 0 : 2));
+    if (!refused) {
+        QVERIFY(reply.value("error").toString().isEmpty());
+        QCOMPARE(serverValue("SELECT COUNT(*) FROM tperson WHERE id_gast=?", {guestId}).toInt(), 1);
+        return;
+    }
+    QCOMPARE(reply.value("unknown_guest").toInt(), sentGuest);
+
+    const int sent = m_server->journal().count("updatereservation.php");
+    QCOMPARE(db()->UpdateReservation(record, 0), 0);
+    QCOMPARE(m_server->journal().count("updatereservation.php"), sent + 1);
+    QCOMPARE(m_answers->shown().last().text, db()->tr("ReservationNamesDeletedGuest %1").arg(sentGuest));
+    QVERIFY(m_link->remote()->IsOnline(0));
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltqueue").toInt(), 0);
+    QCOMPARE(serverValue("SELECT COUNT(*) FROM treservation").toInt(), reservations);
+    QCOMPARE(serverValue("SELECT COUNT(*) FROM tperson").toInt(), persons);
 }
 
 void tst_reservationserver::refusalKeepsTheStationOnline()
