@@ -323,9 +323,7 @@ bool clOfflineReplay::listDeletedThere(Change &change, const clGuestDict &base, 
     conflict.theirTime = reply.value(QStringLiteral("deleted_at")).toString();
     clLocalTransaction tx(m_db);
     conflict.keep(tx);
-    for (const char *table : {"tgastdetail", "tgast_x_kat"})
-        tx.exec(QStringLiteral("DELETE FROM %1 WHERE id_gast=?").arg(QLatin1String(table)), {change.number});
-    tx.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {change.number});
+    dropGuestRows(tx, change.number);
     clOfflineBase::dropGuest(tx, change.number);
     return dropRows(tx, change.rows, change.rows.size());
 }
@@ -1111,13 +1109,19 @@ bool clOfflineReplay::done(Change &change)
     return dropRows(tx, change.rows, change.rows.size());
 }
 
+// The guest's rows in the replica: the record, its details and categories.
+void clOfflineReplay::dropGuestRows(clLocalTransaction &tx, int number)
+{
+    tx.exec(QStringLiteral("DELETE FROM tgastdetail WHERE id_gast=?"), {number});
+    tx.exec(QStringLiteral("DELETE FROM tgast_x_kat WHERE id_gast=?"), {number});
+    tx.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {number});
+}
+
 // The server's guest may already be in the replica (an update pass between
 // the send and now); the local copy of what was sent replaces it.
 void clOfflineReplay::renumberGuest(clLocalTransaction &tx, int temporary, int serverNumber)
 {
-    tx.exec(QStringLiteral("DELETE FROM tgastdetail WHERE id_gast=?"), {serverNumber});
-    tx.exec(QStringLiteral("DELETE FROM tgast_x_kat WHERE id_gast=?"), {serverNumber});
-    tx.exec(QStringLiteral("DELETE FROM tgast WHERE gast_id=?"), {serverNumber});
+    dropGuestRows(tx, serverNumber);
     const QVariantList numbers = {serverNumber, temporary};
     tx.exec(QStringLiteral("UPDATE tgast SET gast_id=? WHERE gast_id=?"), numbers);
     tx.exec(QStringLiteral("UPDATE tgastdetail SET id_gast=? WHERE id_gast=?"), numbers);

@@ -57,6 +57,7 @@ private:
     bool sendChange(Change &change);
     bool sendGuest(Change &change);
     bool sendGuestOntoServerVersion(Change &change, const clGuestDict &base, const clGuestDict &mine);
+    static void dropGuestRows(clLocalTransaction &tx, int number);
     bool listDeletedThere(Change &change, const clGuestDict &base, const clGuestDict &mine, const clDict &reply);
     bool listGuestMissing(Change &change, const clReservationDict &mine, const clDict &reply);
     clOfflineConflict guestMissingNotice(int number, const clReservationDict &mine, const clDict &reply);
