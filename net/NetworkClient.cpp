@@ -292,16 +292,20 @@ void NetworkClient::performRequest()
             else if (networkFailure)
                 attempts += 3;
         }
-        // A reply kept as bytes has its text made only should it be told.
-        outcomes.insert(QString::number(attempts),
-                        readAsBytes(outcome) ? QVariant(clServerFormat::bodyBytes(bytes)) : QVariant(outcome));
         if (m_pFile) {
             m_pFile->write(bytes);
             m_pFile->close();
         }
         m_pCommon->writeLogTimed(QStringLiteral("Send2"));
+        const bool fromBytes = readAsBytes(outcome);
         fillReply(reply, outcome, bytes);
         m_pCommon->writeLogTimed(QStringLiteral("Send3"));
+        // Only an attempt followed by another is told: one with a "res" ends
+        // the attempts. Kept as bytes, its text is made only should it be
+        // told; a reply with a "res" may have taken its bytes.
+        if (!reply.contains(QStringLiteral("res")))
+            outcomes.insert(QString::number(attempts),
+                            fromBytes ? QVariant(clServerFormat::bodyBytes(bytes)) : QVariant(outcome));
         attempts += 1;
     }
 
@@ -372,13 +376,20 @@ bool NetworkClient::readAsBytes(const QString &outcome) const
     return m_More.utf8Values && !m_More.download && outcome.isNull();
 }
 
-void NetworkClient::fillReply(clDict &reply, const QString &outcome, const QByteArray &bytes)
+void NetworkClient::fillReply(clDict &reply, const QString &outcome, QByteArray &bytes)
 {
     if (!m_More.download) {
         const bool fromBytes = readAsBytes(outcome);
-        reply = fromBytes ? clServerFormat::parseRecordBytes(bytes) : clServerFormat::parseRecordReply(outcome);
         const bool startsWithRecord = fromBytes ? bytes.startsWith(char(clServerFormat::recordSeparator.unicode()))
                                                 : outcome.startsWith(clServerFormat::recordSeparator);
+        // A dump chunk's script is not copied out of its reply. The log
+        // below needs the bytes that taking would empty.
+        if (!fromBytes)
+            reply = clServerFormat::parseRecordReply(outcome);
+        else if (m_pCommon->isDebug())
+            reply = clServerFormat::parseRecordBytes(bytes);
+        else
+            reply = clServerFormat::takeRecordBytes(bytes);
         const bool plainOk = startsWithRecord
                              && reply.value(QStringLiteral("res")).toString() == QLatin1String("ok");
         if (m_pCommon->isDebug() && !plainOk)

@@ -91,7 +91,7 @@ private:
     QNetworkReply *post(QNetworkRequest request, const QByteArray &body);
     QString attemptOutcome(QByteArray &bytes, bool &networkFailure, bool &closedByServer);
     bool readAsBytes(const QString &outcome) const;
-    void fillReply(clDict &reply, const QString &outcome, const QByteArray &bytes);
+    void fillReply(clDict &reply, const QString &outcome, QByteArray &bytes);
     void waitForReply();
 
     std::atomic<int> m_RetryCount{0};

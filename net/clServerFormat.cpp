@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cstring>
 
 const QChar clServerFormat::recordSeparator = QChar(0x0002);
@@ -84,13 +85,9 @@ clDict clServerFormat::parseRecordReply(const QString &text)
     return reply;
 }
 
-clDict clServerFormat::parseRecordBytes(const QByteArray &bytes)
+QVector<clServerFormat::RecordSpan> clServerFormat::recordSpans(const QByteArray &body)
 {
-    const QByteArray body = bodyBytes(bytes);
-    if (!clUtf8Text::isPlain(body))
-        return parseRecordReply(QString::fromUtf8(body));
-    clDict reply;
-    reply.insert(QStringLiteral("rawData"), body);
+    QVector<RecordSpan> spans;
     const char *begin = body.constData();
     const char *end = begin + body.size();
     clUtf8Text::trim(begin, end);
@@ -105,12 +102,55 @@ clDict clServerFormat::parseRecordBytes(const QByteArray &bytes)
             const char *keyEnd = static_cast<const char *>(first);
             const void *second = std::memchr(keyEnd + 1, valueByte, size_t(next - keyEnd - 1));
             const char *valueEnd = second ? static_cast<const char *>(second) : next;
-            reply.insert(QString::fromUtf8(record, int(keyEnd - record)),
-                         QByteArray(keyEnd + 1, int(valueEnd - keyEnd - 1)));
+            spans.append({QString::fromUtf8(record, int(keyEnd - record)), int(keyEnd + 1 - body.constData()),
+                          int(valueEnd - keyEnd - 1)});
         }
         if (next == end)
             break;
         record = next + 1;
+    }
+    return spans;
+}
+
+clDict clServerFormat::parseRecordBytes(const QByteArray &bytes)
+{
+    const QByteArray body = bodyBytes(bytes);
+    if (!clUtf8Text::isPlain(body))
+        return parseRecordReply(QString::fromUtf8(body));
+    clDict reply;
+    reply.insert(QStringLiteral("rawData"), body);
+    for (const RecordSpan &span : recordSpans(body))
+        reply.insert(span.key, body.mid(span.start, span.length));
+    return reply;
+}
+
+clDict clServerFormat::takeRecordBytes(QByteArray &bytes)
+{
+    QByteArray body = bodyBytes(bytes);
+    const QVector<RecordSpan> spans = recordSpans(body);
+    const auto hasResult = [](const RecordSpan &span) { return span.key == QLatin1String("res"); };
+    if (!clUtf8Text::isPlain(body) || std::none_of(spans.cbegin(), spans.cend(), hasResult))
+        return parseRecordBytes(bytes);
+    bytes.clear();
+    int largest = -1;
+    for (int i = 0; i < spans.size(); ++i) {
+        if (largest < 0 || spans.at(i).length > spans.at(largest).length)
+            largest = i;
+    }
+    clDict reply;
+    for (int i = 0; i < spans.size(); ++i) {
+        if (i != largest)
+            reply.insert(spans.at(i).key, body.mid(spans.at(i).start, spans.at(i).length));
+    }
+    // A later record of the same key wins, as when read in place.
+    const RecordSpan &kept = spans.at(largest);
+    const bool overwritten = std::any_of(spans.cbegin() + largest + 1, spans.cend(),
+                                         [&kept](const RecordSpan &span) { return span.key == kept.key; });
+    if (!overwritten) {
+        // Within the bytes that are the body's own now, without a copy.
+        std::memmove(body.data(), body.constData() + kept.start, size_t(kept.length));
+        body.truncate(kept.length);
+        reply.insert(kept.key, body);
     }
     return reply;
 }

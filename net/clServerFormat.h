@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 // The byte-exact shape of a request body and of the two reply forms of the
 // booking server. Pure functions, so that the format can be checked without
@@ -34,6 +35,13 @@ public:
     // a dump chunk is run from them. Bytes that are not plain UTF-8 are
     // read as their text.
     static clDict parseRecordBytes(const QByteArray &bytes);
+    // The same for bytes the caller hands over, read without "rawData" and
+    // without a copy of their largest value (a dump chunk's script, many
+    // megabytes of memory touched anew): that value is moved to their front
+    // in place, and bytes is left empty. Bytes that are not plain UTF-8 or
+    // hold no "res" record are read by parseRecordBytes and stay as they
+    // were: the caller tells them.
+    static clDict takeRecordBytes(QByteArray &bytes);
 
     // A document without a target file.
     static clDict parseDocumentReply(const QString &text);
@@ -48,4 +56,14 @@ public:
 
     static const QChar recordSeparator;
     static const QChar valueSeparator;
+
+private:
+    // A record's key and where its value lies in the body.
+    struct RecordSpan
+    {
+        QString key;
+        int start;
+        int length;
+    };
+    static QVector<RecordSpan> recordSpans(const QByteArray &body);
 };

@@ -18,6 +18,9 @@ private slots:
     void recordReply();
     void recordBytesReadAsTheirText_data();
     void recordBytesReadAsTheirText();
+    void takenRecordBytes_data();
+    void takenRecordBytes();
+    void takenScriptStaysInTheReplyBytes();
     void bodyDecodingStopsAtNul();
     void documentReply_data();
     void documentReply();
@@ -192,6 +195,49 @@ void tst_RequestFormat::recordBytesReadAsTheirText()
         QCOMPARE(value.toString(), it.value().toString());
         QCOMPARE(value.userType(), int(keptAsBytes ? QMetaType::QByteArray : QMetaType::QString));
     }
+}
+
+// Bytes handed over hold what the same bytes read in place hold, without
+// the whole body as "rawData" when they are taken (plain UTF-8 with a
+// "res"); other bytes are read as before and stay with the caller.
+void tst_RequestFormat::takenRecordBytes_data()
+{
+    recordBytesReadAsTheirText_data();
+    const QByteArray ok = "\x02res\x03ok";
+    const QByteArray sql = "\x02sql\x03INSERT INTO t VALUES(1);";
+    QTest::newRow("largest value first") << sql + ok << true;
+    QTest::newRow("largest value between others") << ok + sql + "\x02max\x03" "3" << true;
+    QTest::newRow("largest value overwritten later") << ok + sql + "\x02sql\x03x" << true;
+    QTest::newRow("largest value cut at NUL") << ok + sql + QByteArray("\0tail", 5) << true;
+    QTest::newRow("no res record") << sql << true;
+}
+
+void tst_RequestFormat::takenRecordBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, keptAsBytes);
+    clDict expected = clServerFormat::parseRecordBytes(bytes);
+    const bool taken = keptAsBytes && expected.contains(QStringLiteral("res"));
+    if (taken && expected.value(QStringLiteral("rawData")) == QVariant(clServerFormat::bodyBytes(bytes)))
+        expected.remove(QStringLiteral("rawData"));
+    QByteArray handed = bytes;
+    handed.detach();
+    const clDict reply = clServerFormat::takeRecordBytes(handed);
+    QCOMPARE(reply, expected);
+    QCOMPARE(handed, taken ? QByteArray() : bytes);
+}
+
+// A dump chunk's script is megabytes: taken, it is not copied.
+void tst_RequestFormat::takenScriptStaysInTheReplyBytes()
+{
+    const QByteArray script = QByteArray("INSERT INTO t VALUES(1);\n").repeated(40000);
+    QByteArray handed = "\x02res\x03ok\x02sql\x03" + script + "\x02max\x03" "3";
+    const char *data = handed.constData();
+    const clDict reply = clServerFormat::takeRecordBytes(handed);
+    const QByteArray sql = reply.value(QStringLiteral("sql")).toByteArray();
+    QCOMPARE(sql, script);
+    QCOMPARE(sql.constData(), data);
+    QCOMPARE(reply.value(QStringLiteral("max")).toByteArray(), QByteArray("3"));
 }
 
 void tst_RequestFormat::bodyDecodingStopsAtNul()
