@@ -25,7 +25,9 @@ clBackgroundRequest::~clBackgroundRequest()
 clDict clBackgroundRequest::reply()
 {
     wait();
-    return m_reply;
+    // Handed over, not shared: a dump chunk's reply is megabytes that would
+    // stay until this request is dropped.
+    return std::move(m_reply);
 }
 
 // The thread's end is announced after the flag is set, so a wait that

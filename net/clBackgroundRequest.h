@@ -19,7 +19,7 @@ public:
     ~clBackgroundRequest();
 
     // Waits for the reply (the GUI thread in a local event loop) and hands
-    // it over.
+    // it over; a second call gets an empty one.
     clDict reply();
 
 private:

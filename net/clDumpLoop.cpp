@@ -35,9 +35,11 @@ void clDumpLoop::logServerTime(const clDict &reply)
         m_steps.logPlain(QStringLiteral("Serverzeit: ") + reply.value(serverTimeKey).toString());
 }
 
-void clDumpLoop::runScript(const clDict &reply)
+// The script leaves the reply: it is megabytes, and the reply stays until
+// the next chunk has come.
+void clDumpLoop::runScript(clDict &reply)
 {
-    const QVariant script = reply.value(sqlKey);
+    const QVariant script = reply.take(sqlKey);
     if (m_steps.runUtf8 && script.userType() == QMetaType::QByteArray)
         m_steps.runUtf8(script.toByteArray());
     else

@@ -56,7 +56,7 @@ private:
     // The chunk is good and not the last one.
     static bool hasNext(const clDict &reply);
     void logServerTime(const clDict &reply);
-    void runScript(const clDict &reply);
+    void runScript(clDict &reply);
 
     Steps m_steps;
     int m_progressStart;
