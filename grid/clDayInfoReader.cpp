@@ -43,14 +43,7 @@ QSet<int> staying(clDB &db, QVector<int> personIds)
         return QSet<int>();
     std::sort(personIds.begin(), personIds.end());
     personIds.erase(std::unique(personIds.begin(), personIds.end()), personIds.end());
-    QString ids = QStringLiteral("[");
-    ids.reserve(personIds.size() * 8);
-    for (int id : qAsConst(personIds)) {
-        if (ids.size() > 1)
-            ids += QLatin1Char(',');
-        ids += QString::number(id);
-    }
-    ids += QLatin1Char(']');
+    const QString ids = jsonIdArray(personIds);
     QSet<int> persons;
     persons.reserve(personIds.size());
     clLocalStatement query(db, QStringLiteral("SELECT person_id FROM json_each(?)"

@@ -410,16 +410,14 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
     // have a value give a row.
     QSet<int> listed;
     listed.reserve(reservationIds.size());
-    QString ids = QStringLiteral("[");
-    ids.reserve(reservationIds.size() * 9);
+    QVector<int> unique;
+    unique.reserve(reservationIds.size());
     for (int id : reservationIds)
         if (!listed.contains(id)) {
             listed.insert(id);
-            if (ids.size() > 1)
-                ids += QLatin1Char(',');
-            ids += QString::number(id);
+            unique.append(id);
         }
-    ids += QLatin1Char(']');
+    const QString ids = jsonIdArray(unique);
 
     LoadRules rules;
     readFieldValues(db, ids, rules);
