@@ -1,5 +1,8 @@
 #include "ReservationHeaderView.h"
 
+#include "ReservationModel.h"
+#include "moCommon.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -49,14 +52,28 @@ void ReservationHeaderView::mouseMoveEvent(QMouseEvent *event)
     QHeaderView::mouseMoveEvent(event);
 }
 
-void ReservationHeaderView::paintSection(QPainter *painter, const QRect &rect,
-                                         int logicalIndex) const
+// All days of one paint are coloured against one business date: reading it
+// costs a settings query and the local time, which each day would repeat.
+void ReservationHeaderView::paintEvent(QPaintEvent *event)
 {
+    m_businessDate = moCommon::instance()->businessDate();
+    QHeaderView::paintEvent(event);
+}
+
+QBrush ReservationHeaderView::sectionBackground(int logicalIndex) const
+{
+    if (const auto *grid = qobject_cast<const ReservationModel *>(model()))
+        return grid->dayColor(logicalIndex, m_businessDate);
     const QVariant background
         = model() ? model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole)
                   : QVariant();
-    painter->fillRect(rect, background.canConvert<QBrush>() ? background.value<QBrush>()
-                                                            : QBrush(Qt::white));
+    return background.canConvert<QBrush>() ? background.value<QBrush>() : QBrush(Qt::white);
+}
+
+void ReservationHeaderView::paintSection(QPainter *painter, const QRect &rect,
+                                         int logicalIndex) const
+{
+    painter->fillRect(rect, sectionBackground(logicalIndex));
     painter->save();
     painter->setPen(QColor(180, 180, 180));
     painter->drawLine(rect.right(), rect.top(), rect.right(), rect.bottom() + 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHeaderView>
 
 // The day header of the occupancy grid: each section in its day's colour
@@ -25,5 +26,12 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+
+private:
+    QBrush sectionBackground(int logicalIndex) const;
+
+    // The business date of the paint under way.
+    QDate m_businessDate;
 };

@@ -642,9 +642,14 @@ QString ReservationModel::dayToolTip(int day) const
 
 QColor ReservationModel::dayColor(int column) const
 {
+    return dayColor(column, moCommon::instance()->businessDate());
+}
+
+QColor ReservationModel::dayColor(int column, const QDate &businessDate) const
+{
     if (column < 1 || column > int(m_days.size()))
         return Qt::white;
-    return m_days.at(size_t(column - 1))->color();
+    return m_days.at(size_t(column - 1))->color(businessDate);
 }
 
 QString ReservationModel::headerText(int column) const

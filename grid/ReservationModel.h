@@ -101,6 +101,7 @@ public:
     // others the column (first night 1).
     QString dayToolTip(int day) const;
     QColor dayColor(int column) const;
+    QColor dayColor(int column, const QDate &businessDate) const;
     QString headerText(int column) const;
     void refreshDayInfo();
 

@@ -494,6 +494,19 @@ bool ReservationView::viewportEvent(QEvent *event)
     return QTableView::viewportEvent(event);
 }
 
+// Every cell brings its own text colour, which the delegate sets in each
+// colour group of the cell's palette. Cells get a palette whose groups
+// already have the usual one, so that a cell in it is not handed a copy
+// of the whole palette; a disabled grid shows the cells' colours all the same.
+QStyleOptionViewItem ReservationView::viewOptions() const
+{
+    QStyleOptionViewItem option = QTableView::viewOptions();
+    const QBrush text = option.palette.brush(QPalette::Active, QPalette::Text);
+    option.palette.setBrush(QPalette::Inactive, QPalette::Text, text);
+    option.palette.setBrush(QPalette::Disabled, QPalette::Text, text);
+    return option;
+}
+
 void ReservationView::selectionChanged(const QItemSelection &selected,
                                        const QItemSelection &deselected)
 {

@@ -104,6 +104,7 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    QStyleOptionViewItem viewOptions() const override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
     void changeEvent(QEvent *event) override;

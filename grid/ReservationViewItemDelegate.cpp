@@ -142,6 +142,15 @@ void ReservationViewItemDelegate::paint(QPainter *painter, const QStyleOptionVie
     paintCurrentCell(painter, option, index);
 }
 
+// paint() has filled the cell with its background before the style draws
+// it: a second fill of every cell would only cost time.
+void ReservationViewItemDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                                  const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->backgroundBrush = QBrush();
+}
+
 // The keyboard's place is drawn whether or not the grid has the focus: the
 // cell Enter opens or books, on a bar the whole bar.
 void ReservationViewItemDelegate::paintCurrentCell(QPainter *painter, const QStyleOptionViewItem &option,

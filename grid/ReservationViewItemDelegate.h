@@ -49,6 +49,9 @@ public slots:
     // MaxCachedLabels of them, the least recently used going first.
     void clearLayoutCache();
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 private:
     const QTextDocument *cachedLabel(const QString &html, const QFont &font, int width,
                                      const QColor &color) const;

@@ -15,10 +15,10 @@ clDay::clDay(const QDate &date)
 {
 }
 
-QColor clDay::color() const
+QColor clDay::color(const QDate &businessDate) const
 {
     // Today stands out on its own; a weekend does not darken it.
-    if (date == moCommon::instance()->businessDate())
+    if (date == businessDate)
         return TodayColor;
     const QColor base = note.isEmpty() ? PlainDayColor : NoteDayColor;
     if (date.dayOfWeek() >= Qt::Saturday)

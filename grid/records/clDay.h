@@ -15,7 +15,8 @@ class clDay : public QObject
 public:
     explicit clDay(const QDate &date);
 
-    QColor color() const;
+    // The day's colour in the header, today's against the given business date.
+    QColor color(const QDate &businessDate) const;
     QString headerText() const;
     QString toolTip() const;
 

@@ -113,7 +113,7 @@ void tst_Day::color()
     QFETCH(QString, note);
     clDay day(date);
     day.note = note;
-    QTEST(day.color(), "color");
+    QTEST(day.color(QDate::currentDate()), "color");
 }
 
 void tst_Day::headerText()

@@ -45,6 +45,8 @@ private slots:
     void rowsFillTheViewWithoutInformation();
     void shiftAndReload();
     void spansFollowARefreshOfTheModel();
+    void headerMarksTheBusinessDay_data();
+    void headerMarksTheBusinessDay();
 
 private:
     QPoint cellCenter(int row, int column) const;
@@ -90,6 +92,8 @@ void tst_ReservationView::init()
 void tst_ReservationView::cleanup()
 {
     m_window.reset();
+    m_test->db()->ExecSQL(QStringLiteral("DELETE FROM thostelsetting WHERE key=?"),
+                          {QStringLiteral("FindResColorTimeshift")});
 }
 
 void tst_ReservationView::cleanupTestCase()
@@ -448,6 +452,32 @@ void tst_ReservationView::spansFollowARefreshOfTheModel()
     // Colours and the selection change no span.
     m_model->setColorMode(ReservationModel::ArrivalMode);
     QCOMPARE(m_view->columnSpan(0, 1), 2);
+}
+
+void tst_ReservationView::headerMarksTheBusinessDay_data()
+{
+    QTest::addColumn<QString>("shift");
+    QTest::addColumn<int>("todayColumn");
+    // The view starts the day before today.
+    QTest::newRow("today") << QString() << 2;
+    QTest::newRow("the business day is still yesterday") << QStringLiteral("86400") << 1;
+}
+
+void tst_ReservationView::headerMarksTheBusinessDay()
+{
+    QFETCH(QString, shift);
+    QFETCH(int, todayColumn);
+    if (!shift.isNull())
+        QVERIFY(m_test->insert(QStringLiteral("thostelsetting"),
+                               {{"key", QStringLiteral("FindResColorTimeshift")}, {"value", shift}}));
+    QHeaderView *header = m_view->horizontalHeader();
+    QImage image(header->size(), QImage::Format_ARGB32);
+    header->render(&image);
+    const QColor today(232, 108, 108);
+    for (int column = 1; column <= clGridFixture::ViewNights; ++column) {
+        const QPoint inside(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, 2);
+        QCOMPARE(image.pixelColor(inside) == today, column == todayColumn);
+    }
 }
 
 QTEST_MAIN(tst_ReservationView)
