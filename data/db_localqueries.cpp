@@ -147,11 +147,11 @@ void clDB::GetBedList(QList<std::shared_ptr<clBed>> &rows, QList<std::shared_ptr
     rows.clear();
     all.clear();
     // Every bed with its room and price category in one statement; a bed
-    // counts when its room group has a day in the range.
+    // counts when its room group has a day in the range. The room groups of
+    // the range are read once, not once for every bed.
     QString sql = clBed::selectText()
-                  + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM tdatum"
-                                   " WHERE tdatum.id_zimmer_gr=tzimmer.id_zimmer_gr"
-                                   " AND datum>=? AND datum<?)");
+                  + QStringLiteral(" WHERE tzimmer.id_zimmer_gr IN (SELECT id_zimmer_gr FROM tdatum"
+                                   " WHERE datum>=? AND datum<?)");
     const QString ids = idListText(filter);
     if (!ids.isEmpty()) {
         sql += byRooms ? QStringLiteral("    AND id_zimmer in (")

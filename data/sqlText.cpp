@@ -3,9 +3,29 @@
 #include <QDate>
 #include <QStringList>
 
+#include <charconv>
+
 QString intToText(int n)
 {
     return QString::number(n);
+}
+
+QString jsonIdArray(const QVector<int> &ids)
+{
+    // The digits are written straight into the one text: a grid load lists
+    // thousands of ids, and a text for each number cost as much again.
+    QString text;
+    text.reserve(ids.size() * 9 + 2);
+    text += QLatin1Char('[');
+    char digits[12];
+    for (int i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        const char *end = std::to_chars(digits, digits + sizeof digits, ids.at(i)).ptr;
+        text += QLatin1String(digits, int(end - digits));
+    }
+    text += QLatin1Char(']');
+    return text;
 }
 
 QString dateKeyText(const QDate &date)

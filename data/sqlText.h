@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 class QDate;
 
@@ -36,6 +37,10 @@ QString languageColumnSuffix(const QString &language);
 // again, comma-separated; anything else in the text is dropped. The only form
 // in which such a list reaches "IN (...)".
 QString idListText(const QString &stored);
+
+// The ids as a JSON array ("[3,7,12]"), the one value that binds a long
+// list of ids for json_each.
+QString jsonIdArray(const QVector<int> &ids);
 
 // The ORDER BY clause that lists a hostel's guest detail types as the guest
 // record numbers their fields: the types of all hostels by falling pos, then

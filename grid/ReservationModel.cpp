@@ -295,11 +295,12 @@ void ReservationModel::readLookups()
 
 void ReservationModel::buildCellMap()
 {
-    m_cellMap.clear();
     m_rowOfBed.clear();
     for (int i = 0; i < m_rows.size(); ++i)
         if (m_rows.at(i) && !m_rowOfBed.contains(m_rows.at(i)->bedId()))
             m_rowOfBed.insert(m_rows.at(i)->bedId(), i);
+    m_cellColumns = m_days.empty() ? 0 : int(m_days.size()) + 1;
+    m_cellKeys.assign(size_t(m_rows.size()) * size_t(m_cellColumns), 0);
     if (m_days.empty())
         return;
     const QDate first = m_days.front()->date;
@@ -312,15 +313,15 @@ void ReservationModel::buildCellMap()
         const int column = arrival <= first ? 1 : 1 + int(first.daysTo(arrival));
         if (row < 0 || column > nights)
             continue;
-        m_cellMap[{row, column}] = key;
+        m_cellKeys[size_t(row) * size_t(m_cellColumns) + size_t(column)] = key;
     }
 }
 
 void ReservationModel::collectAgents()
 {
     QSet<int> positions{0};
-    for (const auto &cell : m_cellMap) {
-        const clResMarkBase *mark = m_marks.find(cell.second);
+    for (const clMarkKey key : m_cellKeys) {
+        const clResMarkBase *mark = key == 0 ? nullptr : m_marks.find(key);
         if (!mark)
             continue;
         const auto it = m_agentPositionOf.constFind(mark->agentId());
@@ -340,12 +341,16 @@ QList<ReservationModel::Span> ReservationModel::buildSpans() const
         return spans;
     const QDate first = m_days.front()->date;
     const int nights = int(m_days.size());
-    for (const auto &cell : m_cellMap) {
-        const int column = cell.first.second;
-        int length = m_marks.visibleNights(cell.second, first);
+    for (size_t cell = 0; cell < m_cellKeys.size(); ++cell) {
+        const clMarkKey key = m_cellKeys[cell];
+        if (key == 0)
+            continue;
+        const int row = int(cell / size_t(m_cellColumns));
+        const int column = int(cell % size_t(m_cellColumns));
+        int length = m_marks.visibleNights(key, first);
         if (column + length > nights + 1)
             length = nights - column + 1;
-        spans.append({cell.first.first, column, length});
+        spans.append({row, column, length});
     }
     return spans;
 }
@@ -404,8 +409,10 @@ void ReservationModel::bedsOfRooms(const QList<int> &roomIds, QList<int> &bedIds
 
 clMarkKey ReservationModel::keyAt(int row, int column) const
 {
-    const auto it = m_cellMap.find({row, column});
-    return it == m_cellMap.end() ? 0 : it->second;
+    if (row < 0 || column < 0 || column >= m_cellColumns
+        || size_t(row) >= m_cellKeys.size() / size_t(m_cellColumns))
+        return 0;
+    return m_cellKeys[size_t(row) * size_t(m_cellColumns) + size_t(column)];
 }
 
 clResMarkBase *ReservationModel::markAt(const QModelIndex &index) const
@@ -852,8 +859,8 @@ void ReservationModel::readSelectionRooms()
 {
     if (m_selectedKey <= 0)
         return;
-    for (const auto &cell : m_cellMap)
-        if (const clResMarkBase *mark = m_marks.find(cell.second))
+    for (const clMarkKey key : m_cellKeys)
+        if (const clResMarkBase *mark = key == 0 ? nullptr : m_marks.find(key))
             selectionRooms(*mark);
 }
 

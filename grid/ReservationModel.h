@@ -10,7 +10,6 @@
 #include <QModelIndexList>
 #include <QSet>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -199,7 +198,11 @@ private:
     Rows m_rows;
     Rows m_allBeds;
     Days m_days;
-    std::map<std::pair<int, int>, clMarkKey> m_cellMap;
+    // The key of the bar that starts in each cell, 0 where none does: row
+    // after row, m_cellColumns entries each (the row header's stays 0). A
+    // load refills it in place.
+    std::vector<clMarkKey> m_cellKeys;
+    int m_cellColumns = 0;
     QHash<int, int> m_rowOfBed;
     QSet<int> m_agentPositions;
     // Lookup lists of the last refresh, so that data() takes no lock.

@@ -43,14 +43,7 @@ QSet<int> staying(clDB &db, QVector<int> personIds)
         return QSet<int>();
     std::sort(personIds.begin(), personIds.end());
     personIds.erase(std::unique(personIds.begin(), personIds.end()), personIds.end());
-    QString ids = QStringLiteral("[");
-    ids.reserve(personIds.size() * 8);
-    for (int id : qAsConst(personIds)) {
-        if (ids.size() > 1)
-            ids += QLatin1Char(',');
-        ids += QString::number(id);
-    }
-    ids += QLatin1Char(']');
+    const QString ids = jsonIdArray(personIds);
     QSet<int> persons;
     persons.reserve(personIds.size());
     clLocalStatement query(db, QStringLiteral("SELECT person_id FROM json_each(?)"
@@ -109,8 +102,15 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
                                           " FROM tdatum d CROSS JOIN tbelegung bel"
                                           " WHERE bel.id_datum=d.datum_id AND d.datum>=? AND d.datum<=?"),
                            range);
+    // The walk gives a night's rows one after another: its day is looked up
+    // once.
+    int dateKey = 0;
+    clDay *day = nullptr;
     while (taken.next()) {
-        clDay *day = byKey.value(taken.number(0));
+        if (taken.number(0) != dateKey) {
+            dateKey = taken.number(0);
+            day = byKey.value(dateKey);
+        }
         if (!day)
             continue;
         const auto bed = taken.isNull(1) ? house.kindOf.cend()
@@ -118,8 +118,9 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
         if (bed != house.kindOf.cend())
             (*bed == HouseBeds::Regular ? day->freeBeds : day->freeExtraBeds) -= 1;
         if (!taken.isNull(2)) {
-            bedNights.append({day, taken.number(2)});
-            personIds.append(taken.number(2));
+            const int personId = taken.number(2);
+            bedNights.append({day, personId});
+            personIds.append(personId);
         }
     }
     const QSet<int> guests = staying(db, personIds);

@@ -65,11 +65,12 @@ QVariantList clResMarkBase::queryValues(bool roomMode, const clDay &firstDay, in
 }
 
 clResMarkBase *clResMarkBase::fromQuery(bool roomMode, const clMarkRow &columns, const clBed *row,
-                                        const QDate &businessDate)
+                                        const QDate &businessDate, const clResMarkBase *previous)
 {
     if (roomMode)
         return clResMarkRoom::fromQuery(columns, row, businessDate);
-    return clResMarkPerson::fromQuery(columns, row, businessDate);
+    return clResMarkPerson::fromQuery(columns, row, businessDate,
+                                      dynamic_cast<const clResMarkPerson *>(previous));
 }
 
 bool clResMarkBase::mergeNext(const clResMarkBase *next)

@@ -42,9 +42,12 @@ public:
     static QVariantList queryValues(bool roomMode, const clDay &firstDay, int nights);
     // A new mark (the caller owns it) from the row the query stands on;
     // reminders and the overdue rule count from the business date, which the
-    // caller reads once for the whole load.
+    // caller reads once for the whole load. In bed mode a bar of the same
+    // reservation as the previous one (the bar read before) takes the
+    // reservation's values over from it instead of reading them again.
     static clResMarkBase *fromQuery(bool roomMode, const clMarkRow &columns, const clBed *row,
-                                    const QDate &businessDate);
+                                    const QDate &businessDate,
+                                    const clResMarkBase *previous = nullptr);
 
     virtual void loadDetails() {}
     virtual bool mergeNext(const clResMarkBase *next);

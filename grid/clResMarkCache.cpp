@@ -1,42 +1,23 @@
 #include "clResMarkCache.h"
 
-namespace {
-
-// What a load left in the map goes with the map at the end of the run.
-struct CacheMap
+std::unordered_map<int, clResMarkCache> &clResMarkCache::map()
 {
-    ~CacheMap() { qDeleteAll(entries); }
-    QHash<int, clResMarkCache *> entries;
-};
-
-} // namespace
-
-QHash<int, clResMarkCache *> &clResMarkCache::map()
-{
-    static CacheMap caches;
-    return caches.entries;
+    static std::unordered_map<int, clResMarkCache> caches;
+    return caches;
 }
 
-// No bar keeps a pointer to a cache object (each copies the values), so
-// they go at once; deferring thousands of deletions to the event loop cost
-// more than the deletions themselves.
 void clResMarkCache::clearAll()
 {
-    qDeleteAll(map());
     map().clear();
 }
 
 clResMarkCache *clResMarkCache::find(int reservationId)
 {
-    return map().value(reservationId, nullptr);
+    const auto it = map().find(reservationId);
+    return it == map().end() ? nullptr : &it->second;
 }
 
-void clResMarkCache::insert(int reservationId, clResMarkCache *cache)
+void clResMarkCache::insert(int reservationId, clResMarkCache &&cache)
 {
-    clResMarkCache *&stored = map()[reservationId];
-    if (stored) {
-        delete cache;
-        return;
-    }
-    stored = cache;
+    map().emplace(reservationId, std::move(cache));
 }

@@ -2,27 +2,23 @@
 
 #include "clResMarkDetails.h"
 
-#include <QHash>
-#include <QObject>
 #include <QString>
 
+#include <unordered_map>
+
 // The detail values of one reservation, worked out once per grid load and
-// copied by each of its bars (clResMarkDetails). The cache map is emptied at
-// the start of every load.
-class clResMarkCache : public QObject
+// copied by each of its bars (clResMarkDetails). The map holds them by
+// value and is emptied at the start of every load.
+class clResMarkCache
 {
-    Q_OBJECT
-
 public:
-    clResMarkCache() = default;
-
-    // Every stored object is deleted and the map is emptied.
+    // The map is emptied.
     static void clearAll();
-    // The object stored for the reservation, or null.
+    // The values stored for the reservation, or null; they stay where they
+    // are until the map is emptied.
     static clResMarkCache *find(int reservationId);
-    // Stores the object; when the id is already held the new object is
-    // deleted and the stored one stays.
-    static void insert(int reservationId, clResMarkCache *cache);
+    // Stores the values; when the id is already held the stored ones stay.
+    static void insert(int reservationId, clResMarkCache &&cache);
 
     QString openAmount;
     bool paymentOverdue = true;
@@ -39,5 +35,5 @@ public:
 
 private:
     // Only the GUI thread builds bars, so the map has no lock.
-    static QHash<int, clResMarkCache *> &map();
+    static std::unordered_map<int, clResMarkCache> &map();
 };

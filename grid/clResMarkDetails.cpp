@@ -176,23 +176,22 @@ QString clResMarkDetails::costColumns()
                           " WHERE id_reservation=reservation_id) as payments");
 }
 
-bool clResMarkDetails::fromCache(clResMarkBase &mark, int reservationId)
+const clResMarkCache *clResMarkDetails::fromCache(clResMarkBase &mark, int reservationId)
 {
     const clResMarkCache *cache = clResMarkCache::find(reservationId);
     if (!cache)
-        return false;
+        return nullptr;
     mark.m_blockTitle = cache->blockTitle;
     mark.m_roomCount = cache->roomCount;
     mark.m_groupRoomCount = cache->groupRoomCount;
     mark.m_extrasCodes = cache->extrasCodes;
-    return true;
+    return cache;
 }
 
 void clResMarkDetails::applyForReservation(clResMarkBase &mark, Inputs &inputs,
                                            AmountDetails &amount)
 {
-    if (fromCache(mark, inputs.reservationId)) {
-        const clResMarkCache *cache = clResMarkCache::find(inputs.reservationId);
+    if (const clResMarkCache *cache = fromCache(mark, inputs.reservationId)) {
         inputs = cache->inputs;
         amount = cache->amount;
         return;
@@ -283,8 +282,8 @@ void clResMarkDetails::settle(const clResMarkBase &mark, const Inputs &inputs,
 void clResMarkDetails::applyExceptAmount(clResMarkBase &mark, int reservationId,
                                          AmountDetails &amount)
 {
-    if (fromCache(mark, reservationId)) {
-        amount = clResMarkCache::find(reservationId)->amount;
+    if (const clResMarkCache *cache = fromCache(mark, reservationId)) {
+        amount = cache->amount;
         return;
     }
     readAmountField(reservationId, amount);
@@ -361,14 +360,14 @@ void clResMarkDetails::readBlockAndExtras(clResMarkBase &mark, int reservationId
 void clResMarkDetails::store(int reservationId, const clResMarkBase &mark,
                              const AmountDetails &amount, const Inputs &inputs)
 {
-    auto *cache = new clResMarkCache;
-    cache->amount = amount;
-    cache->inputs = inputs;
-    cache->blockTitle = mark.m_blockTitle;
-    cache->roomCount = mark.m_roomCount;
-    cache->groupRoomCount = mark.m_groupRoomCount;
-    cache->extrasCodes = mark.m_extrasCodes;
-    clResMarkCache::insert(reservationId, cache);
+    clResMarkCache cache;
+    cache.amount = amount;
+    cache.inputs = inputs;
+    cache.blockTitle = mark.m_blockTitle;
+    cache.roomCount = mark.m_roomCount;
+    cache.groupRoomCount = mark.m_groupRoomCount;
+    cache.extrasCodes = mark.m_extrasCodes;
+    clResMarkCache::insert(reservationId, std::move(cache));
 }
 
 int clResMarkDetails::roomCount(int reservationId)
@@ -411,16 +410,14 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
     // have a value give a row.
     QSet<int> listed;
     listed.reserve(reservationIds.size());
-    QString ids = QStringLiteral("[");
-    ids.reserve(reservationIds.size() * 9);
+    QVector<int> unique;
+    unique.reserve(reservationIds.size());
     for (int id : reservationIds)
         if (!listed.contains(id)) {
             listed.insert(id);
-            if (ids.size() > 1)
-                ids += QLatin1Char(',');
-            ids += QString::number(id);
+            unique.append(id);
         }
-    ids += QLatin1Char(']');
+    const QString ids = jsonIdArray(unique);
 
     LoadRules rules;
     readFieldValues(db, ids, rules);

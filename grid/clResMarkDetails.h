@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 class clResMarkBase;
+class clResMarkCache;
 
 // The detail values of a reservation's bars that the grid's main statement
 // does not carry: open amount, payment overdue, block title, room counts and
@@ -94,8 +95,9 @@ public:
     static int groupRoomCount(int parentId);
 
 private:
-    // The values from the cache when it holds the reservation.
-    static bool fromCache(clResMarkBase &mark, int reservationId);
+    // The values from the cache when it holds the reservation: its entry,
+    // else null.
+    static const clResMarkCache *fromCache(clResMarkBase &mark, int reservationId);
     // The open-amount field, from the load's statement or the reservation's own.
     static void readAmountField(int reservationId, AmountDetails &amount);
     // The block title, the extras' codes and the booked extras, the same way.

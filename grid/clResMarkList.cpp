@@ -135,7 +135,7 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
         if (row < 0)
             continue;
         std::unique_ptr<clResMarkBase> mark(
-            clResMarkBase::fromQuery(roomView, columns, rows.at(row).get(), businessDate));
+            clResMarkBase::fromQuery(roomView, columns, rows.at(row).get(), businessDate, previous));
         if (previous && previous->mergeNext(mark.get()))
             continue;
         previous = mark.get();

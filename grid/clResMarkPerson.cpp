@@ -45,36 +45,68 @@ QString clResMarkPerson::buildQuery(const QString &filterIds, bool filterIdsAreR
 }
 
 clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBed *row,
-                                            const QDate &businessDate)
+                                            const QDate &businessDate,
+                                            const clResMarkPerson *previous)
 {
     const int personId = columns.number(clMarkRow::PersonId);
     auto *mark = new clResMarkPerson(personId, personId, row);
-    mark->m_resNr = columns.number(clMarkRow::ResNr);
-    mark->m_reservationId = columns.number(clMarkRow::ReservationId);
-    mark->m_parentId = columns.number(clMarkRow::IdParent);
-    mark->m_status = columns.number(clMarkRow::Status);
-    mark->m_bookingChannel = columns.number(clMarkRow::IdBuchungskanal);
-    mark->m_priority = reservationImportance(columns.value(clMarkRow::Wichtig));
-    mark->m_paid = columns.number(clMarkRow::Bezahlt) != 0;
+    const int reservationId = columns.number(clMarkRow::ReservationId);
+    if (previous && reservationId != 0 && previous->m_reservationId == reservationId)
+        mark->takeReservation(*previous);
+    else
+        mark->readReservation(columns, businessDate);
     mark->m_gender = columns.number(clMarkRow::Geschlecht);
     // Built in one block, without the intermediate text of the first +.
     mark->m_guestName = columns.text(clMarkRow::Name) % QLatin1Char(' ')
                         % columns.text(clMarkRow::Vorname);
-    mark->m_arrivalKey = columns.number(clMarkRow::Ankunft);
-    mark->m_arrival = localMidnight(mark->m_arrivalKey);
-    mark->m_nights = columns.number(clMarkRow::Dauer);
-    mark->m_remark = columns.text(clMarkRow::Bemerkung);
-    mark->m_businessDate = businessDate;
-    mark->m_reminderDue
-        = isReminderDue(columns.text(clMarkRow::Erinnerung), mark->m_businessDate);
-    mark->m_agentCode = columns.text(clMarkRow::Agent);
-    mark->m_agentId = columns.number(clMarkRow::AgentId);
     mark->m_price = columns.text(clMarkRow::Preis);
-    mark->m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
-    mark->m_netto = columns.text(clMarkRow::Netto);
-    mark->m_payments = columns.text(clMarkRow::Payments);
-    mark->m_departureKey = columns.number(clMarkRow::Abreise);
     return mark;
+}
+
+void clResMarkPerson::readReservation(const clMarkRow &columns, const QDate &businessDate)
+{
+    m_resNr = columns.number(clMarkRow::ResNr);
+    m_reservationId = columns.number(clMarkRow::ReservationId);
+    m_parentId = columns.number(clMarkRow::IdParent);
+    m_status = columns.number(clMarkRow::Status);
+    m_bookingChannel = columns.number(clMarkRow::IdBuchungskanal);
+    m_priority = reservationImportance(columns.value(clMarkRow::Wichtig));
+    m_paid = columns.number(clMarkRow::Bezahlt) != 0;
+    m_arrivalKey = columns.number(clMarkRow::Ankunft);
+    m_arrival = localMidnight(m_arrivalKey);
+    m_nights = columns.number(clMarkRow::Dauer);
+    m_remark = columns.text(clMarkRow::Bemerkung);
+    m_businessDate = businessDate;
+    m_reminderDue = isReminderDue(columns.text(clMarkRow::Erinnerung), m_businessDate);
+    m_agentCode = columns.text(clMarkRow::Agent);
+    m_agentId = columns.number(clMarkRow::AgentId);
+    m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
+    m_netto = columns.text(clMarkRow::Netto);
+    m_payments = columns.text(clMarkRow::Payments);
+    m_departureKey = columns.number(clMarkRow::Abreise);
+}
+
+void clResMarkPerson::takeReservation(const clResMarkPerson &other)
+{
+    m_resNr = other.m_resNr;
+    m_reservationId = other.m_reservationId;
+    m_parentId = other.m_parentId;
+    m_status = other.m_status;
+    m_bookingChannel = other.m_bookingChannel;
+    m_priority = other.m_priority;
+    m_paid = other.m_paid;
+    m_arrivalKey = other.m_arrivalKey;
+    m_arrival = other.m_arrival;
+    m_nights = other.m_nights;
+    m_remark = other.m_remark;
+    m_businessDate = other.m_businessDate;
+    m_reminderDue = other.m_reminderDue;
+    m_agentCode = other.m_agentCode;
+    m_agentId = other.m_agentId;
+    m_arrivalTime = other.m_arrivalTime;
+    m_netto = other.m_netto;
+    m_payments = other.m_payments;
+    m_departureKey = other.m_departureKey;
 }
 
 bool clResMarkPerson::overlaps(int first, int end) const

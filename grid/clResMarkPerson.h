@@ -17,8 +17,12 @@ public:
     static QString buildQuery(const QString &filterIds, bool filterIdsAreRooms,
                               bool withAdditionalBeds, bool hidePersonDetail,
                               const QString &reservations = QString());
+    // previous: the bar read before, or null; when it belongs to the same
+    // reservation its reservation's values are taken over (they are the
+    // same on every person's row), not read and converted again.
     static clResMarkPerson *fromQuery(const clMarkRow &columns, const clBed *row,
-                                      const QDate &businessDate);
+                                      const QDate &businessDate,
+                                      const clResMarkPerson *previous = nullptr);
 
     // Every detail but the open amount and the overdue mark, which wait
     // until first asked for.
@@ -30,6 +34,11 @@ protected:
     void settleAmount() const override;
 
 private:
+    // The values of the bar's reservation (its record, agent and payments)
+    // from the row, or from a bar of the same reservation.
+    void readReservation(const clMarkRow &columns, const QDate &businessDate);
+    void takeReservation(const clResMarkPerson &other);
+
     // As the statement gave them: a bar needs them as texts only when its
     // open amount is first asked for.
     QString m_netto;

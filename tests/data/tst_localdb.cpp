@@ -609,6 +609,10 @@ void tst_localdb::textHelpers()
     QCOMPARE(languageColumnSuffix(QStringLiteral("de")), QStringLiteral("de"));
     QCOMPARE(languageColumnSuffix(QStringLiteral("en")), QStringLiteral("en"));
     QCOMPARE(languageColumnSuffix(QStringLiteral("fr'; --")), QStringLiteral("en"));
+    QCOMPARE(jsonIdArray({}), QStringLiteral("[]"));
+    QCOMPARE(jsonIdArray({7}), QStringLiteral("[7]"));
+    QCOMPARE(jsonIdArray({3021136, -12, 0, 2147483647, -2147483647 - 1}),
+             QStringLiteral("[3021136,-12,0,2147483647,-2147483648]"));
 
     clKeyIndex index;
     QStringList keys;

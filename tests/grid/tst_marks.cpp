@@ -57,7 +57,7 @@ private slots:
     void overdueRuleIsExact_data();
     void overdueRuleIsExact();
     void cacheIsClearedByEveryLoad();
-    void cacheKeepsFirstObject();
+    void cacheKeepsFirstValues();
     void roomBarsMergeOnlyInOneRow();
     void roomKeysStayUniqueOverLongViews();
     void labels_data();
@@ -280,25 +280,30 @@ void tst_Marks::overdueRuleIsExact()
 void tst_Marks::cacheIsClearedByEveryLoad()
 {
     load(false, false);
-    QPointer<clResMarkCache> first = clResMarkCache::find(5104);
+    clResMarkCache *first = clResMarkCache::find(5104);
     QVERIFY(first);
     QCOMPARE(first->extrasCodes, QStringLiteral("TWBF"));
+    // What the last load kept must not stand in for what the next one reads.
+    first->extrasCodes = QStringLiteral("stale");
     load(false, false);
-    QVERIFY2(!first, "a new load releases the last load's details");
     QVERIFY(clResMarkCache::find(5104));
+    QCOMPARE(clResMarkCache::find(5104)->extrasCodes, QStringLiteral("TWBF"));
     clResMarkCache::clearAll();
     QVERIFY(!clResMarkCache::find(5104));
 }
 
-void tst_Marks::cacheKeepsFirstObject()
+void tst_Marks::cacheKeepsFirstValues()
 {
     clResMarkCache::clearAll();
-    auto *kept = new clResMarkCache;
-    QPointer<clResMarkCache> second = new clResMarkCache;
-    clResMarkCache::insert(1, kept);
-    clResMarkCache::insert(1, second);
-    QCOMPARE(clResMarkCache::find(1), kept);
-    QVERIFY(!second);
+    clResMarkCache kept;
+    kept.extrasCodes = QStringLiteral("first");
+    clResMarkCache second;
+    second.extrasCodes = QStringLiteral("second");
+    clResMarkCache::insert(1, std::move(kept));
+    const clResMarkCache *stored = clResMarkCache::find(1);
+    clResMarkCache::insert(1, std::move(second));
+    QCOMPARE(clResMarkCache::find(1), stored);
+    QCOMPARE(stored->extrasCodes, QStringLiteral("first"));
     clResMarkCache::clearAll();
 }
 
