@@ -223,6 +223,7 @@ private:
     int storeRecord();
     int storeVersion(clReservationDict &version);
     clReservationDict personChange(const clReservationDict *shares) const;
+    clReservationDict withoutRemovedPersons() const;
     void copyPersonAsStored(clReservationDict &change, const QString &to, const QString &i) const;
     bool rebook(const clReservationDict *shares);
     void afterSuccessfulSave(int number);
@@ -323,7 +324,7 @@ private:
     void setUpOutputTools();
     void outputConfirmation(int kind);
     // Bed changes (DlgEditReservation_beds.cpp)
-    int keepPersonsOnBeds(const clDict &beds);
+    int keepPersonsOnBeds(const clDict &beds, bool &extrasToAnswer);
     void addPersonsOnBeds(const clDict &beds, int firstFree);
     void resolveHeldRemovals();
     int chooseFreeBed();

@@ -59,6 +59,8 @@ private slots:
     void removalLeavesUnsavedPaymentsToTheClose();
     void typedStayWaitsForTheUsersSave_data();
     void typedStayWaitsForTheUsersSave();
+    void removalTakesThePersonsExtras_data();
+    void removalTakesThePersonsExtras();
 
 private:
     // Three persons on the first three station beds for two nights, priced
@@ -96,8 +98,8 @@ private:
     // day; the server's calendar ends two years from today, some 230 days
     // after that first day.
     int m_dayOffset = 0;
-    // The typed stays take the days between: priced, well before the end of
-    // the server's calendar.
+    // The tests of prices and extras take the days between: priced, well
+    // before the end of the server's calendar.
     int m_typedStayOffset = -5;
 };
 
@@ -1025,4 +1027,85 @@ void tst_bedchanges::typedStayWaitsForTheUsersSave()
     QCOMPARE(reservationValue(resNr, "dauer").toInt(), 2);
     QCOMPARE(serverNights(resNr), 2 * sourceBeds.size());
     QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
+}
+
+void tst_bedchanges::removalTakesThePersonsExtras_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("breakfasts");
+    using V = ReservationPersonenView;
+    QTest::newRow("removed, at defaults") << int(V::RemoveBed) << "4";
+    QTest::newRow("removed, breakfasts off their default") << int(V::RemoveBed) << "6";
+    QTest::newRow("bed deleted, at defaults") << int(V::DeleteBeds) << "4";
+    QTest::newRow("bed deleted, breakfasts off their default") << int(V::DeleteBeds) << "6";
+}
+
+// Two adults for two nights with breakfast, linen and city tax booked per
+// person; "-" on the second, or its bed deleted: the extras at their defaults go down to one
+// person's as the server's extras define them. Breakfasts the user set off
+// their default stay as they are, and the editor keeps the change mark so
+// that its save asks about them.
+void tst_bedchanges::removalTakesThePersonsExtras()
+{
+    QFETCH(int, command);
+    QFETCH(QString, breakfasts);
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    m_dayOffset += 10;
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(0, 2, m_dayOffset, 2, guest);
+    const QVariant adult = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos");
+    for (clKeyIndex i; record.contains("preis" + i.text()); i++)
+        record.insert("id_alterskat" + i.text(), adult);
+    const QStringList codes = {"BF", "LI", "TX"};
+    const QMap<QString, QString> booked = {{"BF", breakfasts}, {"LI", "2"}, {"TX", "4"}};
+    for (int j = 0; j < codes.size(); ++j) {
+        record.insert("zusatzleistung_id" + QString::number(j),
+                      m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel=?",
+                                             {codes.at(j)}));
+        record.insert("z_anzahl" + QString::number(j), booked.value(codes.at(j)));
+    }
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const auto serverQuantity = [&](const QString &code) {
+        return m_station
+            ->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation ON id_reservation=reservation_id"
+                          " JOIN tzusatzleistung ON zusatzleistung_id=id_zusatzleistung WHERE res_nr=? AND kuerzel=?",
+                          {resNr, code})
+            .toString();
+    };
+    // One adult's share as the server's extras define it: per person, or per
+    // person and night.
+    const auto oneAdult = [&](const QString &code) {
+        const int type = m_station->serverValue("SELECT def_type FROM tzusatzleistung WHERE kuerzel=?", {code}).toInt();
+        const int base = m_station->serverValue("SELECT def_anz FROM tzusatzleistung WHERE kuerzel=?", {code}).toInt();
+        return QString::number(type == 3 ? base * 2 : base);
+    };
+    for (const QString &code : codes)
+        QCOMPARE(clDecimalString::roundDefault(serverQuantity(code)), clDecimalString::roundDefault(booked.value(code)));
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QVERIFY(!editor->isModified());
+    answerBedCommand(command, {1});
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    QTRY_COMPARE(serverBeds(resNr), bedsAt({0}));
+    QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt({0}));
+
+    const bool offDefault = breakfasts != "4";
+    for (const QString &code : codes) {
+        const QString expected = offDefault && code == "BF" ? breakfasts : oneAdult(code);
+        QCOMPARE(clDecimalString::roundDefault(serverQuantity(code)), clDecimalString::roundDefault(expected));
+        const clReservationDict shown = editor->reservationRecord();
+        for (clKeyIndex j; shown.contains("zusatzleistung_id" + j.text()); j++) {
+            if (shown.value("zusatzleistung_id" + j.text())
+                == m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel=?", {code}))
+                QCOMPARE(clDecimalString::roundDefault(shown.value("z_anzahl" + j.text()).toString()),
+                         clDecimalString::roundDefault(expected));
+        }
+    }
+    QCOMPARE(reservationValue(resNr, "netto").toString(), QString("40.00"));
+    QCOMPARE(editor->isModified(), offDefault);
+    QCOMPARE(editor->windowTitle().endsWith(" *"), offDefault);
 }
