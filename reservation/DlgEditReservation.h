@@ -236,6 +236,8 @@ private:
 
     // Stay, repricing and state (DlgEditReservation_stay.cpp, _state.cpp)
     bool repriceChangedStay(int newNights);
+    bool repriceMovedStay(const QDate &arrival);
+    QStringList confirmedSetPrices(const QDate &arrival, int nights);
     void readStayExtraPrices();
     bool confirmInterfacePaidChange();
     void showStay(const clReservationDict &stored);

@@ -71,9 +71,6 @@ private:
     void execBoth(const QString &sql, const QVariantList &values);
     // The third night of the next fresh reservation costs 40.00 more.
     void dearerThirdNight();
-    // What the server's price tables ask for a night of an adult on a bed
-    // of a dormitory.
-    QString serverTablePrice(int bed, const QDate &night);
     QDate arrivalOfFresh() const;
     int lateCheckOutId();
     int serverExtraCount(int resNr);
@@ -150,17 +147,6 @@ void tst_bedchanges::dearerThirdNight()
              " FROM tpreis WHERE id_preis_gr=?",
              {group});
     execBoth("UPDATE tdatum SET id_preis_gr=9911 WHERE datum=?", {dateKeyText(third).toInt()});
-}
-
-QString tst_bedchanges::serverTablePrice(int bed, const QDate &night)
-{
-    return m_station
-        ->serverValue("SELECT tpreis.preis FROM tdatum JOIN tpreis ON tpreis.id_preis_gr=tdatum.id_preis_gr"
-                      " JOIN tzimmer ON tzimmer.id_preiskat=tpreis.id_preiskat JOIN tbett ON id_zimmer=zimmer_id"
-                      " WHERE datum=? AND bett_id=? AND belegung=0"
-                      " AND id_alterskat=(SELECT alterskat_id FROM talterskat ORDER BY pos LIMIT 1)",
-                      {dateKeyText(night).toInt(), bed})
-        .toString();
 }
 
 int tst_bedchanges::lateCheckOutId()
@@ -964,14 +950,14 @@ void tst_bedchanges::typedStayWaitsForTheUsersSave()
         if (origin < 0) {
             QString sum = "0";
             for (int night = 0; night < 3; ++night)
-                sum = clDecimalString::add(sum, serverTablePrice(bed, arrival.addDays(night)));
+                sum = clDecimalString::add(sum, m_station->serverTablePrice(bed, arrival.addDays(night)));
             return clDecimalString::roundDefault(sum);
         }
         const QString agreed = QStringList{"40.00", "42.00", "44.00"}.at(origin);
-        return clDecimalString::roundDefault(clDecimalString::add(agreed, serverTablePrice(bed, arrival.addDays(2))));
+        return clDecimalString::roundDefault(clDecimalString::add(agreed, m_station->serverTablePrice(bed, arrival.addDays(2))));
     };
     for (int offset : sourceBeds)
-        QVERIFY2(clDecimalString::isAmount(serverTablePrice(beds.at(offset), arrival.addDays(2))),
+        QVERIFY2(clDecimalString::isAmount(m_station->serverTablePrice(beds.at(offset), arrival.addDays(2))),
                  "the station's beds are priced per bed");
 
     DlgEditReservation *editor = m_editors->open(resNr);
@@ -995,8 +981,8 @@ void tst_bedchanges::typedStayWaitsForTheUsersSave()
     QCOMPARE(serverPrice(resNr, beds.at(2)), QString("22.00"));
     QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
     if (sourceBeds.contains(3) && command != V::MoveBed) {
-        const QString twoNights = clDecimalString::add(serverTablePrice(beds.at(3), arrival),
-                                                       serverTablePrice(beds.at(3), arrival.addDays(1)));
+        const QString twoNights = clDecimalString::add(m_station->serverTablePrice(beds.at(3), arrival),
+                                                       m_station->serverTablePrice(beds.at(3), arrival.addDays(1)));
         QCOMPARE(serverPrice(resNr, beds.at(3)), clDB::NightlyMean(twoNights, 2));
     }
     const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();

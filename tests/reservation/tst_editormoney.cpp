@@ -56,6 +56,8 @@ private slots:
     void keptQuantityIsAskedOnce();
     void nightPriceFindsItsPersonAfterAReload_data();
     void nightPriceFindsItsPersonAfterAReload();
+    void movedStayIsPricedFromTheTables_data();
+    void movedStayIsPricedFromTheTables();
 
 private:
     // On the server and in the station's replica.
@@ -734,3 +736,75 @@ void tst_editormoney::nightPriceFindsItsPersonAfterAReload()
 
 QTEST_MAIN(tst_editormoney)
 #include "tst_editormoney.moc"
+
+void tst_editormoney::movedStayIsPricedFromTheTables_data()
+{
+    QTest::addColumn<bool>("keepSetPrice");
+    QTest::addColumn<int>("day");
+    QTest::newRow("the set price kept") << true << 196;
+    QTest::newRow("the tables' price, as the question's default") << false << 206;
+}
+
+// Two adults for two nights, the first at the tables' price, the second at
+// a price set apart from it; the stay moved by three days onto nights the
+// tables price 10.00 dearer. The first takes the new nights' table prices;
+// the second keeps its price only when the user confirms it in words that
+// name it. The percentage compares the net with the tables' price of the
+// same nights.
+void tst_editormoney::movedStayIsPricedFromTheTables()
+{
+    QFETCH(bool, keepSetPrice);
+    QFETCH(int, day);
+    const clDateTyping::LanguageLocale locale("en");
+    const QList<int> beds = m_station->beds();
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const QDate moved = arrival.addDays(3);
+    const QVariant group = m_station->serverValue("SELECT id_preis_gr FROM tdatum WHERE datum=?",
+                                                  {dateKeyText(moved).toInt()});
+    execBoth("INSERT OR REPLACE INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
+             " SELECT 9903, id_preiskat, belegung, id_alterskat, printf('%.2f', preis + 10)"
+             " FROM tpreis WHERE id_preis_gr=?",
+             {group});
+    execBoth("UPDATE tdatum SET id_preis_gr=9903 WHERE datum>=? AND datum<?",
+             {dateKeyText(moved).toInt(), dateKeyText(moved.addDays(2)).toInt()});
+    const auto tableStay = [&](int bed, const QDate &from) {
+        QString sum = "0";
+        for (int night = 0; night < 2; ++night)
+            sum = clDecimalString::add(sum, m_station->serverTablePrice(bed, from.addDays(night)));
+        return clDecimalString::roundDefault(sum);
+    };
+    QVERIFY(clDecimalString::isAmount(m_station->serverTablePrice(beds.at(1), moved)));
+    const QString oldTables = clDB::NightlyMean(tableStay(beds.at(0), arrival), 2);
+    const int resNr = freshReservation(day, 2, {{"preis0", oldTables}, {"preis1", "25.50"}}, 2);
+    QVERIFY(resNr > 0);
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    m_station->answers().answers.insert("25.50", keepSetPrice ? QMessageBox::Yes : QMessageBox::No);
+    clDateTyping::type(editor->findChild<QWidget *>("dateEditArrival"), clDateTyping::SelectAll,
+                       moved.toString("dd/MM/yyyy"), true);
+    QCOMPARE(editor->reservationRecord().value("ankunft").toString(), dateKeyText(moved));
+
+    // Asked once, for the set price, naming it and the tables' price; the
+    // default keeps nothing.
+    const QString newTable0 = tableStay(beds.at(0), moved);
+    const QString newTable1 = tableStay(beds.at(1), moved);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    const clMessageQuestion asked = m_station->answers().shown().first();
+    QVERIFY2(asked.text.contains("25.50") && asked.text.contains(clDB::NightlyMean(newTable1, 2)),
+             qPrintable(asked.text));
+    QCOMPARE(asked.defaultButton, int(QMessageBox::No));
+
+    const QString second = keepSetPrice ? QString("51.00") : newTable1;
+    const QString net = clDecimalString::add(newTable0, second);
+    const QString gross = clDecimalString::add(newTable0, newTable1);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), net);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBrutto")->text(), gross);
+    if (!keepSetPrice)
+        QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseProzent")->text(), QString("100%"));
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "ankunft").toString(), dateKeyText(moved));
+    QCOMPARE(serverColumn(resNr, "netto").toString(), net);
+}
