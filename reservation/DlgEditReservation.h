@@ -337,6 +337,7 @@ private:
     // Prices and extras (DlgEditReservation_prices.cpp)
     void updateTotals();
     void computePersonPrice(bool genderChanged);
+    void priceFromTables(const QString &i);
     void personAttributeChanged();
     void editPricePerNight(int row, QTableWidgetItem *item);
     QDate arrivalDay() const;

@@ -58,6 +58,8 @@ private slots:
     void nightPriceFindsItsPersonAfterAReload();
     void movedStayIsPricedFromTheTables_data();
     void movedStayIsPricedFromTheTables();
+    void ageGroupChangeRepricesThePerson_data();
+    void ageGroupChangeRepricesThePerson();
 
 private:
     // On the server and in the station's replica.
@@ -807,4 +809,71 @@ void tst_editormoney::movedStayIsPricedFromTheTables()
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverColumn(resNr, "ankunft").toString(), dateKeyText(moved));
     QCOMPARE(serverColumn(resNr, "netto").toString(), net);
+}
+
+void tst_editormoney::ageGroupChangeRepricesThePerson_data()
+{
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<int>("day");
+    QTest::newRow("saved reservation at a set price") << false << 216;
+    QTest::newRow("new reservation from the grid") << true << 221;
+}
+
+// An adult made a child: the person costs what the tables ask for a child on
+// its bed for its nights, the panel's price shows it, and passing through the
+// price field with Tab changes nothing. Saved, the server holds that price.
+void tst_editormoney::ageGroupChangeRepricesThePerson()
+{
+    QFETCH(bool, created);
+    QFETCH(int, day);
+    const int bed = m_station->beds().at(0);
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const int child = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos LIMIT 1 OFFSET 1").toInt();
+    QString childStay = "0";
+    for (int night = 0; night < 2; ++night)
+        childStay = clDecimalString::add(childStay, m_station->serverTablePrice(bed, arrival.addDays(night), child));
+    childStay = clDecimalString::roundDefault(childStay);
+    QVERIFY(clDecimalString::isAmount(m_station->serverTablePrice(bed, arrival, child)));
+    const QString childPrice = clDB::NightlyMean(childStay, 2);
+
+    DlgEditReservation *editor = nullptr;
+    int resNr = 0;
+    if (created) {
+        QVERIFY(moCommon::instance()->NewReservation(arrival, 2, {bed}));
+        editor = m_editors->last();
+        resNr = editor->reservationNumber();
+    } else {
+        resNr = freshReservation(day, 2, {{"preis0", "22.50"}});
+        editor = m_editors->open(resNr);
+    }
+    QVERIFY(editor);
+    QVERIFY(resNr > 0);
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    auto *ageGroup = field<QComboBox>(editor, "comboBoxPersonAltersgruppe");
+    const int entry = ageGroup->findData(child);
+    QVERIFY(entry >= 0);
+    ageGroup->setCurrentIndex(entry);
+
+    auto *price = field<QLineEdit>(editor, "lineEditPersonPrice");
+    QCOMPARE(clDecimalString::roundDefault(editor->reservationRecord().value("preis0").toString()), childPrice);
+    QCOMPARE(price->text(), childPrice);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), childStay);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBrutto")->text(), childStay);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseProzent")->text(), QString("100%"));
+    price->setFocus();
+    QTest::keyClick(price, Qt::Key_Tab);
+    QCOMPARE(clDecimalString::roundDefault(editor->reservationRecord().value("preis0").toString()), childPrice);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), childStay);
+    if (created)
+        return;
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "netto").toString(), childStay);
+    QCOMPARE(m_station->serverValue("SELECT preis FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                                    " WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             childPrice);
 }
