@@ -74,14 +74,15 @@ void keepUnbookedExtras(clReservationDict &merged, const clReservationDict &mine
 // typed and has not saved (the stay the form shows, prices, age groups,
 // guests, quantities, payments) is put onto that version by person, guest
 // and service as another station's change is merged, and what the merged
-// inputs change is priced again: persons as stored get the prices of the
-// stay shown, the extras those of its nights, the net is computed afresh.
+// inputs change is priced again: a person new to the editor gets the prices
+// of the stay shown, the extras those of its nights, the net is computed
+// afresh.
 void DlgEditReservation::rideOnStored(const clReservationDict &sent, const clReservationDict &stored)
 {
     const clReservationDict mine = withShownStay(record);
     clReservationDict merged = clReservationMerge(sent, stored, mine).merged();
     for (auto it = mine.cbegin(); it != mine.cend(); ++it) {
-        if (!merged.contains(it.key()) && !it.key().back().isDigit())
+        if (!merged.contains(it.key()) && !it.key().isEmpty() && !it.key().back().isDigit())
             merged.insert(it.key(), it.value());
     }
     keepUnbookedExtras(merged, mine);
@@ -119,7 +120,8 @@ void DlgEditReservation::repriceForMergedStay(clReservationDict &merged, const c
         priced.insert(key, stored.value(key));
     const QDate arrival = QDate::fromString(merged.value(QStringLiteral("ankunft")).toString(),
                                             QStringLiteral("yyyyMMdd"));
-    const bool sameArrival = merged.value(QStringLiteral("ankunft")) == stored.value(QStringLiteral("ankunft"));
+    const bool sameArrival =
+        merged.value(QStringLiteral("ankunft")).toString() == stored.value(QStringLiteral("ankunft")).toString();
     const int agreedNights = sameArrival ? stored.value(QStringLiteral("dauer")).toInt() : 0;
     if (clStayPricing::reprice(priced, clInterfacePayment::storedText(merged.value(QStringLiteral("reservation_id"))),
                                arrival, merged.value(QStringLiteral("dauer")).toInt(), agreedNights)
