@@ -29,6 +29,10 @@ public:
     void writePayments(clReservationDict &record) const;
     bool isAccepted() const { return accepted; }
 
+public slots:
+    // Escape, "Cancel" and the window's close button all end here.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -49,4 +53,7 @@ private:
     QString total;
     bool readOnly;
     bool accepted = false;
+    // The payments the record held when the dialog opened; the rows after
+    // them were listed here and are not in the reservation yet.
+    int loadedPayments = 0;
 };

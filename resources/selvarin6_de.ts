@@ -23,6 +23,14 @@
 <context>
     <name>DlgZahlungen</name>
     <message>
+        <source>The payments listed here are not yet taken into the reservation.
+
+Take them into the reservation?</source>
+        <translation>Die hier aufgeführten Zahlungen sind noch nicht in die Reservierung übernommen.
+
+In die Reservierung übernehmen?</translation>
+    </message>
+    <message>
         <source>Amount</source>
         <translation>Betrag</translation>
     </message>

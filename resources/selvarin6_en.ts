@@ -23,6 +23,14 @@
 <context>
     <name>DlgZahlungen</name>
     <message>
+        <source>The payments listed here are not yet taken into the reservation.
+
+Take them into the reservation?</source>
+        <translation>The payments listed here are not yet taken into the reservation.
+
+Take them into the reservation?</translation>
+    </message>
+    <message>
         <source>Amount</source>
         <translation>Amount</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "DlgFindReservation.h"
+#include "DlgZahlungen.h"
 #include "FindReservationResultateModel.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
@@ -17,6 +18,7 @@
 #include "shownDate.h"
 #include "sqlText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -56,6 +58,8 @@ private slots:
     void keptQuantityIsAskedOnce();
     void nightPriceFindsItsPersonAfterAReload_data();
     void nightPriceFindsItsPersonAfterAReload();
+    void listedPaymentIsNotDroppedUnasked_data();
+    void listedPaymentIsNotDroppedUnasked();
 
 private:
     // On the server and in the station's replica.
@@ -730,6 +734,61 @@ void tst_editormoney::nightPriceFindsItsPersonAfterAReload()
     }
     QVERIFY2(label.contains(date), qPrintable(label + " / " + date));
     QVERIFY(date.contains(language == "de" ? "." : "/"));
+}
+
+void tst_editormoney::listedPaymentIsNotDroppedUnasked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Escape, the default") << 300 << true << int(QMessageBox::Yes) << "10.00";
+    QTest::newRow("Abbrechen, the default") << 310 << false << int(QMessageBox::Yes) << "10.00";
+    QTest::newRow("Escape, dropped on purpose") << 320 << true << int(QMessageBox::No) << "";
+}
+
+// 10,00 typed and listed with "Speichern" is money in the drawer: leaving
+// the payments dialog by Escape or "Abbrechen" asks, its default takes the
+// payment into the reservation, and the save books it; only "No" drops it.
+void tst_editormoney::listedPaymentIsNotDroppedUnasked()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, byEscape);
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    const int resNr = freshReservation(dayOffset, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString question = DlgZahlungen::tr("The payments listed here are not yet taken into the reservation.\n\n"
+                                              "Take them into the reservation?");
+    m_station->answers().answers.insert(question, answer);
+    QString paidListed;
+    clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, "10,00");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonStore"), Qt::LeftButton);
+        paidListed = dialog->findChild<QLineEdit *>("lineEditBezahlt")->text();
+        if (byEscape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen"), Qt::LeftButton);
+    QCOMPARE(paidListed, QString("10.00"));
+    QVERIFY(!QApplication::activeModalWidget());
+    const QList<clMessageQuestion> asked = m_station->answers().shown();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().text, question);
+    QCOMPARE(asked.first().defaultButton, int(QMessageBox::Yes));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBezahlt")->text(), stored.isEmpty() ? "0.00" : stored);
+
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), stored);
 }
 
 QTEST_MAIN(tst_editormoney)

@@ -246,6 +246,9 @@ void tst_payments::cancelAndReadOnlyLeaveTheRecord()
 {
     const clReservationDict before = twoPayments();
     clReservationDict record = before;
+    // The payments listed are dropped only on purpose.
+    m_messages->answers.insert(DlgZahlungen::tr("The payments listed here are not yet taken into the reservation."),
+                               QMessageBox::No);
     QVERIFY(!runPayments(record, false, [&](DlgZahlungen *dialog) {
         dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
         typePayment(dialog, "5", "a");
@@ -253,6 +256,8 @@ void tst_payments::cancelAndReadOnlyLeaveTheRecord()
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCancel"), Qt::LeftButton);
     }));
     QCOMPARE(record, before);
+    QVERIFY(m_messages->questions.last().text.startsWith(
+        DlgZahlungen::tr("The payments listed here are not yet taken into the reservation.")));
 
     QVERIFY(!runPayments(record, true, [&](DlgZahlungen *dialog) {
         for (const char *name : {"lineEditBetrag", "lineEditBemerkung", "pushButtonOk", "pushButtonStore",
