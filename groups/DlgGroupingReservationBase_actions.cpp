@@ -59,10 +59,18 @@ void DlgGroupingReservationBase::on_pushButtonPaid_clicked()
         showMessage(tr("InvalidAmount"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    // Taking the amount writes it back, which clears the mark of a typed one.
+    const bool filled = !amountField->isModified();
     QString amount;
-    if (!amountField->takeAmount(amount) || !groupModel())
+    ReservationGroupModel *model = groupModel();
+    if (!amountField->takeAmount(amount) || !model)
         return;
     pendingAmount = amountField->text();
+    pendingFilled = filled;
+    pendingShownDue = lineEditOffenGesamt()->text();
+    pendingShownDues.clear();
+    for (int row = 0; row < model->rowCount(); ++row)
+        pendingShownDues.insert(model->resNr(row), model->due(row));
     emit signalUpdateEditResDialog(editorResNr(), true);
 }
 
@@ -78,10 +86,90 @@ void DlgGroupingReservationBase::beforeGroupPaidResponse(bool ok)
         {QStringLiteral("art"), types->currentData().toString()},
         {QStringLiteral("artbez"), types->currentText()},
         {QStringLiteral("text"), lineEditText()->text()}};
-    const QStringList failures = distributePayment(pendingAmount, payment);
+    QString amount = pendingAmount;
+    QList<GroupMember> members = readMembers();
+    if (!confirmAmount(amount, members)) {
+        reloadGroup(false);
+        return;
+    }
+    const QStringList failures = bookShares(members, amount, payment);
     reloadGroup(true);
     emit signalBezahltGruppe();
     reportUnbookedPayments(failures);
+}
+
+// The editor's save and the update pass may have brought another station's
+// payment or a changed price. An amount the program filled in stands for
+// the due it showed, and a typed one may now exceed what is open: neither
+// is booked over the dues as they stand without the user's word. The
+// question is a wait of its own, so the dues are read again after it.
+bool DlgGroupingReservationBase::confirmAmount(QString &amount, QList<GroupMember> &members)
+{
+    QMap<int, QString> shown = pendingShownDues;
+    bool filled = pendingFilled;
+    for (;;) {
+        QString due = QStringLiteral("0.00");
+        QString open = QStringLiteral("0.00");
+        bool moved = false;
+        for (const GroupMember &member : qAsConst(members)) {
+            due = clDecimalString::add(due, member.due);
+            if (!member.due.startsWith(QLatin1Char('-')))
+                open = clDecimalString::add(open, member.due);
+            moved = moved || !shown.contains(member.number)
+                    || !clDecimalString::isZero(clDecimalString::subtract(member.due, shown.value(member.number)), true);
+        }
+        due = clDecimalString::roundDefault(due);
+        const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, open));
+        const bool exceeds = !clDecimalString::isZero(excess) && !excess.startsWith(QLatin1Char('-'));
+        if (!moved || !(filled || exceeds))
+            return true;
+        if (clDecimalString::isZero(due) || due.startsWith(QLatin1Char('-'))) {
+            showMessage(tr("The group's dues changed while the payment waited: nothing is due any more. "
+                           "Nothing was booked."),
+                        QMessageBox::Information, QMessageBox::Ok);
+            return false;
+        }
+        const int answer =
+            showMessage(tr("The group's due changed to %1 while the payment waited; %2 was shown.\n\nBook %1?")
+                            .arg(due, clDecimalString::roundDefault(pendingShownDue)),
+                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        amount = due;
+        filled = true;
+        shown.clear();
+        for (const GroupMember &member : qAsConst(members))
+            shown.insert(member.number, member.due);
+        members = readMembers();
+    }
+}
+
+QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
+                                                          const clPaymentDict &payment)
+{
+    return bookShares(readMembers(), amount, payment);
+}
+
+// Another station may have paid a member since the table was read: the
+// dues are read from the replica after an update pass.
+QList<DlgGroupingReservationBase::GroupMember> DlgGroupingReservationBase::readMembers() const
+{
+    ReservationGroupModel *model = groupModel();
+    if (!model)
+        return {};
+    QList<GroupMember> members;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->status(row) != ReservationStatus::Storno)
+            members.append({model->resNr(row), model->due(row), {}});
+    }
+    clUpdateWaiter::waitForPass();
+    clDB *db = clDB::instance();
+    for (GroupMember &member : members) {
+        member.record = db->GetReservation(member.number);
+        if (member.record.contains(QStringLiteral("res_nr")))
+            member.due = clDecimalString::roundDefault(clDB::OpenAmount(member.record));
+    }
+    return members;
 }
 
 // Only members with something open take a share, never a cancelled one: a
@@ -89,34 +177,13 @@ void DlgGroupingReservationBase::beforeGroupPaidResponse(bool ok)
 // exceeds their dues goes to the last of them (the latest arrival), so that
 // the entries add up to the amount exactly and none is negative. A group
 // with nothing open books the whole amount on its last member that is not
-// cancelled. Another station may have paid a member since the table was
-// read: the dues are read from the replica after an update pass. A member
-// that cannot be loaded keeps the share of its due in the table for booking
-// by hand rather than passing it on to another member.
-QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
-                                                          const clPaymentDict &payment)
+// cancelled. A member that cannot be loaded keeps the share of its due in
+// the table for booking by hand rather than passing it on to another member.
+QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &members, const QString &amount,
+                                                   const clPaymentDict &payment)
 {
-    ReservationGroupModel *model = groupModel();
-    if (!model)
-        return {};
-    struct Member
-    {
-        int number;
-        QString due;
-        clReservationDict record;
-    };
-    QList<Member> members;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->status(row) != ReservationStatus::Storno)
-            members.append({model->resNr(row), model->due(row), {}});
-    }
-    clUpdateWaiter::waitForPass();
-    clDB *db = clDB::instance();
-    QList<Member> open;
-    for (Member &member : members) {
-        member.record = db->GetReservation(member.number);
-        if (member.record.contains(QStringLiteral("res_nr")))
-            member.due = clDecimalString::roundDefault(clDB::OpenAmount(member.record));
+    QList<GroupMember> open;
+    for (const GroupMember &member : members) {
         if (!clDecimalString::isZero(member.due) && !member.due.startsWith(QLatin1Char('-')))
             open << member;
     }
@@ -124,14 +191,15 @@ QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
         open << members.last();
     QString rest = amount;
     QStringList failures;
-    for (Member &member : open) {
+    for (const GroupMember &member : qAsConst(open)) {
         const bool fillsDue = &member != &open.last()
                               && !clDecimalString::subtract(rest, member.due).startsWith(QLatin1Char('-'));
         const QString share = fillsDue ? member.due : rest;
         rest = clDecimalString::subtract(rest, share);
         if (clDecimalString::isZero(share))
             continue;
-        if (!member.record.contains(QStringLiteral("res_nr")) || !bookPayment(member.record, payment, share))
+        clReservationDict record = member.record;
+        if (!record.contains(QStringLiteral("res_nr")) || !bookPayment(record, payment, share))
             failures << QStringLiteral("%1: %2").arg(member.number).arg(clDecimalString::roundDefault(share));
     }
     return failures;

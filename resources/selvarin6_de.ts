@@ -2067,6 +2067,18 @@ Aktuell: %2</translation>
 <context>
     <name>DlgGroupingReservationBase</name>
     <message>
+        <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
+        <translation>Die offenen Beträge der Gruppe haben sich geändert, während die Zahlung wartete: es ist nichts mehr offen. Es wurde nichts gebucht.</translation>
+    </message>
+    <message>
+        <source>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book %1?</source>
+        <translation>Der offene Betrag der Gruppe hat sich auf %1 geändert, während die Zahlung wartete; angezeigt war %2.
+
+%1 buchen?</translation>
+    </message>
+    <message>
         <source>RepriceNotSaved</source>
         <translation>konnte nicht gespeichert werden.</translation>
     </message>

@@ -2067,6 +2067,18 @@ Current: %2</translation>
 <context>
     <name>DlgGroupingReservationBase</name>
     <message>
+        <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
+        <translation>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</translation>
+    </message>
+    <message>
+        <source>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book %1?</source>
+        <translation>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book %1?</translation>
+    </message>
+    <message>
         <source>RepriceNotSaved</source>
         <translation>could not be saved.</translation>
     </message>
