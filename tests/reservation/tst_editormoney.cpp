@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
@@ -60,6 +61,8 @@ private slots:
     void nightPriceFindsItsPersonAfterAReload();
     void listedPaymentIsNotDroppedUnasked_data();
     void listedPaymentIsNotDroppedUnasked();
+    void cancelledReservationShowsOnlyItsCancellationCharge_data();
+    void cancelledReservationShowsOnlyItsCancellationCharge();
 
 private:
     // On the server and in the station's replica.
@@ -789,6 +792,53 @@ void tst_editormoney::listedPaymentIsNotDroppedUnasked()
     clickOk(editor);
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverPayments(resNr), stored);
+}
+
+void tst_editormoney::cancelledReservationShowsOnlyItsCancellationCharge_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("charged");
+    QTest::newRow("no charge booked") << 140 << false;
+    QTest::newRow("the named charge booked") << 146 << true;
+}
+
+// A cancelled reservation keeps its stored net and extras for the record,
+// but it owes nothing for a stay it no longer has: its editor shows no due
+// unless the extra the hostel names as its cancellation charge is booked,
+// and then that extra's price from the server's tables.
+void tst_editormoney::cancelledReservationShowsOnlyItsCancellationCharge()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, charged);
+    const QVariant charge = extraId("LI");
+    const QVariant breakfast = extraId("BF");
+    const int resNr = freshReservation(dayOffset, 2, {{"zusatzleistung_id0", breakfast}, {"z_anzahl0", 2},
+                                                      {"zusatzleistung_id1", charge}, {"z_anzahl1", 1}});
+    QVERIFY(resNr > 0);
+    QVERIFY(db()->StornoReservation(resNr, "x", db()->GetReservation(resNr).value("last_update").toString()));
+    QCOMPARE(serverColumn(resNr, "status").toInt(), 5);
+    QVERIFY(!clDecimalString::isZero(serverColumn(resNr, "netto").toString(), true));
+    if (charged)
+        QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('CancellationChargeExtra', ?)",
+                              {charge}));
+    const auto settingGone = qScopeGuard([this] {
+        db()->ExecSQL("DELETE FROM thostelsetting WHERE key='CancellationChargeExtra'");
+    });
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    const QString due = charged ? m_station
+                                      ->serverValue("SELECT preis FROM tzusatz_preis JOIN tdatum"
+                                                    " ON tdatum.id_zusatz_gr=tzusatz_preis.id_zusatz_gr"
+                                                    " WHERE id_zusatzleistung=? AND datum=?",
+                                                    {charge, dateKeyText(arrival).toInt()})
+                                      .toString()
+                                : QString("0");
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), clDecimalString::roundDefault(due));
+    QCOMPARE(field<QLabel>(editor, "label_Due")->property("notZero").toBool(), charged);
+    QCOMPARE(clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(resNr))),
+             clDecimalString::roundDefault(due));
 }
 
 QTEST_MAIN(tst_editormoney)
