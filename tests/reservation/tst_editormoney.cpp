@@ -13,6 +13,7 @@
 #include "clEditorTestCase.h"
 #include "clKeyIndex.h"
 #include "clLineEdit.h"
+#include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 #include "shownDate.h"
@@ -63,6 +64,8 @@ private slots:
     void listedPaymentIsNotDroppedUnasked();
     void cancelledReservationShowsOnlyItsCancellationCharge_data();
     void cancelledReservationShowsOnlyItsCancellationCharge();
+    void paidBooksTheDueAsItStands_data();
+    void paidBooksTheDueAsItStands();
 
 private:
     // On the server and in the station's replica.
@@ -839,6 +842,49 @@ void tst_editormoney::cancelledReservationShowsOnlyItsCancellationCharge()
     QCOMPARE(field<QLabel>(editor, "label_Due")->property("notZero").toBool(), charged);
     QCOMPARE(clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(resNr))),
              clDecimalString::roundDefault(due));
+}
+
+void tst_editormoney::paidBooksTheDueAsItStands_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("the default books nothing") << 150 << int(QMessageBox::No);
+    QTest::newRow("the new due booked") << 156 << int(QMessageBox::Yes);
+}
+
+// Two desks show the reservation's due; the other desk books a part of it.
+// "Paid" here does not book the due it showed on top: the question names
+// the due the server's rows now leave, its default books nothing, and Yes
+// books exactly that, so that the saved reservation is paid, not overpaid.
+void tst_editormoney::paidBooksTheDueAsItStands()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, answer);
+    const int resNr = freshReservation(dayOffset, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString net = clDecimalString::roundDefault(serverColumn(resNr, "netto").toString());
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), net);
+    const clReservationDict other = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+    const QString due = clDecimalString::roundDefault(clDecimalString::subtract(net, "10.00"));
+    const QString question = DlgEditReservation::tr("Another station has booked a payment for this reservation "
+                                                    "meanwhile: the due is now %1, %2 was shown.\n\nBook %1?")
+                                 .arg(due, net);
+    m_station->answers().answers.insert(question, answer);
+
+    field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QCOMPARE(shownTexts(), QStringList{question});
+    QCOMPARE(m_station->answers().shown().first().defaultButton, int(QMessageBox::No));
+    const bool booked = answer == QMessageBox::Yes;
+    QCOMPARE(editor->isModified(), booked);
+    // The save meets the other desk's change and keeps both payments.
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), booked ? "10.00 " + due : QString("10.00"));
 }
 
 QTEST_MAIN(tst_editormoney)
