@@ -12,9 +12,12 @@
 #include <QDateTime>
 #include <QSet>
 
+// The amount the dialog offers is what is left to pay as it stands, also
+// when another station booked a payment since the editor read it.
 void DlgEditReservation::openPayments()
 {
-    if (DlgZahlungen::execPayments(record, ui->lineEditPreiseTotal->text(), readOnly)) {
+    const QString paidElsewhere = clDecimalString::subtract(openAmountText, openAmountAsStored());
+    if (DlgZahlungen::execPayments(record, ui->lineEditPreiseTotal->text(), readOnly, paidElsewhere)) {
         setModified();
         updateTotals();
     }

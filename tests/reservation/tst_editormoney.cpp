@@ -66,6 +66,7 @@ private slots:
     void cancelledReservationShowsOnlyItsCancellationCharge();
     void paidBooksTheDueAsItStands_data();
     void paidBooksTheDueAsItStands();
+    void paymentsDialogOffersTheDueAsItStands();
 
 private:
     // On the server and in the station's replica.
@@ -885,6 +886,36 @@ void tst_editormoney::paidBooksTheDueAsItStands()
     clickOk(editor);
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverPayments(resNr), booked ? "10.00 " + due : QString("10.00"));
+}
+
+// The other desk books a part of the due; the payments dialog opened here
+// afterwards offers what is left as the server's rows have it, and taking
+// the offered amount pays the reservation without overpaying it.
+void tst_editormoney::paymentsDialogOffersTheDueAsItStands()
+{
+    const int resNr = freshReservation(162, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString net = clDecimalString::roundDefault(serverColumn(resNr, "netto").toString());
+    const clReservationDict other = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+    const QString due = clDecimalString::roundDefault(clDecimalString::subtract(net, "10.00"));
+
+    QString offered;
+    clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        QVERIFY(clEditorDriver::enterField(amount, false));
+        offered = amount->text();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen"), Qt::LeftButton);
+    QCOMPARE(offered, due);
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), "10.00 " + due);
 }
 
 QTEST_MAIN(tst_editormoney)
