@@ -108,22 +108,22 @@ bool DlgGroupingReservationBase::confirmAmount(QString &amount, QList<GroupMembe
     QMap<int, QString> shown = pendingShownDues;
     bool filled = pendingFilled;
     for (;;) {
+        // What the members with something open owe: booked as it is, each
+        // of them takes exactly its due.
         QString due = QStringLiteral("0.00");
-        QString open = QStringLiteral("0.00");
         bool moved = false;
         for (const GroupMember &member : qAsConst(members)) {
-            due = clDecimalString::add(due, member.due);
             if (!member.due.startsWith(QLatin1Char('-')))
-                open = clDecimalString::add(open, member.due);
+                due = clDecimalString::add(due, member.due);
             moved = moved || !shown.contains(member.number)
                     || !clDecimalString::isZero(clDecimalString::subtract(member.due, shown.value(member.number)), true);
         }
         due = clDecimalString::roundDefault(due);
-        const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, open));
+        const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, due));
         const bool exceeds = !clDecimalString::isZero(excess) && !excess.startsWith(QLatin1Char('-'));
         if (!moved || !(filled || exceeds))
             return true;
-        if (clDecimalString::isZero(due) || due.startsWith(QLatin1Char('-'))) {
+        if (clDecimalString::isZero(due)) {
             showMessage(tr("The group's dues changed while the payment waited: nothing is due any more. "
                            "Nothing was booked."),
                         QMessageBox::Information, QMessageBox::Ok);
