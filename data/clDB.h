@@ -331,8 +331,13 @@ public:
     // funnel carries; the sum above for one that has none.
     static QString NetOf(const clReservationDict &record);
     // What the record costs: its net (see NetOf) and the booked extras
-    // (their sum rounded once to money).
+    // (their sum rounded once to money); a cancelled one its cancellation
+    // charge.
     static QString TotalAmount(const clReservationDict &record);
+    // What a cancelled reservation is billed: the ticked extra that the
+    // hostel setting "CancellationChargeExtra" names, rounded to money;
+    // nothing without one.
+    static QString CancellationCharge(const clReservationDict &record);
     // What the record leaves to pay: the total above less its payments.
     static QString OpenAmount(const clReservationDict &record);
     // Sets the paid mark from what the record leaves to pay, in money

@@ -5,6 +5,7 @@
 #include "DlgInput.h"
 #include "DlgSetZusatzStandard.h"
 #include "ReservationPersonenModel.h"
+#include "ReservationStatus.h"
 #include "SetZusatzStandardModel.h"
 #include "ZusatzleistungenModel.h"
 #include "clDB.h"
@@ -79,8 +80,11 @@ void DlgEditReservation::updateTotals()
     const QString extras = extrasModel->total();
     showAmount(ui->lineEditPreiseZusatz, extras);
     // The extras over nights of different prices may not end in cents; the
-    // guest owes their sum in money, rounded once.
-    const QString total = clDecimalString::roundDefault(clDecimalString::add(net, extras));
+    // guest owes their sum in money, rounded once. A cancelled stay is owed
+    // only as far as a cancellation charge is booked.
+    const QString total = record.value(QStringLiteral("status")).toInt() == ReservationStatus::Storno
+                              ? clDB::CancellationCharge(record)
+                              : clDecimalString::roundDefault(clDecimalString::add(net, extras));
     showAmount(ui->lineEditPreiseTotal, total);
     QString paid = QStringLiteral("0.00");
     for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)

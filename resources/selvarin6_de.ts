@@ -23,6 +23,14 @@
 <context>
     <name>DlgZahlungen</name>
     <message>
+        <source>The payments listed here are not yet taken into the reservation.
+
+Take them into the reservation?</source>
+        <translation>Die hier aufgeführten Zahlungen sind noch nicht in die Reservierung übernommen.
+
+In die Reservierung übernehmen?</translation>
+    </message>
+    <message>
         <source>Amount</source>
         <translation>Betrag</translation>
     </message>
@@ -1253,6 +1261,18 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</source>
+        <translation>Eine andere Station hat inzwischen eine Zahlung für diese Reservierung gebucht: es ist nichts mehr offen. Es wurde nichts gebucht.</translation>
+    </message>
+    <message>
+        <source>Another station has booked a payment for this reservation meanwhile: the due is now %1, %2 was shown.
+
+Book %1?</source>
+        <translation>Eine andere Station hat inzwischen eine Zahlung für diese Reservierung gebucht: offen sind jetzt %1, angezeigt waren %2.
+
+%1 buchen?</translation>
+    </message>
+    <message>
         <source>ChosenPersonGone</source>
         <translation>Die dafür gewählte Person ist nicht mehr in dieser Reservierung; bei ihr wurde nichts geändert.</translation>
     </message>
@@ -2062,6 +2082,22 @@ Aktuell: %2</translation>
 </context>
 <context>
     <name>DlgGroupingReservationBase</name>
+    <message>
+        <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
+        <translation>Die offenen Beträge der Gruppe sind auf %1 gesunken, während die Karte belastet wurde. Die Belastung von %2 übersteigt sie um %3; dieser Betrag wird auf Reservierung %4 gebucht.</translation>
+    </message>
+    <message>
+        <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
+        <translation>Die offenen Beträge der Gruppe haben sich geändert, während die Zahlung wartete: es ist nichts mehr offen. Es wurde nichts gebucht.</translation>
+    </message>
+    <message>
+        <source>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book %1?</source>
+        <translation>Der offene Betrag der Gruppe hat sich auf %1 geändert, während die Zahlung wartete; angezeigt war %2.
+
+%1 buchen?</translation>
+    </message>
     <message>
         <source>RepriceNotSaved</source>
         <translation>konnte nicht gespeichert werden.</translation>

@@ -23,6 +23,14 @@
 <context>
     <name>DlgZahlungen</name>
     <message>
+        <source>The payments listed here are not yet taken into the reservation.
+
+Take them into the reservation?</source>
+        <translation>The payments listed here are not yet taken into the reservation.
+
+Take them into the reservation?</translation>
+    </message>
+    <message>
         <source>Amount</source>
         <translation>Amount</translation>
     </message>
@@ -1253,6 +1261,18 @@ On this system it is not started automatically.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</source>
+        <translation>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</translation>
+    </message>
+    <message>
+        <source>Another station has booked a payment for this reservation meanwhile: the due is now %1, %2 was shown.
+
+Book %1?</source>
+        <translation>Another station has booked a payment for this reservation meanwhile: the due is now %1, %2 was shown.
+
+Book %1?</translation>
+    </message>
+    <message>
         <source>ChosenPersonGone</source>
         <translation>The person chosen for this is no longer in this reservation; nothing was changed for it.</translation>
     </message>
@@ -2062,6 +2082,22 @@ Current: %2</translation>
 </context>
 <context>
     <name>DlgGroupingReservationBase</name>
+    <message>
+        <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
+        <translation>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</translation>
+    </message>
+    <message>
+        <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
+        <translation>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</translation>
+    </message>
+    <message>
+        <source>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book %1?</source>
+        <translation>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book %1?</translation>
+    </message>
     <message>
         <source>RepriceNotSaved</source>
         <translation>could not be saved.</translation>

@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "DlgFindReservation.h"
+#include "DlgZahlungen.h"
 #include "FindReservationResultateModel.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
@@ -12,16 +13,19 @@
 #include "clEditorTestCase.h"
 #include "clKeyIndex.h"
 #include "clLineEdit.h"
+#include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 #include "shownDate.h"
 #include "sqlText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
@@ -60,6 +64,13 @@ private slots:
     void movedStayIsPricedFromTheTables();
     void ageGroupChangeRepricesThePerson_data();
     void ageGroupChangeRepricesThePerson();
+    void listedPaymentIsNotDroppedUnasked_data();
+    void listedPaymentIsNotDroppedUnasked();
+    void cancelledReservationShowsOnlyItsCancellationCharge_data();
+    void cancelledReservationShowsOnlyItsCancellationCharge();
+    void paidBooksTheDueAsItStands_data();
+    void paidBooksTheDueAsItStands();
+    void paymentsDialogOffersTheDueAsItStands();
 
 private:
     // On the server and in the station's replica.
@@ -734,6 +745,181 @@ void tst_editormoney::nightPriceFindsItsPersonAfterAReload()
     }
     QVERIFY2(label.contains(date), qPrintable(label + " / " + date));
     QVERIFY(date.contains(language == "de" ? "." : "/"));
+}
+
+void tst_editormoney::listedPaymentIsNotDroppedUnasked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Escape, the default") << 300 << true << int(QMessageBox::Yes) << "10.00";
+    QTest::newRow("Abbrechen, the default") << 310 << false << int(QMessageBox::Yes) << "10.00";
+    QTest::newRow("Escape, dropped on purpose") << 320 << true << int(QMessageBox::No) << "";
+}
+
+// 10,00 typed and listed with "Speichern" is money in the drawer: leaving
+// the payments dialog by Escape or "Abbrechen" asks, its default takes the
+// payment into the reservation, and the save books it; only "No" drops it.
+void tst_editormoney::listedPaymentIsNotDroppedUnasked()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, byEscape);
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    const int resNr = freshReservation(dayOffset, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString question = DlgZahlungen::tr("The payments listed here are not yet taken into the reservation.\n\n"
+                                              "Take them into the reservation?");
+    m_station->answers().answers.insert(question, answer);
+    QString paidListed;
+    clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, "10,00");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonStore"), Qt::LeftButton);
+        paidListed = dialog->findChild<QLineEdit *>("lineEditBezahlt")->text();
+        if (byEscape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen"), Qt::LeftButton);
+    QCOMPARE(paidListed, QString("10.00"));
+    QVERIFY(!QApplication::activeModalWidget());
+    const QList<clMessageQuestion> asked = m_station->answers().shown();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().text, question);
+    QCOMPARE(asked.first().defaultButton, int(QMessageBox::Yes));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBezahlt")->text(), stored.isEmpty() ? "0.00" : stored);
+
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), stored);
+}
+
+void tst_editormoney::cancelledReservationShowsOnlyItsCancellationCharge_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("charged");
+    QTest::newRow("no charge booked") << 200 << false;
+    QTest::newRow("the named charge booked") << 206 << true;
+}
+
+// A cancelled reservation keeps its stored net and extras for the record,
+// but it owes nothing for a stay it no longer has: its editor shows no due
+// unless the extra the hostel names as its cancellation charge is booked,
+// and then that extra's price from the server's tables.
+void tst_editormoney::cancelledReservationShowsOnlyItsCancellationCharge()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, charged);
+    const QVariant charge = extraId("LI");
+    const QVariant breakfast = extraId("BF");
+    const int resNr = freshReservation(dayOffset, 2, {{"zusatzleistung_id0", breakfast}, {"z_anzahl0", 2},
+                                                      {"zusatzleistung_id1", charge}, {"z_anzahl1", 1}});
+    QVERIFY(resNr > 0);
+    QVERIFY(db()->StornoReservation(resNr, "x", db()->GetReservation(resNr).value("last_update").toString()));
+    QCOMPARE(serverColumn(resNr, "status").toInt(), 5);
+    QVERIFY(!clDecimalString::isZero(serverColumn(resNr, "netto").toString(), true));
+    if (charged)
+        QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('CancellationChargeExtra', ?)",
+                              {charge}));
+    const auto settingGone = qScopeGuard([this] {
+        db()->ExecSQL("DELETE FROM thostelsetting WHERE key='CancellationChargeExtra'");
+    });
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    const QString due = charged ? m_station
+                                      ->serverValue("SELECT preis FROM tzusatz_preis JOIN tdatum"
+                                                    " ON tdatum.id_zusatz_gr=tzusatz_preis.id_zusatz_gr"
+                                                    " WHERE id_zusatzleistung=? AND datum=?",
+                                                    {charge, dateKeyText(arrival).toInt()})
+                                      .toString()
+                                : QString("0");
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), clDecimalString::roundDefault(due));
+    QCOMPARE(field<QLabel>(editor, "label_Due")->property("notZero").toBool(), charged);
+    QCOMPARE(clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(resNr))),
+             clDecimalString::roundDefault(due));
+}
+
+void tst_editormoney::paidBooksTheDueAsItStands_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("the default books nothing") << 212 << int(QMessageBox::No);
+    QTest::newRow("the new due booked") << 218 << int(QMessageBox::Yes);
+}
+
+// Two desks show the reservation's due; the other desk books a part of it.
+// "Paid" here does not book the due it showed on top: the question names
+// the due the server's rows now leave, its default books nothing, and Yes
+// books exactly that, so that the saved reservation is paid, not overpaid.
+void tst_editormoney::paidBooksTheDueAsItStands()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, answer);
+    const int resNr = freshReservation(dayOffset, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString net = clDecimalString::roundDefault(serverColumn(resNr, "netto").toString());
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), net);
+    const clReservationDict other = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+    const QString due = clDecimalString::roundDefault(clDecimalString::subtract(net, "10.00"));
+    const QString question = DlgEditReservation::tr("Another station has booked a payment for this reservation "
+                                                    "meanwhile: the due is now %1, %2 was shown.\n\nBook %1?")
+                                 .arg(due, net);
+    m_station->answers().answers.insert(question, answer);
+
+    field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QCOMPARE(shownTexts(), QStringList{question});
+    QCOMPARE(m_station->answers().shown().first().defaultButton, int(QMessageBox::No));
+    const bool booked = answer == QMessageBox::Yes;
+    QCOMPARE(editor->isModified(), booked);
+    // The save meets the other desk's change and keeps both payments.
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), booked ? "10.00 " + due : QString("10.00"));
+}
+
+// The other desk books a part of the due; the payments dialog opened here
+// afterwards offers what is left as the server's rows have it, and taking
+// the offered amount pays the reservation without overpaying it.
+void tst_editormoney::paymentsDialogOffersTheDueAsItStands()
+{
+    const int resNr = freshReservation(224, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString net = clDecimalString::roundDefault(serverColumn(resNr, "netto").toString());
+    const clReservationDict other = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+    const QString due = clDecimalString::roundDefault(clDecimalString::subtract(net, "10.00"));
+
+    QString offered;
+    clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        QVERIFY(clEditorDriver::enterField(amount, false));
+        offered = amount->text();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen"), Qt::LeftButton);
+    QCOMPARE(offered, due);
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), "10.00 " + due);
 }
 
 QTEST_MAIN(tst_editormoney)
