@@ -92,6 +92,10 @@ public:
     // The endpoints of the POST requests since the journal was last cleared,
     // each with the field named, e.g. "updatereservation.php res_nr=0".
     QStringList sent(const QString &field = QString()) const;
+    // The request keys that went to endpoint with requests that differ in
+    // more than the transport's fields (a key sent again after a lost answer
+    // carries the same request), and the sends without a key, as "".
+    QStringList keysOfDifferentRequests(const QString &endpoint) const;
 
     // A page of the server as a browser gets it (GET, the server's CA trusted).
     QByteArray fetchPage(const QString &url);
@@ -105,9 +109,10 @@ public:
     // Replays the replica file "velmarquist.db" in folder in a process of its
     // own (the test program started with childArgument); with killAt > 0 the
     // process is killed while the server holds the answer to its killAt-th
-    // request, which the server has committed. False when the process did
-    // not end with its queue replayed (or, with killAt, was not held).
-    bool replayInChild(const QString &folder, int killAt);
+    // request (of endpoint, when given), which the server has committed.
+    // False when the process did not end with its queue replayed (or, with
+    // killAt, was not held).
+    bool replayInChild(const QString &folder, int killAt, const QString &endpoint = QString());
     // The same until the queue is empty, at most three runs.
     bool replayInChildUntilEmpty(const QString &folder);
     static QString childArgument() { return QStringLiteral("--replay-station"); }
