@@ -187,7 +187,7 @@ bool clCrossChange::cancelReservation(clDB &db, const clReservationDict &base, c
 {
     clDict held;
     if (db.StornoReservationUnlessChanged(base.value(QStringLiteral("res_nr")).toInt(), comment,
-                                          base.value(kReservationStamp).toString(), held))
+                                          base.value(kReservationStamp).toString(), held, base))
         return true;
     return !held.isEmpty() && cancelOverAsked(db, base, comment, held, parent);
 }
@@ -207,7 +207,8 @@ bool clCrossChange::cancelOverAsked(clDB &db, const clReservationDict &base, con
             clUpdateWaiter::waitForPass();
             return false;
         }
-        if (db.StornoReservationUnlessChanged(resNr, comment, theirs.value(kReservationStamp).toString(), held))
+        if (db.StornoReservationUnlessChanged(resNr, comment, theirs.value(kReservationStamp).toString(), held,
+                                              theirs))
             return true;
         if (held.isEmpty())
             return false;

@@ -75,7 +75,7 @@ void clReservationSplitter::undo(const clReservationDict &record, const clReserv
     for (const clReservationDict &part : qAsConst(m_savedParts)) {
         clDict held;
         m_db.StornoReservationUnlessChanged(part.value(QStringLiteral("res_nr")).toInt(), comment,
-                                            part.value(QStringLiteral("last_update")).toString(), held);
+                                            part.value(QStringLiteral("last_update")).toString(), held, part);
     }
     m_newNumbers.clear();
     clReservationDict restored = clReservationMerge(shortened, stored, record).merged();

@@ -62,6 +62,9 @@ public:
     void setModified();
     bool isValidReservation() const;
     void cancelUnusedNew();
+    // The stored version the user sees, with the change stamp of the last
+    // save: what a cancellation from here is measured against.
+    clReservationDict shownVersion() const;
     bool saveReservation(bool syncAfterSave);
     // Saves the reservation at once with the stay the form shows and takes
     // back number and stay (and, withPersons, the booked beds) as stored;
@@ -112,6 +115,7 @@ public:
 
 public slots:
     void updateCCActionMenu() override;
+    void checkGuestsStored() override;
 
 signals:
     void signalEditResDialogClosed(int reservationNumber, bool changed);
@@ -309,6 +313,17 @@ private:
                           const QStringList &missing);
     void guestsChanged();
 
+    // Guests deleted at another station (DlgEditReservation_goneguests.cpp)
+    QList<int> namedGuests() const;
+    void rememberGuests();
+    void checkGuestsWhenIdle();
+    // True when every guest the record names is stored; a guest deleted
+    // elsewhere is offered to be stored again as a new guest, linked here.
+    bool restoreDeletedGuests();
+    bool restoreDeletedGuest(int guest);
+    void replaceGuest(int old, int fresh);
+    QString reservationNamed() const;
+
     // Admin view and its raw tables (DlgEditReservation_fields.cpp)
     void setUpAdminSwitch();
     void fitHeightToTabs();
@@ -367,6 +382,10 @@ private:
     // The reservation as this editor last read or stored it: what another
     // station's change is told apart from.
     clReservationDict storedRecord;
+    // The guests the record names as this editor last read them: a guest
+    // deleted at another station can be stored again with all her data.
+    QMap<int, clGuestDict> knownGuests;
+    bool guestCheckPending = false;
     // Set when the user chose not to store over another station's change.
     bool saveWithdrawn = false;
     ZusatzleistungenModel *extrasModel = nullptr;

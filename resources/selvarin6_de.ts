@@ -1253,6 +1253,25 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>ReservationNew</source>
+        <translation>neuen Reservierung</translation>
+    </message>
+    <message>
+        <source>ReservationNumbered %1</source>
+        <translation>Reservierung %1</translation>
+    </message>
+    <message>
+        <source>GuestDeletedWhileBooked %1 %2 %3</source>
+        <translation>%1 (Gast Nr. %2) der %3 wurde inzwischen an einer anderen Station gelöscht.
+
+Ja: %1 mit allen Daten, die diese Station hat (Ausweis, Geburtsdatum, Nationalität, Details, Kategorien), als neuen Gast wieder speichern und in dieser Reservierung behalten.
+Nein: den Gast aus dieser Reservierung nehmen.</translation>
+    </message>
+    <message>
+        <source>GuestGoneFromReservation %1 %2</source>
+        <translation>Gast Nr. %1 der %2 wurde inzwischen an einer anderen Station gelöscht und ist hier nicht mehr gespeichert. Der Gast wurde aus der Reservierung genommen; bitte wählen oder erfassen Sie den Gast neu.</translation>
+    </message>
+    <message>
         <source>ChosenPersonGone</source>
         <translation>Die dafür gewählte Person ist nicht mehr in dieser Reservierung; bei ihr wurde nichts geändert.</translation>
     </message>
@@ -1781,6 +1800,10 @@ Aktuell: %2</translation>
 </context>
 <context>
     <name>DlgFindGuest</name>
+    <message>
+        <source>GuestGoneFromList %1 %2</source>
+        <translation>%1 (Gast Nr. %2) ist nicht mehr gespeichert: Eine andere Station hat diesen Gast inzwischen gelöscht. Die Liste wurde neu gesucht.</translation>
+    </message>
     <message>
         <source>FindGuest</source>
         <translation>Gast suchen</translation>

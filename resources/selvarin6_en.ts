@@ -1253,6 +1253,25 @@ On this system it is not started automatically.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>ReservationNew</source>
+        <translation>the new reservation</translation>
+    </message>
+    <message>
+        <source>ReservationNumbered %1</source>
+        <translation>reservation %1</translation>
+    </message>
+    <message>
+        <source>GuestDeletedWhileBooked %1 %2 %3</source>
+        <translation>%1 (guest no. %2) of %3 was deleted at another station meanwhile.
+
+Yes: store %1 again as a new guest with all the data this station holds (passport, birth date, nationality, details, categories) and keep the guest in this reservation.
+No: take the guest out of this reservation.</translation>
+    </message>
+    <message>
+        <source>GuestGoneFromReservation %1 %2</source>
+        <translation>Guest no. %1 of %2 was deleted at another station meanwhile and is no longer stored here. The guest has been taken out of the reservation; choose or enter the guest again.</translation>
+    </message>
+    <message>
         <source>ChosenPersonGone</source>
         <translation>The person chosen for this is no longer in this reservation; nothing was changed for it.</translation>
     </message>
@@ -1781,6 +1800,10 @@ Current: %2</translation>
 </context>
 <context>
     <name>DlgFindGuest</name>
+    <message>
+        <source>GuestGoneFromList %1 %2</source>
+        <translation>%1 (guest no. %2) is no longer stored: another station deleted this guest meanwhile. The list has been searched again.</translation>
+    </message>
     <message>
         <source>FindGuest</source>
         <translation>Find guest</translation>
