@@ -895,6 +895,10 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 <context>
     <name>DlgEditGuest</name>
     <message>
+        <source>GuestGoneNotOpened %1</source>
+        <translation>Gast Nr. %1 ist nicht mehr gespeichert: Eine andere Station hat diesen Gast inzwischen gelöscht. Der Gast-Editor wird nicht geöffnet.</translation>
+    </message>
+    <message>
         <source>GuestChangesNotStored %1</source>
         <translation>Die Änderungen am Gast %1 wurden nicht gespeichert und gehen verloren.</translation>
     </message>
@@ -4184,7 +4188,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestDeletedThere %1</source>
-        <translation>Gast %1: hier offline geändert, an einer anderen Station gelöscht</translation>
+        <translation>Gast %1: hier offline geändert, an anderer Station gelöscht</translation>
     </message>
     <message>
         <source>OfflineConflictCancelledThere %1 %2</source>
@@ -4196,7 +4200,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictReopenedThere %1</source>
-        <translation>Reservierung %1: hier storniert, an einer anderen Station wieder geöffnet</translation>
+        <translation>Reservierung %1: hier storniert, an anderer Station wieder offen</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKept %1 %2</source>
@@ -4204,19 +4208,19 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
-        <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an einer anderen Station gelöscht</translation>
+        <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an anderer Station gelöscht</translation>
     </message>
     <message>
         <source>OfflineConflictChange %1</source>
-        <translation>Reservierung %1: auch an einer anderen Station geändert</translation>
+        <translation>Reservierung %1: auch an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictCancellation %1</source>
-        <translation>Reservierung %1: hier storniert, an einer anderen Station geändert</translation>
+        <translation>Reservierung %1: hier storniert, an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictOverwritten %1</source>
-        <translation>Reservierung %1: Änderung einer anderen Station überschrieben</translation>
+        <translation>Reservierung %1: Änderung anderer Station überschrieben</translation>
     </message>
     <message>
         <source>OfflineConflictDuplicate %1 %2</source>
@@ -4244,7 +4248,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestChange %1</source>
-        <translation>Gast %1: auch an einer anderen Station geändert</translation>
+        <translation>Gast %1: auch an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictGuestChangeText</source>
@@ -4252,7 +4256,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestDeletion %1</source>
-        <translation>Gast %1: hier gelöscht, an einer anderen Station geändert</translation>
+        <translation>Gast %1: hier gelöscht, an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletionText</source>
@@ -4260,7 +4264,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestOverwritten %1</source>
-        <translation>Gast %1: Änderung einer anderen Station überschrieben</translation>
+        <translation>Gast %1: Änderung anderer Station überschrieben</translation>
     </message>
     <message>
         <source>OfflineConflictGuestOverwrittenText</source>

@@ -895,6 +895,10 @@ On this system it is not started automatically.</translation>
 <context>
     <name>DlgEditGuest</name>
     <message>
+        <source>GuestGoneNotOpened %1</source>
+        <translation>Guest no. %1 is no longer stored: another station deleted this guest meanwhile. The guest editor is not opened.</translation>
+    </message>
+    <message>
         <source>GuestChangesNotStored %1</source>
         <translation>The changes to the guest %1 were not saved and are lost.</translation>
     </message>
