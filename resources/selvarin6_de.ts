@@ -2694,7 +2694,7 @@ ODER </translation>
     <name>DlgResolveConflicts</name>
     <message>
         <source>BedConflictEntry %1</source>
-        <translation>%1: dasselbe Bett an einer anderen Station gebucht</translation>
+        <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>
     <message>
         <source>OfflineConflictNotStored</source>

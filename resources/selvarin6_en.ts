@@ -2694,7 +2694,7 @@ OR </translation>
     <name>DlgResolveConflicts</name>
     <message>
         <source>BedConflictEntry %1</source>
-        <translation>%1: same bed booked at another station</translation>
+        <translation>Reservation %1: same bed booked at another station</translation>
     </message>
     <message>
         <source>OfflineConflictNotStored</source>
