@@ -119,6 +119,10 @@
 <context>
     <name>clDB</name>
     <message>
+        <source>GuestNamedByReservations %1 %2</source>
+        <translation>Der Gast %1 wird nicht gelöscht: diese Reservierungen nennen ihn noch: %2</translation>
+    </message>
+    <message>
         <source>ReservationRefused %1</source>
         <translation>Der Server hat die Reservierung nicht gespeichert: %1</translation>
     </message>
@@ -137,10 +141,6 @@
     <message>
         <source>GuestDeleteRefused %1</source>
         <translation>Der Server hat das Löschen des Gastes abgelehnt: %1</translation>
-    </message>
-    <message>
-        <source>GuestNamedByReservations %1</source>
-        <translation>Dieser Gast wird nicht gelöscht: er ist noch in diesen Reservierungen eingetragen: %1</translation>
     </message>
     <message>
         <source>cancelled by: %1 |</source>

@@ -119,6 +119,10 @@
 <context>
     <name>clDB</name>
     <message>
+        <source>GuestNamedByReservations %1 %2</source>
+        <translation>The guest %1 is not deleted: these reservations still name the guest: %2</translation>
+    </message>
+    <message>
         <source>ReservationRefused %1</source>
         <translation>The server did not save the reservation: %1</translation>
     </message>
@@ -137,10 +141,6 @@
     <message>
         <source>GuestDeleteRefused %1</source>
         <translation>The server refused to delete the guest: %1</translation>
-    </message>
-    <message>
-        <source>GuestNamedByReservations %1</source>
-        <translation>This guest is not deleted: these reservations still name the guest: %1</translation>
     </message>
     <message>
         <source>cancelled by: %1 |</source>
