@@ -119,6 +119,10 @@
 <context>
     <name>clDB</name>
     <message>
+        <source>GuestNoLongerStored %1</source>
+        <translation>Gast Nr. %1 (nicht mehr gespeichert: an einer anderen Station gelöscht)</translation>
+    </message>
+    <message>
         <source>GuestNamedByReservations %1 %2</source>
         <translation>Der Gast %1 wird nicht gelöscht: diese Reservierungen nennen ihn noch: %2</translation>
     </message>

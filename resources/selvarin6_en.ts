@@ -119,6 +119,10 @@
 <context>
     <name>clDB</name>
     <message>
+        <source>GuestNoLongerStored %1</source>
+        <translation>guest no. %1 (no longer stored: deleted at another station)</translation>
+    </message>
+    <message>
         <source>GuestNamedByReservations %1 %2</source>
         <translation>The guest %1 is not deleted: these reservations still name the guest: %2</translation>
     </message>

@@ -42,6 +42,7 @@ private slots:
     void choicesNameTheirRecords_data();
     void choicesNameTheirRecords();
     void reopenedElsewhereStandsAlone();
+    void requiredDataOfAGoneGuest();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -376,6 +377,21 @@ void tst_seenversions::reopenedElsewhereStandsAlone()
     const QString replayed = SelvarinMainWindow::tr("OfflineChoicesWaiting %1").section("%1", 0, 0);
     QVERIFY2(!told.first().startsWith(replayed) && told.first().contains(QString::number(resNr)),
              qPrintable(told.first()));
+}
+
+// A reservation that names a main guest no longer stored (deleted at
+// another station) is refused by the required-data tests with her number,
+// not with a list of fields of nobody.
+void tst_seenversions::requiredDataOfAGoneGuest()
+{
+    const int gone = m_station->serverValue("SELECT MAX(gast_id) FROM tgast").toInt() + 1000;
+    clDict record = m_station->newRecord(0, 1, 6 * ++m_round, 3, gone);
+    QVERIFY(!db()->TestAlwaysMsg(record));
+    QVERIFY(!db()->TestCheckInMsg(record));
+    const QList<clMessageQuestion> shown = m_station->answers().shown();
+    QCOMPARE(shown.size(), 2);
+    for (const clMessageQuestion &question : shown)
+        QVERIFY2(question.text.endsWith(clDB::tr("GuestNoLongerStored %1").arg(gone)), qPrintable(question.text));
 }
 
 int main(int argc, char **argv)
