@@ -30,6 +30,9 @@ public:
     virtual void placeSideDialogs() = 0;
     // Rebuilds the card menu from the replica's stored cards and tokens.
     virtual void updateCCActionMenu() = 0;
+    // An update pass removed guests; one the reservation names is told about
+    // as soon as nothing else waits for the user.
+    virtual void checkGuestsStored() = 0;
     // The program closes and the editor's changes could not be stored: the
     // user is told so, and the editor's next close lets everything go.
     virtual void abandonUnsaved() = 0;

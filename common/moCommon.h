@@ -277,6 +277,9 @@ public:
     void ForgetReservationEditor(DlgEditReservationPtr resHolder);
     // Rebuilds the card menu of every open reservation editor.
     void RefreshCCActions();
+    // After an update pass that removed guests: each open reservation editor
+    // tells about a guest it names who is gone.
+    void CheckEditorGuests();
     bool closingAll() const { return m_closingAll; }
 
     // The reservation search. It shows each hit it opens in the occupancy

@@ -285,6 +285,16 @@ void moCommon::RefreshCCActions()
     }
 }
 
+void moCommon::CheckEditorGuests()
+{
+    for (DlgEditResPtr *holder : resHolders()) {
+        if (holder->isClosed() || !holder->editor())
+            continue;
+        holder->acquire(1)->checkGuestsStored();
+        holder->release();
+    }
+}
+
 void moCommon::CloseAllEditDialogs()
 {
     // Every log line shows the debug window again while debugging is on.

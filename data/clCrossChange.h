@@ -30,9 +30,12 @@ public:
     // The question about a held answer (the server's reply behind held):
     // the explanation, the station and time of the other change, and the
     // fields that differ.
+    // The buttons' texts, when given, say what keeping this version and
+    // taking the other do here.
     static DlgRecordChanges::Choice ask(QWidget *parent, const QString &explanation,
                                         const QList<clRecordChange> &changes, const clDict &held,
-                                        const QString &stampKey);
+                                        const QString &stampKey, const QString &overwriteText = QString(),
+                                        const QString &takeTheirsText = QString());
 
     // The saved number; 0 when nothing was stored (the user kept the other
     // station's version, or the save was refused), -1 for a record without
@@ -65,9 +68,11 @@ public:
     static bool cancelReservation(clDB &db, const clReservationDict &base, const QString &comment,
                                   QWidget *parent = nullptr);
     // Cancels the group of resNr: the server cancels each member no other
-    // station changed since the replica's version, and the user is asked
-    // about each other one. False when the group's cancellation failed.
-    static bool cancelGroup(clDB &db, int resNr, const QString &comment, QWidget *parent = nullptr);
+    // station changed since the version the user saw (shown; the replica's
+    // for a member not shown), and the user is asked about each other one.
+    // False when the group's cancellation failed.
+    static bool cancelGroup(clDB &db, int resNr, const QString &comment, QWidget *parent = nullptr,
+                            const QMap<int, clReservationDict> &shown = QMap<int, clReservationDict>());
     // The saved guest's number; 0 when nothing was stored. tookTheirs tells
     // whether the user chose the other station's version.
     static int storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, const QString &explanation,
@@ -77,8 +82,10 @@ public:
     static QString guestExplanation(const clGuestDict &base);
     static QString reservationGuestExplanation(const clGuestDict &base);
     // The question before this station's version opens again a reservation
-    // another station cancelled, with that station and the time.
-    static QString reopenQuestion(int resNr, const QString &station, const QString &stamp);
+    // another station cancelled, with that station and the time, and the
+    // changes of this station that keeping it cancelled drops.
+    static QString reopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,
+                                  const QString &stamp, const QList<clRecordChange> &changes);
 
 private:
     // choice is Overwrite when the record was stored without a question.
@@ -97,7 +104,8 @@ private:
     // them by the numbers the server gave them.
     static bool storePaymentsOnly(clDB &db, const clReservationDict &base, clReservationDict theirs,
                                   clReservationDict &mine);
-    static bool reopenAsked(const clDict &held, const clReservationDict &theirs);
+    static bool reopenAsked(const clDict &held, const clReservationDict &theirs,
+                            const QList<clRecordChange> &changes);
     static void takeBookedNumbers(clReservationDict &record, const clReservationDict &sent,
                                   const clReservationDict &stored);
     // The question's explanation, with the payments that are booked whatever

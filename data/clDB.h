@@ -391,16 +391,22 @@ public:
     bool StornoReservation(int resNr, const QString &comment, const QString &lastUpdate);
     // As StornoReservation, but nothing is cancelled when another station
     // changed the reservation since lastUpdate: false, and held the server's
-    // answer as with UpdateReservationUnlessChanged; empty otherwise.
+    // answer as with UpdateReservationUnlessChanged; empty otherwise. base is
+    // the reservation as the user saw it when choosing to cancel: offline it
+    // is what the replay measures the cancellation against.
     bool StornoReservationUnlessChanged(int resNr, const QString &comment, const QString &lastUpdate,
-                                        clDict &held);
-    bool StornoReservationDefault(int resNr, const QString &lastUpdate);
+                                        clDict &held, const clReservationDict &base = clReservationDict());
+    bool StornoReservationDefault(int resNr, const QString &lastUpdate,
+                                  const clReservationDict &base = clReservationDict());
     // With held, the server cancels only the members (number to the change
     // stamp this station read) no other station changed since; held is then
     // the server's answer, which lists each member it left as "held" + k
     // with its version behind "held" + k + "_", and is empty when it left none.
+    // bases: the members as the user saw them, which an offline
+    // cancellation keeps as the versions it started from.
     bool StornoGroupReservation(int resNr, const QString &comment,
-                                const QMap<int, QString> &members = QMap<int, QString>(), clDict *held = nullptr);
+                                const QMap<int, QString> &members = QMap<int, QString>(), clDict *held = nullptr,
+                                const QMap<int, clReservationDict> &bases = QMap<int, clReservationDict>());
 
     // Record locks (db_locks.cpp)
     bool ManageLock(bool get, const QString &table, int element);
@@ -468,6 +474,7 @@ private:
                          const clReservationDict &base = clReservationDict());
     int storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base = clGuestDict());
     int storeDeletedGuestAsNew(const clGuestDict &record);
-    bool cancelReservation(int resNr, const QString &comment, const QString &lastUpdate, clDict *held);
+    bool cancelReservation(int resNr, const QString &comment, const QString &lastUpdate, clDict *held,
+                           const clReservationDict &base);
     void rememberStationName(QString stationName);
 };

@@ -39,6 +39,14 @@ void cancelLocally(clLocalTransaction &tx, int reservationId, const QString &not
             {note, reservationId});
 }
 
+void keepBase(clDB &db, clLocalTransaction &tx, int resNr, const clReservationDict &base)
+{
+    if (resNr > 0 && base.value(QStringLiteral("res_nr")).toInt() == resNr)
+        clOfflineBase::keepRecord(tx, resNr, base);
+    else
+        clOfflineBase::keep(db, tx, resNr);
+}
+
 QList<int> groupMembers(clLocalTransaction &tx, clDB &db, int resNr)
 {
     const int parent =
@@ -98,14 +106,14 @@ bool commitLocalCancellation(clDB &db, clLocalTransaction &tx)
 
 bool clDB::StornoReservation(int resNr, const QString &comment, const QString &lastUpdate)
 {
-    return cancelReservation(resNr, comment, lastUpdate, nullptr);
+    return cancelReservation(resNr, comment, lastUpdate, nullptr, clReservationDict());
 }
 
 bool clDB::StornoReservationUnlessChanged(int resNr, const QString &comment, const QString &lastUpdate,
-                                          clDict &held)
+                                          clDict &held, const clReservationDict &base)
 {
     held.clear();
-    return cancelReservation(resNr, comment, lastUpdate, &held);
+    return cancelReservation(resNr, comment, lastUpdate, &held, base);
 }
 
 // The line a cancellation adds to its comment, in the program's language:
@@ -122,7 +130,11 @@ QStringList clDB::cancelledByMarkers()
     return {QStringLiteral("\ncancelled by: "), QLatin1Char('\n') + tr("cancelled by: %1 |").section(QStringLiteral("%1"), 0, 0)};
 }
 
-bool clDB::cancelReservation(int resNr, const QString &comment, const QString &lastUpdate, clDict *held)
+// base: the reservation as the user saw it, which an offline cancellation
+// keeps as the version it started from (not the replica at the time of the
+// click, which an update pass may have brought further).
+bool clDB::cancelReservation(int resNr, const QString &comment, const QString &lastUpdate, clDict *held,
+                             const clReservationDict &base)
 {
     if (!clCurrentUser::mayChange())
         return false;
@@ -151,23 +163,23 @@ bool clDB::cancelReservation(int resNr, const QString &comment, const QString &l
     const int reservationId =
         tx.value(QStringLiteral("SELECT reservation_id FROM treservation WHERE res_nr=?"), {resNr})
             .toInt();
-    clOfflineBase::keep(*this, tx, resNr);
+    keepBase(*this, tx, resNr, base);
     cancelLocally(tx, reservationId, localNote(fullComment), false);
     tx.exec(clRequestKey::queueStatement(), clRequestKey::queueValues(resNr, QStringLiteral("RS"), key));
     return commitLocalCancellation(*this, tx);
 }
 
-bool clDB::StornoReservationDefault(int resNr, const QString &lastUpdate)
+bool clDB::StornoReservationDefault(int resNr, const QString &lastUpdate, const clReservationDict &base)
 {
     // Used at another station meanwhile, it is no longer unused: the server
     // holds it and it stays as that station left it.
     clDict held;
     return StornoReservationUnlessChanged(resNr, QStringLiteral("Cancelled by Veyo.Larch-Duvuvud (not used)"),
-                                          lastUpdate, held);
+                                          lastUpdate, held, base);
 }
 
 bool clDB::StornoGroupReservation(int resNr, const QString &comment, const QMap<int, QString> &members,
-                                  clDict *held)
+                                  clDict *held, const QMap<int, clReservationDict> &bases)
 {
     if (!clCurrentUser::mayChange())
         return false;
@@ -199,10 +211,9 @@ bool clDB::StornoGroupReservation(int resNr, const QString &comment, const QMap<
         if (tx.value(QStringLiteral("SELECT status FROM treservation WHERE reservation_id=?"), {reservationId}).toInt()
             == 5)
             continue;
-        clOfflineBase::keep(*this, tx,
-                            tx.value(QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id=?"),
-                                     {reservationId})
-                                .toInt());
+        const int member =
+            tx.value(QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id=?"), {reservationId}).toInt();
+        keepBase(*this, tx, member, bases.value(member));
         cancelLocally(tx, reservationId, note, true);
     }
     tx.exec(clRequestKey::queueStatement(), clRequestKey::queueValues(resNr, QStringLiteral("MS"), key));

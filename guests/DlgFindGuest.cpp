@@ -4,6 +4,7 @@
 #include "FindGuestResultateItemDelegate.h"
 #include "FindGuestResultateModel.h"
 #include "clDB.h"
+#include "clOfflineBase.h"
 #include "comboWheel.h"
 #include "clMsgBox.h"
 
@@ -20,6 +21,21 @@ const int cardTypeId = 2;
 QString languageCode()
 {
     return languageColumnSuffix(moCommon::instance()->language());
+}
+
+// The guest as the list showed her: the row's columns with its change stamp
+// over what the replica holds of her besides (details, categories). A
+// deletion is measured against it, so that a change another station made
+// since the list was read is asked about, not deleted unseen.
+clGuestDict guestAsListed(const clDict &row)
+{
+    clGuestDict guest =
+        clOfflineBase::guestWithCategories(*clDB::instance(), row.value(QStringLiteral("gast_id")).toInt());
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        if (guest.contains(it.key()))
+            guest.insert(it.key(), it.value());
+    }
+    return guest;
 }
 
 } // namespace
@@ -227,7 +243,7 @@ QString DlgFindGuest::searchStatement(QVariantList &values) const
     addFieldCondition(2, conditions, joins, values);
     const QString where = conditions.isEmpty() ? QStringLiteral("0") : conditions.mid(5);
     const QString language = languageCode();
-    return QStringLiteral("SELECT tgast.gast_id, tgast.name, tgast.vorname, tland.name_") + language
+    return QStringLiteral("SELECT tgast.*, tland.name_") + language
         + QStringLiteral(" as land, tgast.bemerkungen, GROUP_CONCAT(treservation.res_nr) as resno "
                          "  , (SELECT GROUP_CONCAT(bezeichnung) FROM tgast_x_kat"
                          " LEFT JOIN tkat_gast on id_kategorie=kat_gast_id"
@@ -303,11 +319,24 @@ void DlgFindGuest::on_pushButtonClose_clicked()
     close();
 }
 
+bool DlgFindGuest::stillStored(const QModelIndex &index)
+{
+    const clDict row = m_model->guestRead(index);
+    const int number = row.value(QStringLiteral("gast_id")).toInt();
+    if (clDB::instance()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tgast WHERE gast_id=?"), {number}).toInt()
+        > 0)
+        return true;
+    showMessage(tr("GuestGoneFromList %1 %2").arg(clDB::guestName(row)).arg(number), QMessageBox::Warning,
+                QMessageBox::Ok);
+    search();
+    return false;
+}
+
 void DlgFindGuest::takeGuest(const QModelIndex &index)
 {
-    m_selectedGuest = m_model->gastId(index);
-    if (m_selectedGuest == 0)
+    if (m_model->gastId(index) == 0 || !stillStored(index))
         return;
+    m_selectedGuest = m_model->gastId(index);
     if (m_selectMode)
         close();
     else
@@ -358,8 +387,11 @@ void DlgFindGuest::runContextCommand(int command, const QModelIndex &index)
         newGuest();
         return;
     }
-    if (guest == 0)
+    if (guest == 0 || !stillStored(index))
         return;
+    // What the user decides on is the row as shown, not what a pass
+    // brings while the question is open.
+    const clGuestDict listed = guestAsListed(m_model->guestRead(index));
     if (command == CommandEdit) {
         m_selectedGuest = guest;
         moCommon::instance()->EditGuest(m_editor, this, guest, QString(), QString(), 0);
@@ -369,7 +401,7 @@ void DlgFindGuest::runContextCommand(int command, const QModelIndex &index)
                     QMessageBox::Ok | QMessageBox::Cancel, tr("User Confirmation"))
         != QMessageBox::Ok)
         return;
-    clDB::instance()->DeleteGast(guest);
+    clDB::instance()->DeleteGast(guest, listed);
     search();
 }
 

@@ -80,6 +80,9 @@ private:
     void addFieldCondition(int n, QString &conditions, QString &joins, QVariantList &values) const;
     void takeGuest(const QModelIndex &index);
     void newGuest();
+    // False, after telling the user and searching again, when the update
+    // pass took the row's guest out of the replica since the list was read.
+    bool stillStored(const QModelIndex &index);
 
     Ui::DlgFindGuest *ui;
     int m_selectedGuest = 0;

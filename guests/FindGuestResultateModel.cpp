@@ -4,6 +4,7 @@
 #include "clRowSort.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 
 namespace {
@@ -31,6 +32,9 @@ void FindGuestResultateModel::load(const QString &statement, const QVariantList 
             row.bemerkungen = sqlValue(query, QStringLiteral("bemerkungen")).toString();
             row.kats = sqlValue(query, QStringLiteral("kats")).toString();
             row.resno = sqlValue(query, QStringLiteral("resno")).toString();
+            const QSqlRecord columns = query.record();
+            for (int k = 0; k < columns.count(); ++k)
+                row.read.insert(columns.fieldName(k), columns.value(k));
             rows << row;
         }
     }
@@ -42,6 +46,11 @@ void FindGuestResultateModel::load(const QString &statement, const QVariantList 
 int FindGuestResultateModel::gastId(const QModelIndex &index) const
 {
     return index.row() >= 0 && index.row() < m_rows.size() ? m_rows.at(index.row()).gast_id : 0;
+}
+
+clDict FindGuestResultateModel::guestRead(const QModelIndex &index) const
+{
+    return index.row() >= 0 && index.row() < m_rows.size() ? m_rows.at(index.row()).read : clDict();
 }
 
 void FindGuestResultateModel::resort()

@@ -20,6 +20,9 @@ public:
     // Replaces the rows by those of the statement.
     void load(const QString &statement, const QVariantList &values = QVariantList());
     int gastId(const QModelIndex &index) const;
+    // The row's guest as the search read it: its columns and change stamp,
+    // and how the list names her. Empty outside the rows.
+    clDict guestRead(const QModelIndex &index) const;
     void resort();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clDict.h"
+
 #include <QString>
 
 // One guest found by the guest search.
@@ -12,4 +14,5 @@ struct FindGuestRow
     QString bemerkungen; // remarks
     QString kats;        // the guest's categories, comma-joined
     QString resno;       // numbers of the reservations the guest is main guest of
+    clDict read;         // the guest's columns as the search read them, with its change stamp
 };

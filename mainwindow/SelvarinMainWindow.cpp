@@ -126,6 +126,7 @@ void SelvarinMainWindow::connectUpdateThread(clDB *db)
     connect(update, &thUpdate::signalRefreshData, this,
             static_cast<void (SelvarinMainWindow::*)(bool)>(&SelvarinMainWindow::RefreshData));
     connect(update, &thUpdate::signalRefreshCCActions, this, &SelvarinMainWindow::RefreshCCActions);
+    connect(update, &thUpdate::signalGuestsRemoved, moCommon::instance(), &moCommon::CheckEditorGuests);
     connect(update, &thUpdate::signalSpecialCommandRecieved, this, &SelvarinMainWindow::RunSpecialCommand);
 }
 

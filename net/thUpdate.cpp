@@ -223,6 +223,8 @@ void thUpdate::applyReply(clDict &reply)
         emit signalRefreshData(true);
     if (cardsChanged)
         emit signalRefreshCCActions();
+    if (script.contains(QLatin1String("DELETE FROM tgast WHERE"), Qt::CaseInsensitive))
+        emit signalGuestsRemoved();
 }
 
 // The receiver in the GUI thread deletes the command with deleteLater; this

@@ -75,6 +75,8 @@ public slots:
 signals:
     void signalRefreshBedlist();
     void signalRefreshCCActions();
+    // The pass removed guests: an open editor that names one tells the user.
+    void signalGuestsRemoved();
     void signalRefreshData(bool bFromUpdateThread);
     void signalSpecialCommandRecieved(clSpecialCommand *spezialCommand);
     // After every pass; wakes waiters in the GUI thread.

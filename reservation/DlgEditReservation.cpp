@@ -169,12 +169,22 @@ void DlgEditReservation::cancelUnusedNew()
     if (!newUnused || createdResNr <= 0)
         return;
     clDB *db = clDB::instance();
-    const QString changeStamp = createdResNr == resNr
-        ? record.value(QStringLiteral("last_update")).toString()
-        : db->QueryValue(QStringLiteral("SELECT last_update FROM treservation WHERE res_nr=?"),
-                         {createdResNr})
-              .toString();
-    db->StornoReservationDefault(createdResNr, changeStamp);
+    if (createdResNr != resNr) {
+        db->StornoReservationDefault(
+            createdResNr,
+            db->QueryValue(QStringLiteral("SELECT last_update FROM treservation WHERE res_nr=?"), {createdResNr})
+                .toString());
+        return;
+    }
+    db->StornoReservationDefault(createdResNr, record.value(QStringLiteral("last_update")).toString(),
+                                 shownVersion());
+}
+
+clReservationDict DlgEditReservation::shownVersion() const
+{
+    clReservationDict shown = storedRecord;
+    shown.insert(QStringLiteral("last_update"), record.value(QStringLiteral("last_update")));
+    return shown;
 }
 
 void DlgEditReservation::abandonUnsaved()

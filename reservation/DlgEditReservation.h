@@ -112,6 +112,7 @@ public:
 
 public slots:
     void updateCCActionMenu() override;
+    void checkGuestsStored() override;
 
 signals:
     void signalEditResDialogClosed(int reservationNumber, bool changed);
@@ -324,6 +325,21 @@ private:
                           const QStringList &missing);
     void guestsChanged();
 
+    // The stored version the user sees, with the change stamp of the last
+    // save: what a cancellation from here is measured against.
+    clReservationDict shownVersion() const;
+
+    // Guests deleted at another station (DlgEditReservation_goneguests.cpp)
+    QList<int> namedGuests() const;
+    void rememberGuests();
+    void checkGuestsWhenIdle();
+    // True when every guest the record names is stored; a guest deleted
+    // elsewhere is offered to be stored again as a new guest, linked here.
+    bool restoreDeletedGuests();
+    bool restoreDeletedGuest(int guest);
+    void replaceGuest(int old, int fresh);
+    QString reservationNamed() const;
+
     // Admin view and its raw tables (DlgEditReservation_fields.cpp)
     void setUpAdminSwitch();
     void fitHeightToTabs();
@@ -381,6 +397,10 @@ private:
     // The reservation as this editor last read or stored it: what another
     // station's change is told apart from.
     clReservationDict storedRecord;
+    // The guests the record names as this editor last read them: a guest
+    // deleted at another station can be stored again with all her data.
+    QMap<int, clGuestDict> knownGuests;
+    bool guestCheckPending = false;
     // Set when the user chose not to store over another station's change.
     bool saveWithdrawn = false;
     ZusatzleistungenModel *extrasModel = nullptr;

@@ -92,8 +92,12 @@ void DlgEditReservation::on_pushButtonGuestNew_clicked()
     editGuestFor(0, QString());
 }
 
+// A guest deleted elsewhere is told about first: an empty guest editor
+// would say nothing.
 void DlgEditReservation::on_pushButtonGuestEdit_clicked()
 {
+    if (!restoreDeletedGuests())
+        return;
     editGuestFor(record.value(guestKey).toInt(), QString());
 }
 
@@ -113,7 +117,7 @@ void DlgEditReservation::on_pushButtonGuestEmail_clicked()
 void DlgEditReservation::on_pushButtonPersonEdit_clicked()
 {
     const QString index = selectedPersonIndex();
-    if (index.isEmpty())
+    if (index.isEmpty() || !restoreDeletedGuests())
         return;
     editGuestFor(record.value(guestKey + index).toInt(), index);
 }
@@ -206,6 +210,7 @@ void DlgEditReservation::findPersonGuestFinished(DlgEditReservationPtr resHolder
     const QString person = guestId != 0 && target ? findChosenPerson(*target) : QString();
     if (!person.isEmpty()) {
         record.insert(guestKey + person, guestId);
+        rememberGuests();
         refreshPersons();
         setModified();
     }

@@ -432,6 +432,7 @@ void DlgEditReservation::showReservationNumber(const QString &text)
 
 void DlgEditReservation::showMainGuest()
 {
+    rememberGuests();
     ui->lineEditGuest->setText(
         clDB::instance()->GetGastShortInfo(record.value(QStringLiteral("id_gast")).toInt(), false));
     ui->groupBox->setTitle(tr("Guest") + adminIdSuffix(record.value(QStringLiteral("id_gast"))));

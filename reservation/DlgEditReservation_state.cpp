@@ -75,9 +75,7 @@ void DlgEditReservation::on_pushButtonStorno_clicked()
         setEnabled(true);
         return;
     }
-    clReservationDict shown = storedRecord;
-    shown.insert(QStringLiteral("last_update"), record.value(QStringLiteral("last_update")));
-    if (!clCrossChange::cancelReservation(*clDB::instance(), shown, reason, this)) {
+    if (!clCrossChange::cancelReservation(*clDB::instance(), shownVersion(), reason, this)) {
         // Another station's version the user took is what the editor shows.
         if (clDB::instance()->GetReservation(resNr).value(QStringLiteral("last_update"))
             != record.value(QStringLiteral("last_update")))

@@ -127,6 +127,14 @@ In die Reservierung übernehmen?</translation>
 <context>
     <name>clDB</name>
     <message>
+        <source>GuestNoLongerStored %1</source>
+        <translation>Gast Nr. %1 (nicht mehr gespeichert: an einer anderen Station gelöscht)</translation>
+    </message>
+    <message>
+        <source>GuestNamedByReservations %1 %2</source>
+        <translation>Der Gast %1 wird nicht gelöscht: diese Reservierungen nennen ihn noch: %2</translation>
+    </message>
+    <message>
         <source>ReservationRefused %1</source>
         <translation>Der Server hat die Reservierung nicht gespeichert: %1</translation>
     </message>
@@ -145,10 +153,6 @@ In die Reservierung übernehmen?</translation>
     <message>
         <source>GuestDeleteRefused %1</source>
         <translation>Der Server hat das Löschen des Gastes abgelehnt: %1</translation>
-    </message>
-    <message>
-        <source>GuestNamedByReservations %1</source>
-        <translation>Dieser Gast wird nicht gelöscht: er ist noch in diesen Reservierungen eingetragen: %1</translation>
     </message>
     <message>
         <source>cancelled by: %1 |</source>
@@ -903,6 +907,10 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 <context>
     <name>DlgEditGuest</name>
     <message>
+        <source>GuestGoneNotOpened %1</source>
+        <translation>Gast Nr. %1 ist nicht mehr gespeichert: Eine andere Station hat diesen Gast inzwischen gelöscht. Der Gast-Editor wird nicht geöffnet.</translation>
+    </message>
+    <message>
         <source>GuestChangesNotStored %1</source>
         <translation>Die Änderungen am Gast %1 wurden nicht gespeichert und gehen verloren.</translation>
     </message>
@@ -1060,16 +1068,26 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 <context>
     <name>clCrossChange</name>
     <message>
+        <source>ReopenDropsNothing</source>
+        <translation>(keine außer dem Wiederöffnen)</translation>
+    </message>
+    <message>
+        <source>ReopenCancelledReservation %1 %2 %3 %4</source>
+        <translation>Die Reservierung %1 wurde an der Station %2 am %3 storniert. Mit Ihrer Fassung wieder öffnen?
+
+Ja öffnet sie wieder; der Stornovermerk der anderen Station bleibt in der Bemerkung.
+Nein lässt sie storniert und verwirft diese Ihrer Änderungen:
+%4
+
+Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
+    </message>
+    <message>
         <source>AnotherStation</source>
         <translation>(unbekannt)</translation>
     </message>
     <message>
         <source>NewPaymentsBookedAnyway %1</source>
         <translation>Ihre neuen Zahlungen über %1 werden gebucht, wie auch immer Sie wählen.</translation>
-    </message>
-    <message>
-        <source>ReopenCancelledReservation %1 %2 %3</source>
-        <translation>Die Reservierung %1 wurde an der Station %2 am %3 storniert. Mit Ihrer Fassung wieder öffnen? Nein lässt sie storniert; Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
     </message>
     <message>
         <source>ChangedAtStation %1 %2</source>
@@ -1081,7 +1099,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>CancelledReservationChangedAtOtherStation %1</source>
-        <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde sie nicht storniert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem zu stornieren, übernehmen Sie die Fassung der anderen Station (sie bleibt gebucht) oder kehren Sie zurück.</translation>
+        <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde sie nicht storniert. Fett gedruckt ist, was die andere Station geändert hat. „Trotzdem stornieren“ storniert sie über diese Änderung hinweg, „Gebucht lassen“ übernimmt die Fassung der anderen Station, oder kehren Sie zurück.</translation>
     </message>
     <message>
         <source>GuestChangedAtOtherStation %1</source>
@@ -1271,6 +1289,25 @@ Book %1?</source>
         <translation>Eine andere Station hat inzwischen eine Zahlung für diese Reservierung gebucht: offen sind jetzt %1, angezeigt waren %2.
 
 %1 buchen?</translation>
+    </message>
+    <message>
+        <source>ReservationNew</source>
+        <translation>neuen Reservierung</translation>
+    </message>
+    <message>
+        <source>ReservationNumbered %1</source>
+        <translation>Reservierung %1</translation>
+    </message>
+    <message>
+        <source>GuestDeletedWhileBooked %1 %2 %3</source>
+        <translation>%1 (Gast Nr. %2) der %3 wurde inzwischen an einer anderen Station gelöscht.
+
+Ja: %1 mit allen Daten, die diese Station hat (Ausweis, Geburtsdatum, Nationalität, Details, Kategorien), als neuen Gast wieder speichern und in dieser Reservierung behalten.
+Nein: den Gast aus dieser Reservierung nehmen.</translation>
+    </message>
+    <message>
+        <source>GuestGoneFromReservation %1 %2</source>
+        <translation>Gast Nr. %1 der %2 wurde inzwischen an einer anderen Station gelöscht und ist hier nicht mehr gespeichert. Der Gast wurde aus der Reservierung genommen; bitte wählen oder erfassen Sie den Gast neu.</translation>
     </message>
     <message>
         <source>ChosenPersonGone</source>
@@ -1805,6 +1842,10 @@ Aktuell: %2</translation>
 </context>
 <context>
     <name>DlgFindGuest</name>
+    <message>
+        <source>GuestGoneFromList %1 %2</source>
+        <translation>%1 (Gast Nr. %2) ist nicht mehr gespeichert: Eine andere Station hat diesen Gast inzwischen gelöscht. Die Liste wurde neu gesucht.</translation>
+    </message>
     <message>
         <source>FindGuest</source>
         <translation>Gast suchen</translation>
@@ -2697,7 +2738,7 @@ ODER </translation>
     <name>DlgResolveConflicts</name>
     <message>
         <source>BedConflictEntry %1</source>
-        <translation>%1: dasselbe Bett an einer anderen Station gebucht</translation>
+        <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>
     <message>
         <source>OfflineConflictServerHoldsOther %1</source>
@@ -3735,6 +3776,12 @@ Trotzdem verschieben?</translation>
 <context>
     <name>SelvarinMainWindow</name>
     <message>
+        <source>ReopenedAtOtherStations %1</source>
+        <translation>Eine andere Station hat wieder geöffnet, was diese Station storniert hatte. Die Konfliktliste (Symbolleiste: Konflikt lösen) zeigt es, bis Sie es gelesen haben:
+
+%1</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>Extras</translation>
     </message>
@@ -4136,60 +4183,92 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
 <context>
     <name>clOfflineConflict</name>
     <message>
+        <source>ChoiceLeaveDeleted</source>
+        <translation>Gast gelöscht lassen</translation>
+    </message>
+    <message>
+        <source>ChoiceStoreAsNewGuest</source>
+        <translation>Als neuen Gast speichern</translation>
+    </message>
+    <message>
+        <source>ChoiceKeepGuest</source>
+        <translation>Gast behalten</translation>
+    </message>
+    <message>
+        <source>ChoiceDeleteGuestAnyway</source>
+        <translation>Gast trotzdem löschen</translation>
+    </message>
+    <message>
+        <source>ChoiceKeepCancelled</source>
+        <translation>Storniert lassen</translation>
+    </message>
+    <message>
+        <source>ChoiceOpenAgain</source>
+        <translation>Wieder öffnen</translation>
+    </message>
+    <message>
+        <source>ChoiceKeepBooked</source>
+        <translation>Gebucht lassen</translation>
+    </message>
+    <message>
+        <source>ChoiceCancelAnyway</source>
+        <translation>Trotzdem stornieren</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReopenedThereText</source>
+        <translation>Diese Station hat die Reservierung storniert; eine andere Station hat sie seitdem wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestKeptText</source>
+        <translation>Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben genannte Reservierung ihn nennt; er ist wieder in der Gästeliste.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletedThereText</source>
+        <translation>Diese Station hat den Gast offline geändert; eine andere Station hat ihn inzwischen gelöscht. Der Server hat nichts gespeichert. „Als neuen Gast speichern“ speichert Ihre Eingaben als neuen Gast mit neuer Nummer; mit „Gast gelöscht lassen“ werden Ihre Eingaben verworfen.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestLeftOutText</source>
+        <translation>Die offline gespeicherte Änderung dieser Reservierung nennt einen Gast, den eine andere Station inzwischen gelöscht hat. Die Änderung wurde ohne diesen Gast gespeichert: die Person behält ihren bisherigen Gast. Bitte wählen Sie in der Reservierung einen anderen Gast.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestMissingText %1 %2</source>
+        <translation>Die offline gespeicherte Reservierung (%1 Nächte, %2 Betten) nennt diesen Gast, den eine andere Station inzwischen gelöscht hat. Der Server hat die Reservierung nicht gespeichert. Bitte buchen Sie sie mit einem anderen Gast neu.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletedThere %1</source>
+        <translation>Gast %1: hier offline geändert, an anderer Station gelöscht</translation>
+    </message>
+    <message>
         <source>OfflineConflictCancelledThere %1 %2</source>
-        <translation>%1: storniert an %2</translation>
+        <translation>Reservierung %1: hier geändert, an %2 storniert</translation>
     </message>
     <message>
         <source>OfflineConflictCancelledThereText</source>
-        <translation>Diese Station hat die Reservierung offline geändert, eine andere Station hat sie inzwischen storniert. Sie bleibt storniert; Ihre Zahlungen sind auf ihr gebucht. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um die Reservierung wieder zu öffnen (Sie werden noch einmal gefragt), oder lassen Sie sie storniert.</translation>
+        <translation>Diese Station hat die Reservierung offline geändert, eine andere Station hat sie inzwischen storniert. Sie bleibt storniert; Ihre Zahlungen sind auf ihr gebucht. Fett gedruckt ist, was die andere Station geändert hat. „Wieder öffnen“ öffnet sie mit Ihrer Fassung wieder (Sie werden noch einmal gefragt); „Storniert lassen“ lässt sie storniert.</translation>
     </message>
     <message>
         <source>OfflineConflictReopenedThere %1</source>
-        <translation>%1: hier storniert, an einer anderen Station wieder geöffnet</translation>
+        <translation>Reservierung %1: hier storniert, an anderer Station wieder offen</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKept %1 %2</source>
-        <translation>Gast %1 nicht gelöscht: Reservierung %2 nennt ihn</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestDeletedThere %1 %2</source>
-        <translation>%1 (%2): Gast hier offline geändert, an einer anderen Station gelöscht</translation>
+        <translation>Gast %1 nicht gelöscht: Reservierung %2 nennt den Gast</translation>
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
-        <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an einer anderen Station gelöscht</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestMissingText %1 %2 %3 %4</source>
-        <translation>Eine offline gespeicherte Reservierung (Anreise %1, %2 Nächte, %3 Betten) nennt den Gast %4, den eine andere Station inzwischen gelöscht hat. Der Server hat die Reservierung nicht gespeichert. Bitte buchen Sie sie mit einem anderen Gast neu.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestLeftOutText %1 %2</source>
-        <translation>Die offline gespeicherte Änderung der Reservierung %1 nennt den Gast %2, den eine andere Station inzwischen gelöscht hat. Die Änderung wurde ohne diesen Gast gespeichert: die Person behält ihren bisherigen Gast. Bitte wählen Sie in der Reservierung einen anderen Gast.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestDeletedThereText %1 %2</source>
-        <translation>Diese Station hat den Gast %1 (%2) offline geändert; eine andere Station hat ihn inzwischen gelöscht. Der Server hat nichts gespeichert. „Meine Fassung speichern“ speichert Ihre Eingaben als neuen Gast mit neuer Nummer; mit „Andere Fassung übernehmen“ bleibt der Gast gelöscht.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestKeptText %1 %2</source>
-        <translation>Diese Station hat den Gast %1 offline gelöscht. Der Server hat ihn behalten, weil die Reservierung %2 ihn nennt; er ist wieder in der Gästeliste.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictReopenedThereText %1</source>
-        <translation>Diese Station hat die Reservierung %1 storniert; eine andere Station hat sie seitdem wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
+        <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an anderer Station gelöscht</translation>
     </message>
     <message>
         <source>OfflineConflictChange %1</source>
-        <translation>%1: auch an einer anderen Station geändert</translation>
+        <translation>Reservierung %1: auch an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictCancellation %1</source>
-        <translation>%1: Stornierung, an einer anderen Station geändert</translation>
+        <translation>Reservierung %1: hier storniert, an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictOverwritten %1</source>
-        <translation>%1: Änderung einer anderen Station überschrieben</translation>
+        <translation>Reservierung %1: Änderung anderer Station überschrieben</translation>
     </message>
     <message>
         <source>OfflineConflictDuplicate %1 %2</source>
@@ -4205,7 +4284,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictCancellationText</source>
-        <translation>Diese Station hat die Reservierung offline storniert, eine andere Station hat sie inzwischen geändert. Die Stornierung ist noch nicht gespeichert. Stornieren Sie trotzdem (Ihre Fassung) oder behalten Sie die Fassung der anderen Station.</translation>
+        <translation>Diese Station hat die Reservierung offline storniert, eine andere Station hat sie inzwischen geändert. Die Stornierung ist noch nicht gespeichert. Fett gedruckt ist, was die andere Station geändert hat. „Trotzdem stornieren“ storniert sie über diese Änderung hinweg; „Gebucht lassen“ behält die Fassung der anderen Station.</translation>
     </message>
     <message>
         <source>OfflineConflictOverwrittenText</source>
@@ -4217,7 +4296,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestChange %1</source>
-        <translation>%1: Gast auch an einer anderen Station geändert</translation>
+        <translation>Gast %1: auch an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictGuestChangeText</source>
@@ -4225,15 +4304,15 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestDeletion %1</source>
-        <translation>%1: Gast hier gelöscht, an einer anderen Station geändert</translation>
+        <translation>Gast %1: hier gelöscht, an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletionText</source>
-        <translation>Diese Station hat den Gast offline gelöscht, eine andere Station hat ihn inzwischen geändert. Der Gast wurde nicht gelöscht. Fett gedruckt ist, was die andere Station geändert hat. Löschen Sie ihn trotzdem (Ihre Fassung) oder behalten Sie die Fassung der anderen Station.</translation>
+        <translation>Diese Station hat den Gast offline gelöscht, eine andere Station hat ihn inzwischen geändert. Der Gast wurde nicht gelöscht. Fett gedruckt ist, was die andere Station geändert hat. „Gast trotzdem löschen“ löscht ihn über diese Änderung hinweg; „Gast behalten“ behält die Fassung der anderen Station.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestOverwritten %1</source>
-        <translation>%1: Gast-Änderung einer anderen Station überschrieben</translation>
+        <translation>Gast %1: Änderung anderer Station überschrieben</translation>
     </message>
     <message>
         <source>OfflineConflictGuestOverwrittenText</source>
@@ -4460,6 +4539,21 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     <message>
         <source>DateNotADate %1</source>
         <translation>„%1“ ist kein Datum. Bitte korrigieren Sie die Eingabe.</translation>
+    </message>
+</context>
+<context>
+    <name>clRecordNames</name>
+    <message>
+        <source>NumberedGuest %1</source>
+        <translation>Nr. %1</translation>
+    </message>
+    <message>
+        <source>NamedGuest %1 %2</source>
+        <translation>%1 (Nr. %2)</translation>
+    </message>
+    <message>
+        <source>NamedReservation %1 %2</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 </TS>

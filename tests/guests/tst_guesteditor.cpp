@@ -10,6 +10,7 @@
 #include "clDB.h"
 #include "clGuestRights.h"
 #include "clOfflineBase.h"
+#include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
@@ -106,6 +107,11 @@ private slots:
     void searchFilters();
     void selectModeHandsTheGuestOver();
     void contextCommands();
+    void searchDeletionMeetsChange_data();
+    void searchDeletionMeetsChange();
+    void selectGuestGoneFromList_data();
+    void selectGuestGoneFromList();
+    void editorOfGoneGuestIsNotOpened();
     void detailWindowFollowsTheEditor();
     void tabWalksThroughTheDetailFields();
     void escapeInTheDetailsClosesTheEditor();
@@ -1039,6 +1045,105 @@ void tst_guesteditor::contextCommands()
     // Nothing happens for a row that is not there.
     search->runContextCommand(DlgFindGuest::CommandEdit, QModelIndex());
     QVERIFY(search->isVisible());
+}
+
+void tst_guesteditor::searchDeletionMeetsChange_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+}
+
+// The search lists a guest; another station changes her remark, which the
+// update pass brings; the user deletes her from the list. The deletion is
+// measured against the row the list showed: online the server keeps the
+// guest and the user is told, offline the deletion is listed when the
+// station is back, and the other station's change stays either way.
+void tst_guesteditor::searchDeletionMeetsChange()
+{
+    QFETCH(bool, offline);
+    static int round = 0;
+    const QString name = QString("Listengast%1").arg(++round);
+    clGuestDict guest = {{"gast_id", 0}, {"name", name}, {"vorname", "Lia"}, {"bemerkungen", "listed"}};
+    const int guestId = db()->UpdateGast(guest);
+    QVERIFY(guestId > 0);
+    m_station->applyServerChanges();
+    DlgFindGuest *search = openSearch();
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditName"), name);
+    const QModelIndex row = rowOf(search, guestId);
+    QVERIFY(row.isValid());
+
+    clGuestDict theirs = db()->withEncipheredFields(clOfflineBase::guestWithCategories(*db(), guestId));
+    theirs.insert("bemerkungen", "changed at desk C");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk C", "updategast.php", theirs)));
+    m_station->applyServerChanges();
+    if (offline)
+        m_station->goOffline("internet down");
+    m_station->answers().answers.insert("ConfirmGastDelete", QMessageBox::Ok);
+    search->runContextCommand(DlgFindGuest::CommandDelete, row);
+    if (offline)
+        QVERIFY(m_station->reconnect());
+
+    QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(),
+             QString("changed at desk C"));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), offline ? 1 : 0);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    db()->ExecSQL("DELETE FROM ltconflict");
+}
+
+void tst_guesteditor::selectGuestGoneFromList_data()
+{
+    QTest::addColumn<bool>("selectMode");
+    QTest::newRow("select for a reservation") << true;
+    QTest::newRow("edit") << false;
+}
+
+// The search lists a guest; another station deletes her and the update pass
+// takes her out of the replica. Select (or Edit) says so, naming her, and
+// searches again; it hands no guest over and opens no empty editor.
+void tst_guesteditor::selectGuestGoneFromList()
+{
+    QFETCH(bool, selectMode);
+    static int round = 0;
+    const QString name = QString("Fortgast%1").arg(++round);
+    clGuestDict guest = {{"gast_id", 0}, {"name", name}, {"vorname", "Ida"}};
+    const int guestId = db()->UpdateGast(guest);
+    QVERIFY(guestId > 0);
+    m_station->applyServerChanges();
+    DlgFindGuest *search = openSearch(selectMode, 0);
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditName"), name);
+    const QModelIndex row = rowOf(search, guestId);
+    QVERIFY(row.isValid());
+    child<QTableView>(search, "tableViewResultate")->setCurrentIndex(row);
+
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "deletegast.php",
+                                                        {{"gast_id", guestId}, {"id_db_benutzer", 1}})));
+    m_station->applyServerChanges();
+    const int editors = moCommon::instance()->guestHolders().size();
+    const int shown = m_station->answers().shown().size();
+    QTest::mouseClick(child<QPushButton>(search, "pushButtonSelect"), Qt::LeftButton);
+
+    QCOMPARE(m_station->answers().shown().size(), shown + 1);
+    const QString told = m_station->answers().shown().last().text;
+    QVERIFY2(told.contains(name + ", Ida") && told.contains(QString::number(guestId)), qPrintable(told));
+    QVERIFY(search->isVisible());
+    QCOMPARE(search->selectedGuest(), 0);
+    QCOMPARE(moCommon::instance()->guestHolders().size(), editors);
+    QVERIFY(!rowOf(search, guestId).isValid());
+}
+
+// A guest no longer stored (another station deleted her) gets no empty
+// editor: the user is told, naming her number.
+void tst_guesteditor::editorOfGoneGuestIsNotOpened()
+{
+    const int gone = m_station->serverValue("SELECT MAX(gast_id) FROM tgast").toInt() + 1000;
+    const int editors = moCommon::instance()->guestHolders().size();
+    const int shown = m_station->answers().shown().size();
+    moCommon::instance()->EditGuest(nullptr, nullptr, gone, QString(), QString(), 0);
+    QCOMPARE(moCommon::instance()->guestHolders().size(), editors);
+    QCOMPARE(m_station->answers().shown().size(), shown + 1);
+    QVERIFY(m_station->answers().shown().last().text.contains(QString::number(gone)));
+    QCOMPARE(lockCount(gone), 0);
 }
 
 // Tab leaves the remarks without typing a tab into them and goes on into

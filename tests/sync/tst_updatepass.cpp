@@ -142,21 +142,28 @@ void tst_UpdatePass::signalsOfOnePass_data()
     QTest::addColumn<int>("bedlist");
     QTest::addColumn<int>("data");
     QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("guestsRemoved");
 
-    QTest::newRow("nothing changed") << QString() << false << 0 << 0 << 0;
+    QTest::newRow("nothing changed") << QString() << false << 0 << 0 << 0 << 0;
     QTest::newRow("beds and card fields")
         << "DELETE FROM tbett WHERE bett_id=1;\nINSERT INTO tbett (bett_id) VALUES (1);\n"
            "INSERT OR REPLACE INTO tresfeldwert (id_reservation,id_resfeldtyp,resfeldindex,wert) "
            "VALUES (1,7,0,'x');"
-        << true << 1 << 0 << 1;
+        << true << 1 << 0 << 1 << 0;
     QTest::newRow("rooms count as beds")
         << "DELETE FROM tzimmer WHERE zimmer_id=3;\ninsert into TZIMMER (zimmer_id) VALUES (3);"
-        << false << 1 << 0 << 0;
+        << false << 1 << 0 << 0 << 0;
     QTest::newRow("bed insert at the very first character")
-        << "INSERT INTO tbett (bett_id) VALUES (2);" << false << 0 << 0 << 0;
-    QTest::newRow("reservation ids with an empty script") << QString() << true << 0 << 1 << 0;
+        << "INSERT INTO tbett (bett_id) VALUES (2);" << false << 0 << 0 << 0 << 0;
+    QTest::newRow("reservation ids with an empty script") << QString() << true << 0 << 1 << 0 << 0;
     QTest::newRow("card field without beds")
-        << "UPDATE tresfeldwert SET wert='y' WHERE id_reservation=1;" << false << 0 << 0 << 1;
+        << "UPDATE tresfeldwert SET wert='y' WHERE id_reservation=1;" << false << 0 << 0 << 1 << 0;
+    // Another station deleted a guest: open editors that name her are told.
+    QTest::newRow("guest deleted")
+        << "DELETE FROM tgastdetail WHERE id_gast=7;\nDELETE FROM tgast WHERE gast_id=7;" << false << 0 << 0 << 0
+        << 1;
+    QTest::newRow("guest details only")
+        << "DELETE FROM tgastdetail WHERE id_gast=7;" << false << 0 << 0 << 0 << 0;
 }
 
 void tst_UpdatePass::signalsOfOnePass()
@@ -176,12 +183,14 @@ void tst_UpdatePass::signalsOfOnePass()
     QSignalSpy bedlist(m_thread.get(), &thUpdate::signalRefreshBedlist);
     QSignalSpy data(m_thread.get(), &thUpdate::signalRefreshData);
     QSignalSpy cards(m_thread.get(), &thUpdate::signalRefreshCCActions);
+    QSignalSpy guestsRemoved(m_thread.get(), &thUpdate::signalGuestsRemoved);
     startThread();
     m_thread->UpdateAndWait();
     QCOMPARE(m_sends.load(), 1);
     QTEST(bedlist.count(), "bedlist");
     QTEST(data.count(), "data");
     QTEST(cards.count(), "cards");
+    QTEST(guestsRemoved.count(), "guestsRemoved");
     if (!data.isEmpty())
         QCOMPARE(data.first().first().toBool(), true);
 }
