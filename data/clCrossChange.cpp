@@ -119,11 +119,10 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
 
 bool clCrossChange::reopenAsked(const clDict &held, const clReservationDict &theirs)
 {
-    return showMessage(reopenQuestion(theirs.value(QStringLiteral("res_nr")).toInt(),
-                                      held.value(kServerPrefix + QStringLiteral("station")).toString(),
-                                      theirs.value(kReservationStamp).toString()),
-                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
-        == QMessageBox::Yes;
+    return confirmChange(reopenQuestion(theirs.value(QStringLiteral("res_nr")).toInt(),
+                                        held.value(kServerPrefix + QStringLiteral("station")).toString(),
+                                        theirs.value(kReservationStamp).toString()),
+                         QString(), QMessageBox::Yes, QMessageBox::No);
 }
 
 QString clCrossChange::reopenQuestion(int resNr, const QString &station, const QString &stamp)

@@ -368,9 +368,9 @@ bool DlgEditGuest::hasUnsavedChanges() const
 
 bool DlgEditGuest::confirmClose()
 {
-    const int answer = showMessage(tr("GuestCheckSave") + QLatin1Char('\n') + tr("GuestExplanationCheckSave"),
-                                   QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                   tr("Save changes?"), QMessageBox::Cancel);
+    const int answer = askKeeping(tr("GuestCheckSave") + QLatin1Char('\n') + tr("GuestExplanationCheckSave"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Cancel,
+                                  tr("Save changes?"), QMessageBox::Warning);
     if (answer == QMessageBox::Yes)
         return storeInputs();
     return answer != QMessageBox::Cancel;
@@ -390,9 +390,7 @@ void DlgEditGuest::on_pushButtonCancel_clicked()
 
 void DlgEditGuest::on_pushButtonDelete_clicked()
 {
-    if (showMessage(tr("ConfirmGastDelete"), QMessageBox::Question,
-                    QMessageBox::Ok | QMessageBox::Cancel, tr("User Confirmation"))
-        != QMessageBox::Ok)
+    if (!confirmChange(tr("ConfirmGastDelete"), tr("User Confirmation")))
         return;
     if (!clDB::instance()->DeleteGast(m_nGastId, m_shown))
         return;

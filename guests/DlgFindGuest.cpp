@@ -365,9 +365,7 @@ void DlgFindGuest::runContextCommand(int command, const QModelIndex &index)
         moCommon::instance()->EditGuest(m_editor, this, guest, QString(), QString(), 0);
         return;
     }
-    if (showMessage(tr("ConfirmGastDelete"), QMessageBox::Question,
-                    QMessageBox::Ok | QMessageBox::Cancel, tr("User Confirmation"))
-        != QMessageBox::Ok)
+    if (!confirmChange(tr("ConfirmGastDelete"), tr("User Confirmation")))
         return;
     clDB::instance()->DeleteGast(guest);
     search();

@@ -118,9 +118,8 @@ QString DlgResolveConflicts::sideText(const QString &station, const QString &tim
 bool DlgResolveConflicts::reopenAsked(const clOfflineConflict &conflict)
 {
     return !conflict.reopens()
-        || showMessage(clCrossChange::reopenQuestion(conflict.number, conflict.theirStation, conflict.theirTime),
-                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
-        == QMessageBox::Yes;
+        || confirmChange(clCrossChange::reopenQuestion(conflict.number, conflict.theirStation, conflict.theirTime),
+                         QString(), QMessageBox::Yes, QMessageBox::No);
 }
 
 void DlgResolveConflicts::on_pushButtonOpen_clicked()

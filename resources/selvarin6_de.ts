@@ -2946,6 +2946,10 @@ ODER </translation>
 <context>
     <name>DlgTableSettings</name>
     <message>
+        <source>DeleteViewQuestion %1</source>
+        <translation>Die gespeicherte Ansicht %1 löschen? Das Raster zeigt weiter, was es jetzt zeigt.</translation>
+    </message>
+    <message>
         <source>StartDateNotADate %1</source>
         <translation>„%1“ ist kein Datum. Bitte geben Sie den ersten Tag der Ansicht als Datum ein.</translation>
     </message>

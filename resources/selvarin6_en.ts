@@ -2946,6 +2946,10 @@ OR </translation>
 <context>
     <name>DlgTableSettings</name>
     <message>
+        <source>DeleteViewQuestion %1</source>
+        <translation>Delete the stored view %1? The grid keeps what it shows now.</translation>
+    </message>
+    <message>
         <source>StartDateNotADate %1</source>
         <translation>"%1" is not a date. Please type the view's first day as a date.</translation>
     </message>

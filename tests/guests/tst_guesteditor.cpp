@@ -13,6 +13,7 @@
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
+#include "modalDialogs.h"
 
 #include "BookingServer.h"
 
@@ -91,6 +92,8 @@ private slots:
     void deleteAsksFirst();
     void cancelWhileTheDeleteWaits();
     void enterNeverDeletes();
+    void deleteQuestionsKeepOnKeys_data();
+    void deleteQuestionsKeepOnKeys();
     void guestOfAReservationIsKept_data();
     void guestOfAReservationIsKept();
     void saveMeetsAnotherStationsDeletion_data();
@@ -605,6 +608,46 @@ void tst_guesteditor::enterNeverDeletes()
     QCOMPARE(m_station->serverValue("SELECT name FROM tgast WHERE gast_id=?", {guestId}).toString(), name);
     for (const clMessageQuestion &question : m_station->answers().shown())
         QVERIFY2(!question.text.contains("ConfirmGastDelete"), qPrintable(question.text));
+}
+
+void tst_guesteditor::deleteQuestionsKeepOnKeys_data()
+{
+    addHabitKeyRows();
+}
+
+// Real keys on the real question, from the editor's Delete and from the
+// search's: the key a busy desk presses by habit keeps the guest.
+void tst_guesteditor::deleteQuestionsKeepOnKeys()
+{
+    QFETCH(int, key);
+    QVERIFY(db()->ExecSQL("INSERT INTO tgast (gast_id, id_hostel, name, vorname) VALUES (8102, ?, 'Tasten', 'Tom')",
+                          {moCommon::instance()->hostelId()}));
+    QVERIFY(m_station->serverExec("INSERT INTO tgast (gast_id, id_hostel, name, vorname) VALUES (8102, ?, 'Tasten', 'Tom')",
+                                  {moCommon::instance()->hostelId()}));
+    m_station->answers().keys.insert("ConfirmGastDelete", key);
+
+    moCommon::instance()->EditGuest(nullptr, nullptr, 8102, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    auto *remove = child<QPushButton>(editor, "pushButtonDelete");
+    remove->setFocus();
+    QTest::keyClick(remove, Qt::Key_Space);
+    QVERIFY(m_station->answers().shown().last().text.contains("ConfirmGastDelete"));
+    QVERIFY(editor->isVisible());
+    editor->close();
+
+    DlgFindGuest *search = openSearch();
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditName"), "Tasten");
+    QVERIFY(rowOf(search, 8102).isValid());
+    search->runContextCommand(DlgFindGuest::CommandDelete, rowOf(search, 8102));
+    QVERIFY(rowOf(search, 8102).isValid());
+    search->close();
+
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=8102").toInt(), 1);
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id=8102").toInt(), 1);
+    m_station->answers().keys.clear();
+    QVERIFY(m_station->serverExec("DELETE FROM tgast WHERE gast_id=8102"));
+    QVERIFY(db()->ExecSQL("DELETE FROM tgast WHERE gast_id=8102"));
 }
 
 void tst_guesteditor::guestOfAReservationIsKept_data()

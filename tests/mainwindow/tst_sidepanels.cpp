@@ -11,6 +11,7 @@
 #include "clTestTranslator.h"
 #include "groupNames.h"
 #include "moCommon.h"
+#include "modalDialogs.h"
 
 #include <QAbstractItemModelTester>
 #include <QCalendarWidget>
@@ -55,6 +56,8 @@ private slots:
     void sidebarListsFindTheirDayByIndex();
     void tableSettingsFillsAndBuildsTheView();
     void tableSettingsNightsAndRoomView();
+    void deletingAViewAsksFirst_data();
+    void deletingAViewAsksFirst();
     void viewNameWithoutPlaceIsRefused();
     void conflictListOpensAReservation();
     void conflictListShowsEntriesWhole_data();
@@ -435,6 +438,48 @@ void tst_SidePanels::viewNameWithoutPlaceIsRefused()
     QCOMPARE(set.size(), 1);
     QCOMPARE(set.value(0).value(1).toInt(), 3);
     QCOMPARE(set.value(0).value(0).value<clViewInfo>().viewName, QStringLiteral("Lobby"));
+}
+
+void tst_SidePanels::deletingAViewAsksFirst_data()
+{
+    addHabitKeyRows();
+}
+
+// Space on "Delete View" asks before a stored view is deleted; the key
+// pressed by habit on the real question keeps it.
+void tst_SidePanels::deletingAViewAsksFirst()
+{
+    QFETCH(int, key);
+    clViewInfo view;
+    view.viewName = QStringLiteral("Lobby");
+    m_test->insert(QStringLiteral("thostelsetting"), {{"key", "view3"}, {"value", view.toMap()}});
+    const auto removeView = qScopeGuard([this] { m_test->db()->ExecSQL(QStringLiteral("DELETE FROM thostelsetting WHERE key='view3'")); });
+    setMessageAnswerProvider({});
+    const auto restore = qScopeGuard([] { setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::Ok); }); });
+    DlgTableSettings dialog;
+    dialog.setViewInfo(clViewInfo());
+    dialog.show();
+    auto *views = dialog.findChild<QComboBox *>(QStringLiteral("comboBoxViews"));
+    views->setEnabled(true);
+    views->setCurrentIndex(3);
+    QSignalSpy deleted(&dialog, &DlgTableSettings::signalResetViewInfo);
+    auto *remove = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonDeleteView"));
+    QVERIFY(remove->isEnabled());
+    QString asked;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        QTest::keyClick(box->focusWidget(), static_cast<Qt::Key>(key));
+    });
+    remove->setFocus();
+    QTest::keyClick(remove, Qt::Key_Space);
+    QCOMPARE(asked, DlgTableSettings::tr("DeleteViewQuestion %1").arg(views->itemText(3)));
+    QCOMPARE(deleted.size(), 0);
+    QCOMPARE(dropUnusedAnswers(), 0);
+
+    whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+    remove->click();
+    QCOMPARE(deleted.size(), 1);
+    QCOMPARE(deleted.value(0).value(0).toInt(), 3);
 }
 
 void tst_SidePanels::tableSettingsNightsAndRoomView()
