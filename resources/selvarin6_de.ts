@@ -1253,6 +1253,10 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>The selected person is no longer in this reservation.</source>
+        <translation>Die gewählte Person gehört nicht mehr zu dieser Reservierung.</translation>
+    </message>
+    <message>
         <source>ChosenPersonGone</source>
         <translation>Die dafür gewählte Person ist nicht mehr in dieser Reservierung; bei ihr wurde nichts geändert.</translation>
     </message>

@@ -1253,6 +1253,10 @@ On this system it is not started automatically.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>The selected person is no longer in this reservation.</source>
+        <translation>The selected person is no longer in this reservation.</translation>
+    </message>
+    <message>
         <source>ChosenPersonGone</source>
         <translation>The person chosen for this is no longer in this reservation; nothing was changed for it.</translation>
     </message>
