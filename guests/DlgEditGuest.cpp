@@ -324,6 +324,13 @@ bool DlgEditGuest::checkRequiredFields(const clGuestDict &record)
 
 void DlgEditGuest::on_pushButtonOk_clicked()
 {
+    // A stored guest left as it was shown is not sent again: a save would
+    // write over what another station stored meanwhile.
+    if (!m_bNewGuest && !hasUnsavedChanges() && !clDateEditWithPopup::refuseInvalidIn(this)) {
+        m_bCloseConfirmed = true;
+        close();
+        return;
+    }
     if (!storeInputs())
         return;
     m_bCloseConfirmed = true;

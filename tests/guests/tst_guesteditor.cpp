@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTextEdit>
 #include <QtTest>
@@ -94,6 +95,7 @@ private slots:
     void enterNeverDeletes();
     void deleteQuestionsKeepOnKeys_data();
     void deleteQuestionsKeepOnKeys();
+    void searchKeepsItsGuestThroughASave();
     void guestOfAReservationIsKept_data();
     void guestOfAReservationIsKept();
     void saveMeetsAnotherStationsDeletion_data();
@@ -648,6 +650,56 @@ void tst_guesteditor::deleteQuestionsKeepOnKeys()
     m_station->answers().keys.clear();
     QVERIFY(m_station->serverExec("DELETE FROM tgast WHERE gast_id=8102"));
     QVERIFY(db()->ExecSQL("DELETE FROM tgast WHERE gast_id=8102"));
+}
+
+// The search's chosen guest is opened with Enter and closed with Ok, which
+// sends nothing as nothing changed; the search still has that guest chosen,
+// so the next Enter opens her again, not the first row. A guest that is gone
+// leaves no row chosen, and Enter then opens nobody.
+void tst_guesteditor::searchKeepsItsGuestThroughASave()
+{
+    const int hostel = moCommon::instance()->hostelId();
+    for (const QVariantList &guest : {QVariantList{8111, hostel, "Mulltest", "Anna"},
+                                      QVariantList{8112, hostel, "Mulltest", "Zoë"}}) {
+        const QString insert = "INSERT INTO tgast (gast_id, id_hostel, name, vorname) VALUES (?, ?, ?, ?)";
+        QVERIFY(m_station->serverExec(insert, guest));
+        QVERIFY(db()->ExecSQL(insert, guest));
+    }
+    const auto removeGuests = qScopeGuard([this] {
+        m_station->serverExec("DELETE FROM tgast WHERE gast_id IN (8111, 8112)");
+        db()->ExecSQL("DELETE FROM tgast WHERE gast_id IN (8111, 8112)");
+    });
+    DlgFindGuest *search = openSearch();
+    auto *name = child<QLineEdit>(search, "lineEditName");
+    QTest::keyClicks(name, "Mulltest");
+    auto *table = child<QTableView>(search, "tableViewResultate");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(rowOf(search, 8112)).center());
+    auto *select = child<QPushButton>(search, "pushButtonSelect");
+    const int sentBefore = m_station->sent().size();
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(table, Qt::Key_Return);
+        DlgEditGuest *editor = lastEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->gastId(), 8112);
+        QTest::keyClick(child<QLineEdit>(editor, "lineEditVorname"), Qt::Key_Return);
+        QTRY_VERIFY(!lastEditor());
+        QCOMPARE(m_station->sent().mid(sentBefore).filter("updategast").size(), 0);
+        QCOMPARE(search->resultModel()->gastId(table->currentIndex()), 8112);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+    }
+
+    // Gone: nothing is chosen in its place.
+    QVERIFY(m_station->serverExec("DELETE FROM tgast WHERE gast_id=8112"));
+    QVERIFY(db()->ExecSQL("DELETE FROM tgast WHERE gast_id=8112"));
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, "t");
+    QCOMPARE(search->resultModel()->rowCount(), 1);
+    QVERIFY(table->selectionModel()->selectedRows().isEmpty());
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Return);
+    QTest::mouseClick(select, Qt::LeftButton);
+    QVERIFY(!lastEditor());
+    search->close();
 }
 
 void tst_guesteditor::guestOfAReservationIsKept_data()
