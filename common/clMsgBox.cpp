@@ -44,6 +44,7 @@ clMsgBox::clMsgBox(const QString &text, int icon, QMessageBox::StandardButtons b
     setButtonText(m_box, QMessageBox::Cancel, tr("Cancel"));
     setButtonText(m_box, QMessageBox::Yes, tr("Yes"));
     setButtonText(m_box, QMessageBox::No, tr("No"));
+    setButtonText(m_box, QMessageBox::Discard, tr("Discard"));
 }
 
 QString clMsgBox::defaultTitle()

@@ -83,7 +83,12 @@ void DlgResolveConflicts::openCurrent()
 void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
 {
     clDB *db = clDB::instance();
-    if (conflict.isNotice()) {
+    if (conflict.isNotice() && conflict.holdsData()) {
+        if (askKeeping(conflict.explanation() + QStringLiteral("\n\n") + tr("NoticeHoldsDataQuestion"),
+                       QMessageBox::Discard, QMessageBox::Cancel, QString(), QMessageBox::Warning)
+            == QMessageBox::Discard)
+            clOfflineConflict::forget(*db, conflict.id);
+    } else if (conflict.isNotice()) {
         showMessage(conflict.explanation(), QMessageBox::Information, QMessageBox::Ok);
         clOfflineConflict::forget(*db, conflict.id);
     } else {

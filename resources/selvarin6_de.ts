@@ -364,6 +364,10 @@ Jetzt versuchen, online zu gehen?</translation>
 <context>
     <name>clMsgBox</name>
     <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
         <source>Veyo.Larch-Duvuvud Message</source>
         <translation>Veyo.Larch-Duvuvud Meldung</translation>
     </message>
@@ -2659,6 +2663,10 @@ ODER </translation>
 </context>
 <context>
     <name>DlgResolveConflicts</name>
+    <message>
+        <source>NoticeHoldsDataQuestion</source>
+        <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Buchung; der Server hat sie nicht gespeichert. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Buchung mit einem anderen Gast neu erfasst werden kann.</translation>
+    </message>
     <message>
         <source>BedConflictEntry %1</source>
         <translation>%1: dasselbe Bett an einer anderen Station gebucht</translation>

@@ -364,6 +364,10 @@ Try to go online now?</translation>
 <context>
     <name>clMsgBox</name>
     <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
         <source>Veyo.Larch-Duvuvud Message</source>
         <translation>Veyo.Larch-Duvuvud Message</translation>
     </message>
@@ -2659,6 +2663,10 @@ OR </translation>
 </context>
 <context>
     <name>DlgResolveConflicts</name>
+    <message>
+        <source>NoticeHoldsDataQuestion</source>
+        <translation>This entry holds the only copy of the booking typed at this station; the server did not store it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the booking can be typed again with another guest.</translation>
+    </message>
     <message>
         <source>BedConflictEntry %1</source>
         <translation>%1: same bed booked at another station</translation>

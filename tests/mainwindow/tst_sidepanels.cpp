@@ -64,6 +64,8 @@ private slots:
     void conflictListShowsEntriesWhole();
     void keptAsideChangeNamesBothSides_data();
     void keptAsideChangeNamesBothSides();
+    void noticeHoldingABookingStays_data();
+    void noticeHoldingABookingStays();
     void priceTablesOfEmptyBeds();
     void moneyDecimals_data();
     void moneyDecimals();
@@ -627,6 +629,45 @@ void tst_SidePanels::keptAsideChangeNamesBothSides()
     QVERIFY2(headers.at(4).endsWith("\ndesk1, " + mine), qPrintable(headers.join('|')));
     QVERIFY2(explanation.contains(theirs) && explanation.contains(mine), qPrintable(explanation));
     QVERIFY2(!explanation.contains("2026-12-13"), qPrintable(explanation));
+}
+
+void tst_SidePanels::noticeHoldingABookingStays_data()
+{
+    addHabitKeyRows();
+}
+
+// The notice of a booking the server refused for a guest deleted elsewhere
+// holds the only copy of it: the keys pressed by habit on its question keep
+// it listed, and only "Discard" drops it.
+void tst_SidePanels::noticeHoldingABookingStays()
+{
+    QFETCH(int, key);
+    QVERIFY(m_test->insert(QStringLiteral("ltconflict"),
+                           {{"kind", int(clOfflineConflict::GuestMissing)}, {"element", 104712}, {"other", 77},
+                            {"my_station", "desk1"}, {"my_time", "2026-12-13T08:12:00.000Z"}}));
+    const auto forget = qScopeGuard([this] { m_test->db()->ExecSQL(QStringLiteral("DELETE FROM ltconflict")); });
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider(clMessageAnswerProvider());
+    const auto restore = qScopeGuard([&script] { setMessageAnswerProvider(script); });
+    DlgResolveConflicts dialog;
+    auto *list = dialog.findChild<QListView *>(QStringLiteral("listViewConflicts"));
+    const int entries = dialog.entries().size();
+    list->setCurrentIndex(list->model()->index(entries - 1, 0));
+    QString asked;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        QTest::keyClick(box->focusWidget(), static_cast<Qt::Key>(key));
+    });
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
+    QVERIFY2(asked.endsWith(DlgResolveConflicts::tr("NoticeHoldsDataQuestion")), qPrintable(asked));
+    QCOMPARE(dialog.entries().size(), entries);
+    QCOMPARE(m_test->db()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltconflict")).toInt(), 1);
+
+    list->setCurrentIndex(list->model()->index(entries - 1, 0));
+    whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
+    QCOMPARE(dialog.entries().size(), entries - 1);
+    QCOMPARE(m_test->db()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltconflict")).toInt(), 0);
 }
 
 void tst_SidePanels::priceTablesOfEmptyBeds()
