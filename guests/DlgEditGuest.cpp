@@ -115,6 +115,7 @@ void DlgEditGuest::initEditor()
     table->setEnabled(db->m_pRemoteDB && db->m_pRemoteDB->IsOnline(0));
     // Nobody is born in the future; "45" is 1945.
     ui->dateEditGeburtstag->setMaximumDate(QDate::currentDate());
+    ui->dateEditGeburtstag->setYearRequired(true);
 
     connect(ui->comboBoxLand, &clComboBox::signalComboBoxFocusOut, this,
             &DlgEditGuest::comboBoxLandFocusOut);
@@ -370,7 +371,8 @@ bool DlgEditGuest::storeInputs()
 
 bool DlgEditGuest::hasUnsavedChanges() const
 {
-    return !m_bClosed && collectRecord() != m_loadedInputs;
+    // A text in a date field that is no date changes what is stored, too.
+    return !m_bClosed && (collectRecord() != m_loadedInputs || clDateEditWithPopup::firstInvalidIn(this));
 }
 
 bool DlgEditGuest::confirmClose()

@@ -4426,6 +4426,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
 <context>
     <name>clDateLineEdit</name>
     <message>
+        <source>DateWithoutYear %1</source>
+        <translation>„%1“ hat kein Jahr. Bitte das Datum mit Jahr eingeben.</translation>
+    </message>
+    <message>
         <source>DateOutsideRange %1 %2 %3</source>
         <translation>Das Datum %1 liegt nicht zwischen %2 und %3. Bitte korrigieren Sie die Eingabe.</translation>
     </message>

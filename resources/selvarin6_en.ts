@@ -4426,6 +4426,10 @@ Yes reads the document again, No takes it without the birth date.</translation>
 <context>
     <name>clDateLineEdit</name>
     <message>
+        <source>DateWithoutYear %1</source>
+        <translation>&quot;%1&quot; has no year. Please type the date with its year.</translation>
+    </message>
+    <message>
         <source>DateOutsideRange %1 %2 %3</source>
         <translation>The date %1 is not between %2 and %3. Please correct it.</translation>
     </message>

@@ -24,7 +24,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QTextEdit>
 #include <QtTest>
@@ -106,6 +105,7 @@ private slots:
     void typedInputIsNotDroppedSilently();
     void birthDateIsADateOfThePast_data();
     void birthDateIsADateOfThePast();
+    void escapeOverATextThatIsNoDateAsks();
     void scanWithoutABirthDateTicksNothing();
     void searchFilters_data();
     void searchFilters();
@@ -132,6 +132,11 @@ private:
         return widget;
     }
     int lockCount(int guestId);
+    // A guest on the server and in the replica alike, removed from both
+    // again when the test ends.
+    void storeGuest(int guestId, const QString &name, const QString &firstName, int birth = 0);
+    void dropGuest(int guestId);
+    QList<int> m_storedGuests;
     QWidget *tickBirthDate(DlgEditGuest *editor);
 
     std::unique_ptr<clReplayStation> m_station;
@@ -175,6 +180,24 @@ void tst_guesteditor::cleanup()
             holder->editor()->close();
     }
     db()->ExecSQL("DELETE FROM thostelsetting WHERE key='ForceName'");
+    for (int guestId : qAsConst(m_storedGuests))
+        dropGuest(guestId);
+    m_storedGuests.clear();
+}
+
+void tst_guesteditor::storeGuest(int guestId, const QString &name, const QString &firstName, int birth)
+{
+    const QString insert = "INSERT INTO tgast (gast_id, id_hostel, name, vorname, geburtsdatum) VALUES (?, ?, ?, ?, ?)";
+    const QVariantList values = {guestId, moCommon::instance()->hostelId(), name, firstName, birth};
+    QVERIFY(m_station->serverExec(insert, values));
+    QVERIFY(db()->ExecSQL(insert, values));
+    m_storedGuests << guestId;
+}
+
+void tst_guesteditor::dropGuest(int guestId)
+{
+    m_station->serverExec("DELETE FROM tgast WHERE gast_id=?", {guestId});
+    db()->ExecSQL("DELETE FROM tgast WHERE gast_id=?", {guestId});
 }
 
 DlgFindGuest *tst_guesteditor::openSearch(bool selectMode, int target)
@@ -622,10 +645,7 @@ void tst_guesteditor::deleteQuestionsKeepOnKeys_data()
 void tst_guesteditor::deleteQuestionsKeepOnKeys()
 {
     QFETCH(int, key);
-    QVERIFY(db()->ExecSQL("INSERT INTO tgast (gast_id, id_hostel, name, vorname) VALUES (8102, ?, 'Tasten', 'Tom')",
-                          {moCommon::instance()->hostelId()}));
-    QVERIFY(m_station->serverExec("INSERT INTO tgast (gast_id, id_hostel, name, vorname) VALUES (8102, ?, 'Tasten', 'Tom')",
-                                  {moCommon::instance()->hostelId()}));
+    storeGuest(8102, "Tasten", "Tom");
     m_station->answers().keys.insert("ConfirmGastDelete", key);
 
     moCommon::instance()->EditGuest(nullptr, nullptr, 8102, QString(), QString(), 0);
@@ -648,8 +668,6 @@ void tst_guesteditor::deleteQuestionsKeepOnKeys()
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=8102").toInt(), 1);
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id=8102").toInt(), 1);
     m_station->answers().keys.clear();
-    QVERIFY(m_station->serverExec("DELETE FROM tgast WHERE gast_id=8102"));
-    QVERIFY(db()->ExecSQL("DELETE FROM tgast WHERE gast_id=8102"));
 }
 
 // The search's chosen guest is opened with Enter and closed with Ok, which
@@ -658,17 +676,8 @@ void tst_guesteditor::deleteQuestionsKeepOnKeys()
 // leaves no row chosen, and Enter then opens nobody.
 void tst_guesteditor::searchKeepsItsGuestThroughASave()
 {
-    const int hostel = moCommon::instance()->hostelId();
-    for (const QVariantList &guest : {QVariantList{8111, hostel, "Mulltest", "Anna"},
-                                      QVariantList{8112, hostel, "Mulltest", "Zoë"}}) {
-        const QString insert = "INSERT INTO tgast (gast_id, id_hostel, name, vorname) VALUES (?, ?, ?, ?)";
-        QVERIFY(m_station->serverExec(insert, guest));
-        QVERIFY(db()->ExecSQL(insert, guest));
-    }
-    const auto removeGuests = qScopeGuard([this] {
-        m_station->serverExec("DELETE FROM tgast WHERE gast_id IN (8111, 8112)");
-        db()->ExecSQL("DELETE FROM tgast WHERE gast_id IN (8111, 8112)");
-    });
+    storeGuest(8111, "Mulltest", "Anna");
+    storeGuest(8112, "Mulltest", "Zoë");
     DlgFindGuest *search = openSearch();
     auto *name = child<QLineEdit>(search, "lineEditName");
     QTest::keyClicks(name, "Mulltest");
@@ -689,8 +698,7 @@ void tst_guesteditor::searchKeepsItsGuestThroughASave()
     }
 
     // Gone: nothing is chosen in its place.
-    QVERIFY(m_station->serverExec("DELETE FROM tgast WHERE gast_id=8112"));
-    QVERIFY(db()->ExecSQL("DELETE FROM tgast WHERE gast_id=8112"));
+    dropGuest(8112);
     QTest::keyClick(name, Qt::Key_Backspace);
     QTest::keyClicks(name, "t");
     QCOMPARE(search->resultModel()->rowCount(), 1);
@@ -950,6 +958,8 @@ void tst_guesteditor::birthDateIsADateOfThePast_data()
         QTest::addRow("%s: in the future", language) << language << date("01", "02", "2090") << "";
         QTest::addRow("%s: two-digit year", language) << language << date("01", "02", "45") << "19450201";
         QTest::addRow("%s: 29 February 2024", language) << language << date("29", "02", "2024") << "20240229";
+        QTest::addRow("%s: day and month without year", language) << language << "1005" << "";
+        QTest::addRow("%s: day and month with a separator", language) << language << QString("10") + sep + "05" << "";
     }
 }
 
@@ -986,6 +996,36 @@ void tst_guesteditor::birthDateIsADateOfThePast()
     QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=?", {results.newGuests.first()})
                  .toString(),
              stored);
+}
+
+// A text in the birth date that is no date is a change like any other: Escape
+// asks before the editor closes, Cancel keeps it open with the text, and once
+// closed without saving nothing more is said about the text.
+void tst_guesteditor::escapeOverATextThatIsNoDateAsks()
+{
+    storeGuest(8131, "Escape", "Ella", 19900115);
+    const clDateTyping::LanguageLocale locale("de");
+    moCommon::instance()->EditGuest(nullptr, nullptr, 8131, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor && QTest::qWaitForWindowExposed(editor));
+    QLineEdit *text = clDateTyping::textOf(child<QWidget>(editor, "dateEditGeburtstag"));
+    QCOMPARE(text->text(), QString("15.01.1990"));
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, "31.06.1990");
+
+    m_station->answers().answers.insert("GuestCheckSave", QMessageBox::Cancel);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(text->text(), QString("31.06.1990"));
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QVERIFY(m_station->answers().shown().first().text.startsWith(DlgEditGuest::tr("GuestCheckSave")));
+
+    m_station->answers().answers.insert("GuestCheckSave", QMessageBox::No);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QTRY_VERIFY(!lastEditor());
+    QCOMPARE(m_station->answers().shown().size(), 2);
+    QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=8131").toString(), QString("19900115"));
 }
 
 // A document whose birth field is no date (unknown day and month, or two
