@@ -119,6 +119,14 @@
 <context>
     <name>clDB</name>
     <message>
+        <source>NewStayWithoutNights</source>
+        <translation>Die neue Reservierung ist nicht gespeichert: ihr Aufenthalt hat keine Nacht, so dass ihre Personen keine Betten hätten. Bitte mindestens eine Nacht angeben.</translation>
+    </message>
+    <message>
+        <source>StayWithoutNights %1</source>
+        <translation>Die Reservierung %1 ist nicht gespeichert: ihr Aufenthalt hat keine Nacht, so dass jede Person ihre Betten verlöre. Bitte mindestens eine Nacht angeben.</translation>
+    </message>
+    <message>
         <source>ReservationRefused %1</source>
         <translation>Der Server hat die Reservierung nicht gespeichert: %1</translation>
     </message>

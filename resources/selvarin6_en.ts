@@ -119,6 +119,14 @@
 <context>
     <name>clDB</name>
     <message>
+        <source>NewStayWithoutNights</source>
+        <translation>The new reservation is not saved: its stay has no night, so its persons would have no beds. Please give the stay at least one night.</translation>
+    </message>
+    <message>
+        <source>StayWithoutNights %1</source>
+        <translation>Reservation %1 is not saved: its stay has no night, so every person would lose their beds. Please give the stay at least one night.</translation>
+    </message>
+    <message>
         <source>ReservationRefused %1</source>
         <translation>The server did not save the reservation: %1</translation>
     </message>
