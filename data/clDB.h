@@ -386,6 +386,9 @@ public:
     // Every person of the record lies on a bed for at least one night, or
     // waits in conflict for one.
     static bool everyPersonHasNights(const clReservationDict &record);
+    // Persons, stored or new, on a stay of no nights: they would lose every
+    // bed night.
+    static bool stayWithoutNights(const clReservationDict &record);
 
     // Cancelling reservations (db_storno.cpp)
     bool StornoReservation(int resNr, const QString &comment, const QString &lastUpdate);

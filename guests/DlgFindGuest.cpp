@@ -255,13 +255,32 @@ QString DlgFindGuest::searchStatement(QVariantList &values) const
         + QStringLiteral(" GROUP BY tgast.gast_id  ORDER BY tgast.name, tgast.vorname ");
 }
 
+// The chosen guest stays chosen by number through a new search; one no
+// longer found leaves no row chosen, so that Enter opens nobody else.
 void DlgFindGuest::search()
 {
+    const int chosen = chosenGuest();
     QVariantList values;
     const QString statement = searchStatement(values);
     m_model->load(statement, values);
     setColumnModes();
     m_model->resort();
+    QTableView *table = ui->tableViewResultate;
+    for (int row = 0; chosen != 0 && row < m_model->rowCount(); ++row) {
+        if (m_model->gastId(m_model->index(row, 0)) == chosen) {
+            table->selectRow(row);
+            return;
+        }
+    }
+    table->selectionModel()->clear();
+}
+
+// The guest of the row the user chose; the current row alone, which the
+// table sets on its own when it gets the focus, chooses nobody.
+int DlgFindGuest::chosenGuest() const
+{
+    const QModelIndexList rows = ui->tableViewResultate->selectionModel()->selectedRows();
+    return rows.size() == 1 ? m_model->gastId(rows.first()) : 0;
 }
 
 void DlgFindGuest::on_lineEditName_textChanged(const QString &)
@@ -296,7 +315,8 @@ void DlgFindGuest::on_comboBoxKategorie_currentIndexChanged(int)
 
 void DlgFindGuest::on_pushButtonSelect_clicked()
 {
-    takeGuest(ui->tableViewResultate->currentIndex());
+    const QModelIndexList rows = ui->tableViewResultate->selectionModel()->selectedRows();
+    takeGuest(rows.size() == 1 ? rows.first() : QModelIndex());
 }
 
 void DlgFindGuest::on_tableViewResultate_doubleClicked(const QModelIndex &index)
@@ -397,9 +417,7 @@ void DlgFindGuest::runContextCommand(int command, const QModelIndex &index)
         moCommon::instance()->EditGuest(m_editor, this, guest, QString(), QString(), 0);
         return;
     }
-    if (showMessage(tr("ConfirmGastDelete"), QMessageBox::Question,
-                    QMessageBox::Ok | QMessageBox::Cancel, tr("User Confirmation"))
-        != QMessageBox::Ok)
+    if (!confirmChange(tr("ConfirmGastDelete"), tr("User Confirmation")))
         return;
     clDB::instance()->DeleteGast(guest, listed);
     search();

@@ -152,10 +152,9 @@ bool DlgEditReservation::askSaveChanges()
 {
     if (!isValidReservation() || !hasTypedInput())
         return true;
-    const int answer = showMessage(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
-                                   QMessageBox::Warning,
-                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                   tr("Save changes?"), QMessageBox::Cancel);
+    const int answer = askKeeping(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Cancel,
+                                  tr("Save changes?"), QMessageBox::Warning);
     if (answer == QMessageBox::Yes)
         return saveReservation(true);
     return answer == QMessageBox::No;
@@ -227,11 +226,13 @@ void DlgEditReservation::closeEvent(QCloseEvent *event)
         }
         setEnabled(false);
         if (isValidReservation() && hasTypedInput()) {
+            // Cancel keeps the editor open: a stray Enter or Escape drops
+            // nothing typed.
             const int answer =
-                showMessage(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
-                            QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
-                            tr("Save changes?"), QMessageBox::No);
-            if (answer == QMessageBox::Yes && !saveReservation(true)) {
+                askKeeping(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Cancel,
+                           tr("Save changes?"), QMessageBox::Warning);
+            if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !saveReservation(true))) {
                 setEnabled(true);
                 event->ignore();
                 return;

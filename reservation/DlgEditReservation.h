@@ -280,6 +280,7 @@ private:
     int showPricePerNight(const QString &index);
     void placeForExtraHeight(int extraHeight);
     void refreshPersons();
+    void followSelectedPerson();
     void showPersonOnBed(int bedId);
     int searchPersonGastId();
     // The guest data typed into the person panel go to its person's guest:
@@ -426,6 +427,11 @@ private:
     bool setUpDone = false;
     bool adminView = false;
     int selectedPerson = -1;
+    // Who the selected row shows: the row follows that person through
+    // refreshes, since background removals renumber the rows.
+    ChosenPerson selectedKey;
+    // The selected person left the reservation: the panel says so.
+    bool selectedPersonGone = false;
     // The stored guest the person panel shows, as read: what its save is
     // measured against.
     clGuestDict panelGuest;

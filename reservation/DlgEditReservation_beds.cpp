@@ -367,9 +367,7 @@ void DlgEditReservation::move_reservation(int bedId)
     const int source = bedId != 0 ? bedId : record.value(QLatin1String("konflikt") + intToText(person)).toInt();
     if (clDB::instance()->get_GlobalValue(QStringLiteral("noWarnPreiskatChange")) != QLatin1String("1")
         && priceCategoryOfBed(source) != priceCategoryOfBed(target)
-        && showMessage(tr("MoveWarnPreisKat"), QMessageBox::Question,
-                       QMessageBox::Ok | QMessageBox::Cancel)
-               != QMessageBox::Ok)
+        && !confirmChange(tr("MoveWarnPreisKat")))
         return;
     if (hasPersonOnBed(record, target) || !clBedNights::freeForStay(*clDB::instance(), record, target))
         return;

@@ -64,6 +64,7 @@ void DlgEditReservation::initDialog()
     ui->dateEditPersonGeburtstag->setVisible(showBirthday);
     // Nobody is born in the future; "45" is 1945.
     ui->dateEditPersonGeburtstag->setMaximumDate(QDate::currentDate());
+    ui->dateEditPersonGeburtstag->setYearRequired(true);
 
     db->FillComboBox(ui->comboBoxDruckvorlage,
                      QStringLiteral("SELECT online_block_id, titel FROM tonline_block WHERE "

@@ -48,6 +48,8 @@ void DlgEditReservation::selectPerson(int row)
     if (row == selectedPerson || !applyPersonPanel())
         return;
     selectedPerson = row;
+    selectedKey = choosePerson(personsModel->personIndex(row));
+    selectedPersonGone = false;
     updatePersonTitle();
     personlist_changed();
     showPersonDetail();
@@ -64,7 +66,9 @@ void DlgEditReservation::updatePersonTitle()
     }
     QString title;
     if (selectedPerson < 0) {
-        title = tr("Kein Bett selektiert") + QLatin1Char(' ')
+        title = (selectedPersonGone ? tr("The selected person is no longer in this reservation.")
+                                    : tr("Kein Bett selektiert"))
+                + QLatin1Char(' ')
                 + (persons == 1 ? tr("(Total: 1 Person)")
                                 : tr("(Total: %1 Personen)").arg(persons));
     } else {
@@ -217,11 +221,7 @@ void DlgEditReservation::placeForExtraHeight(int extraHeight)
 void DlgEditReservation::refreshPersons()
 {
     personsModel->loadPersons(record, scannedGuestTexts());
-    // A person that left (split off, removed) leaves no selection behind.
-    if (selectedPerson >= personsModel->rowCount()) {
-        selectedPerson = -1;
-        personsView->clearSelection();
-    }
+    followSelectedPerson();
     updatePersonTitle();
     showPersonDetail();
     updateTotals();
@@ -233,6 +233,34 @@ void DlgEditReservation::refreshPersons()
         ui->pushButtonGuestEdit->setEnabled(false);
     else
         ui->pushButtonGuestEdit->setEnabled(hasGuest);
+}
+
+// The selection stays with its person by number; a person that left (split
+// off, removed) leaves no selection behind, and no other person takes its
+// row. A person not yet stored is known by its bed until the save numbers it.
+void DlgEditReservation::followSelectedPerson()
+{
+    if (selectedPerson < 0)
+        return;
+    const QVariant shown = record.value(QStringLiteral("res_nr"));
+    const bool numbered = selectedKey.resNr.toInt() != 0;
+    int index = !numbered || shown == selectedKey.resNr ? selectedKey.key.indexIn(record) : -1;
+    for (clKeyIndex i; index < 0 && selectedKey.key.personId == 0 && record.contains(QStringLiteral("geschlecht") + i.text()); i++) {
+        if (thEditResPersonenViewActions::PersonKey::of(record, i.number()).bedId == selectedKey.key.bedId)
+            index = i.number();
+    }
+    int row = -1;
+    for (int r = 0; index >= 0 && r < personsModel->rowCount(); ++r) {
+        if (personsModel->personIndex(r) == QString::number(index))
+            row = r;
+    }
+    selectedPersonGone = row < 0 && (!numbered || shown == selectedKey.resNr);
+    selectedPerson = row;
+    selectedKey = choosePerson(personsModel->personIndex(row));
+    if (row < 0)
+        personsView->clearSelection();
+    else if (personsView->currentIndex().row() != row)
+        personsView->selectRow(row);
 }
 
 void DlgEditReservation::gender_changed(int gender)

@@ -212,7 +212,6 @@ bool DlgEditReservation::confirmInterfacePaidChange()
     if (shownNet.isEmpty()
         || !clDecimalString::isZero(clDecimalString::subtract(shownNet, payment.net()), true))
         return true;
-    return showMessage(tr("Diese Reservation wurde per Schnittstelle bezahlt, wollen Sie fortfahren?"),
-                       QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel)
-           == QMessageBox::Ok;
+    return confirmChange(tr("Diese Reservation wurde per Schnittstelle bezahlt, wollen Sie fortfahren?"),
+                         QString(), QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Warning);
 }

@@ -135,6 +135,14 @@ In die Reservierung übernehmen?</translation>
         <translation>Der Gast %1 wird nicht gelöscht: diese Reservierungen nennen ihn noch: %2</translation>
     </message>
     <message>
+        <source>NewStayWithoutNights</source>
+        <translation>Die neue Reservierung ist nicht gespeichert: ihr Aufenthalt hat keine Nacht, so dass ihre Personen keine Betten hätten. Bitte mindestens eine Nacht angeben.</translation>
+    </message>
+    <message>
+        <source>StayWithoutNights %1</source>
+        <translation>Die Reservierung %1 ist nicht gespeichert: ihr Aufenthalt hat keine Nacht, so dass jede Person ihre Betten verlöre. Bitte mindestens eine Nacht angeben.</translation>
+    </message>
+    <message>
         <source>ReservationRefused %1</source>
         <translation>Der Server hat die Reservierung nicht gespeichert: %1</translation>
     </message>
@@ -375,6 +383,10 @@ Jetzt versuchen, online zu gehen?</translation>
 </context>
 <context>
     <name>clMsgBox</name>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
     <message>
         <source>Veyo.Larch-Duvuvud Message</source>
         <translation>Veyo.Larch-Duvuvud Meldung</translation>
@@ -1308,6 +1320,10 @@ Nein: den Gast aus dieser Reservierung nehmen.</translation>
     <message>
         <source>GuestGoneFromReservation %1 %2</source>
         <translation>Gast Nr. %1 der %2 wurde inzwischen an einer anderen Station gelöscht und ist hier nicht mehr gespeichert. Der Gast wurde aus der Reservierung genommen; bitte wählen oder erfassen Sie den Gast neu.</translation>
+    </message>
+    <message>
+        <source>The selected person is no longer in this reservation.</source>
+        <translation>Die gewählte Person gehört nicht mehr zu dieser Reservierung.</translation>
     </message>
     <message>
         <source>ChosenPersonGone</source>
@@ -2737,6 +2753,10 @@ ODER </translation>
 <context>
     <name>DlgResolveConflicts</name>
     <message>
+        <source>NoticeHoldsDataQuestion</source>
+        <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Buchung; der Server hat sie nicht gespeichert. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Buchung mit einem anderen Gast neu erfasst werden kann.</translation>
+    </message>
+    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>
@@ -3030,6 +3050,10 @@ ODER </translation>
 </context>
 <context>
     <name>DlgTableSettings</name>
+    <message>
+        <source>DeleteViewQuestion %1</source>
+        <translation>Die gespeicherte Ansicht %1 löschen? Das Raster zeigt weiter, was es jetzt zeigt.</translation>
+    </message>
     <message>
         <source>StartDateNotADate %1</source>
         <translation>„%1“ ist kein Datum. Bitte geben Sie den ersten Tag der Ansicht als Datum ein.</translation>
@@ -4532,6 +4556,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
 </context>
 <context>
     <name>clDateLineEdit</name>
+    <message>
+        <source>DateWithoutYear %1</source>
+        <translation>„%1“ hat kein Jahr. Bitte das Datum mit Jahr eingeben.</translation>
+    </message>
     <message>
         <source>DateOutsideRange %1 %2 %3</source>
         <translation>Das Datum %1 liegt nicht zwischen %2 und %3. Bitte korrigieren Sie die Eingabe.</translation>

@@ -135,6 +135,14 @@ Take them into the reservation?</translation>
         <translation>The guest %1 is not deleted: these reservations still name the guest: %2</translation>
     </message>
     <message>
+        <source>NewStayWithoutNights</source>
+        <translation>The new reservation is not saved: its stay has no night, so its persons would have no beds. Please give the stay at least one night.</translation>
+    </message>
+    <message>
+        <source>StayWithoutNights %1</source>
+        <translation>Reservation %1 is not saved: its stay has no night, so every person would lose their beds. Please give the stay at least one night.</translation>
+    </message>
+    <message>
         <source>ReservationRefused %1</source>
         <translation>The server did not save the reservation: %1</translation>
     </message>
@@ -375,6 +383,10 @@ Try to go online now?</translation>
 </context>
 <context>
     <name>clMsgBox</name>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
     <message>
         <source>Veyo.Larch-Duvuvud Message</source>
         <translation>Veyo.Larch-Duvuvud Message</translation>
@@ -1308,6 +1320,10 @@ No: take the guest out of this reservation.</translation>
     <message>
         <source>GuestGoneFromReservation %1 %2</source>
         <translation>Guest no. %1 of %2 was deleted at another station meanwhile and is no longer stored here. The guest has been taken out of the reservation; choose or enter the guest again.</translation>
+    </message>
+    <message>
+        <source>The selected person is no longer in this reservation.</source>
+        <translation>The selected person is no longer in this reservation.</translation>
     </message>
     <message>
         <source>ChosenPersonGone</source>
@@ -2737,6 +2753,10 @@ OR </translation>
 <context>
     <name>DlgResolveConflicts</name>
     <message>
+        <source>NoticeHoldsDataQuestion</source>
+        <translation>This entry holds the only copy of the booking typed at this station; the server did not store it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the booking can be typed again with another guest.</translation>
+    </message>
+    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservation %1: same bed booked at another station</translation>
     </message>
@@ -3030,6 +3050,10 @@ OR </translation>
 </context>
 <context>
     <name>DlgTableSettings</name>
+    <message>
+        <source>DeleteViewQuestion %1</source>
+        <translation>Delete the stored view %1? The grid keeps what it shows now.</translation>
+    </message>
     <message>
         <source>StartDateNotADate %1</source>
         <translation>"%1" is not a date. Please type the view's first day as a date.</translation>
@@ -4532,6 +4556,10 @@ Yes reads the document again, No takes it without the birth date.</translation>
 </context>
 <context>
     <name>clDateLineEdit</name>
+    <message>
+        <source>DateWithoutYear %1</source>
+        <translation>&quot;%1&quot; has no year. Please type the date with its year.</translation>
+    </message>
     <message>
         <source>DateOutsideRange %1 %2 %3</source>
         <translation>The date %1 is not between %2 and %3. Please correct it.</translation>

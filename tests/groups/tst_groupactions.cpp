@@ -50,6 +50,8 @@ private slots:
     void splitAndCombineFollowTheMoney_data();
     void splitAndCombineFollowTheMoney();
     void refusedSplitDateKeepsTheSplitDialogOpen();
+    void keysInTheSplitDialogKeep_data();
+    void keysInTheSplitDialogKeep();
     void recalculatingPricesSavesEveryMember();
     void recalculatingAnInterfaceBookingCountsPersons_data();
     void recalculatingAnInterfaceBookingCountsPersons();
@@ -532,6 +534,36 @@ void tst_groupactions::refusedSplitDateKeepsTheSplitDialogOpen()
     DlgSplitReservation::execSplit(resNr, arrival, 1);
     QVERIFY(driven);
     QCOMPARE(serverParent(resNr), 0);
+}
+
+void tst_groupactions::keysInTheSplitDialogKeep_data()
+{
+    addHabitKeyRows();
+}
+
+// The split dialog opens on its first choice, "Arrival date", with Cancel as
+// its default: the key pressed there by habit splits nothing.
+void tst_groupactions::keysInTheSplitDialogKeep()
+{
+    QFETCH(int, key);
+    const QDate arrival = m_station->firstDay().addDays(244);
+    const int resNr = book(3, 1, 244, 4);
+    const QVariant count = m_station->serverValue("SELECT COUNT(*) FROM treservation");
+    QString focused;
+    bool closed = false;
+    whenShown<DlgSplitReservation>([&](DlgSplitReservation *dialog) {
+        focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+        QTest::keyClick(dialog->focusWidget(), static_cast<Qt::Key>(key));
+        closed = !dialog->isVisible();
+        if (!closed)
+            dialog->reject();
+    });
+    DlgSplitReservation::execSplit(resNr, arrival, 4);
+    QCOMPARE(focused, QString("radioButtonAnkunft"));
+    // Space chooses the radio button it stands on and closes nothing.
+    QCOMPARE(closed, key != Qt::Key_Space);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation"), count);
+    QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {resNr}).toInt(), 4);
 }
 
 // The members carry prices agreed by hand (20.00 a night); the recalculation

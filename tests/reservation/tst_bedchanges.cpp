@@ -63,6 +63,7 @@ private slots:
     void removalTakesThePersonsExtras_data();
     void removalTakesThePersonsExtras();
     void typedMoveWaitsForTheUsersSave();
+    void panelKeepsItsPersonThroughASlowRemoval();
 
 private:
     // Three persons on the first three station beds for two nights, priced
@@ -682,6 +683,50 @@ void tst_bedchanges::panelFollowsThePerson()
         QCOMPARE(row, -1);
         QVERIFY2(!title.contains(" / "), qPrintable(title));
     }
+}
+
+// Three persons, each with a guest of its own. "-" on the first while the
+// server is slow; the second chosen and a passport number typed into the
+// panel; the removal renumbers the rows; more typed, saved: the number goes to
+// the second person's guest and to nobody else.
+void tst_bedchanges::panelKeepsItsPersonThroughASlowRemoval()
+{
+    const QList<int> beds = m_station->beds();
+    const int hostel = moCommon::instance()->hostelId();
+    const int mainGuest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    for (int guest : {9301, 9302, 9303}) {
+        const QVariantList row = {guest, hostel, QString("Gast%1").arg(guest)};
+        const QString insert = "INSERT INTO tgast (gast_id, id_hostel, name, vorname) VALUES (?, ?, ?, 'Vera')";
+        QVERIFY(m_station->serverExec(insert, row));
+        QVERIFY(db()->ExecSQL(insert, row));
+    }
+    // Days no other test here books.
+    clDict record = m_station->newRecord(0, 3, 5, 2, mainGuest);
+    for (int i = 0; i < 3; ++i)
+        record.insert(QString("id_gast%1").arg(i), 9301 + i);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    m_station->faults().delayAnswer(400, 1, "updatereservation.php");
+
+    ReservationPersonenView *view = editor->personsTable();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(rowOfBed(editor, beds.at(0)), 0));
+    QTest::keyClicks(view, "-");
+    const QModelIndex second = view->model()->index(rowOfBed(editor, beds.at(1)), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(second).center());
+    auto *passport = editor->findChild<QLineEdit *>("lineEditPersonPassnummer");
+    QTest::keyClicks(passport, "P2-4711");
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    auto *persons = qobject_cast<ReservationPersonenModel *>(view->model());
+    QCOMPARE(persons->bedId(editor->selectedPersonRow()), beds.at(1));
+    QCOMPARE(passport->text(), QString("P2-4711"));
+    QTest::keyClicks(passport, "0");
+    QVERIFY(editor->saveReservation(true));
+    const QString passports = "SELECT group_concat(gast_id || ':' || ifnull(pass_nummer, ''), ' ') FROM tgast"
+                              " WHERE gast_id BETWEEN 9301 AND 9303 ORDER BY gast_id";
+    QCOMPARE(m_station->serverValue(passports).toString(), QString("9301: 9302:P2-47110 9303:"));
 }
 
 // The right to save is granted for the shortened reservation, refused for

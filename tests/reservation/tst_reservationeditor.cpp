@@ -80,6 +80,8 @@ private slots:
     void noShowEmptiesTheBeds();
     void cancelWithReason_data();
     void cancelWithReason();
+    void keysOnTheQuestionsKeep_data();
+    void keysOnTheQuestionsKeep();
     void closingDuringTheSlowSave();
     void backgroundRemovalMeetsAnotherStationsChange_data();
     void backgroundRemovalMeetsAnotherStationsChange();
@@ -823,6 +825,84 @@ void tst_reservationeditor::cancelWithReason()
         QVERIFY(m_station->reconnect());
         QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
     }
+}
+
+void tst_reservationeditor::keysOnTheQuestionsKeep_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 300;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 304;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 308;
+}
+
+// Real keys on the real questions of a paid booking with a typed remark:
+// cancelling it, the reason asked for the cancel, and the save question of
+// Close and of the title bar's close. The key a busy desk presses by habit
+// changes nothing on the server and keeps the editor with what was typed.
+void tst_reservationeditor::keysOnTheQuestionsKeep()
+{
+    QFETCH(int, key);
+    QFETCH(int, dayOffset);
+    const int resNr = freshReservation(14, 1, dayOffset, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    clEditorDriver::whenModal(this, "DlgZahlungen", [](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, "5");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen2"), Qt::LeftButton);
+    QVERIFY(editor->saveReservation(true));
+    typeRemark(editor, " getippt");
+    const QVariantList before = {m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}),
+                                 m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr})};
+    const auto unchanged = [&] {
+        return QVariantList{m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}),
+                            m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr})}
+            == before;
+    };
+
+    // The save question before the cancel, then the paid booking's question.
+    m_station->answers().keys.insert(DlgEditReservation::tr("MessageCheckSave"), key);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonStorno"), Qt::LeftButton);
+    QVERIFY(editor->isVisible() && unchanged());
+    m_station->answers().keys.clear();
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    m_station->answers().keys.insert(DlgEditReservation::tr("MessageCancelPaid"), key);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonStorno"), Qt::LeftButton);
+    QVERIFY(editor->isVisible() && unchanged());
+    QVERIFY(m_station->answers().shown().last().text.contains(DlgEditReservation::tr("MessageCancelPaid")));
+
+    // The reason's dialog: Keep is its default.
+    m_station->answers().keys.clear();
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCancelPaid"), QMessageBox::Yes);
+    bool keepIsDefault = false;
+    clEditorDriver::whenModal(this, "DlgInput", [&](QWidget *dialog) {
+        keepIsDefault = dialog->findChild<QPushButton *>("pushButtonCancel")->isDefault()
+            && !dialog->findChild<QPushButton *>("pushButtonOk")->isDefault();
+        QTest::keyClick(dialog->focusWidget(), static_cast<Qt::Key>(key));
+        if (dialog->isVisible())
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonStorno"), Qt::LeftButton);
+    QVERIFY(keepIsDefault);
+    QVERIFY(editor->isVisible() && unchanged());
+
+    // Closing: Escape over the editor and its title bar's close.
+    m_station->answers().answers.clear();
+    m_station->answers().keys.insert(DlgEditReservation::tr("MessageCheckSave"), key);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(editor->isVisible() && unchanged());
+    editor->close();
+    QVERIFY(editor->isVisible() && unchanged());
+    QVERIFY(editor->remarkField()->toPlainText().endsWith(" getippt"));
+    m_station->answers().keys.clear();
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    editor->close();
 }
 
 // The server takes longer than the holder's deletion delay to answer the
