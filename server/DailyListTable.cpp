@@ -136,8 +136,9 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
 }
 
 // Every bed taken the night of the day, and every bed left that day, with
-// what happens in it: arrival, departure, stay, or a stay moved from
-// another bed.
+// who sleeps in it (the reservation's guest only for a person without a
+// guest of its own) and what happens in it: arrival, departure, stay, or a
+// stay moved from another bed.
 DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form, const PrintedForm &printed)
 {
     const QDate day = requestedDay(form);
@@ -155,7 +156,9 @@ DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form
     const int today = listDayNumber(day);
     const int yesterday = listDayNumber(day.addDays(-1));
     QSqlQuery query = SqlHelper::run(
-        db, QStringLiteral("SELECT z.bezeichnung, b.buchstabe, r.res_nr, g.name, g.vorname, "
+        db, QStringLiteral("SELECT z.bezeichnung, b.buchstabe, r.res_nr, "
+                           "CASE WHEN pg.gast_id IS NULL THEN g.name ELSE pg.name END, "
+                           "CASE WHEN pg.gast_id IS NULL THEN g.vorname ELSE pg.vorname END, "
                            "r.ankunft, r.abreise, EXISTS (SELECT 1 FROM tbelegung x "
                            "JOIN tdatum dx ON dx.datum_id = x.id_datum WHERE x.id_person = p.person_id "
                            "AND dx.datum = ? AND x.id_bett <> b.bett_id) "
@@ -163,6 +166,7 @@ DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form
                            "JOIN tbett b ON b.bett_id = bl.id_bett JOIN tzimmer z ON z.zimmer_id = b.id_zimmer "
                            "JOIN tperson p ON p.person_id = bl.id_person "
                            "JOIN treservation r ON r.reservation_id = p.id_reservation "
+                           "LEFT JOIN tgast pg ON pg.gast_id = p.id_gast "
                            "LEFT JOIN tgast g ON g.gast_id = r.id_gast "
                            "WHERE r.status <> 5 AND (d.datum = ? OR (d.datum = ? AND r.abreise = ?)) "
                            "ORDER BY z.pos, z.bezeichnung, b.buchstabe, d.datum"),
