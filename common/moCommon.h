@@ -64,6 +64,11 @@ public:
     QString language() const { return m_language; }
     void setLanguage(const QString &language) { m_language = language; }
     bool isEnglish() const { return m_language == QLatin1String("en"); }
+    // The language of the system's locale the program speaks ("de" for a
+    // German locale, else "en") until its user chooses one.
+    static QString systemLanguage();
+    bool languageChosen() const { return m_languageChosen; }
+    void setLanguageChosen(bool chosen) { m_languageChosen = chosen; }
     QString testSystemMarker() const { return m_testSystemMarker; }
     void setTestSystemMarker(const QString &marker) { m_testSystemMarker = marker; }
     bool quitting() const { return m_quitting; }
@@ -355,6 +360,7 @@ private:
     mutable QMutex m_lookupMutex;
     std::shared_ptr<const LookupLists> m_lookupLists;
     QString m_language;
+    bool m_languageChosen = false;
     QString m_displayVersion;
     QString m_shortVersion;
     QString m_versionInfo;
