@@ -55,6 +55,8 @@ private slots:
     void aRefusalIsNotOpened();
     void paymentWindowStaysWithinTwoDays();
     void choicesComeBackAfterClosing();
+    void onlyLanguagesThatPrintAreOffered_data();
+    void onlyLanguagesThatPrintAreOffered();
     void secondClickDuringAFetchStartsNoOther_data();
     void secondClickDuringAFetchStartsNoOther();
     void printedListsReadAsAPersonWritesThem_data();
@@ -528,6 +530,32 @@ void tst_DailyLists::paymentWindowStaysWithinTwoDays()
     QCOMPARE(start->date(), spring.addDays(5));
 }
 
+void tst_DailyLists::onlyLanguagesThatPrintAreOffered_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("German program") << "de" << "Deutsch";
+    QTest::newRow("English program") << "en" << "English";
+}
+
+// The hostel also knows French, which no list is printed in: it is not
+// offered, as it would print an English list.
+void tst_DailyLists::onlyLanguagesThatPrintAreOffered()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, chosen);
+    moCommon::instance()->setLanguage(program);
+    DlgDailyLists dialog;
+    for (const char *name : {"comboBoxGuestListLanguage", "comboBoxBedListLanguage", "comboBoxPaymentsLanguage"}) {
+        const QComboBox *list = child<QComboBox>(&dialog, name);
+        QStringList offered;
+        for (int entry = 0; entry < list->count(); ++entry)
+            offered << list->itemText(entry) + QLatin1Char('=') + list->itemData(entry).toString();
+        QCOMPARE(offered, (QStringList{QStringLiteral("Deutsch=1"), QStringLiteral("English=2")}));
+        QCOMPARE(list->currentText(), chosen);
+    }
+}
+
 void tst_DailyLists::choicesComeBackAfterClosing()
 {
     {
@@ -536,7 +564,7 @@ void tst_DailyLists::choicesComeBackAfterClosing()
         QCOMPARE(child<QComboBox>(&dialog, "comboBoxGuestListLanguage")->currentText(),
                  QStringLiteral("English"));
         child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(1);
-        child<QComboBox>(&dialog, "comboBoxBedListLanguage")->setCurrentIndex(2);
+        child<QComboBox>(&dialog, "comboBoxBedListLanguage")->setCurrentIndex(0);
         child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->setDate(QDate::currentDate().addDays(3));
         child<QCheckBox>(&dialog, "checkBoxBedListArrival")->setChecked(false);
         child<QTimeEdit>(&dialog, "timeEditPaymentsEndTime")->setTime(QTime(18, 45));
@@ -544,7 +572,7 @@ void tst_DailyLists::choicesComeBackAfterClosing()
     }
     DlgDailyLists dialog;
     QCOMPARE(child<QTabWidget>(&dialog, "tabWidget")->currentIndex(), 1);
-    QCOMPARE(child<QComboBox>(&dialog, "comboBoxBedListLanguage")->currentIndex(), 2);
+    QCOMPARE(child<QComboBox>(&dialog, "comboBoxBedListLanguage")->currentIndex(), 0);
     QCOMPARE(child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->date(),
              QDate::currentDate().addDays(3));
     QVERIFY(!child<QCheckBox>(&dialog, "checkBoxBedListArrival")->isChecked());
