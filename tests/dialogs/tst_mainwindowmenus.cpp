@@ -186,14 +186,21 @@ void tst_MainWindowMenus::qtsOwnWindowsSpeakTheLanguage()
             QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), 1);
             const QModelIndex row = details->model()->index(0, 0, details->rootIndex());
             seen << row.data().toString() << row.siblingAtColumn(3).data().toString();
-            QHeaderView *header = details->header();
-            for (int column = 0; column < header->count(); ++column) {
-                const QString title = details->model()->headerData(column, Qt::Horizontal).toString();
-                const QString entry = row.siblingAtColumn(column).data().toString();
-                if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(title)
-                    || header->sectionSize(column) < details->fontMetrics().horizontalAdvance(entry))
-                    seen << QStringLiteral("%1 cut").arg(title);
-            }
+            // The columns fit their contents once the view has laid out the
+            // rows it was given.
+            const auto cutColumns = [details, row] {
+                QStringList cut;
+                QHeaderView *header = details->header();
+                for (int column = 0; column < header->count(); ++column) {
+                    const QString title = details->model()->headerData(column, Qt::Horizontal).toString();
+                    const QString entry = row.siblingAtColumn(column).data().toString();
+                    if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(title)
+                        || header->sectionSize(column) < details->fontMetrics().horizontalAdvance(entry))
+                        cut << title;
+                }
+                return cut;
+            };
+            QTRY_COMPARE(cutColumns(), QStringList());
         });
         child<QToolButton>(dialog, "toolButtonAcrobatPath")->click();
         dialog->close();
