@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -217,6 +218,9 @@ public:
     // window, without becoming modal) and opens within the screen.
     static void keepBesideMainWindow(QWidget *window);
     static void keepOnScreen(QWidget *window);
+    // Where a window may open: the free area of its screen below the main
+    // window's menu bar, which no window may cover; invalid without a screen.
+    static QRect freeArea(const QWidget *window);
     // Hands a link (mail, web page, folder, file) to the desktop's program
     // for it; when there is none, the user is told what was not opened.
     bool openWithDesktop(const QUrl &url, const QString &notOpened);
