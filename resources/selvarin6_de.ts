@@ -3488,6 +3488,10 @@ ODER </translation>
 <context>
     <name>ReservationModel</name>
     <message>
+        <source>MarkedBedTip</source>
+        <translation>Markiertes Bett: Ein Doppelklick auf den Namen setzt oder entfernt die Markierung.</translation>
+    </message>
+    <message>
         <source>move reservation %1</source>
         <translation>Reservierung %1 zu verschieben</translation>
     </message>
@@ -3697,6 +3701,14 @@ Trotzdem verschieben?</translation>
 </context>
 <context>
     <name>SelvarinMainWindow</name>
+    <message>
+        <source>AdditionalBed</source>
+        <translation>Zusatzbett</translation>
+    </message>
+    <message>
+        <source>MarkedBed</source>
+        <translation>Markiertes Bett</translation>
+    </message>
     <message>
         <source>Tools</source>
         <translation>Extras</translation>

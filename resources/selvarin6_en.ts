@@ -3481,6 +3481,10 @@ OR </translation>
 <context>
     <name>ReservationModel</name>
     <message>
+        <source>MarkedBedTip</source>
+        <translation>Marked bed: a double click on its name sets or removes the mark.</translation>
+    </message>
+    <message>
         <source>move reservation %1</source>
         <translation>move reservation %1</translation>
     </message>
@@ -3690,6 +3694,14 @@ Move it anyway?</translation>
 </context>
 <context>
     <name>SelvarinMainWindow</name>
+    <message>
+        <source>AdditionalBed</source>
+        <translation>Additional bed</translation>
+    </message>
+    <message>
+        <source>MarkedBed</source>
+        <translation>Marked bed</translation>
+    </message>
     <message>
         <source>Tools</source>
         <translation>Tools</translation>
