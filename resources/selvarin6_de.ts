@@ -3386,7 +3386,8 @@ ODER </translation>
     </message>
     <message>
         <source>ManualNotFound %1</source>
-        <translation>Die Anleitung wurde nicht gefunden: %1</translation>
+        <translation>Die Anleitung des Passlesers fehlt: %1
+Sie gehört zum Programm und fehlt, wenn das Programm nicht vollständig installiert wurde. Installieren Sie das Programm neu oder legen Sie die Anleitung des Herstellers unter diesem Namen dorthin. Den Passleser kalibrieren können Sie auch ohne die Anleitung: Legen Sie die Testkarte des Herstellers auf.</translation>
     </message>
 </context>
 <context>

@@ -3386,7 +3386,8 @@ OR </translation>
     </message>
     <message>
         <source>ManualNotFound %1</source>
-        <translation>The manual was not found: %1</translation>
+        <translation>The passport reader&apos;s manual is missing: %1
+It comes with the program and is missing when the program was not installed completely. Install the program again, or put the maker&apos;s manual there under this name. The reader can be calibrated without the manual: put the maker&apos;s test card on it.</translation>
     </message>
 </context>
 <context>
