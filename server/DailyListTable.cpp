@@ -62,6 +62,8 @@ DailyListTable DailyListTable::build(const QSqlDatabase &db, const FormBody &for
         return table;
     }
     table.singleLine = ticked(form, QStringLiteral("singleLine"));
+    table.datePattern = printed.datePattern();
+    table.momentPattern = printed.momentPattern();
     table.hostel = SqlHelper::value(db, QStringLiteral("SELECT name FROM thostel LIMIT 1")).toString();
     table.decimals = decimals;
     table.totalLabel = printed.text("Summe", "Total");
@@ -115,6 +117,7 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
                                      "Total", "Paid", "Due", "Remark"};
     table.amountColumns = {6, 7, 8};
     table.countColumns = {0, 3, 5};
+    table.dateColumns = {4};
     QSqlQuery query = SqlHelper::run(
         db, QStringLiteral("SELECT r.res_nr, g.name, g.vorname, r.ankunftszeit, r.dauer, r.abreise, "
                            "(SELECT COUNT(*) FROM tperson p WHERE p.id_reservation = r.reservation_id "
@@ -153,6 +156,7 @@ DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form
                        ? QStringList{"Zimmer", "Bett", "Res.-Nr.", "Gast", "Ankunft", "Abreise", "Bewegung"}
                        : QStringList{"Room", "Bed", "Res. no.", "Guest", "Arrival", "Departure", "Movement"};
     table.countColumns = {2};
+    table.dateColumns = {4, 5};
     const int today = listDayNumber(day);
     const int yesterday = listDayNumber(day.addDays(-1));
     QSqlQuery query = SqlHelper::run(
@@ -207,6 +211,7 @@ DailyListTable DailyListTable::payments(const QSqlDatabase &db, const FormBody &
                        : QStringList{"Time", "Res. no.", "Guest", "Payment type", "Amount", "Text"};
     table.amountColumns = {4};
     table.countColumns = {1};
+    table.momentColumns = {0};
     // The window ends before its end time: a day's list runs to the next
     // day's 00:00, where the next day's list starts, so that a payment at
     // midnight prints in one list and the lists of a run of days add up.

@@ -67,6 +67,8 @@ private slots:
     void bedListTitleNamesWhatItLists_data();
     void bedListTitleNamesWhatItLists();
     void spreadsheetCountsAreNumbers();
+    void spreadsheetDatesAreDates_data();
+    void spreadsheetDatesAreDates();
     void bedListsNameWhoSleepsInEachBed_data();
     void bedListsNameWhoSleepsInEachBed();
     void tabFollowsReadingOrder_data();
@@ -1064,6 +1066,54 @@ void tst_DailyLists::spreadsheetCountsAreNumbers()
         QVERIFY(sheet.contains("<v>" + m_resNr.toLatin1() + "</v>"));
         QVERIFY(!sheet.contains("<t>" + m_resNr.toLatin1() + "</t>"));
     }
+}
+
+void tst_DailyLists::spreadsheetDatesAreDates_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("dateFormat");
+    QTest::newRow("German") << 0 << "dd.mm.yyyy";
+    QTest::newRow("English") << 1 << "dd\\/mm\\/yyyy";
+}
+
+// The spreadsheets hold their dates and payment times as dates, shown in
+// the list's form, so that a spreadsheet program sorts and counts with them.
+void tst_DailyLists::spreadsheetDatesAreDates()
+{
+    QFETCH(int, language);
+    QFETCH(QString, dateFormat);
+    prepareEdgeValues();
+    // Days as a spreadsheet counts them.
+    const auto serial = [](const QDate &day) { return QString::number(QDate(1899, 12, 30).daysTo(day)); };
+    const auto rowWith = [](const Sheet &sheet, int column, const QString &text) {
+        for (const QVector<SheetCell> &row : sheet) {
+            if (row.size() > column && row.at(column).text == text)
+                return row;
+        }
+        return QVector<SheetCell>();
+    };
+    const auto fetched = [this, language](int tab) {
+        return sheetOf(fetchedFile(tab, language, m_busyDay, "pushButtonExcel"));
+    };
+
+    const QVector<SheetCell> beds = rowWith(fetched(1), 2, m_resNr);
+    QVERIFY(beds.size() > 5);
+    QCOMPARE(beds.at(4).text, serial(m_busyDay));
+    for (int column : {4, 5}) {
+        QVERIFY(beds.at(column).number);
+        QCOMPARE(beds.at(column).format, dateFormat);
+    }
+    const QVector<SheetCell> arrivals = rowWith(fetched(0), 0, m_resNr);
+    QVERIFY(arrivals.size() > 4);
+    QVERIFY(arrivals.at(4).number);
+    QCOMPARE(arrivals.at(4).format, dateFormat);
+    QCOMPARE(arrivals.at(4).text, beds.at(5).text);
+    // The payment of 1234.56 at 09:05 of the day.
+    const QVector<SheetCell> payment = rowWith(fetched(2), 4, QStringLiteral("1234.56"));
+    QVERIFY(payment.size() > 1);
+    QVERIFY(payment.at(0).number);
+    QCOMPARE(payment.at(0).format, dateFormat + " hh:mm");
+    QCOMPARE(payment.at(0).text.toDouble(), serial(m_busyDay).toDouble() + (9 * 60 + 5) / 1440.0);
 }
 
 // Who sleeps in each bed of the reservation the night of the day, by room
