@@ -82,6 +82,8 @@ void dlgSplash::buildWindow()
     column->addWidget(progressBar);
 
     auto *row = new QHBoxLayout(this);
+    // The window never gets less room than its parts need, in any font.
+    row->setSizeConstraint(QLayout::SetMinimumSize);
     row->addWidget(picture);
     row->addSpacing(20);
     row->addLayout(column);

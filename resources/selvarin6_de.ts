@@ -4438,4 +4438,15 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
         <translation>„%1“ ist kein Datum. Bitte korrigieren Sie die Eingabe.</translation>
     </message>
 </context>
+<context>
+    <name>clConnectingDialog</name>
+    <message>
+        <source>Connecting</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Connecting to server %1</source>
+        <translation>Verbindung zum Server %1 wird hergestellt</translation>
+    </message>
+</context>
 </TS>

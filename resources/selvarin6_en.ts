@@ -4431,4 +4431,15 @@ Yes reads the document again, No takes it without the birth date.</translation>
         <translation>"%1" is not a date. Please correct it.</translation>
     </message>
 </context>
+<context>
+    <name>clConnectingDialog</name>
+    <message>
+        <source>Connecting</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>Connecting to server %1</source>
+        <translation>Connecting to server %1</translation>
+    </message>
+</context>
 </TS>
