@@ -3,6 +3,7 @@
 #include "clMessageQuestion.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QLabel>
 
 namespace {
@@ -11,6 +12,22 @@ void setButtonText(QMessageBox &box, QMessageBox::StandardButton which, const QS
 {
     if (QAbstractButton *button = box.button(which))
         button->setText(text);
+}
+
+// The title bar's icon and its three buttons beside the title.
+const int titleBarControls = 120;
+
+// A window manager cuts a title wider than its window: the box is at least
+// as wide as its title, in the bold type title bars use, with the bar's
+// controls beside it.
+void fitTitle(QMessageBox &box)
+{
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleBarControls;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 } // namespace
@@ -45,6 +62,7 @@ clMsgBox::clMsgBox(const QString &text, int icon, QMessageBox::StandardButtons b
     setButtonText(m_box, QMessageBox::Yes, tr("Yes"));
     setButtonText(m_box, QMessageBox::No, tr("No"));
     setButtonText(m_box, QMessageBox::Discard, tr("Discard"));
+    fitTitle(m_box);
 }
 
 QString clMsgBox::defaultTitle()

@@ -214,14 +214,32 @@ void moCommon::keepBesideMainWindow(QWidget *window)
         window->windowHandle()->setTransientParent(main->windowHandle());
 }
 
-// The title bar is what moves a window back: it must never lie above or
-// left of the screen's free area, and the window stays inside when it fits.
-void moCommon::keepOnScreen(QWidget *window)
+QRect moCommon::freeArea(const QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
+        return QRect();
+    QRect area = screen->availableGeometry();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *main = qobject_cast<QMainWindow *>(top);
+        QWidget *menu = main && main != window && main->isVisible() ? main->menuWidget() : nullptr;
+        if (!menu || !menu->isVisible() || main->screen() != screen)
+            continue;
+        const int belowMenu = menu->mapToGlobal(QPoint(0, menu->height())).y();
+        if (belowMenu > area.top() && belowMenu < area.bottom())
+            area.setTop(belowMenu);
+        break;
+    }
+    return area;
+}
+
+// The title bar is what moves a window back: it must never lie above or
+// left of the free area, and the window stays inside when it fits.
+void moCommon::keepOnScreen(QWidget *window)
+{
+    const QRect area = freeArea(window);
+    if (!area.isValid())
         return;
-    const QRect area = screen->availableGeometry();
     const QRect frame = window->frameGeometry();
     QPoint at = frame.topLeft();
     at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - frame.width())));
@@ -241,7 +259,7 @@ void moCommon::showInCascade(DlgEditResPtr *holder)
         QPoint position = before->frameGeometry().topLeft() + QPoint(32, 32);
         const QSize size = before->size();
         previous->release();
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect area = freeArea(dialog);
         if (position.x() + size.width() > area.right())
             position.setX(area.left());
         if (position.y() + size.height() > area.bottom())

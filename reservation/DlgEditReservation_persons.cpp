@@ -9,6 +9,7 @@
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
+#include "expiryDate.h"
 #include "moCommon.h"
 #include "shownDate.h"
 #include "sqlText.h"
@@ -25,6 +26,23 @@ using editorRecordKeys::emptyBed;
 constexpr int nightColumnWidth = 46;
 constexpr int fullTableNights = 7;
 constexpr int unscrolledNights = 8;
+
+// The document's expiry in a free field of the panel reads in the program's
+// date form, as the birth date beside it; the others as they are stored.
+bool isExpiryField(const QString &setting)
+{
+    return setting == QLatin1String("ScannerFieldExpireDate");
+}
+
+QString shownFreeField(const QString &setting, const QString &stored)
+{
+    return isExpiryField(setting) ? shownExpiry(stored) : stored;
+}
+
+QString keptFreeField(const QString &setting, const QString &typed, const QString &stored)
+{
+    return isExpiryField(setting) ? keptExpiry(typed, stored) : typed;
+}
 
 } // namespace
 
@@ -151,8 +169,10 @@ void DlgEditReservation::showPanelGuest(const QString &i)
     ui->lineEditPersonPassnummer->setText(person.value(QStringLiteral("pass_nummer")).toString());
     const QString column1 = extraGuestField1.isEmpty() ? QString() : common->guestFieldColumn(extraGuestField1);
     const QString column2 = extraGuestField2.isEmpty() ? QString() : common->guestFieldColumn(extraGuestField2);
-    ui->lineEditPersonMore1->setText(column1.isEmpty() ? QString() : person.value(column1).toString());
-    ui->lineEditPersonMore2->setText(column2.isEmpty() ? QString() : person.value(column2).toString());
+    ui->lineEditPersonMore1->setText(
+        column1.isEmpty() ? QString() : shownFreeField(extraGuestField1, person.value(column1).toString()));
+    ui->lineEditPersonMore2->setText(
+        column2.isEmpty() ? QString() : shownFreeField(extraGuestField2, person.value(column2).toString()));
 }
 
 // The agreed prices of the person's nights, one column each, with the tariff
@@ -324,7 +344,11 @@ int DlgEditReservation::searchPersonGastId()
                           likeEscaped(ui->lineEditPersonName->text()),
                           record.value(QStringLiteral("reservation_id")).toInt()})
             .toInt();
-    ui->pushButtonPersonSet->setText(guest == 0 ? tr("Add/Set") : tr("Update"));
+    // The words are kept by their key, so that a change of language finds
+    // the same words in the new one.
+    const char *wording = guest == 0 ? QT_TR_NOOP("Add/Set") : QT_TR_NOOP("Update");
+    ui->pushButtonPersonSet->setProperty(editorRecordKeys::personSetWording, QByteArray(wording));
+    ui->pushButtonPersonSet->setText(tr(wording));
     return guest;
 }
 
@@ -379,10 +403,14 @@ void DlgEditReservation::on_pushButtonPersonSet_clicked()
     guest.insert(QStringLiteral("pass_nummer"), ui->lineEditPersonPassnummer->text());
     guest.insert(QStringLiteral("id_passland"), ui->comboBoxPersonNationalitaet->currentData());
     moCommon *common = moCommon::instance();
-    if (!extraGuestField1.isEmpty())
-        guest.insert(common->guestFieldKey(extraGuestField1), ui->lineEditPersonMore1->text());
-    if (!extraGuestField2.isEmpty())
-        guest.insert(common->guestFieldKey(extraGuestField2), ui->lineEditPersonMore2->text());
+    const QVector<QPair<QString, QLineEdit *>> freeFields{{extraGuestField1, ui->lineEditPersonMore1},
+                                                          {extraGuestField2, ui->lineEditPersonMore2}};
+    for (const auto &free : freeFields) {
+        if (free.first.isEmpty())
+            continue;
+        const QString stored = guest.value(common->guestFieldColumn(free.first)).toString();
+        guest.insert(common->guestFieldKey(free.first), keptFreeField(free.first, free.second->text(), stored));
+    }
     // The save waits for the server and may ask: the person is looked up
     // again after it.
     const ChosenPerson chosen = choosePerson(index);

@@ -3495,7 +3495,8 @@ ODER </translation>
     </message>
     <message>
         <source>ManualNotFound %1</source>
-        <translation>Die Anleitung wurde nicht gefunden: %1</translation>
+        <translation>Die Anleitung des Passlesers fehlt: %1
+Sie gehört zum Programm und fehlt, wenn das Programm nicht vollständig installiert wurde. Installieren Sie das Programm neu oder legen Sie die Anleitung des Herstellers unter diesem Namen dorthin. Den Passleser kalibrieren können Sie auch ohne die Anleitung: Legen Sie die Testkarte des Herstellers auf.</translation>
     </message>
 </context>
 <context>
@@ -3523,6 +3524,13 @@ ODER </translation>
     <message>
         <source>ZusatzGruppeShort</source>
         <translation>Zusatz</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>&lt;p&gt;Qt is a C++ toolkit for cross-platform application development.&lt;/p&gt;&lt;p&gt;Qt provides single-source portability across all major desktop operating systems. It is also available for embedded Linux and other embedded and mobile operating systems.&lt;/p&gt;&lt;p&gt;Qt is available under multiple licensing options designed to accommodate the needs of our various users.&lt;/p&gt;&lt;p&gt;Qt licensed under our commercial license agreement is appropriate for development of proprietary/commercial software where you do not want to share any source code with third parties or otherwise cannot comply with the terms of GNU (L)GPL.&lt;/p&gt;&lt;p&gt;Qt licensed under GNU (L)GPL is appropriate for the development of Qt&amp;nbsp;applications provided you can comply with the terms and conditions of the respective licenses.&lt;/p&gt;&lt;p&gt;Please see &lt;a href=&quot;http://%2/&quot;&gt;%2&lt;/a&gt; for an overview of Qt licensing.&lt;/p&gt;&lt;p&gt;Copyright (C) %1 The Qt Company Ltd and other contributors.&lt;/p&gt;&lt;p&gt;Qt and the Qt logo are trademarks of The Qt Company Ltd.&lt;/p&gt;&lt;p&gt;Qt is The Qt Company Ltd product developed as an open source project. See &lt;a href=&quot;http://%3/&quot;&gt;%3&lt;/a&gt; for more information.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Qt ist ein C++-Toolkit für die plattformübergreifende Entwicklung von Anwendungen.&lt;/p&gt;&lt;p&gt;Qt macht ein Programm aus einem einzigen Quelltext auf allen großen Desktop-Betriebssystemen lauffähig. Es ist auch für eingebettetes Linux und andere eingebettete und mobile Betriebssysteme erhältlich.&lt;/p&gt;&lt;p&gt;Qt ist unter mehreren Lizenzen erhältlich, die den Bedürfnissen seiner verschiedenen Nutzer entgegenkommen.&lt;/p&gt;&lt;p&gt;Qt unter unserer kommerziellen Lizenz eignet sich für die Entwicklung proprietärer oder kommerzieller Software, deren Quelltext Sie nicht mit Dritten teilen wollen oder bei der Sie die Bedingungen der GNU (L)GPL nicht einhalten können.&lt;/p&gt;&lt;p&gt;Qt unter der GNU (L)GPL eignet sich für die Entwicklung von Qt-Anwendungen, sofern Sie die Bedingungen der jeweiligen Lizenzen einhalten können.&lt;/p&gt;&lt;p&gt;Einen Überblick über die Lizenzen von Qt finden Sie unter &lt;a href=&quot;http://%2/&quot;&gt;%2&lt;/a&gt;.&lt;/p&gt;&lt;p&gt;Copyright (C) %1 The Qt Company Ltd und andere Mitwirkende.&lt;/p&gt;&lt;p&gt;Qt und das Qt-Logo sind Marken der The Qt Company Ltd.&lt;/p&gt;&lt;p&gt;Qt ist ein Produkt der The Qt Company Ltd, entwickelt als Open-Source-Projekt. Weitere Informationen finden Sie unter &lt;a href=&quot;http://%3/&quot;&gt;%3&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -3589,6 +3597,10 @@ ODER </translation>
 </context>
 <context>
     <name>ReservationModel</name>
+    <message>
+        <source>MarkedBedTip</source>
+        <translation>Markiertes Bett: Ein Doppelklick auf den Namen setzt oder entfernt die Markierung.</translation>
+    </message>
     <message>
         <source>move reservation %1</source>
         <translation>Reservierung %1 zu verschieben</translation>
@@ -3804,6 +3816,14 @@ Trotzdem verschieben?</translation>
         <translation>Eine andere Station hat wieder geöffnet, was diese Station storniert hatte. Die Konfliktliste (Symbolleiste: Konflikt lösen) zeigt es, bis Sie es gelesen haben:
 
 %1</translation>
+    </message>
+    <message>
+        <source>AdditionalBed</source>
+        <translation>Zusatzbett</translation>
+    </message>
+    <message>
+        <source>MarkedBed</source>
+        <translation>Markiertes Bett</translation>
     </message>
     <message>
         <source>Tools</source>
@@ -4582,6 +4602,17 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     <message>
         <source>NamedReservation %1 %2</source>
         <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>clConnectingDialog</name>
+    <message>
+        <source>Connecting</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Connecting to server %1</source>
+        <translation>Verbindung zum Server %1 wird hergestellt</translation>
     </message>
 </context>
 </TS>

@@ -3495,7 +3495,8 @@ OR </translation>
     </message>
     <message>
         <source>ManualNotFound %1</source>
-        <translation>The manual was not found: %1</translation>
+        <translation>The passport reader&apos;s manual is missing: %1
+It comes with the program and is missing when the program was not installed completely. Install the program again, or put the maker&apos;s manual there under this name. The reader can be calibrated without the manual: put the maker&apos;s test card on it.</translation>
     </message>
 </context>
 <context>
@@ -3589,6 +3590,10 @@ OR </translation>
 </context>
 <context>
     <name>ReservationModel</name>
+    <message>
+        <source>MarkedBedTip</source>
+        <translation>Marked bed: a double click on its name sets or removes the mark.</translation>
+    </message>
     <message>
         <source>move reservation %1</source>
         <translation>move reservation %1</translation>
@@ -3804,6 +3809,14 @@ Move it anyway?</translation>
         <translation>Another station has opened again what this station had cancelled. The conflict list (toolbar: Resolve conflict) shows each until you have read it:
 
 %1</translation>
+    </message>
+    <message>
+        <source>AdditionalBed</source>
+        <translation>Additional bed</translation>
+    </message>
+    <message>
+        <source>MarkedBed</source>
+        <translation>Marked bed</translation>
     </message>
     <message>
         <source>Tools</source>
@@ -4582,6 +4595,17 @@ Yes reads the document again, No takes it without the birth date.</translation>
     <message>
         <source>NamedReservation %1 %2</source>
         <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>clConnectingDialog</name>
+    <message>
+        <source>Connecting</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>Connecting to server %1</source>
+        <translation>Connecting to server %1</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,7 @@ private slots:
     void groupSplitButtons();
     void realBoxReturnsClickedButton();
     void realBoxStaysOnTop();
+    void narrowBoxShowsItsTitleWhole();
     void realGroupSplitBox_data();
     void realGroupSplitBox();
     void keysOnAQuestionKeep_data();
@@ -253,6 +254,25 @@ void tst_Messages::realBoxStaysOnTop()
     QVERIFY(onTop);
     QCOMPARE(title, QStringLiteral("Veyo.Larch-Duvuvud Message"));
     QCOMPARE(texts, QStringList{QStringLiteral("Ok")});
+}
+
+// A short note under the program's title: the box is wide enough for its
+// title in a title bar's bold type, beside the bar's icon and buttons (about
+// a hundred pixels), so that no window manager cuts the title.
+void tst_Messages::narrowBoxShowsItsTitleWhole()
+{
+    int width = 0;
+    int titleWidth = 0;
+    whenModalShown([&](QMessageBox *box) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+        width = box->frameGeometry().width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(showMessage(QStringLiteral("Ok.")), int(QMessageBox::Ok));
+    QVERIFY(titleWidth > 0);
+    QVERIFY2(width >= titleWidth + 100, qPrintable(QStringLiteral("%1 < %2 + 100").arg(width).arg(titleWidth)));
 }
 
 void tst_Messages::realGroupSplitBox_data()

@@ -30,6 +30,9 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QWheelEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -74,6 +77,8 @@ private slots:
 
     void tableFollowsTheEditor_data();
     void tableFollowsTheEditor();
+    void editorAndTableOpenBelowTheMenu_data();
+    void editorAndTableOpenBelowTheMenu();
     void groupPaymentIsSpreadOverTheMembers_data();
     void groupPaymentIsSpreadOverTheMembers();
     void typedAmountReplacesTheDue_data();
@@ -317,6 +322,44 @@ void tst_groupdialog::tableFollowsTheEditor()
 // listed when "Show all" is ticked. Only members with something open get an
 // entry, filled in table order; what exceeds their dues goes to the last of
 // them.
+void tst_groupdialog::editorAndTableOpenBelowTheMenu_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("portrait") << false;
+    QTest::newRow("landscape") << true;
+}
+
+// A member opened with its group dialog: both stand within the screen's
+// free area below the main window's menu, which stays reachable.
+void tst_groupdialog::editorAndTableOpenBelowTheMenu()
+{
+    QFETCH(bool, landscape);
+    const QList<int> group = makeGroup(landscape ? 140 : 130);
+    QCOMPARE(group.size(), 3);
+    moCommon::instance()->SetShowEditResGroupingLandscape(landscape);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("File"));
+    main.setGeometry(screen);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const int belowMenu = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+    QVERIFY(belowMenu > screen.top());
+
+    DlgEditReservation *editor = m_editors->open(group.at(0));
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog && dialog->isVisible());
+    for (QWidget *window : {static_cast<QWidget *>(editor), static_cast<QWidget *>(dialog)}) {
+        const QRect frame = window->frameGeometry();
+        QVERIFY2(frame.top() >= belowMenu, qPrintable(QStringLiteral("%1 at y %2, the menu ends at %3")
+                                                          .arg(window->metaObject()->className())
+                                                          .arg(frame.top())
+                                                          .arg(belowMenu)));
+        QVERIFY(frame.left() >= screen.left());
+    }
+    QVERIFY(dialog->frameGeometry().intersected(editor->frameGeometry()).isEmpty());
+}
+
 void tst_groupdialog::groupPaymentIsSpreadOverTheMembers_data()
 {
     QTest::addColumn<int>("dayOffset");

@@ -17,6 +17,7 @@
 #include "clTestUser.h"
 #include "moCommon.h"
 #include "sqlText.h"
+#include "shownDate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -506,7 +507,7 @@ void tst_bedchanges::bedTakenWhileChosenIsRefused()
     QStringList told;
     for (const clMessageQuestion &shown : m_station->answers().shown())
         told << shown.text;
-    QCOMPARE(told, QStringList{clBedNights::tr("BedTakenOnNights %1").arg(secondNight.toString("dd.MM.yyyy"))});
+    QCOMPARE(told, QStringList{clBedNights::tr("BedTakenOnNights %1").arg(shownDate(secondNight))});
     QVERIFY(!editor->isModified());
 }
 

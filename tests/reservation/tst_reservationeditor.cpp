@@ -15,6 +15,7 @@
 #include "clLineEdit.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clTestTranslator.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -28,6 +29,8 @@
 #include <QTextEdit>
 #include <QLabel>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 // Stands in for the desktop's mail program.
@@ -59,6 +62,8 @@ private slots:
     void openChangeAndSave();
     void returnInAFieldOpensNoMail();
     void personFieldsAreLabelledApart();
+    void personPanelSpeaksOneLanguage_data();
+    void personPanelSpeaksOneLanguage();
     void mailButtonWithoutAMailProgramSaysSo();
     void newReservationFromSelection();
     void closingAnUnusedNewReservationCancelsIt();
@@ -269,6 +274,86 @@ void tst_reservationeditor::personFieldsAreLabelledApart()
     }
     QVERIFY2(captions.size() >= 3, qPrintable(captions.join(" | ")));
     QCOMPARE(captions.removeDuplicates(), 0);
+}
+
+void tst_reservationeditor::personPanelSpeaksOneLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("expiry");
+    QTest::newRow("German") << "de" << "en" << "16.09.1966" << "12.04.2028";
+    QTest::newRow("English") << "en" << "de" << "16/09/1966" << "12/04/2028";
+}
+
+// A trip to the other language and back gives the person panel's words
+// back as they were; the panel reads its birth date and the document's
+// expiry in one date form.
+void tst_reservationeditor::personPanelSpeaksOneLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, other);
+    QFETCH(QString, birth);
+    QFETCH(QString, expiry);
+    const int resNr = demoReservation(QStringLiteral("AND (SELECT p.id_gast FROM tperson p WHERE "
+                                                     "p.id_reservation=reservation_id ORDER BY p.person_id "
+                                                     "LIMIT 1) > 0"));
+    QVERIFY(resNr > 0);
+    // Every person's guest was born on 16 September 1966 and holds a
+    // document valid to 12 April 2028, as the hostel keeps it.
+    const int expiryField = db()->QueryValue("SELECT value FROM thostelsetting WHERE key='ScannerFieldExpireDate'")
+                                .toInt();
+    QVERIFY(expiryField > 10);
+    const QString guests = QStringLiteral("SELECT p.id_gast FROM tperson p JOIN treservation r ON "
+                                          "r.reservation_id=p.id_reservation WHERE r.res_nr=%1 AND p.id_gast>0")
+                               .arg(resNr);
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET geburtsdatum=19660916 WHERE gast_id IN (" + guests + ")"));
+    QVERIFY(db()->ExecSQL("INSERT OR IGNORE INTO tgastdetail (id_gast, id_detailtyp) SELECT id_gast, ? FROM ("
+                              + guests + ")",
+                          {expiryField / 10}));
+    QVERIFY(db()->ExecSQL(QStringLiteral("UPDATE tgastdetail SET feld%1='12.04.2028' WHERE id_detailtyp=? "
+                                         "AND id_gast IN (")
+                              .arg(expiryField % 10)
+                              + guests + ")",
+                          {expiryField / 10}));
+
+    std::optional<clDateTyping::LanguageLocale> locale(std::in_place, language);
+    std::optional<clTestTranslator> translator(std::in_place, language);
+    QVERIFY2(translator->isLoaded(), qPrintable(translator->path()));
+    translator->install();
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor && editor->isVisible());
+    auto *set = field<QPushButton>(editor, "pushButtonPersonSet");
+    const QString words = set->text();
+    const auto switchTo = [&](const QString &code) {
+        translator.reset();
+        locale.reset();
+        locale.emplace(code);
+        translator.emplace(code);
+        QVERIFY2(translator->isLoaded(), qPrintable(translator->path()));
+        translator->install();
+        const QString title = translator->text("DlgEditReservation", "Edit reservation");
+        QTRY_VERIFY2(editor->windowTitle().startsWith(title), qPrintable(editor->windowTitle()));
+    };
+    switchTo(other);
+    switchTo(language);
+    QCOMPARE(set->text(), words);
+
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {}, persons->visualRect(persons->model()->index(0, 0)).center());
+    QCOMPARE(editor->selectedPersonRow(), 0);
+    QCOMPARE(clDateTyping::textOf(field<QWidget>(editor, "dateEditPersonGeburtstag"))->text(), birth);
+    QStringList freeFields;
+    for (const char *name : {"lineEditPersonMore1", "lineEditPersonMore2"}) {
+        if (field<QLineEdit>(editor, name)->isVisibleTo(editor))
+            freeFields << field<QLineEdit>(editor, name)->text();
+    }
+    QVERIFY2(freeFields.contains(expiry), qPrintable(freeFields.join(" | ")));
+    // The person's words, too, come back as they were.
+    const QString personWords = set->text();
+    switchTo(other);
+    switchTo(language);
+    QCOMPARE(set->text(), personWords);
 }
 
 // The E-Mail button on a desktop without a mail program names the address

@@ -3,6 +3,7 @@
 #include "clMessageQuestion.h"
 #include "clModalDriver.h"
 #include "dlgLogin.h"
+#include "clWholeWindow.h"
 #include "dlgSplash.h"
 #include "moCommon.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -45,6 +47,7 @@ private slots:
     void newDatabaseName_data();
     void newDatabaseName();
     void splashStaysWhenTheWindowManagerClosesIt();
+    void splashShowsItsPartsWhole();
 
 private:
     clDict runLogin(clDict input, const std::function<void(QWidget *)> &action);
@@ -414,6 +417,18 @@ void TestStartupDialogs::splashStaysWhenTheWindowManagerClosesIt()
     QVERIFY(splash.isVisible());
     QVERIFY(splash.close());
     QVERIFY(!splash.isVisible());
+}
+
+// Title, buttons, the step and the bar, as the start wait shows them.
+void TestStartupDialogs::splashShowsItsPartsWhole()
+{
+    dlgSplash splash(db);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    for (const char *name : {"newDbButton", "selectDbButton"})
+        child<QPushButton>(&splash, name)->show();
+    child<QLabel>(&splash, "statusLabel")->setText(QStringLiteral("Starting application...(load start options)"));
+    QTRY_COMPARE(cutPartsOf(&splash), QStringList());
 }
 
 QTEST_MAIN(TestStartupDialogs)
