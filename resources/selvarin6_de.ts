@@ -385,7 +385,7 @@ Jetzt versuchen, online zu gehen?</translation>
     <name>clMsgBox</name>
     <message>
         <source>Discard</source>
-        <translation>Verwerfen</translation>
+        <translation>&amp;Verwerfen</translation>
     </message>
     <message>
         <source>Veyo.Larch-Duvuvud Message</source>

@@ -385,7 +385,7 @@ Try to go online now?</translation>
     <name>clMsgBox</name>
     <message>
         <source>Discard</source>
-        <translation>Discard</translation>
+        <translation>&amp;Discard</translation>
     </message>
     <message>
         <source>Veyo.Larch-Duvuvud Message</source>
@@ -3163,7 +3163,7 @@ OR </translation>
     </message>
     <message>
         <source>ActionNotDone %1</source>
-        <translation>The login was cancelled, so the program did not %1.</translation>
+        <translation>The login was cancelled, so you cannot %1 now.</translation>
     </message>
     <message>
         <source>NoRightFor %1</source>

@@ -6,6 +6,7 @@
 #include "clWholeWindow.h"
 #include "dlgSplash.h"
 #include "moCommon.h"
+#include "tabOrder.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -35,6 +36,7 @@ private slots:
     void enterWithTypedLoginPressesOk();
     void cancelAndCloseSetQuitFlag_data();
     void cancelAndCloseSetQuitFlag();
+    void keysFollowTheEye();
     void listDatabases();
     void describeDatabase_data();
     void describeDatabase();
@@ -185,7 +187,7 @@ void TestStartupDialogs::cancelAndCloseSetQuitFlag_data()
     QTest::addColumn<bool>("quitting");
     QTest::newRow("cancel") << "cancel" << true;
     QTest::newRow("window close") << "close" << true;
-    QTest::newRow("escape") << "escape" << false;
+    QTest::newRow("escape") << "escape" << true;
 }
 
 void TestStartupDialogs::cancelAndCloseSetQuitFlag()
@@ -204,6 +206,24 @@ void TestStartupDialogs::cancelAndCloseSetQuitFlag()
     });
     QCOMPARE(out, input);
     QCOMPARE(moCommon::instance()->quitting(), quitting);
+}
+
+// The dialog opens in its first field, so that typing lands there, and Tab
+// walks the fields from the top, then Ok, Cancel and the demonstration.
+void TestStartupDialogs::keysFollowTheEye()
+{
+    QString first;
+    QStringList walked;
+    runLogin({}, [&](QWidget *d) {
+        if (!QTest::qWaitForWindowActive(d))
+            return;
+        first = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        walked = tabWalk(7);
+        child<QPushButton>(d, "pushButtonCancel")->click();
+    });
+    QCOMPARE(first, QString("lineEditStationName"));
+    QCOMPARE(walked, (QStringList{"lineEditHostelLogin", "lineEditHostelPassword", "pushButtonOk", "pushButtonCancel",
+                                  "pushButtonStartDemo", "pushButtonSettings", "lineEditStationName"}));
 }
 
 void TestStartupDialogs::makeDatabase(const QString &path, const QString &login, int hostelId,
