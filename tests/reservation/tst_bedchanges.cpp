@@ -701,8 +701,8 @@ void tst_bedchanges::panelKeepsItsPersonThroughASlowRemoval()
         QVERIFY(m_station->serverExec(insert, row));
         QVERIFY(db()->ExecSQL(insert, row));
     }
-    // Days no other test here books.
-    clDict record = m_station->newRecord(0, 3, 5, 2, mainGuest);
+    m_dayOffset += 10;
+    clDict record = m_station->newRecord(0, 3, m_dayOffset, 2, mainGuest);
     for (int i = 0; i < 3; ++i)
         record.insert(QString("id_gast%1").arg(i), 9301 + i);
     const int resNr = db()->UpdateReservation(record, 0);
