@@ -99,8 +99,9 @@ private:
     // day; the server's calendar ends two years from today, some 230 days
     // after that first day.
     int m_dayOffset = 0;
-    // The tests of prices and extras take the days between: priced, well
-    // before the end of the server's calendar.
+    // The tests of prices and extras, and those added after them, take the
+    // days between: priced, well before the end of the server's calendar,
+    // which the ten-day steps above reach.
     int m_typedStayOffset = -5;
 };
 
@@ -701,6 +702,8 @@ void tst_bedchanges::panelKeepsItsPersonThroughASlowRemoval()
         QVERIFY(m_station->serverExec(insert, row));
         QVERIFY(db()->ExecSQL(insert, row));
     }
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
     m_dayOffset += 10;
     clDict record = m_station->newRecord(0, 3, m_dayOffset, 2, mainGuest);
     for (int i = 0; i < 3; ++i)
