@@ -929,8 +929,8 @@ void tst_editormoney::movedStayIsPricedFromTheTables_data()
 {
     QTest::addColumn<bool>("keepSetPrice");
     QTest::addColumn<int>("day");
-    QTest::newRow("the set price kept") << true << 196;
-    QTest::newRow("the tables' price, as the question's default") << false << 206;
+    QTest::newRow("the set price kept") << true << 74;
+    QTest::newRow("the tables' price, as the question's default") << false << 84;
 }
 
 // Two adults for two nights, the first at the tables' price, the second at
