@@ -83,6 +83,7 @@ private slots:
     void keysOnTheQuestionsKeep_data();
     void keysOnTheQuestionsKeep();
     void tabFollowsReadingOrder();
+    void escapeOverATextThatIsNoDateAsks();
     void closingDuringTheSlowSave();
     void backgroundRemovalMeetsAnotherStationsChange_data();
     void backgroundRemovalMeetsAnotherStationsChange();
@@ -948,6 +949,32 @@ void tst_reservationeditor::tabFollowsReadingOrder()
     QVERIFY(stops.contains(editor->personsTable()));
     QVERIFY(stops.indexOf(field<QWidget>(editor, "pushButtonPreiseBezahlt"))
             < stops.indexOf(field<QWidget>(editor, "pushButtonStorno")));
+}
+
+// A text in the arrival that is no date is a change like any other: Escape
+// asks, Cancel keeps the editor with the text, and closed without saving
+// nothing more is said about it.
+void tst_reservationeditor::escapeOverATextThatIsNoDateAsks()
+{
+    const int resNr = freshReservation(14, 1, 330, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    auto *arrival = field<QWidget>(editor, "dateEditArrival")->findChild<QLineEdit *>();
+    arrival->setFocus();
+    arrival->selectAll();
+    QTest::keyClicks(arrival, "31.06.2030");
+    const QString question = DlgEditReservation::tr("MessageCheckSave");
+    m_station->answers().answers.insert(question, QMessageBox::Cancel);
+    QTest::keyClick(arrival, Qt::Key_Escape);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(arrival->text(), QString("31.06.2030"));
+    QVERIFY(m_station->answers().shown().last().text.startsWith(question));
+    m_station->answers().answers.insert(question, QMessageBox::No);
+    QTest::keyClick(arrival, Qt::Key_Escape);
+    QTRY_VERIFY(!editor->isVisible());
+    QVERIFY(m_station->answers().shown().last().text.startsWith(question));
 }
 
 // The server takes longer than the holder's deletion delay to answer the
