@@ -156,12 +156,19 @@ void clOfflineBase::keepSavedBeforeDeletion(clDB &db, clLocalTransaction &tx, co
                          details.value(field).toString());
     }
     addCategories(db, gastId, guest);
-    tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltsent (request_key, record) VALUES (?, ?)"), {key, pack(guest)});
+    tx.exec(QStringLiteral("INSERT OR REPLACE INTO ltsent (request_key, record) VALUES (?, ?)"),
+            {savedKey(key), pack(guest)});
 }
 
 clGuestDict clOfflineBase::savedBeforeDeletion(clDB &db, const QString &key)
 {
-    return sent(db, key);
+    return sent(db, savedKey(key));
+}
+
+// Beside the deletion's own send under its key, never in its place.
+QString clOfflineBase::savedKey(const QString &key)
+{
+    return QStringLiteral("saved:") + key;
 }
 
 void clOfflineBase::keepSent(clDB &db, const QString &key, const clReservationDict &record)

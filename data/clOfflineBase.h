@@ -50,6 +50,7 @@ public:
     static void keepSavedBeforeDeletion(clDB &db, clLocalTransaction &tx, const QString &key, int gastId);
     // Empty when none was kept under the key.
     static clGuestDict savedBeforeDeletion(clDB &db, const QString &key);
+    static QString savedKey(const QString &key);
 
     // What a send of the reservation carried under its request key, kept
     // before the send: when its answer was lost and comes back from the

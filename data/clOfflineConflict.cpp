@@ -5,6 +5,7 @@
 #include "clLocalTransaction.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
+#include "clReplaySender.h"
 #include "clRequestKey.h"
 #include "clUpdateWaiter.h"
 #include "clGuestMerge.h"
@@ -308,20 +309,74 @@ bool clOfflineConflict::takeMine(clDB &db) const
     return !isNotice() && takeMineOfReservation(db);
 }
 
+clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
+{
+    const QString chosen =
+        db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {id}).toString();
+    const bool versions = !isNotice() && (!isGuest() || kind == GuestChange);
+    if (chosen.isEmpty() || !versions) {
+        forget(db, id);
+        return TheirsTaken::Taken;
+    }
+    clRemoteDB *remote = db.m_pRemoteDB;
+    if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
+        return TheirsTaken::NotReached;
+    // The other version with a stamp older than any the server holds: held,
+    // the server answers with what it holds now. A server that ignores the
+    // hold stores the other version, which is what the user chose.
+    clReplayRequest probe(isGuest() ? QStringLiteral("updategast.php") : QStringLiteral("updatereservation.php"),
+                          isGuest() ? db.withEncipheredFields(theirs) : theirs, number, clRequestKey::create());
+    probe.holding(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update"), QStringLiteral("0"));
+    probe.params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
+    if (!isGuest())
+        probe.params.insert(QStringLiteral("check_crosschange"), 1);
+    const clDict reply = clReplaySender(db, *remote, false).send(probe);
+    {
+        clLocalTransaction tx(db);
+        clReplaySender::settle(tx, probe.key);
+        tx.commit();
+    }
+    if (!clDB::ReplyOk(reply)) {
+        remote->SetOffline(probe.endpoint, QString::number(number), reply.value(QStringLiteral("rawData")).toString());
+        return TheirsTaken::NotReached;
+    }
+    clDict server = serverVersion(reply, QStringLiteral("server_"));
+    if (isGuest())
+        server = clOfflineBase::deciphered(db, server);
+    if (!answerHeld(reply) || holdsTheirs(server)) {
+        forget(db, id);
+        return TheirsTaken::Taken;
+    }
+    listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
+    return TheirsTaken::ListedAgain;
+}
+
+// The server's version differs from the other version in nothing but
+// payments added.
+bool clOfflineConflict::holdsTheirs(const clDict &server) const
+{
+    if (!isGuest())
+        return !clReservationMerge(theirs, server, theirs).changedThereBesidesPayments();
+    const QList<clRecordChange> changes = clGuestMerge::compare(theirs, server, server);
+    return std::none_of(changes.cbegin(), changes.cend(),
+                        [](const clRecordChange &change) { return change.changedThere(); });
+}
+
 // The first send goes with the base's stamp, so that the server holds it and
 // answers with the version it holds now and the station that stored it; the
 // choice is put onto that version and sent with its stamp, again with the
-// hold, until the server takes it. Every send of the choice carries its key,
-// also when the user makes the choice again after an answer was lost.
+// hold, until the server takes it. Each send of the choice has a key of its
+// own, kept with the entry until its answer is read: the choice made again
+// after a lost answer reads that answer first.
 bool clOfflineConflict::takeMineOfReservation(clDB &db) const
 {
-    const QString key = choiceKey(db);
-    if (key.isEmpty())
-        return false;
     QString stamp = base.value(QStringLiteral("last_update")).toString();
     clReservationDict server = theirs;
     QString station;
     for (int attempt = 0; attempt < 5; ++attempt) {
+        const QString key = choiceKey(db);
+        if (key.isEmpty())
+            return false;
         clDict params;
         QString endpoint = QStringLiteral("updatereservation.php");
         bool changedAgain = false;
@@ -360,13 +415,13 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
 // As a reservation's choice, field by field.
 bool clOfflineConflict::takeMineOfGuest(clDB &db) const
 {
-    const QString key = choiceKey(db);
-    if (key.isEmpty())
-        return false;
     QString stamp = base.value(QStringLiteral("last_change")).toString();
     clGuestDict server = theirs;
     QString station;
     for (int attempt = 0; attempt < 5; ++attempt) {
+        const QString key = choiceKey(db);
+        if (key.isEmpty())
+            return false;
         const clGuestMerge merge(base, server, mine, theirs);
         const clGuestDict relist = attempt > 0 && !merge.conflicts().isEmpty() ? server : clGuestDict();
         // Kept as the replica keeps a guest: card fields enciphered.
@@ -397,11 +452,11 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
 // deletion goes again against the version the server holds.
 bool clOfflineConflict::deleteGuest(clDB &db) const
 {
-    const QString key = choiceKey(db);
-    if (key.isEmpty())
-        return false;
     QString stamp = theirs.value(QStringLiteral("last_change")).toString();
     for (int attempt = 0; attempt < 5; ++attempt) {
+        const QString key = choiceKey(db);
+        if (key.isEmpty())
+            return false;
         const clDict reply = sendMine(db, QStringLiteral("deletegast.php"), {{QStringLiteral("gast_id"), number}},
                                       QStringLiteral("last_change"), stamp, key, clDict());
         if (reply.isEmpty())
@@ -442,6 +497,17 @@ bool clOfflineConflict::storeAsNewGuest(clDB &db) const
     return true;
 }
 
+// A held send stored nothing: the next send of the choice is another
+// request and goes under a key of its own.
+void clOfflineConflict::renewChoiceKey(clDB &db) const
+{
+    const QString key = choiceKey(db);
+    clLocalTransaction tx(db);
+    clReplaySender::settle(tx, key);
+    tx.exec(QStringLiteral("UPDATE ltconflict SET request_key=NULL WHERE conflict_id=?"), {id});
+    tx.commit();
+}
+
 // Made once and kept with the entry before the first send.
 QString clOfflineConflict::choiceKey(clDB &db) const
 {
@@ -464,14 +530,16 @@ clDict clOfflineConflict::sendMine(clDB &db, const QString &endpoint, clDict par
     clRemoteDB *remote = db.m_pRemoteDB;
     if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
         return clDict();
-    params.insert(stampKey, stamp.isEmpty() ? QStringLiteral("0") : stamp);
-    params.insert(QStringLiteral("crosschange_hold"), 1);
     params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
-    params.insert(clRequestKey::field(), key);
-    clDict sent = params;
-    sent.insert(relistKept);
-    clOfflineBase::keepSent(db, key, sent);
-    const clDict reply = remote->SendRequest(endpoint, params);
+    clReplayRequest request(endpoint, params, number, key);
+    request.holding(stampKey, stamp).note = relistKept;
+    const clDict reply = clReplaySender(db, *remote, false).send(request);
+    // The choice's key carried an earlier send whose answer is read now:
+    // the choice ends as that send left it (finish).
+    if (request.lostReplyRead && clDB::ReplyOk(reply) && !answerHeld(reply))
+        return reply;
+    if (clDB::ReplyOk(reply) && answerHeld(reply))
+        renewChoiceKey(db);
     if (clDB::ReplyOk(reply) || clDB::guestUnknown(reply))
         return reply;
     remote->SetOffline(endpoint, QString::number(number), reply.value(QStringLiteral("rawData")).toString());
@@ -485,7 +553,7 @@ void clOfflineConflict::finish(clDB &db, const clDict &reply, const QString &key
                                QString station) const
 {
     if (reply.value(QStringLiteral("request_replayed")).toString() == QLatin1String("1")) {
-        const clDict sent = clOfflineBase::sent(db, key);
+        const clDict sent = clReplaySender(db, *db.m_pRemoteDB, false).kept(key).note;
         relist = serverVersion(sent, kRelist);
         station = sent.value(kRelist + QStringLiteral("station")).toString();
         if (isGuest())

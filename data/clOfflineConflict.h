@@ -112,16 +112,26 @@ public:
     // as theirs). False when the server did not take it (or the station is
     // offline), and the conflict stays listed as it was.
     bool takeMine(clDB &db) const;
+    // Takes the other version: the entry goes and nothing is stored, unless
+    // a send of the user's earlier "keep mine" may have stored this station's
+    // version (its answer was lost). Then the server's current version is
+    // read first (a send with the hold that stores nothing); when it is not
+    // the other version, the entry is listed again against what the server
+    // holds now, and the user is to be told and asked again.
+    enum class TheirsTaken { Taken, ListedAgain, NotReached };
+    TheirsTaken takeTheirs(clDB &db) const;
     // Keeping this station's version opens again what the other station
     // cancelled: asked as a choice of its own.
     bool reopens() const { return kind == CancelledThere; }
 
 private:
     bool takeMineOfReservation(clDB &db) const;
+    bool holdsTheirs(const clDict &server) const;
     bool takeMineOfGuest(clDB &db) const;
     bool deleteGuest(clDB &db) const;
     bool storeAsNewGuest(clDB &db) const;
     QString choiceKey(clDB &db) const;
+    void renewChoiceKey(clDB &db) const;
     clDict sendMine(clDB &db, const QString &endpoint, clDict params, const QString &stampKey,
                     const QString &stamp, const QString &key, const clDict &relistKept) const;
     void finish(clDB &db, const clDict &reply, const QString &key, clDict relist, QString station) const;

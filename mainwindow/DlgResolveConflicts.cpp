@@ -94,12 +94,30 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
                 : clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine),
             sideText(conflict.theirStation, conflict.theirTime), sideText(conflict.myStation, conflict.myTime));
         if (choice == DlgRecordChanges::TakeTheirs || (choice == DlgRecordChanges::Overwrite && !reopenAsked(conflict)))
-            clOfflineConflict::forget(*db, conflict.id);
+            takeTheirs(conflict);
         else if (choice == DlgRecordChanges::Overwrite && !conflict.takeMine(*db))
             showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
     }
     fillConflicts();
     emit signalChoiceMade();
+}
+
+// The server may hold this station's version after all (an earlier "keep
+// mine" whose answer was lost): then the user is told what it holds and
+// chooses again against that version.
+void DlgResolveConflicts::takeTheirs(const clOfflineConflict &conflict)
+{
+    switch (conflict.takeTheirs(*clDB::instance())) {
+    case clOfflineConflict::TheirsTaken::Taken:
+        break;
+    case clOfflineConflict::TheirsTaken::ListedAgain:
+        showMessage(tr("OfflineConflictServerHoldsOther %1").arg(conflict.title()), QMessageBox::Information,
+                    QMessageBox::Ok);
+        break;
+    case clOfflineConflict::TheirsTaken::NotReached:
+        showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
+        break;
+    }
 }
 
 // A server that deleted a guest before it kept who did names neither.

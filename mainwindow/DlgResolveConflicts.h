@@ -44,6 +44,7 @@ private:
     void openCurrent();
     void resolveKeptAside(const clOfflineConflict &conflict);
     bool reopenAsked(const clOfflineConflict &conflict);
+    void takeTheirs(const clOfflineConflict &conflict);
     static QString sideText(const QString &station, const QString &time);
 
     Ui::DlgResolveConflicts *ui;

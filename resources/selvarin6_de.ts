@@ -2683,6 +2683,10 @@ ODER </translation>
         <translation>%1: dasselbe Bett an einer anderen Station gebucht</translation>
     </message>
     <message>
+        <source>OfflineConflictServerHoldsOther %1</source>
+        <translation>Der Server hält inzwischen eine andere Fassung als die gewählte: %1. Vermutlich ist es Ihre eigene, gespeichert von einer früheren Wahl, deren Antwort verloren ging. Der Eintrag steht wieder in der Liste, verglichen mit dem, was der Server jetzt hält; bitte wählen Sie erneut.</translation>
+    </message>
+    <message>
         <source>OfflineConflictNotStored</source>
         <translation>Der Server hat Ihre Fassung nicht gespeichert. Der Konflikt bleibt in der Liste.</translation>
     </message>

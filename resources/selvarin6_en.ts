@@ -2683,6 +2683,10 @@ OR </translation>
         <translation>%1: same bed booked at another station</translation>
     </message>
     <message>
+        <source>OfflineConflictServerHoldsOther %1</source>
+        <translation>The server now holds another version than the one you chose: %1. It is probably your own, stored by an earlier choice whose answer was lost. The entry is listed again, compared with what the server holds now; please choose again.</translation>
+    </message>
+    <message>
         <source>OfflineConflictNotStored</source>
         <translation>The server did not store your version. The conflict stays in the list.</translation>
     </message>

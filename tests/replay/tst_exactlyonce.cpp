@@ -286,8 +286,7 @@ void tst_exactlyonce::everyChangeOnce()
     const QString endpoint = queueChange(kind, tag);
     // The offline reasons are reported before the replay; they are no part of it.
     QVERIFY(db()->ExecSQL("DELETE FROM ltqueue WHERE action LIKE 'Reason:%'"));
-    const int rowsQueued = m_station->queueRows().size();
-    QVERIFY(rowsQueued > 0);
+    QVERIFY(!m_station->queueRows().isEmpty());
     m_station->journal().clear();
 
     auto &faults = m_station->faults();
@@ -311,16 +310,24 @@ void tst_exactlyonce::everyChangeOnce()
     QVERIFY(db()->ExecSQL("DELETE FROM ltqueue WHERE action='LE' AND id_element IN"
                           " (SELECT error_id FROM terror WHERE key='retry')"));
     QCOMPARE(m_station->queueRows(), QStringList());
-    // Every send carried the key of one of the change's rows: a reservation
-    // saved and cancelled offline may go a second time, as an update of what
+    // Every send carried a key, and a key went with one request only (sent
+    // again as it was when its answer was lost): a change that met a
+    // version it did not start from goes again under a key of its own, as
+    // does a reservation saved and cancelled offline, as an update of what
     // the first send created.
-    QSet<QString> keys;
+    QMap<QString, QMap<QString, QString>> requestOfKey;
     for (const auto &entry : m_station->journal().entries(endpoint)) {
-        if (entry.fields.value("key") != "retry")
-            keys.insert(entry.fields.value("request_key"));
+        if (entry.fields.value("key") == "retry")
+            continue;
+        QMap<QString, QString> request = entry.fields;
+        for (const char *transport : {"session", "checksum", "db_version", "id_pwd_crypt", "osver"})
+            request.remove(transport);
+        const QString key = request.value("request_key");
+        QVERIFY(!key.isEmpty());
+        QCOMPARE(requestOfKey.value(key, request), request);
+        requestOfKey.insert(key, request);
     }
-    QVERIFY(keys.size() >= 1 && keys.size() <= rowsQueued);
-    QVERIFY(!keys.contains(QString()));
+    QVERIFY(!requestOfKey.isEmpty());
 }
 
 // The editor's save: the server commits, the connection closes before the

@@ -515,7 +515,7 @@ void tst_offlinereplay::guestSavedHereButDeletedElsewhereIsListed()
         db()->ExecSQL("UPDATE ltqueue SET request_key=NULL");
     }
     clDict record = db()->GetReservation(m_demo.at(25));
-    record.insert("bemerkung", "after the guest");
+    record.insert("bemerkung", "after the guest " + name);
     QCOMPARE(saveOffline(record), m_demo.at(25));
     const int listed = clOfflineConflict::all(*db()).size();
     m_station->journal().clear();

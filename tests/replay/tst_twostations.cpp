@@ -84,6 +84,11 @@ private slots:
     void editorOpenAcrossOffline();
     void lostReplyThenSecondEdit();
     void lostReplyThenPaymentAndCancellation();
+    void paymentThenCancellationInterrupted_data();
+    void paymentThenCancellationInterrupted();
+    void groupMemberReopenedElsewhereIsTold();
+    void takeTheirsAfterLostKeepMine_data();
+    void takeTheirsAfterLostKeepMine();
     void guestEditorOpenAcrossOffline();
     void guestDeletionMeetsChange_data();
     void guestDeletionMeetsChange();
@@ -142,6 +147,8 @@ private:
     int serverExtra(int resNr);
     void checkExtras(int resNr, const QMap<QString, QStringList> &edits, const QSet<int> &reopened);
     void editorMeetsOtherStation(int resNr, int answer, bool payInEditor);
+    void loseReplies(const QString &endpoint, int nth = 1);
+    void replayInterrupted(const QString &interruption);
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
@@ -1741,6 +1748,195 @@ void tst_twostations::lostReplyThenPaymentAndCancellation()
              50.0);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
     QCOMPARE(m_station->queueRows(), QStringList());
+    m_station->applyServerChanges();
+    compareWithServer(resNr);
+}
+
+// The answer to the nth request of endpoint is lost after the server
+// committed it, also to the network worker's repeats.
+void tst_twostations::loseReplies(const QString &endpoint, int nth)
+{
+    m_station->faults().commitThenClose(nth, endpoint);
+    server::FaultInjector::Fault closed;
+    closed.kind = server::FaultInjector::Kind::CloseConnection;
+    closed.times = 3;
+    closed.endpoint = endpoint;
+    closed.skip = nth;
+    m_station->faults().add(closed);
+}
+
+// The station's replay, stopped at its first reservation send ("lost": its
+// answer is lost and the station stays offline; "killed": the replaying
+// process is killed while the server holds the committed answer), then
+// resumed to its end.
+void tst_twostations::replayInterrupted(const QString &interruption)
+{
+    const QString endpoint = "updatereservation.php";
+    if (interruption == "lost") {
+        loseReplies(endpoint);
+        QVERIFY(!m_station->reconnect());
+        m_station->faults().clear();
+    } else if (interruption == "killed") {
+        QTemporaryDir dir;
+        int cursor = 0;
+        m_station->saveReplica(dir.filePath("velmarquist.db"), &cursor);
+        QVERIFY(m_station->replayInChild(dir.path(), 1, endpoint));
+        m_station->loadReplica(dir.filePath("velmarquist.db"), cursor);
+    }
+    QVERIFY(m_station->reconnect());
+}
+
+void tst_twostations::paymentThenCancellationInterrupted_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QString>("interruption");
+
+    QTest::newRow("group, the online save's answer lost") << true << "online save lost";
+    QTest::newRow("group, the payments send's answer lost") << true << "lost";
+    QTest::newRow("group, killed at the payments send") << true << "killed";
+    QTest::newRow("one reservation, the payments send's answer lost") << false << "lost";
+    QTest::newRow("one reservation, killed at the payments send") << false << "killed";
+}
+
+// A payment is taken for reservation M (a member of a group of two, or a
+// reservation alone) and then the group or M is cancelled offline. The
+// payment reaches the server with a send whose answer is lost: the online
+// save's, after which the station went offline, or the replay's payments
+// send before the cancellation, whose answer is lost or whose process is
+// killed there. Back online, the payment is on the server once, every
+// member is cancelled, nothing is listed (this station's own payment is no
+// other station's change) and the queue is empty.
+void tst_twostations::paymentThenCancellationInterrupted()
+{
+    QFETCH(bool, group);
+    QFETCH(QString, interruption);
+
+    const QList<int> members = group ? bookGroupOnline(++m_round) : QList<int>{bookOnline(++m_round)};
+    const int resNr = members.last();
+    QVERIFY(members.first() > 0 && resNr > 0);
+    const bool online = interruption == "online save lost";
+    const QString amount = online ? "20.00" : "12.50";
+    if (online) {
+        loseReplies("updatereservation.php");
+        change(resNr, "pay " + amount);
+        m_station->faults().clear();
+        QVERIFY(!m_station->remote()->IsOnline(0));
+    } else {
+        m_station->goOffline("internet down");
+        change(resNr, "pay " + amount);
+    }
+    if (group)
+        QVERIFY(db()->StornoGroupReservation(members.first(), "group cancelled"));
+    else
+        change(resNr, "cancel");
+    replayInterrupted(online ? QString() : interruption);
+
+    QCOMPARE(serverPayments(resNr), 1);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT SUM(betrag) FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
+                               " WHERE res_nr=? AND text='paid offline'",
+                               {resNr})
+                 .toDouble(),
+             amount.toDouble());
+    for (int member : members)
+        QCOMPARE(serverValue(member, "status").toInt(), 5);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltsent").toInt(), 0);
+    m_station->applyServerChanges();
+    compareWithServer(resNr);
+}
+
+// A group cancelled offline is cancelled on the server by the replay; when
+// another station opens a member again, this station is told, as it is of
+// a reservation it cancelled alone.
+void tst_twostations::groupMemberReopenedElsewhereIsTold()
+{
+    const QList<int> group = bookGroupOnline(++m_round);
+    const int member = group.last();
+    QVERIFY(group.first() > 0 && member > 0);
+    m_station->goOffline("internet down");
+    QVERIFY(db()->StornoGroupReservation(group.first(), "group cancelled"));
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(serverValue(member, "status").toInt(), 5);
+    m_station->applyServerChanges();
+    QVERIFY(!clOfflineConflict::noteReopened(*db()));
+
+    clDict reopened = db()->GetReservation(member);
+    reopened.insert("status", 0);
+    reopened.insert("bemerkung", "booked again at desk2");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", reopened)));
+    m_station->applyServerChanges();
+    QVERIFY(clOfflineConflict::noteReopened(*db()));
+    QList<int> told;
+    for (const clOfflineConflict &conflict : clOfflineConflict::all(*db())) {
+        if (conflict.kind == clOfflineConflict::ReopenedThere)
+            told << conflict.number;
+    }
+    QCOMPARE(told, QList<int>{member});
+}
+
+void tst_twostations::takeTheirsAfterLostKeepMine_data()
+{
+    QTest::addColumn<QString>("mine");
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("cancellation") << "cancel" << "stornoreservation.php" << int(clOfflineConflict::Cancellation);
+    QTest::newRow("change") << "remark A" << "updatereservation.php" << int(clOfflineConflict::Change);
+}
+
+// This station's offline cancellation or remark meets another station's
+// remark and is listed. The user keeps this station's version: the server
+// stores it and the answer is lost. Back online the user takes the other
+// version: the choice is resolved against what the server holds now, which
+// is this station's version. The entry is not simply dropped: the user is
+// told what the server holds and asked again, with that version as the
+// other. Nothing is stored by the question; taken then, the entry goes.
+void tst_twostations::takeTheirsAfterLostKeepMine()
+{
+    QFETCH(QString, mine);
+    QFETCH(QString, endpoint);
+    QFETCH(int, kind);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    m_station->goOffline("internet down");
+    change(resNr, mine);
+    changeOnServer(resNr, "remark B");
+    QVERIFY(m_station->reconnect());
+    const QList<clOfflineConflict> kept = clOfflineConflict::all(*db());
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(int(kept.first().kind), kind);
+
+    // The first send is held (the other station changed it since the base);
+    // the second stores the choice, and its answer is lost.
+    loseReplies(endpoint, 2);
+    choose(kept.first(), int(QMessageBox::Save));
+    m_station->faults().clear();
+    const int status = serverValue(resNr, "status").toInt();
+    const QString remark = serverValue(resNr, "bemerkung").toString();
+    QCOMPARE(status, mine == "cancel" ? 5 : 0);
+    QVERIFY2(!remark.startsWith("remark B"), qPrintable(remark));
+    const QList<clOfflineConflict> still = clOfflineConflict::all(*db());
+    QCOMPARE(still.size(), 1);
+    QVERIFY(m_station->reconnect());
+
+    const QStringList asked = choose(still.first(), int(QMessageBox::Discard));
+    QCOMPARE(serverValue(resNr, "status").toInt(), status);
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), remark);
+    const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
+    QCOMPARE(again.size(), 1);
+    QCOMPARE(again.first().theirs.value("status").toInt(), status);
+    QCOMPARE(again.first().theirs.value("bemerkung").toString(), remark);
+    QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
+                         [](const QString &text) { return text.startsWith("OfflineConflictServerHoldsOther"); }),
+             qPrintable(asked.join(" / ")));
+
+    choose(again.first(), int(QMessageBox::Discard));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(serverValue(resNr, "status").toInt(), status);
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), remark);
     m_station->applyServerChanges();
     compareWithServer(resNr);
 }

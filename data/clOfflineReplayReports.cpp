@@ -1,0 +1,31 @@
+#include "clOfflineReplay.h"
+
+#include "clDB.h"
+#include "clLocalTransaction.h"
+
+bool clOfflineReplay::sendRemoval(Change &change, const QString &endpoint, const QString &field)
+{
+    clReplayRequest request(endpoint, {{field, change.number}}, change.number, change.rows.first());
+    return clDB::ReplyOk(send(request)) && done(change);
+}
+
+// The stored report goes only when the server took it, so that a report is
+// never lost between its deletion and a failed send.
+bool clOfflineReplay::sendErrorReport(Change &change)
+{
+    const clDict row = m_db.QueryRecord(QStringLiteral("SELECT * FROM terror WHERE error_id=?"),
+                                        {change.number});
+    if (row.isEmpty())
+        return done(change);
+    const clDict report = {{QStringLiteral("id_hostel"), row.value(QStringLiteral("id_hostel"))},
+                           {QStringLiteral("key"), row.value(QStringLiteral("key"))},
+                           {QStringLiteral("code"), row.value(QStringLiteral("code"))},
+                           {QStringLiteral("meldung"), row.value(QStringLiteral("meldung"))}};
+    clReplayRequest request(QStringLiteral("logerror.php"), report, change.number, change.rows.first());
+    const clDict reply = send(request);
+    if (!clDB::ReplyOk(reply))
+        return false;
+    clLocalTransaction tx(m_db);
+    tx.exec(QStringLiteral("DELETE FROM terror WHERE error_id=?"), {change.number});
+    return dropRows(tx, change.rows, change.rows.size());
+}

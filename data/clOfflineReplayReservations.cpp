@@ -1,0 +1,314 @@
+#include "clOfflineReplay.h"
+
+#include "clDB.h"
+#include "clKeyIndex.h"
+#include "clLocalTransaction.h"
+#include "clOfflineBase.h"
+#include "clReservationMerge.h"
+#include "clRequestKey.h"
+
+#include <QSqlQuery>
+
+// The server has no guest the reservation names (another station deleted
+// it meanwhile, after no stored reservation named it) and stored nothing.
+// The reservation as saved here is listed for the user, who books it again
+// with another guest; the replica gives up its version and the rest of the
+// queue goes on.
+bool clOfflineReplay::listGuestMissing(Change &change, const clReservationDict &mine, const clDict &reply)
+{
+    clLocalTransaction tx(m_db);
+    guestMissingNotice(change.number, mine, reply).keep(tx);
+    return dropLocal(tx, change);
+}
+
+clOfflineConflict clOfflineReplay::guestMissingNotice(int number, const clReservationDict &mine, const clDict &reply)
+{
+    logLine(QStringLiteral("reservation %1 refused: %2").arg(number).arg(reply.value(QStringLiteral("error")).toString()));
+    clOfflineConflict notice;
+    notice.kind = clOfflineConflict::GuestMissing;
+    notice.number = number;
+    notice.other = reply.value(QStringLiteral("unknown_guest")).toInt();
+    notice.mine = mine;
+    notice.myStation = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
+    notice.myTime = clOfflineBase::changedAt(m_db, number);
+    return notice;
+}
+
+// A reservation the server holds keeps the rest of this station's change:
+// a guest the server no longer has is listed and left out, the person (or
+// the head) naming the guest the base gave it, one guest at a time.
+// The refused send stored nothing; the next goes under a key of its own.
+clDict clOfflineReplay::sendNamingKnownGuests(const Change &change, clReplayRequest &request,
+                                              const clReservationDict &base, const clReservationDict &mine)
+{
+    for (;;) {
+        const clDict reply = send(request);
+        if (request.lostReplyRead || !clDB::namesUnknownGuest(reply))
+            return reply;
+        const clReservationDict without =
+            withoutGuest(request.params, base, reply.value(QStringLiteral("unknown_guest")).toInt());
+        clLocalTransaction tx(m_db);
+        guestMissingNotice(change.number, mine, reply).keep(tx);
+        clReplaySender::settle(tx, request.key);
+        if (without == request.params || !tx.commit())
+            return clDict();
+        request.params = without;
+        request.key.clear();
+    }
+}
+
+clReservationDict clOfflineReplay::withoutGuest(clReservationDict record, const clReservationDict &base, int guest)
+{
+    const QString head = QStringLiteral("id_gast");
+    if (record.value(head).toInt() == guest)
+        record.insert(head, base.value(head, 0));
+    QMap<QString, QVariant> guestOfPerson;
+    for (clKeyIndex i; base.contains(QLatin1String("id_bett") + i.text()); i++)
+        guestOfPerson.insert(base.value(QLatin1String("person_id") + i.text()).toString(),
+                             base.value(head + i.text()));
+    for (clKeyIndex i; record.contains(QLatin1String("id_bett") + i.text()); i++) {
+        if (record.value(head + i.text()).toInt() == guest)
+            record.insert(head + i.text(),
+                          guestOfPerson.value(record.value(QLatin1String("person_id") + i.text()).toString(), 0));
+    }
+    return record;
+}
+
+clReservationDict clOfflineReplay::reservationToSend(int number)
+{
+    clReservationDict record = m_db.GetReservation(number);
+    if (!record.contains(QStringLiteral("res_nr")))
+        return record;
+    if (number < -1)
+        record.insert(QStringLiteral("res_nr"), 0);
+    record.insert(QStringLiteral("allowKonflikt"), 1);
+    record.insert(QStringLiteral("id_db_benutzer"), m_userId);
+    return record;
+}
+
+// A reservation made offline is created with its oldest row's key; a
+// reservation the server knows is updated. A reservation the replica no
+// longer holds (its changes were taken by an earlier replay) needs nothing.
+bool clOfflineReplay::sendReservation(Change &change)
+{
+    while (!change.rows.isEmpty()) {
+        const clReservationDict record = reservationToSend(change.number);
+        if (!record.contains(QStringLiteral("res_nr")))
+            return done(change);
+        const clReservationDict base = clOfflineBase::of(m_db, change.number);
+        if (change.number > 0 && !base.isEmpty()) {
+            if (!sendOntoServerVersion(change, base, record))
+                return false;
+            continue;
+        }
+        clReplayRequest request(QStringLiteral("updatereservation.php"), record, change.number, change.rows.first());
+        const clDict reply = change.number > 0 ? sendNamingKnownGuests(change, request, base, record) : send(request);
+        if (clDB::namesUnknownGuest(reply))
+            return listGuestMissing(change, record, reply);
+        if (!clDB::ReplyOk(reply))
+            return false;
+        // What an earlier send under the key carried, with later saves queued
+        // here: only its numbers are taken, and the next row's save goes on.
+        const bool stale = (clReplaySender::isReplayed(reply) || request.lostReplyRead) && change.rows.size() > 1
+            && reply.value(QStringLiteral("res_nr")).toInt() > 0;
+        if (!storeReservationReply(change, reply, stale,
+                                   request.key != change.rows.first() ? request.key : QString()))
+            return false;
+    }
+    return true;
+}
+
+// The change goes with the base's stamp, and the server stores it only when
+// nobody changed the reservation since. Otherwise its answer carries the
+// server's version, and what this station changed against the base is put
+// onto that; a field both changed keeps the server's value and the change is
+// kept aside for the user, as is all of it when a cancellation meets a
+// change. The conflict is written before the merged change is sent, so a
+// replay stopped in between finds it kept; the merged change goes with a
+// key of its own.
+bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationDict &base,
+                                            const clReservationDict &mine)
+{
+    // The second send of a reservation the server put in conflict: what it
+    // met was listed with the first.
+    const bool resend = change.code == conflictResend;
+    // Nothing left since the base: a lost save read first took it all.
+    if (!resend && !clReservationMerge(base, base, mine).changedHere())
+        return done(change);
+    clReservationDict record = mine;
+    QString stamp = stampOf(base);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        clReplayRequest request =
+            reservationRequest(record, change.number, attempt == 0 ? change.rows.first() : QString(), stamp);
+        const clDict reply = sendNamingKnownGuests(change, request, base, mine);
+        if (!clDB::ReplyOk(reply))
+            return false;
+        // The key had carried a save whose answer was never read: that answer
+        // moves the base, and the change goes again from there.
+        if (request.lostReplyRead)
+            return takeLostSave(request, reply, change.number);
+        // A send after the first (or after a refusal) went under a key of its own.
+        const QString readKey = request.key != change.rows.first() ? request.key : QString();
+        if (clReplaySender::isHeld(reply) && !readKey.isEmpty()) {
+            clLocalTransaction tx(m_db);
+            clReplaySender::settle(tx, readKey);
+            if (!tx.commit())
+                return false;
+        }
+        if (!clReplaySender::isHeld(reply)) {
+            if (resend)
+                return dropLocal(change, readKey);
+            if (reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1")
+                && !clReplaySender::isReplayed(reply)) {
+                clOfflineConflict conflict =
+                    conflictOf(clOfflineConflict::Overwritten, change.number, base, mine, reply, serverPrefix);
+                if (!keepAside(change, conflict, false))
+                    return false;
+            }
+            return storeReservationReply(change, reply, false, readKey);
+        }
+        const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
+        const clReservationMerge merge(base, theirs, mine);
+        const bool cancelledThere = clReservationMerge::cancelledElsewhere(base, theirs, mine);
+        clOfflineConflict conflict =
+            conflictOf(cancelledThere ? clOfflineConflict::CancelledThere : clOfflineConflict::Change, change.number,
+                       base, mine, reply, serverPrefix);
+        if (merge.cancellationMet()) {
+            logLine(QStringLiteral("reservation %1 kept aside: changed at another station")
+                        .arg(change.number));
+            // Its payments go all the same.
+            return (resend || keepAside(change, conflict, false))
+                && sendMyPayments(change.number, theirs, base, mine) && dropLocal(change);
+        }
+        if (!merge.changedHere())
+            return done(change);
+        if (!merge.conflicts().isEmpty() && !resend) {
+            logLine(QStringLiteral("reservation %1: %2 changed at both stations")
+                        .arg(change.number)
+                        .arg(merge.conflicts().join(QStringLiteral(", "))));
+            if (!keepAside(change, conflict, false))
+                return false;
+        }
+        record = merge.merged();
+        record.insert(QStringLiteral("allowKonflikt"), 1);
+        record.insert(QStringLiteral("id_db_benutzer"), m_userId);
+        stamp = stampOf(theirs);
+    }
+    return false;
+}
+
+// The payments this station took since base, put onto the server's version
+// (onto) with the hold, each once: a payment is a fact, whatever becomes of
+// the change it came with. The replica and the kept conflicts name them by
+// the server's numbers afterwards, and what the server stored is the base
+// of what follows (the cancellation after them, say).
+bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
+                                     const clReservationDict &mine)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        clReservationDict record = clReservationMerge(base, onto, mine).theirsWithMyPayments();
+        if (record.isEmpty())
+            return true;
+        record.insert(QStringLiteral("allowKonflikt"), 1);
+        record.insert(QStringLiteral("id_db_benutzer"), m_userId);
+        clReplayRequest request = reservationRequest(record, number, QString(), stampOf(onto));
+        const clDict reply = send(request);
+        if (!clDB::ReplyOk(reply))
+            return false;
+        clLocalTransaction tx(m_db);
+        if (clReplaySender::isHeld(reply)) {
+            clReplaySender::settle(tx, request.key);
+            if (!tx.commit())
+                return false;
+            onto = clOfflineConflict::serverVersion(reply, serverPrefix);
+            continue;
+        }
+        writeBackNumbers(tx, number, reply);
+        moveBase(tx, request, number, reply);
+        clReplaySender::settle(tx, request.key);
+        return tx.commit();
+    }
+    return false;
+}
+
+// In conflict, the local rows stay under the server's numbers and an "RK"
+// row asks for the second send after everything else, against the base the
+// first send started from (for a reservation made here: what was sent, with
+// the server's stamp); otherwise they go, and the update pass brings the
+// server's version. An answer from the key store with later saves still
+// queued only writes the numbers in, so that the next row's send updates
+// what the server created. Kept conflicts name the server's numbers either way.
+bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey)
+{
+    if (reply.contains(QStringLiteral("error")))
+        logLine(QStringLiteral("reservation %1 refused: %2")
+                    .arg(change.number)
+                    .arg(reply.value(QStringLiteral("error")).toString()));
+    const int serverNumber = reply.value(QStringLiteral("res_nr")).toInt();
+    const bool conflict = !stale && serverNumber > 0
+        && reply.value(QStringLiteral("konflikt")).toString() == QLatin1String("1");
+
+    clLocalTransaction tx(m_db);
+    clReplaySender::settle(tx, readKey);
+    if (stale || conflict) {
+        if (change.number < -1)
+            renumberReservation(tx, change.number, serverNumber);
+        writeBackNumbers(tx, serverNumber, reply);
+        if (stale)
+            takeSentAsBase(tx, change.rows.first(), serverNumber, reply);
+        if (conflict) {
+            tx.exec(clRequestKey::queueStatement(),
+                    clRequestKey::queueValues(serverNumber, conflictResend, QString()));
+            if (clOfflineBase::of(m_db, serverNumber).isEmpty()) {
+                clReservationDict sent = m_db.GetReservation(serverNumber);
+                sent.insert(QStringLiteral("last_update"), reply.value(QStringLiteral("updatetime")));
+                clOfflineBase::keepRecord(tx, serverNumber, sent);
+            }
+        }
+    } else {
+        if (serverNumber > 0)
+            writeBackNumbers(tx, serverNumber, reply);
+        m_db.DeleteReservationLocal(change.number);
+        clOfflineBase::drop(tx, change.number);
+    }
+    if (!dropRows(tx, change.rows, stale ? 1 : change.rows.size()))
+        return false;
+    if (serverNumber > 0)
+        change.number = serverNumber;
+    return true;
+}
+
+// Also the "RK" rows an earlier, stopped replay left: the reservations the
+// server put in conflict, renumbered already, each sent once more.
+bool clOfflineReplay::sendConflicts()
+{
+    QSqlQuery rows = m_db.OpenQuery(QStringLiteral(
+        "SELECT queue_id, id_element, request_key FROM ltqueue WHERE action=?"
+        " ORDER BY CAST(id_element AS TEXT), queue_id"),
+        {conflictResend});
+    QList<QVariantList> conflicts;
+    while (rows.next())
+        conflicts.append({rows.value(0), rows.value(1), rows.value(2)});
+    rows.finish();
+    for (const QVariantList &conflict : qAsConst(conflicts)) {
+        if (!sendConflict(conflict.at(0).toLongLong(), conflict.at(1).toInt(),
+                          conflict.at(2).toString())) {
+            logLine(QStringLiteral("conflict of reservation %1 not taken").arg(conflict.at(1).toInt()));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Through the same merge as the first send, so that nothing another
+// station stored since its base is undone. Without a base (a row an older
+// version queued) the server keeps what it stored.
+bool clOfflineReplay::sendConflict(qlonglong row, int number, const QString &key)
+{
+    Change change{conflictResend, number, {{row, key}}};
+    const clReservationDict record = reservationToSend(number);
+    const clReservationDict base = clOfflineBase::of(m_db, number);
+    if (!record.contains(QStringLiteral("res_nr")) || base.isEmpty())
+        return dropLocal(change);
+    return sendOntoServerVersion(change, base, record);
+}

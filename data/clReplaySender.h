@@ -1,0 +1,52 @@
+#pragma once
+
+#include "clDict.h"
+#include "clReplayRequest.h"
+
+#include <QStringList>
+
+class clDB;
+class clLocalTransaction;
+class clRemoteDB;
+
+// The one path by which the replay and the conflict-list choices send a
+// write. Every send is kept under its key (ltsent) before it goes, so that
+// an answer lost to a closed connection or a stopped program is read later
+// by sending the same request again under the same key: the server answers
+// it from its key store. A key carries one request only: when a key holds a
+// send whose answer was never read, that send goes again first, and what
+// was to go under the key waits for the caller to build it again.
+class clReplaySender
+{
+public:
+    clReplaySender(clDB &db, clRemoteDB &remote, bool withoutUser);
+
+    // Adds the stamp and the hold, keeps the request under its key (a new
+    // key is queued as a follow-up of the record first) and sends it. An
+    // empty answer when the server could not be reached.
+    clDict send(clReplayRequest &request);
+    // The keys of the sends about the record whose answers were never read:
+    // its follow-ups and its queue rows' keys that went as saves.
+    QStringList lostSaves(int number) const;
+    // The send kept under key; an empty endpoint when none is kept.
+    clReplayRequest kept(const QString &key) const;
+    // Its answer is read: the follow-up row and the kept send go, in the
+    // caller's transaction with the answer's effect.
+    static void settle(clLocalTransaction &tx, const QString &key);
+    // A queue row whose key carried a send gets a new one for what it still
+    // holds.
+    static QString renewQueueKey(clLocalTransaction &tx, const QString &key);
+
+    static QString followUpAction();
+    // The server answered from its key store.
+    static bool isReplayed(const clDict &reply);
+    // Another station changed the record since the stamp, and nothing was stored.
+    static bool isHeld(const clDict &reply);
+
+private:
+    void keep(const clReplayRequest &request);
+
+    clDB &m_db;
+    clRemoteDB &m_remote;
+    bool m_withoutUser = true;
+};
