@@ -108,9 +108,18 @@ void DlgRecordChanges::setColumnWidths(const QVector<int> &wanted, int room)
 
 // An answer provider sees the question as a message with the changes as
 // lines and answers Save (this version), Discard (the other) or Cancel.
+void DlgRecordChanges::setChoiceTexts(const QString &overwrite, const QString &takeTheirs)
+{
+    if (!overwrite.isEmpty())
+        ui->pushButtonOverwrite->setText(overwrite);
+    if (!takeTheirs.isEmpty())
+        ui->pushButtonTakeTheirs->setText(takeTheirs);
+}
+
 DlgRecordChanges::Choice DlgRecordChanges::execChoose(QWidget *parent, const QString &explanation,
                                                       const QList<clRecordChange> &changes,
-                                                      const QString &theirSide, const QString &mySide)
+                                                      const QString &theirSide, const QString &mySide,
+                                                      const QString &overwriteText, const QString &takeTheirsText)
 {
     clMessageQuestion question;
     question.text = explanation;
@@ -125,6 +134,7 @@ DlgRecordChanges::Choice DlgRecordChanges::execChoose(QWidget *parent, const QSt
     const int answer = answerInGuiThread(question, QMessageBox::Cancel, [&] {
         DlgRecordChanges dialog(parent);
         dialog.showChanges(explanation, changes, theirSide, mySide);
+        dialog.setChoiceTexts(overwriteText, takeTheirsText);
         dialog.exec();
         return dialog.choice() == Overwrite    ? int(QMessageBox::Save)
                : dialog.choice() == TakeTheirs ? int(QMessageBox::Discard)

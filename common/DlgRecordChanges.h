@@ -27,11 +27,16 @@ public:
     void showChanges(const QString &explanation, const QList<clRecordChange> &changes,
                      const QString &theirSide = QString(), const QString &mySide = QString());
     Choice choice() const { return m_choice; }
+    // Buttons that say what keeping this version or taking the other does
+    // here (cancel anyway, delete anyway, ...); an empty text keeps the
+    // button's own.
+    void setChoiceTexts(const QString &overwrite, const QString &takeTheirs);
 
     // Closing the window or Escape goes back.
     static Choice execChoose(QWidget *parent, const QString &explanation,
                              const QList<clRecordChange> &changes, const QString &theirSide = QString(),
-                             const QString &mySide = QString());
+                             const QString &mySide = QString(), const QString &overwriteText = QString(),
+                             const QString &takeTheirsText = QString());
 
 private slots:
     void on_pushButtonOverwrite_clicked();

@@ -9,6 +9,7 @@
 #include "clOfflineConflict.h"
 #include "clRemoteDB.h"
 #include "clReservationChanges.h"
+#include "clRecordNames.h"
 #include "clReservationMerge.h"
 #include "clUpdateWaiter.h"
 
@@ -24,7 +25,8 @@ const QString kGuestStamp = QStringLiteral("last_change");
 
 DlgRecordChanges::Choice clCrossChange::ask(QWidget *parent, const QString &explanation,
                                             const QList<clRecordChange> &changes, const clDict &held,
-                                            const QString &stampKey)
+                                            const QString &stampKey, const QString &overwriteText,
+                                            const QString &takeTheirsText)
 {
     QString station = clDB::stationBaseName(held.value(kServerPrefix + QStringLiteral("station")).toString());
     if (station.isEmpty())
@@ -33,7 +35,8 @@ DlgRecordChanges::Choice clCrossChange::ask(QWidget *parent, const QString &expl
     return DlgRecordChanges::execChoose(parent,
                                         explanation + QLatin1Char('\n')
                                             + tr("ChangedAtStation %1 %2").arg(station, time),
-                                        changes, station + QLatin1String(", ") + time);
+                                        changes, station + QLatin1String(", ") + time, QString(), overwriteText,
+                                        takeTheirsText);
 }
 
 int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
@@ -70,7 +73,8 @@ int clCrossChange::storeStep(clDB &db, clReservationDict &record, const clReserv
 
 QString clCrossChange::reservationExplanation(const clReservationDict &base)
 {
-    return tr("ReservationChangedAtOtherStation %1").arg(base.value(QStringLiteral("res_nr")).toInt());
+    return tr("ReservationChangedAtOtherStation %1")
+        .arg(clRecordNames::reservation(*clDB::instance(), base.value(QStringLiteral("res_nr")).toInt(), base));
 }
 
 int clCrossChange::store(clDB &db, clReservationDict &record, const clReservationDict &base,
@@ -95,11 +99,12 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
         const QString asked =
             paymentsAreTaken ? withPaymentsNote(explanation, clReservationMerge(base, theirs, mine)) : explanation;
-        choice = ask(parent, asked, clReservationChanges::compare(base, theirs, mine), held, kReservationStamp);
+        const QList<clRecordChange> changes = clReservationChanges::compare(base, theirs, mine);
+        choice = ask(parent, asked, changes, held, kReservationStamp);
         // Keeping this version of a reservation cancelled elsewhere opens it
         // again, which is asked in those words; otherwise it stays cancelled.
         const bool cancelledThere = clReservationMerge::cancelledElsewhere(base, theirs, mine);
-        if (choice == DlgRecordChanges::Overwrite && cancelledThere && !reopenAsked(held, theirs))
+        if (choice == DlgRecordChanges::Overwrite && cancelledThere && !reopenAsked(held, theirs, changes))
             choice = DlgRecordChanges::TakeTheirs;
         if (choice != DlgRecordChanges::Overwrite) {
             const bool paid = paymentsAreTaken && storePaymentsOnly(db, base, theirs, mine);
@@ -107,7 +112,7 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
             clUpdateWaiter::waitForPass();
             return paid ? base.value(QStringLiteral("res_nr")).toInt() : 0;
         }
-        record = cancelledThere ? clReservationMerge::reopened(theirs, mine)
+        record = cancelledThere ? clReservationMerge::reopened(base, theirs, mine)
                                 : clReservationMerge(base, theirs, mine, theirs).merged();
         if (mine.contains(QStringLiteral("allowKonflikt")))
             record.insert(QStringLiteral("allowKonflikt"), mine.value(QStringLiteral("allowKonflikt")));
@@ -117,21 +122,32 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
     }
 }
 
-bool clCrossChange::reopenAsked(const clDict &held, const clReservationDict &theirs)
+bool clCrossChange::reopenAsked(const clDict &held, const clReservationDict &theirs,
+                                const QList<clRecordChange> &changes)
 {
-    return showMessage(reopenQuestion(theirs.value(QStringLiteral("res_nr")).toInt(),
-                                      held.value(kServerPrefix + QStringLiteral("station")).toString(),
-                                      theirs.value(kReservationStamp).toString()),
+    return showMessage(reopenQuestion(theirs.value(QStringLiteral("res_nr")).toInt(), theirs, held.value(kServerPrefix + QStringLiteral("station")).toString(),
+                                      theirs.value(kReservationStamp).toString(), changes),
                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
         == QMessageBox::Yes;
 }
 
-QString clCrossChange::reopenQuestion(int resNr, const QString &station, const QString &stamp)
+QString clCrossChange::reopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,
+                                     const QString &stamp, const QList<clRecordChange> &changes)
 {
     QString name = clDB::stationBaseName(station);
     if (name.isEmpty())
         name = tr("AnotherStation");
-    return tr("ReopenCancelledReservation %1 %2 %3").arg(resNr).arg(name, clOfflineConflict::timeText(stamp));
+    // Payments are booked either way, and the paid mark follows them.
+    const QStringList booked = {clReservationChanges::tr("Payment"), clReservationChanges::tr("Paid")};
+    QStringList dropped;
+    for (const clRecordChange &change : changes) {
+        if (change.mine != change.before && !booked.contains(change.field))
+            dropped << change.where + QLatin1String(", ") + change.field + QLatin1String(": ") + change.mine;
+    }
+    return tr("ReopenCancelledReservation %1 %2 %3 %4")
+        .arg(clRecordNames::reservation(*clDB::instance(), resNr, theirs))
+        .arg(name, clOfflineConflict::timeText(stamp),
+             dropped.isEmpty() ? tr("ReopenDropsNothing") : dropped.join(QLatin1Char('\n')));
 }
 
 QString clCrossChange::withPaymentsNote(const QString &explanation, const clReservationMerge &merge)
@@ -201,8 +217,11 @@ bool clCrossChange::cancelOverAsked(clDB &db, const clReservationDict &base, con
     for (;;) {
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
         const DlgRecordChanges::Choice choice =
-            ask(parent, tr("CancelledReservationChangedAtOtherStation %1").arg(resNr),
-                clReservationChanges::compare(base, theirs, mine), held, kReservationStamp);
+            ask(parent,
+                tr("CancelledReservationChangedAtOtherStation %1")
+                    .arg(clRecordNames::reservation(db, resNr, base)),
+                clReservationChanges::compare(base, theirs, mine), held, kReservationStamp,
+                clOfflineConflict::tr("ChoiceCancelAnyway"), clOfflineConflict::tr("ChoiceKeepBooked"));
         if (choice != DlgRecordChanges::Overwrite) {
             clUpdateWaiter::waitForPass();
             return false;
@@ -259,12 +278,14 @@ bool clCrossChange::cancelGroup(clDB &db, int resNr, const QString &comment, QWi
 
 QString clCrossChange::guestExplanation(const clGuestDict &base)
 {
-    return tr("GuestChangedAtOtherStation %1").arg(base.value(QStringLiteral("gast_id")).toInt());
+    return tr("GuestChangedAtOtherStation %1")
+        .arg(clRecordNames::guest(*clDB::instance(), base.value(QStringLiteral("gast_id")).toInt(), base));
 }
 
 QString clCrossChange::reservationGuestExplanation(const clGuestDict &base)
 {
-    return tr("ReservationGuestChangedAtOtherStation %1").arg(base.value(QStringLiteral("gast_id")).toInt());
+    return tr("ReservationGuestChangedAtOtherStation %1")
+        .arg(clRecordNames::guest(*clDB::instance(), base.value(QStringLiteral("gast_id")).toInt(), base));
 }
 
 int clCrossChange::storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, const QString &explanation,

@@ -30,9 +30,12 @@ public:
     // The question about a held answer (the server's reply behind held):
     // the explanation, the station and time of the other change, and the
     // fields that differ.
+    // The buttons' texts, when given, say what keeping this version and
+    // taking the other do here.
     static DlgRecordChanges::Choice ask(QWidget *parent, const QString &explanation,
                                         const QList<clRecordChange> &changes, const clDict &held,
-                                        const QString &stampKey);
+                                        const QString &stampKey, const QString &overwriteText = QString(),
+                                        const QString &takeTheirsText = QString());
 
     // The saved number; 0 when nothing was stored (the user kept the other
     // station's version, or the save was refused), -1 for a record without
@@ -77,8 +80,10 @@ public:
     static QString guestExplanation(const clGuestDict &base);
     static QString reservationGuestExplanation(const clGuestDict &base);
     // The question before this station's version opens again a reservation
-    // another station cancelled, with that station and the time.
-    static QString reopenQuestion(int resNr, const QString &station, const QString &stamp);
+    // another station cancelled, with that station and the time, and the
+    // changes of this station that keeping it cancelled drops.
+    static QString reopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,
+                                  const QString &stamp, const QList<clRecordChange> &changes);
 
 private:
     // choice is Overwrite when the record was stored without a question.
@@ -97,7 +102,8 @@ private:
     // them by the numbers the server gave them.
     static bool storePaymentsOnly(clDB &db, const clReservationDict &base, clReservationDict theirs,
                                   clReservationDict &mine);
-    static bool reopenAsked(const clDict &held, const clReservationDict &theirs);
+    static bool reopenAsked(const clDict &held, const clReservationDict &theirs,
+                            const QList<clRecordChange> &changes);
     static void takeBookedNumbers(clReservationDict &record, const clReservationDict &sent,
                                   const clReservationDict &stored);
     // The question's explanation, with the payments that are booked whatever

@@ -11,6 +11,7 @@
 #include "clGuestMerge.h"
 #include "clKeyIndex.h"
 #include "clOfflineBase.h"
+#include "clRecordNames.h"
 #include "clReservationMerge.h"
 #include "moCommon.h"
 #include "shownDate.h"
@@ -94,36 +95,45 @@ int bedCount(const clDict &reservation)
 
 QString clOfflineConflict::title() const
 {
+    const QString reservation = isGuest() || kind == Duplicate || kind == GuestKept ? QString() : reservationNamed();
     switch (kind) {
     case Cancellation:
-        return tr("OfflineConflictCancellation %1").arg(number);
+        return tr("OfflineConflictCancellation %1").arg(reservation);
     case Overwritten:
-        return tr("OfflineConflictOverwritten %1").arg(number);
+        return tr("OfflineConflictOverwritten %1").arg(reservation);
     case Duplicate:
-        return tr("OfflineConflictDuplicate %1 %2").arg(number).arg(other);
+        return tr("OfflineConflictDuplicate %1 %2").arg(guestNamed()).arg(otherGuestNamed());
     case GuestChange:
-        return tr("OfflineConflictGuestChange %1").arg(number);
+        return tr("OfflineConflictGuestChange %1").arg(guestNamed());
     case GuestOverwritten:
-        return tr("OfflineConflictGuestOverwritten %1").arg(number);
+        return tr("OfflineConflictGuestOverwritten %1").arg(guestNamed());
     case CancelledThere:
-        return tr("OfflineConflictCancelledThere %1 %2").arg(number).arg(theirStation);
+        return tr("OfflineConflictCancelledThere %1 %2").arg(reservation).arg(theirStation);
     case ReopenedThere:
-        return tr("OfflineConflictReopenedThere %1").arg(number);
+        return tr("OfflineConflictReopenedThere %1").arg(reservation);
     case GuestDeletion:
-        return tr("OfflineConflictGuestDeletion %1").arg(number);
+        return tr("OfflineConflictGuestDeletion %1").arg(guestNamed());
     case GuestKept:
-        return tr("OfflineConflictGuestKept %1 %2").arg(number).arg(other);
+        return tr("OfflineConflictGuestKept %1 %2")
+            .arg(guestNamed())
+            .arg(clRecordNames::reservation(*clDB::instance(), other));
     case GuestDeletedThere:
-        return tr("OfflineConflictGuestDeletedThere %1 %2").arg(number).arg(clDB::guestName(mine));
+        return tr("OfflineConflictGuestDeletedThere %1").arg(guestNamed());
     case GuestMissing:
-        return tr("OfflineConflictGuestMissing %1 %2").arg(arrivalText()).arg(other);
+        return tr("OfflineConflictGuestMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());
     case Change:
         break;
     }
-    return tr("OfflineConflictChange %1").arg(number);
+    return tr("OfflineConflictChange %1").arg(reservation);
 }
 
+// What happened, under the line that names the record.
 QString clOfflineConflict::explanation() const
+{
+    return title() + QLatin1String("\n\n") + whatHappened();
+}
+
+QString clOfflineConflict::whatHappened() const
 {
     const QString stations = tr("OfflineConflictStations %1 %2 %3 %4")
                                  .arg(theirStation, timeText(theirTime), myStation, timeText(myTime));
@@ -141,25 +151,63 @@ QString clOfflineConflict::explanation() const
     case CancelledThere:
         return tr("OfflineConflictCancelledThereText") + QLatin1Char('\n') + stations;
     case ReopenedThere:
-        return tr("OfflineConflictReopenedThereText %1").arg(number);
+        return tr("OfflineConflictReopenedThereText");
     case GuestDeletion:
         return tr("OfflineConflictGuestDeletionText") + QLatin1Char('\n') + stations;
     case GuestKept:
-        return tr("OfflineConflictGuestKeptText %1 %2").arg(number).arg(other);
+        return tr("OfflineConflictGuestKeptText");
     case GuestDeletedThere:
-        return tr("OfflineConflictGuestDeletedThereText %1 %2").arg(number).arg(clDB::guestName(mine));
+        return tr("OfflineConflictGuestDeletedThereText");
     case GuestMissing:
         if (number > 0)
-            return tr("OfflineConflictGuestLeftOutText %1 %2").arg(number).arg(other);
-        return tr("OfflineConflictGuestMissingText %1 %2 %3 %4")
-            .arg(arrivalText())
+            return tr("OfflineConflictGuestLeftOutText");
+        return tr("OfflineConflictGuestMissingText %1 %2")
             .arg(mine.value(QStringLiteral("dauer")).toInt())
-            .arg(bedCount(mine))
-            .arg(other);
+            .arg(bedCount(mine));
     case Change:
         break;
     }
     return tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations;
+}
+
+// The buttons of a choice say what each does: keeping this version, taking
+// the other. Empty: the question's own "Save my version" and "Take the other
+// version" say it.
+QStringList clOfflineConflict::choiceTexts() const
+{
+    switch (kind) {
+    case Cancellation:
+        return {tr("ChoiceCancelAnyway"), tr("ChoiceKeepBooked")};
+    case CancelledThere:
+        return {tr("ChoiceOpenAgain"), tr("ChoiceKeepCancelled")};
+    case GuestDeletion:
+        return {tr("ChoiceDeleteGuestAnyway"), tr("ChoiceKeepGuest")};
+    case GuestDeletedThere:
+        return {tr("ChoiceStoreAsNewGuest"), tr("ChoiceLeaveDeleted")};
+    default:
+        return {};
+    }
+}
+
+QString clOfflineConflict::reservationNamed() const
+{
+    return clRecordNames::reservation(*clDB::instance(), number, mine.isEmpty() ? theirs : mine);
+}
+
+// The versions kept name the guest; a guest deleted meanwhile has only those.
+QString clOfflineConflict::guestNamed() const
+{
+    for (const clDict *version : {&mine, &theirs, &base}) {
+        if (!clDB::guestName(*version).isEmpty())
+            return clRecordNames::guest(*clDB::instance(), number, *version);
+    }
+    return clRecordNames::guest(*clDB::instance(), number);
+}
+
+// The other guest of a duplicate, or the guest a refused reservation names.
+QString clOfflineConflict::otherGuestNamed() const
+{
+    return clRecordNames::guest(*clDB::instance(), other, kind == Duplicate ? theirs : mine);
 }
 
 void clOfflineConflict::keep(clLocalTransaction &tx) const
@@ -388,7 +436,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             // Reopened, the cancelled version is what all of mine is measured against.
             const clReservationMerge merge(reopens() ? theirs : base, server, mine, theirs);
             changedAgain = !merge.conflicts().isEmpty();
-            params = merge.merged();
+            params = reopens() ? clReservationMerge::withCancellationNote(merge.merged(), base, server) : merge.merged();
             params.insert(QStringLiteral("check_crosschange"), 1);
             params.insert(QStringLiteral("allowKonflikt"), 1);
         }

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class clDB;
 class clLocalTransaction;
@@ -69,6 +70,10 @@ public:
     }
     // What happened, with the station and time of each version.
     QString explanation() const;
+    // The words of the choice's buttons, keeping this version and taking
+    // the other, where they are the conflict's own (cancel anyway, delete
+    // anyway, open again, ...); empty otherwise.
+    QStringList choiceTexts() const;
 
     // Kept beside every other unresolved conflict; the same change kept
     // again (a replay resumed after a stop) stays kept once, as first kept.
@@ -141,4 +146,8 @@ private:
     static void listInstead(clDB &db, int id, clOfflineConflict again);
     QString cancellationNote() const;
     QString arrivalText() const;
+    QString whatHappened() const;
+    QString reservationNamed() const;
+    QString guestNamed() const;
+    QString otherGuestNamed() const;
 };

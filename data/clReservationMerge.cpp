@@ -388,7 +388,29 @@ bool clReservationMerge::cancelledElsewhere(const clReservationDict &base, const
     return isCancelled(theirs) && !isCancelled(base) && !isCancelled(mine);
 }
 
-clReservationDict clReservationMerge::reopened(const clReservationDict &theirs, const clReservationDict &mine)
+clReservationDict clReservationMerge::reopened(const clReservationDict &base, const clReservationDict &theirs,
+                                               const clReservationDict &mine)
 {
-    return clReservationMerge(theirs, theirs, mine).merged();
+    return withCancellationNote(clReservationMerge(theirs, theirs, mine).merged(), base, theirs);
+}
+
+// A cancellation puts its note in front of the remark it found: what the
+// cancelled remark holds before base's remark is that note.
+clReservationDict clReservationMerge::withCancellationNote(clReservationDict record, const clReservationDict &base,
+                                                           const clReservationDict &theirs)
+{
+    const QString key = QStringLiteral("bemerkung");
+    if (theirs.value(QStringLiteral("status")).toInt() != 5)
+        return record;
+    const QString cancelled = theirs.value(key).toString();
+    const QString before = base.value(key).toString();
+    QString note = !before.isEmpty() && cancelled.endsWith(before) ? cancelled.left(cancelled.size() - before.size())
+                                                                   : cancelled;
+    while (note.endsWith(QLatin1Char('\n')))
+        note.chop(1);
+    const QString remark = record.value(key).toString();
+    if (note.isEmpty() || remark.contains(note))
+        return record;
+    record.insert(key, remark.isEmpty() ? note : note + QLatin1Char('\n') + remark);
+    return record;
 }

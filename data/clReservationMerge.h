@@ -47,8 +47,14 @@ public:
                                    const clReservationDict &mine);
     // The reservation cancelled elsewhere (theirs) opened again as this
     // station holds it: measured against the cancelled version, all of mine
-    // is its change.
-    static clReservationDict reopened(const clReservationDict &theirs, const clReservationDict &mine);
+    // is its change, except that the other station's cancellation note stays
+    // in front of the remark (base: the version before that cancellation).
+    static clReservationDict reopened(const clReservationDict &base, const clReservationDict &theirs,
+                                      const clReservationDict &mine);
+    // record's remark with the note the cancellation (theirs) put in front
+    // of base's remark, unless it holds that note already.
+    static clReservationDict withCancellationNote(clReservationDict record, const clReservationDict &base,
+                                                  const clReservationDict &theirs);
 
     // The payments this station made since base, as it holds them.
     const QList<clDict> &myPayments() const { return m_myPayments; }

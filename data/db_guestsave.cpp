@@ -6,6 +6,7 @@
 #include "clOfflineBase.h"
 #include "clOfflineConflict.h"
 #include "clOfflineGuestSave.h"
+#include "clRecordNames.h"
 #include "clRemoteDB.h"
 #include "clRequestKey.h"
 #include "clUpdateWaiter.h"
@@ -202,7 +203,7 @@ bool clDB::DeleteGast(int gastId, const clGuestDict &base)
         if (ReplyOk(reply) && reply.value(QStringLiteral("crosschange_held")).toBool()) {
             clUpdateWaiter::waitForPass();
             showMessage(tr("GuestDeleteChangedElsewhere %1 %2 %3")
-                            .arg(gastId)
+                            .arg(clRecordNames::guest(*this, gastId, base))
                             .arg(stationBaseName(reply.value(QStringLiteral("server_station")).toString()),
                                  clOfflineConflict::timeText(reply.value(QStringLiteral("server_last_change")).toString())),
                         QMessageBox::Warning, QMessageBox::Ok);

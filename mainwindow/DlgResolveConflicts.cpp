@@ -92,7 +92,8 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
             conflict.isGuest()
                 ? clGuestMerge::compare(conflict.base, conflict.theirs, conflict.mine)
                 : clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine),
-            sideText(conflict.theirStation, conflict.theirTime), sideText(conflict.myStation, conflict.myTime));
+            sideText(conflict.theirStation, conflict.theirTime), sideText(conflict.myStation, conflict.myTime),
+            conflict.choiceTexts().value(0), conflict.choiceTexts().value(1));
         if (choice == DlgRecordChanges::TakeTheirs || (choice == DlgRecordChanges::Overwrite && !reopenAsked(conflict)))
             takeTheirs(conflict);
         else if (choice == DlgRecordChanges::Overwrite && !conflict.takeMine(*db))
@@ -136,7 +137,9 @@ QString DlgResolveConflicts::sideText(const QString &station, const QString &tim
 bool DlgResolveConflicts::reopenAsked(const clOfflineConflict &conflict)
 {
     return !conflict.reopens()
-        || showMessage(clCrossChange::reopenQuestion(conflict.number, conflict.theirStation, conflict.theirTime),
+        || showMessage(clCrossChange::reopenQuestion(
+                           conflict.number, conflict.theirs, conflict.theirStation, conflict.theirTime,
+                           clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine)),
                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
         == QMessageBox::Yes;
 }

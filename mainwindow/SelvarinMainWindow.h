@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -34,6 +35,7 @@ class clDB;
 class clServerCommandRunner;
 class clSidebarElement;
 class clSpecialCommand;
+struct clOfflineConflict;
 
 // The program's main window around the occupancy grid: menus, toolbar with
 // day navigation and search box, stored views on function keys, the colour
@@ -57,6 +59,8 @@ public:
     void checkConfiguredDays();
     // The local settings dialog reported a change of the grid's look.
     void localSettingsChanged();
+    // The messages that tell of choices and notices not told yet.
+    static QStringList waitingChoicesTexts(const QList<clOfflineConflict> &waiting);
 
     // The server's restart command: the window closes with its whole close
     // sequence (settings, logout), and after a pause a new instance starts.

@@ -154,9 +154,23 @@ void SelvarinMainWindow::tellWaitingChoices()
     if (waiting.isEmpty())
         return;
     clOfflineConflict::markTold(*db);
-    QStringList titles;
+    for (const QString &text : waitingChoicesTexts(waiting))
+        showMessage(text, QMessageBox::Information, QMessageBox::Ok);
+}
+
+// What this station's replay left for a choice is told under the replay;
+// another station's reopening of what this station cancelled comes with an
+// update pass, whether or not this station sent anything, and stands alone.
+QStringList SelvarinMainWindow::waitingChoicesTexts(const QList<clOfflineConflict> &waiting)
+{
+    QStringList fromReplay;
+    QStringList fromOthers;
     for (const clOfflineConflict &conflict : waiting)
-        titles << conflict.title();
-    showMessage(tr("OfflineChoicesWaiting %1").arg(titles.join(QLatin1Char('\n'))), QMessageBox::Information,
-                QMessageBox::Ok);
+        (conflict.kind == clOfflineConflict::ReopenedThere ? fromOthers : fromReplay) << conflict.title();
+    QStringList texts;
+    if (!fromReplay.isEmpty())
+        texts << tr("OfflineChoicesWaiting %1").arg(fromReplay.join(QLatin1Char('\n')));
+    if (!fromOthers.isEmpty())
+        texts << tr("ReopenedAtOtherStations %1").arg(fromOthers.join(QLatin1Char('\n')));
+    return texts;
 }

@@ -1052,16 +1052,26 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 <context>
     <name>clCrossChange</name>
     <message>
+        <source>ReopenDropsNothing</source>
+        <translation>(keine außer dem Wiederöffnen)</translation>
+    </message>
+    <message>
+        <source>ReopenCancelledReservation %1 %2 %3 %4</source>
+        <translation>Die Reservierung %1 wurde an der Station %2 am %3 storniert. Mit Ihrer Fassung wieder öffnen?
+
+Ja öffnet sie wieder; der Stornovermerk der anderen Station bleibt in der Bemerkung.
+Nein lässt sie storniert und verwirft diese Ihrer Änderungen:
+%4
+
+Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
+    </message>
+    <message>
         <source>AnotherStation</source>
         <translation>(unbekannt)</translation>
     </message>
     <message>
         <source>NewPaymentsBookedAnyway %1</source>
         <translation>Ihre neuen Zahlungen über %1 werden gebucht, wie auch immer Sie wählen.</translation>
-    </message>
-    <message>
-        <source>ReopenCancelledReservation %1 %2 %3</source>
-        <translation>Die Reservierung %1 wurde an der Station %2 am %3 storniert. Mit Ihrer Fassung wieder öffnen? Nein lässt sie storniert; Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
     </message>
     <message>
         <source>ChangedAtStation %1 %2</source>
@@ -1073,7 +1083,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>CancelledReservationChangedAtOtherStation %1</source>
-        <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde sie nicht storniert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um sie trotzdem zu stornieren, übernehmen Sie die Fassung der anderen Station (sie bleibt gebucht) oder kehren Sie zurück.</translation>
+        <translation>Eine andere Station hat die Reservierung %1 geändert, seit diese Station sie gelesen hat. Noch wurde sie nicht storniert. Fett gedruckt ist, was die andere Station geändert hat. „Trotzdem stornieren“ storniert sie über diese Änderung hinweg, „Gebucht lassen“ übernimmt die Fassung der anderen Station, oder kehren Sie zurück.</translation>
     </message>
     <message>
         <source>GuestChangedAtOtherStation %1</source>
@@ -3718,6 +3728,12 @@ Trotzdem verschieben?</translation>
 <context>
     <name>SelvarinMainWindow</name>
     <message>
+        <source>ReopenedAtOtherStations %1</source>
+        <translation>Eine andere Station hat wieder geöffnet, was diese Station storniert hatte. Die Konfliktliste (Symbolleiste: Konflikt lösen) zeigt es, bis Sie es gelesen haben:
+
+%1</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>Extras</translation>
     </message>
@@ -4119,60 +4135,92 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
 <context>
     <name>clOfflineConflict</name>
     <message>
+        <source>ChoiceLeaveDeleted</source>
+        <translation>Gast gelöscht lassen</translation>
+    </message>
+    <message>
+        <source>ChoiceStoreAsNewGuest</source>
+        <translation>Als neuen Gast speichern</translation>
+    </message>
+    <message>
+        <source>ChoiceKeepGuest</source>
+        <translation>Gast behalten</translation>
+    </message>
+    <message>
+        <source>ChoiceDeleteGuestAnyway</source>
+        <translation>Gast trotzdem löschen</translation>
+    </message>
+    <message>
+        <source>ChoiceKeepCancelled</source>
+        <translation>Storniert lassen</translation>
+    </message>
+    <message>
+        <source>ChoiceOpenAgain</source>
+        <translation>Wieder öffnen</translation>
+    </message>
+    <message>
+        <source>ChoiceKeepBooked</source>
+        <translation>Gebucht lassen</translation>
+    </message>
+    <message>
+        <source>ChoiceCancelAnyway</source>
+        <translation>Trotzdem stornieren</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReopenedThereText</source>
+        <translation>Diese Station hat die Reservierung storniert; eine andere Station hat sie seitdem wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestKeptText</source>
+        <translation>Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben genannte Reservierung ihn nennt; er ist wieder in der Gästeliste.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletedThereText</source>
+        <translation>Diese Station hat den Gast offline geändert; eine andere Station hat ihn inzwischen gelöscht. Der Server hat nichts gespeichert. „Als neuen Gast speichern“ speichert Ihre Eingaben als neuen Gast mit neuer Nummer; mit „Gast gelöscht lassen“ werden Ihre Eingaben verworfen.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestLeftOutText</source>
+        <translation>Die offline gespeicherte Änderung dieser Reservierung nennt einen Gast, den eine andere Station inzwischen gelöscht hat. Die Änderung wurde ohne diesen Gast gespeichert: die Person behält ihren bisherigen Gast. Bitte wählen Sie in der Reservierung einen anderen Gast.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestMissingText %1 %2</source>
+        <translation>Die offline gespeicherte Reservierung (%1 Nächte, %2 Betten) nennt diesen Gast, den eine andere Station inzwischen gelöscht hat. Der Server hat die Reservierung nicht gespeichert. Bitte buchen Sie sie mit einem anderen Gast neu.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletedThere %1</source>
+        <translation>Gast %1: hier offline geändert, an einer anderen Station gelöscht</translation>
+    </message>
+    <message>
         <source>OfflineConflictCancelledThere %1 %2</source>
-        <translation>%1: storniert an %2</translation>
+        <translation>Reservierung %1: hier geändert, an %2 storniert</translation>
     </message>
     <message>
         <source>OfflineConflictCancelledThereText</source>
-        <translation>Diese Station hat die Reservierung offline geändert, eine andere Station hat sie inzwischen storniert. Sie bleibt storniert; Ihre Zahlungen sind auf ihr gebucht. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Fassung, um die Reservierung wieder zu öffnen (Sie werden noch einmal gefragt), oder lassen Sie sie storniert.</translation>
+        <translation>Diese Station hat die Reservierung offline geändert, eine andere Station hat sie inzwischen storniert. Sie bleibt storniert; Ihre Zahlungen sind auf ihr gebucht. Fett gedruckt ist, was die andere Station geändert hat. „Wieder öffnen“ öffnet sie mit Ihrer Fassung wieder (Sie werden noch einmal gefragt); „Storniert lassen“ lässt sie storniert.</translation>
     </message>
     <message>
         <source>OfflineConflictReopenedThere %1</source>
-        <translation>%1: hier storniert, an einer anderen Station wieder geöffnet</translation>
+        <translation>Reservierung %1: hier storniert, an einer anderen Station wieder geöffnet</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKept %1 %2</source>
-        <translation>Gast %1 nicht gelöscht: Reservierung %2 nennt ihn</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestDeletedThere %1 %2</source>
-        <translation>%1 (%2): Gast hier offline geändert, an einer anderen Station gelöscht</translation>
+        <translation>Gast %1 nicht gelöscht: Reservierung %2 nennt den Gast</translation>
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
         <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an einer anderen Station gelöscht</translation>
     </message>
     <message>
-        <source>OfflineConflictGuestMissingText %1 %2 %3 %4</source>
-        <translation>Eine offline gespeicherte Reservierung (Anreise %1, %2 Nächte, %3 Betten) nennt den Gast %4, den eine andere Station inzwischen gelöscht hat. Der Server hat die Reservierung nicht gespeichert. Bitte buchen Sie sie mit einem anderen Gast neu.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestLeftOutText %1 %2</source>
-        <translation>Die offline gespeicherte Änderung der Reservierung %1 nennt den Gast %2, den eine andere Station inzwischen gelöscht hat. Die Änderung wurde ohne diesen Gast gespeichert: die Person behält ihren bisherigen Gast. Bitte wählen Sie in der Reservierung einen anderen Gast.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestDeletedThereText %1 %2</source>
-        <translation>Diese Station hat den Gast %1 (%2) offline geändert; eine andere Station hat ihn inzwischen gelöscht. Der Server hat nichts gespeichert. „Meine Fassung speichern“ speichert Ihre Eingaben als neuen Gast mit neuer Nummer; mit „Andere Fassung übernehmen“ bleibt der Gast gelöscht.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestKeptText %1 %2</source>
-        <translation>Diese Station hat den Gast %1 offline gelöscht. Der Server hat ihn behalten, weil die Reservierung %2 ihn nennt; er ist wieder in der Gästeliste.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictReopenedThereText %1</source>
-        <translation>Diese Station hat die Reservierung %1 storniert; eine andere Station hat sie seitdem wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
-    </message>
-    <message>
         <source>OfflineConflictChange %1</source>
-        <translation>%1: auch an einer anderen Station geändert</translation>
+        <translation>Reservierung %1: auch an einer anderen Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictCancellation %1</source>
-        <translation>%1: Stornierung, an einer anderen Station geändert</translation>
+        <translation>Reservierung %1: hier storniert, an einer anderen Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictOverwritten %1</source>
-        <translation>%1: Änderung einer anderen Station überschrieben</translation>
+        <translation>Reservierung %1: Änderung einer anderen Station überschrieben</translation>
     </message>
     <message>
         <source>OfflineConflictDuplicate %1 %2</source>
@@ -4188,7 +4236,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictCancellationText</source>
-        <translation>Diese Station hat die Reservierung offline storniert, eine andere Station hat sie inzwischen geändert. Die Stornierung ist noch nicht gespeichert. Stornieren Sie trotzdem (Ihre Fassung) oder behalten Sie die Fassung der anderen Station.</translation>
+        <translation>Diese Station hat die Reservierung offline storniert, eine andere Station hat sie inzwischen geändert. Die Stornierung ist noch nicht gespeichert. Fett gedruckt ist, was die andere Station geändert hat. „Trotzdem stornieren“ storniert sie über diese Änderung hinweg; „Gebucht lassen“ behält die Fassung der anderen Station.</translation>
     </message>
     <message>
         <source>OfflineConflictOverwrittenText</source>
@@ -4200,7 +4248,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestChange %1</source>
-        <translation>%1: Gast auch an einer anderen Station geändert</translation>
+        <translation>Gast %1: auch an einer anderen Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictGuestChangeText</source>
@@ -4208,15 +4256,15 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestDeletion %1</source>
-        <translation>%1: Gast hier gelöscht, an einer anderen Station geändert</translation>
+        <translation>Gast %1: hier gelöscht, an einer anderen Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletionText</source>
-        <translation>Diese Station hat den Gast offline gelöscht, eine andere Station hat ihn inzwischen geändert. Der Gast wurde nicht gelöscht. Fett gedruckt ist, was die andere Station geändert hat. Löschen Sie ihn trotzdem (Ihre Fassung) oder behalten Sie die Fassung der anderen Station.</translation>
+        <translation>Diese Station hat den Gast offline gelöscht, eine andere Station hat ihn inzwischen geändert. Der Gast wurde nicht gelöscht. Fett gedruckt ist, was die andere Station geändert hat. „Gast trotzdem löschen“ löscht ihn über diese Änderung hinweg; „Gast behalten“ behält die Fassung der anderen Station.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestOverwritten %1</source>
-        <translation>%1: Gast-Änderung einer anderen Station überschrieben</translation>
+        <translation>Gast %1: Änderung einer anderen Station überschrieben</translation>
     </message>
     <message>
         <source>OfflineConflictGuestOverwrittenText</source>
@@ -4443,6 +4491,21 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     <message>
         <source>DateNotADate %1</source>
         <translation>„%1“ ist kein Datum. Bitte korrigieren Sie die Eingabe.</translation>
+    </message>
+</context>
+<context>
+    <name>clRecordNames</name>
+    <message>
+        <source>NumberedGuest %1</source>
+        <translation>Nr. %1</translation>
+    </message>
+    <message>
+        <source>NamedGuest %1 %2</source>
+        <translation>%1 (Nr. %2)</translation>
+    </message>
+    <message>
+        <source>NamedReservation %1 %2</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 </TS>

@@ -1052,16 +1052,26 @@ On this system it is not started automatically.</translation>
 <context>
     <name>clCrossChange</name>
     <message>
+        <source>ReopenDropsNothing</source>
+        <translation>(none besides the reopening)</translation>
+    </message>
+    <message>
+        <source>ReopenCancelledReservation %1 %2 %3 %4</source>
+        <translation>Reservation %1 was cancelled at station %2 on %3. Open it again with your version?
+
+Yes opens it again; the other station's cancellation note stays in the remark.
+No keeps it cancelled and drops these changes of yours:
+%4
+
+Your payments are booked on it either way.</translation>
+    </message>
+    <message>
         <source>AnotherStation</source>
         <translation>(unknown)</translation>
     </message>
     <message>
         <source>NewPaymentsBookedAnyway %1</source>
         <translation>Your new payments of %1 are booked whatever you choose.</translation>
-    </message>
-    <message>
-        <source>ReopenCancelledReservation %1 %2 %3</source>
-        <translation>Reservation %1 was cancelled at station %2 on %3. Open it again with your version? No keeps it cancelled; your payments are booked on it either way.</translation>
     </message>
     <message>
         <source>ChangedAtStation %1 %2</source>
@@ -1073,7 +1083,7 @@ On this system it is not started automatically.</translation>
     </message>
     <message>
         <source>CancelledReservationChangedAtOtherStation %1</source>
-        <translation>Another station changed reservation %1 since this station read it. It has not been cancelled yet. Bold lines are what the other station changed. Save your version to cancel it all the same, take the other station's version (it stays booked), or go back.</translation>
+        <translation>Another station changed reservation %1 since this station read it. It has not been cancelled yet. Bold lines are what the other station changed. &quot;Cancel it anyway&quot; cancels it over that change, &quot;Keep it booked&quot; takes the other station's version, or go back.</translation>
     </message>
     <message>
         <source>GuestChangedAtOtherStation %1</source>
@@ -3718,6 +3728,12 @@ Move it anyway?</translation>
 <context>
     <name>SelvarinMainWindow</name>
     <message>
+        <source>ReopenedAtOtherStations %1</source>
+        <translation>Another station has opened again what this station had cancelled. The conflict list (toolbar: Resolve conflict) shows each until you have read it:
+
+%1</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>Tools</translation>
     </message>
@@ -4119,60 +4135,92 @@ Yes reads the document again, No takes it without the birth date.</translation>
 <context>
     <name>clOfflineConflict</name>
     <message>
+        <source>ChoiceLeaveDeleted</source>
+        <translation>Leave the guest deleted</translation>
+    </message>
+    <message>
+        <source>ChoiceStoreAsNewGuest</source>
+        <translation>Store as a new guest</translation>
+    </message>
+    <message>
+        <source>ChoiceKeepGuest</source>
+        <translation>Keep the guest</translation>
+    </message>
+    <message>
+        <source>ChoiceDeleteGuestAnyway</source>
+        <translation>Delete the guest anyway</translation>
+    </message>
+    <message>
+        <source>ChoiceKeepCancelled</source>
+        <translation>Keep it cancelled</translation>
+    </message>
+    <message>
+        <source>ChoiceOpenAgain</source>
+        <translation>Open it again</translation>
+    </message>
+    <message>
+        <source>ChoiceKeepBooked</source>
+        <translation>Keep it booked</translation>
+    </message>
+    <message>
+        <source>ChoiceCancelAnyway</source>
+        <translation>Cancel it anyway</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReopenedThereText</source>
+        <translation>This station cancelled the reservation; another station has opened it again since. It is booked again, with that station's version.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestKeptText</source>
+        <translation>This station deleted the guest offline. The server kept the guest because the reservation named above names the guest; the guest is back in the guest list.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletedThereText</source>
+        <translation>This station changed the guest offline; another station deleted the guest meanwhile. The server stored nothing. &quot;Store as a new guest&quot; stores your input as a new guest with a new number; with &quot;Leave the guest deleted&quot; your input is dropped.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestLeftOutText</source>
+        <translation>The change of this reservation saved offline names a guest whom another station has deleted meanwhile. The change was saved without this guest: the person keeps its former guest. Please choose another guest in the reservation.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestMissingText %1 %2</source>
+        <translation>The reservation saved offline (%1 nights, %2 beds) names this guest, whom another station has deleted meanwhile. The server did not save the reservation. Please book it again with another guest.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestDeletedThere %1</source>
+        <translation>Guest %1: changed here offline, deleted at another station</translation>
+    </message>
+    <message>
         <source>OfflineConflictCancelledThere %1 %2</source>
-        <translation>%1: cancelled at %2</translation>
+        <translation>Reservation %1: changed here, cancelled at %2</translation>
     </message>
     <message>
         <source>OfflineConflictCancelledThereText</source>
-        <translation>This station changed the reservation offline, and another station cancelled it meanwhile. It stays cancelled; your payments are booked on it. Bold lines are what the other station changed. Save your version to open the reservation again (you are asked once more), or keep it cancelled.</translation>
+        <translation>This station changed the reservation offline, and another station cancelled it meanwhile. It stays cancelled; your payments are booked on it. Bold lines are what the other station changed. &quot;Open it again&quot; opens it again with your version (you are asked once more); &quot;Keep it cancelled&quot; leaves it cancelled.</translation>
     </message>
     <message>
         <source>OfflineConflictReopenedThere %1</source>
-        <translation>%1: cancelled here, opened again at another station</translation>
+        <translation>Reservation %1: cancelled here, opened again at another station</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKept %1 %2</source>
-        <translation>Guest %1 kept: reservation %2 names it</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestDeletedThere %1 %2</source>
-        <translation>%1 (%2): guest changed here offline, deleted at another station</translation>
+        <translation>Guest %1 kept: reservation %2 names the guest</translation>
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
         <translation>Arrival %1: reservation not saved, guest %2 deleted at another station</translation>
     </message>
     <message>
-        <source>OfflineConflictGuestMissingText %1 %2 %3 %4</source>
-        <translation>A reservation saved offline (arrival %1, %2 nights, %3 beds) names guest %4, whom another station has deleted meanwhile. The server did not save the reservation. Please book it again with another guest.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestLeftOutText %1 %2</source>
-        <translation>The change of reservation %1 saved offline names guest %2, whom another station has deleted meanwhile. The change was saved without this guest: the person keeps its former guest. Please choose another guest in the reservation.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestDeletedThereText %1 %2</source>
-        <translation>This station changed guest %1 (%2) offline; another station deleted the guest meanwhile. The server stored nothing. &quot;Save my version&quot; stores your input as a new guest with a new number; with &quot;Take the other version&quot; the guest stays deleted.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictGuestKeptText %1 %2</source>
-        <translation>This station deleted guest %1 offline. The server kept the guest because reservation %2 names it; the guest is back in the guest list.</translation>
-    </message>
-    <message>
-        <source>OfflineConflictReopenedThereText %1</source>
-        <translation>This station cancelled reservation %1; another station has opened it again since. It is booked again, with that station's version.</translation>
-    </message>
-    <message>
         <source>OfflineConflictChange %1</source>
-        <translation>%1: also changed at another station</translation>
+        <translation>Reservation %1: also changed at another station</translation>
     </message>
     <message>
         <source>OfflineConflictCancellation %1</source>
-        <translation>%1: cancellation, changed at another station</translation>
+        <translation>Reservation %1: cancelled here, changed at another station</translation>
     </message>
     <message>
         <source>OfflineConflictOverwritten %1</source>
-        <translation>%1: another station's change overwritten</translation>
+        <translation>Reservation %1: another station's change overwritten</translation>
     </message>
     <message>
         <source>OfflineConflictDuplicate %1 %2</source>
@@ -4188,7 +4236,7 @@ Yes reads the document again, No takes it without the birth date.</translation>
     </message>
     <message>
         <source>OfflineConflictCancellationText</source>
-        <translation>This station cancelled the reservation offline, and another station changed it meanwhile. The cancellation is not saved yet. Cancel anyway (your version) or keep the other station's version.</translation>
+        <translation>This station cancelled the reservation offline, and another station changed it meanwhile. The cancellation is not saved yet. Bold lines are what the other station changed. &quot;Cancel it anyway&quot; cancels it over that change; &quot;Keep it booked&quot; keeps the other station's version.</translation>
     </message>
     <message>
         <source>OfflineConflictOverwrittenText</source>
@@ -4200,7 +4248,7 @@ Yes reads the document again, No takes it without the birth date.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestChange %1</source>
-        <translation>%1: guest also changed at another station</translation>
+        <translation>Guest %1: also changed at another station</translation>
     </message>
     <message>
         <source>OfflineConflictGuestChangeText</source>
@@ -4208,15 +4256,15 @@ Yes reads the document again, No takes it without the birth date.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletion %1</source>
-        <translation>%1: guest deleted here, changed at another station</translation>
+        <translation>Guest %1: deleted here, changed at another station</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletionText</source>
-        <translation>This station deleted the guest offline, and another station changed it meanwhile. The guest was not deleted. Bold lines are what the other station changed. Delete it anyway (your version) or keep the other station's version.</translation>
+        <translation>This station deleted the guest offline, and another station changed the guest meanwhile. The guest was not deleted. Bold lines are what the other station changed. &quot;Delete the guest anyway&quot; deletes the guest over that change; &quot;Keep the guest&quot; keeps the other station's version.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestOverwritten %1</source>
-        <translation>%1: another station's change of the guest overwritten</translation>
+        <translation>Guest %1: another station's change overwritten</translation>
     </message>
     <message>
         <source>OfflineConflictGuestOverwrittenText</source>
@@ -4443,6 +4491,21 @@ Yes reads the document again, No takes it without the birth date.</translation>
     <message>
         <source>DateNotADate %1</source>
         <translation>"%1" is not a date. Please correct it.</translation>
+    </message>
+</context>
+<context>
+    <name>clRecordNames</name>
+    <message>
+        <source>NumberedGuest %1</source>
+        <translation>no. %1</translation>
+    </message>
+    <message>
+        <source>NamedGuest %1 %2</source>
+        <translation>%1 (no. %2)</translation>
+    </message>
+    <message>
+        <source>NamedReservation %1 %2</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,8 @@
 #include "DlgEditReservation.h"
 #include "DlgInput.h"
+#include "DlgRecordChanges.h"
+#include "DlgResolveConflicts.h"
+#include "SelvarinMainWindow.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
@@ -8,7 +11,9 @@
 #include "clReplayStation.h"
 #include "moCommon.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -32,6 +37,9 @@ private slots:
     void editorCancellationOverPassChange();
     void guestDeletedWhileBooked_data();
     void guestDeletedWhileBooked();
+    void choicesNameTheirRecords_data();
+    void choicesNameTheirRecords();
+    void reopenedElsewhereStandsAlone();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -230,6 +238,99 @@ void tst_seenversions::guestDeletedWhileBooked()
     for (const clMessageQuestion &shown : m_station->answers().shown())
         QVERIFY2(!shown.text.contains("TestRequiredMsg") && !shown.text.contains(clDB::tr("TestRequiredMsg")),
                  qPrintable(shown.text));
+}
+
+void tst_seenversions::choicesNameTheirRecords_data()
+{
+    QTest::addColumn<bool>("guestDeletion");
+    QTest::addColumn<QString>("keepMine");
+    QTest::addColumn<QString>("takeTheirs");
+    QTest::newRow("cancellation") << false << clOfflineConflict::tr("ChoiceCancelAnyway")
+                                  << clOfflineConflict::tr("ChoiceKeepBooked");
+    QTest::newRow("guest deletion") << true << clOfflineConflict::tr("ChoiceDeleteGuestAnyway")
+                                    << clOfflineConflict::tr("ChoiceKeepGuest");
+}
+
+// An offline cancellation or guest deletion that met another desk's change
+// is listed and asked about naming the reservation and its guest (or the
+// guest) by name and number, under buttons that say what they do.
+void tst_seenversions::choicesNameTheirRecords()
+{
+    QFETCH(bool, guestDeletion);
+    QFETCH(QString, keepMine);
+    QFETCH(QString, takeTheirs);
+    const int guestId = guestStoredOnline();
+    QVERIFY(guestId > 0);
+    const QString name = QString("Lind%1, Nora").arg(m_round);
+    const int resNr = guestDeletion ? 0 : bookOnline(guestId);
+    if (guestDeletion) {
+        clGuestDict theirs = db()->withEncipheredFields(db()->GetGast(guestId));
+        theirs.insert("bemerkungen", "changed at desk2");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
+    } else {
+        clDict theirs = db()->GetReservation(resNr);
+        theirs.insert("bemerkung", "changed at desk2");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    }
+    const clDict seen = db()->GetReservation(resNr);
+    const clGuestDict guestSeen = db()->GetGast(guestId);
+    m_station->goOffline("internet down");
+    clDict held;
+    if (guestDeletion)
+        QVERIFY(db()->DeleteGast(guestId, guestSeen));
+    else
+        QVERIFY(db()->StornoReservationUnlessChanged(resNr, "guest called", seen.value("last_update").toString(),
+                                                     held, seen));
+    QVERIFY(m_station->reconnect());
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    const clOfflineConflict conflict = listed.first();
+    const QString number = QString::number(guestDeletion ? guestId : resNr);
+    QVERIFY2(conflict.title().contains(number) && conflict.title().contains(name), qPrintable(conflict.title()));
+
+    QString explanation;
+    QStringList buttons;
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider(clMessageAnswerProvider());
+    DlgResolveConflicts dialog;
+    QVERIFY(dialog.entries().contains(conflict.title()));
+    auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
+    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
+    clEditorDriver::whenModal(&dialog, "DlgRecordChanges", [&](QWidget *changes) {
+        explanation = changes->findChild<QLabel *>("labelExplanation")->text();
+        for (const char *button : {"pushButtonOverwrite", "pushButtonTakeTheirs"})
+            buttons << changes->findChild<QPushButton *>(button)->text();
+        QTest::mouseClick(changes->findChild<QPushButton *>("pushButtonTakeTheirs"), Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    setMessageAnswerProvider(script);
+
+    QVERIFY2(explanation.contains(number) && explanation.contains(name), qPrintable(explanation));
+    QCOMPARE(buttons, QStringList({keepMine, takeTheirs}));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+}
+
+// This station cancelled a reservation; another station opens it again.
+// The notice the next pass lists stands on its own: it is not told as
+// something this station's replay sent.
+void tst_seenversions::reopenedElsewhereStandsAlone()
+{
+    const int resNr = bookOnline(guestStoredOnline());
+    QVERIFY(resNr > 0);
+    QVERIFY(db()->StornoReservation(resNr, "guest called", db()->GetReservation(resNr).value("last_update").toString()));
+    // Whatever earlier tests listed was told.
+    db()->SetValue("OfflineConflictsTold", "0");
+    clDict reopened = m_station->newRecord(0, 1, 6 * m_round, 3);
+    reopened.insert("res_nr", resNr);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", reopened)));
+    m_station->applyServerChanges();
+    QVERIFY(clOfflineConflict::noteReopened(*db()));
+
+    const QStringList told = SelvarinMainWindow::waitingChoicesTexts(clOfflineConflict::untold(*db()));
+    QCOMPARE(told.size(), 1);
+    const QString replayed = SelvarinMainWindow::tr("OfflineChoicesWaiting %1").section("%1", 0, 0);
+    QVERIFY2(!told.first().startsWith(replayed) && told.first().contains(QString::number(resNr)),
+             qPrintable(told.first()));
 }
 
 int main(int argc, char **argv)

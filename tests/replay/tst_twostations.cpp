@@ -555,8 +555,9 @@ void tst_twostations::keptAsideVersionByChoice_data()
     QTest::addColumn<bool>("thirdChange");
     QTest::addColumn<int>("reopen");
 
+    // Opened again, the other station's cancellation note stays in front of B's remark.
     QTest::newRow("change after a cancellation, reopened")
-        << true << int(QMessageBox::Save) << 0 << "remark B and payment" << 3 << false << int(QMessageBox::Yes);
+        << true << int(QMessageBox::Save) << 0 << "guest called" << 3 << false << int(QMessageBox::Yes);
     QTest::newRow("change after a cancellation, kept cancelled")
         << true << int(QMessageBox::Save) << 5 << "guest called" << 0 << false << int(QMessageBox::No);
     QTest::newRow("cancellation after a change, stored")
@@ -616,6 +617,7 @@ void tst_twostations::keptAsideVersionByChoice()
     const QString stored = serverValue(resNr, "bemerkung").toString();
     QVERIFY2(stored.startsWith(remark), qPrintable(stored));
     QVERIFY(stored.count("cancelled by") <= 1);
+    QVERIFY2(stored.contains("remark B and payment") || status == 5 || thirdChange, qPrintable(stored));
     QCOMPARE(serverPersons(resNr), persons);
     QCOMPARE(serverPayments(resNr), 1);
     // A third change is listed again against the version chosen, not overwritten.
@@ -642,7 +644,7 @@ void tst_twostations::choiceWithLostReplyChosenAgain_data()
     QTest::newRow("cancellation kept") << "cancel" << false << "stornoreservation.php" << int(QMessageBox::No) << 5
                                        << "guest called" << 0;
     QTest::newRow("change kept, cancellation reopened")
-        << "cancel" << true << "updatereservation.php" << int(QMessageBox::Yes) << 0 << "remark B and payment" << 4;
+        << "cancel" << true << "updatereservation.php" << int(QMessageBox::Yes) << 0 << "guest called" << 4;
 }
 
 // The station that replayed later keeps its version in the conflict list;
@@ -695,7 +697,9 @@ void tst_twostations::choiceWithLostReplyChosenAgain()
     QCOMPARE(serverValue(resNr, "status").toInt(), status);
     const QString stored = serverValue(resNr, "bemerkung").toString();
     QVERIFY2(stored.startsWith(remark), qPrintable(stored));
-    QCOMPARE(stored.count("guest called"), status == 5 ? 1 : 0);
+    // Opened again, the cancellation note stays, once.
+    QCOMPARE(stored.count("guest called"), changeA == "cancel" ? 1 : 0);
+    QVERIFY2(stored.contains("remark B and payment") || status == 5, qPrintable(stored));
     QVERIFY(stored.count("cancelled by") <= 1);
     QCOMPARE(serverPersons(resNr), persons);
     QCOMPARE(serverPayments(resNr), 1);

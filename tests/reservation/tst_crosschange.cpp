@@ -319,7 +319,9 @@ void tst_crosschange::saveMeetsACancellation_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("remark");
     QTest::addColumn<int>("persons");
-    QTest::newRow("save mine, reopened") << int(QMessageBox::Save) << int(QMessageBox::Yes) << 0 << "my remark" << 1;
+    // Opened again, the other station's cancellation note stays in front.
+    QTest::newRow("save mine, reopened")
+        << int(QMessageBox::Save) << int(QMessageBox::Yes) << 0 << "desk2 cancelled" << 1;
     QTest::newRow("save mine, kept cancelled")
         << int(QMessageBox::Save) << int(QMessageBox::No) << 5 << "desk2 cancelled" << 0;
     QTest::newRow("take the other version") << int(QMessageBox::Discard) << 0 << 5 << "desk2 cancelled" << 0;
@@ -364,6 +366,10 @@ void tst_crosschange::saveMeetsACancellation()
     QCOMPARE(serverColumn(resNr, "status").toInt(), status);
     QVERIFY2(serverColumn(resNr, "bemerkung").toString().startsWith(remark),
              qPrintable(serverColumn(resNr, "bemerkung").toString()));
+    QCOMPARE(serverColumn(resNr, "bemerkung").toString().contains("my remark"), status != 5);
+    // Kept cancelled, the question named the remark it drops.
+    if (!reopenAsked.isEmpty())
+        QVERIFY2(reopenAsked.first().contains("my remark"), qPrintable(reopenAsked.first()));
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation ON id_reservation="
                                     "reservation_id WHERE res_nr=?",
                                     {resNr})
