@@ -172,8 +172,8 @@ private:
     static QString interruptedSend(const QVector<server::RequestJournal::Entry> &entries, int index,
                                    const QSet<int> &cancelledHere);
     void countInterrupted(int from, int expected, const QSet<int> &cancelledHere);
-    void replayInterrupted(QRandomGenerator &random, Station &station, const QSet<int> &cancelledHere,
-                           bool cancelsGroup);
+    void replayStationInterrupted(QRandomGenerator &random, Station &station, const QSet<int> &cancelledHere,
+                                  bool cancelsGroup);
     QMap<QString, QPair<int, int>> answerConflicts(QRandomGenerator &random, quint32 seed);
     QSet<int> serverBeds(int resNr);
     void checkNet(int resNr);
@@ -2747,46 +2747,42 @@ void tst_twostations::countInterrupted(int from, int expected, const QSet<int> &
 }
 
 // The station's queue replayed in processes of its own, first interrupted:
-// the answers of drawn data sends lost in one run (the replay goes on), then
-// killed while the server holds the answer of one in a run of its own; maybe
-// the server away meanwhile. The replay sends guests, then cancellations
-// (with the payments before them), then saves: a save that meets the other
-// station's change is sent again merged, or its payments onto the other's
-// cancellation, so the later saves are the ones aimed at.
-void tst_twostations::replayInterrupted(QRandomGenerator &random, Station &station, const QSet<int> &cancelledHere,
-                                        bool cancelsGroup)
+// killed while the server holds the answer of a data send, in a run each,
+// then the answers of drawn data sends lost in one run (the replay goes on);
+// maybe the server away meanwhile. The replay sends guests, then
+// cancellations (a group's with its member's payments first), then saves: a
+// save that meets the other station's change is sent again merged, or its
+// payments onto the other's cancellation, so the later saves are aimed at.
+void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station &station,
+                                               const QSet<int> &cancelledHere, bool cancelsGroup)
 {
-    int from = m_station->journal().entries().size();
-    int lost = 0;
-    if (random.bounded(3)) {
-        for (int n = 1 + random.bounded(3); n <= 10; n += 2 + random.bounded(2), ++lost)
-            m_station->faults().commitThenClose(n, "updatereservation.php");
-    }
     QList<QPair<QString, int>> kills;
-    const QList<QPair<QString, int>> cancellations = {{"stornoreservation.php", 1},
-                                                      {"stornogroupreservation.php", 1}};
-    for (const auto &aim : cancellations) {
-        if (aim.first.startsWith("stornogroup") && !cancelsGroup)
-            continue;
-        if (random.bounded(2)) {
-            kills << aim;
-            continue;
-        }
-        m_station->faults().commitThenClose(aim.second, aim.first);
-        ++lost;
-    }
-    if (lost > 0) {
-        m_station->replayInChild(station.folder, 0);
-        const int hits = lost - m_station->faults().pendingFaults();
-        m_station->faults().clear();
-        countInterrupted(from, hits, cancelledHere);
-    }
+    if (cancelsGroup)
+        kills << qMakePair(QString("updatereservation.php"), 1) << qMakePair(QString("stornogroupreservation.php"), 1);
+    if (random.bounded(2))
+        kills << qMakePair(QString("stornoreservation.php"), 1);
     kills << qMakePair(QString("updatereservation.php"), 1 + int(random.bounded(8)));
     for (const auto &aim : qAsConst(kills)) {
-        from = m_station->journal().entries().size();
+        if (random.bounded(4) == 0)
+            continue;
+        const int from = m_station->journal().entries().size();
         if (m_station->replayInChild(station.folder, aim.second, aim.first))
             countInterrupted(from, 1, cancelledHere);
     }
+    const int from = m_station->journal().entries().size();
+    int lost = 0;
+    for (int n = 1 + random.bounded(3); n <= 10; n += 2 + random.bounded(2), ++lost)
+        m_station->faults().commitThenClose(n, "updatereservation.php");
+    for (const QString &endpoint : {QString("stornoreservation.php"), QString("stornogroupreservation.php")}) {
+        if (random.bounded(2)) {
+            m_station->faults().commitThenClose(1, endpoint);
+            ++lost;
+        }
+    }
+    m_station->replayInChild(station.folder, 0);
+    const int hits = lost - m_station->faults().pendingFaults();
+    m_station->faults().clear();
+    countInterrupted(from, hits, cancelledHere);
     if (random.bounded(4) == 0) {
         m_station->stopServer();
         QVERIFY(!m_station->replayInChild(station.folder, 0));
@@ -3152,7 +3148,7 @@ void tst_twostations::editorMeetsOtherStation(int resNr, int answer, bool payInE
 // A day of both stations offline over the day's records (randomEdits), in
 // every seed with a conflict of every kind the server can bring about,
 // replayed in the seed's order, each station interrupted at data sends
-// (replayInterrupted); then each station answers what it lists through the
+// (replayStationInterrupted); then each station answers what it lists through the
 // conflict list (answerConflicts), and the user of the station that
 // replayed later meets another station's change in the real editor twice,
 // with either answer in the seed's order. Afterwards the server holds what
@@ -3217,7 +3213,7 @@ void tst_twostations::randomDay()
                 cancelledHere << resNr;
         }
         m_station->journal().clear();
-        replayInterrupted(random, *station, cancelledHere, day.groupCanceller == station->name);
+        replayStationInterrupted(random, *station, cancelledHere, day.groupCanceller == station->name);
         if (QTest::currentTestFailed())
             return;
     }
