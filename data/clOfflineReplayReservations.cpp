@@ -305,7 +305,13 @@ bool clOfflineReplay::sendConflicts()
 // version queued) the server keeps what it stored.
 bool clOfflineReplay::sendConflict(qlonglong row, int number, const QString &key)
 {
-    Change change{conflictResend, number, {{row, key}}};
+    // A merged send of a stopped replay is read first; the row may have got
+    // a new key for it.
+    if (!readLostSaves(number))
+        return false;
+    const QString renewed =
+        m_db.QueryValue(QStringLiteral("SELECT request_key FROM ltqueue WHERE queue_id=?"), {row}).toString();
+    Change change{conflictResend, number, {{row, renewed.isEmpty() ? key : renewed}}};
     const clReservationDict record = reservationToSend(number);
     const clReservationDict base = clOfflineBase::of(m_db, number);
     if (!record.contains(QStringLiteral("res_nr")) || base.isEmpty())

@@ -273,6 +273,26 @@ QStringList clReplayStation::sent(const QString &field) const
     return lines;
 }
 
+QStringList clReplayStation::keysOfDifferentRequests(const QString &endpoint) const
+{
+    QMap<QString, QMap<QString, QString>> requestOfKey;
+    QStringList keys;
+    for (const auto &entry : m_server->journal().entries(endpoint)) {
+        // The network worker's report of its own repeats is a request of its own.
+        if (entry.fields.value(QStringLiteral("key")) == QLatin1String("retry"))
+            continue;
+        QMap<QString, QString> request = entry.fields;
+        // The user goes with the session: the replay sends without one.
+        for (const char *transport : {"session", "checksum", "db_version", "id_pwd_crypt", "osver", "id_db_benutzer"})
+            request.remove(QLatin1String(transport));
+        const QString key = request.value(QStringLiteral("request_key"));
+        if ((key.isEmpty() || requestOfKey.value(key, request) != request) && !keys.contains(key))
+            keys << key;
+        requestOfKey.insert(key, request);
+    }
+    return keys;
+}
+
 void clReplayStation::saveReplica(const QString &file, int *changeCursor)
 {
     QFile::remove(file);

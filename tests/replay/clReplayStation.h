@@ -88,6 +88,10 @@ public:
     // The endpoints of the POST requests since the journal was last cleared,
     // each with the field named, e.g. "updatereservation.php res_nr=0".
     QStringList sent(const QString &field = QString()) const;
+    // The request keys that went to endpoint with requests that differ in
+    // more than the transport's fields (a key sent again after a lost answer
+    // carries the same request), and the sends without a key, as "".
+    QStringList keysOfDifferentRequests(const QString &endpoint) const;
 
     // A page of the server as a browser gets it (GET, the server's CA trusted).
     QByteArray fetchPage(const QString &url);

@@ -315,19 +315,8 @@ void tst_exactlyonce::everyChangeOnce()
     // version it did not start from goes again under a key of its own, as
     // does a reservation saved and cancelled offline, as an update of what
     // the first send created.
-    QMap<QString, QMap<QString, QString>> requestOfKey;
-    for (const auto &entry : m_station->journal().entries(endpoint)) {
-        if (entry.fields.value("key") == "retry")
-            continue;
-        QMap<QString, QString> request = entry.fields;
-        for (const char *transport : {"session", "checksum", "db_version", "id_pwd_crypt", "osver"})
-            request.remove(transport);
-        const QString key = request.value("request_key");
-        QVERIFY(!key.isEmpty());
-        QCOMPARE(requestOfKey.value(key, request), request);
-        requestOfKey.insert(key, request);
-    }
-    QVERIFY(!requestOfKey.isEmpty());
+    QVERIFY(!m_station->journal().entries(endpoint).isEmpty());
+    QCOMPARE(m_station->keysOfDifferentRequests(endpoint), QStringList());
 }
 
 // The editor's save: the server commits, the connection closes before the

@@ -88,6 +88,8 @@ private slots:
     void paymentThenCancellationInterrupted_data();
     void paymentThenCancellationInterrupted();
     void groupMemberReopenedElsewhereIsTold();
+    void groupCancellationResumedAfterMember_data();
+    void groupCancellationResumedAfterMember();
     void takeTheirsAfterLostKeepMine_data();
     void takeTheirsAfterLostKeepMine();
     void guestEditorOpenAcrossOffline();
@@ -187,7 +189,7 @@ private:
     int serverExtra(int resNr);
     void editorMeetsOtherStation(int resNr, int answer, bool payInEditor);
     void loseReplies(const QString &endpoint, int nth = 1);
-    void replayInterrupted(const QString &interruption);
+    void replayInterrupted(const QString &interruption, const QString &endpoint = "updatereservation.php");
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
@@ -1824,13 +1826,12 @@ void tst_twostations::loseReplies(const QString &endpoint, int nth)
     m_station->faults().add(closed);
 }
 
-// The station's replay, stopped at its first reservation send ("lost": its
+// The station's replay, stopped at its first send to endpoint ("lost": its
 // answer is lost and the station stays offline; "killed": the replaying
 // process is killed while the server holds the committed answer), then
 // resumed to its end.
-void tst_twostations::replayInterrupted(const QString &interruption)
+void tst_twostations::replayInterrupted(const QString &interruption, const QString &endpoint)
 {
-    const QString endpoint = "updatereservation.php";
     if (interruption == "lost") {
         loseReplies(endpoint);
         QVERIFY(!m_station->reconnect());
@@ -1873,6 +1874,7 @@ void tst_twostations::paymentThenCancellationInterrupted()
     const QList<int> members = group ? bookGroupOnline(++m_round) : QList<int>{bookOnline(++m_round)};
     const int resNr = members.last();
     QVERIFY(members.first() > 0 && resNr > 0);
+    m_station->journal().clear();
     const bool online = interruption == "online save lost";
     const QString amount = online ? "20.00" : "12.50";
     if (online) {
@@ -1902,6 +1904,8 @@ void tst_twostations::paymentThenCancellationInterrupted()
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
     QCOMPARE(m_station->queueRows(), QStringList());
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltsent").toInt(), 0);
+    for (const char *endpoint : {"updatereservation.php", "stornoreservation.php", "stornogroupreservation.php"})
+        QCOMPARE(m_station->keysOfDifferentRequests(endpoint), QStringList());
     m_station->applyServerChanges();
     compareWithServer(resNr);
 }
@@ -1933,6 +1937,45 @@ void tst_twostations::groupMemberReopenedElsewhereIsTold()
             told << conflict.number;
     }
     QCOMPARE(told, QList<int>{member});
+}
+
+void tst_twostations::groupCancellationResumedAfterMember_data()
+{
+    QTest::addColumn<QString>("interruption");
+
+    QTest::newRow("answer lost") << "lost";
+    QTest::newRow("killed") << "killed";
+}
+
+// Offline, member M of a group of two is cancelled on its own, then the
+// group. The replay cancels M with its own note first, then the group
+// without M; that send's answer is lost (or the process killed). Resumed,
+// the group's send is read as it went, naming the first member only: M
+// keeps its own note and gets no group note, the first member has the
+// group note once, nothing is listed.
+void tst_twostations::groupCancellationResumedAfterMember()
+{
+    QFETCH(QString, interruption);
+    m_station->journal().clear();
+
+    const QList<int> group = bookGroupOnline(++m_round);
+    const int member = group.last();
+    QVERIFY(group.first() > 0 && member > 0);
+    m_station->goOffline("internet down");
+    change(member, "cancel");
+    QVERIFY(db()->StornoGroupReservation(group.first(), "group cancelled"));
+    replayInterrupted(interruption, "stornogroupreservation.php");
+
+    const QString first = serverValue(group.first(), "bemerkung").toString();
+    QCOMPARE(serverValue(group.first(), "status").toInt(), 5);
+    QCOMPARE(first.count("group cancelled"), 1);
+    const QString remark = serverValue(member, "bemerkung").toString();
+    QCOMPARE(serverValue(member, "status").toInt(), 5);
+    QVERIFY2(remark.startsWith("guest called") && remark.count("guest called") == 1, qPrintable(remark));
+    QVERIFY2(!remark.contains("group cancelled"), qPrintable(remark));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(m_station->keysOfDifferentRequests("stornogroupreservation.php"), QStringList());
 }
 
 void tst_twostations::takeTheirsAfterLostKeepMine_data()
