@@ -234,7 +234,8 @@ bool clCrossChange::cancelOverAsked(clDB &db, const clReservationDict &base, con
     }
 }
 
-bool clCrossChange::cancelGroup(clDB &db, int resNr, const QString &comment, QWidget *parent)
+bool clCrossChange::cancelGroup(clDB &db, int resNr, const QString &comment, QWidget *parent,
+                                const QMap<int, clReservationDict> &seen)
 {
     const int group = db.QueryValue(QStringLiteral("SELECT id_parent FROM treservation WHERE res_nr=?"), {resNr}).toInt();
     QSqlQuery rows = db.OpenQuery(group > 0 ? QStringLiteral("SELECT res_nr FROM treservation WHERE id_parent=?")
@@ -247,11 +248,11 @@ bool clCrossChange::cancelGroup(clDB &db, int resNr, const QString &comment, QWi
     QMap<int, clReservationDict> shown;
     QMap<int, QString> stamps;
     for (int number : qAsConst(numbers)) {
-        shown.insert(number, db.GetReservation(number));
+        shown.insert(number, seen.contains(number) ? seen.value(number) : db.GetReservation(number));
         stamps.insert(number, shown.value(number).value(kReservationStamp).toString());
     }
     clDict answer;
-    if (!db.StornoGroupReservation(resNr, comment, stamps, &answer))
+    if (!db.StornoGroupReservation(resNr, comment, stamps, &answer, shown))
         return false;
     QList<int> held;
     for (int k = 0; answer.contains(QStringLiteral("held%1").arg(k)); ++k)

@@ -68,9 +68,11 @@ public:
     static bool cancelReservation(clDB &db, const clReservationDict &base, const QString &comment,
                                   QWidget *parent = nullptr);
     // Cancels the group of resNr: the server cancels each member no other
-    // station changed since the replica's version, and the user is asked
-    // about each other one. False when the group's cancellation failed.
-    static bool cancelGroup(clDB &db, int resNr, const QString &comment, QWidget *parent = nullptr);
+    // station changed since the version the user saw (shown; the replica's
+    // for a member not shown), and the user is asked about each other one.
+    // False when the group's cancellation failed.
+    static bool cancelGroup(clDB &db, int resNr, const QString &comment, QWidget *parent = nullptr,
+                            const QMap<int, clReservationDict> &shown = QMap<int, clReservationDict>());
     // The saved guest's number; 0 when nothing was stored. tookTheirs tells
     // whether the user chose the other station's version.
     static int storeGuest(clDB &db, clGuestDict &record, const clGuestDict &base, const QString &explanation,

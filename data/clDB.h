@@ -397,8 +397,11 @@ public:
     // stamp this station read) no other station changed since; held is then
     // the server's answer, which lists each member it left as "held" + k
     // with its version behind "held" + k + "_", and is empty when it left none.
+    // bases: the members as the user saw them, which an offline
+    // cancellation keeps as the versions it started from.
     bool StornoGroupReservation(int resNr, const QString &comment,
-                                const QMap<int, QString> &members = QMap<int, QString>(), clDict *held = nullptr);
+                                const QMap<int, QString> &members = QMap<int, QString>(), clDict *held = nullptr,
+                                const QMap<int, clReservationDict> &bases = QMap<int, clReservationDict>());
 
     // Record locks (db_locks.cpp)
     bool ManageLock(bool get, const QString &table, int element);

@@ -56,14 +56,22 @@ bool deleteGuestLocally(clDB &db, int gastId, const QString &key, const clGuestD
 }
 
 // The reservations that still name the guest, as main guest or as a
-// person's guest, listed for the user; empty when none does.
+// person's guest, listed for the user by number and guest; empty when none
+// does.
 QString reservationsNaming(clDB &db, int gastId)
 {
-    return db.QueryValue(QStringLiteral("SELECT group_concat(res_nr, ', ') FROM (SELECT res_nr FROM treservation"
-                                        " WHERE id_gast=? UNION SELECT r.res_nr FROM tperson p JOIN treservation r"
-                                        " ON p.id_reservation=r.reservation_id WHERE p.id_gast=? ORDER BY 1)"),
-                         {gastId, gastId})
-        .toString();
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT res_nr FROM treservation WHERE id_gast=? UNION"
+                                                 " SELECT r.res_nr FROM tperson p JOIN treservation r"
+                                                 " ON p.id_reservation=r.reservation_id WHERE p.id_gast=? ORDER BY 1"),
+                                  {gastId, gastId});
+    QList<int> numbers;
+    while (rows.next())
+        numbers << rows.value(0).toInt();
+    rows.finish();
+    QStringList named;
+    for (int number : qAsConst(numbers))
+        named << clRecordNames::reservation(db, number);
+    return named.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -184,7 +192,8 @@ bool clDB::DeleteGast(int gastId, const clGuestDict &base)
         return false;
     const QString naming = reservationsNaming(*this, gastId);
     if (!naming.isEmpty()) {
-        showMessage(tr("GuestNamedByReservations %1").arg(naming), QMessageBox::Warning, QMessageBox::Ok);
+        showMessage(tr("GuestNamedByReservations %1 %2").arg(clRecordNames::guest(*this, gastId, base)).arg(naming),
+                    QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
     const QString key = clRequestKey::create();

@@ -105,12 +105,13 @@ bool clDB::TestAlwaysMsg(const clReservationDict &record)
     QString message = QStringLiteral(" ");
     QStringList missing;
     const int mainGuest = record.value(QStringLiteral("id_gast")).toInt();
-    if (mainGuest != 0) {
-        if (TestMainGuestFields(GetGast(mainGuest), message, missing))
-            return true;
-    } else {
+    const clGuestDict guest = GetGast(mainGuest);
+    if (mainGuest == 0)
         message += tr("Gast");
-    }
+    else if (!guest.contains(QStringLiteral("gast_id")))
+        message += tr("GuestNoLongerStored %1").arg(mainGuest);
+    else if (TestMainGuestFields(guest, message, missing))
+        return true;
     showMessage(tr("TestAlwaysMsg:") + message, QMessageBox::Critical, QMessageBox::Ok);
     return false;
 }
@@ -120,11 +121,14 @@ bool clDB::TestCheckInMsg(const clReservationDict &record)
     QString message = QStringLiteral(" ");
     QStringList missing;
     const int mainGuest = record.value(QStringLiteral("id_gast")).toInt();
-    bool passed = mainGuest != 0;
-    if (!passed)
+    const clGuestDict guest = GetGast(mainGuest);
+    bool passed = mainGuest != 0 && guest.contains(QStringLiteral("gast_id"));
+    if (mainGuest == 0)
         message += tr("Gast");
+    else if (!passed)
+        message += tr("GuestNoLongerStored %1").arg(mainGuest);
     else
-        passed = TestMainGuestFieldsCheckin(GetGast(mainGuest), message, missing);
+        passed = TestMainGuestFieldsCheckin(guest, message, missing);
 
     if (passed) {
         // Persons sharing a guest are one guest; persons without a guest

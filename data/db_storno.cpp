@@ -179,7 +179,7 @@ bool clDB::StornoReservationDefault(int resNr, const QString &lastUpdate, const 
 }
 
 bool clDB::StornoGroupReservation(int resNr, const QString &comment, const QMap<int, QString> &members,
-                                  clDict *held)
+                                  clDict *held, const QMap<int, clReservationDict> &bases)
 {
     if (!clCurrentUser::mayChange())
         return false;
@@ -211,10 +211,9 @@ bool clDB::StornoGroupReservation(int resNr, const QString &comment, const QMap<
         if (tx.value(QStringLiteral("SELECT status FROM treservation WHERE reservation_id=?"), {reservationId}).toInt()
             == 5)
             continue;
-        clOfflineBase::keep(*this, tx,
-                            tx.value(QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id=?"),
-                                     {reservationId})
-                                .toInt());
+        const int member =
+            tx.value(QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id=?"), {reservationId}).toInt();
+        keepBase(*this, tx, member, bases.value(member));
         cancelLocally(tx, reservationId, note, true);
     }
     tx.exec(clRequestKey::queueStatement(), clRequestKey::queueValues(resNr, QStringLiteral("MS"), key));

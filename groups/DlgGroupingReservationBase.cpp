@@ -133,6 +133,9 @@ void DlgGroupingReservationBase::reloadGroup(bool selectFirst)
         values << int(ReservationStatus::Storno);
     }
     model->load(condition, values, isCompactLayout());
+    shownMembers.clear();
+    for (int row = 0; row < model->rowCount(); ++row)
+        shownMembers.insert(model->resNr(row), clDB::instance()->GetReservation(model->resNr(row)));
     lineEditAmount()->setModified(false);
     releaseLocksNotShown();
     if (selectFirst && model->rowCount() > 0) {

@@ -133,4 +133,7 @@ private:
     QString paidTextShown;
     // The locks of reservations added here, given back when no longer shown.
     clGroupLocks groupLocks;
+    // The members as the dialog last read them: what the group's
+    // cancellation is measured against, also offline.
+    QMap<int, clReservationDict> shownMembers;
 };

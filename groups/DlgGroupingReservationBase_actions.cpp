@@ -194,7 +194,11 @@ void DlgGroupingReservationBase::on_pushButtonStornoWholeGroup_clicked()
                                tr("Keep bookings"))
         != DlgInput::Confirmed)
         return;
-    if (!clCrossChange::cancelGroup(*clDB::instance(), resNr, reason, this))
+    // The member in the editor beside the dialog is measured as stored now:
+    // the editor's own background saves move it without a reload here.
+    QMap<int, clReservationDict> shown = shownMembers;
+    shown.remove(editorResNr());
+    if (!clCrossChange::cancelGroup(*clDB::instance(), resNr, reason, this, shown))
         return;
     close();
     // The editor closes and disposes of this dialog within the emission.

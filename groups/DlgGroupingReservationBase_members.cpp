@@ -13,6 +13,7 @@
 #include "clReservationCombine.h"
 #include "clReservationEditor.h"
 #include "clStayPricing.h"
+#include "clRecordNames.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -205,7 +206,8 @@ void DlgGroupingReservationBase::combineSelected()
     case clReservationCombine::NoPaymentType:
         return;
     case clReservationCombine::ChangedElsewhere:
-        showMessage(tr("CombineNotDoneChangedElsewhere %1").arg(combine.changedNumber()));
+        showMessage(tr("CombineNotDoneChangedElsewhere %1")
+                        .arg(clRecordNames::reservation(*clDB::instance(), combine.changedNumber())));
         reloadGroup(true);
         // The editor shows the other station's version too.
         emit signalUpdateEditResDialog(editorResNr(), false);

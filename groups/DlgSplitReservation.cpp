@@ -6,6 +6,7 @@
 #include "clDateEditWithPopup.h"
 #include "clMsgBox.h"
 #include "clReservationSplitter.h"
+#include "clRecordNames.h"
 
 #include <memory>
 
@@ -86,7 +87,7 @@ void DlgSplitReservation::on_pushButtonSplit_clicked()
         showMessage(tr("SplitMessageSourceProblem"));
         break;
     case clReservationSplitter::ChangedElsewhere:
-        showMessage(tr("SplitMessageChangedElsewhere %1").arg(m_resNr));
+        showMessage(tr("SplitMessageChangedElsewhere %1").arg(clRecordNames::reservation(*clDB::instance(), m_resNr)));
         break;
     case clReservationSplitter::PartsInConflict:
         showMessage(tr("SplitMessageConflict %1").arg(numbersText(splitter.conflictNumbers())));

@@ -6,6 +6,7 @@
 #include "clHeldSave.h"
 #include "clKeyIndex.h"
 #include "clQuantity.h"
+#include "clRecordNames.h"
 #include "clSplitParts.h"
 #include "moCommon.h"
 #include "sqlText.h"
@@ -176,7 +177,9 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     const QSet<int> beds = clHeldSave::bedsOf(first);
     bool otherKept = false;
     if (clHeldSave::saveHeld(m_db, first, shownFirst,
-                             tr("CombinedReservationChangedAtOtherStation %1 %2").arg(m_keptNumber).arg(m_otherNumber),
+                             tr("CombinedReservationChangedAtOtherStation %1 %2")
+                                 .arg(clRecordNames::reservation(m_db, m_keptNumber, shownFirst))
+                                 .arg(clRecordNames::reservation(m_db, m_otherNumber)),
                              &otherKept)
         == 0) {
         if (otherKept)
@@ -200,7 +203,10 @@ bool clReservationCombine::takeOtherAsStored(clReservationDict &second)
     clReservationDict sent = second;
     bool otherKept = false;
     const int result = clCrossChange::storeStep(
-        m_db, sent, second, tr("CombinedReservationChangedAtOtherStation %1 %2").arg(m_otherNumber).arg(m_keptNumber),
+        m_db, sent, second,
+        tr("CombinedReservationChangedAtOtherStation %1 %2")
+            .arg(clRecordNames::reservation(m_db, m_otherNumber, second))
+            .arg(clRecordNames::reservation(m_db, m_keptNumber)),
         otherKept);
     if (!clHeldSave::isSaved(result)) {
         if (otherKept)

@@ -4,6 +4,7 @@
 #include "clDB.h"
 #include "clHeldSave.h"
 #include "clReservationMerge.h"
+#include "clRecordNames.h"
 
 clReservationSplitter::clReservationSplitter(clDB &db)
     : m_db(db)
@@ -36,7 +37,8 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     clReservationDict sent = parts.at(0);
     bool otherKept = false;
     if (!clHeldSave::isSaved(clCrossChange::storeStep(m_db, sent, record,
-                                                      tr("SplitReservationChangedAtOtherStation %1").arg(resNr),
+                                                      tr("SplitReservationChangedAtOtherStation %1")
+                                                          .arg(clRecordNames::reservation(m_db, resNr, record)),
                                                       otherKept)))
         return otherKept ? ChangedElsewhere : SourceNotSaved;
     for (int c = 1; c < parts.size(); ++c) {

@@ -4,6 +4,7 @@
 #include "DlgEditGuest.h"
 #include "DlgFindGuest.h"
 #include "clDB.h"
+#include "clMsgBox.h"
 #include "clRemoteDB.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
@@ -61,6 +62,13 @@ bool clGuestWindowRegistry::guestEditorMayOpen(int guestId)
         return false;
     if (guestId != 0 && openGuestHolder(guestId)) {
         RaiseGuestEditor(guestId);
+        return false;
+    }
+    // An empty editor would say nothing of a guest another station deleted.
+    if (guestId != 0
+        && clDB::instance()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tgast WHERE gast_id=?"), {guestId}).toInt()
+               == 0) {
+        showMessage(DlgEditGuest::tr("GuestGoneNotOpened %1").arg(guestId), QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
     if (guestId > 0 && !clDB::instance()->ManageLock(true, QStringLiteral("tgast"), guestId))

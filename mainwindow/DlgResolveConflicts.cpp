@@ -1,3 +1,4 @@
+#include "clRecordNames.h"
 #include "DlgResolveConflicts.h"
 #include "ui_DlgResolveConflicts.h"
 
@@ -38,7 +39,7 @@ void DlgResolveConflicts::fillConflicts()
         // Each entry says what happened, as the kept changes' entries do.
         while (query.next()) {
             m_bedConflicts << query.value(0).toInt();
-            numbers << tr("BedConflictEntry %1").arg(m_bedConflicts.last());
+            numbers << tr("BedConflictEntry %1").arg(clRecordNames::reservation(*db, m_bedConflicts.last()));
         }
         m_keptAside = clOfflineConflict::all(*db);
         for (const clOfflineConflict &conflict : qAsConst(m_keptAside))
@@ -56,7 +57,7 @@ void DlgResolveConflicts::fitToEntries()
     const int wanted = list->sizeHintForColumn(0) + 2 * list->frameWidth()
                        + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QRect screen = list->screen()->availableGeometry();
-    list->setMinimumWidth(qMin(wanted, screen.width() * 3 / 4));
+    list->setMinimumWidth(qMin(wanted, screen.width() * 9 / 10));
     adjustSize();
 }
 

@@ -41,16 +41,27 @@ QList<int> DlgEditReservation::namedGuests() const
     return guests;
 }
 
-// A guest no longer stored keeps the version last read.
+// A guest no longer stored keeps the version last read; one whose change
+// stamp is as read is not read again (a stamp of 0 is an offline save's,
+// which says nothing of a change).
 void DlgEditReservation::rememberGuests()
 {
+    clDB *db = clDB::instance();
     QMap<int, clGuestDict> read;
     for (int guest : namedGuests()) {
-        const clGuestDict stored = clOfflineBase::guestWithCategories(*clDB::instance(), guest);
-        if (stored.contains(QStringLiteral("gast_id")))
-            read.insert(guest, stored);
-        else if (knownGuests.contains(guest))
-            read.insert(guest, knownGuests.value(guest));
+        const QVariant stamp =
+            db->QueryValue(QStringLiteral("SELECT IFNULL(last_change, '') FROM tgast WHERE gast_id=?"), {guest});
+        const clGuestDict known = knownGuests.value(guest);
+        const bool unchanged = !known.isEmpty() && stamp.toString() != QLatin1String("0") && !stamp.toString().isEmpty()
+            && known.value(QStringLiteral("last_change")).toString() == stamp.toString();
+        if (!stamp.isValid()) {
+            if (!known.isEmpty())
+                read.insert(guest, known);
+        } else if (unchanged) {
+            read.insert(guest, known);
+        } else {
+            read.insert(guest, clOfflineBase::guestWithCategories(*db, guest));
+        }
     }
     knownGuests = read;
 }

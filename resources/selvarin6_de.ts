@@ -119,6 +119,14 @@
 <context>
     <name>clDB</name>
     <message>
+        <source>GuestNoLongerStored %1</source>
+        <translation>Gast Nr. %1 (nicht mehr gespeichert: an einer anderen Station gelöscht)</translation>
+    </message>
+    <message>
+        <source>GuestNamedByReservations %1 %2</source>
+        <translation>Der Gast %1 wird nicht gelöscht: diese Reservierungen nennen ihn noch: %2</translation>
+    </message>
+    <message>
         <source>ReservationRefused %1</source>
         <translation>Der Server hat die Reservierung nicht gespeichert: %1</translation>
     </message>
@@ -137,10 +145,6 @@
     <message>
         <source>GuestDeleteRefused %1</source>
         <translation>Der Server hat das Löschen des Gastes abgelehnt: %1</translation>
-    </message>
-    <message>
-        <source>GuestNamedByReservations %1</source>
-        <translation>Dieser Gast wird nicht gelöscht: er ist noch in diesen Reservierungen eingetragen: %1</translation>
     </message>
     <message>
         <source>cancelled by: %1 |</source>
@@ -894,6 +898,10 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 </context>
 <context>
     <name>DlgEditGuest</name>
+    <message>
+        <source>GuestGoneNotOpened %1</source>
+        <translation>Gast Nr. %1 ist nicht mehr gespeichert: Eine andere Station hat diesen Gast inzwischen gelöscht. Der Gast-Editor wird nicht geöffnet.</translation>
+    </message>
     <message>
         <source>GuestChangesNotStored %1</source>
         <translation>Die Änderungen am Gast %1 wurden nicht gespeichert und gehen verloren.</translation>
@@ -2690,7 +2698,7 @@ ODER </translation>
     <name>DlgResolveConflicts</name>
     <message>
         <source>BedConflictEntry %1</source>
-        <translation>%1: dasselbe Bett an einer anderen Station gebucht</translation>
+        <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>
     <message>
         <source>OfflineConflictServerHoldsOther %1</source>
@@ -4188,7 +4196,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestDeletedThere %1</source>
-        <translation>Gast %1: hier offline geändert, an einer anderen Station gelöscht</translation>
+        <translation>Gast %1: hier offline geändert, an anderer Station gelöscht</translation>
     </message>
     <message>
         <source>OfflineConflictCancelledThere %1 %2</source>
@@ -4200,7 +4208,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictReopenedThere %1</source>
-        <translation>Reservierung %1: hier storniert, an einer anderen Station wieder geöffnet</translation>
+        <translation>Reservierung %1: hier storniert, an anderer Station wieder offen</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKept %1 %2</source>
@@ -4208,19 +4216,19 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
-        <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an einer anderen Station gelöscht</translation>
+        <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an anderer Station gelöscht</translation>
     </message>
     <message>
         <source>OfflineConflictChange %1</source>
-        <translation>Reservierung %1: auch an einer anderen Station geändert</translation>
+        <translation>Reservierung %1: auch an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictCancellation %1</source>
-        <translation>Reservierung %1: hier storniert, an einer anderen Station geändert</translation>
+        <translation>Reservierung %1: hier storniert, an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictOverwritten %1</source>
-        <translation>Reservierung %1: Änderung einer anderen Station überschrieben</translation>
+        <translation>Reservierung %1: Änderung anderer Station überschrieben</translation>
     </message>
     <message>
         <source>OfflineConflictDuplicate %1 %2</source>
@@ -4248,7 +4256,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestChange %1</source>
-        <translation>Gast %1: auch an einer anderen Station geändert</translation>
+        <translation>Gast %1: auch an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictGuestChangeText</source>
@@ -4256,7 +4264,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestDeletion %1</source>
-        <translation>Gast %1: hier gelöscht, an einer anderen Station geändert</translation>
+        <translation>Gast %1: hier gelöscht, an anderer Station geändert</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletionText</source>
@@ -4264,7 +4272,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictGuestOverwritten %1</source>
-        <translation>Gast %1: Änderung einer anderen Station überschrieben</translation>
+        <translation>Gast %1: Änderung anderer Station überschrieben</translation>
     </message>
     <message>
         <source>OfflineConflictGuestOverwrittenText</source>

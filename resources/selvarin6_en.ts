@@ -119,6 +119,14 @@
 <context>
     <name>clDB</name>
     <message>
+        <source>GuestNoLongerStored %1</source>
+        <translation>guest no. %1 (no longer stored: deleted at another station)</translation>
+    </message>
+    <message>
+        <source>GuestNamedByReservations %1 %2</source>
+        <translation>The guest %1 is not deleted: these reservations still name the guest: %2</translation>
+    </message>
+    <message>
         <source>ReservationRefused %1</source>
         <translation>The server did not save the reservation: %1</translation>
     </message>
@@ -137,10 +145,6 @@
     <message>
         <source>GuestDeleteRefused %1</source>
         <translation>The server refused to delete the guest: %1</translation>
-    </message>
-    <message>
-        <source>GuestNamedByReservations %1</source>
-        <translation>This guest is not deleted: these reservations still name the guest: %1</translation>
     </message>
     <message>
         <source>cancelled by: %1 |</source>
@@ -894,6 +898,10 @@ On this system it is not started automatically.</translation>
 </context>
 <context>
     <name>DlgEditGuest</name>
+    <message>
+        <source>GuestGoneNotOpened %1</source>
+        <translation>Guest no. %1 is no longer stored: another station deleted this guest meanwhile. The guest editor is not opened.</translation>
+    </message>
     <message>
         <source>GuestChangesNotStored %1</source>
         <translation>The changes to the guest %1 were not saved and are lost.</translation>
@@ -2690,7 +2698,7 @@ OR </translation>
     <name>DlgResolveConflicts</name>
     <message>
         <source>BedConflictEntry %1</source>
-        <translation>%1: same bed booked at another station</translation>
+        <translation>Reservation %1: same bed booked at another station</translation>
     </message>
     <message>
         <source>OfflineConflictServerHoldsOther %1</source>

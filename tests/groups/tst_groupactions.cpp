@@ -10,6 +10,7 @@
 #include "clDecimalString.h"
 #include "clDateEditWithPopup.h"
 #include "clGridWindow.h"
+#include "clRecordNames.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
@@ -814,8 +815,10 @@ void tst_groupactions::writesMeetAnotherStationsChange()
     // A split or combination not done says why, naming the reservation.
     if (!mine && (path == "split" || path.startsWith("combine"))) {
         const QString told = path == "split"
-                                 ? DlgSplitReservation::tr("SplitMessageChangedElsewhere %1").arg(changed)
-                                 : DlgGroupingReservationBase::tr("CombineNotDoneChangedElsewhere %1").arg(changed);
+                                 ? DlgSplitReservation::tr("SplitMessageChangedElsewhere %1")
+                                       .arg(clRecordNames::reservation(*db(), changed))
+                                 : DlgGroupingReservationBase::tr("CombineNotDoneChangedElsewhere %1")
+                                       .arg(clRecordNames::reservation(*db(), changed));
         QCOMPARE(m_station->answers().shown().last().text, told);
     }
     QVERIFY(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {changed})

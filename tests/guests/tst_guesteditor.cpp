@@ -111,6 +111,7 @@ private slots:
     void searchDeletionMeetsChange();
     void selectGuestGoneFromList_data();
     void selectGuestGoneFromList();
+    void editorOfGoneGuestIsNotOpened();
     void detailWindowFollowsTheEditor();
     void tabWalksThroughTheDetailFields();
     void escapeInTheDetailsClosesTheEditor();
@@ -1129,6 +1130,20 @@ void tst_guesteditor::selectGuestGoneFromList()
     QCOMPARE(search->selectedGuest(), 0);
     QCOMPARE(moCommon::instance()->guestHolders().size(), editors);
     QVERIFY(!rowOf(search, guestId).isValid());
+}
+
+// A guest no longer stored (another station deleted her) gets no empty
+// editor: the user is told, naming her number.
+void tst_guesteditor::editorOfGoneGuestIsNotOpened()
+{
+    const int gone = m_station->serverValue("SELECT MAX(gast_id) FROM tgast").toInt() + 1000;
+    const int editors = moCommon::instance()->guestHolders().size();
+    const int shown = m_station->answers().shown().size();
+    moCommon::instance()->EditGuest(nullptr, nullptr, gone, QString(), QString(), 0);
+    QCOMPARE(moCommon::instance()->guestHolders().size(), editors);
+    QCOMPARE(m_station->answers().shown().size(), shown + 1);
+    QVERIFY(m_station->answers().shown().last().text.contains(QString::number(gone)));
+    QCOMPARE(lockCount(gone), 0);
 }
 
 // Tab leaves the remarks without typing a tab into them and goes on into

@@ -1,4 +1,5 @@
 #include "BookingServer.h"
+#include "clRecordNames.h"
 #include "DlgEditReservation.h"
 #include "DlgFindReservation.h"
 #include "DlgRecordChanges.h"
@@ -223,16 +224,19 @@ void tst_MainWindowServer::conflictIsMarkedAndListed()
     QVERIFY(m_window->resolveConflictAction()->isVisible());
 
     QStringList listed;
-    whenShown<DlgResolveConflicts>([&listed, conflicting](DlgResolveConflicts *dialog) {
+    whenShown<DlgResolveConflicts>([&listed, conflicting, db](DlgResolveConflicts *dialog) {
         listed = dialog->entries();
         auto *list = dialog->findChild<QListView *>(QStringLiteral("listViewConflicts"));
         list->setCurrentIndex(
-            list->model()->index(listed.indexOf(DlgResolveConflicts::tr("BedConflictEntry %1").arg(conflicting)), 0));
+            list->model()->index(listed.indexOf(DlgResolveConflicts::tr("BedConflictEntry %1")
+                                                    .arg(clRecordNames::reservation(*db, conflicting))),
+                                 0));
         dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
     });
     DlgEditReservation::installEditorServices();
     m_window->resolveConflictAction()->trigger();
-    QVERIFY(listed.contains(DlgResolveConflicts::tr("BedConflictEntry %1").arg(conflicting)));
+    QVERIFY(listed.contains(
+        DlgResolveConflicts::tr("BedConflictEntry %1").arg(clRecordNames::reservation(*db, conflicting))));
     QCOMPARE(m_window->currentViewInfo().startDate(), arrival.addDays(-1));
 
     // The editor prices the person waiting in conflict by the bed it asked

@@ -1,3 +1,4 @@
+#include "clRecordNames.h"
 #include "DlgResolveConflicts.h"
 #include "DlgTableSettings.h"
 #include "OnlineGruppenInfosModel.h"
@@ -472,7 +473,9 @@ void tst_SidePanels::tableSettingsNightsAndRoomView()
 void tst_SidePanels::conflictListOpensAReservation()
 {
     DlgResolveConflicts dialog;
-    QCOMPARE(dialog.entries(), QStringList({DlgResolveConflicts::tr("BedConflictEntry %1").arg(4711)}));
+    QCOMPARE(dialog.entries(),
+             QStringList({DlgResolveConflicts::tr("BedConflictEntry %1")
+                              .arg(clRecordNames::reservation(*m_test->db(), 4711))}));
     QSignalSpy opened(&dialog, &DlgResolveConflicts::signalOpenReservation);
     auto *open = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"));
     open->click();

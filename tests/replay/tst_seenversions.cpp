@@ -1,4 +1,5 @@
 #include "DlgEditReservation.h"
+#include "DlgGroupingReservationBase.h"
 #include "DlgInput.h"
 #include "DlgRecordChanges.h"
 #include "DlgResolveConflicts.h"
@@ -35,11 +36,13 @@ private slots:
     void cleanup();
     void editorCancellationOverPassChange_data();
     void editorCancellationOverPassChange();
+    void groupCancellationOverPassChange();
     void guestDeletedWhileBooked_data();
     void guestDeletedWhileBooked();
     void choicesNameTheirRecords_data();
     void choicesNameTheirRecords();
     void reopenedElsewhereStandsAlone();
+    void requiredDataOfAGoneGuest();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -169,6 +172,49 @@ void tst_seenversions::editorCancellationOverPassChange()
         QCOMPARE(listed.first().kind, clOfflineConflict::Cancellation);
         QCOMPARE(listed.first().number, resNr);
     }
+    QCOMPARE(m_station->queueRows(), QStringList());
+}
+
+// The group dialog shows two members; another desk stores a remark on the
+// member the editor does not show, which the update pass brings; offline
+// the user cancels the whole group from the dialog. That member's
+// cancellation is measured against what the dialog showed: when the
+// station is back it is listed, not cancelled over the other desk's change;
+// the other member is cancelled.
+void tst_seenversions::groupCancellationOverPassChange()
+{
+    const QList<int> group = {bookOnline(), bookOnline()};
+    QVERIFY(group.first() > 0 && group.last() > 0);
+    const int parent =
+        m_station->serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?", {group.first()}).toInt();
+    for (int resNr : group) {
+        QVERIFY(m_station->serverExec("UPDATE treservation SET id_parent=? WHERE res_nr=?", {parent, resNr}));
+        db()->ExecSQL("UPDATE treservation SET id_parent=? WHERE res_nr=?", {parent, resNr});
+    }
+    DlgEditReservation *editor = m_editors->open(group.first());
+    QVERIFY(editor);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonToggleGrouping"), Qt::LeftButton);
+    DlgGroupingReservationBase *dialog = editor->groupingDialog();
+    QVERIFY(dialog);
+
+    clDict theirs = db()->GetReservation(group.last());
+    theirs.insert("bemerkung", "arrives late, keep the beds");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    clEditorDriver::whenModal(dialog, "DlgInput", [](QWidget *input) {
+        QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonStornoWholeGroup"), Qt::LeftButton);
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(serverValue(group.first(), "status").toInt(), 5);
+    QCOMPARE(serverValue(group.last(), "status").toInt(), 0);
+    QCOMPARE(serverValue(group.last(), "bemerkung").toString(), QString("arrives late, keep the beds"));
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().number, group.last());
     QCOMPARE(m_station->queueRows(), QStringList());
 }
 
@@ -331,6 +377,21 @@ void tst_seenversions::reopenedElsewhereStandsAlone()
     const QString replayed = SelvarinMainWindow::tr("OfflineChoicesWaiting %1").section("%1", 0, 0);
     QVERIFY2(!told.first().startsWith(replayed) && told.first().contains(QString::number(resNr)),
              qPrintable(told.first()));
+}
+
+// A reservation that names a main guest no longer stored (deleted at
+// another station) is refused by the required-data tests with her number,
+// not with a list of fields of nobody.
+void tst_seenversions::requiredDataOfAGoneGuest()
+{
+    const int gone = m_station->serverValue("SELECT MAX(gast_id) FROM tgast").toInt() + 1000;
+    clDict record = m_station->newRecord(0, 1, 6 * ++m_round, 3, gone);
+    QVERIFY(!db()->TestAlwaysMsg(record));
+    QVERIFY(!db()->TestCheckInMsg(record));
+    const QList<clMessageQuestion> shown = m_station->answers().shown();
+    QCOMPARE(shown.size(), 2);
+    for (const clMessageQuestion &question : shown)
+        QVERIFY2(question.text.endsWith(clDB::tr("GuestNoLongerStored %1").arg(gone)), qPrintable(question.text));
 }
 
 int main(int argc, char **argv)
