@@ -2802,12 +2802,10 @@ void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station
     QList<QPair<QString, int>> kills;
     if (cancelsGroup)
         kills << qMakePair(QString("updatereservation.php"), 1) << qMakePair(QString("stornogroupreservation.php"), 1);
+    kills << qMakePair(QString("stornoreservation.php"), 1);
     if (random.bounded(2))
-        kills << qMakePair(QString("stornoreservation.php"), 1);
-    kills << qMakePair(QString("updatereservation.php"), 1 + int(random.bounded(8)));
+        kills << qMakePair(QString("updatereservation.php"), 1 + int(random.bounded(8)));
     for (const auto &aim : qAsConst(kills)) {
-        if (random.bounded(4) == 0)
-            continue;
         const int from = m_station->journal().entries().size();
         if (m_station->replayInChild(station.folder, aim.second, aim.first))
             countInterrupted(from, 1, cancelledHere);
