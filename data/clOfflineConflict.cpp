@@ -391,12 +391,41 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     clDict server = serverVersion(reply, QStringLiteral("server_"));
     if (isGuest())
         server = clOfflineBase::deciphered(db, server);
-    if (!answerHeld(reply) || holdsTheirs(server)) {
+    if (!answerHeld(reply) || holdsTheirs(server) || restoreTheirs(db, *remote, chosen, server)) {
         forget(db, id);
         return TheirsTaken::Taken;
     }
     listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
     return TheirsTaken::ListedAgain;
+}
+
+// The server holds the reservation as the choice's lost send stored it:
+// what the other version has otherwise is put back onto it, with the hold.
+// A cancellation's send is no version to measure against, and a field
+// changed since by anybody else is not put back over.
+bool clOfflineConflict::restoreTheirs(clDB &db, clRemoteDB &remote, const QString &chosen,
+                                      const clDict &server) const
+{
+    clReplaySender sender(db, remote, false);
+    const clReplayRequest stored = sender.kept(chosen);
+    if (isGuest() || stored.endpoint != QLatin1String("updatereservation.php"))
+        return false;
+    const clReservationMerge merge(stored.params, server, theirs);
+    if (!merge.conflicts().isEmpty() || merge.cancellationMet())
+        return false;
+    clReplayRequest restore(stored.endpoint, merge.merged(), number, clRequestKey::create());
+    restore.holding(QStringLiteral("last_update"), server.value(QStringLiteral("last_update")).toString());
+    for (const QString &field : {QStringLiteral("check_crosschange"), QStringLiteral("allowKonflikt")})
+        restore.params.insert(field, 1);
+    restore.params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
+    const clDict reply = sender.send(restore);
+    clLocalTransaction tx(db);
+    clReplaySender::settle(tx, restore.key);
+    tx.commit();
+    if (!clDB::ReplyOk(reply) || answerHeld(reply))
+        return false;
+    clUpdateWaiter::waitForPass();
+    return true;
 }
 
 // The server's version differs from the other version in nothing but

@@ -11,6 +11,7 @@
 
 class clDB;
 class clLocalTransaction;
+class clRemoteDB;
 
 // A change this station made offline that the replay did not put on the
 // server's record, because another station had changed the same thing or
@@ -120,8 +121,9 @@ public:
     // Takes the other version: the entry goes and nothing is stored, unless
     // a send of the user's earlier "keep mine" may have stored this station's
     // version (its answer was lost). Then the server's current version is
-    // read first (a send with the hold that stores nothing); when it is not
-    // the other version, the entry is listed again against what the server
+    // read first (a send with the hold that stores nothing). When it holds
+    // what that send stored, the other version goes back onto it; when it
+    // holds anything else, the entry is listed again against what the server
     // holds now, and the user is to be told and asked again.
     enum class TheirsTaken { Taken, ListedAgain, NotReached };
     TheirsTaken takeTheirs(clDB &db) const;
@@ -132,6 +134,7 @@ public:
 private:
     bool takeMineOfReservation(clDB &db) const;
     bool holdsTheirs(const clDict &server) const;
+    bool restoreTheirs(clDB &db, clRemoteDB &remote, const QString &chosen, const clDict &server) const;
     bool takeMineOfGuest(clDB &db) const;
     bool deleteGuest(clDB &db) const;
     bool storeAsNewGuest(clDB &db) const;

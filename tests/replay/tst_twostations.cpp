@@ -1983,23 +1983,27 @@ void tst_twostations::takeTheirsAfterLostKeepMine_data()
     QTest::addColumn<QString>("mine");
     QTest::addColumn<QString>("endpoint");
     QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("restored");
 
-    QTest::newRow("cancellation") << "cancel" << "stornoreservation.php" << int(clOfflineConflict::Cancellation);
-    QTest::newRow("change") << "remark A" << "updatereservation.php" << int(clOfflineConflict::Change);
+    QTest::newRow("cancellation") << "cancel" << "stornoreservation.php" << int(clOfflineConflict::Cancellation)
+                                  << false;
+    QTest::newRow("change") << "remark A" << "updatereservation.php" << int(clOfflineConflict::Change) << true;
 }
 
 // This station's offline cancellation or remark meets another station's
 // remark and is listed. The user keeps this station's version: the server
 // stores it and the answer is lost. Back online the user takes the other
 // version: the choice is resolved against what the server holds now, which
-// is this station's version. The entry is not simply dropped: the user is
-// told what the server holds and asked again, with that version as the
-// other. Nothing is stored by the question; taken then, the entry goes.
+// is this station's version. A change is put back to the other version; a
+// cancellation is not simply dropped from the list either: the user is told
+// what the server holds and asked again, with that version as the other,
+// and nothing is stored by the question; taken then, the entry goes.
 void tst_twostations::takeTheirsAfterLostKeepMine()
 {
     QFETCH(QString, mine);
     QFETCH(QString, endpoint);
     QFETCH(int, kind);
+    QFETCH(bool, restored);
 
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
@@ -2025,6 +2029,14 @@ void tst_twostations::takeTheirsAfterLostKeepMine()
     QVERIFY(m_station->reconnect());
 
     const QStringList asked = choose(still.first(), int(QMessageBox::Discard));
+    if (restored) {
+        QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+        QCOMPARE(serverValue(resNr, "status").toInt(), 0);
+        QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark B"));
+        m_station->applyServerChanges();
+        compareWithServer(resNr);
+        return;
+    }
     QCOMPARE(serverValue(resNr, "status").toInt(), status);
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), remark);
     const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
