@@ -62,9 +62,6 @@ public:
     void setModified();
     bool isValidReservation() const;
     void cancelUnusedNew();
-    // The stored version the user sees, with the change stamp of the last
-    // save: what a cancellation from here is measured against.
-    clReservationDict shownVersion() const;
     bool saveReservation(bool syncAfterSave);
     // Saves the reservation at once with the stay the form shows and takes
     // back number and stay (and, withPersons, the booked beds) as stored;
@@ -312,6 +309,10 @@ private:
     void editScannedGuest(const QString &index, int guestId, const clPassDataDict *scan,
                           const QStringList &missing);
     void guestsChanged();
+
+    // The stored version the user sees, with the change stamp of the last
+    // save: what a cancellation from here is measured against.
+    clReservationDict shownVersion() const;
 
     // Guests deleted at another station (DlgEditReservation_goneguests.cpp)
     QList<int> namedGuests() const;
