@@ -136,6 +136,11 @@ bool FaultInjector::belongsTo(Kind kind, Stage stage)
     }
 }
 
+bool FaultInjector::matches(const QString &endpoints, const QString &endpoint)
+{
+    return endpoints.isEmpty() || endpoints.split(QLatin1Char('|')).contains(endpoint);
+}
+
 // Every matching request counts for the faults that wait for a later one,
 // also a request that an earlier fault takes.
 std::optional<FaultInjector::Fault> FaultInjector::take(const QString &endpoint, Stage stage)
@@ -144,7 +149,7 @@ std::optional<FaultInjector::Fault> FaultInjector::take(const QString &endpoint,
     std::optional<Fault> taken;
     for (int i = 0; i < m_faults.size(); ++i) {
         Fault &fault = m_faults[i];
-        if (!belongsTo(fault.kind, stage) || (!fault.endpoint.isEmpty() && fault.endpoint != endpoint))
+        if (!belongsTo(fault.kind, stage) || !matches(fault.endpoint, endpoint))
             continue;
         if (fault.skip > 0) {
             --fault.skip;

@@ -55,6 +55,7 @@ public:
         int times = 1;
         int delayMs = 0;
         int status = 0;
+        // One endpoint, several separated by "|", or empty for any.
         QString endpoint;
         // Matching requests let through before the fault applies: the fault
         // hits the (skip + 1)-th.
@@ -117,6 +118,7 @@ private:
     enum class Stage { Transport, Post, Session };
     std::optional<Fault> take(const QString &endpoint, Stage stage);
     static bool belongsTo(Kind kind, Stage stage);
+    static bool matches(const QString &endpoints, const QString &endpoint);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

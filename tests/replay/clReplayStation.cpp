@@ -339,13 +339,13 @@ int clReplayStation::changeCursor() const
     return m_view->lastChange();
 }
 
-bool clReplayStation::replayInChild(const QString &folder, int killAt, const QString &endpoint)
+bool clReplayStation::replayInChild(const QString &folder, int killAt, const QString &endpoints)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.setStandardOutputFile(QProcess::nullDevice());
     if (killAt > 0)
-        faults().commitThenDelay(killAt, 120000, endpoint);
+        faults().commitThenDelay(killAt, 120000, endpoints);
     child.start(QCoreApplication::applicationFilePath(),
                 {childArgument(), folder, hostPort(), QString::number(server::DemoAccounts::demoHostelId())});
     if (!child.waitForStarted())

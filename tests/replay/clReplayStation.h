@@ -109,10 +109,10 @@ public:
     // Replays the replica file "velmarquist.db" in folder in a process of its
     // own (the test program started with childArgument); with killAt > 0 the
     // process is killed while the server holds the answer to its killAt-th
-    // request (of endpoint, when given), which the server has committed.
-    // False when the process did not end with its queue replayed (or, with
-    // killAt, was not held).
-    bool replayInChild(const QString &folder, int killAt, const QString &endpoint = QString());
+    // request, which the server has committed; with endpoints ("a.php|b.php")
+    // only the requests to those count. False when the process did not end
+    // with its queue replayed (or, with killAt, was not held).
+    bool replayInChild(const QString &folder, int killAt, const QString &endpoints = QString());
     // The same until the queue is empty, at most three runs.
     bool replayInChildUntilEmpty(const QString &folder);
     static QString childArgument() { return QStringLiteral("--replay-station"); }

@@ -126,6 +126,7 @@ private:
     clDB *db() const { return m_station->db(); }
     int bookOnline(int round);
     QList<int> bookGroupOnline(int round);
+    void joinGroup(const QList<int> &members);
     void offlineDay(Station &a, Station &b, QTemporaryDir &dir,
                     const std::function<void(const Station &)> &work);
     void change(int resNr, const QString &what);
@@ -144,11 +145,48 @@ private:
     void changeGuestOnServer(int guestNr, const QString &column, const QString &value);
     clGuestDict guestStoredOnline(const QString &name);
     void compareWithServer(int resNr);
-    QStringList randomEdits(QRandomGenerator &random, const QString &station, const QList<int> &reservations);
-    void runEdits(const QStringList &edits, const QString &twinName);
+    // The records of one random day: three stays (the first two each
+    // cancelled at one station and changed at the other, the third changed
+    // at both), a group of two, and guests: one changed at both, two each
+    // deleted at one station and changed at the other, two each deleted at
+    // one station and booked at the other, and a twin made at both.
+    struct Day
+    {
+        QList<int> stays;
+        QList<int> group;
+        int guest = 0;
+        QList<int> deleted;
+        QList<int> booked;
+        int round2 = 0;
+        QString twinName;
+        QString groupCanceller;
+    };
+    struct Touch;
+    struct Base
+    {
+        QString remark;
+        int extra = 0;
+        QSet<int> beds;
+    };
+    static Touch touchOf(const QStringList &edits, int resNr, const Day &day);
+    QStringList randomEdits(QRandomGenerator &random, const QString &station, const Day &day);
+    void runEdits(const QStringList &edits, const Day &day);
+    static QString interruptedSend(const QVector<server::RequestJournal::Entry> &entries, int index,
+                                   const QSet<int> &cancelledHere);
+    void countInterrupted(int from, int expected, const QSet<int> &cancelledHere);
+    void replayStationInterrupted(QRandomGenerator &random, Station &station, const QSet<int> &cancelledHere,
+                                  bool cancelsGroup);
+    QMap<QString, QPair<int, int>> answerConflicts(QRandomGenerator &random, quint32 seed);
+    QSet<int> serverBeds(int resNr);
+    void checkNet(int resNr);
+    void checkStay(int resNr, const Touch &first, const Touch &later, const QMap<QString, QPair<int, int>> &answers,
+                   const Base &base);
+    static QString guestEdit(const QStringList &edits, int guestNr, const QString &field);
+    void checkGuests(const Day &day, const QMap<QString, QStringList> &edits, const QString &first,
+                     const QString &later, const QMap<QString, QPair<int, int>> &answers);
+    void checkDayReach(quint32 seed);
     QStringList clearCardNumbers();
     int serverExtra(int resNr);
-    void checkExtras(int resNr, const QMap<QString, QStringList> &edits, const QSet<int> &reopened);
     void editorMeetsOtherStation(int resNr, int answer, bool payInEditor);
     void loseReplies(const QString &endpoint, int nth = 1);
     void replayInterrupted(const QString &interruption, const QString &endpoint = "updatereservation.php");
@@ -156,7 +194,6 @@ private:
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
     int m_round = 0;
-    int m_guestNr = 0;
 };
 
 // Each round books six days after the last; the demo calendar ends before
@@ -174,7 +211,7 @@ void tst_twostations::initTestCase()
     int id = db()->QueryValue("SELECT MAX(datum_id) FROM tdatum").toInt();
     const QString insert = "INSERT INTO tdatum (datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr,"
                            " id_online_gr) VALUES (?, ?, ?, ?, ?, ?)";
-    const int rounds = 120 + clTestSeeds::seeds(2).size();
+    const int rounds = 120 + 2 * clTestSeeds::seeds(2).size();
     while (date < m_station->firstDay().addDays(6 * rounds)) {
         date = date.addDays(1);
         const QVariantList values = {++id, date.toString("yyyyMMdd").toInt(), day.value("id_zimmer_gr"),
@@ -212,6 +249,13 @@ QList<int> tst_twostations::bookGroupOnline(int round)
     clDict record = m_station->newRecord(4, 2, 6 * round, 5);
     record.insert("bemerkung", "booked online");
     const QList<int> members = {bookOnline(round), db()->UpdateReservation(record, 0)};
+    joinGroup(members);
+    return members;
+}
+
+// The first member heads the group, on the server and in the replica.
+void tst_twostations::joinGroup(const QList<int> &members)
+{
     const int parent = m_station->serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?",
                                               {members.first()})
                            .toInt();
@@ -219,7 +263,6 @@ QList<int> tst_twostations::bookGroupOnline(int round)
         m_station->serverExec("UPDATE treservation SET id_parent=? WHERE res_nr=?", {parent, resNr});
         db()->ExecSQL("UPDATE treservation SET id_parent=? WHERE res_nr=?", {parent, resNr});
     }
-    return members;
 }
 
 void tst_twostations::change(int resNr, const QString &what)
@@ -247,12 +290,23 @@ void tst_twostations::change(int resNr, const QString &what)
             record = m_station->withPayment(record, part.mid(4), "paid offline");
         if (part == "remove person")
             clDB::RemovePerson(record, 2);
+        // "remove bed N": the person in the station's bed N.
+        if (part.startsWith("remove bed ")) {
+            const int bed = m_station->beds().at(part.section(' ', 2, 2).toInt());
+            clKeyIndex i;
+            while (record.contains("id_bett" + i.text()) && record.value("id_bett" + i.text()).toInt() != bed)
+                i++;
+            if (record.contains("id_bett" + i.text()))
+                clDB::RemovePerson(record, i.number());
+        }
         if (part.startsWith("add person")) {
             clKeyIndex i;
             while (record.contains("person_id" + i.text()))
                 i++;
             const int bed = part == "add person" ? 3 : part.section(' ', 2, 2).toInt();
             db()->SetPersonBed(record, i.number(), m_station->beds().at(bed), 0, -1, 1, 0);
+            // A new person, as the editor adds one.
+            record.insert("person_id" + i.text(), 0);
             record.insert("preis" + i.text(), part.contains(" for ") ? part.section(' ', 4, 4) : QString("20.00"));
         }
         // A save that carries a net recomputed from the persons, whatever
@@ -2479,103 +2533,549 @@ void tst_twostations::randomDay_data()
         QTest::newRow(qPrintable(clTestSeeds::rowName(seed))) << seed;
 }
 
-// One edit of a station's offline day: "<reservation> <change>" for
-// change(), "<reservation> cancel", "guest <field> <value>" or "twin <phone>".
-QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString &station,
-                                         const QList<int> &reservations)
+namespace {
+// The replay's sends of records: a kill or a lost reply is aimed at these,
+// not at the login, the error report or the logout around them.
+const QString dataSends = "updatereservation.php|stornoreservation.php|stornogroupreservation.php|updategast.php"
+                          "|deletegast.php";
+
+// What the random days must reach, the CI seeds together: every kind of
+// conflict the day's server can bring about (not the two of a server that
+// ignores the hold), every answer, and an interruption of each send that
+// follows a held answer or ends a record.
+const QStringList dayReachNeeded = {
+    "conflict Change", "conflict Cancellation", "conflict CancelledThere", "conflict ReopenedThere",
+    "conflict Duplicate", "conflict GuestChange", "conflict GuestDeletion", "conflict GuestKept",
+    "conflict GuestDeletedThere", "conflict GuestMissing", "answer keep mine", "answer take the other",
+    "answer reopen", "answer keep cancelled", "interrupted merged", "interrupted payments",
+    "interrupted cancellation", "interrupted group cancellation", "interrupted choice"};
+
+QMap<QString, int> &dayReach()
+{
+    static QMap<QString, int> reached;
+    return reached;
+}
+
+QSet<quint32> &daySeedsWalked()
+{
+    static QSet<quint32> walked;
+    return walked;
+}
+
+QString kindName(int kind)
+{
+    static const QStringList names = {"Change", "Cancellation", "Overwritten", "Duplicate", "GuestChange",
+                                      "GuestOverwritten", "CancelledThere", "ReopenedThere", "GuestDeletion",
+                                      "GuestKept", "GuestDeletedThere", "GuestMissing"};
+    return names.value(kind, QString::number(kind));
+}
+
+QString numbersText(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (int number : numbers)
+        texts << QString::number(number);
+    return texts.join(", ");
+}
+
+// Whole cents of an amount as the server stores it ("20", "20.5", "20.00").
+qint64 cents(const QString &amount)
+{
+    const QString whole = amount.section('.', 0, 0);
+    const QString part = (amount.section('.', 1, 1) + "00").left(2);
+    const qint64 value = whole.toLongLong() * 100 + part.toLongLong();
+    return whole.startsWith('-') ? value - 2 * part.toLongLong() : value;
+}
+} // namespace
+
+// What one station's day did to a reservation after its last cancellation
+// (saves before a cancellation went with it): the fields it set, the beds
+// (by index) it added and emptied, or that it ended cancelled.
+struct tst_twostations::Touch
+{
+    bool cancelled = false;
+    bool changed = false;
+    QString remark;
+    int nights = 0;
+    int extra = -1;
+    QSet<int> added;
+    QSet<int> removed;
+};
+
+tst_twostations::Touch tst_twostations::touchOf(const QStringList &edits, int resNr, const Day &day)
+{
+    Touch touch;
+    for (const QString &edit : edits) {
+        const int head = edit.section(' ', 0, 0).toInt();
+        const QString what = edit.section(' ', 1);
+        if (head != resNr && !(what == "cancel group" && head == day.group.first() && day.group.contains(resNr)))
+            continue;
+        if (what == "cancel" || what == "cancel group") {
+            touch = Touch();
+            touch.cancelled = true;
+            continue;
+        }
+        for (const QString &part : what.split(", ")) {
+            touch.cancelled &= part != "reopen";
+            const bool field = part.startsWith("remark") || part.endsWith(" stay") || part.startsWith("extra ")
+                || part.startsWith("add person ") || part.startsWith("remove bed ");
+            touch.changed |= field;
+            if (part.startsWith("remark"))
+                touch.remark = part;
+            if (part == "shorten stay")
+                touch.nights = 4;
+            if (part == "lengthen stay")
+                touch.nights = 6;
+            if (part.startsWith("extra "))
+                touch.extra = part.mid(6).toInt();
+            if (part.startsWith("add person "))
+                touch.added << part.section(' ', 2, 2).toInt();
+            if (part.startsWith("remove bed "))
+                touch.removed << part.section(' ', 2, 2).toInt();
+        }
+    }
+    return touch;
+}
+
+// Each station's offline day over the day's records; "S" stands for the
+// station, s for its index (A 0, B 1), o for the other's. Every station:
+// - changes the remark and the extras of the shared stay (R2) and draws a
+//   stay, persons and a payment besides, as the other does;
+// - changes and pays on the stay the other cancels, drawing more;
+// - pays on its own stay (and maybe cancels and reopens it) and cancels it
+//   at the end of its day;
+// - pays on the group's member and cancels the group, or changes and pays
+//   on the member while the other cancels;
+// - changes the shared guest's remark and maybe phone and card, deletes one
+//   guest the other changes and one the other books, and makes the twin.
+QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString &station, const Day &day)
 {
     const bool isA = station == "A";
+    const int s = isA ? 0 : 1;
+    const int o = 1 - s;
+    const auto on = [](int resNr) { return QString::number(resNr) + ' '; };
+    // Beds by index: the stays of the first round hold 0-2 and 8-9, those of
+    // the second 0-2 (R2), 8-9 and 10-11 (the group), 13 and 14 (bookings).
+    const auto drawn = [&](int addBed, const QList<int> &removable) {
+        QString parts;
+        if (random.bounded(2))
+            parts += QString(", extra %1").arg(isA ? 1 + random.bounded(2) : 2 + random.bounded(2));
+        if (random.bounded(2))
+            parts += random.bounded(2) ? ", shorten stay" : ", lengthen stay";
+        if (random.bounded(2))
+            parts += QString(", add person %1").arg(addBed);
+        if (random.bounded(2))
+            parts += QString(", remove bed %1").arg(removable.at(random.bounded(removable.size())));
+        return parts;
+    };
+    const int own = day.stays.at(s);
+    const int others = day.stays.at(o);
+    const int shared = day.stays.at(2);
+    const int member = day.group.last();
     QStringList edits;
-    QSet<int> cancelled;
-    // Every seed meets every kind of conflict, whichever station replays
-    // first: both stations change the third reservation's remark, each with
-    // a drawn change besides; each station cancels one of the first two at
-    // the end of its day, which the other changed and paid on.
-    const QStringList besides = {QString(), QString(", pay %1.%2").arg(isA ? 31 : 32).arg(isA ? "10" : "20"),
-                                 ", shorten stay"};
-    edits << QString::number(reservations.at(2)) + QString(" remark %1 shared, extra %2").arg(station).arg(isA ? 1 : 3)
-            + besides.at(random.bounded(besides.size()));
-    const int cancelledHere = reservations.at(isA ? 0 : 1);
-    edits << QString::number(reservations.at(isA ? 1 : 0))
-            + QString(" remark %1 met, pay %2.30").arg(station).arg(isA ? 34 : 33);
-    const int count = 1 + random.bounded(5);
-    for (int k = 0; k < count; ++k) {
-        const int which = random.bounded(2);
-        const int resNr = reservations.at(which);
-        const QString target = QString::number(resNr) + ' ';
-        switch (random.bounded(10)) {
-        case 0:
-            edits << target + QString("remark %1 %2").arg(station).arg(k);
-            break;
-        case 1:
-            edits << target + QString("pay %1%2.%3").arg(isA ? 1 : 2).arg(k).arg(isA ? "10" : "20");
-            break;
-        case 2:
-            edits << target + "shorten stay";
-            break;
-        case 3: {
-            // Both stations may pick bed 3 or 10; each reservation has beds of its own.
-            const QList<int> beds = which == 0 ? (isA ? QList<int>{3, 4} : QList<int>{3, 5})
-                                               : (isA ? QList<int>{10, 12} : QList<int>{10, 11});
-            edits << target + QString("add person %1").arg(beds.at(random.bounded(beds.size())));
-            break;
-        }
-        case 4:
-            edits << target + "remove person";
-            break;
-        case 5:
-            if (!cancelled.contains(resNr) && random.bounded(2) == 0) {
-                edits << target + "cancel";
-                cancelled << resNr;
-            } else if (cancelled.contains(resNr)) {
-                edits << target + QString("reopen, remark reopened %1 %2").arg(station).arg(k);
-                cancelled.remove(resNr);
-            }
-            break;
-        case 6:
-            edits << QString("guest bemerkungen note %1 %2").arg(station).arg(k);
-            break;
-        case 8:
-            edits << target + QString("extra %1").arg((isA ? 1 : 3) + random.bounded(2));
-            break;
-        case 7:
-            if (random.bounded(2))
-                edits << QString("guest detail1-1 030%1%2").arg(isA ? 3 : 4).arg(k);
-            else
-                edits << QString("guest detail2-3 %1").arg(isA ? "5555444433332222" : "4012888888881881");
-            break;
-        default:
-            edits << QString("twin 030%1").arg(isA ? 1111 : 2222);
-            break;
-        }
-        // A cancelled reservation takes no further edits here but its reopening.
-        if (!edits.isEmpty() && cancelled.contains(resNr) && !edits.last().endsWith("cancel"))
-            edits.removeLast();
+    edits << on(shared) + QString("remark %1 shared").arg(station) + drawn(3 + s, {1, 2})
+            + (random.bounded(2) ? QString(", pay %1.%2").arg(31 + s).arg(isA ? "10" : "20") : QString());
+    edits << on(others) + QString("remark %1 met, pay %2.30").arg(station).arg(34 - s)
+            + (o == 0 ? drawn(3 + s, {1, 2}) : drawn(10 + s, {9}));
+    edits << on(own) + QString("remark %1 own, pay 4%2.40").arg(station).arg(s);
+    if (random.bounded(3) == 0)
+        edits << on(own) + "cancel" << on(own) + QString("reopen, remark reopened %1").arg(station);
+    const bool cancelsGroup = day.groupCanceller == station;
+    if (cancelsGroup)
+        edits << on(member) + QString("pay 6%1.70").arg(s);
+    else
+        edits << on(member) + QString("remark %1 member, pay 5%2.60").arg(station).arg(s) + drawn(5 + s, {11});
+    edits << QString("guest %1 bemerkungen note %2").arg(day.guest).arg(station);
+    if (random.bounded(2))
+        edits << QString("guest %1 detail1-1 030%2").arg(day.guest).arg(isA ? 3333 : 4444);
+    if (random.bounded(3) == 0)
+        edits << QString("guest %1 detail2-3 %2").arg(day.guest).arg(isA ? "5555444433332222" : "4012888888881881");
+    edits << QString("delete guest %1").arg(day.deleted.at(s));
+    edits << QString("guest %1 bemerkungen kept %2 %1").arg(day.deleted.at(o)).arg(station);
+    edits << QString("delete guest %1").arg(day.booked.at(s));
+    edits << QString("book %1 %2").arg(day.booked.at(o)).arg(13 + s);
+    // The same new guest at both stations, without a document (linked into
+    // one), and a namesake born the same day with another document (listed).
+    edits << QString("twin %1 030%2 -").arg(day.twinName).arg(isA ? 1111 : 2222);
+    edits << QString("twin %1 030%2 %3").arg(day.twinName + "D").arg(isA ? 1111 : 2222).arg(isA ? "C01X" : "C02Y");
+    // More remarks and payments on the records the station keeps open.
+    const int more = random.bounded(3);
+    for (int k = 0; k < more; ++k) {
+        const int resNr = random.bounded(2) ? shared : others;
+        edits << on(resNr)
+                + (random.bounded(2) ? QString("remark %1 %2").arg(station).arg(k)
+                                     : QString("pay %1%2.%3").arg(s + 1).arg(k).arg(isA ? "10" : "20"));
     }
-    if (!cancelled.contains(cancelledHere))
-        edits << QString::number(cancelledHere) + " cancel";
+    edits << on(own) + "cancel";
+    if (cancelsGroup)
+        edits << on(day.group.first()) + "cancel group";
     return edits;
 }
 
-void tst_twostations::runEdits(const QStringList &edits, const QString &twinName)
+void tst_twostations::runEdits(const QStringList &edits, const Day &day)
 {
     for (const QString &edit : edits) {
         const QString head = edit.section(' ', 0, 0);
         if (head == "twin") {
-            clDict guest = {{"gast_id", 0}, {"name", twinName}, {"vorname", "Zoe"}, {"geburtsdatum", "19660606"},
-                            {"pass_nummer", ""}, {"detail1-1", edit.section(' ', 1)}};
+            const QString document = edit.section(' ', 3, 3);
+            clDict guest = {{"gast_id", 0}, {"name", edit.section(' ', 1, 1)}, {"vorname", "Zoe"},
+                            {"geburtsdatum", "19660606"}, {"pass_nummer", document == "-" ? QString() : document},
+                            {"detail1-1", edit.section(' ', 2, 2)}};
             QVERIFY(db()->UpdateGast(guest) < 0);
         } else if (head == "guest") {
-            clDict guest = db()->GetGast(m_guestNr);
-            guest.insert(edit.section(' ', 1, 1), edit.section(' ', 2));
-            QCOMPARE(db()->UpdateGast(guest), m_guestNr);
+            const int guestNr = edit.section(' ', 1, 1).toInt();
+            clDict guest = db()->GetGast(guestNr);
+            guest.insert(edit.section(' ', 2, 2), edit.section(' ', 3));
+            QCOMPARE(db()->UpdateGast(guest), guestNr);
+        } else if (head == "delete") {
+            QVERIFY(db()->DeleteGast(edit.section(' ', 2, 2).toInt()));
+        } else if (head == "book") {
+            const int guestNr = edit.section(' ', 1, 1).toInt();
+            clDict record = m_station->newRecord(edit.section(' ', 2, 2).toInt(), 1, 6 * day.round2, 5, guestNr);
+            record.insert("bemerkung", "booked offline");
+            QVERIFY(db()->UpdateReservation(record, 0) < 0);
+        } else if (edit.section(' ', 1) == "cancel group") {
+            QVERIFY(db()->StornoGroupReservation(head.toInt(), "group cancelled"));
         } else {
-            const int resNr = head.toInt();
-            const QString what = edit.section(' ', 1);
-            if (what == "remove person" && db()->GetReservation(resNr).value("person_id2").toInt() == 0)
-                continue;
-            change(resNr, what);
+            change(head.toInt(), edit.section(' ', 1));
         }
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// What a kill or a lost reply interrupted: the data send the server
+// handled without its answer reaching the station (journal entry index),
+// named by what it did: a "merged" save follows a held answer for the same
+// reservation under a key of its own; a "payments" save goes onto a
+// cancelled version, or before the station's own cancellation.
+QString tst_twostations::interruptedSend(const QVector<server::RequestJournal::Entry> &entries, int index,
+                                         const QSet<int> &cancelledHere)
+{
+    const server::RequestJournal::Entry &entry = entries.at(index);
+    if (entry.endpoint != "updatereservation.php") {
+        const QMap<QString, QString> kinds = {{"stornoreservation.php", "cancellation"},
+                                              {"stornogroupreservation.php", "group cancellation"},
+                                              {"updategast.php", "guest"},
+                                              {"deletegast.php", "guest deletion"}};
+        return kinds.value(entry.endpoint);
+    }
+    const QString resNr = entry.fields.value("res_nr");
+    if (resNr.toInt() <= 0)
+        return "new reservation";
+    if (cancelledHere.contains(resNr.toInt()) || entry.fields.value("status") == "5")
+        return "payments";
+    // The same request sent again (its key) is what it was the first time.
+    QString kind = "save";
+    for (int i = 0; i < index; ++i) {
+        const server::RequestJournal::Entry &earlier = entries.at(i);
+        if (earlier.endpoint == entry.endpoint && earlier.fields.value("res_nr") == resNr)
+            kind = earlier.fields.value("request_key") == entry.fields.value("request_key") ? kind : "merged";
+    }
+    return kind;
+}
+
+// Counts what the faults of the run that began at journal entry from
+// interrupted: each data send committed without its answer.
+void tst_twostations::countInterrupted(int from, int expected, const QSet<int> &cancelledHere)
+{
+    QVector<server::RequestJournal::Entry> entries;
+    QList<int> hits;
+    const bool recorded = QTest::qWaitFor([&] {
+        entries = m_station->journal().entries();
+        hits.clear();
+        for (int i = from; i < entries.size(); ++i) {
+            const QString outcome = entries.at(i).outcome;
+            if (dataSends.split('|').contains(entries.at(i).endpoint)
+                && (outcome.endsWith(", closed") || outcome.endsWith(", dropped")))
+                hits << i;
+        }
+        return hits.size() >= expected;
+    }, 5000);
+    QVERIFY(recorded);
+    for (int index : qAsConst(hits)) {
+        const QString kind = interruptedSend(entries, index, cancelledHere);
+        qDebug() << "interrupted:" << kind << entries.at(index).endpoint << entries.at(index).fields.value("res_nr")
+                 << entries.at(index).outcome;
+        dayReach()["interrupted " + kind]++;
+    }
+}
+
+// The station's queue replayed in processes of its own, first interrupted:
+// killed while the server holds the answer of a data send, in a run each,
+// then the answers of drawn data sends lost in one run (the replay goes on);
+// maybe the server away meanwhile. The replay sends guests, then
+// cancellations (a group's with its member's payments first), then saves: a
+// save that meets the other station's change is sent again merged, or its
+// payments onto the other's cancellation, so the later saves are aimed at.
+void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station &station,
+                                               const QSet<int> &cancelledHere, bool cancelsGroup)
+{
+    QList<QPair<QString, int>> kills;
+    if (cancelsGroup)
+        kills << qMakePair(QString("updatereservation.php"), 1) << qMakePair(QString("stornogroupreservation.php"), 1);
+    kills << qMakePair(QString("stornoreservation.php"), 1);
+    if (random.bounded(2))
+        kills << qMakePair(QString("updatereservation.php"), 1 + int(random.bounded(8)));
+    for (const auto &aim : qAsConst(kills)) {
+        const int from = m_station->journal().entries().size();
+        if (m_station->replayInChild(station.folder, aim.second, aim.first))
+            countInterrupted(from, 1, cancelledHere);
+    }
+    const int from = m_station->journal().entries().size();
+    int lost = 0;
+    for (int n = 1 + random.bounded(3); n <= 10; n += 2 + random.bounded(2), ++lost)
+        m_station->faults().commitThenClose(n, "updatereservation.php");
+    for (const QString &endpoint : {QString("stornoreservation.php"), QString("stornogroupreservation.php")}) {
+        if (random.bounded(2)) {
+            m_station->faults().commitThenClose(1, endpoint);
+            ++lost;
+        }
+    }
+    m_station->replayInChild(station.folder, 0);
+    const int hits = lost - m_station->faults().pendingFaults();
+    m_station->faults().clear();
+    countInterrupted(from, hits, cancelledHere);
+    if (random.bounded(4) == 0) {
+        m_station->stopServer();
+        QVERIFY(!m_station->replayInChild(station.folder, 0));
+        QVERIFY(m_station->startServer());
+    }
+    QVERIFY(m_station->replayInChildUntilEmpty(station.folder));
+}
+
+// The station lists what it kept aside and answers each through the
+// conflict list with a drawn answer, the reply of some answers lost (the
+// entry then stays, and is answered again); the last answer to each entry.
+QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator &random, quint32 seed)
+{
+    QMap<QString, QPair<int, int>> answers;
+    QMap<int, int> turns;
+    for (int pass = 0; pass < 4; ++pass) {
+        const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
+        if (conflicts.isEmpty())
+            break;
+        for (const clOfflineConflict &conflict : conflicts) {
+            dayReach()["conflict " + kindName(conflict.kind)]++;
+            // Drawn (for a change met by a cancellation: by the seed, so
+            // that the CI seeds reach each), then turned within each kind:
+            // the other version, mine (for a change met by a cancellation:
+            // kept cancelled), mine reopened.
+            const int start = conflict.kind == clOfflineConflict::CancelledThere ? 1 + int(seed % 2)
+                                                                                 : int(random.bounded(3));
+            const int turn = (turns[conflict.kind]++ + start) % 3;
+            const int answer = turn > 0 ? int(QMessageBox::Save) : int(QMessageBox::Discard);
+            const int reopen = turn == 2 ? int(QMessageBox::Yes) : int(QMessageBox::No);
+            const bool lose = pass < 2 && !conflict.isNotice() && random.bounded(3) == 0;
+            if (lose)
+                m_station->faults().commitThenClose(1, dataSends);
+            qDebug() << "answer to" << kindName(conflict.kind) << conflict.number
+                     << (answer == int(QMessageBox::Save) ? "keep mine" : "take the other")
+                     << (reopen == int(QMessageBox::Yes) ? "reopen" : "") << (lose ? "reply lost" : "");
+            choose(conflict, answer, reopen);
+            if (lose && m_station->faults().pendingFaults() == 0)
+                dayReach()["interrupted choice"]++;
+            m_station->faults().clear();
+            if (!m_station->remote()->IsOnline(0) && !m_station->reconnect()) {
+                QTest::qFail("not back online after a lost reply", __FILE__, __LINE__);
+                return answers;
+            }
+            // A missing guest's notice is known by the guest, the others by their record.
+            const int number = conflict.kind == clOfflineConflict::GuestMissing ? conflict.other : conflict.number;
+            answers[QString("%1 %2").arg(kindName(conflict.kind)).arg(number)] = {answer, reopen};
+        }
+    }
+    if (!clOfflineConflict::all(*db()).isEmpty())
+        QTest::qFail("entries left after four passes", __FILE__, __LINE__);
+    for (auto it = answers.cbegin(); it != answers.cend(); ++it) {
+        if (it.key().startsWith("Duplicate") || it.key().startsWith("GuestKept") || it.key().startsWith("GuestMissing")
+            || it.key().startsWith("ReopenedThere"))
+            continue;
+        const bool mine = it.value().first == int(QMessageBox::Save);
+        dayReach()[mine ? "answer keep mine" : "answer take the other"]++;
+        if (mine && it.key().startsWith("CancelledThere"))
+            dayReach()[it.value().second == int(QMessageBox::Yes) ? "answer reopen" : "answer keep cancelled"]++;
+    }
+    return answers;
+}
+
+// The beds the reservation's persons lie in on the server.
+QSet<int> tst_twostations::serverBeds(int resNr)
+{
+    QSet<int> beds;
+    const QString list = m_station
+                             ->serverValue("SELECT GROUP_CONCAT(DISTINCT b.id_bett) FROM tbelegung b JOIN tperson p"
+                                           " ON b.id_person=p.person_id JOIN treservation r"
+                                           " ON p.id_reservation=r.reservation_id WHERE r.res_nr=?",
+                                           {resNr})
+                             .toString();
+    for (const QString &bed : list.split(',', Qt::SkipEmptyParts))
+        beds << bed.toInt();
+    return beds;
+}
+
+// The stored net in whole cents against the one worked out apart from the
+// program: each stored person's price for a night times the stored nights.
+void tst_twostations::checkNet(int resNr)
+{
+    const qint64 nights = serverValue(resNr, "dauer").toLongLong();
+    const QString prices = m_station
+                               ->serverValue("SELECT GROUP_CONCAT(p.preis, ' ') FROM tperson p JOIN treservation r"
+                                             " ON p.id_reservation=r.reservation_id WHERE r.res_nr=?",
+                                             {resNr})
+                               .toString();
+    qint64 expected = 0;
+    for (const QString &price : prices.split(' ', Qt::SkipEmptyParts))
+        expected += cents(price) * nights;
+    const QString stored = serverValue(resNr, "netto").toString();
+    QVERIFY2(!stored.isEmpty() && cents(stored) == expected,
+             qPrintable(QString("net of %1: %2 stored, %3 cents from prices %4 for %5 nights")
+                            .arg(resNr).arg(stored).arg(expected).arg(prices).arg(nights)));
+}
+
+// The reservation as the day's script and the later station's answers leave
+// it: a cancellation stands unless the later station's change met it and the
+// user reopened, or the later station's cancellation met the first's change
+// and the user gave it up; an open reservation holds each station's last
+// value of every field (remark, nights, extras) unless the user chose the
+// other station's value of that very field, and the persons both added and
+// not removed; its net is worked out apart. base: remark, extras and beds
+// before the day.
+void tst_twostations::checkStay(int resNr, const Touch &first, const Touch &later,
+                                const QMap<QString, QPair<int, int>> &answers, const Base &base)
+{
+    const QString n = QString::number(resNr);
+    const auto listed = [&](const QString &kind) {
+        QVERIFY2(answers.contains(kind + ' ' + n), qPrintable(QString("%1 of %2 not listed").arg(kind, n)));
+    };
+    bool open = false;
+    Touch kept;
+    if (first.cancelled && later.cancelled) {
+        open = false;
+    } else if (first.cancelled) {
+        if (later.changed) {
+            listed("CancelledThere");
+            const QPair<int, int> answer = answers.value("CancelledThere " + n);
+            open = answer.first == int(QMessageBox::Save) && answer.second == int(QMessageBox::Yes);
+            kept = later;
+        }
+    } else if (later.cancelled) {
+        if (first.changed) {
+            listed("Cancellation");
+            open = answers.value("Cancellation " + n).first != int(QMessageBox::Save);
+            kept = first;
+        }
+    } else {
+        open = true;
+        bool met = false;
+        const bool mine = answers.value("Change " + n).first == int(QMessageBox::Save);
+        const auto pick = [&](auto mineValue, auto theirs, auto unset) {
+            if (mineValue == unset)
+                return theirs;
+            if (theirs == unset || theirs == mineValue)
+                return mineValue;
+            met = true;
+            return mine ? mineValue : theirs;
+        };
+        kept.remark = pick(later.remark, first.remark, QString());
+        kept.nights = pick(later.nights, first.nights, 0);
+        kept.extra = pick(later.extra, first.extra, -1);
+        kept.added = first.added + later.added;
+        kept.removed = first.removed + later.removed;
+        if (met)
+            listed("Change");
+    }
+    if (QTest::currentTestFailed())
+        return;
+    const int status = serverValue(resNr, "status").toInt();
+    QVERIFY2(status == (open ? 0 : 5), qPrintable(QString("%1: status %2").arg(n).arg(status)));
+    if (!open)
+        return;
+    const QString remark = serverValue(resNr, "bemerkung").toString();
+    const QString expected = kept.remark.isEmpty() ? base.remark : kept.remark;
+    QVERIFY2(remark.contains(expected), qPrintable(QString("%1: remark %2, not %3").arg(n, remark, expected)));
+    QCOMPARE(serverValue(resNr, "dauer").toInt(), kept.nights > 0 ? kept.nights : 5);
+    QCOMPARE(serverExtra(resNr), kept.extra >= 0 ? kept.extra : base.extra);
+    QSet<int> beds = base.beds;
+    for (int index : kept.removed)
+        beds.remove(m_station->beds().at(index));
+    for (int index : kept.added)
+        beds << m_station->beds().at(index);
+    const QString persons = m_station
+                                ->serverValue("SELECT GROUP_CONCAT(p.person_id || ':' || IFNULL(b.id_bett, '-') || 'k' || p.konflikt, ' ')"
+                                              " FROM tperson p JOIN treservation r ON p.id_reservation=r.reservation_id"
+                                              " LEFT JOIN (SELECT DISTINCT id_person, id_bett FROM tbelegung) b"
+                                              " ON b.id_person=p.person_id WHERE r.res_nr=?",
+                                              {resNr})
+                                .toString();
+    QVERIFY2(serverBeds(resNr) == beds && serverPersons(resNr) == beds.size(),
+             qPrintable(QString("%1: persons:beds %2").arg(n, persons)));
+    checkNet(resNr);
+}
+
+// A guest's field as each station's day left it last; empty when it did not set it.
+QString tst_twostations::guestEdit(const QStringList &edits, int guestNr, const QString &field)
+{
+    QString value;
+    for (const QString &edit : edits) {
+        if (edit.startsWith(QString("guest %1 %2 ").arg(guestNr).arg(field)))
+            value = edit.section(' ', 3);
+    }
+    return value;
+}
+
+// The guests as the script and the answers leave them: the shared guest
+// with each station's field unless the user chose against it; a guest
+// deleted at one station and changed at the other deleted, or kept with the
+// change, or stored again as a new guest, by the answer; a guest deleted at
+// one station and booked at the other kept with the booking when the booking
+// came first, else deleted and the booking not stored.
+void tst_twostations::checkGuests(const Day &day, const QMap<QString, QStringList> &edits, const QString &first,
+                                  const QString &later, const QMap<QString, QPair<int, int>> &answers)
+{
+    const auto answered = [&](const QString &kind, int number) {
+        const QString key = QString("%1 %2").arg(kind).arg(number);
+        [&] { QVERIFY2(answers.contains(key), qPrintable(key + " not listed")); }();
+        return answers.value(key).first == int(QMessageBox::Save);
+    };
+    const bool mine = answered("GuestChange", day.guest);
+    for (const QString &field : {QString("bemerkungen"), QString("detail1-1")}) {
+        const QString theirs = guestEdit(edits.value(first), day.guest, field);
+        const QString own = guestEdit(edits.value(later), day.guest, field);
+        const QString expected = own.isEmpty() ? theirs : (theirs.isEmpty() || mine ? own : theirs);
+        if (!expected.isEmpty())
+            QCOMPARE(serverGuestValue(day.guest, field), expected);
+    }
+    const auto guestCount = [&](const QString &where, const QVariant &value) {
+        return m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE " + where + "=?", {value}).toInt();
+    };
+    QCOMPARE(guestCount("name", day.twinName), 1);
+    QCOMPARE(guestCount("name", day.twinName + "D"), 2);
+    answered("Duplicate", m_station->serverValue("SELECT MAX(gast_id) FROM tgast WHERE name=?", {day.twinName + "D"}).toInt());
+    for (int s = 0; s < 2; ++s) {
+        const QString deleter = s == 0 ? "A" : "B";
+        const QString other = s == 0 ? "B" : "A";
+        const int deleted = day.deleted.at(s);
+        const QString kept = QString("kept %1 %2").arg(other).arg(deleted);
+        if (deleter == first) {
+            const bool storedAgain = answered("GuestDeletedThere", deleted);
+            QCOMPARE(guestCount("gast_id", deleted), 0);
+            QCOMPARE(guestCount("bemerkungen", kept), storedAgain ? 1 : 0);
+        } else {
+            const bool deletedAnyway = answered("GuestDeletion", deleted);
+            QCOMPARE(guestCount("gast_id", deleted), deletedAnyway ? 0 : 1);
+            if (!deletedAnyway)
+                QCOMPARE(serverGuestValue(deleted, "bemerkungen"), kept);
+        }
+        const int booked = day.booked.at(s);
+        const int naming = m_station
+                               ->serverValue("SELECT (SELECT COUNT(*) FROM treservation WHERE id_gast=?)"
+                                             " + (SELECT COUNT(*) FROM tperson WHERE id_gast=?)",
+                                             {booked, booked})
+                               .toInt();
+        answered(deleter == first ? "GuestMissing" : "GuestKept", booked);
+        QCOMPARE(guestCount("gast_id", booked), deleter == first ? 0 : 1);
+        QVERIFY2(deleter == first ? naming == 0 : naming > 0, qPrintable(QString::number(naming)));
     }
 }
 
@@ -2618,41 +3118,6 @@ int tst_twostations::serverExtra(int resNr)
                       " ON x.id_reservation=r.reservation_id WHERE r.res_nr=? AND x.id_zusatzleistung=?",
                       {resNr, service})
         .toInt();
-}
-
-// The quantity of extras a station set last is on the server, or the other
-// station's when both set one; not when the station's cancellation took its
-// change along (its reopening brings it back), nor on a reservation left
-// cancelled or opened again by a choice.
-void tst_twostations::checkExtras(int resNr, const QMap<QString, QStringList> &edits, const QSet<int> &reopened)
-{
-    if (serverValue(resNr, "status").toInt() == 5 || reopened.contains(resNr))
-        return;
-    QList<int> set;
-    for (const QString &name : edits.keys()) {
-        int last = -1;
-        int beforeCancel = -1;
-        for (const QString &edit : edits.value(name)) {
-            if (edit.section(' ', 0, 0).toInt() != resNr)
-                continue;
-            const QString what = edit.section(' ', 1);
-            if (what == "cancel") {
-                beforeCancel = last;
-                last = -1;
-            }
-            for (const QString &part : what.split(", ")) {
-                if (part == "reopen")
-                    last = beforeCancel;
-                if (part.startsWith("extra "))
-                    last = part.mid(6).toInt();
-            }
-        }
-        if (last >= 0)
-            set << last;
-    }
-    const int stored = serverExtra(resNr);
-    QVERIFY2(set.isEmpty() || set.contains(stored),
-             qPrintable(QString("extras of %1: %2 stored, set %3").arg(resNr).arg(stored).arg(set.size())));
 }
 
 // This station's user edits a reservation of its own in the real editor
@@ -2740,110 +3205,102 @@ void tst_twostations::editorMeetsOtherStation(int resNr, int answer, bool payInE
              payments + 1 + (payInEditor ? 1 : 0));
 }
 
-// A day of both stations offline over three reservations and a guest, with
-// edits drawn from the seed (among them, in every seed, a change against a
-// change and a change against a cancellation in both directions), replayed
-// in the seed's order, each station possibly killed once while the server
-// holds an answer, also of the sends after a held first one; then every
-// conflict listed is resolved by a choice drawn from the seed, the reopening
-// of a cancelled reservation included. Afterwards:
-// each payment is on the server once, no person holds no nights outside a
-// bed conflict, no station keeps a temporary number or a card number in
-// clear, no cancellation is undone without the reopening chosen or the
-// cancellation given up, no change is cancelled over without a choice, the
-// remark and the extras on the server are a station's last ones, and both
-// replicas hold what the server holds. The server may also be away when a
-// station comes back. Then the user of the station that replayed later
-// meets another station's change in the real editor twice, with either
-// answer in the seed's order.
+// A day of both stations offline over the day's records (randomEdits), in
+// every seed with a conflict of every kind the server can bring about,
+// replayed in the seed's order, each station interrupted at data sends
+// (replayStationInterrupted); then each station answers what it lists through the
+// conflict list (answerConflicts), and the user of the station that
+// replayed later meets another station's change in the real editor twice,
+// with either answer in the seed's order. Afterwards the server holds what
+// the script and the answers leave (checkStay, checkGuests), each payment
+// once, no temporary number and no card number in clear at either station,
+// and both replicas hold what the server holds. The CI seeds together must
+// reach every kind of conflict, answer and interrupted send.
 void tst_twostations::randomDay()
 {
     QFETCH(quint32, seed);
     QRandomGenerator random{seed};
+    Day day;
     const int round = ++m_round;
+    day.round2 = ++m_round;
     clDict second = m_station->newRecord(8, 2, 6 * round, 5);
-    clDict third = m_station->newRecord(13, 2, 6 * round, 5);
-    const QList<int> reservations = {bookOnline(round), db()->UpdateReservation(second, 0),
-                                     db()->UpdateReservation(third, 0)};
-    QVERIFY(reservations.at(0) > 0 && reservations.at(1) > 0 && reservations.at(2) > 0);
-    clDict guest = {{"gast_id", 0}, {"name", QString("Tagesgast%1").arg(round)}, {"vorname", "Ida"},
-                    {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
-                    {"detail1-1", "0300000"}, {"detail2-3", "4111111111111111"}};
-    m_guestNr = db()->UpdateGast(guest);
-    QVERIFY(m_guestNr > 0);
-    const QString twinName = QString("Zufallsgast%1").arg(round);
+    clDict third = m_station->newRecord(0, 3, 6 * day.round2, 5);
+    second.insert("bemerkung", "booked online");
+    third.insert("bemerkung", "booked online");
+    day.stays = {bookOnline(round), db()->UpdateReservation(second, 0), db()->UpdateReservation(third, 0)};
+    for (int bed : {8, 10}) {
+        clDict member = m_station->newRecord(bed, 2, 6 * day.round2, 5);
+        member.insert("bemerkung", "booked online");
+        day.group << db()->UpdateReservation(member, 0);
+    }
+    joinGroup(day.group);
+    for (int resNr : day.stays + day.group)
+        QVERIFY(resNr > 0);
+    day.twinName = QString("Zufallsgast%1").arg(round);
+    QList<int> guests;
+    for (int k = 0; k < 5; ++k) {
+        clDict guest = {{"gast_id", 0}, {"name", QString("Tagesgast%1x%2").arg(round).arg(k)}, {"vorname", "Ida"},
+                        {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
+                        {"detail1-1", "0300000"}, {"detail2-3", "4111111111111111"}};
+        guests << db()->UpdateGast(guest);
+        QVERIFY(guests.last() > 0);
+    }
+    day.guest = guests.at(0);
+    day.deleted = guests.mid(1, 2);
+    day.booked = guests.mid(3, 2);
+    day.groupCanceller = random.bounded(2) ? "A" : "B";
+    QMap<int, Base> bases;
+    for (int resNr : day.stays + day.group)
+        bases[resNr] = {"booked online", serverExtra(resNr), serverBeds(resNr)};
 
     QMap<QString, QStringList> edits;
     for (const QString station : {"A", "B"})
-        edits[station] = randomEdits(random, station, reservations);
+        edits[station] = randomEdits(random, station, day);
     qDebug() << "seed" << seed << edits;
     QTemporaryDir dir;
     Station a("A", QString()), b("B", QString());
-    offlineDay(a, b, dir, [&](const Station &station) { runEdits(edits.value(station.name), twinName); });
+    offlineDay(a, b, dir, [&](const Station &station) { runEdits(edits.value(station.name), day); });
+    if (QTest::currentTestFailed())
+        return;
     const bool aFirst = random.bounded(2) == 0;
+    qDebug() << "replayed first:" << (aFirst ? "A" : "B") << "group cancelled at" << day.groupCanceller;
     Station &first = aFirst ? a : b;
     Station &later = aFirst ? b : a;
-    // A kill the replay does not reach leaves it to run to its end; a
-    // stopped server leaves the station offline with its queue.
     for (Station *station : {&first, &later}) {
-        // Aimed also at the sends after a held first one: the merged
-        // version, the payments, the cancellation.
-        const int kill = QList<int>{0, 2, 3, 4, 5, 6}.at(random.bounded(6));
-        if (kill > 0)
-            m_station->replayInChild(station->folder, kill);
-        if (random.bounded(4) == 0) {
-            m_station->stopServer();
-            QVERIFY(!m_station->replayInChild(station->folder, 0));
-            QVERIFY(m_station->startServer());
+        QSet<int> cancelledHere;
+        for (int resNr : day.stays + day.group) {
+            if (touchOf(edits.value(station->name), resNr, day).cancelled)
+                cancelledHere << resNr;
         }
-        QVERIFY(m_station->replayInChildUntilEmpty(station->folder));
+        m_station->journal().clear();
+        replayStationInterrupted(random, *station, cancelledHere, day.groupCanceller == station->name);
+        if (QTest::currentTestFailed())
+            return;
     }
 
-    // Each station lists what it kept aside and resolves it by a drawn choice.
-    QSet<int> listed;
-    // Reservations opened again by the reopen choice, and cancellations the
-    // user gave up for the other station's change.
-    QSet<int> reopened;
-    QSet<int> cancellationsDropped;
-    // Reservations cancelled over a change of the other station by a choice:
-    // a cancellation chosen over it, or a change kept off a cancellation.
-    QSet<int> cancelledByChoice;
+    QMap<QString, QPair<int, int>> answers;
     // The reservations edited in the real editor.
     QList<int> edited;
     for (Station *station : {&first, &later}) {
         conflictsOf(*station);
         QVERIFY(m_station->reconnect());
-        for (int pass = 0; pass < 3; ++pass) {
-            const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
-            if (conflicts.isEmpty())
-                break;
-            for (const clOfflineConflict &conflict : conflicts) {
-                listed << conflict.number;
-                const int answer = random.bounded(2) ? int(QMessageBox::Save) : int(QMessageBox::Discard);
-                const int reopen = random.bounded(2) ? int(QMessageBox::Yes) : int(QMessageBox::No);
-                choose(conflict, answer, reopen);
-                if (conflict.reopens() && answer == int(QMessageBox::Save) && reopen == int(QMessageBox::Yes))
-                    reopened << conflict.number;
-                if (conflict.kind == clOfflineConflict::Cancellation && answer == int(QMessageBox::Discard))
-                    cancellationsDropped << conflict.number;
-                if ((conflict.kind == clOfflineConflict::Cancellation && answer == int(QMessageBox::Save))
-                    || (conflict.reopens() && !reopened.contains(conflict.number)))
-                    cancelledByChoice << conflict.number;
-            }
-        }
-        QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+        const QMap<QString, QPair<int, int>> answered = answerConflicts(random, seed);
+        for (auto it = answered.cbegin(); it != answered.cend(); ++it)
+            answers.insert(it.key(), it.value());
+        if (QTest::currentTestFailed())
+            return;
         if (station == &later) {
-            QList<int> answers = {int(QMessageBox::Save), int(QMessageBox::Discard)};
+            QList<int> editorAnswers = {int(QMessageBox::Save), int(QMessageBox::Discard)};
             if (random.bounded(2))
-                answers.swapItemsAt(0, 1);
-            for (int n = 0; n < answers.size(); ++n) {
+                editorAnswers.swapItemsAt(0, 1);
+            for (int k = 0; k < editorAnswers.size(); ++k) {
                 // A guest of the demo's: the editor saves only with a main guest.
-                clDict record = m_station->newRecord(7 + 8 * n, 1, 6 * round, 5,
+                clDict record = m_station->newRecord(7 + 8 * k, 1, 6 * round, 5,
                                                      m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
                 record.insert("bemerkung", "booked online");
                 const int resNr = db()->UpdateReservation(record, 0);
                 QVERIFY(resNr > 0);
-                editorMeetsOtherStation(resNr, answers.at(n), random.bounded(2) == 0);
+                editorMeetsOtherStation(resNr, editorAnswers.at(k), random.bounded(2) == 0);
                 if (QTest::currentTestFailed())
                     return;
                 edited << resNr;
@@ -2867,68 +3324,38 @@ void tst_twostations::randomDay()
             }
         }
     }
-    for (int resNr : reservations) {
-        QCOMPARE(m_station
-                     ->serverValue("SELECT COUNT(*) FROM tperson p JOIN treservation r"
-                                   " ON p.id_reservation=r.reservation_id WHERE r.res_nr=? AND p.konflikt=0"
-                                   " AND NOT EXISTS (SELECT 1 FROM tbelegung WHERE id_person=p.person_id)",
-                                   {resNr})
-                     .toInt(),
-                 0);
-        // Listed or not: a station's cancellation stands unless the user
-        // chose the reopening or gave the cancellation up; a station's
-        // remark (after its last cancellation) is on the server unless the
-        // other station's remark won the choice about that very field.
-        const int status = serverValue(resNr, "status").toInt();
-        const QString stored = serverValue(resNr, "bemerkung").toString();
-        QStringList remarks;
-        QStringList shortenedBy;
-        for (const QString &name : edits.keys()) {
-            QString lastRemark;
-            bool cancelled = false;
-            for (const QString &edit : edits.value(name)) {
-                if (edit.section(' ', 0, 0).toInt() != resNr)
-                    continue;
-                const QString what = edit.section(' ', 1);
-                // Saves before the station's cancellation went with it.
-                if (what == "cancel") {
-                    cancelled = true;
-                    lastRemark.clear();
-                    shortenedBy.removeAll(name);
-                }
-                for (const QString &part : what.split(", ")) {
-                    cancelled &= part != "reopen";
-                    if (part.startsWith("remark"))
-                        lastRemark = part;
-                    if (part == "shorten stay" && !shortenedBy.contains(name))
-                        shortenedBy << name;
-                }
-            }
-            if (!lastRemark.isEmpty())
-                remarks << lastRemark;
-            if (!lastRemark.isEmpty() && !listed.contains(resNr))
-                QVERIFY2(stored == lastRemark || status == 5, qPrintable(name + ": " + lastRemark));
-            if (cancelled && !reopened.contains(resNr) && !cancellationsDropped.contains(resNr))
-                QVERIFY2(status == 5, qPrintable(QString("%1: cancellation of %2 undone").arg(name).arg(resNr)));
-            // A change of this station's undone by the other's cancellation
-            // only by a choice about that.
-            if (!cancelled && !lastRemark.isEmpty() && status == 5)
-                QVERIFY2(cancelledByChoice.contains(resNr),
-                         qPrintable(QString("%1: change of %2 cancelled unasked").arg(name).arg(resNr)));
-        }
-        if (status != 5 && !remarks.isEmpty())
-            QVERIFY2(remarks.contains(stored), qPrintable(stored + " | " + remarks.join(" | ")));
-        // A stay only one station shortened stays short: no choice of the
-        // other's is about it (a reopening takes the reopening station's).
-        if (status != 5 && shortenedBy.size() == 1 && !reopened.contains(resNr))
-            QVERIFY2(serverValue(resNr, "dauer").toInt() == 4,
-                     qPrintable(QString("%1: stay of %2 undone").arg(shortenedBy.first()).arg(resNr)));
-        checkExtras(resNr, edits, reopened);
+    // Reservations the later station opened again over the first's cancellation.
+    QList<int> reopened;
+    for (int resNr : day.stays + day.group) {
+        const Touch theirs = touchOf(edits.value(first.name), resNr, day);
+        const Touch mine = touchOf(edits.value(later.name), resNr, day);
+        checkStay(resNr, theirs, mine, answers, bases.value(resNr));
+        if (QTest::currentTestFailed())
+            return;
+        if (theirs.cancelled && serverValue(resNr, "status").toInt() == 0)
+            reopened << resNr;
     }
+    checkGuests(day, edits, first.name, later.name, answers);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr<=0").toInt(), 0);
     for (Station *station : {&a, &b}) {
+        // The first station is told of what the later one opened again,
+        // as the main window tells it after the update pass.
         conflictsOf(*station);
-        for (int resNr : reservations + edited)
+        clOfflineConflict::noteReopened(*db());
+        const QList<clOfflineConflict> notices = clOfflineConflict::all(*db());
+        QList<int> toldReopened;
+        for (const clOfflineConflict &notice : notices) {
+            dayReach()["conflict " + kindName(notice.kind)]++;
+            if (notice.kind == clOfflineConflict::ReopenedThere)
+                toldReopened << notice.number;
+        }
+        std::sort(toldReopened.begin(), toldReopened.end());
+        QVERIFY2(toldReopened == (station == &first ? reopened : QList<int>()),
+                 qPrintable(QString("%1 told of %2 opened again, not of %3")
+                                .arg(station->name, numbersText(toldReopened), numbersText(reopened))));
+        for (int resNr : day.stays + day.group + edited)
             compareWithServer(resNr);
         for (const QString &sql : {QString("SELECT COUNT(*) FROM treservation WHERE res_nr<0"),
                                    QString("SELECT COUNT(*) FROM tgast WHERE gast_id<0")})
@@ -2936,8 +3363,29 @@ void tst_twostations::randomDay()
         QCOMPARE(m_station->queueRows(), QStringList());
         const QStringList clear = clearCardNumbers();
         QVERIFY2(clear.isEmpty(), qPrintable(station->name + ": " + clear.join(", ")));
+        // Told once: the next seed's day starts from this replica.
+        m_station->saveReplica(station->folder + "/velmarquist.db", &station->cursor);
     }
     backOnline(first);
+    checkDayReach(seed);
+}
+
+// Once the CI seeds have all been walked in this run: each thing the day
+// must reach was reached by one of them.
+void tst_twostations::checkDayReach(quint32 seed)
+{
+    daySeedsWalked() << seed;
+    const QList<quint32> ciSeeds = {1, 2};
+    if (seed != clTestSeeds::seeds(2).last() || !daySeedsWalked().contains(QSet<quint32>(ciSeeds.begin(), ciSeeds.end())))
+        return;
+    QStringList missed;
+    for (const QString &needed : dayReachNeeded) {
+        if (!dayReach().contains(needed))
+            missed << needed;
+    }
+    for (auto it = dayReach().cbegin(); it != dayReach().cend(); ++it)
+        qInfo("reached: %-32s %d", qPrintable(it.key()), it.value());
+    QVERIFY2(missed.isEmpty(), qPrintable("the random days missed: " + missed.join(", ")));
 }
 
 int main(int argc, char **argv)

@@ -94,6 +94,12 @@ void TestServerFaults::closeOnlyForItsEndpoint()
     QCOMPARE(report(m_session).records.value("res"), QString("ok"));
     QCOMPARE(m_client->post("getupdate.php", {{"session", m_session}}).error,
              QNetworkReply::RemoteHostClosedError);
+    // Of several endpoints, the requests to any of them count.
+    m_server->faults().commitThenClose(2, "getupdate.php|logerror.php");
+    QCOMPARE(report(m_session).records.value("res"), QString("ok"));
+    QCOMPARE(m_client->post("checkupdate.php", {{"session", m_session}}).error, QNetworkReply::NoError);
+    QCOMPARE(m_client->post("getupdate.php", {{"session", m_session}}).error,
+             QNetworkReply::RemoteHostClosedError);
 }
 
 void TestServerFaults::delayedAnswer()
