@@ -422,6 +422,10 @@ QStringList tst_twostations::choose(const clOfflineConflict &conflict, int answe
         asked << question.text;
         if (question.text.startsWith("ReopenCancelledReservation"))
             return reopen;
+        // A notice that holds a booking the server did not store is dropped
+        // only by its Discard, the user's word that the booking is given up.
+        if (conflict.holdsData())
+            return int(QMessageBox::Discard);
         return question.buttons & QMessageBox::Save ? answer : int(QMessageBox::No);
     });
     DlgResolveConflicts dialog;
