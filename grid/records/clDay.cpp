@@ -28,8 +28,10 @@ QColor clDay::color(const QDate &businessDate) const
 
 QString clDay::headerText() const
 {
-    return QString::number(date.day()) + QLatin1Char('.') + QString::number(date.month())
-           + QStringLiteral(". ") + moCommon::dayName(date.dayOfWeek()) + QLatin1Char(' ')
+    // Day and month as the language writes them in every other date (5.3. or
+    // 5/3), without leading zeros so that the narrow column shows them whole.
+    const QString dayMonth = moCommon::instance()->isEnglish() ? QStringLiteral("%1/%2 ") : QStringLiteral("%1.%2. ");
+    return dayMonth.arg(date.day()).arg(date.month()) + moCommon::dayName(date.dayOfWeek()) + QLatin1Char(' ')
            + QString::number(persons) + QLatin1Char('/') + QString::number(freeBeds);
 }
 

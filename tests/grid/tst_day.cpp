@@ -38,6 +38,7 @@ private slots:
     void newDayIsEmpty();
     void color_data();
     void color();
+    void headerText_data();
     void headerText();
     void toolTip_data();
     void toolTip();
@@ -116,18 +117,37 @@ void tst_Day::color()
     QTEST(day.color(QDate::currentDate()), "color");
 }
 
+void tst_Day::headerText_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("newYear");
+    QTest::addColumn<QString>("monday");
+
+    // The day and month written as the language's date fields write them.
+    QTest::newRow("German") << "de" << "1.1. " << "3.3. ";
+    QTest::newRow("English") << "en" << "1/1 " << "3/3 ";
+}
+
 void tst_Day::headerText()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, newYear);
+    QFETCH(QString, monday);
+    moCommon *common = moCommon::instance();
+    const QString before = common->language();
+    common->setLanguage(language);
+
     clDay day(QDate(2027, 1, 1));
     day.freeBeds = 30;
-    QCOMPARE(day.headerText(),
-             QStringLiteral("1.1. ") + moCommon::dayName(5) + QStringLiteral(" 0/30"));
+    const QString newYearText = day.headerText();
+    clDay mondayDay(QDate(2025, 3, 3));
+    mondayDay.persons = 12;
+    mondayDay.freeBeds = 4;
+    const QString mondayText = mondayDay.headerText();
+    common->setLanguage(before);
 
-    clDay monday(QDate(2025, 3, 3));
-    monday.persons = 12;
-    monday.freeBeds = 4;
-    QCOMPARE(monday.headerText(),
-             QStringLiteral("3.3. ") + moCommon::dayName(1) + QStringLiteral(" 12/4"));
+    QCOMPARE(newYearText, newYear + moCommon::dayName(5) + QStringLiteral(" 0/30"));
+    QCOMPARE(mondayText, monday + moCommon::dayName(1) + QStringLiteral(" 12/4"));
 }
 
 void tst_Day::toolTip_data()

@@ -203,7 +203,8 @@ void tst_ReservationModel::dayColumns()
 {
     const QDate first = clGridFixture::viewStart();
     QCOMPARE(m_model->headerText(0), QString::number(first.year()));
-    QVERIFY(m_model->headerText(1).startsWith(QStringLiteral("%1.%2. ").arg(first.day()).arg(first.month())));
+    // The program runs in English here: day and month as its dates write them.
+    QVERIFY(m_model->headerText(1).startsWith(QStringLiteral("%1/%2 ").arg(first.day()).arg(first.month())));
     QCOMPARE(m_model->headerData(2, Qt::Horizontal).toString(), m_model->headerText(2));
     QCOMPARE(m_model->dayColor(0), QColor(Qt::white));
     QCOMPARE(m_model->dayColor(2), QColor(232, 108, 108));
