@@ -3163,7 +3163,7 @@ ODER </translation>
     </message>
     <message>
         <source>ActionNotDone %1</source>
-        <translation>Der Auftrag, %1, wurde nicht ausgeführt: Die Anmeldung wurde abgebrochen.</translation>
+        <translation>Die Anmeldung wurde abgebrochen; ohne Anmeldung ist es nicht möglich, %1.</translation>
     </message>
     <message>
         <source>NoRightFor %1</source>

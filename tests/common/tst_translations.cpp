@@ -173,7 +173,7 @@ void tst_Translations::loginCancelledSaysWhatIsNotDone_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("said");
-    QTest::newRow("de") << "de" << "Der Auftrag, das Programm zu starten, wurde nicht ausgeführt: Die Anmeldung wurde abgebrochen.";
+    QTest::newRow("de") << "de" << "Die Anmeldung wurde abgebrochen; ohne Anmeldung ist es nicht möglich, das Programm zu starten.";
     QTest::newRow("en") << "en" << "The login was cancelled, so you cannot start the program now.";
 }
 
