@@ -63,10 +63,10 @@ public:
     bool isValidReservation() const;
     void cancelUnusedNew();
     bool saveReservation(bool syncAfterSave);
-    // Saves the reservation at once with the stay the form shows and takes
-    // back number and stay (and, withPersons, the booked beds) as stored;
+    // Saves the bed change of the editor's persons at once, on the stay as
+    // stored, and puts the user's unsaved edits onto the stored version;
     // false when it was not saved.
-    bool rebookNow(bool withPersons);
+    bool rebookNow();
 
     const clReservationDict &reservationRecord() const { return record; }
     bool isModified() const { return modified; }
@@ -224,15 +224,19 @@ private:
     int storeVersion(clReservationDict &version);
     clReservationDict personChange(const clReservationDict *shares) const;
     void copyPersonAsStored(clReservationDict &change, const QString &to, const QString &i) const;
-    bool rebook(bool withPersons, const clReservationDict *shares);
+    bool rebook(const clReservationDict *shares);
     void afterSuccessfulSave(int number);
     void reloadStored();
+
+    // Unsaved edits on a new stored version (DlgEditReservation_pending.cpp)
+    void rideOnStored(const clReservationDict &sent, const clReservationDict &stored);
+    clReservationDict withShownStay(const clReservationDict &version) const;
+    void repriceForMergedStay(clReservationDict &merged, const clReservationDict &stored) const;
 
     // Stay, repricing and state (DlgEditReservation_stay.cpp, _state.cpp)
     bool repriceChangedStay(int newNights);
     void readStayExtraPrices();
     bool confirmInterfacePaidChange();
-    void takeStoredStay(const clReservationDict &stored, bool withPersons);
     void showStay(const clReservationDict &stored);
     void showArrivalTime(const QString &stored);
     // The arrival time as stored, "HH:mm:ss"; empty when none was given.
@@ -321,8 +325,6 @@ private:
     // Bed changes (DlgEditReservation_beds.cpp)
     int keepPersonsOnBeds(const clDict &beds);
     void addPersonsOnBeds(const clDict &beds, int firstFree);
-    void adoptStoredPersons(const clReservationDict &stored);
-    void takeRemovalsStored(const clReservationDict &stored);
     void resolveHeldRemovals();
     int chooseFreeBed();
     clReservationDict splitOffPerson(int index, clReservationDict &kept);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextEdit>
@@ -56,12 +57,22 @@ private slots:
     void typedValuesWaitForTheUsersSave();
     void removalLeavesUnsavedPaymentsToTheClose_data();
     void removalLeavesUnsavedPaymentsToTheClose();
+    void typedStayWaitsForTheUsersSave_data();
+    void typedStayWaitsForTheUsersSave();
 
 private:
     // Three persons on the first three station beds for two nights, priced
     // 20.00, 21.00 and 22.00, the second with its own prices per night, and
     // a payment of 15.00; lateCheckOuts of the extra without default.
-    int freshReservation(int persons, const QString &lateCheckOuts = QString());
+    int freshReservation(int persons, const QString &lateCheckOuts = QString(), bool adults = false);
+    // On the server and in the station's replica.
+    void execBoth(const QString &sql, const QVariantList &values);
+    // The third night of the next fresh reservation costs 40.00 more.
+    void dearerThirdNight();
+    // What the server's price tables ask for a night of an adult on a bed
+    // of a dormitory.
+    QString serverTablePrice(int bed, const QDate &night);
+    QDate arrivalOfFresh() const;
     int lateCheckOutId();
     int serverExtraCount(int resNr);
     QString serverLateCheckOuts(int resNr);
@@ -85,6 +96,9 @@ private:
     // day; the server's calendar ends two years from today, some 230 days
     // after that first day.
     int m_dayOffset = 0;
+    // The typed stays take the days between: priced, well before the end of
+    // the server's calendar.
+    int m_typedStayOffset = -5;
 };
 
 void tst_bedchanges::init()
@@ -93,13 +107,17 @@ void tst_bedchanges::init()
     m_station->faults().clear();
 }
 
-int tst_bedchanges::freshReservation(int persons, const QString &lateCheckOuts)
+int tst_bedchanges::freshReservation(int persons, const QString &lateCheckOuts, bool adults)
 {
     m_dayOffset += 10;
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
     clDict record = m_station->newRecord(0, persons, m_dayOffset, 2, guest);
-    for (clKeyIndex i; record.contains("preis" + i.text()); i++)
+    for (clKeyIndex i; record.contains("preis" + i.text()); i++) {
         record.insert("preis" + i.text(), QString("%1.00").arg(20 + i.number()));
+        if (adults)
+            record.insert("id_alterskat" + i.text(),
+                          m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos"));
+    }
     record.insert("pricePerNight1", "[20.50,21.50]");
     record = m_station->withPayment(record, "15.00", "Anzahlung");
     if (!lateCheckOuts.isEmpty()) {
@@ -107,6 +125,40 @@ int tst_bedchanges::freshReservation(int persons, const QString &lateCheckOuts)
         record.insert("z_anzahl0", lateCheckOuts);
     }
     return db()->UpdateReservation(record, 0);
+}
+
+void tst_bedchanges::execBoth(const QString &sql, const QVariantList &values)
+{
+    QVERIFY(m_station->serverExec(sql, values));
+    QVERIFY(db()->ExecSQL(sql, values));
+}
+
+QDate tst_bedchanges::arrivalOfFresh() const
+{
+    return m_station->firstDay().addDays(m_dayOffset + 10);
+}
+
+void tst_bedchanges::dearerThirdNight()
+{
+    const QDate third = arrivalOfFresh().addDays(2);
+    const QVariant group = m_station->serverValue("SELECT id_preis_gr FROM tdatum WHERE datum=?",
+                                                  {dateKeyText(third).toInt()});
+    execBoth("INSERT OR REPLACE INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
+             " SELECT 9911, id_preiskat, belegung, id_alterskat, printf('%.2f', preis + 40)"
+             " FROM tpreis WHERE id_preis_gr=?",
+             {group});
+    execBoth("UPDATE tdatum SET id_preis_gr=9911 WHERE datum=?", {dateKeyText(third).toInt()});
+}
+
+QString tst_bedchanges::serverTablePrice(int bed, const QDate &night)
+{
+    return m_station
+        ->serverValue("SELECT tpreis.preis FROM tdatum JOIN tpreis ON tpreis.id_preis_gr=tdatum.id_preis_gr"
+                      " JOIN tzimmer ON tzimmer.id_preiskat=tpreis.id_preiskat JOIN tbett ON id_zimmer=zimmer_id"
+                      " WHERE datum=? AND bett_id=? AND belegung=0"
+                      " AND id_alterskat=(SELECT alterskat_id FROM talterskat ORDER BY pos LIMIT 1)",
+                      {dateKeyText(night).toInt(), bed})
+        .toString();
 }
 
 int tst_bedchanges::lateCheckOutId()
@@ -545,8 +597,9 @@ void tst_bedchanges::okDuringRemovalsBooksThePaymentOnce()
     QCOMPARE(reservationValue(resNr, "bezahlt").toInt(), 1);
 }
 
-// The form's stay runs into a bed taken after it: the save is refused, the
-// user is told, and the person stays.
+// Another booking has taken the second bed's first night on the server
+// since: the removal's save is refused, the user is told, and the person
+// stays.
 void tst_bedchanges::failedRemovalKeepsThePerson()
 {
     const QList<int> beds = m_station->beds();
@@ -554,13 +607,14 @@ void tst_bedchanges::failedRemovalKeepsThePerson()
     QVERIFY(resNr > 0);
     clDict blocker = m_station->newRecord(1, 1, m_dayOffset + 2, 2,
                                           m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
-    QVERIFY(db()->UpdateReservation(blocker, 0) > 0);
+    const int blockerNr = db()->UpdateReservation(blocker, 0);
+    QVERIFY(blockerNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
-    auto *nights = editor->findChild<QSpinBox *>("spinBoxDuration");
-    nights->setFocus();
-    nights->selectAll();
-    QTest::keyClicks(nights, "4");
-    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 4);
+    QVERIFY(m_station->serverExec(
+        "UPDATE tbelegung SET id_person=(SELECT person_id FROM tperson JOIN treservation"
+        " ON id_reservation=reservation_id WHERE res_nr=?) WHERE id_bett=?"
+        " AND id_datum=(SELECT datum_id FROM tdatum WHERE datum=?)",
+        {blockerNr, beds.at(1), dateKeyText(m_station->firstDay().addDays(m_dayOffset)).toInt()}));
 
     chooseFromMenu(editor, rowOfBed(editor, beds.at(0)), ReservationPersonenView::RemoveBed);
     // The server's refusal may be said first; the editor then says the
@@ -870,4 +924,105 @@ void tst_bedchanges::typedValuesWaitForTheUsersSave()
     QCOMPARE(serverPrice(resNr, beds.at(0)), QString("20.00"));
     QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
     QCOMPARE(serverLateCheckOuts(resNr), QString(partBeds.isEmpty() ? "3" : "2"));
+}
+
+void tst_bedchanges::typedStayWaitsForTheUsersSave_data()
+{
+    bedCommands_data();
+}
+
+// Two nights stored, a third typed and not saved, then a bed command on the
+// second person: the command stores the stay as stored with its prices; the
+// editor keeps the third night with every person priced for it (the nights
+// agreed, the third from the tables, a new guest from the tables), and "No"
+// at the close leaves the server with the stay as stored.
+void tst_bedchanges::typedStayWaitsForTheUsersSave()
+{
+    QFETCH(int, command);
+    QFETCH(QList<int>, touched);
+    QFETCH(QList<int>, sourceBeds);
+    QFETCH(QList<int>, partBeds);
+    using V = ReservationPersonenView;
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    dearerThirdNight();
+    const QDate arrival = arrivalOfFresh();
+    const int resNr = freshReservation(3, QString(), true);
+    QVERIFY(resNr > 0);
+    const int lastBefore = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    const QString storedNet = reservationValue(resNr, "netto").toString();
+    QCOMPARE(storedNet, QString("126.00"));
+
+    // A person's three nights: the two agreed and the third from the tables,
+    // or all three from the tables for a guest the command adds.
+    const auto expectedStay = [&](int offset) {
+        const int bed = beds.at(offset);
+        const int origin = offset < 3 ? offset : command == V::MoveBed ? 1 : -1;
+        if (origin < 0) {
+            QString sum = "0";
+            for (int night = 0; night < 3; ++night)
+                sum = clDecimalString::add(sum, serverTablePrice(bed, arrival.addDays(night)));
+            return clDecimalString::roundDefault(sum);
+        }
+        const QString agreed = QStringList{"40.00", "42.00", "44.00"}.at(origin);
+        return clDecimalString::roundDefault(clDecimalString::add(agreed, serverTablePrice(bed, arrival.addDays(2))));
+    };
+    for (int offset : sourceBeds)
+        QVERIFY2(clDecimalString::isAmount(serverTablePrice(beds.at(offset), arrival.addDays(2))),
+                 "the station's beds are priced per bed");
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    auto *nights = editor->findChild<QSpinBox *>("spinBoxDuration");
+    nights->setFocus();
+    nights->selectAll();
+    QTest::keyClicks(nights, "3");
+    QTest::keyClick(nights, Qt::Key_Tab);
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 3);
+
+    answerBedCommand(command, touched);
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    QTRY_COMPARE(serverBeds(resNr), bedsAt(sourceBeds));
+    QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt(sourceBeds));
+
+    // Stored: the stay as stored, its persons at their prices for it.
+    QCOMPARE(reservationValue(resNr, "dauer").toInt(), 2);
+    QCOMPARE(serverNights(resNr), 2 * sourceBeds.size());
+    QCOMPARE(serverPrice(resNr, beds.at(0)), QString("20.00"));
+    QCOMPARE(serverPrice(resNr, beds.at(2)), QString("22.00"));
+    QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
+    if (sourceBeds.contains(3) && command != V::MoveBed) {
+        const QString twoNights = clDecimalString::add(serverTablePrice(beds.at(3), arrival),
+                                                       serverTablePrice(beds.at(3), arrival.addDays(1)));
+        QCOMPARE(serverPrice(resNr, beds.at(3)), clDB::NightlyMean(twoNights, 2));
+    }
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    if (!partBeds.isEmpty()) {
+        QVERIFY(part > lastBefore);
+        QCOMPARE(reservationValue(part, "dauer").toInt(), 2);
+        QCOMPARE(reservationValue(part, "abreise"), reservationValue(resNr, "abreise"));
+        QCOMPARE(serverNights(part), 2);
+        QCOMPARE(reservationValue(part, "netto").toString(), QString("42.00"));
+    }
+
+    // Shown: the typed stay, every person priced for its three nights.
+    QCOMPARE(nights->value(), 3);
+    const clReservationDict shown = editor->reservationRecord();
+    QCOMPARE(shown.value("dauer").toInt(), 3);
+    QString net = "0";
+    for (clKeyIndex i; shown.contains("person_id" + i.text()); i++) {
+        const int offset = int(beds.indexOf(shown.value("id_bett" + i.text()).toInt()));
+        QCOMPARE(clDecimalString::roundDefault(clDB::PersonStayPrice(shown, i.text())), expectedStay(offset));
+        net = clDecimalString::add(net, expectedStay(offset));
+    }
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), clDecimalString::roundDefault(net));
+    QVERIFY(editor->isModified());
+
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonClose"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(reservationValue(resNr, "dauer").toInt(), 2);
+    QCOMPARE(serverNights(resNr), 2 * sourceBeds.size());
+    QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
 }

@@ -706,8 +706,9 @@ void tst_reservationeditor::stayEndsAfterTheLastAllowedDay()
     QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 2);
 }
 
-// The server refuses the longer stay (the bed is taken after it); the editor
-// keeps the user's other changes and shows the stay that is booked.
+// A longer stay the server would refuse (the bed is taken after it) typed
+// and not saved: a bed change stores the stay as stored, and the editor
+// keeps the user's stay and other changes for the user's own save.
 void tst_reservationeditor::failedRebookingKeepsTheEdits()
 {
     const int resNr = freshReservation(6, 1, 60, 2);
@@ -717,15 +718,16 @@ void tst_reservationeditor::failedRebookingKeepsTheEdits()
     typeRemark(editor, " spaeter");
     const QString remark = editor->remarkField()->toPlainText();
     setNights(editor, 4);
-    editor->rebookNow(true);
+    QVERIFY(editor->rebookNow());
 
-    QCOMPARE(m_station->answers().shown().last().text, DlgEditReservation::tr("noReservationPossible"));
+    for (const clMessageQuestion &shown : m_station->answers().shown())
+        QVERIFY(shown.text != DlgEditReservation::tr("noReservationPossible"));
     QCOMPARE(editor->reservationNumber(), resNr);
     QCOMPARE(field<QLineEdit>(editor, "lineEditReservationId")->text(), QString::number(resNr));
     QCOMPARE(editor->remarkField()->toPlainText(), remark);
     QVERIFY(editor->isModified());
-    QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 2);
-    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 2);
+    QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 4);
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 4);
     QVERIFY(editor->reservationRecord().value("person_id0").toInt() > 0);
     QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {resNr}).toInt(), 2);
 }
