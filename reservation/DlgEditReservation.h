@@ -223,6 +223,7 @@ private:
     int storeRecord();
     int storeVersion(clReservationDict &version);
     clReservationDict personChange(const clReservationDict *shares) const;
+    clReservationDict withoutRemovedPersons() const;
     void copyPersonAsStored(clReservationDict &change, const QString &to, const QString &i) const;
     bool rebook(const clReservationDict *shares);
     void afterSuccessfulSave(int number);
@@ -235,6 +236,8 @@ private:
 
     // Stay, repricing and state (DlgEditReservation_stay.cpp, _state.cpp)
     bool repriceChangedStay(int newNights);
+    bool repriceMovedStay(const QDate &arrival);
+    QStringList confirmedSetPrices(const QDate &arrival, int nights);
     void readStayExtraPrices();
     bool confirmInterfacePaidChange();
     void showStay(const clReservationDict &stored);
@@ -323,7 +326,7 @@ private:
     void setUpOutputTools();
     void outputConfirmation(int kind);
     // Bed changes (DlgEditReservation_beds.cpp)
-    int keepPersonsOnBeds(const clDict &beds);
+    int keepPersonsOnBeds(const clDict &beds, bool &extrasToAnswer);
     void addPersonsOnBeds(const clDict &beds, int firstFree);
     void resolveHeldRemovals();
     int chooseFreeBed();
@@ -334,6 +337,7 @@ private:
     // Prices and extras (DlgEditReservation_prices.cpp)
     void updateTotals();
     void computePersonPrice(bool genderChanged);
+    void priceFromTables(const QString &i);
     void personAttributeChanged();
     void editPricePerNight(int row, QTableWidgetItem *item);
     QDate arrivalDay() const;

@@ -114,12 +114,13 @@ void DlgEditReservation::bedlist_edit(int command)
     if (!adding)
         storeScannedGuests();
     int firstFree = personCount(record, personIdKey);
+    bool extrasToAnswer = false;
     if (!adding)
-        firstFree = keepPersonsOnBeds(beds);
+        firstFree = keepPersonsOnBeds(beds, extrasToAnswer);
     addPersonsOnBeds(beds, firstFree);
     const bool stored = beds.contains(QStringLiteral("bett_id0")) && rebookNow();
     refreshPersons();
-    noteBedChange(stored);
+    noteBedChange(stored && !extrasToAnswer);
 }
 
 // A bed change stored at once leaves nothing to save, unless the
@@ -133,16 +134,17 @@ void DlgEditReservation::noteBedChange(bool stored)
         setModified();
 }
 
-// Persons on beds the user left unticked go, a person without a bed too;
-// the number of persons left.
-int DlgEditReservation::keepPersonsOnBeds(const clDict &beds)
+// Persons on beds the user left unticked go with their share of the extras
+// that follow the persons, a person without a bed too; the number of persons
+// left.
+int DlgEditReservation::keepPersonsOnBeds(const clDict &beds, bool &extrasToAnswer)
 {
     int p = 0;
     while (record.contains(personIdKey + intToText(p))) {
         if (isTickedBed(beds, record.value(bedKey + intToText(p))))
             ++p;
         else
-            clDB::RemovePerson(record, p);
+            extrasToAnswer = thEditResPersonenViewActions::removePerson(record, p) || extrasToAnswer;
     }
     return p;
 }
@@ -240,6 +242,7 @@ void DlgEditReservation::allActionsDone()
     clReservationDict sent = storedRecord;
     bool removed = false;
     bool failed = false;
+    bool extrasToAnswer = false;
     const int shown = record.value(QStringLiteral("res_nr")).toInt();
     for (const thEditResPersonenViewActions::Outcome &outcome : personActions.takeOutcomes(stored)) {
         if (outcome.resNr != shown)
@@ -254,17 +257,17 @@ void DlgEditReservation::allActionsDone()
             continue;
         }
         removed = true;
-        for (clReservationDict *version : {&record, &sent}) {
+        for (clReservationDict *version : {&sent, &record}) {
             const int index = outcome.person.indexIn(*version);
             if (index >= 0)
-                clDB::RemovePerson(*version, index);
+                extrasToAnswer = thEditResPersonenViewActions::removePerson(*version, index) || extrasToAnswer;
         }
     }
     if (stored.contains(QStringLiteral("res_nr")) && stored.value(QStringLiteral("res_nr")).toInt() == shown)
         rideOnStored(sent, stored);
     refreshPersons();
     if (removed)
-        noteBedChange(true);
+        noteBedChange(!extrasToAnswer);
     if (failed)
         showMessage(tr("MessagePersonNotRemoved"), QMessageBox::Warning, QMessageBox::Ok);
     if (!heldRemovals.isEmpty() && !resolvingRemovals && !personActions.isBusy())
@@ -288,7 +291,7 @@ void DlgEditReservation::resolveHeldRemovals()
     for (const thEditResPersonenViewActions::PersonKey &person : persons) {
         const int index = person.indexIn(change);
         if (index >= 0)
-            clDB::RemovePerson(change, index);
+            thEditResPersonenViewActions::removePerson(change, index);
     }
     const QVariant shown = record.value(QStringLiteral("res_nr"));
     bool tookTheirs = false;
@@ -303,12 +306,13 @@ void DlgEditReservation::resolveHeldRemovals()
     }
     if (!isSavedNumber(number))
         return;
+    bool extrasToAnswer = false;
     for (const thEditResPersonenViewActions::PersonKey &person : persons) {
         const int index = person.indexIn(record);
         if (index >= 0)
-            clDB::RemovePerson(record, index);
+            extrasToAnswer = thEditResPersonenViewActions::removePerson(record, index) || extrasToAnswer;
     }
-    noteBedChange(true);
+    noteBedChange(!extrasToAnswer);
     if (!modified) {
         reloadStored();
         return;

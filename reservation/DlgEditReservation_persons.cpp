@@ -100,6 +100,10 @@ void DlgEditReservation::showPersonDetail()
     refreshGuard = true;
     const int guest = personsModel->guestId(selectedPerson);
     int extraHeight = 0;
+    // The price is the person's, with or without a guest.
+    if (!i.isEmpty())
+        ui->lineEditPersonPrice->setText(
+            clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString()));
     if (guest <= 0 || i.isEmpty()) {
         panelGuest.clear();
         clearPersonDetail();
@@ -118,8 +122,6 @@ void DlgEditReservation::showPersonDetail()
                          0, false, {common->hostelId(), ageGroup.toInt()});
         ui->comboBoxPersonAltersgruppe->setCurrentIndex(
             ui->comboBoxPersonAltersgruppe->findData(ageGroup));
-        ui->lineEditPersonPrice->setText(
-            clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString()));
         extraHeight = showPricePerNight(i);
     }
     placeForExtraHeight(extraHeight);

@@ -54,6 +54,14 @@ QString matchingPerson(const clReservationDict &in, const clReservationDict &of,
     return found;
 }
 
+int personCount(const clReservationDict &record)
+{
+    clKeyIndex i;
+    while (record.contains(QLatin1String("person_id") + i.text()))
+        i++;
+    return i.number();
+}
+
 } // namespace
 
 bool DlgEditReservation::saveReservation(bool syncAfterSave)
@@ -275,7 +283,7 @@ bool DlgEditReservation::rebook(const clReservationDict *shares)
 // split also carries the group and the extras as it shared them out.
 clReservationDict DlgEditReservation::personChange(const clReservationDict *shares) const
 {
-    clReservationDict change = storedRecord;
+    clReservationDict change = withoutRemovedPersons();
     while (change.contains(QStringLiteral("person_id0")))
         clDB::RemovePerson(change, 0);
     for (clKeyIndex i; record.contains(QStringLiteral("person_id") + i.text()); i++)
@@ -288,6 +296,18 @@ clReservationDict DlgEditReservation::personChange(const clReservationDict *shar
             change.insert(it.key(), it.value());
     }
     return change;
+}
+
+// The reservation as stored without the stored persons the editor no longer
+// shows, and without their share of the extras that follow the persons.
+clReservationDict DlgEditReservation::withoutRemovedPersons() const
+{
+    clReservationDict kept = storedRecord;
+    for (int i = personCount(storedRecord) - 1; i >= 0; --i) {
+        if (matchingPerson(record, storedRecord, intToText(i)).isEmpty())
+            thEditResPersonenViewActions::removePerson(kept, i);
+    }
+    return kept;
 }
 
 // The editor's person i as entry "to" of the change: its bed as the editor

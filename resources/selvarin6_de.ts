@@ -1479,6 +1479,10 @@ Aktuell: %2</translation>
         <translation>Das Bett konnte nicht entfernt werden; die Person bleibt in der Reservierung.</translation>
     </message>
     <message>
+        <source>KeepSetPriceOnMove %1 %2 %3</source>
+        <translation>%1 hat den Preis %2 pro Nacht, gesetzt für den Aufenthalt vor der Verschiebung. %2 pro Nacht für die neuen Daten behalten? Nein nimmt den Preis der Preistabellen, %3 pro Nacht.</translation>
+    </message>
+    <message>
         <source>MessageRepriceNotPossible</source>
         <translation>Für diese Dauer kann der Preis nicht neu berechnet werden; die Dauer bleibt unverändert.</translation>
     </message>

@@ -1479,6 +1479,10 @@ Current: %2</translation>
         <translation>The bed could not be removed; the person stays in the reservation.</translation>
     </message>
     <message>
+        <source>KeepSetPriceOnMove %1 %2 %3</source>
+        <translation>%1 has the price %2 a night, set for the stay before it moved. Keep %2 a night on the new dates? No takes the price tables&apos; %3 a night.</translation>
+    </message>
+    <message>
         <source>MessageRepriceNotPossible</source>
         <translation>The price cannot be recalculated for this duration; the duration stays as it was.</translation>
     </message>

@@ -59,6 +59,8 @@ private slots:
     void removalLeavesUnsavedPaymentsToTheClose();
     void typedStayWaitsForTheUsersSave_data();
     void typedStayWaitsForTheUsersSave();
+    void removalTakesThePersonsExtras_data();
+    void removalTakesThePersonsExtras();
 
 private:
     // Three persons on the first three station beds for two nights, priced
@@ -69,9 +71,6 @@ private:
     void execBoth(const QString &sql, const QVariantList &values);
     // The third night of the next fresh reservation costs 40.00 more.
     void dearerThirdNight();
-    // What the server's price tables ask for a night of an adult on a bed
-    // of a dormitory.
-    QString serverTablePrice(int bed, const QDate &night);
     QDate arrivalOfFresh() const;
     int lateCheckOutId();
     int serverExtraCount(int resNr);
@@ -96,8 +95,8 @@ private:
     // day; the server's calendar ends two years from today, some 230 days
     // after that first day.
     int m_dayOffset = 0;
-    // The typed stays take the days between: priced, well before the end of
-    // the server's calendar.
+    // The tests of prices and extras take the days between: priced, well
+    // before the end of the server's calendar.
     int m_typedStayOffset = -5;
 };
 
@@ -148,17 +147,6 @@ void tst_bedchanges::dearerThirdNight()
              " FROM tpreis WHERE id_preis_gr=?",
              {group});
     execBoth("UPDATE tdatum SET id_preis_gr=9911 WHERE datum=?", {dateKeyText(third).toInt()});
-}
-
-QString tst_bedchanges::serverTablePrice(int bed, const QDate &night)
-{
-    return m_station
-        ->serverValue("SELECT tpreis.preis FROM tdatum JOIN tpreis ON tpreis.id_preis_gr=tdatum.id_preis_gr"
-                      " JOIN tzimmer ON tzimmer.id_preiskat=tpreis.id_preiskat JOIN tbett ON id_zimmer=zimmer_id"
-                      " WHERE datum=? AND bett_id=? AND belegung=0"
-                      " AND id_alterskat=(SELECT alterskat_id FROM talterskat ORDER BY pos LIMIT 1)",
-                      {dateKeyText(night).toInt(), bed})
-        .toString();
 }
 
 int tst_bedchanges::lateCheckOutId()
@@ -962,14 +950,14 @@ void tst_bedchanges::typedStayWaitsForTheUsersSave()
         if (origin < 0) {
             QString sum = "0";
             for (int night = 0; night < 3; ++night)
-                sum = clDecimalString::add(sum, serverTablePrice(bed, arrival.addDays(night)));
+                sum = clDecimalString::add(sum, m_station->serverTablePrice(bed, arrival.addDays(night)));
             return clDecimalString::roundDefault(sum);
         }
         const QString agreed = QStringList{"40.00", "42.00", "44.00"}.at(origin);
-        return clDecimalString::roundDefault(clDecimalString::add(agreed, serverTablePrice(bed, arrival.addDays(2))));
+        return clDecimalString::roundDefault(clDecimalString::add(agreed, m_station->serverTablePrice(bed, arrival.addDays(2))));
     };
     for (int offset : sourceBeds)
-        QVERIFY2(clDecimalString::isAmount(serverTablePrice(beds.at(offset), arrival.addDays(2))),
+        QVERIFY2(clDecimalString::isAmount(m_station->serverTablePrice(beds.at(offset), arrival.addDays(2))),
                  "the station's beds are priced per bed");
 
     DlgEditReservation *editor = m_editors->open(resNr);
@@ -993,8 +981,8 @@ void tst_bedchanges::typedStayWaitsForTheUsersSave()
     QCOMPARE(serverPrice(resNr, beds.at(2)), QString("22.00"));
     QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
     if (sourceBeds.contains(3) && command != V::MoveBed) {
-        const QString twoNights = clDecimalString::add(serverTablePrice(beds.at(3), arrival),
-                                                       serverTablePrice(beds.at(3), arrival.addDays(1)));
+        const QString twoNights = clDecimalString::add(m_station->serverTablePrice(beds.at(3), arrival),
+                                                       m_station->serverTablePrice(beds.at(3), arrival.addDays(1)));
         QCOMPARE(serverPrice(resNr, beds.at(3)), clDB::NightlyMean(twoNights, 2));
     }
     const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
@@ -1025,4 +1013,85 @@ void tst_bedchanges::typedStayWaitsForTheUsersSave()
     QCOMPARE(reservationValue(resNr, "dauer").toInt(), 2);
     QCOMPARE(serverNights(resNr), 2 * sourceBeds.size());
     QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
+}
+
+void tst_bedchanges::removalTakesThePersonsExtras_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("breakfasts");
+    using V = ReservationPersonenView;
+    QTest::newRow("removed, at defaults") << int(V::RemoveBed) << "4";
+    QTest::newRow("removed, breakfasts off their default") << int(V::RemoveBed) << "6";
+    QTest::newRow("bed deleted, at defaults") << int(V::DeleteBeds) << "4";
+    QTest::newRow("bed deleted, breakfasts off their default") << int(V::DeleteBeds) << "6";
+}
+
+// Two adults for two nights with breakfast, linen and city tax booked per
+// person; "-" on the second, or its bed deleted: the extras at their defaults go down to one
+// person's as the server's extras define them. Breakfasts the user set off
+// their default stay as they are, and the editor keeps the change mark so
+// that its save asks about them.
+void tst_bedchanges::removalTakesThePersonsExtras()
+{
+    QFETCH(int, command);
+    QFETCH(QString, breakfasts);
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    m_dayOffset += 10;
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(0, 2, m_dayOffset, 2, guest);
+    const QVariant adult = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos");
+    for (clKeyIndex i; record.contains("preis" + i.text()); i++)
+        record.insert("id_alterskat" + i.text(), adult);
+    const QStringList codes = {"BF", "LI", "TX"};
+    const QMap<QString, QString> booked = {{"BF", breakfasts}, {"LI", "2"}, {"TX", "4"}};
+    for (int j = 0; j < codes.size(); ++j) {
+        record.insert("zusatzleistung_id" + QString::number(j),
+                      m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel=?",
+                                             {codes.at(j)}));
+        record.insert("z_anzahl" + QString::number(j), booked.value(codes.at(j)));
+    }
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const auto serverQuantity = [&](const QString &code) {
+        return m_station
+            ->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation ON id_reservation=reservation_id"
+                          " JOIN tzusatzleistung ON zusatzleistung_id=id_zusatzleistung WHERE res_nr=? AND kuerzel=?",
+                          {resNr, code})
+            .toString();
+    };
+    // One adult's share as the server's extras define it: per person, or per
+    // person and night.
+    const auto oneAdult = [&](const QString &code) {
+        const int type = m_station->serverValue("SELECT def_type FROM tzusatzleistung WHERE kuerzel=?", {code}).toInt();
+        const int base = m_station->serverValue("SELECT def_anz FROM tzusatzleistung WHERE kuerzel=?", {code}).toInt();
+        return QString::number(type == 3 ? base * 2 : base);
+    };
+    for (const QString &code : codes)
+        QCOMPARE(clDecimalString::roundDefault(serverQuantity(code)), clDecimalString::roundDefault(booked.value(code)));
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QVERIFY(!editor->isModified());
+    answerBedCommand(command, {1});
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    QTRY_COMPARE(serverBeds(resNr), bedsAt({0}));
+    QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt({0}));
+
+    const bool offDefault = breakfasts != "4";
+    for (const QString &code : codes) {
+        const QString expected = offDefault && code == "BF" ? breakfasts : oneAdult(code);
+        QCOMPARE(clDecimalString::roundDefault(serverQuantity(code)), clDecimalString::roundDefault(expected));
+        const clReservationDict shown = editor->reservationRecord();
+        for (clKeyIndex j; shown.contains("zusatzleistung_id" + j.text()); j++) {
+            if (shown.value("zusatzleistung_id" + j.text())
+                == m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel=?", {code}))
+                QCOMPARE(clDecimalString::roundDefault(shown.value("z_anzahl" + j.text()).toString()),
+                         clDecimalString::roundDefault(expected));
+        }
+    }
+    QCOMPARE(reservationValue(resNr, "netto").toString(), QString("40.00"));
+    QCOMPARE(editor->isModified(), offDefault);
+    QCOMPARE(editor->windowTitle().endsWith(" *"), offDefault);
 }

@@ -63,6 +63,10 @@ private slots:
     void listedPaymentIsNotDroppedUnasked();
     void cancelledReservationShowsOnlyItsCancellationCharge_data();
     void cancelledReservationShowsOnlyItsCancellationCharge();
+    void movedStayIsPricedFromTheTables_data();
+    void movedStayIsPricedFromTheTables();
+    void ageGroupChangeRepricesThePerson_data();
+    void ageGroupChangeRepricesThePerson();
 
 private:
     // On the server and in the station's replica.
@@ -843,3 +847,142 @@ void tst_editormoney::cancelledReservationShowsOnlyItsCancellationCharge()
 
 QTEST_MAIN(tst_editormoney)
 #include "tst_editormoney.moc"
+
+void tst_editormoney::movedStayIsPricedFromTheTables_data()
+{
+    QTest::addColumn<bool>("keepSetPrice");
+    QTest::addColumn<int>("day");
+    QTest::newRow("the set price kept") << true << 196;
+    QTest::newRow("the tables' price, as the question's default") << false << 206;
+}
+
+// Two adults for two nights, the first at the tables' price, the second at
+// a price set apart from it; the stay moved by three days onto nights the
+// tables price 10.00 dearer. The first takes the new nights' table prices;
+// the second keeps its price only when the user confirms it in words that
+// name it. The percentage compares the net with the tables' price of the
+// same nights.
+void tst_editormoney::movedStayIsPricedFromTheTables()
+{
+    QFETCH(bool, keepSetPrice);
+    QFETCH(int, day);
+    const clDateTyping::LanguageLocale locale("en");
+    const QList<int> beds = m_station->beds();
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const QDate moved = arrival.addDays(3);
+    const QVariant group = m_station->serverValue("SELECT id_preis_gr FROM tdatum WHERE datum=?",
+                                                  {dateKeyText(moved).toInt()});
+    execBoth("INSERT OR REPLACE INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
+             " SELECT 9903, id_preiskat, belegung, id_alterskat, printf('%.2f', preis + 10)"
+             " FROM tpreis WHERE id_preis_gr=?",
+             {group});
+    execBoth("UPDATE tdatum SET id_preis_gr=9903 WHERE datum>=? AND datum<?",
+             {dateKeyText(moved).toInt(), dateKeyText(moved.addDays(2)).toInt()});
+    const auto tableStay = [&](int bed, const QDate &from) {
+        QString sum = "0";
+        for (int night = 0; night < 2; ++night)
+            sum = clDecimalString::add(sum, m_station->serverTablePrice(bed, from.addDays(night)));
+        return clDecimalString::roundDefault(sum);
+    };
+    QVERIFY(clDecimalString::isAmount(m_station->serverTablePrice(beds.at(1), moved)));
+    const QString oldTables = clDB::NightlyMean(tableStay(beds.at(0), arrival), 2);
+    const int resNr = freshReservation(day, 2, {{"preis0", oldTables}, {"preis1", "25.50"}}, 2);
+    QVERIFY(resNr > 0);
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    m_station->answers().answers.insert("25.50", keepSetPrice ? QMessageBox::Yes : QMessageBox::No);
+    clDateTyping::type(editor->findChild<QWidget *>("dateEditArrival"), clDateTyping::SelectAll,
+                       moved.toString("dd/MM/yyyy"), true);
+    QCOMPARE(editor->reservationRecord().value("ankunft").toString(), dateKeyText(moved));
+
+    // Asked once, for the set price, naming it and the tables' price; the
+    // default keeps nothing.
+    const QString newTable0 = tableStay(beds.at(0), moved);
+    const QString newTable1 = tableStay(beds.at(1), moved);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    const clMessageQuestion asked = m_station->answers().shown().first();
+    QVERIFY2(asked.text.contains("25.50") && asked.text.contains(clDB::NightlyMean(newTable1, 2)),
+             qPrintable(asked.text));
+    QCOMPARE(asked.defaultButton, int(QMessageBox::No));
+
+    const QString second = keepSetPrice ? QString("51.00") : newTable1;
+    const QString net = clDecimalString::add(newTable0, second);
+    const QString gross = clDecimalString::add(newTable0, newTable1);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), net);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBrutto")->text(), gross);
+    if (!keepSetPrice)
+        QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseProzent")->text(), QString("100%"));
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "ankunft").toString(), dateKeyText(moved));
+    QCOMPARE(serverColumn(resNr, "netto").toString(), net);
+}
+
+void tst_editormoney::ageGroupChangeRepricesThePerson_data()
+{
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<int>("day");
+    QTest::newRow("saved reservation at a set price") << false << 216;
+    QTest::newRow("new reservation from the grid") << true << 221;
+}
+
+// An adult made a child: the person costs what the tables ask for a child on
+// its bed for its nights, the panel's price shows it, and passing through the
+// price field with Tab changes nothing. Saved, the server holds that price.
+void tst_editormoney::ageGroupChangeRepricesThePerson()
+{
+    QFETCH(bool, created);
+    QFETCH(int, day);
+    const int bed = m_station->beds().at(0);
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const int child = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos LIMIT 1 OFFSET 1").toInt();
+    QString childStay = "0";
+    for (int night = 0; night < 2; ++night)
+        childStay = clDecimalString::add(childStay, m_station->serverTablePrice(bed, arrival.addDays(night), child));
+    childStay = clDecimalString::roundDefault(childStay);
+    QVERIFY(clDecimalString::isAmount(m_station->serverTablePrice(bed, arrival, child)));
+    const QString childPrice = clDB::NightlyMean(childStay, 2);
+
+    DlgEditReservation *editor = nullptr;
+    int resNr = 0;
+    if (created) {
+        QVERIFY(moCommon::instance()->NewReservation(arrival, 2, {bed}));
+        editor = m_editors->last();
+        resNr = editor->reservationNumber();
+    } else {
+        resNr = freshReservation(day, 2, {{"preis0", "22.50"}});
+        editor = m_editors->open(resNr);
+    }
+    QVERIFY(editor);
+    QVERIFY(resNr > 0);
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    auto *ageGroup = field<QComboBox>(editor, "comboBoxPersonAltersgruppe");
+    const int entry = ageGroup->findData(child);
+    QVERIFY(entry >= 0);
+    ageGroup->setCurrentIndex(entry);
+
+    auto *price = field<QLineEdit>(editor, "lineEditPersonPrice");
+    QCOMPARE(clDecimalString::roundDefault(editor->reservationRecord().value("preis0").toString()), childPrice);
+    QCOMPARE(price->text(), childPrice);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), childStay);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBrutto")->text(), childStay);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseProzent")->text(), QString("100%"));
+    price->setFocus();
+    QTest::keyClick(price, Qt::Key_Tab);
+    QCOMPARE(clDecimalString::roundDefault(editor->reservationRecord().value("preis0").toString()), childPrice);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), childStay);
+    if (created)
+        return;
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "netto").toString(), childStay);
+    QCOMPARE(m_station->serverValue("SELECT preis FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                                    " WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             childPrice);
+}
