@@ -31,9 +31,11 @@ DlgZahlungen::~DlgZahlungen()
     delete ui;
 }
 
-bool DlgZahlungen::execPayments(clReservationDict &record, const QString &totalText, bool readOnly)
+bool DlgZahlungen::execPayments(clReservationDict &record, const QString &totalText, bool readOnly,
+                                const QString &paidElsewhere)
 {
     DlgZahlungen dialog(totalText, readOnly);
+    dialog.paidElsewhere = paidElsewhere;
     dialog.loadRecord(record);
     dialog.exec();
     if (dialog.isAccepted())
@@ -103,7 +105,10 @@ void DlgZahlungen::resetNewPayment()
     ui->lineEditBezahlt->setToolTip(paid);
     ui->lineEditTotal->setText(total);
     ui->lineEditTotal->setToolTip(total);
-    const QString open = clDecimalString::roundDefault(clDecimalString::subtract(total, paid));
+    QString open = clDecimalString::subtract(total, paid);
+    if (clDecimalString::isAmount(paidElsewhere))
+        open = clDecimalString::subtract(open, paidElsewhere);
+    open = clDecimalString::roundDefault(open);
     ui->lineEditRestbetrag->setText(open);
     ui->lineEditRestbetrag->setToolTip(open);
     ui->lineEditBetrag->setValueText(open);

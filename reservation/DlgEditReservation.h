@@ -252,6 +252,13 @@ private:
 
     // Payments (DlgEditReservation_payments.cpp)
     void openPayments();
+    // After an update pass: what the reservation leaves to pay once the
+    // payments another station booked since this editor read it are taken
+    // off the open amount the editor shows.
+    QString openAmountAsStored();
+    // The open amount to book with "Paid", asked again when it moved away
+    // from the shown one; empty when nothing is to be booked.
+    QString confirmPaidAmount(const QString &shown);
 
     // Card and token actions (DlgEditReservation_cards.cpp)
     void buildCardMenu();

@@ -1261,6 +1261,18 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</source>
+        <translation>Eine andere Station hat inzwischen eine Zahlung für diese Reservierung gebucht: es ist nichts mehr offen. Es wurde nichts gebucht.</translation>
+    </message>
+    <message>
+        <source>Another station has booked a payment for this reservation meanwhile: the due is now %1, %2 was shown.
+
+Book %1?</source>
+        <translation>Eine andere Station hat inzwischen eine Zahlung für diese Reservierung gebucht: offen sind jetzt %1, angezeigt waren %2.
+
+%1 buchen?</translation>
+    </message>
+    <message>
         <source>ChosenPersonGone</source>
         <translation>Die dafür gewählte Person ist nicht mehr in dieser Reservierung; bei ihr wurde nichts geändert.</translation>
     </message>

@@ -1261,6 +1261,18 @@ On this system it is not started automatically.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</source>
+        <translation>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</translation>
+    </message>
+    <message>
+        <source>Another station has booked a payment for this reservation meanwhile: the due is now %1, %2 was shown.
+
+Book %1?</source>
+        <translation>Another station has booked a payment for this reservation meanwhile: the due is now %1, %2 was shown.
+
+Book %1?</translation>
+    </message>
+    <message>
         <source>ChosenPersonGone</source>
         <translation>The person chosen for this is no longer in this reservation; nothing was changed for it.</translation>
     </message>

@@ -13,6 +13,7 @@
 #include "clEditorTestCase.h"
 #include "clKeyIndex.h"
 #include "clLineEdit.h"
+#include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 #include "shownDate.h"
@@ -67,6 +68,9 @@ private slots:
     void movedStayIsPricedFromTheTables();
     void ageGroupChangeRepricesThePerson_data();
     void ageGroupChangeRepricesThePerson();
+    void paidBooksTheDueAsItStands_data();
+    void paidBooksTheDueAsItStands();
+    void paymentsDialogOffersTheDueAsItStands();
 
 private:
     // On the server and in the station's replica.
@@ -843,6 +847,79 @@ void tst_editormoney::cancelledReservationShowsOnlyItsCancellationCharge()
     QCOMPARE(field<QLabel>(editor, "label_Due")->property("notZero").toBool(), charged);
     QCOMPARE(clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(resNr))),
              clDecimalString::roundDefault(due));
+}
+
+void tst_editormoney::paidBooksTheDueAsItStands_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("the default books nothing") << 150 << int(QMessageBox::No);
+    QTest::newRow("the new due booked") << 156 << int(QMessageBox::Yes);
+}
+
+// Two desks show the reservation's due; the other desk books a part of it.
+// "Paid" here does not book the due it showed on top: the question names
+// the due the server's rows now leave, its default books nothing, and Yes
+// books exactly that, so that the saved reservation is paid, not overpaid.
+void tst_editormoney::paidBooksTheDueAsItStands()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, answer);
+    const int resNr = freshReservation(dayOffset, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString net = clDecimalString::roundDefault(serverColumn(resNr, "netto").toString());
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), net);
+    const clReservationDict other = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+    const QString due = clDecimalString::roundDefault(clDecimalString::subtract(net, "10.00"));
+    const QString question = DlgEditReservation::tr("Another station has booked a payment for this reservation "
+                                                    "meanwhile: the due is now %1, %2 was shown.\n\nBook %1?")
+                                 .arg(due, net);
+    m_station->answers().answers.insert(question, answer);
+
+    field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QCOMPARE(shownTexts(), QStringList{question});
+    QCOMPARE(m_station->answers().shown().first().defaultButton, int(QMessageBox::No));
+    const bool booked = answer == QMessageBox::Yes;
+    QCOMPARE(editor->isModified(), booked);
+    // The save meets the other desk's change and keeps both payments.
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), booked ? "10.00 " + due : QString("10.00"));
+}
+
+// The other desk books a part of the due; the payments dialog opened here
+// afterwards offers what is left as the server's rows have it, and taking
+// the offered amount pays the reservation without overpaying it.
+void tst_editormoney::paymentsDialogOffersTheDueAsItStands()
+{
+    const int resNr = freshReservation(162, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString net = clDecimalString::roundDefault(serverColumn(resNr, "netto").toString());
+    const clReservationDict other = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+    const QString due = clDecimalString::roundDefault(clDecimalString::subtract(net, "10.00"));
+
+    QString offered;
+    clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        QVERIFY(clEditorDriver::enterField(amount, false));
+        offered = amount->text();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen"), Qt::LeftButton);
+    QCOMPARE(offered, due);
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), "10.00 " + due);
 }
 
 QTEST_MAIN(tst_editormoney)
