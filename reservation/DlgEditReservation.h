@@ -232,7 +232,8 @@ private:
     // Unsaved edits on a new stored version (DlgEditReservation_pending.cpp)
     void rideOnStored(const clReservationDict &sent, const clReservationDict &stored);
     clReservationDict withShownStay(const clReservationDict &version) const;
-    void repriceForMergedStay(clReservationDict &merged, const clReservationDict &stored) const;
+    void repriceForMergedStay(clReservationDict &merged, const clReservationDict &stored,
+                              const clReservationDict &mine) const;
 
     // Stay, repricing and state (DlgEditReservation_stay.cpp, _state.cpp)
     bool repriceChangedStay(int newNights);

@@ -28,20 +28,15 @@ bool sameStay(const clReservationDict &one, const clReservationDict &other)
     return true;
 }
 
-// The person of the stored version that an entry of the merged one is,
-// priced as stored: its number and prices unchanged.
-bool pricedAsStored(const clReservationDict &merged, const QString &i, const clReservationDict &stored)
+// A person the editor does not show yet (one the change added, or another
+// station): priced as stored, for the stored stay.
+bool unknownTo(const clReservationDict &mine, const QVariant &personId)
 {
-    const QVariant personId = merged.value(QLatin1String("person_id") + i);
-    for (clKeyIndex k; stored.contains(QLatin1String("person_id") + k.text()); k++) {
-        if (stored.value(QLatin1String("person_id") + k.text()) != personId)
-            continue;
-        if (merged.value(QLatin1String("preis") + i).toString() == stored.value(QLatin1String("preis") + k.text()).toString()
-            && clDB::ParsePriceList(merged.value(QLatin1String("pricePerNight") + i).toString())
-                   == clDB::ParsePriceList(stored.value(QLatin1String("pricePerNight") + k.text()).toString()))
-            return true;
+    for (clKeyIndex k; mine.contains(QLatin1String("person_id") + k.text()); k++) {
+        if (mine.value(QLatin1String("person_id") + k.text()).toInt() == personId.toInt())
+            return false;
     }
-    return false;
+    return true;
 }
 
 bool ownsEntry(const clReservationDict &record, const QString &service)
@@ -79,18 +74,19 @@ void keepUnbookedExtras(clReservationDict &merged, const clReservationDict &mine
 // typed and has not saved (the stay the form shows, prices, age groups,
 // guests, quantities, payments) is put onto that version by person, guest
 // and service as another station's change is merged, and what the merged
-// inputs change is priced again: persons as stored get the prices of the
-// stay shown, the extras those of its nights, the net is computed afresh.
+// inputs change is priced again: a person new to the editor gets the prices
+// of the stay shown, the extras those of its nights, the net is computed
+// afresh.
 void DlgEditReservation::rideOnStored(const clReservationDict &sent, const clReservationDict &stored)
 {
     const clReservationDict mine = withShownStay(record);
     clReservationDict merged = clReservationMerge(sent, stored, mine).merged();
     for (auto it = mine.cbegin(); it != mine.cend(); ++it) {
-        if (!merged.contains(it.key()) && !it.key().back().isDigit())
+        if (!merged.contains(it.key()) && !it.key().isEmpty() && !it.key().back().isDigit())
             merged.insert(it.key(), it.value());
     }
     keepUnbookedExtras(merged, mine);
-    repriceForMergedStay(merged, stored);
+    repriceForMergedStay(merged, stored, mine);
     clDB::instance()->ReadExtraNightPrices(merged, merged.value(QStringLiteral("ankunft")).toInt(),
                                            merged.value(QStringLiteral("abreise")).toInt());
     merged.insert(QStringLiteral("netto"), clDB::NetAsStored(merged, stored));
@@ -109,10 +105,13 @@ clReservationDict DlgEditReservation::withShownStay(const clReservationDict &ver
     return shown;
 }
 
-// A person the merge took as stored is priced for the stored stay; under
-// another stay it is priced as the stay change priced the others: the
-// nights it keeps at its agreed prices, the others from the tables.
-void DlgEditReservation::repriceForMergedStay(clReservationDict &merged, const clReservationDict &stored) const
+// The persons the editor showed are priced for the stay it shows: the
+// change of the stay priced them. A person new to it is priced for the
+// stored stay; under another stay it is priced as that change priced the
+// others: the nights it keeps at their agreed prices, the others from the
+// tables.
+void DlgEditReservation::repriceForMergedStay(clReservationDict &merged, const clReservationDict &stored,
+                                              const clReservationDict &mine) const
 {
     if (sameStay(merged, stored))
         return;
@@ -121,14 +120,15 @@ void DlgEditReservation::repriceForMergedStay(clReservationDict &merged, const c
         priced.insert(key, stored.value(key));
     const QDate arrival = QDate::fromString(merged.value(QStringLiteral("ankunft")).toString(),
                                             QStringLiteral("yyyyMMdd"));
-    const bool sameArrival = merged.value(QStringLiteral("ankunft")) == stored.value(QStringLiteral("ankunft"));
+    const bool sameArrival =
+        merged.value(QStringLiteral("ankunft")).toString() == stored.value(QStringLiteral("ankunft")).toString();
     const int agreedNights = sameArrival ? stored.value(QStringLiteral("dauer")).toInt() : 0;
     if (clStayPricing::reprice(priced, clInterfacePayment::storedText(merged.value(QStringLiteral("reservation_id"))),
                                arrival, merged.value(QStringLiteral("dauer")).toInt(), agreedNights)
         != clStayPricing::Priced)
         return;
     for (clKeyIndex i; merged.contains(QLatin1String("person_id") + i.text()); i++) {
-        if (!pricedAsStored(merged, i.text(), stored))
+        if (!unknownTo(mine, merged.value(QLatin1String("person_id") + i.text())))
             continue;
         for (const char *key : {"preis", "pricePerNight"})
             merged.insert(QLatin1String(key) + i.text(), priced.value(QLatin1String(key) + i.text()));

@@ -6,6 +6,7 @@
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
+#include "clDateEditWithPopup.h"
 #include "clBedNights.h"
 #include "clDB.h"
 #include "clDecimalString.h"
@@ -61,6 +62,7 @@ private slots:
     void typedStayWaitsForTheUsersSave();
     void removalTakesThePersonsExtras_data();
     void removalTakesThePersonsExtras();
+    void typedMoveWaitsForTheUsersSave();
 
 private:
     // Three persons on the first three station beds for two nights, priced
@@ -1094,4 +1096,68 @@ void tst_bedchanges::removalTakesThePersonsExtras()
     QCOMPARE(reservationValue(resNr, "netto").toString(), QString("40.00"));
     QCOMPARE(editor->isModified(), offDefault);
     QCOMPARE(editor->windowTitle().endsWith(" *"), offDefault);
+}
+
+// Two adults at prices set apart from the tables; the stay moved by three
+// days, the first person's price kept by the user's answer, the second
+// taking the tables'; then a bed added. The bed change stores the stay as
+// stored; the editor keeps the moved stay with the kept price, the second
+// person and the new guest at the tables' prices of the new nights.
+void tst_bedchanges::typedMoveWaitsForTheUsersSave()
+{
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    m_dayOffset += 10;
+    const QDate arrival = m_station->firstDay().addDays(m_dayOffset);
+    const QDate moved = arrival.addDays(3);
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(0, 2, m_dayOffset, 2, guest);
+    const QVariant adult = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos");
+    record.insert("id_alterskat0", adult);
+    record.insert("id_alterskat1", adult);
+    record.insert("preis0", "19.37");
+    record.insert("preis1", "23.71");
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const auto tableStay = [&](int offset) {
+        QString sum = "0";
+        for (int night = 0; night < 2; ++night)
+            sum = clDecimalString::add(sum, m_station->serverTablePrice(beds.at(offset), moved.addDays(night)));
+        return clDecimalString::roundDefault(sum);
+    };
+    QVERIFY(clDecimalString::isAmount(m_station->serverTablePrice(beds.at(2), moved)));
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    m_station->answers().answers.insert("19.37", QMessageBox::Yes);
+    m_station->answers().answers.insert("23.71", QMessageBox::No);
+    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(moved);
+    QCOMPARE(m_station->answers().shown().size(), 2);
+
+    answerBedCommand(ReservationPersonenView::AddBed, {2});
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::AddBed);
+    QTRY_COMPARE(serverBeds(resNr), bedsAt({0, 1, 2}));
+    QCOMPARE(reservationValue(resNr, "ankunft").toString(), dateKeyText(arrival));
+    QCOMPARE(serverPrice(resNr, beds.at(0)), QString("19.37"));
+    QCOMPARE(serverPrice(resNr, beds.at(1)), QString("23.71"));
+    QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
+
+    const clReservationDict shown = editor->reservationRecord();
+    QCOMPARE(shown.value("ankunft").toString(), dateKeyText(moved));
+    QCOMPARE(editor->findChild<clDateEditWithPopup *>("dateEditArrival")->date(), moved);
+    const QStringList expected = {"38.74", tableStay(1), tableStay(2)};
+    QString net = "0";
+    for (clKeyIndex i; shown.contains("person_id" + i.text()); i++) {
+        const int offset = int(beds.indexOf(shown.value("id_bett" + i.text()).toInt()));
+        QCOMPARE(clDecimalString::roundDefault(clDB::PersonStayPrice(shown, i.text())), expected.at(offset));
+        net = clDecimalString::add(net, expected.at(offset));
+    }
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), clDecimalString::roundDefault(net));
+
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonClose"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(reservationValue(resNr, "ankunft").toString(), dateKeyText(arrival));
+    QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
 }
