@@ -121,6 +121,8 @@ private:
     QList<GroupMember> readMembers() const;
     QStringList bookShares(const QList<GroupMember> &members, const QString &amount,
                            const clPaymentDict &payment);
+    void reportChargeExcess(const QList<GroupMember> &members, const QMap<int, QString> &shownDues,
+                            const QString &amount);
     // The amount to book now, asked again when a member's due moved away
     // from what was shown; false when nothing is to be booked.
     bool confirmAmount(QString &amount, QList<GroupMember> &members);

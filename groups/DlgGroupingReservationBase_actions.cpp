@@ -108,22 +108,22 @@ bool DlgGroupingReservationBase::confirmAmount(QString &amount, QList<GroupMembe
     QMap<int, QString> shown = pendingShownDues;
     bool filled = pendingFilled;
     for (;;) {
+        // What the members with something open owe: booked as it is, each
+        // of them takes exactly its due.
         QString due = QStringLiteral("0.00");
-        QString open = QStringLiteral("0.00");
         bool moved = false;
         for (const GroupMember &member : qAsConst(members)) {
-            due = clDecimalString::add(due, member.due);
             if (!member.due.startsWith(QLatin1Char('-')))
-                open = clDecimalString::add(open, member.due);
+                due = clDecimalString::add(due, member.due);
             moved = moved || !shown.contains(member.number)
                     || !clDecimalString::isZero(clDecimalString::subtract(member.due, shown.value(member.number)), true);
         }
         due = clDecimalString::roundDefault(due);
-        const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, open));
+        const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, due));
         const bool exceeds = !clDecimalString::isZero(excess) && !excess.startsWith(QLatin1Char('-'));
         if (!moved || !(filled || exceeds))
             return true;
-        if (clDecimalString::isZero(due) || due.startsWith(QLatin1Char('-'))) {
+        if (clDecimalString::isZero(due)) {
             showMessage(tr("The group's dues changed while the payment waited: nothing is due any more. "
                            "Nothing was booked."),
                         QMessageBox::Information, QMessageBox::Ok);
@@ -226,18 +226,52 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
         || !user->CheckPrivilege(QStringLiteral("ShowCC")))
         return;
     QStringList numbers;
-    for (int row = model->rowCount() - 1; row >= 0; --row)
+    QMap<int, QString> shownDues;
+    for (int row = model->rowCount() - 1; row >= 0; --row) {
         numbers << intToText(model->resNr(row));
+        shownDues.insert(model->resNr(row), model->due(row));
+    }
     clPaymentDict payment;
     if (!DlgChargeCard::execChargeCard(payment, numbers.join(QLatin1Char(';')), true))
         return;
     const QString amount = payment.value(QStringLiteral("betrag")).toString();
     if (!clDecimalString::isAmount(amount) || clDecimalString::isZero(amount))
         return;
-    const QStringList failures = distributePayment(amount, payment);
+    const QList<GroupMember> members = readMembers();
+    reportChargeExcess(members, shownDues, amount);
+    const QStringList failures = bookShares(members, amount, payment);
     reloadGroup(true);
     emit signalBezahltGruppe();
     reportUnbookedPayments(failures);
+}
+
+// The card is charged: its whole amount is booked. When the dues dropped
+// while the charge waited and the amount now exceeds them, the excess goes
+// to the last member with something open as with any overpayment, but the
+// user is told where, to give it back or keep it as credit.
+void DlgGroupingReservationBase::reportChargeExcess(const QList<GroupMember> &members,
+                                                    const QMap<int, QString> &shownDues, const QString &amount)
+{
+    QString due = QStringLiteral("0.00");
+    bool moved = false;
+    int last = 0;
+    for (const GroupMember &member : members) {
+        if (!member.due.startsWith(QLatin1Char('-')) && !clDecimalString::isZero(member.due)) {
+            due = clDecimalString::add(due, member.due);
+            last = member.number;
+        }
+        moved = moved || !clDecimalString::isZero(clDecimalString::subtract(member.due, shownDues.value(member.number)), true);
+    }
+    if (last == 0 && !members.isEmpty())
+        last = members.last().number;
+    const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, due));
+    if (!moved || clDecimalString::isZero(excess) || excess.startsWith(QLatin1Char('-')))
+        return;
+    showMessage(tr("The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, "
+                   "which is booked on reservation %4.")
+                    .arg(clDecimalString::roundDefault(due), clDecimalString::roundDefault(amount), excess)
+                    .arg(last),
+                QMessageBox::Information, QMessageBox::Ok);
 }
 
 void DlgGroupingReservationBase::reportUnbookedPayments(const QStringList &failures)

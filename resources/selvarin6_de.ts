@@ -2083,6 +2083,10 @@ Aktuell: %2</translation>
 <context>
     <name>DlgGroupingReservationBase</name>
     <message>
+        <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
+        <translation>Die offenen Beträge der Gruppe sind auf %1 gesunken, während die Karte belastet wurde. Die Belastung von %2 übersteigt sie um %3; dieser Betrag wird auf Reservierung %4 gebucht.</translation>
+    </message>
+    <message>
         <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
         <translation>Die offenen Beträge der Gruppe haben sich geändert, während die Zahlung wartete: es ist nichts mehr offen. Es wurde nichts gebucht.</translation>
     </message>

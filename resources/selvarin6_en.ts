@@ -2083,6 +2083,10 @@ Current: %2</translation>
 <context>
     <name>DlgGroupingReservationBase</name>
     <message>
+        <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
+        <translation>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</translation>
+    </message>
+    <message>
         <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
         <translation>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</translation>
     </message>

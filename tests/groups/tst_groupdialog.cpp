@@ -86,6 +86,7 @@ private slots:
     void checkInAndOutOfAllMembers();
     void cancellingTheWholeGroupClosesTheEditor();
     void cardChargeIsSpreadOverTheMembers();
+    void cardChargeOverDuesThatDroppedIsReported();
     void cardChargeAsksTheEditorsRights_data();
     void cardChargeAsksTheEditorsRights();
     void paidMarkFollowsTheMoney_data();
@@ -667,6 +668,50 @@ void tst_groupdialog::cardChargeIsSpreadOverTheMembers()
     QCOMPARE(editor->reservationNumber(), group.at(0));
     QCOMPARE(editor->openAmount(), QString("0.00"));
     QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(0))});
+}
+
+// The other desk pays the second member while this desk charges the card
+// with the group's due as it was shown. The card is charged, so the whole
+// amount is booked, but the excess over the dues as they stand is not
+// placed on the last member silently: the user is told how much and where.
+void tst_groupdialog::cardChargeOverDuesThatDroppedIsReported()
+{
+    const QList<int> group = makeGroup(196);
+    QCOMPARE(group.size(), 3);
+    m_station->useUser("admin", true);
+    storeCard(group.at(2));
+    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    QVERIFY(dialog);
+    QMap<int, qint64> dues;
+    qint64 shown = 0;
+    for (int member : group) {
+        dues.insert(member, clMoneyOracle::cents(serverOpen(member)));
+        shown += dues.value(member);
+    }
+    const qint64 paidElsewhere = dues.value(group.at(1));
+    whenShown<DlgChargeCard>([&](DlgChargeCard *card) {
+        clReservationDict other = m_station->withPayment(db()->GetReservation(group.at(1)),
+                                                         clMoneyOracle::text(paidElsewhere), "desk2");
+        QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+        chargeInDialog(card, clMoneyOracle::text(shown));
+    });
+    QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+    m_station->useStationUser();
+
+    const QString text = m_station->serverValue("SELECT text FROM tzahlung WHERE betrag>0 AND text<>'desk2'"
+                                                " ORDER BY zahlung_id DESC LIMIT 1")
+                             .toString();
+    QCOMPARE(clMoneyOracle(*m_station).paidWithText(group.at(0), text), dues.value(group.at(0)));
+    QCOMPARE(clMoneyOracle(*m_station).paidWithText(group.at(1), text), 0);
+    QCOMPARE(clMoneyOracle(*m_station).paidWithText(group.at(2), text), dues.value(group.at(2)) + paidElsewhere);
+    const QString notice = DlgGroupingReservationBase::tr("The group's dues dropped to %1 while the card was "
+                                                          "charged. The charge of %2 exceeds them by %3, which is "
+                                                          "booked on reservation %4.")
+                               .arg(clMoneyOracle::text(shown - paidElsewhere), clMoneyOracle::text(shown),
+                                    clMoneyOracle::text(paidElsewhere))
+                               .arg(group.at(2));
+    QVERIFY(m_station->answers().shown().size() >= 1);
+    QCOMPARE(m_station->answers().shown().last().text, notice);
 }
 
 void tst_groupdialog::cardChargeAsksTheEditorsRights_data()

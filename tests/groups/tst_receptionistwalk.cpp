@@ -1001,14 +1001,12 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
     QMap<int, qint64> dues;
     bool moved = false;
     qint64 open = 0;
-    qint64 groupDue = 0;
     for (int resNr : qAsConst(order)) {
         shares.insert(resNr, m_oracle->paidWithText(resNr, text));
         const qint64 due = m_oracle->of(resNr).open() + shares.value(resNr);
         dues.insert(resNr, due);
         moved = moved || !shownDues.contains(resNr) || clMoneyOracle::cents(shownDues.value(resNr)) != due;
         open += qMax<qint64>(0, due);
-        groupDue += due;
     }
     qint64 rest = clMoneyOracle::cents(amount);
     const bool ask = moved && (filled || rest > open);
@@ -1017,11 +1015,11 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
                           .arg(asked)
                           .arg(amount)
                           .arg(ask ? 1 : 0)
-                          .arg(clMoneyOracle::text(groupDue))
+                          .arg(clMoneyOracle::text(open))
                           .arg(moved);
     if (ask) {
         ++m_duesQuestions;
-        rest = groupDue > 0 && answer == QMessageBox::Yes ? groupDue : 0;
+        rest = answer == QMessageBox::Yes ? open : 0;
         ++m_ran[answer == QMessageBox::Yes ? DuesAskedYes : DuesAskedNo];
     }
     QList<int> owing;

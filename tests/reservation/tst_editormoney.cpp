@@ -806,8 +806,8 @@ void tst_editormoney::cancelledReservationShowsOnlyItsCancellationCharge_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<bool>("charged");
-    QTest::newRow("no charge booked") << 140 << false;
-    QTest::newRow("the named charge booked") << 146 << true;
+    QTest::newRow("no charge booked") << 200 << false;
+    QTest::newRow("the named charge booked") << 206 << true;
 }
 
 // A cancelled reservation keeps its stored net and extras for the record,
@@ -853,8 +853,8 @@ void tst_editormoney::paidBooksTheDueAsItStands_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<int>("answer");
-    QTest::newRow("the default books nothing") << 150 << int(QMessageBox::No);
-    QTest::newRow("the new due booked") << 156 << int(QMessageBox::Yes);
+    QTest::newRow("the default books nothing") << 212 << int(QMessageBox::No);
+    QTest::newRow("the new due booked") << 218 << int(QMessageBox::Yes);
 }
 
 // Two desks show the reservation's due; the other desk books a part of it.
@@ -897,7 +897,7 @@ void tst_editormoney::paidBooksTheDueAsItStands()
 // the offered amount pays the reservation without overpaying it.
 void tst_editormoney::paymentsDialogOffersTheDueAsItStands()
 {
-    const int resNr = freshReservation(162, 2);
+    const int resNr = freshReservation(224, 2);
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
