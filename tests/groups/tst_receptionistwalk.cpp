@@ -180,6 +180,7 @@ private:
     bool m_staleDuesMet = false;
     int m_duesQuestions = 0;
     int m_paidQuestions = 0;
+    int m_groupPayments = 0;
     // What a step went wrong in, found while the step ran.
     QStringList m_failures;
     int m_payments = 0;
@@ -917,7 +918,8 @@ bool tst_receptionistwalk::groupPaid()
         shownPaidElsewhere = shownPaidElsewhere || paidElsewhere == shown;
         m_staleDuesMet = true;
     }
-    const bool filled = m_random.bounded(3) == 0;
+    // Every other group payment of a run is the amount filled in.
+    const bool filled = m_groupPayments++ % 2 == 1;
     QString paid = paidElsewhere != 0 || m_random.bounded(3) == 0 ? clDecimalString::add(groupOpen(), amount(0, 20))
                                                                   : amount(5, 90);
     if (paidElsewhere != 0)
@@ -1148,7 +1150,8 @@ bool tst_receptionistwalk::stayThenBackground()
         return false;
     if (m_random.bounded(2) == 0 ? !changeStay() : !moveStay())
         return false;
-    const bool split = m_random.bounded(2) == 0;
+    // Removal and split take turns over the walks of a run.
+    const bool split = m_ran.value(StayThenRemoval) > m_ran.value(StayThenSplit);
     if (split ? !splitPerson() : !removePerson())
         return false;
     ++m_ran[split ? StayThenSplit : StayThenRemoval];
@@ -1157,7 +1160,8 @@ bool tst_receptionistwalk::stayThenBackground()
 }
 
 // Another age group chosen for a person, then Tab through the price field
-// without typing: the person costs what the table asks of that age group.
+// without typing, then Ok: the person costs what the table asks of that
+// age group.
 bool tst_receptionistwalk::changeAgeGroup()
 {
     const int row = int(m_random.bounded(m_editor->personsTable()->model()->rowCount()));
@@ -1184,6 +1188,7 @@ bool tst_receptionistwalk::changeAgeGroup()
     m_shownAges[personId] = target;
     m_shownAgreed[personId] = {clMoneyOracle::Nights()};
     m_typedPrices.remove(personId);
+    close(true, QMessageBox::Yes);
     return true;
 }
 
