@@ -169,9 +169,10 @@ private:
     QMap<int, int> m_shownAges;
     QDate m_shownArrival;
     int m_shownNights = 0;
-    // Extras that keep their quantity, by reservation; the others follow
-    // their default. Reservations a confirmed save or a split stored anew,
-    // whose extras are taken as stored.
+    // Extras that keep their quantity through the next step, by
+    // reservation: those not at their default for the persons and nights
+    // stored; the others follow it. Reservations a confirmed save or a
+    // split stored anew, whose extras are taken as stored.
     QMap<int, QMap<int, qint64>> m_fixedExtras;
     QSet<int> m_restored;
     QList<int> m_extraIds;
@@ -642,9 +643,16 @@ void tst_receptionistwalk::typeQuantity()
     QVERIFY(field);
     QTRY_VERIFY(field->hasFocus());
     QCOMPARE(field->selectedText(), cell.data().toString());
-    // The quantity shown typed again changes nothing.
+    // The quantity shown typed again changes nothing, and one typed at the
+    // default follows it as if it had not been typed.
+    const int extra = m_editor->reservationRecord().value("zusatzleistung_id" + QString::number(row)).toInt();
+    QList<clMoneyOracle::Person> persons = m_oracle->persons(m_editor->reservationNumber());
+    for (clMoneyOracle::Person &person : persons)
+        person.ageCategory = m_shownAges.value(person.id, person.ageCategory);
+    const qint64 shownDefault = m_oracle->defaultQuantity(extra, persons, shownNights());
     QString typed = QString::number(1 + m_random.bounded(4)) + (m_random.bounded(2) ? ".5" : "");
-    if (clMoneyOracle::cents(typed) == clMoneyOracle::cents(cell.data().toString()))
+    while (clMoneyOracle::cents(typed) == clMoneyOracle::cents(cell.data().toString())
+           || clMoneyOracle::cents(typed) == shownDefault)
         typed = clMoneyOracle::text(clMoneyOracle::cents(typed) + 100);
     QTest::keyClicks(field, typed);
     QTest::keyClick(field, Qt::Key_Return);
@@ -790,8 +798,8 @@ QList<qint64> tst_receptionistwalk::expectedOpen(int resNr, qint64 paid) const
     return nets;
 }
 
-// Extras a save or a split stored are taken as they are: those at their
-// default follow it from now on, the others keep their quantity.
+// The extras as stored: those at their default follow it through the next
+// step, the others keep their quantity.
 void tst_receptionistwalk::reclassifyExtras(int resNr)
 {
     const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
@@ -1365,6 +1373,7 @@ void tst_receptionistwalk::checkReservation(int resNr)
                               .arg(extra)
                               .arg(clMoneyOracle::text(stored.value(extra)), clMoneyOracle::text(expected));
     }
+    reclassifyExtras(resNr);
 }
 
 void tst_receptionistwalk::checkInvariants(const QString &step)
