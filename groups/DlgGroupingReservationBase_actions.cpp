@@ -69,8 +69,10 @@ void DlgGroupingReservationBase::on_pushButtonPaid_clicked()
     pendingFilled = filled;
     pendingShownDue = lineEditOffenGesamt()->text();
     pendingShownDues.clear();
-    for (int row = 0; row < model->rowCount(); ++row)
-        pendingShownDues.insert(model->resNr(row), model->due(row));
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->status(row) != ReservationStatus::Storno)
+            pendingShownDues.insert(model->resNr(row), model->due(row));
+    }
     emit signalUpdateEditResDialog(editorResNr(), true);
 }
 
@@ -100,28 +102,25 @@ void DlgGroupingReservationBase::beforeGroupPaidResponse(bool ok)
 
 // The editor's save and the update pass may have brought another station's
 // payment or a changed price. An amount the program filled in stands for
-// the due it showed, and a typed one may now exceed what is open: neither
-// is booked over the dues as they stand without the user's word. The
-// question is a wait of its own, so the dues are read again after it.
+// the dues it showed, and a typed one may now exceed dues that dropped:
+// neither is booked over the dues as they stand without the user's word. An
+// amount typed over dues that were already all paid is the user's own
+// choice. The question is a wait of its own, so the dues are read again
+// after it.
 bool DlgGroupingReservationBase::confirmAmount(QString &amount, QList<GroupMember> &members)
 {
     QMap<int, QString> shown = pendingShownDues;
     bool filled = pendingFilled;
     for (;;) {
-        // What the members with something open owe: booked as it is, each
-        // of them takes exactly its due.
-        QString due = QStringLiteral("0.00");
-        bool moved = false;
-        for (const GroupMember &member : qAsConst(members)) {
-            if (!member.due.startsWith(QLatin1Char('-')))
-                due = clDecimalString::add(due, member.due);
-            moved = moved || !shown.contains(member.number)
-                    || !clDecimalString::isZero(clDecimalString::subtract(member.due, shown.value(member.number)), true);
-        }
-        due = clDecimalString::roundDefault(due);
+        QMap<int, QString> dues;
+        for (const GroupMember &member : qAsConst(members))
+            dues.insert(member.number, member.due);
+        const QString due = openOf(dues);
+        const QString change = clDecimalString::subtract(due, openOf(shown));
         const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, due));
         const bool exceeds = !clDecimalString::isZero(excess) && !excess.startsWith(QLatin1Char('-'));
-        if (!moved || !(filled || exceeds))
+        const bool dropped = change.startsWith(QLatin1Char('-'));
+        if (clDecimalString::isZero(change, true) || !(filled || (exceeds && dropped)))
             return true;
         if (clDecimalString::isZero(due)) {
             showMessage(tr("The group's dues changed while the payment waited: nothing is due any more. "
@@ -137,11 +136,21 @@ bool DlgGroupingReservationBase::confirmAmount(QString &amount, QList<GroupMembe
             return false;
         amount = due;
         filled = true;
-        shown.clear();
-        for (const GroupMember &member : qAsConst(members))
-            shown.insert(member.number, member.due);
+        shown = dues;
         members = readMembers();
     }
+}
+
+// What the members with something open owe: booked as it is, each of them
+// takes exactly its due.
+QString DlgGroupingReservationBase::openOf(const QMap<int, QString> &dues)
+{
+    QString open = QStringLiteral("0.00");
+    for (const QString &due : dues) {
+        if (!due.startsWith(QLatin1Char('-')))
+            open = clDecimalString::add(open, due);
+    }
+    return clDecimalString::roundDefault(open);
 }
 
 QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
@@ -229,7 +238,8 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
     QMap<int, QString> shownDues;
     for (int row = model->rowCount() - 1; row >= 0; --row) {
         numbers << intToText(model->resNr(row));
-        shownDues.insert(model->resNr(row), model->due(row));
+        if (model->status(row) != ReservationStatus::Storno)
+            shownDues.insert(model->resNr(row), model->due(row));
     }
     clPaymentDict payment;
     if (!DlgChargeCard::execChargeCard(payment, numbers.join(QLatin1Char(';')), true))
@@ -252,24 +262,21 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
 void DlgGroupingReservationBase::reportChargeExcess(const QList<GroupMember> &members,
                                                     const QMap<int, QString> &shownDues, const QString &amount)
 {
-    QString due = QStringLiteral("0.00");
-    bool moved = false;
-    int last = 0;
+    QMap<int, QString> dues;
+    int last = members.isEmpty() ? 0 : members.last().number;
     for (const GroupMember &member : members) {
-        if (!member.due.startsWith(QLatin1Char('-')) && !clDecimalString::isZero(member.due)) {
-            due = clDecimalString::add(due, member.due);
+        dues.insert(member.number, member.due);
+        if (!member.due.startsWith(QLatin1Char('-')) && !clDecimalString::isZero(member.due))
             last = member.number;
-        }
-        moved = moved || !clDecimalString::isZero(clDecimalString::subtract(member.due, shownDues.value(member.number)), true);
     }
-    if (last == 0 && !members.isEmpty())
-        last = members.last().number;
+    const QString due = openOf(dues);
     const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, due));
-    if (!moved || clDecimalString::isZero(excess) || excess.startsWith(QLatin1Char('-')))
+    if (!clDecimalString::subtract(due, openOf(shownDues)).startsWith(QLatin1Char('-'))
+        || clDecimalString::isZero(excess) || excess.startsWith(QLatin1Char('-')))
         return;
     showMessage(tr("The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, "
                    "which is booked on reservation %4.")
-                    .arg(clDecimalString::roundDefault(due), clDecimalString::roundDefault(amount), excess)
+                    .arg(due, clDecimalString::roundDefault(amount), excess)
                     .arg(last),
                 QMessageBox::Information, QMessageBox::Ok);
 }
