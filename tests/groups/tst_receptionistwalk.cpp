@@ -991,10 +991,11 @@ QString tst_receptionistwalk::groupOpen()
 }
 
 // Each member's share of the payment against the model. The dues are those
-// the server held when the payment was spread; where one differs from the
-// table's when "Paid" was pressed and the amount was the one filled in or
-// is more than the group owes, the user is asked first and, with Yes, what
-// the group owes then is spread, with No nothing. The members with
+// the server held when the payment was spread; where what the members with
+// something open owe differs from what the table showed when "Paid" was
+// pressed, and the amount was the one filled in or is more than dues that
+// dropped, the user is asked first and, with Yes, what they owe then is
+// spread, with No nothing. The members with
 // something open take their dues in the table's order until the amount is
 // used up, the last of them the rest; with nothing open the last member
 // takes all.
@@ -1009,24 +1010,23 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
     }
     QMap<int, qint64> shares;
     QMap<int, qint64> dues;
-    bool moved = false;
     qint64 open = 0;
+    qint64 openShown = 0;
     for (int resNr : qAsConst(order)) {
         shares.insert(resNr, m_oracle->paidWithText(resNr, text));
         const qint64 due = m_oracle->of(resNr).open() + shares.value(resNr);
         dues.insert(resNr, due);
-        moved = moved || !shownDues.contains(resNr) || clMoneyOracle::cents(shownDues.value(resNr)) != due;
         open += qMax<qint64>(0, due);
+        openShown += qMax<qint64>(0, clMoneyOracle::cents(shownDues.value(resNr)));
     }
     qint64 rest = clMoneyOracle::cents(amount);
-    const bool ask = moved && (filled || rest > open);
+    const bool ask = open != openShown && (filled || (rest > open && open < openShown));
     if (ask != (asked > 0))
-        m_failures << QStringLiteral("%1 questions on paying %2 for the group, model %3 (dues %4 moved: %5)")
+        m_failures << QStringLiteral("%1 questions on paying %2 for the group, model %3 (dues %4, shown %5)")
                           .arg(asked)
                           .arg(amount)
                           .arg(ask ? 1 : 0)
-                          .arg(clMoneyOracle::text(open))
-                          .arg(moved);
+                          .arg(clMoneyOracle::text(open), clMoneyOracle::text(openShown));
     if (ask) {
         ++m_duesQuestions;
         rest = answer == QMessageBox::Yes ? open : 0;
