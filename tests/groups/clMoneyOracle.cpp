@@ -224,10 +224,10 @@ qint64 clMoneyOracle::defaultQuantity(int extra, const QList<Person> &persons, i
                          {extra})
             .toString()
             .split(QLatin1Char('|'));
-    if (fields.size() < 3 || fields.at(1).toInt() <= 0)
-        return -1;
+    if (fields.size() < 3)
+        return 0;
     const int type = fields.at(0).toInt();
-    const qint64 base = fields.at(1).toInt();
+    const qint64 base = fields.at(1).toInt() > 0 ? fields.at(1).toInt() : 1;
     const QMap<QString, QString> rules = defaultRules(fields.mid(2).join(QLatin1Char('|')));
     int counted = nights;
     if (rules.contains(QStringLiteral("LimitNightsMax")))

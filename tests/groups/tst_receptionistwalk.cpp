@@ -244,8 +244,8 @@ void tst_receptionistwalk::setUpPriceTables()
     }
 }
 
-// Adults priced night by night from the table, with every extra that has
-// a default at it.
+// Adults priced night by night from the table, with every extra booked by
+// default (a base quantity stored) at its default.
 clDict tst_receptionistwalk::pricedRecord(int bedIndex, int persons, int nights, int guest)
 {
     clDict record = m_station->newRecord(bedIndex, persons, 20, nights, guest);
@@ -269,7 +269,9 @@ clDict tst_receptionistwalk::pricedRecord(int bedIndex, int persons, int nights,
     int j = 0;
     for (int extra : qAsConst(m_extraIds)) {
         const qint64 quantity = m_oracle->defaultQuantity(extra, priced, nights);
-        if (quantity <= 0)
+        const bool booked =
+            m_station->serverValue("SELECT def_anz FROM tzusatzleistung WHERE zusatzleistung_id=?", {extra}).toInt() > 0;
+        if (!booked || quantity <= 0)
             continue;
         record.insert(QStringLiteral("zusatzleistung_id%1").arg(j), extra);
         record.insert(QStringLiteral("z_anzahl%1").arg(j++), clMoneyOracle::text(quantity));
@@ -807,8 +809,9 @@ void tst_receptionistwalk::reclassifyExtras(int resNr)
     const QMap<int, qint64> stored = m_oracle->quantities(resNr);
     QMap<int, qint64> fixed;
     for (int extra : qAsConst(m_extraIds)) {
+        // An extra not booked stays so, whatever its default.
         const qint64 quantity = m_oracle->defaultQuantity(extra, persons, stay.nights);
-        if (quantity < 0 || quantity != stored.value(extra))
+        if (quantity != stored.value(extra) || stored.value(extra) == 0)
             fixed.insert(extra, stored.value(extra));
     }
     m_fixedExtras[resNr] = fixed;
