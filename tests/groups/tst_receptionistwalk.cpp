@@ -9,6 +9,7 @@
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clKeyIndex.h"
 #include "clMoneyOracle.h"
 #include "clReplayStation.h"
 #include "clTestSeeds.h"
@@ -27,25 +28,32 @@
 #include <QtTest>
 
 // A receptionist's afternoon drawn from a seed: the editor with its group
-// dialog on a group of two reservations, and the desk's actions on them in
-// random order: persons removed, persons split off into the group, prices
-// and extras' quantities typed over the ones shown, stays changed and moved
-// across nights of other bed and breakfast prices, a price typed and then a
-// person removed in the background, "Bezahlt", group payments, payments of
-// a second station, the group's repricing, member switches, Ok, Close with
-// Yes or No, some of them on a slow server. Every walk takes every kind of
-// action at least once.
+// dialog on a group of two reservations of three persons each, and the
+// desk's actions on them in random order: persons removed, persons split
+// off into the group, prices, age groups and extras' quantities typed over
+// the ones shown, stays lengthened, shortened and moved across nights and
+// seasons of other bed and breakfast prices, a stay or a price typed and
+// then a person removed or split off in the background and the editor
+// closed without saving, "Bezahlt", group payments typed or as the dialog
+// filled them in, payments of a second station for one member or the whole
+// group, the group's repricing, member switches, Ok, Close with Yes or No,
+// some of them on a slow server. Every walk takes every kind of action at
+// least once.
 //
-// After every step the server's rows are held against a model in whole
-// cents of its own (clMoneyOracle, from the server's rows and price tables):
-// each member's stored net and paid mark are those its persons, nightly
-// prices, extras and payments call for; no person's price changes but by a
-// save the walk confirmed or by a repricing; a group payment fills the
-// members' dues in the table's order; the group's payments are exactly those
-// the walk confirmed (each once, none of those dropped at a close); a saved
-// reservation's net is the one the editor showed, its prices and quantities
-// the ones typed. The same seed walks the same way: a failing seed is named
-// and can be walked again alone.
+// After every step the server's rows are held against a model of its own
+// in whole cents (clMoneyOracle): every person's stored price is the mean of
+// its nights as the server's price table prices them for the stored stay,
+// bed and age group, or of a price the walk typed and confirmed; each
+// stay's net is the sum of those nights; an extra the walk did not set
+// follows its default for the stored persons and nights; the paid mark
+// follows the dues; "Bezahlt" books what the model says is due for what
+// the editor shows; a group payment fills the members' dues as the server
+// holds them when it books, asking first when they changed since the table
+// showed them; the group's payments are exactly those confirmed. Prices
+// fall as well as rise between the walk's nights, and a figure too high
+// fails as a figure too low. The same seed walks the same way: a failing
+// seed is named and can be walked again alone. The CI seeds together take
+// every kind of action and meet every kind of outcome, or the walk fails.
 //
 // CI walks the first few seeds; SELVARIN_SEEDS=<count> walks seeds 1 to
 // count by hand, SELVARIN_SEED=<seed> one seed alone.
@@ -59,11 +67,21 @@ private slots:
 
     void walk_data();
     void walk();
+    void everyKindRan();
 
 private:
     enum Action { RemovePerson, SplitPerson, TypePrice, TypeQuantity, ChangeStay, TypeRemark, Bezahlt,
                   GroupPaid, SwitchMember, Ok, CloseYes, CloseNo, MoveStay, PriceThenRemoval,
-                  SecondStationPays, GroupReprice, ActionCount };
+                  SecondStationPays, GroupReprice, StayThenBackground, ChangeAgeGroup, MoveAndPay,
+                  SecondStationPaysGroup, ActionCount };
+    // Outcomes the CI seeds must meet besides the actions.
+    enum Outcome { StayThenRemoval = ActionCount, StayThenSplit, FilledGroupPayment, DuesAskedYes,
+                   DuesAskedNo, NightsShortened, NightsLengthened, SeasonCrossed, OutcomeCount };
+    using Candidates = QList<clMoneyOracle::Nights>;
+    // A person by reservation and number: the server gives a removed
+    // person's number to the next new one.
+    using PersonKey = QPair<int, int>;
+    static PersonKey keyOf(const clMoneyOracle::Person &person) { return {person.resNr, person.id}; }
 
     void act(Action action);
     void open(int resNr);
@@ -72,34 +90,52 @@ private:
     QString serverPayments() const;
     QString amount(int low, int high);
     void clickPersonRow(int row);
-    void removePerson();
-    void splitPerson();
+    bool showMemberWithPersons(int persons);
+    void switchTo(int resNr);
+    bool removePerson();
+    bool personGone(int rows);
+    bool splitPerson();
     void typePrice();
     void typePriceOf(int row, const QString &typed);
     void typeQuantity();
-    void changeStay();
+    bool changeStay();
     void typeRemark();
-    void confirmPending(int resNr, const QString &net);
+    void confirmPending(int resNr);
     void dropPending();
-    void bezahlt();
-    void groupPaid();
+    bool bezahlt();
+    bool groupPaid();
     void switchMember();
     void close(bool viaOk, int answer);
-    void moveStay();
-    void priceThenRemoval();
+    bool moveStay();
+    bool moveStayTo(const QDate &target);
+    bool priceThenRemoval();
+    bool stayThenBackground();
+    bool changeAgeGroup();
+    bool moveAndPay();
     void secondStationPays();
+    void secondStationPaysGroup();
     void payAsSecondStation(int resNr, const QString &amount, bool learnNow = true);
     void groupReprice();
     void checkInvariants(const QString &step);
+    void checkReservation(int resNr);
     void checkTypedValues(const QString &step);
-    // The amount the model books: the one typed, or the dues as they stand
-    // when the program asked with them (asked) and was answered Yes.
-    QString checkGroupShares(const QString &text, const QString &amount, bool asked);
-    void checkModelPrices(const QString &step);
+    void checkGroupShares(const QString &text, const QString &amount, const QMap<int, QString> &shownDues,
+                          bool filled, int asked, int answer);
     // Nights of other bed and breakfast prices among the walk's days.
-    void setUpPriceBoundaries();
+    void setUpPriceTables();
+    void bookGroup();
+    clDict pricedRecord(int bedIndex, int persons, int nights, int guest);
     QList<Action> plan();
     QString groupOpen();
+
+    // The model's view of the editor's unsaved stay and prices.
+    QDate shownArrival() const;
+    int shownNights() const;
+    Candidates storedCandidates(const clMoneyOracle::Person &person) const;
+    Candidates shownCandidates(const clMoneyOracle::Person &person) const;
+    void stayTyped(const QDate &arrival, int nights);
+    QList<qint64> expectedOpen(int resNr, qint64 paid) const;
+    void reclassifyExtras(int resNr);
 
     QRandomGenerator m_random;
     DlgEditReservation *m_editor = nullptr;
@@ -112,26 +148,46 @@ private:
     QMap<int, QStringList> m_confirmedWords;
     QStringList m_droppedWords;
     int m_words = 0;
-    // The reservation an Ok or Close-Yes stored, with the net it showed.
+    // The reservation an Ok or Close-Yes stored.
     int m_savedResNr = 0;
-    QString m_savedNet;
     // Prices typed for persons and quantities typed for extras of the
     // editor's reservation, by their numbers; those of the last save.
     QMap<int, QString> m_typedPrices;
     QMap<int, QString> m_typedQuantities;
     QMap<int, QString> m_savedPrices;
     QMap<int, QString> m_savedQuantities;
-    // The model's price of every person the server holds, by its number, and
-    // the reservations whose prices a confirmed save or a repricing may have
-    // changed in this step.
-    QMap<int, QString> m_modelPrices;
-    QSet<int> m_repriced;
+    // The model: the prices agreed for each person's nights by person
+    // number (none: the table prices every night), with the stay they were
+    // agreed for; a stay changed since keeps them by night or takes the
+    // table's, as the check finds. Those by bed serve a person that comes
+    // back under a new number (a split). The editor's unsaved stay, age
+    // groups and prices lie on top until they are saved or dropped.
+    QMap<PersonKey, Candidates> m_agreed;
+    QMap<PersonKey, QPair<QDate, int>> m_agreedStay;
+    QMap<int, Candidates> m_agreedByBed;
+    QMap<int, Candidates> m_shownAgreed;
+    QMap<int, int> m_shownAges;
+    QDate m_shownArrival;
+    int m_shownNights = 0;
+    // Extras that keep their quantity through the next step, by
+    // reservation: those not at their default for the persons and nights
+    // stored; the others follow it. Reservations a confirmed save or a
+    // split stored anew, whose extras are taken as stored.
+    QMap<int, QMap<int, qint64>> m_fixedExtras;
+    QSet<int> m_restored;
+    QList<int> m_extraIds;
     // Whether a group payment of this walk met a table whose dues another
     // station had changed.
     bool m_staleDuesMet = false;
-    // What a group payment went wrong in, found while the step ran.
-    QStringList m_shareFailures;
+    int m_duesQuestions = 0;
+    int m_paidQuestions = 0;
+    int m_groupPayments = 0;
+    // What a step went wrong in, found while the step ran.
+    QStringList m_failures;
     int m_payments = 0;
+    // The kinds of action and outcome the walks of this run met.
+    QMap<int, int> m_ran;
+    int m_walks = 0;
     std::unique_ptr<clMoneyOracle> m_oracle;
 };
 
@@ -140,27 +196,32 @@ void tst_receptionistwalk::init()
     clEditorTestCase::init();
     m_station->faults().clear();
     m_station->answers().defaultAnswer = QMessageBox::Ok;
+    // A change stored over another one is merged with it.
+    m_station->answers().answers.insert("ChangedAtOtherStation", QMessageBox::Save);
+    m_station->answers().answers.insert("ChangedElsewhere", QMessageBox::Save);
     if (!m_oracle) {
         m_oracle = std::make_unique<clMoneyOracle>(*m_station);
-        setUpPriceBoundaries();
+        setUpPriceTables();
+        m_extraIds.clear();
+        for (const QString &id : m_station->serverValue("SELECT group_concat(zusatzleistung_id) FROM tzusatzleistung")
+                                     .toString()
+                                     .split(',', Qt::SkipEmptyParts))
+            m_extraIds << id.toInt();
     }
 }
 
-// Beds cost five cents more on the walk's odd days, where a mean of two
-// nights does not end in cents; breakfast costs 7.50 from its third day on
-// and 6.50 before.
-void tst_receptionistwalk::setUpPriceBoundaries()
+// The walk's fourteen days from its first arrival on: the first six in the
+// standard season of breakfast, the rest in its summer, and the beds of each
+// night dearer or cheaper than those of the night before, by amounts that
+// leave the mean of two nights between cents or not.
+void tst_receptionistwalk::setUpPriceTables()
 {
     const auto execBoth = [this](const QString &sql, const QVariantList &values) {
         QVERIFY(m_station->serverExec(sql, values));
         QVERIFY(db()->ExecSQL(sql, values));
     };
     const QDate first = m_station->firstDay().addDays(20);
-    const QVariant group = db()->QueryValue("SELECT id_preis_gr FROM tdatum WHERE datum=?", {dateKeyText(first).toInt()});
-    execBoth("INSERT OR REPLACE INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
-             " SELECT 9903, id_preiskat, belegung, id_alterskat, printf('%.2f', preis + 0.05)"
-             " FROM tpreis WHERE id_preis_gr=?",
-             {group});
+    const QVariant base = db()->QueryValue("SELECT id_preis_gr FROM tdatum WHERE datum=?", {dateKeyText(first).toInt()});
     const QVariant breakfast = m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'");
     const auto breakfastGroup = [&](const char *price) {
         return m_station->serverValue("SELECT id_zusatz_gr FROM tzusatz_preis WHERE id_zusatzleistung=? AND preis=?",
@@ -168,29 +229,85 @@ void tst_receptionistwalk::setUpPriceBoundaries()
     };
     const QVariant standard = breakfastGroup("6.50");
     const QVariant summer = breakfastGroup("7.50");
-    for (int day = 0; day < 10; ++day) {
-        const int date = dateKeyText(first.addDays(day)).toInt();
+    const int offsets[] = {0, 935, -615, 5, 0, -615, 740, 1675, 125, 745, 740, 125, 1675, 745};
+    for (int day = 0; day < 14; ++day) {
+        const int offset = offsets[day];
+        const QVariant group = offset == 0 ? base : QVariant(9000 + offset);
+        if (offset != 0)
+            execBoth("INSERT OR REPLACE INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
+                     " SELECT ?, id_preiskat, belegung, id_alterskat,"
+                     " CASE WHEN preis>0 THEN printf('%.2f', preis + ?) ELSE preis END"
+                     " FROM tpreis WHERE id_preis_gr=?",
+                     {group, offset / 100.0, base});
         execBoth("UPDATE tdatum SET id_preis_gr=?, id_zusatz_gr=? WHERE datum=?",
-                 {day % 2 ? QVariant(9903) : group, day >= 2 ? summer : standard, date});
+                 {group, day >= 6 ? summer : standard, dateKeyText(first.addDays(day)).toInt()});
     }
 }
 
-// Every kind of action once, in the seed's order, then as many drawn freely.
-// A price typed before a removal needs two persons on the member shown: the
-// first one comes before any person is removed or split off.
+// Adults priced night by night from the table, with every extra booked by
+// default (a base quantity stored) at its default.
+clDict tst_receptionistwalk::pricedRecord(int bedIndex, int persons, int nights, int guest)
+{
+    clDict record = m_station->newRecord(bedIndex, persons, 20, nights, guest);
+    const int adult = m_oracle->pricedAgeCategories().value(0);
+    const QDate arrival = m_station->firstDay().addDays(20);
+    QList<clMoneyOracle::Person> priced;
+    for (int i = 0; i < persons; ++i) {
+        const QString n = QString::number(i);
+        record.insert("id_alterskat" + n, adult);
+        clMoneyOracle::Person person;
+        person.bed = record.value("id_bett" + n).toInt();
+        person.ageCategory = adult;
+        priced << person;
+        QStringList list;
+        const clMoneyOracle::Nights prices = m_oracle->nightPrices(person, {}, arrival, nights);
+        for (qint64 price : prices)
+            list << clMoneyOracle::text(price);
+        record.insert("preis" + n, clMoneyOracle::text(clMoneyOracle::mean(prices)));
+        record.insert("pricePerNight" + n, clDB::ListToText(list));
+    }
+    int j = 0;
+    for (int extra : qAsConst(m_extraIds)) {
+        const qint64 quantity = m_oracle->defaultQuantity(extra, priced, nights);
+        const bool booked =
+            m_station->serverValue("SELECT def_anz FROM tzusatzleistung WHERE zusatzleistung_id=?", {extra}).toInt() > 0;
+        if (!booked || quantity <= 0)
+            continue;
+        record.insert(QStringLiteral("zusatzleistung_id%1").arg(j), extra);
+        record.insert(QStringLiteral("z_anzahl%1").arg(j++), clMoneyOracle::text(quantity));
+    }
+    return record;
+}
+
+// Two reservations of three persons from the walk's first day, grouped.
+void tst_receptionistwalk::bookGroup()
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict head = pricedRecord(0, 3, 2, guest);
+    const int headNr = db()->UpdateReservation(head, 0);
+    QVERIFY(headNr > 0);
+    m_groupId = db()->GetReservation(headNr).value("reservation_id");
+    clReservationDict other = pricedRecord(3, 3, 2, guest);
+    other.insert("id_parent", m_groupId);
+    QVERIFY(db()->UpdateReservation(other, 0) > 0);
+    head = db()->GetReservation(headNr);
+    head.insert("id_parent", m_groupId);
+    QCOMPARE(db()->UpdateReservation(head, 0), headNr);
+}
+
+// Every kind of action once, in the seed's order, then as many drawn
+// freely from those that leave every person where it is, so that each
+// removal and split of the first round finds a member with two persons.
 QList<tst_receptionistwalk::Action> tst_receptionistwalk::plan()
 {
+    const QList<Action> takesPerson = {RemovePerson, SplitPerson, PriceThenRemoval, StayThenBackground};
     QList<Action> actions;
     for (int action = 0; action < int(ActionCount); ++action)
         actions.insert(int(m_random.bounded(actions.size() + 1)), Action(action));
-    for (int step = 0; step < 8; ++step)
-        actions << Action(m_random.bounded(int(ActionCount)));
-    const int typedThenRemoved = actions.indexOf(PriceThenRemoval);
-    for (int k = 0; k < typedThenRemoved; ++k) {
-        if (actions.at(k) == RemovePerson || actions.at(k) == SplitPerson) {
-            actions.swapItemsAt(k, typedThenRemoved);
-            break;
-        }
+    while (actions.size() < int(ActionCount) + 8) {
+        const Action drawn = Action(m_random.bounded(int(ActionCount)));
+        if (!takesPerson.contains(drawn))
+            actions << drawn;
     }
     return actions;
 }
@@ -217,34 +334,29 @@ void tst_receptionistwalk::walk()
 {
     QFETCH(quint32, seed);
     m_random.seed(seed);
-    // Every walk books the first four beds from the same day; the last
+    // Every walk books the first six beds from the same day; the last
     // walk's group was cancelled when it ended.
-    const int day = 20;
-    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    clReservationDict head = m_station->newRecord(0, 2, day, 2, guest);
-    const int headNr = db()->UpdateReservation(head, 0);
-    QVERIFY(headNr > 0);
-    m_groupId = db()->GetReservation(headNr).value("reservation_id");
-    clReservationDict other = m_station->newRecord(2, 2, day, 2, guest);
-    other.insert("id_parent", m_groupId);
-    QVERIFY(db()->UpdateReservation(other, 0) > 0);
-    head = db()->GetReservation(headNr);
-    head.insert("id_parent", m_groupId);
-    QCOMPARE(db()->UpdateReservation(head, 0), headNr);
+    bookGroup();
     m_confirmed = m_pending = "0";
     m_savedResNr = 0;
     m_pendingWords.clear();
     m_confirmedWords.clear();
     m_droppedWords.clear();
-    m_modelPrices.clear();
-    m_repriced.clear();
-    m_shareFailures.clear();
+    m_agreed.clear();
+    m_agreedStay.clear();
+    m_agreedByBed.clear();
+    m_fixedExtras.clear();
+    m_restored.clear();
+    m_failures.clear();
     m_staleDuesMet = false;
-    open(headNr);
+    for (int resNr : members())
+        reclassifyExtras(resNr);
+    open(members().first());
     QVERIFY(m_editor);
-    checkModelPrices(QString());
+    checkInvariants(QString());
 
     QStringList steps;
+    QMap<int, int> ran;
     for (const Action action : plan()) {
         const bool slow = m_random.bounded(4) == 0;
         if (slow)
@@ -259,16 +371,31 @@ void tst_receptionistwalk::walk()
     }
     if (QTest::currentTestFailed())
         qWarning("seed %u, steps %s", seed, qPrintable(steps.join(' ')));
+    ++m_walks;
+}
+
+// The CI seeds together, run in one program after the walks.
+void tst_receptionistwalk::everyKindRan()
+{
+    if (m_walks == 0 || qEnvironmentVariableIsSet("SELVARIN_SEED"))
+        QSKIP("no walk ran with the seeds of a run");
+    QStringList missed;
+    for (int kind = 0; kind < int(OutcomeCount); ++kind) {
+        if (m_ran.value(kind) == 0)
+            missed << QString::number(kind);
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable("kinds no seed met: " + missed.join(' ')));
 }
 
 void tst_receptionistwalk::act(Action action)
 {
+    bool ran = true;
     switch (action) {
     case RemovePerson:
-        removePerson();
+        ran = removePerson();
         break;
     case SplitPerson:
-        splitPerson();
+        ran = splitPerson();
         break;
     case TypePrice:
         typePrice();
@@ -277,16 +404,16 @@ void tst_receptionistwalk::act(Action action)
         typeQuantity();
         break;
     case ChangeStay:
-        changeStay();
+        ran = changeStay();
         break;
     case TypeRemark:
         typeRemark();
         break;
     case Bezahlt:
-        bezahlt();
+        ran = bezahlt();
         break;
     case GroupPaid:
-        groupPaid();
+        ran = groupPaid();
         break;
     case SwitchMember:
         switchMember();
@@ -298,10 +425,10 @@ void tst_receptionistwalk::act(Action action)
         close(false, QMessageBox::Yes);
         break;
     case MoveStay:
-        moveStay();
+        ran = moveStay();
         break;
     case PriceThenRemoval:
-        priceThenRemoval();
+        ran = priceThenRemoval();
         break;
     case SecondStationPays:
         secondStationPays();
@@ -309,11 +436,25 @@ void tst_receptionistwalk::act(Action action)
     case GroupReprice:
         groupReprice();
         break;
+    case StayThenBackground:
+        ran = stayThenBackground();
+        break;
+    case ChangeAgeGroup:
+        ran = changeAgeGroup();
+        break;
+    case MoveAndPay:
+        ran = moveAndPay();
+        break;
+    case SecondStationPaysGroup:
+        secondStationPaysGroup();
+        break;
     case CloseNo:
     case ActionCount:
         close(false, QMessageBox::No);
         break;
     }
+    if (ran && !QTest::currentTestFailed())
+        ++m_ran[action];
 }
 
 void tst_receptionistwalk::open(int resNr)
@@ -376,29 +517,46 @@ void tst_receptionistwalk::clickPersonRow(int row)
                       persons->visualRect(persons->model()->index(row, 0)).center());
 }
 
-void tst_receptionistwalk::removePerson()
+// The member shown, or another one with that many persons, switched to in
+// the group's table; false when no member has them.
+bool tst_receptionistwalk::showMemberWithPersons(int persons)
 {
+    if (m_editor->personsTable()->model()->rowCount() >= persons)
+        return true;
+    for (int resNr : members()) {
+        if (serverPersons(resNr) >= persons) {
+            switchTo(resNr);
+            return m_editor->reservationNumber() == resNr
+                   && m_editor->personsTable()->model()->rowCount() >= persons;
+        }
+    }
+    return false;
+}
+
+// A person removed with "-" is stored at once, in the background, with the
+// stay as stored; the editor keeps what was typed and not saved.
+bool tst_receptionistwalk::removePerson()
+{
+    if (!showMemberWithPersons(2))
+        return false;
     ReservationPersonenView *view = m_editor->personsTable();
     const int rows = view->model()->rowCount();
-    if (rows < 2)
-        return;
     view->setFocus();
     view->setCurrentIndex(view->model()->index(int(m_random.bounded(rows)), 0));
     QTest::keyClicks(view, "-");
-    // The removal is saved in the background and shown when it is stored.
-    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), rows - 1, 20000);
+    return personGone(rows);
 }
 
-// The split is chosen from the person's menu, as the user does it.
-void tst_receptionistwalk::splitPerson()
+// The split is chosen from the person's menu, as the user does it. The part
+// split off takes its person and its share of the extras as stored; what
+// the editor holds unsaved stays there.
+bool tst_receptionistwalk::splitPerson()
 {
+    if (!showMemberWithPersons(2))
+        return false;
     ReservationPersonenView *view = m_editor->personsTable();
     const int rows = view->model()->rowCount();
-    if (rows < 2)
-        return;
-    // The part split off takes its person and its share of the extras.
-    m_typedPrices.clear();
-    m_typedQuantities.clear();
+    m_restored << m_editor->reservationNumber();
     const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
     QTimer::singleShot(0, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -415,12 +573,40 @@ void tst_receptionistwalk::splitPerson()
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
     QApplication::sendEvent(view->viewport(), &event);
+    const bool gone = personGone(rows);
+    // The editor shares out a quantity typed and not saved as it shares the
+    // stored ones: the walk reads what it shows now.
+    const clReservationDict &record = m_editor->reservationRecord();
+    for (clKeyIndex j; record.contains("zusatzleistung_id" + j.text()); j++) {
+        const int extra = record.value("zusatzleistung_id" + j.text()).toInt();
+        if (m_typedQuantities.contains(extra))
+            m_typedQuantities.insert(extra, record.value("z_anzahl" + j.text()).toString());
+    }
+    return gone;
+}
+
+// The removal or split is saved in the background and shown when it is
+// stored.
+bool tst_receptionistwalk::personGone(int rows)
+{
+    if (!QTest::qWaitFor([&] { return m_editor->personsTable()->model()->rowCount() == rows - 1; }, 20000))
+        m_failures << QStringLiteral("%1 persons still shown after: %2")
+                          .arg(rows)
+                          .arg(m_station->answers().shown().isEmpty() ? QString()
+                                                                      : m_station->answers().shown().last().text);
+    return true;
 }
 
 // Clicked into, the price shown is replaced by the one typed.
 void tst_receptionistwalk::typePrice()
 {
-    typePriceOf(int(m_random.bounded(m_editor->personsTable()->model()->rowCount())), amount(15, 35));
+    const int row = int(m_random.bounded(m_editor->personsTable()->model()->rowCount()));
+    // The price shown typed again changes nothing.
+    QString typed = amount(15, 35);
+    clickPersonRow(row);
+    if (clMoneyOracle::cents(typed) == clMoneyOracle::cents(m_editor->findChild<QLineEdit *>("lineEditPersonPrice")->text()))
+        typed = clMoneyOracle::text(clMoneyOracle::cents(typed) + 100);
+    typePriceOf(row, typed);
 }
 
 void tst_receptionistwalk::typePriceOf(int row, const QString &typed)
@@ -433,8 +619,10 @@ void tst_receptionistwalk::typePriceOf(int row, const QString &typed)
     const QString person = QString::number(m_editor->selectedPersonRow());
     QCOMPARE(m_editor->reservationRecord().value("preis" + person).toString(), typed);
     const int personId = m_editor->reservationRecord().value("person_id" + person).toInt();
-    if (personId > 0)
+    if (personId > 0) {
         m_typedPrices.insert(personId, typed);
+        m_shownAgreed[personId] = {clMoneyOracle::Nights(shownNights(), clMoneyOracle::cents(typed))};
+    }
 }
 
 // The quantity cell is opened with a double click; what is typed replaces
@@ -457,7 +645,17 @@ void tst_receptionistwalk::typeQuantity()
     QVERIFY(field);
     QTRY_VERIFY(field->hasFocus());
     QCOMPARE(field->selectedText(), cell.data().toString());
-    const QString typed = QString::number(1 + m_random.bounded(4)) + (m_random.bounded(2) ? ".5" : "");
+    // The quantity shown typed again changes nothing, and one typed at the
+    // default follows it as if it had not been typed.
+    const int extra = m_editor->reservationRecord().value("zusatzleistung_id" + QString::number(row)).toInt();
+    QList<clMoneyOracle::Person> persons = m_oracle->persons(m_editor->reservationNumber());
+    for (clMoneyOracle::Person &person : persons)
+        person.ageCategory = m_shownAges.value(person.id, person.ageCategory);
+    const qint64 shownDefault = m_oracle->defaultQuantity(extra, persons, shownNights());
+    QString typed = QString::number(1 + m_random.bounded(4)) + (m_random.bounded(2) ? ".5" : "");
+    while (clMoneyOracle::cents(typed) == clMoneyOracle::cents(cell.data().toString())
+           || clMoneyOracle::cents(typed) == shownDefault)
+        typed = clMoneyOracle::text(clMoneyOracle::cents(typed) + 100);
     QTest::keyClicks(field, typed);
     QTest::keyClick(field, Qt::Key_Return);
     const QString j = QString::number(row);
@@ -465,15 +663,23 @@ void tst_receptionistwalk::typeQuantity()
     m_typedQuantities.insert(m_editor->reservationRecord().value("zusatzleistung_id" + j).toInt(), typed);
 }
 
-// A changed stay prices the persons again.
-void tst_receptionistwalk::changeStay()
+// Other nights typed into the spin box and left with Tab.
+bool tst_receptionistwalk::changeStay()
 {
-    m_typedPrices.clear();
     auto *nights = m_editor->findChild<QSpinBox *>("spinBoxDuration");
+    QList<int> others = {1, 2, 3};
+    others.removeAll(nights->value());
+    const int typed = others.at(int(m_random.bounded(others.size())));
+    const Outcome kind = typed < nights->value() ? NightsShortened : NightsLengthened;
     nights->setFocus();
     nights->selectAll();
-    QTest::keyClicks(nights, QString::number(1 + m_random.bounded(3)));
+    QTest::keyClicks(nights, QString::number(typed));
     QTest::keyClick(nights, Qt::Key_Tab);
+    if (nights->value() != typed)
+        return false;
+    stayTyped(shownArrival(), typed);
+    ++m_ran[kind];
+    return true;
 }
 
 // Each word typed is a word of its own.
@@ -484,19 +690,22 @@ void tst_receptionistwalk::typeRemark()
     m_pendingWords << word;
 }
 
-void tst_receptionistwalk::confirmPending(int resNr, const QString &net)
+void tst_receptionistwalk::confirmPending(int resNr)
 {
-    m_repriced << resNr;
+    m_restored << resNr;
     m_confirmed = clDecimalString::add(m_confirmed, m_pending);
-    m_pending = "0";
     m_confirmedWords[resNr] << m_pendingWords;
-    m_pendingWords.clear();
     m_savedResNr = resNr;
-    m_savedNet = net;
     m_savedPrices = m_typedPrices;
     m_savedQuantities = m_typedQuantities;
-    m_typedPrices.clear();
-    m_typedQuantities.clear();
+    const QPair<QDate, int> stay(shownArrival(), shownNights());
+    for (auto it = m_shownAgreed.cbegin(); it != m_shownAgreed.cend(); ++it) {
+        m_agreed[{resNr, it.key()}] = it.value();
+        m_agreedStay[{resNr, it.key()}] = stay;
+    }
+    m_pending = "0";
+    m_pendingWords.clear();
+    dropPending();
 }
 
 void tst_receptionistwalk::dropPending()
@@ -506,36 +715,185 @@ void tst_receptionistwalk::dropPending()
     m_pendingWords.clear();
     m_typedPrices.clear();
     m_typedQuantities.clear();
+    m_shownAgreed.clear();
+    m_shownAges.clear();
+    m_shownArrival = QDate();
+    m_shownNights = 0;
 }
 
-void tst_receptionistwalk::bezahlt()
+QDate tst_receptionistwalk::shownArrival() const
 {
-    const QString open = m_editor->openAmount();
+    return m_shownArrival.isValid() ? m_shownArrival : m_oracle->stay(m_editor->reservationNumber()).arrival;
+}
+
+int tst_receptionistwalk::shownNights() const
+{
+    return m_shownNights > 0 ? m_shownNights : m_oracle->stay(m_editor->reservationNumber()).nights;
+}
+
+// A person the model has not met yet came from a split: its prices are
+// those of its bed, or the table's.
+tst_receptionistwalk::Candidates tst_receptionistwalk::storedCandidates(const clMoneyOracle::Person &person) const
+{
+    Candidates candidates =
+        m_agreed.contains(keyOf(person)) ? m_agreed.value(keyOf(person)) : m_agreedByBed.value(person.bed);
+    if (!m_agreed.contains(keyOf(person)) && !candidates.contains(clMoneyOracle::Nights()))
+        candidates << clMoneyOracle::Nights();
+    return candidates;
+}
+
+tst_receptionistwalk::Candidates tst_receptionistwalk::shownCandidates(const clMoneyOracle::Person &person) const
+{
+    return m_shownAgreed.contains(person.id) ? m_shownAgreed.value(person.id) : storedCandidates(person);
+}
+
+// A stay typed in the editor prices every person from the table for its
+// nights; a price agreed for the stay before may be kept night by night
+// where the user was asked, or where nights were only added or cut off.
+void tst_receptionistwalk::stayTyped(const QDate &arrival, int nights)
+{
+    const QDate before = shownArrival();
+    const int nightsBefore = shownNights();
+    for (const clMoneyOracle::Person &person : m_oracle->persons(m_editor->reservationNumber())) {
+        Candidates candidates = {clMoneyOracle::Nights()};
+        for (clMoneyOracle::Nights agreed : shownCandidates(person)) {
+            // A price kept on a move keeps every night's price as it was.
+            if (arrival != before && !agreed.isEmpty())
+                agreed = m_oracle->nightPrices(person, agreed, before, nightsBefore) + agreed.mid(nightsBefore);
+            if (!candidates.contains(agreed))
+                candidates << agreed;
+        }
+        m_shownAgreed[person.id] = candidates;
+    }
+    m_shownArrival = arrival;
+    m_shownNights = nights;
+    m_typedPrices.clear();
+}
+
+// What the editor's reservation owes as the editor shows it: the stored
+// persons at the stay, age groups and prices typed, the quantities stored
+// or typed, at the table's prices of its nights, less what was paid.
+QList<qint64> tst_receptionistwalk::expectedOpen(int resNr, qint64 paid) const
+{
+    const QDate arrival = shownArrival();
+    const int nights = shownNights();
+    QList<qint64> nets = {0};
+    for (clMoneyOracle::Person person : m_oracle->persons(resNr)) {
+        const Candidates candidates = shownCandidates(person);
+        person.ageCategory = m_shownAges.value(person.id, person.ageCategory);
+        QList<qint64> next;
+        for (const clMoneyOracle::Nights &agreed : candidates) {
+            const qint64 stay = clMoneyOracle::sum(m_oracle->nightPrices(person, agreed, arrival, nights));
+            for (qint64 net : nets) {
+                if (!next.contains(net + stay))
+                    next << net + stay;
+            }
+        }
+        nets = next;
+    }
+    QMap<int, qint64> quantities = m_oracle->quantities(resNr);
+    for (auto it = m_typedQuantities.cbegin(); it != m_typedQuantities.cend(); ++it)
+        quantities.insert(it.key(), clMoneyOracle::cents(it.value()));
+    const qint64 rest = m_oracle->extrasTotal(quantities, arrival, nights) - paid;
+    for (qint64 &net : nets)
+        net += rest;
+    return nets;
+}
+
+// The extras as stored: those at their default follow it through the next
+// step, the others keep their quantity.
+void tst_receptionistwalk::reclassifyExtras(int resNr)
+{
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
+    const QMap<int, qint64> stored = m_oracle->quantities(resNr);
+    QMap<int, qint64> fixed;
+    for (int extra : qAsConst(m_extraIds)) {
+        // An extra not booked stays so, whatever its default.
+        const qint64 quantity = m_oracle->defaultQuantity(extra, persons, stay.nights);
+        if (quantity != stored.value(extra) || stored.value(extra) == 0)
+            fixed.insert(extra, stored.value(extra));
+    }
+    m_fixedExtras[resNr] = fixed;
+    m_restored.remove(resNr);
+}
+
+// "Bezahlt" books what the model says the editor's reservation owes, or
+// is not offered when it owes nothing.
+bool tst_receptionistwalk::bezahlt()
+{
+    const int resNr = m_editor->reservationNumber();
+    const QList<qint64> expected =
+        expectedOpen(resNr, m_oracle->payments(resNr) + clMoneyOracle::cents(m_pending));
+    QStringList texts;
+    for (qint64 open : expected)
+        texts << clMoneyOracle::text(open);
+    auto *button = m_editor->findChild<QPushButton *>("pushButtonPreiseBezahlt");
+    if (!button->isEnabled()) {
+        if (!expected.contains(0))
+            m_failures << QStringLiteral("\"Bezahlt\" not offered, model %1 due").arg(texts.join(" or "));
+        return false;
+    }
+    // An open editor does not learn of another station's payment from the
+    // update pass: "Bezahlt" then asks with the due as it stands.
+    const clReservationDict before = m_editor->reservationRecord();
+    int payments = 0;
+    while (before.contains(QStringLiteral("p_betrag%1").arg(payments)))
+        ++payments;
+    const int answer = m_paidQuestions % 2 == 0 ? QMessageBox::Yes : QMessageBox::No;
+    m_station->answers().defaultAnswer = answer;
+    const int questionsBefore = m_station->answers().shown().size();
     m_editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
-    QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    m_station->answers().defaultAnswer = QMessageBox::Ok;
+    const QString dueMoved = DlgEditReservation::tr("Another station has booked a payment for this reservation "
+                                                    "meanwhile: the due is now %1, %2 was shown.\n\nBook %1?")
+                                 .section("%1", 0, 0);
+    const QString nothingDue = DlgEditReservation::tr("Another station has booked a payment for this reservation "
+                                                      "meanwhile: nothing is due any more. Nothing was booked.");
+    bool asked = false;
+    bool declined = false;
+    const QList<clMessageQuestion> questions = m_station->answers().shown();
+    for (int k = questionsBefore; k < questions.size(); ++k) {
+        asked = asked || questions.at(k).text.startsWith(dueMoved);
+        declined = declined || questions.at(k).text == nothingDue;
+    }
+    if (asked)
+        ++m_paidQuestions;
+    declined = declined || (asked && answer == QMessageBox::No);
+    QString booked = "0";
+    const clReservationDict after = m_editor->reservationRecord();
+    for (int k = payments; after.contains(QStringLiteral("p_betrag%1").arg(k)); ++k)
+        booked = clDecimalString::add(booked, after.value(QStringLiteral("p_betrag%1").arg(k)).toString());
+    const bool none = clDecimalString::isZero(booked);
+    if (none ? !declined && !expected.contains(0)
+             : !expected.contains(clMoneyOracle::cents(booked)))
+        m_failures << QStringLiteral("\"Bezahlt\" booked %1 on %2, model %3")
+                          .arg(clDecimalString::roundDefault(booked))
+                          .arg(resNr)
+                          .arg(texts.join(" or "));
     // An amount paid over is booked back the same way.
-    if (!clDecimalString::isZero(open, true))
-        m_pending = clDecimalString::add(m_pending, open);
+    m_pending = clDecimalString::add(m_pending, booked);
+    return true;
 }
 
 // The editor's own changes are saved first, then the amount is spread. Now
-// and then, and always after another station's payment, the amount covers
-// what the whole group owes.
-void tst_receptionistwalk::groupPaid()
+// and then the amount is the one the dialog filled in, else one typed; now
+// and then, and always after another station's payment, it covers what the
+// whole group owes.
+bool tst_receptionistwalk::groupPaid()
 {
     DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
     // Since the dialog listed the group, another station paid half of what
-    // the first member in the table owes; the amount then covers the whole
-    // group. So that this member is not also the last that owes (which
-    // takes the rest anyway), the other station first books a payment back
-    // on every member that owes nothing. The replica learns of the half with
-    // the update pass the payment waits for; where the editor shows that
-    // member with changes of its own, at once, and the editor's save then
-    // stores over the other station's change. The first group payment of a
-    // walk always meets such a table, and drops the editor's changes (a save
-    // would list the group again): the dues it spreads by are the ones the
-    // table showed before the other station paid. Later ones meet it now
-    // and then.
+    // the first member in the table owes. So that this member is not also
+    // the last that owes (which takes the rest anyway), the other station
+    // first books a payment back on every member that owes nothing. The
+    // replica learns of the half with the update pass the payment waits
+    // for; where the editor shows that member with changes of its own, at
+    // once, and the editor's save then stores over the other station's
+    // change. The first group payment of a walk always meets such a table,
+    // and drops the editor's changes (a save would list the group again).
+    // Later ones meet it now and then.
     const int shown = m_editor->reservationNumber();
     const bool modified = m_editor->isModified();
     const bool firstStale = !m_staleDuesMet;
@@ -543,9 +901,12 @@ void tst_receptionistwalk::groupPaid()
     const bool dropChanges = firstStale && modified;
     ReservationGroupModel *model = dialog->groupModel();
     QList<int> order;
+    QMap<int, QString> shownDues;
     for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->status(row) != 5)
+        if (model->status(row) != 5) {
             order << model->resNr(row);
+            shownDues.insert(model->resNr(row), model->due(row));
+        }
     }
     bool shownPaidElsewhere = false;
     for (int resNr : qAsConst(order)) {
@@ -568,44 +929,58 @@ void tst_receptionistwalk::groupPaid()
         shownPaidElsewhere = shownPaidElsewhere || paidElsewhere == shown;
         m_staleDuesMet = true;
     }
-    const QString paid = paidElsewhere != 0 || m_random.bounded(3) == 0
-                             ? clDecimalString::add(groupOpen(), amount(0, 20))
-                             : amount(5, 90);
+    // Every other group payment of a run is the amount filled in.
+    const bool filled = m_groupPayments++ % 2 == 1;
+    QString paid = paidElsewhere != 0 || m_random.bounded(3) == 0 ? clDecimalString::add(groupOpen(), amount(0, 20))
+                                                                  : amount(5, 90);
     if (paidElsewhere != 0)
         payAsSecondStation(paidElsewhere, clMoneyOracle::text(half), paidElsewhere == shown && modified && !dropChanges);
+    QLineEdit *field = dialog->lineEditAmount();
+    if (filled)
+        paid = field->text();
     if (clDecimalString::isZero(paid) || paid.startsWith('-'))
-        return;
+        return false;
     const QString text = QStringLiteral("group %1").arg(++m_payments);
     dialog->comboBoxPaymentType()->setCurrentIndex(0);
     dialog->lineEditText()->setText(text);
-    QLineEdit *field = dialog->lineEditAmount();
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, paid);
-    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"),
-                                        dropChanges ? QMessageBox::No : QMessageBox::Yes);
-    // A typed amount over dues that moved while it waited is booked only as
-    // those dues, on the user's word.
-    const QString movedDues = DlgGroupingReservationBase::tr(
-                                  "The group's due changed to %1 while the payment waited; %2 was shown.\n\nBook %1?")
-                                  .section(QStringLiteral("%1"), 0, 0);
-    m_station->answers().answers.insert(movedDues, QMessageBox::Yes);
+    if (!filled) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, paid);
+    }
+    const QString checkSave = DlgEditReservation::tr("MessageCheckSave");
+    m_station->answers().answers.insert(checkSave, dropChanges ? QMessageBox::No : QMessageBox::Yes);
+    const int answer = m_duesQuestions % 2 == 0 ? QMessageBox::Yes : QMessageBox::No;
+    m_station->answers().defaultAnswer = answer;
     const int questionsBefore = m_station->answers().shown().size();
-    const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
     m_station->faults().ignoreCrossChangeHold(shownPaidElsewhere && modified && !dropChanges);
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
-    bool asked = false;
-    for (const clMessageQuestion &question : m_station->answers().shown().mid(questionsBefore))
-        asked = asked || question.text.startsWith(movedDues);
     m_station->faults().ignoreCrossChangeHold(false);
+    m_station->answers().defaultAnswer = QMessageBox::Ok;
+    // The question with the new due, or the message that nothing is due.
+    const QString newDue =
+        DlgGroupingReservationBase::tr("The group's due changed to %1 while the payment waited; %2 was shown.\n\nBook %1?")
+            .section("%1", 0, 0);
+    const QString nothingDue = DlgGroupingReservationBase::tr(
+        "The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.");
+    int asked = 0;
+    const QList<clMessageQuestion> questions = m_station->answers().shown();
+    for (int k = questionsBefore; k < questions.size(); ++k) {
+        if (questions.at(k).text.startsWith(newDue) || questions.at(k).text == nothingDue)
+            ++asked;
+    }
     if (modified && !m_editor->isModified()) {
         if (dropChanges)
             dropPending();
         else
-            confirmPending(shown, net);
+            confirmPending(shown);
     }
-    if (!m_editor->isModified())
-        m_confirmed = clDecimalString::add(m_confirmed, checkGroupShares(text, paid, asked));
+    if (!m_editor->isModified()) {
+        checkGroupShares(text, paid, shownDues, filled, asked, answer);
+        if (filled)
+            ++m_ran[FilledGroupPayment];
+    }
+    return true;
 }
 
 // What the group owes now, by the model.
@@ -618,11 +993,17 @@ QString tst_receptionistwalk::groupOpen()
     return clMoneyOracle::text(open);
 }
 
-// Each member's share of the payment against the model: the members with
-// something open, in the table's order, take their dues (as the model
-// computes them when the payment was spread) until the amount is used up,
-// the last of them the rest; with nothing open the last member takes all.
-QString tst_receptionistwalk::checkGroupShares(const QString &text, const QString &typed, bool asked)
+// Each member's share of the payment against the model. The dues are those
+// the server held when the payment was spread; where what the members with
+// something open owe differs from what the table showed when "Paid" was
+// pressed, and the amount was the one filled in or is more than dues that
+// dropped, the user is asked first and, with Yes, what they owe then is
+// spread, with No nothing. The members with
+// something open take their dues in the table's order until the amount is
+// used up, the last of them the rest; with nothing open the last member
+// takes all.
+void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &amount,
+                                            const QMap<int, QString> &shownDues, bool filled, int asked, int answer)
 {
     ReservationGroupModel *model = m_editor->groupingDialog()->groupModel();
     QList<int> order;
@@ -630,59 +1011,83 @@ QString tst_receptionistwalk::checkGroupShares(const QString &text, const QStrin
         if (model->status(row) != 5)
             order << model->resNr(row);
     }
-    QList<QPair<int, qint64>> dues;
     QMap<int, qint64> shares;
+    QMap<int, qint64> dues;
+    qint64 open = 0;
+    qint64 openShown = 0;
     for (int resNr : qAsConst(order)) {
         shares.insert(resNr, m_oracle->paidWithText(resNr, text));
         const qint64 due = m_oracle->of(resNr).open() + shares.value(resNr);
-        if (due > 0)
-            dues << qMakePair(resNr, due);
+        dues.insert(resNr, due);
+        open += qMax<qint64>(0, due);
+        openShown += qMax<qint64>(0, clMoneyOracle::cents(shownDues.value(resNr)));
     }
-    if (dues.isEmpty() && !order.isEmpty())
-        dues << qMakePair(order.last(), qint64(0));
-    qint64 open = 0;
-    for (const auto &due : qAsConst(dues))
-        open += due.second;
-    const QString amount = asked ? clMoneyOracle::text(open) : typed;
     qint64 rest = clMoneyOracle::cents(amount);
-    for (int k = 0; k < dues.size(); ++k) {
-        const bool last = k == dues.size() - 1;
-        const qint64 share = !last && rest >= dues.at(k).second ? dues.at(k).second : rest;
+    const bool ask = open != openShown && (filled || (rest > open && open < openShown));
+    if (ask != (asked > 0))
+        m_failures << QStringLiteral("%1 questions on paying %2 for the group, model %3 (dues %4, shown %5)")
+                          .arg(asked)
+                          .arg(amount)
+                          .arg(ask ? 1 : 0)
+                          .arg(clMoneyOracle::text(open), clMoneyOracle::text(openShown));
+    if (ask) {
+        ++m_duesQuestions;
+        rest = answer == QMessageBox::Yes ? open : 0;
+        ++m_ran[answer == QMessageBox::Yes ? DuesAskedYes : DuesAskedNo];
+    }
+    QList<int> owing;
+    for (int resNr : qAsConst(order)) {
+        if (dues.value(resNr) > 0)
+            owing << resNr;
+    }
+    if (owing.isEmpty() && !order.isEmpty())
+        owing << order.last();
+    for (int k = 0; k < owing.size() && rest != 0; ++k) {
+        const int resNr = owing.at(k);
+        const bool last = k == owing.size() - 1;
+        const qint64 share = !last && rest >= dues.value(resNr) ? dues.value(resNr) : rest;
         rest -= share;
-        const int resNr = dues.at(k).first;
         if (shares.value(resNr) != share)
-            m_shareFailures << QStringLiteral("%1 of %2 paid to %3, model %4")
-                                   .arg(clMoneyOracle::text(shares.value(resNr)), amount)
-                                   .arg(resNr)
-                                   .arg(clMoneyOracle::text(share));
+            m_failures << QStringLiteral("%1 of %2 paid to %3, model %4")
+                              .arg(clMoneyOracle::text(shares.value(resNr)), amount)
+                              .arg(resNr)
+                              .arg(clMoneyOracle::text(share));
         shares.remove(resNr);
     }
     for (auto it = shares.cbegin(); it != shares.cend(); ++it) {
         if (it.value() != 0)
-            m_shareFailures << QStringLiteral("%1 of %2 paid to %3, which owed nothing")
-                                   .arg(clMoneyOracle::text(it.value()), amount)
-                                   .arg(it.key());
+            m_failures << QStringLiteral("%1 of %2 paid to %3, model nothing")
+                              .arg(clMoneyOracle::text(it.value()), amount)
+                              .arg(it.key());
     }
-    return amount;
+    for (int resNr : qAsConst(order))
+        m_confirmed = clDecimalString::add(m_confirmed, clMoneyOracle::text(m_oracle->paidWithText(resNr, text)));
 }
 
 void tst_receptionistwalk::switchMember()
 {
     const QList<int> group = members();
+    switchTo(group.at(int(m_random.bounded(group.size()))));
+}
+
+// A click on the member's row in the group's table; the editor's changes
+// are saved first.
+void tst_receptionistwalk::switchTo(int target)
+{
     DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
-    const int target = group.at(int(m_random.bounded(group.size())));
     const QModelIndex cell = dialog->groupModel()->indexOfResNr(target);
     if (!cell.isValid())
         return;
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
     const bool modified = m_editor->isModified();
-    const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
     const int shown = m_editor->reservationNumber();
     QTableView *table = dialog->tableViewReservationGroup();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
     // The member shown is loaded again too, after the same question.
-    if (modified && m_editor->reservationNumber() == target && !m_editor->isModified())
-        confirmPending(shown, net);
+    if (modified && !m_editor->isModified())
+        confirmPending(shown);
+    else if (m_editor->reservationNumber() != shown)
+        dropPending();
 }
 
 // Ok, or Close answered Yes or No; the walk goes on in a new editor of a
@@ -691,37 +1096,52 @@ void tst_receptionistwalk::close(bool viaOk, int answer)
 {
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), answer);
     const bool modified = m_editor->isModified();
-    const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
     const int shown = m_editor->reservationNumber();
     QTest::mouseClick(m_editor->findChild<QPushButton *>(viaOk ? "pushButtonOk" : "pushButtonClose"),
                       Qt::LeftButton);
     if (m_editor->isVisible())
         return;
     if (modified && (viaOk || answer == QMessageBox::Yes))
-        confirmPending(shown, net);
+        confirmPending(shown);
     else
         dropPending();
     const QList<int> group = members();
     open(group.at(int(m_random.bounded(group.size()))));
 }
 
-// The arrival moves by one to three days, across nights of other prices;
-// the nights stay.
-void tst_receptionistwalk::moveStay()
+// The arrival moves to another of the walk's first ten days, within its
+// season or into the other one; the nights stay.
+bool tst_receptionistwalk::moveStay()
+{
+    const QDate first = m_station->firstDay().addDays(20);
+    QDate target = first.addDays(int(m_random.bounded(10)));
+    if (target == shownArrival())
+        target = target.addDays(1);
+    return moveStayTo(target);
+}
+
+bool tst_receptionistwalk::moveStayTo(const QDate &target)
 {
     auto *arrival = m_editor->findChild<clDateEditWithPopup *>("dateEditArrival");
-    QVERIFY(arrival);
     const QDate first = m_station->firstDay().addDays(20);
-    const QDate target = first.addDays(int(m_random.bounded(4)));
-    arrival->setDate(target == arrival->date() ? target.addDays(1) : target);
+    const bool crossed = (first.daysTo(arrival->date()) < 6) != (first.daysTo(target) < 6);
+    // A price set apart from the tables is kept on the new nights or not.
+    m_station->answers().answers.insert("KeepSetPriceOnMove", m_random.bounded(2) ? QMessageBox::Yes : QMessageBox::No);
+    arrival->setDate(target);
+    if (arrival->date() != target)
+        return false;
+    stayTyped(target, shownNights());
+    if (crossed)
+        ++m_ran[SeasonCrossed];
+    return true;
 }
 
 // A price typed for one person, not saved, then another person removed,
 // which is stored at once: the removal stores the typed price nowhere.
-void tst_receptionistwalk::priceThenRemoval()
+bool tst_receptionistwalk::priceThenRemoval()
 {
-    if (m_editor->personsTable()->model()->rowCount() < 2)
-        return;
+    if (!showMemberWithPersons(2))
+        return false;
     typePrice();
     const int typedRow = m_editor->selectedPersonRow();
     ReservationPersonenView *view = m_editor->personsTable();
@@ -729,7 +1149,71 @@ void tst_receptionistwalk::priceThenRemoval()
     view->setFocus();
     view->setCurrentIndex(view->model()->index(typedRow == 0 ? 1 : 0, 0));
     QTest::keyClicks(view, "-");
-    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), rows - 1, 20000);
+    return personGone(rows);
+}
+
+// Nights or the arrival typed, not saved; then a person removed or split
+// off, which is stored at once; then Close, No. Whatever stay the server
+// holds then, its prices are those of its nights.
+bool tst_receptionistwalk::stayThenBackground()
+{
+    if (!showMemberWithPersons(2))
+        return false;
+    if (m_random.bounded(2) == 0 ? !changeStay() : !moveStay())
+        return false;
+    // Removal and split take turns over the walks of a run.
+    const bool split = m_ran.value(StayThenRemoval) > m_ran.value(StayThenSplit);
+    if (split ? !splitPerson() : !removePerson())
+        return false;
+    ++m_ran[split ? StayThenSplit : StayThenRemoval];
+    close(false, QMessageBox::No);
+    return true;
+}
+
+// Another age group chosen for a person, then Tab through the price field
+// without typing, then Ok: the person costs what the table asks of that
+// age group.
+bool tst_receptionistwalk::changeAgeGroup()
+{
+    const int row = int(m_random.bounded(m_editor->personsTable()->model()->rowCount()));
+    clickPersonRow(row);
+    const QString i = QString::number(m_editor->selectedPersonRow());
+    const int personId = m_editor->reservationRecord().value("person_id" + i).toInt();
+    auto *ages = m_editor->findChild<QComboBox *>("comboBoxPersonAltersgruppe");
+    QList<int> others = m_oracle->pricedAgeCategories();
+    others.removeAll(ages->currentData().toInt());
+    if (personId <= 0 || others.isEmpty())
+        return false;
+    const int target = others.at(int(m_random.bounded(others.size())));
+    ages->setFocus();
+    while (ages->currentData().toInt() != target) {
+        const int index = ages->currentIndex();
+        QTest::keyClick(ages, ages->findData(target) > index ? Qt::Key_Down : Qt::Key_Up);
+        if (ages->currentIndex() == index)
+            return false;
+    }
+    auto *price = m_editor->findChild<QLineEdit *>("lineEditPersonPrice");
+    if (!clEditorDriver::enterField(price, true))
+        m_failures << QStringLiteral("the price field not reached with Tab");
+    QTest::keyClick(price, Qt::Key_Tab);
+    m_shownAges[personId] = target;
+    m_shownAgreed[personId] = {clMoneyOracle::Nights()};
+    m_typedPrices.remove(personId);
+    close(true, QMessageBox::Yes);
+    return true;
+}
+
+// A stay moved into the other season of bed and breakfast prices, then
+// "Bezahlt", then Ok: the payment is what the moved stay costs.
+bool tst_receptionistwalk::moveAndPay()
+{
+    const QDate first = m_station->firstDay().addDays(20);
+    const bool early = first.daysTo(shownArrival()) < 6;
+    if (!moveStayTo(first.addDays(early ? 6 + int(m_random.bounded(4)) : int(m_random.bounded(6)))))
+        return false;
+    bezahlt();
+    close(true, QMessageBox::Yes);
+    return true;
 }
 
 // While the receptionist adds a word to the remark and raises a price,
@@ -764,8 +1248,19 @@ void tst_receptionistwalk::secondStationPays()
     m_station->faults().ignoreCrossChangeHold(false);
 }
 
-// With the mark as the model gives it; the replica learns of it at once
-// or with the next update pass.
+// Another desk pays what each member owes, by the model, between two of
+// this desk's steps; the replica learns of it at once or with the next
+// update pass.
+void tst_receptionistwalk::secondStationPaysGroup()
+{
+    for (int resNr : members()) {
+        const qint64 open = m_oracle->of(resNr).open();
+        if (open > 0)
+            payAsSecondStation(resNr, clMoneyOracle::text(open), m_random.bounded(2) == 0);
+    }
+}
+
+// With the mark as the model gives it.
 void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, bool learnNow)
 {
     m_station->applyServerChanges();
@@ -780,14 +1275,13 @@ void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, 
 }
 
 // "Recalculate all prices" of the group; the editor's changes are saved
-// first.
+// first. Every person then costs what the table says.
 void tst_receptionistwalk::groupReprice()
 {
     DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
     m_station->answers().answers.insert("RepriceGroupQuestion", QMessageBox::Yes);
     const bool modified = m_editor->isModified();
-    const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
     const int shown = m_editor->reservationNumber();
     QTimer::singleShot(0, dialog, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -806,37 +1300,83 @@ void tst_receptionistwalk::groupReprice()
     QContextMenuEvent click(QContextMenuEvent::Mouse, position, table->viewport()->mapToGlobal(position));
     QApplication::sendEvent(table->viewport(), &click);
     if (modified && !m_editor->isModified())
-        confirmPending(shown, net);
-    for (int resNr : members())
-        m_repriced << resNr;
-    // The saved net is the repriced one now.
-    m_savedResNr = 0;
+        confirmPending(shown);
+    // A price typed and saved is repriced too.
+    m_savedPrices.clear();
+    m_station->applyServerChanges();
+    for (int resNr : members()) {
+        for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
+            m_agreed[keyOf(person)] = {clMoneyOracle::Nights()};
+            m_agreedStay.remove(keyOf(person));
+        }
+    }
 }
 
-// Every person's price on the server is the model's, but where a confirmed
-// save or a repricing set it; the model then takes the server's.
-void tst_receptionistwalk::checkModelPrices(const QString &step)
+// Every person's stored price is the mean of its nights as the model prices
+// them, the net their sum; a stay stored since the prices were agreed keeps
+// them by night or takes the table's. Extras follow their default or keep
+// their quantity.
+void tst_receptionistwalk::checkReservation(int resNr)
 {
-    const QString rows = m_station
-                             ->serverValue("SELECT group_concat(t.res_nr || ':' || p.person_id || ':' || p.preis, '|')"
-                                           " FROM tperson p JOIN treservation t ON p.id_reservation=t.reservation_id"
-                                           " WHERE t.id_parent=? AND t.status<>5",
-                                           {m_groupId})
-                             .toString();
-    QMap<int, QString> prices;
-    for (const QString &row : rows.split('|', Qt::SkipEmptyParts)) {
-        const int resNr = row.section(':', 0, 0).toInt();
-        const int person = row.section(':', 1, 1).toInt();
-        const QString price = row.section(':', 2);
-        prices.insert(person, price);
-        if (m_repriced.contains(resNr) || !m_modelPrices.contains(person))
-            continue;
-        QVERIFY2(clMoneyOracle::cents(price) == clMoneyOracle::cents(m_modelPrices.value(person)),
-                 qPrintable(QStringLiteral("%1: person %2 of %3 stored at %4, model %5")
-                                .arg(step).arg(person).arg(resNr).arg(price, m_modelPrices.value(person))));
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
+    QList<qint64> nets = {0};
+    for (const clMoneyOracle::Person &person : persons) {
+        Candidates candidates = storedCandidates(person);
+        const QPair<QDate, int> stored(stay.arrival, stay.nights);
+        if (m_agreedStay.contains(keyOf(person)) && m_agreedStay.value(keyOf(person)) != stored
+            && !candidates.contains(clMoneyOracle::Nights()))
+            candidates << clMoneyOracle::Nights();
+        Candidates matching;
+        QStringList means;
+        QList<qint64> next;
+        for (const clMoneyOracle::Nights &agreed : qAsConst(candidates)) {
+            const clMoneyOracle::Nights prices = m_oracle->nightPrices(person, agreed, stay.arrival, stay.nights);
+            means << clMoneyOracle::text(clMoneyOracle::mean(prices));
+            if (clMoneyOracle::mean(prices) != person.price)
+                continue;
+            matching << agreed;
+            for (qint64 net : qAsConst(nets))
+                next << net + clMoneyOracle::sum(prices);
+        }
+        if (matching.isEmpty()) {
+            m_failures << QStringLiteral("reservation %1: person %2 stored at %3, model %4")
+                              .arg(resNr)
+                              .arg(person.id)
+                              .arg(clMoneyOracle::text(person.price), means.join(" or "));
+            return;
+        }
+        m_agreed[keyOf(person)] = matching;
+        m_agreedStay[keyOf(person)] = stored;
+        m_agreedByBed[person.bed] = matching;
+        nets = next;
     }
-    m_modelPrices = prices;
-    m_repriced.clear();
+    if (!nets.contains(stay.net)) {
+        QStringList texts;
+        for (qint64 net : qAsConst(nets))
+            texts << clMoneyOracle::text(net);
+        m_failures << QStringLiteral("reservation %1: net %2 stored for %3 nights from %4, model %5")
+                          .arg(resNr)
+                          .arg(clMoneyOracle::text(stay.net))
+                          .arg(stay.nights)
+                          .arg(stay.arrival.toString(Qt::ISODate), texts.join(" or "));
+    }
+    if (m_restored.contains(resNr) || !m_fixedExtras.contains(resNr)) {
+        reclassifyExtras(resNr);
+        return;
+    }
+    const QMap<int, qint64> stored = m_oracle->quantities(resNr);
+    const QMap<int, qint64> fixed = m_fixedExtras.value(resNr);
+    for (int extra : qAsConst(m_extraIds)) {
+        const qint64 expected =
+            fixed.contains(extra) ? fixed.value(extra) : m_oracle->defaultQuantity(extra, persons, stay.nights);
+        if (stored.value(extra) != expected)
+            m_failures << QStringLiteral("reservation %1: extra %2 stored %3 times, model %4")
+                              .arg(resNr)
+                              .arg(extra)
+                              .arg(clMoneyOracle::text(stored.value(extra)), clMoneyOracle::text(expected));
+    }
+    reclassifyExtras(resNr);
 }
 
 void tst_receptionistwalk::checkInvariants(const QString &step)
@@ -845,12 +1385,17 @@ void tst_receptionistwalk::checkInvariants(const QString &step)
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->personsTable()->model()->rowCount(),
                               serverPersons(m_editor->reservationNumber()), 20000);
     m_station->applyServerChanges();
-    for (int resNr : members()) {
-        const QString found = m_oracle->mismatch(resNr);
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1: reservation %2: %3").arg(step).arg(resNr).arg(found)));
+    if (m_savedResNr != 0) {
+        checkTypedValues(step);
+        m_savedResNr = 0;
     }
-    QVERIFY2(m_shareFailures.isEmpty(), qPrintable(step + ": " + m_shareFailures.join("; ")));
-    checkModelPrices(step);
+    for (int resNr : members()) {
+        checkReservation(resNr);
+        const QString found = m_oracle->mismatch(resNr);
+        if (!found.isEmpty())
+            m_failures << QStringLiteral("reservation %1: %2").arg(resNr).arg(found);
+    }
+    QVERIFY2(m_failures.isEmpty(), qPrintable(step + ": " + m_failures.join("; ")));
     // A word is in the remark of the reservation it was saved with (a part
     // split off later copies it); a word not saved is nowhere.
     const QString remarks = m_station
@@ -869,14 +1414,6 @@ void tst_receptionistwalk::checkInvariants(const QString &step)
     QVERIFY2(serverPayments() == clDecimalString::roundDefault(m_confirmed),
              qPrintable(QStringLiteral("%1: payments %2, confirmed %3")
                             .arg(step, serverPayments(), clDecimalString::roundDefault(m_confirmed))));
-    if (m_savedResNr != 0) {
-        const QString stored =
-            m_station->serverValue("SELECT netto FROM treservation WHERE res_nr=?", {m_savedResNr}).toString();
-        QVERIFY2(clDecimalString::roundDefault(stored) == clDecimalString::roundDefault(m_savedNet),
-                 qPrintable(QStringLiteral("%1: net %2 stored, %3 shown").arg(step, stored, m_savedNet)));
-        checkTypedValues(step);
-        m_savedResNr = 0;
-    }
 }
 
 // A person removed since has no price to compare.
@@ -894,7 +1431,7 @@ void tst_receptionistwalk::checkTypedValues(const QString &step)
                                                  " WHERE res_nr=? AND id_zusatzleistung=?",
                                                  {m_savedResNr, it.key()})
                                    .toString();
-        QVERIFY2(stored == it.value(),
+        QVERIFY2(clMoneyOracle::cents(stored) == clMoneyOracle::cents(it.value()),
                  qPrintable(QStringLiteral("%1: quantity %2 stored, %3 typed").arg(step, stored, it.value())));
     }
     m_savedPrices.clear();

@@ -60,14 +60,14 @@ private slots:
     void keptQuantityIsAskedOnce();
     void nightPriceFindsItsPersonAfterAReload_data();
     void nightPriceFindsItsPersonAfterAReload();
-    void movedStayIsPricedFromTheTables_data();
-    void movedStayIsPricedFromTheTables();
-    void ageGroupChangeRepricesThePerson_data();
-    void ageGroupChangeRepricesThePerson();
     void listedPaymentIsNotDroppedUnasked_data();
     void listedPaymentIsNotDroppedUnasked();
     void cancelledReservationShowsOnlyItsCancellationCharge_data();
     void cancelledReservationShowsOnlyItsCancellationCharge();
+    void movedStayIsPricedFromTheTables_data();
+    void movedStayIsPricedFromTheTables();
+    void ageGroupChangeRepricesThePerson_data();
+    void ageGroupChangeRepricesThePerson();
     void paidBooksTheDueAsItStands_data();
     void paidBooksTheDueAsItStands();
     void paymentsDialogOffersTheDueAsItStands();
