@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
 
@@ -85,6 +86,8 @@ private slots:
     void stayBeyondTheViewIsCheckedOnEveryNight_data();
     void stayBeyondTheViewIsCheckedOnEveryNight();
     void lockOfAnotherStationRefusesMove();
+    void keysOnTheDropQuestionsKeep_data();
+    void keysOnTheDropQuestionsKeep();
     void roomViewMovesAllPersonsOrNone_data();
     void roomViewMovesAllPersonsOrNone();
     void doubleClickAndMenuOpenEditors();
@@ -100,6 +103,7 @@ private slots:
     void overriddenLockStaysTheOtherStations();
     void offlineBookedBarMoves();
     void rightPressStartsANewSelection();
+    void selectionOfSeveralBedsAsksFirst_data();
     void selectionOfSeveralBedsAsksFirst();
 
 private:
@@ -676,6 +680,70 @@ void tst_griddrag::lockOfAnotherStationRefusesMove()
     QVERIFY(m_station->serverExec(QStringLiteral("DELETE FROM slock WHERE record_id=?"), {resNr}));
 }
 
+void tst_griddrag::keysOnTheDropQuestionsKeep_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("dayOffset");
+    int dayOffset = 140;
+    for (const char *question : {"lock", "DropWarnPreisKat"}) {
+        const auto keys = clAnswerScript::habitKeys();
+        for (const auto &key : keys) {
+            QTest::addRow("%s, %s", question, key.second) << QString(question) << key.first << dayOffset;
+            dayOffset += 3;
+        }
+    }
+}
+
+// A bar dropped on a bed asks when another station holds the reservation's
+// lock, and when the bed's price category is another: the keys a busy desk
+// presses by habit on the real question leave the reservation where the
+// server has it, and its lock with its holder.
+void tst_griddrag::keysOnTheDropQuestionsKeep()
+{
+    QFETCH(QString, question);
+    QFETCH(int, key);
+    QFETCH(int, dayOffset);
+    const QList<int> beds = m_station->beds();
+    const int resNr = book(10, 1, dayOffset, 2);
+    QVERIFY(resNr > 0);
+    const bool lock = question == QLatin1String("lock");
+    const QString warns = db()->get_GlobalValue(QStringLiteral("noWarnPreiskatChange"));
+    const auto restoreWarns = qScopeGuard([this, &warns] {
+        db()->ExecSQL(QStringLiteral("INSERT OR REPLACE INTO thostelsetting (key, value)"
+                                     " VALUES ('noWarnPreiskatChange', ?)"),
+                      {warns});
+    });
+    int target = beds.at(11);
+    if (lock) {
+        QVERIFY(m_station->lockElsewhere(resNr));
+        m_station->answers().keys.insert(QStringLiteral("desk2"), key);
+    } else {
+        QVERIFY(db()->ExecSQL(QStringLiteral("INSERT OR REPLACE INTO thostelsetting (key, value)"
+                                             " VALUES ('noWarnPreiskatChange', '0')")));
+        target = db()->QueryValue(QStringLiteral("SELECT bett_id FROM tbett JOIN tzimmer ON id_zimmer=zimmer_id"
+                                                 " WHERE matratze=0 AND id_preiskat<>(SELECT id_preiskat FROM tbett"
+                                                 " JOIN tzimmer ON id_zimmer=zimmer_id WHERE bett_id=?)"
+                                                 " ORDER BY bett_id DESC LIMIT 1"),
+                                  {beds.at(10)})
+                     .toInt();
+        QVERIFY(target > 0);
+        m_station->answers().keys.insert(question, key);
+    }
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    showDay(arrival);
+    m_station->answers().questions.clear();
+
+    QVERIFY(drag(barOf(resNr), cellOfBed(target, arrival)));
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QVERIFY(m_station->answers().shown().first().text.contains(lock ? QStringLiteral("desk2") : question));
+    QCOMPARE(serverBeds(resNr), QList<int>{beds.at(10)});
+    QCOMPARE(m_model->bedIdOfRow(barOf(resNr).row()), beds.at(10));
+    QCOMPARE(m_station->lockHolder("treservation", resNr), lock ? QStringLiteral("desk2") : QString());
+    if (lock)
+        QVERIFY(m_station->serverExec(QStringLiteral("DELETE FROM slock WHERE record_id=?"), {resNr}));
+}
+
 void tst_griddrag::roomViewMovesAllPersonsOrNone_data()
 {
     // A room's row in room view takes no drop while another bar lies on
@@ -1136,24 +1204,41 @@ void tst_griddrag::rightPressStartsANewSelection()
     QCOMPARE(record.value(QStringLiteral("ankunft")).toString(), dateKeyText(arrival.addDays(3)));
 }
 
+void tst_griddrag::selectionOfSeveralBedsAsksFirst_data()
+{
+    // A key, when given, is pressed on the real question instead of Cancel.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("Cancel") << 0 << 126;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 142;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 146;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 150;
+}
+
 // Nothing is booked for a selection over several beds before the user
-// confirms it.
+// confirms it; the keys a busy desk presses by habit do not confirm it.
 void tst_griddrag::selectionOfSeveralBedsAsksFirst()
 {
+    QFETCH(int, key);
+    QFETCH(int, dayOffset);
     const QList<int> beds = m_station->beds();
-    const QDate arrival = m_station->firstDay().addDays(126);
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
     showDay(arrival);
     const QModelIndex from = cellOfBed(beds.at(2), arrival);
     const QModelIndex to = cellOfBed(beds.at(4), arrival.addDays(1));
     const int before = m_station->serverValue(QStringLiteral("SELECT COUNT(*) FROM treservation")).toInt();
 
-    m_station->answers().answers.insert(QStringLiteral("NewReservationManyBeds"), QMessageBox::Cancel);
+    if (key)
+        m_station->answers().keys.insert(QStringLiteral("NewReservationManyBeds"), key);
+    else
+        m_station->answers().answers.insert(QStringLiteral("NewReservationManyBeds"), QMessageBox::Cancel);
     selectCells(from, to);
     runMenu(from, ReservationView::tr("New reservation"));
     QVERIFY(!lastEditor());
     QCOMPARE(m_station->serverValue(QStringLiteral("SELECT COUNT(*) FROM treservation")).toInt(), before);
     QVERIFY(m_station->answers().shown().last().text.startsWith(QStringLiteral("NewReservationManyBeds")));
 
+    m_station->answers().keys.clear();
     m_station->answers().answers.insert(QStringLiteral("NewReservationManyBeds"), QMessageBox::Ok);
     selectCells(from, to);
     runMenu(from, ReservationView::tr("New reservation"));

@@ -345,11 +345,17 @@ void tst_groupactions::combiningOtherStays_data()
     QTest::addColumn<bool>("otherAgeCategory");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("combined");
+    // A key, when given, is pressed on the real question instead of the answer.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("day");
 
     // Stays with a gap between them and the same person are refused outright.
-    QTest::newRow("same persons") << false << int(QMessageBox::Yes) << false;
-    QTest::newRow("other age category, no") << true << int(QMessageBox::No) << false;
-    QTest::newRow("other age category, yes") << true << int(QMessageBox::Yes) << true;
+    QTest::newRow("same persons") << false << int(QMessageBox::Yes) << false << 0 << 250;
+    QTest::newRow("other age category, no") << true << int(QMessageBox::No) << false << 0 << 260;
+    QTest::newRow("other age category, yes") << true << int(QMessageBox::Yes) << true << 0 << 270;
+    QTest::newRow("other age category, Enter") << true << 0 << false << int(Qt::Key_Return) << 280;
+    QTest::newRow("other age category, Space") << true << 0 << false << int(Qt::Key_Space) << 290;
+    QTest::newRow("other age category, Escape") << true << 0 << false << int(Qt::Key_Escape) << 300;
 }
 
 void tst_groupactions::combiningOtherStays()
@@ -357,8 +363,9 @@ void tst_groupactions::combiningOtherStays()
     QFETCH(bool, otherAgeCategory);
     QFETCH(int, answer);
     QFETCH(bool, combined);
+    QFETCH(int, key);
+    QFETCH(int, day);
 
-    const int day = otherAgeCategory ? (combined ? 270 : 260) : 250;
     const int first = book(0, 1, day, 2);
     clDict record = m_station->newRecord(0, 1, day + 4, 2);
     if (otherAgeCategory)
@@ -370,10 +377,12 @@ void tst_groupactions::combiningOtherStays()
     DlgGroupingReservationBase *dialog = openGroupDialog(first);
     QVERIFY(dialog);
     dialog->tableViewReservationGroup()->selectAll();
-    m_station->answers().answers.insert(
-        DlgGroupingReservationBase::tr("Do you want to inherit the values from the first "
-                                       "reservation (by date) and continue?"),
-        answer);
+    const QString question = DlgGroupingReservationBase::tr("Do you want to inherit the values from the first "
+                                                            "reservation (by date) and continue?");
+    if (key)
+        m_station->answers().keys.insert(question, key);
+    else
+        m_station->answers().answers.insert(question, answer);
     runMenu(dialog, first, DlgGroupingReservationBase::tr("Combine"));
 
     const QList<clMessageQuestion> shown = m_station->answers().shown();
@@ -602,10 +611,21 @@ void tst_groupactions::recalculatingPricesSavesEveryMember()
     runMenu(dialog, paid, entry);
     QCOMPARE(m_station->answers().shown().size(), 1);
     QCOMPARE(clDecimalString::roundDefault(serverNet(head)), QString("120.00"));
+    // The keys a busy desk presses by habit, on the real question, say No.
+    const QList<int> keys = {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape};
+    const QString paidNet = serverNet(paid);
+    for (int key : keys) {
+        m_station->answers().keys.insert("RepriceGroupQuestion", key);
+        runMenu(dialog, paid, entry);
+        QCOMPARE(clDecimalString::roundDefault(serverNet(head)), QString("120.00"));
+        QCOMPARE(serverNet(paid), paidNet);
+    }
+    QCOMPARE(m_station->answers().shown().size(), 1 + keys.size());
+    m_station->answers().keys.clear();
 
     m_station->answers().answers.insert("RepriceGroupQuestion", QMessageBox::Yes);
     runMenu(dialog, paid, entry);
-    QCOMPARE(m_station->answers().shown().size(), 2);
+    QCOMPARE(m_station->answers().shown().size(), 2 + keys.size());
     QVERIFY2(m_station->answers().shown().last().text.contains("RepriceGroupQuestion 2"),
              qPrintable(m_station->answers().shown().last().text));
     for (int member : {head, paid})

@@ -612,6 +612,14 @@ void tst_groupdialog::checkInAndOutOfAllMembers()
     QCOMPARE(editor->reservationNumber(), group.at(1));
     QCOMPARE(currentResNr(dialog), group.at(1));
     QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(1))});
+    // The keys a busy desk presses by habit, on the real question, hold it back too.
+    for (int key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
+        m_station->answers().keys.insert(clDB::tr("TestCheckInPaid."), key);
+        QTest::mouseClick(checkAll, Qt::LeftButton);
+        QCOMPARE(serverStatus(group.at(0)), 0);
+        QCOMPARE(checkAll->text(), DlgGroupingReservationBase::tr("Check-in (all)"));
+    }
+    m_station->answers().keys.clear();
 
     m_station->answers().answers.insert(clDB::tr("TestCheckInPaid."), QMessageBox::Ok);
     QTest::mouseClick(checkAll, Qt::LeftButton);

@@ -788,8 +788,13 @@ void tst_guesteditor::saveMeetsAnotherStationsDeletion_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("answer");
-    QTest::newRow("stored as a new guest") << "Geloescht" << int(QMessageBox::Yes);
-    QTest::newRow("back to the editor") << "Verworfen" << int(QMessageBox::No);
+    // A key, when given, is pressed on the real question; it must answer No.
+    QTest::addColumn<int>("key");
+    QTest::newRow("stored as a new guest") << "Geloescht" << int(QMessageBox::Yes) << 0;
+    QTest::newRow("back to the editor") << "Verworfen" << int(QMessageBox::No) << 0;
+    QTest::newRow("Enter goes back to the editor") << "Eingetippt" << int(QMessageBox::No) << int(Qt::Key_Return);
+    QTest::newRow("Space goes back to the editor") << "Leertaste" << int(QMessageBox::No) << int(Qt::Key_Space);
+    QTest::newRow("Escape goes back to the editor") << "Entfliehen" << int(QMessageBox::No) << int(Qt::Key_Escape);
 }
 
 // This station opens a guest, another station deletes it, and this station
@@ -802,6 +807,7 @@ void tst_guesteditor::saveMeetsAnotherStationsDeletion()
 {
     QFETCH(QString, name);
     QFETCH(int, answer);
+    QFETCH(int, key);
     moCommon::instance()->EditGuest(nullptr, nullptr, 0, name, "Gerda", 0);
     clGuestResults results;
     QTest::mouseClick(child<QPushButton>(lastEditor(), "pushButtonOk"), Qt::LeftButton);
@@ -824,7 +830,10 @@ void tst_guesteditor::saveMeetsAnotherStationsDeletion()
     auto *number = child<QLineEdit>(editor, "lineEditAusweisnummer");
     number->selectAll();
     QTest::keyClicks(number, "X1234");
-    m_station->answers().answers.insert("GuestDeletedElsewhere", answer);
+    if (key)
+        m_station->answers().keys.insert("GuestDeletedElsewhere", key);
+    else
+        m_station->answers().answers.insert("GuestDeletedElsewhere", answer);
     m_station->journal().clear();
     QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
 

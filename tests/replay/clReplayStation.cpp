@@ -144,6 +144,7 @@ bool clReplayStation::prepareTest()
     useStationUser();
     m_answers->questions.clear();
     m_answers->answers.clear();
+    m_answers->keys.clear();
     return remote()->IsOnline(0) || reconnect();
 }
 

@@ -168,6 +168,13 @@ void tst_serverservices::blockMailAsksWhenAlreadySent()
     db()->SendEmail(m_mailReservation, "tonline_block", m_block);
     QCOMPARE(m_station->journal().count("sendemail.php"), 1);
     QCOMPARE(m_station->answers().shown().last().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    // The keys a busy desk presses by habit, on the real question, send nothing.
+    for (int key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
+        m_station->answers().keys.insert("eMailAlreadySent?", key);
+        db()->SendEmail(m_mailReservation, "tonline_block", m_block);
+        QCOMPARE(m_station->journal().count("sendemail.php"), 1);
+    }
+    m_station->answers().keys.clear();
 
     m_station->answers().answers.insert("eMailAlreadySent?", QMessageBox::Ok);
     db()->SendEmail(m_mailReservation, "tonline_block", m_block);

@@ -4,6 +4,7 @@
 #include "FaultInjector.h"
 #include "RequestJournal.h"
 #include "ReservationSave.h"
+#include "clAnswerScript.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
@@ -139,8 +140,10 @@ private:
     QList<clOfflineConflict> conflictsOf(Station &station);
     void backOnline(Station &station);
     // The answer to the question about the kept change; reopen answers the
-    // question whether to open a cancelled reservation again.
-    QStringList choose(const clOfflineConflict &conflict, int answer, int reopen = QMessageBox::No);
+    // question whether to open a cancelled reservation again, or reopenKey,
+    // when given, pressed on the real question.
+    QStringList choose(const clOfflineConflict &conflict, int answer, int reopen = QMessageBox::No,
+                       int reopenKey = 0);
     void changeOnServer(int resNr, const QString &remark);
     void changeGuestOnServer(int guestNr, const QString &column, const QString &value);
     clGuestDict guestStoredOnline(const QString &name);
@@ -415,11 +418,15 @@ void tst_twostations::backOnline(Station &station)
 
 // Opens the conflict in the conflict list and answers its question; the
 // questions asked.
-QStringList tst_twostations::choose(const clOfflineConflict &conflict, int answer, int reopen)
+QStringList tst_twostations::choose(const clOfflineConflict &conflict, int answer, int reopen, int reopenKey)
 {
     QStringList asked;
     setMessageAnswerProvider([&](const clMessageQuestion &question) {
         asked << question.text;
+        if (question.text.startsWith("ReopenCancelledReservation") && reopenKey) {
+            clAnswerScript::pressInNextModal(reopenKey);
+            return kShowTheRealBox;
+        }
         if (question.text.startsWith("ReopenCancelledReservation"))
             return reopen;
         // A notice that holds a booking the server did not store is dropped
@@ -615,22 +622,29 @@ void tst_twostations::keptAsideVersionByChoice_data()
     QTest::addColumn<int>("persons");
     QTest::addColumn<bool>("thirdChange");
     QTest::addColumn<int>("reopen");
+    // A key, when given, is pressed on the real reopen question instead.
+    QTest::addColumn<int>("reopenKey");
 
     // Opened again, the other station's cancellation note stays in front of B's remark.
     QTest::newRow("change after a cancellation, reopened")
-        << true << int(QMessageBox::Save) << 0 << "guest called" << 3 << false << int(QMessageBox::Yes);
+        << true << int(QMessageBox::Save) << 0 << "guest called" << 3 << false << int(QMessageBox::Yes) << 0;
     QTest::newRow("change after a cancellation, kept cancelled")
-        << true << int(QMessageBox::Save) << 5 << "guest called" << 0 << false << int(QMessageBox::No);
+        << true << int(QMessageBox::Save) << 5 << "guest called" << 0 << false << int(QMessageBox::No) << 0;
     QTest::newRow("cancellation after a change, stored")
-        << false << int(QMessageBox::Save) << 5 << "guest called" << 0 << false << int(QMessageBox::No);
+        << false << int(QMessageBox::Save) << 5 << "guest called" << 0 << false << int(QMessageBox::No) << 0;
     QTest::newRow("cancellation after a change, dropped")
-        << false << int(QMessageBox::Discard) << 0 << "remark B and payment" << 3 << false << int(QMessageBox::No);
+        << false << int(QMessageBox::Discard) << 0 << "remark B and payment" << 3 << false << int(QMessageBox::No) << 0;
     QTest::newRow("change after a cancellation, reopened after a third change")
-        << true << int(QMessageBox::Save) << 0 << "third change" << 3 << true << int(QMessageBox::Yes);
+        << true << int(QMessageBox::Save) << 0 << "third change" << 3 << true << int(QMessageBox::Yes) << 0;
     QTest::newRow("cancellation kept after a third change")
-        << false << int(QMessageBox::Save) << 0 << "third change" << 3 << true << int(QMessageBox::No);
+        << false << int(QMessageBox::Save) << 0 << "third change" << 3 << true << int(QMessageBox::No) << 0;
     QTest::newRow("change after a cancellation, dropped")
-        << true << int(QMessageBox::Discard) << 5 << "guest called" << 0 << false << int(QMessageBox::No);
+        << true << int(QMessageBox::Discard) << 5 << "guest called" << 0 << false << int(QMessageBox::No) << 0;
+    const auto keys = clAnswerScript::habitKeys();
+    for (const auto &key : keys) {
+        QTest::addRow("change after a cancellation, %s on the reopen question", key.second)
+            << true << int(QMessageBox::Save) << 5 << "guest called" << 0 << false << 0 << key.first;
+    }
 }
 
 // The station that replayed later opens its kept change in the conflict
@@ -649,6 +663,7 @@ void tst_twostations::keptAsideVersionByChoice()
     QFETCH(int, persons);
     QFETCH(bool, thirdChange);
     QFETCH(int, reopen);
+    QFETCH(int, reopenKey);
 
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
@@ -663,7 +678,7 @@ void tst_twostations::keptAsideVersionByChoice()
     QVERIFY(m_station->reconnect());
     if (thirdChange)
         changeOnServer(resNr, "third change");
-    const QStringList asked = choose(kept.first(), answer, reopen);
+    const QStringList asked = choose(kept.first(), answer, reopen, reopenKey);
 
     const bool reopenAsked = aFirst && answer == int(QMessageBox::Save);
     QCOMPARE(asked.size(), reopenAsked ? 2 : 1);

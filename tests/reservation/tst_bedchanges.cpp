@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextEdit>
@@ -65,6 +66,7 @@ private slots:
     void removalTakesThePersonsExtras();
     void typedMoveWaitsForTheUsersSave();
     void panelKeepsItsPersonThroughASlowRemoval();
+    void keysOnTheMoveToAnotherPriceCategoryKeep();
 
 private:
     // Three persons on the first three station beds for two nights, priced
@@ -464,6 +466,54 @@ void tst_bedchanges::bedCommands()
     QCOMPARE(reservationValue(part, "id_gast"), reservationValue(resNr, "id_gast"));
     // The new part's person is a person of its own.
     QVERIFY(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?", {sourceId}).toInt() == 2);
+}
+
+// "Move bed" to a free bed of another price category asks first: the keys a
+// busy desk presses by habit on the real question leave the person on its
+// bed, in the editor and on the server.
+void tst_bedchanges::keysOnTheMoveToAnotherPriceCategoryKeep()
+{
+    const QString warns = db()->get_GlobalValue("noWarnPreiskatChange");
+    const auto restoreWarns = qScopeGuard([this, &warns] {
+        db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('noWarnPreiskatChange', ?)", {warns});
+    });
+    QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('noWarnPreiskatChange', '0')"));
+    const QList<int> beds = m_station->beds();
+    // Before the first fresh reservation's days, on beds of their own.
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(5, 3, 5, 2, guest);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const int target = db()->QueryValue("SELECT bett_id FROM tbett JOIN tzimmer ON id_zimmer=zimmer_id"
+                                        " WHERE matratze=0 AND id_preiskat<>(SELECT id_preiskat FROM tbett"
+                                        " JOIN tzimmer ON id_zimmer=zimmer_id WHERE bett_id=?)"
+                                        " ORDER BY bett_id DESC LIMIT 1",
+                                        {beds.at(6)})
+                           .toInt();
+    QVERIFY(target > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString label = bedLabel(target);
+    for (const auto &key : clAnswerScript::habitKeys()) {
+        bool offered = false;
+        clEditorDriver::whenModal(this, "DlgInput", [label, &offered](QWidget *dialog) {
+            auto *choice = dialog->findChild<QComboBox *>();
+            const int entry = choice->findText(label);
+            offered = entry >= 0;
+            choice->setCurrentIndex(entry);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(offered ? "pushButtonOk" : "pushButtonCancel"),
+                              Qt::LeftButton);
+        });
+        m_station->answers().questions.clear();
+        m_station->answers().keys.insert(DlgEditReservation::tr("MoveWarnPreisKat"), key.first);
+        chooseFromMenu(editor, rowOfBed(editor, beds.at(6)), ReservationPersonenView::MoveBed);
+        QVERIFY2(offered, key.second);
+        QCOMPARE(m_station->answers().shown().size(), 1);
+        QCOMPARE(m_station->answers().shown().first().text, DlgEditReservation::tr("MoveWarnPreisKat"));
+        QCOMPARE(recordBeds(editor->reservationRecord()), bedsAt({5, 6, 7}));
+        QCOMPARE(serverBeds(resNr), bedsAt({5, 6, 7}));
+        QCOMPARE(serverNights(resNr), 6);
+    }
 }
 
 void tst_bedchanges::bedTakenWhileChosenIsRefused_data()

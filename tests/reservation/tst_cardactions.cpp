@@ -302,16 +302,22 @@ void tst_cardactions::serverRefusesAUserWithoutTheRight()
 
 void tst_cardactions::chargeWaitsForTheSave_data()
 {
+    // A key, when given, is pressed on the real question instead of the answer.
     QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("key");
     QTest::addColumn<bool>("charged");
-    QTest::newRow("Yes saves, then charges") << int(QMessageBox::Yes) << true;
-    QTest::newRow("No charges nothing") << int(QMessageBox::No) << false;
-    QTest::newRow("Cancel charges nothing") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("Yes saves, then charges") << int(QMessageBox::Yes) << 0 << true;
+    QTest::newRow("No charges nothing") << int(QMessageBox::No) << 0 << false;
+    QTest::newRow("Cancel charges nothing") << int(QMessageBox::Cancel) << 0 << false;
+    QTest::newRow("Enter charges nothing") << 0 << int(Qt::Key_Return) << false;
+    QTest::newRow("Space charges nothing") << 0 << int(Qt::Key_Space) << false;
+    QTest::newRow("Escape charges nothing") << 0 << int(Qt::Key_Escape) << false;
 }
 
 void tst_cardactions::chargeWaitsForTheSave()
 {
     QFETCH(int, answer);
+    QFETCH(int, key);
     QFETCH(bool, charged);
     const int resNr = freshReservation(5);
     addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
@@ -319,7 +325,10 @@ void tst_cardactions::chargeWaitsForTheSave()
     editor->remarkField()->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor->remarkField(), " ruhig");
     QVERIFY(editor->isModified());
-    m_station->answers().answers.insert("ChargeCardMustSaveRes", answer);
+    if (key)
+        m_station->answers().keys.insert("ChargeCardMustSaveRes", key);
+    else
+        m_station->answers().answers.insert("ChargeCardMustSaveRes", answer);
     clEditorDriver::whenModal(this, "DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20.00"); });
     entry(editor, clCardMenu::ChargeCard)->trigger();
     QCOMPARE(charges(resNr), charged ? 1 : 0);

@@ -342,13 +342,20 @@ void tst_crosschange::saveMeetsACancellation_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("remark");
     QTest::addColumn<int>("persons");
+    // A key, when given, is pressed on the real reopen question instead.
+    QTest::addColumn<int>("reopenKey");
     // Opened again, the other station's cancellation note stays in front.
     QTest::newRow("save mine, reopened")
-        << int(QMessageBox::Save) << int(QMessageBox::Yes) << 0 << "desk2 cancelled" << 1;
+        << int(QMessageBox::Save) << int(QMessageBox::Yes) << 0 << "desk2 cancelled" << 1 << 0;
     QTest::newRow("save mine, kept cancelled")
-        << int(QMessageBox::Save) << int(QMessageBox::No) << 5 << "desk2 cancelled" << 0;
-    QTest::newRow("take the other version") << int(QMessageBox::Discard) << 0 << 5 << "desk2 cancelled" << 0;
-    QTest::newRow("go back") << int(QMessageBox::Cancel) << 0 << 5 << "desk2 cancelled" << 0;
+        << int(QMessageBox::Save) << int(QMessageBox::No) << 5 << "desk2 cancelled" << 0 << 0;
+    QTest::newRow("take the other version") << int(QMessageBox::Discard) << 0 << 5 << "desk2 cancelled" << 0 << 0;
+    QTest::newRow("go back") << int(QMessageBox::Cancel) << 0 << 5 << "desk2 cancelled" << 0 << 0;
+    const auto keys = clAnswerScript::habitKeys();
+    for (const auto &key : keys) {
+        QTest::addRow("save mine, %s on the reopen question", key.second)
+            << int(QMessageBox::Save) << 0 << 5 << "desk2 cancelled" << 0 << key.first;
+    }
 }
 
 // Another station cancelled the reservation while this user took the open
@@ -362,6 +369,7 @@ void tst_crosschange::saveMeetsACancellation()
     QFETCH(int, status);
     QFETCH(QString, remark);
     QFETCH(int, persons);
+    QFETCH(int, reopenKey);
     int resNr = 0;
     DlgEditReservation *editor = openWhileLockedElsewhere(resNr);
     QVERIFY(editor);
@@ -373,7 +381,10 @@ void tst_crosschange::saveMeetsACancellation()
     const QString paid = payOpenAmount(editor);
 
     m_station->answers().answers.insert("ReservationChangedElsewhere", answer);
-    m_station->answers().answers.insert("ReopenCancelledReservation", reopen);
+    if (reopenKey)
+        m_station->answers().keys.insert("ReopenCancelledReservation", reopenKey);
+    else
+        m_station->answers().answers.insert("ReopenCancelledReservation", reopen);
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
 
     QStringList reopenAsked;

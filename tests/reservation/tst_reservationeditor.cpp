@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QLabel>
@@ -87,6 +88,8 @@ private slots:
     void cancelWithReason();
     void keysOnTheQuestionsKeep_data();
     void keysOnTheQuestionsKeep();
+    void keysOnTheStateAndPriceQuestionsKeep_data();
+    void keysOnTheStateAndPriceQuestionsKeep();
     void tabFollowsReadingOrder();
     void escapeOverATextThatIsNoDateAsks();
     void closingDuringTheSlowSave();
@@ -990,6 +993,92 @@ void tst_reservationeditor::keysOnTheQuestionsKeep()
     m_station->answers().keys.clear();
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
     editor->close();
+}
+
+void tst_reservationeditor::keysOnTheStateAndPriceQuestionsKeep_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("dayOffset");
+    const auto keys = clAnswerScript::habitKeys();
+    int dayOffset = 312;
+    for (const char *question : {"MessageNoShowAsk", "interface paid"}) {
+        for (const auto &key : keys) {
+            QTest::addRow("%s, %s", question, key.second) << QString(question) << key.first << dayOffset;
+            dayOffset += 5;
+        }
+    }
+}
+
+// Where the hostel asks before a booking becomes a no show, and before a
+// person's price of a booking an interface paid in full is changed, the keys
+// a busy desk presses by habit on the real question keep the state, the
+// persons, their prices and the nights, in the editor and on the server.
+void tst_reservationeditor::keysOnTheStateAndPriceQuestionsKeep()
+{
+    QFETCH(QString, question);
+    QFETCH(int, key);
+    QFETCH(int, dayOffset);
+    const bool noShow = question == QLatin1String("MessageNoShowAsk");
+    int resNr = freshReservation(10, 2, dayOffset, 3);
+    QVERIFY(resNr > 0);
+    const QString asks = db()->get_GlobalValue("NoShowAsk");
+    const auto restoreAsks = qScopeGuard([this, &asks] {
+        db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('NoShowAsk', ?)", {asks});
+    });
+    if (noShow) {
+        QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('NoShowAsk', '1')"));
+    } else {
+        const clReservationDict booked = db()->GetReservation(resNr);
+        const QString open = clDecimalString::roundDefault(clDB::OpenAmount(booked));
+        clReservationDict paid = m_station->withPayment(booked, open, "Schnittstelle");
+        QCOMPARE(db()->UpdateReservation(paid, 0), resNr);
+    }
+    const auto serverRows = [&] {
+        return QVariantList{
+            m_station->serverValue("SELECT status || '/' || dauer FROM treservation WHERE res_nr=?", {resNr}),
+            m_station->serverValue("SELECT GROUP_CONCAT(geschlecht || ':' || id_alterskat || ':' || preis) FROM tperson"
+                                   " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?",
+                                   {resNr}),
+            m_station->serverValue("SELECT COUNT(*) FROM tbelegung JOIN tperson ON id_person=person_id"
+                                   " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?",
+                                   {resNr})};
+    };
+    const QVariantList before = serverRows();
+    DlgEditReservation *editor = openEditor(resNr);
+    const clReservationDict stored = editor->reservationRecord();
+    auto *state = field<QComboBox>(editor, "comboBoxState");
+    const int storedState = state->currentData().toInt();
+    m_station->answers().keys.insert(noShow ? DlgEditReservation::tr("MessageNoShowAsk")
+                                            : DlgEditReservation::tr("Diese Reservation wurde per Schnittstelle "
+                                                                     "bezahlt, wollen Sie fortfahren?"),
+                                     key);
+    m_station->answers().questions.clear();
+    if (noShow) {
+        state->setCurrentIndex(state->findData(4));
+    } else {
+        // The interface paid the net the editor shows, in full.
+        const QString net = field<QLineEdit>(editor, "lineEditPreiseNetto")->text();
+        QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
+                              " VALUES (?, 4, 0, ?)",
+                              {stored.value("reservation_id"),
+                               QString("{\"zahlungsart\":\"1\",\"dauer\":\"3\",\"netto\":\"%1\"}").arg(net)}));
+        ReservationPersonenView *persons = editor->personsTable();
+        QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                          persons->visualRect(persons->model()->index(0, 0)).center());
+        auto *price = field<QLineEdit>(editor, "lineEditPersonPrice");
+        QVERIFY(clEditorDriver::enterField(price, true));
+        QTest::keyClicks(price, "25");
+        QTest::keyClick(price, Qt::Key_Tab);
+    }
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QCOMPARE(m_station->answers().shown().last().text, m_station->answers().keys.firstKey());
+    QCOMPARE(state->currentData().toInt(), storedState);
+    QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 3);
+    for (const char *i : {"geschlecht0", "geschlecht1", "id_alterskat0", "id_alterskat1", "preis0", "preis1", "dauer"})
+        QCOMPARE(editor->reservationRecord().value(i), stored.value(i));
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(serverRows(), before);
 }
 
 // Tab walks the editor as the eye reads it: the left column from the

@@ -32,6 +32,11 @@ clAnswerScript::~clAnswerScript()
     setMessageAnswerProvider(clMessageAnswerProvider());
 }
 
+QList<std::pair<int, const char *>> clAnswerScript::habitKeys()
+{
+    return {{Qt::Key_Return, "Enter"}, {Qt::Key_Space, "Space"}, {Qt::Key_Escape, "Escape"}};
+}
+
 void clAnswerScript::pressInNextModal(int key)
 {
     QWidget *before = QApplication::activeModalWidget();

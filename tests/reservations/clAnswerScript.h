@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include <utility>
+
 // Answers the program's questions while it lives: every question is recorded,
 // and answered with the button given for a text that contains a key of
 // `answers`, else with `defaultAnswer`. A question whose text contains a key of
@@ -17,6 +19,10 @@ class clAnswerScript
 {
 public:
     explicit clAnswerScript(int defaultAnswer = QMessageBox::Ok);
+
+    // The keys a busy desk presses on a question by habit, with their names
+    // for a test's rows: Enter, Space and Escape.
+    static QList<std::pair<int, const char *>> habitKeys();
 
     // Presses key into the focused widget of the next modal window that is
     // no window open now.

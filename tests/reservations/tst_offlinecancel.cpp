@@ -139,13 +139,18 @@ void tst_offlinecancel::offlineLocks_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("questions");
+    // A key, when given, is pressed on the real question instead of the answer.
+    QTest::addColumn<int>("key");
 
-    QTest::newRow("no locking") << "-1" << true << int(QMessageBox::Cancel) << true << 0;
-    QTest::newRow("no locking, release") << "-1" << false << int(QMessageBox::Cancel) << true << 0;
-    QTest::newRow("release offline") << "0" << false << int(QMessageBox::Ok) << false << 0;
-    QTest::newRow("acquire, confirmed") << "0" << true << int(QMessageBox::Ok) << true << 1;
-    QTest::newRow("acquire, cancelled") << "1" << true << int(QMessageBox::Cancel) << false << 1;
-    QTest::newRow("setting missing") << "" << true << int(QMessageBox::Ok) << true << 1;
+    QTest::newRow("no locking") << "-1" << true << int(QMessageBox::Cancel) << true << 0 << 0;
+    QTest::newRow("no locking, release") << "-1" << false << int(QMessageBox::Cancel) << true << 0 << 0;
+    QTest::newRow("release offline") << "0" << false << int(QMessageBox::Ok) << false << 0 << 0;
+    QTest::newRow("acquire, confirmed") << "0" << true << int(QMessageBox::Ok) << true << 1 << 0;
+    QTest::newRow("acquire, cancelled") << "1" << true << int(QMessageBox::Cancel) << false << 1 << 0;
+    QTest::newRow("setting missing") << "" << true << int(QMessageBox::Ok) << true << 1 << 0;
+    QTest::newRow("acquire, Enter") << "0" << true << 0 << false << 1 << int(Qt::Key_Return);
+    QTest::newRow("acquire, Space") << "0" << true << 0 << false << 1 << int(Qt::Key_Space);
+    QTest::newRow("acquire, Escape") << "0" << true << 0 << false << 1 << int(Qt::Key_Escape);
 }
 
 void tst_offlinecancel::offlineLocks()
@@ -155,10 +160,13 @@ void tst_offlinecancel::offlineLocks()
     QFETCH(int, answer);
     QFETCH(bool, result);
     QFETCH(int, questions);
+    QFETCH(int, key);
 
     if (!setting.isEmpty())
         m_test->insert("thostelsetting", {{"key", "LockResGuests"}, {"value", setting}});
     m_answers->defaultAnswer = answer;
+    if (key)
+        m_answers->keys.insert(db()->tr("GetLockOffline."), key);
     QCOMPARE(db()->ManageLock(get, "treservation", 100), result);
     QCOMPARE(m_answers->questions.size(), questions);
     if (questions > 0) {
@@ -175,11 +183,16 @@ void tst_offlinecancel::lockOverride_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("icon");
+    // A key, when given, is pressed on the real question instead of the answer.
+    QTest::addColumn<int>("key");
 
-    QTest::newRow("override confirmed") << "0" << int(QMessageBox::Ok) << true << int(QMessageBox::Question);
-    QTest::newRow("override cancelled") << "0" << int(QMessageBox::Cancel) << false << int(QMessageBox::Question);
-    QTest::newRow("refused with message") << "1" << int(QMessageBox::Ok) << false << int(QMessageBox::Critical);
-    QTest::newRow("refused silently") << "2" << int(QMessageBox::Ok) << false << -1;
+    QTest::newRow("override confirmed") << "0" << int(QMessageBox::Ok) << true << int(QMessageBox::Question) << 0;
+    QTest::newRow("override cancelled") << "0" << int(QMessageBox::Cancel) << false << int(QMessageBox::Question) << 0;
+    QTest::newRow("override, Enter") << "0" << 0 << false << int(QMessageBox::Question) << int(Qt::Key_Return);
+    QTest::newRow("override, Space") << "0" << 0 << false << int(QMessageBox::Question) << int(Qt::Key_Space);
+    QTest::newRow("override, Escape") << "0" << 0 << false << int(QMessageBox::Question) << int(Qt::Key_Escape);
+    QTest::newRow("refused with message") << "1" << int(QMessageBox::Ok) << false << int(QMessageBox::Critical) << 0;
+    QTest::newRow("refused silently") << "2" << int(QMessageBox::Ok) << false << -1 << 0;
 }
 
 void tst_offlinecancel::lockOverride()
@@ -188,9 +201,12 @@ void tst_offlinecancel::lockOverride()
     QFETCH(int, answer);
     QFETCH(bool, result);
     QFETCH(int, icon);
+    QFETCH(int, key);
 
     m_test->insert("thostelsetting", {{"key", "LockResGuests"}, {"value", setting}});
     m_answers->defaultAnswer = answer;
+    if (key)
+        m_answers->keys.insert(db()->tr("GetLockLocked %1.").section('%', 0, 0), key);
     QCOMPARE(db()->AskLockOverride("Empfang_2", "?"), result);
     if (icon < 0) {
         QVERIFY(m_answers->questions.isEmpty());
