@@ -284,6 +284,7 @@ void DlgEditReservation::loadReservation(bool reload)
         initDialog();
     modified = false;
     changedSinceOpen = false;
+    stayBeforeChange.reset();
     if (resNr == 0)
         return;
     record = clDB::instance()->GetReservation(resNr);

@@ -2,6 +2,7 @@
 #include "RequestJournal.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDateTyping.h"
 #include "clDocumentDesk.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
@@ -221,7 +222,12 @@ void tst_editorconfirmation::paidStayMovedAcrossABreakfastPriceChange()
 
     // The price set for the stay goes with it.
     m_station->answers().answers.insert("30.00", QMessageBox::Yes);
-    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(m_station->firstDay().addDays(70));
+    QApplication::setActiveWindow(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    auto *arrivalField = editor->findChild<clDateEditWithPopup *>("dateEditArrival");
+    clDateTyping::textOf(arrivalField)->setFocus();
+    arrivalField->setDate(m_station->firstDay().addDays(70));
+    QTest::keyClick(clDateTyping::textOf(arrivalField), Qt::Key_Tab);
     QCOMPARE(field("lineEditPreiseZusatz"), QString("15.00"));
     QCOMPARE(field("lineEditPreiseTotal"), QString("75.00"));
     editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
