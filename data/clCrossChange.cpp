@@ -254,13 +254,6 @@ bool clCrossChange::cancelGroup(clDB &db, int resNr, const QString &comment, QWi
     clDict answer;
     if (!db.StornoGroupReservation(resNr, comment, stamps, &answer, shown))
         return false;
-    QList<int> held;
-    for (int k = 0; answer.contains(QStringLiteral("held%1").arg(k)); ++k)
-        held << answer.value(QStringLiteral("held%1").arg(k)).toInt();
-    for (int number : qAsConst(numbers)) {
-        if (!held.contains(number) && db.m_pRemoteDB && db.m_pRemoteDB->IsOnline(0))
-            clOfflineConflict::rememberOwnCancellation(db, number);
-    }
     for (int k = 0; answer.contains(QStringLiteral("held%1").arg(k)); ++k) {
         const QString prefix = QStringLiteral("held%1_").arg(k);
         clDict held;

@@ -66,6 +66,20 @@ QList<int> groupMembers(clLocalTransaction &tx, clDB &db, int resNr)
     return members;
 }
 
+// The numbers of the group's members (or of the reservation alone) that
+// are not cancelled yet, as the replica holds them.
+QList<int> openGroupMembers(clDB &db, int resNr)
+{
+    const int parent = db.QueryValue(QStringLiteral("SELECT id_parent FROM treservation WHERE res_nr=?"), {resNr}).toInt();
+    QSqlQuery query = db.OpenQuery(parent > 0 ? QStringLiteral("SELECT res_nr FROM treservation WHERE id_parent=? AND status<>5")
+                                              : QStringLiteral("SELECT res_nr FROM treservation WHERE res_nr=? AND status<>5"),
+                                   {parent > 0 ? parent : resNr});
+    QList<int> members;
+    while (query.next())
+        members.append(query.value(0).toInt());
+    return members;
+}
+
 // Runs the cancellation on the server; false when the station is offline
 // afterwards and has to cancel locally. With answer, the server is asked to
 // cancel nothing another station changed since the stamps sent; its answer
@@ -196,9 +210,19 @@ bool clDB::StornoGroupReservation(int resNr, const QString &comment, const QMap<
     clDict reply;
     if (held)
         held->clear();
+    const QList<int> open = openGroupMembers(*this, resNr);
     if (cancelOnServer(*this, QStringLiteral("stornogroupreservation.php"), params, held ? &reply : nullptr)) {
         if (held && reply.contains(QStringLiteral("held0")))
             *held = reply;
+        // What this station cancelled is watched, so that a member another
+        // station opens again is reported as the offline replay's are.
+        QList<int> kept;
+        for (int k = 0; reply.contains(QStringLiteral("held%1").arg(k)); ++k)
+            kept << reply.value(QStringLiteral("held%1").arg(k)).toInt();
+        for (int member : open) {
+            if (!kept.contains(member))
+                clOfflineConflict::rememberOwnCancellation(*this, member);
+        }
         CleanOccupancy();
         return true;
     }

@@ -7,6 +7,7 @@
 #include "ReservationStatus.h"
 #include "clContextAction.h"
 #include "clDB.h"
+#include "clPrint.h"
 #include "moCommon.h"
 
 #include <QMenu>
@@ -301,7 +302,7 @@ void ReservationView::fillOnlineBlockMenu(QMenu *menu, int bit, const QString &t
                                                    " and id_hostel=? ORDER BY pos"),
                                     {bit, hostel});
     while (query.next()) {
-        const QString text = query.value(1).toString().section(QStringLiteral("::"), 0, 0);
+        const QString text = clPrint::templateTitle(*db, query.value(0), query.value(1).toString());
         addCommand(target, text, command, query.value(0).toInt());
     }
 }

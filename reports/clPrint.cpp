@@ -111,6 +111,17 @@ QVariant clPrint::stationLanguage(clDB &db)
                          {language});
 }
 
+QString clPrint::templateTitle(clDB &db, const QVariant &templateId, const QString &storedTitle)
+{
+    // The kind of text the server heads a document with.
+    const QString text = db.QueryValue(QStringLiteral("SELECT text FROM ttexte WHERE art='selvarin.confirmation.title'"
+                                                      " AND id_element=? AND id_sprache=? AND id_hostel=?"),
+                                       {templateId, stationLanguage(db), moCommon::instance()->hostelId()})
+                             .toString()
+                             .trimmed();
+    return text.isEmpty() ? storedTitle.section(QStringLiteral("::"), 0, 0) : text;
+}
+
 bool clPrint::documentText(const clDict &reply, QString &text)
 {
     if (reply.value(QStringLiteral("res")).toString() != QLatin1String("ok")

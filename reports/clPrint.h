@@ -53,6 +53,12 @@ public:
     // languages the server writes.
     static QString printedLanguagesQuery();
 
+    // A document template's title as a list offers it: the hostel's text
+    // for the template in the program's language, which the printed
+    // document is headed with, else its stored title without the mail
+    // subject after "::".
+    static QString templateTitle(clDB &db, const QVariant &templateId, const QString &storedTitle);
+
     // Whether the saved file starts as a document of the extension must.
     static bool holdsDocument(const QString &path, const QString &extension);
 

@@ -34,6 +34,7 @@ DlgEditReservation::DlgEditReservation()
              ui->comboBoxState})
         watched->installEventFilter(this);
     connectGuestResults();
+    connect(qApp, &QApplication::focusChanged, this, &DlgEditReservation::stayFieldFocusChanged);
     // Guest data typed into the person panel count as a change of the
     // reservation: they are applied with its save, or the close asks.
     for (QLineEdit *field : {ui->lineEditPersonName, ui->lineEditPersonVorname, ui->lineEditPersonPassnummer,

@@ -239,7 +239,11 @@ private:
     // Stay, repricing and state (DlgEditReservation_stay.cpp, _state.cpp)
     bool repriceChangedStay(int newNights);
     bool repriceMovedStay(const QDate &arrival);
-    QStringList confirmedSetPrices(const QDate &arrival, int nights);
+    void rememberStayBeforeChange();
+    void stayFieldFocusChanged(QWidget *old, QWidget *now);
+    void confirmSetPrices();
+    QString shownIndexOf(const clReservationDict &earlier, const QString &i) const;
+    bool keepsSetPrice(const QString &i, const clReservationDict &before, const QString &now, bool moved);
     void readStayExtraPrices();
     bool confirmInterfacePaidChange();
     void showStay(const clReservationDict &stored);
@@ -398,6 +402,11 @@ private:
     // The reservation as this editor last read or stored it: what another
     // station's change is told apart from.
     clReservationDict storedRecord;
+    // The record as it was before a stay change whose set prices the user
+    // has not been asked about yet: asked when the changed field is left,
+    // or at the latest by the save, so that keys typed to finish the date
+    // never answer the question.
+    std::optional<clReservationDict> stayBeforeChange;
     // The guests the record names as this editor last read them: a guest
     // deleted at another station can be stored again with all her data.
     QMap<int, clGuestDict> knownGuests;

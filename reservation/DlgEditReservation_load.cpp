@@ -70,11 +70,11 @@ void DlgEditReservation::initDialog()
                      QStringLiteral("SELECT online_block_id, titel FROM tonline_block WHERE "
                                     "id_sprache<0 and id_hostel=? ORDER BY pos"),
                      0, true, {common->hostelId()});
-    // A block title may carry the mail's subject after "::"; the box names
-    // the template only.
+    // Named as the printed document is headed.
     for (int i = 0; i < ui->comboBoxDruckvorlage->count(); ++i)
         ui->comboBoxDruckvorlage->setItemText(
-            i, ui->comboBoxDruckvorlage->itemText(i).section(QStringLiteral("::"), 0, 0));
+            i, clPrint::templateTitle(*db, ui->comboBoxDruckvorlage->itemData(i),
+                                      ui->comboBoxDruckvorlage->itemText(i)));
     ui->comboBoxDruckvorlage->setMaxVisibleItems(15);
     ui->comboBoxDruckvorlage->setCurrentIndex(0);
     setUpOutputTools();
@@ -284,6 +284,7 @@ void DlgEditReservation::loadReservation(bool reload)
         initDialog();
     modified = false;
     changedSinceOpen = false;
+    stayBeforeChange.reset();
     if (resNr == 0)
         return;
     record = clDB::instance()->GetReservation(resNr);

@@ -68,7 +68,10 @@ bool DlgEditReservation::saveReservation(bool syncAfterSave)
 {
     finishPersonActions();
     // A date field whose text is no date still holds its last date.
-    if (clDateEditWithPopup::refuseInvalidIn(this) || !applyPersonPanel() || !headFieldsComplete()
+    if (clDateEditWithPopup::refuseInvalidIn(this))
+        return false;
+    confirmSetPrices();
+    if (!applyPersonPanel() || !headFieldsComplete()
         || !restoreDeletedGuests())
         return false;
     writeHeadFields();

@@ -124,8 +124,10 @@ bool DlgEditReservation::repriceChangedStay(int newNights)
         if (agentInterface > 0 && newNights < oldNights)
             showMessage(tr("VerkuerzenPreisKonnteNichtBerechnetWerden"), QMessageBox::Information,
                         QMessageBox::Ok);
+        rememberStayBeforeChange();
     }
-    if (clStayPricing::reprice(record, paymentText, ui->dateEditArrival->date(), newNights, oldNights)
+    if (clStayPricing::reprice(record, paymentText, ui->dateEditArrival->date(), newNights,
+                               paymentText.isEmpty() ? 0 : oldNights)
         == clStayPricing::NotPossible) {
         showMessage(tr("MessageRepriceNotPossible"), QMessageBox::Warning, QMessageBox::Ok);
         return false;
@@ -135,11 +137,8 @@ bool DlgEditReservation::repriceChangedStay(int newNights)
 }
 
 // A stay that moves costs what the tables ask for its new nights, beds as
-// extras. A price set for a person's stay apart from the tables is kept only
-// when the user confirms it in words that name it; the question's default
-// takes the tables' price. A reservation an interface paid is priced from
-// the payment. False when the stay cannot be repriced, and then nothing has
-// changed.
+// extras; a reservation an interface paid is priced from the payment. False
+// when the stay cannot be repriced, and then nothing has changed.
 bool DlgEditReservation::repriceMovedStay(const QDate &arrival)
 {
     const int nights = ui->spinBoxDuration->value();
@@ -149,51 +148,117 @@ bool DlgEditReservation::repriceMovedStay(const QDate &arrival)
     }
     const QString paymentText =
         clInterfacePayment::storedText(record.value(QStringLiteral("reservation_id")));
-    const QStringList kept = paymentText.isEmpty() ? confirmedSetPrices(arrival, nights) : QStringList();
-    const clReservationDict before = record;
+    if (paymentText.isEmpty())
+        rememberStayBeforeChange();
     if (clStayPricing::reprice(record, paymentText, arrival, nights, 0) == clStayPricing::NotPossible) {
         showMessage(tr("MessageRepriceNotPossible"), QMessageBox::Warning, QMessageBox::Ok);
         return false;
-    }
-    for (const QString &i : kept) {
-        for (const char *key : {"preis", "pricePerNight"})
-            record.insert(QLatin1String(key) + i, before.value(QLatin1String(key) + i));
     }
     refreshPersons();
     return true;
 }
 
-// The persons whose price for the stay as it was is not the tables' and
-// who keep it on the new nights, by the user's answer.
-QStringList DlgEditReservation::confirmedSetPrices(const QDate &arrival, int nights)
+// The stay's set prices are asked about against the stay the user started
+// from, however many dates were complete while typing.
+void DlgEditReservation::rememberStayBeforeChange()
 {
-    clDB *db = clDB::instance();
-    clReservationDict tables = record;
+    if (!stayBeforeChange)
+        stayBeforeChange = record;
+}
+
+// Leaving the arrival, the nights or the departure for another field of this
+// editor puts the question; the keys that finished the field are spent by
+// then. A question box or another window taking the focus puts none: the
+// save asks at the latest.
+void DlgEditReservation::stayFieldFocusChanged(QWidget *old, QWidget *now)
+{
+    if (!stayBeforeChange || !old || !now || !isAncestorOf(now))
+        return;
+    for (QWidget *field : {static_cast<QWidget *>(ui->dateEditArrival), static_cast<QWidget *>(ui->spinBoxDuration),
+                           static_cast<QWidget *>(ui->dateEditDeparture)}) {
+        const auto inField = [field](QWidget *w) { return w == field || field->isAncestorOf(w); };
+        if (inField(old) && !inField(now)) {
+            confirmSetPrices();
+            return;
+        }
+    }
+}
+
+// A changed stay is priced from the tables; a person whose price for the
+// stay before was set apart from the tables keeps it only when the user says
+// so in a question that names the person, the price and the tables' new
+// price. Its default takes the tables' price. Kept on a stay of another
+// length, the set price holds for the nights the stay keeps, and added
+// nights cost what the tables ask.
+void DlgEditReservation::confirmSetPrices()
+{
+    if (!stayBeforeChange)
+        return;
+    const clReservationDict before = *stayBeforeChange;
+    stayBeforeChange.reset();
+    const QString arrivalKey = QStringLiteral("ankunft");
+    const QString nightsKey = QStringLiteral("dauer");
+    const bool moved = before.value(arrivalKey).toString() != record.value(arrivalKey).toString();
+    const int oldNights = before.value(nightsKey).toInt();
+    const int newNights = record.value(nightsKey).toInt();
+    if (!moved && oldNights == newNights)
+        return;
+    clReservationDict tables = before;
     for (clKeyIndex i; tables.contains(QStringLiteral("preis") + i.text()); i++)
         tables.insert(QStringLiteral("pricePerNight") + i.text(), QString());
-    tables.insert(QStringLiteral("dauer"), nights);
-    clReservationDict moved = tables;
-    db->CalcReservationPrices(tables, 0);
-    moved.insert(QStringLiteral("ankunft"), dateKeyText(arrival));
-    db->CalcReservationPrices(moved, 0);
-    QStringList kept;
-    for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
+    clDB::instance()->CalcReservationPrices(tables, 0);
+    clReservationDict kept = before;
+    if (oldNights != newNights)
+        clStayPricing::reprice(kept, QString(), dateFromKeyText(record.value(arrivalKey).toString()),
+                               newNights, qMin(oldNights, newNights));
+    bool changed = false;
+    for (clKeyIndex i; before.contains(QStringLiteral("preis") + i.text()); i++) {
         const QString &n = i.text();
-        if (record.value(QStringLiteral("geschlecht") + n).toInt() == editorRecordKeys::emptyBed
+        if (before.value(QStringLiteral("geschlecht") + n).toInt() == editorRecordKeys::emptyBed
             || clDecimalString::isZero(
-                clDecimalString::subtract(clDB::PersonStayPrice(record, n), clDB::PersonStayPrice(tables, n))))
+                clDecimalString::subtract(clDB::PersonStayPrice(before, n), clDB::PersonStayPrice(tables, n))))
             continue;
-        const QString price = clDecimalString::roundDefault(record.value(QStringLiteral("preis") + n).toString());
-        const QString guest = record.value(QStringLiteral("gast") + n).toString();
-        const QString bed = record.value(QStringLiteral("bett-N") + n).toString();
-        const QString person = guest.isEmpty() ? bed : QStringLiteral("%1 (%2)").arg(guest, bed);
-        const QString table = clDecimalString::roundDefault(moved.value(QStringLiteral("preis") + n).toString());
-        if (showMessage(tr("KeepSetPriceOnMove %1 %2 %3").arg(person, price, table), QMessageBox::Question,
-                        QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
-            == QMessageBox::Yes)
-            kept.append(n);
+        const QString now = shownIndexOf(before, n);
+        if (now.isEmpty() || !keepsSetPrice(n, before, now, moved))
+            continue;
+        for (const char *key : {"preis", "pricePerNight"})
+            record.insert(QLatin1String(key) + now, kept.value(QLatin1String(key) + n));
+        changed = true;
     }
-    return kept;
+    if (changed) {
+        refreshPersons();
+        updateTotals();
+    }
+}
+
+// Where the person at index i of an earlier version of the record stands
+// now: found by its number, a person not stored yet at its index; empty
+// when it is gone.
+QString DlgEditReservation::shownIndexOf(const clReservationDict &earlier, const QString &i) const
+{
+    const QString idKey = QStringLiteral("person_id");
+    const int personId = earlier.value(idKey + i).toInt();
+    if (personId <= 0)
+        return record.contains(QStringLiteral("preis") + i) && record.value(idKey + i).toInt() <= 0 ? i : QString();
+    for (clKeyIndex n; record.contains(QStringLiteral("preis") + n.text()); n++) {
+        if (record.value(idKey + n.text()).toInt() == personId)
+            return n.text();
+    }
+    return QString();
+}
+
+bool DlgEditReservation::keepsSetPrice(const QString &i, const clReservationDict &before, const QString &now,
+                                       bool moved)
+{
+    const QString price = clDecimalString::roundDefault(before.value(QStringLiteral("preis") + i).toString());
+    const QString guest = before.value(QStringLiteral("gast") + i).toString();
+    const QString bed = before.value(QStringLiteral("bett-N") + i).toString();
+    const QString person = guest.isEmpty() ? bed : QStringLiteral("%1 (%2)").arg(guest, bed);
+    const QString table = clDecimalString::roundDefault(record.value(QStringLiteral("preis") + now).toString());
+    const QString text = moved ? tr("KeepSetPriceOnMove %1 %2 %3") : tr("KeepSetPriceOnNewLength %1 %2 %3");
+    return showMessage(text.arg(person, price, table), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                       QString(), QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 // A person price of a reservation an interface has paid in full is changed

@@ -1548,6 +1548,10 @@ Aktuell: %2</translation>
         <translation>%1 hat den Preis %2 pro Nacht, gesetzt für den Aufenthalt vor der Verschiebung. %2 pro Nacht für die neuen Daten behalten? Nein nimmt den Preis der Preistabellen, %3 pro Nacht.</translation>
     </message>
     <message>
+        <source>KeepSetPriceOnNewLength %1 %2 %3</source>
+        <translation>%1 hat den Preis %2 pro Nacht, gesetzt für den Aufenthalt vor der Änderung seiner Dauer. %2 pro Nacht für die Nächte behalten, die bleiben (hinzukommende Nächte zum Preis der Preistabellen)? Nein nimmt den Preis der Preistabellen, %3 pro Nacht.</translation>
+    </message>
+    <message>
         <source>MessageRepriceNotPossible</source>
         <translation>Für diese Dauer kann der Preis nicht neu berechnet werden; die Dauer bleibt unverändert.</translation>
     </message>

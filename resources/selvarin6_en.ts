@@ -1548,6 +1548,10 @@ Current: %2</translation>
         <translation>%1 has the price %2 a night, set for the stay before it moved. Keep %2 a night on the new dates? No takes the price tables&apos; %3 a night.</translation>
     </message>
     <message>
+        <source>KeepSetPriceOnNewLength %1 %2 %3</source>
+        <translation>%1 has the price %2 a night, set for the stay before its length changed. Keep %2 a night for the nights the stay keeps (added nights at the price tables&apos; price)? No takes the price tables&apos; %3 a night.</translation>
+    </message>
+    <message>
         <source>MessageRepriceNotPossible</source>
         <translation>The price cannot be recalculated for this duration; the duration stays as it was.</translation>
     </message>

@@ -88,6 +88,7 @@ private slots:
     void lostReplyThenPaymentAndCancellation();
     void paymentThenCancellationInterrupted_data();
     void paymentThenCancellationInterrupted();
+    void groupMemberReopenedElsewhereIsTold_data();
     void groupMemberReopenedElsewhereIsTold();
     void groupCancellationResumedAfterMember_data();
     void groupCancellationResumedAfterMember();
@@ -1929,17 +1930,27 @@ void tst_twostations::paymentThenCancellationInterrupted()
     compareWithServer(resNr);
 }
 
-// A group cancelled offline is cancelled on the server by the replay; when
+void tst_twostations::groupMemberReopenedElsewhereIsTold_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("cancelled offline, by the replay") << true;
+    QTest::newRow("cancelled online") << false;
+}
+
+// A group cancelled online, or offline and then by the replay; when
 // another station opens a member again, this station is told, as it is of
 // a reservation it cancelled alone.
 void tst_twostations::groupMemberReopenedElsewhereIsTold()
 {
+    QFETCH(bool, offline);
     const QList<int> group = bookGroupOnline(++m_round);
     const int member = group.last();
     QVERIFY(group.first() > 0 && member > 0);
-    m_station->goOffline("internet down");
+    if (offline)
+        m_station->goOffline("internet down");
     QVERIFY(db()->StornoGroupReservation(group.first(), "group cancelled"));
-    QVERIFY(m_station->reconnect());
+    if (offline)
+        QVERIFY(m_station->reconnect());
     QCOMPARE(serverValue(member, "status").toInt(), 5);
     m_station->applyServerChanges();
     QVERIFY(!clOfflineConflict::noteReopened(*db()));

@@ -9,6 +9,7 @@
 #include "clDateEditWithPopup.h"
 #include "clBedNights.h"
 #include "clDB.h"
+#include "clDateTyping.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
@@ -1063,6 +1064,11 @@ void tst_bedchanges::typedStayWaitsForTheUsersSave()
 
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
+    // The agreed prices are kept for the nights the stay keeps.
+    for (const char *agreed : {"20.00 ", "21.00 ", "22.00 "})
+        m_station->answers().answers.insert(agreed, QMessageBox::Yes);
+    QApplication::setActiveWindow(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
     auto *nights = editor->findChild<QSpinBox *>("spinBoxDuration");
     nights->setFocus();
     nights->selectAll();
@@ -1231,7 +1237,14 @@ void tst_bedchanges::typedMoveWaitsForTheUsersSave()
     QVERIFY(editor);
     m_station->answers().answers.insert("19.37", QMessageBox::Yes);
     m_station->answers().answers.insert("23.71", QMessageBox::No);
-    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(moved);
+    QApplication::setActiveWindow(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    auto *arrivalField = editor->findChild<clDateEditWithPopup *>("dateEditArrival");
+    clDateTyping::textOf(arrivalField)->setFocus();
+    arrivalField->setDate(moved);
+    QCOMPARE(m_station->answers().shown().size(), 0);
+    // Asked once the field is left.
+    QTest::keyClick(clDateTyping::textOf(arrivalField), Qt::Key_Tab);
     QCOMPARE(m_station->answers().shown().size(), 2);
 
     answerBedCommand(ReservationPersonenView::AddBed, {2});

@@ -2,6 +2,7 @@
 #include "RequestJournal.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDateTyping.h"
 #include "clDocumentDesk.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
@@ -16,6 +17,7 @@
 #include "sqlText.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +46,8 @@ private slots:
     void confirmationShowsWhatTheEditorShows();
     void paidStayMovedAcrossABreakfastPriceChange();
     void confirmationShowsAStoredNetACentOff();
+    void templatesAreListedInTheProgramsLanguage_data();
+    void templatesAreListedInTheProgramsLanguage();
 
 private:
     QString serverRemark(int resNr);
@@ -221,7 +225,12 @@ void tst_editorconfirmation::paidStayMovedAcrossABreakfastPriceChange()
 
     // The price set for the stay goes with it.
     m_station->answers().answers.insert("30.00", QMessageBox::Yes);
-    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(m_station->firstDay().addDays(70));
+    QApplication::setActiveWindow(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    auto *arrivalField = editor->findChild<clDateEditWithPopup *>("dateEditArrival");
+    clDateTyping::textOf(arrivalField)->setFocus();
+    arrivalField->setDate(m_station->firstDay().addDays(70));
+    QTest::keyClick(clDateTyping::textOf(arrivalField), Qt::Key_Tab);
     QCOMPARE(field("lineEditPreiseZusatz"), QString("15.00"));
     QCOMPARE(field("lineEditPreiseTotal"), QString("75.00"));
     editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
@@ -418,6 +427,60 @@ void tst_editorconfirmation::failedSavePutsNothingOut()
     QCOMPARE(serverRemark(resNr), before);
     QVERIFY(editor->isModified());
     QCOMPARE(editor->remarkField()->toPlainText(), remark);
+}
+
+void tst_editorconfirmation::templatesAreListedInTheProgramsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("German") << "de" << QStringList{"Buchungsbestätigung", "Rechnung"} << "Booking confirmation";
+    QTest::newRow("English") << "en" << QStringList{"Booking confirmation", "Invoice"} << QString();
+}
+
+// The hostel's templates offered in every language are stored with an
+// English title; the editor lists them as the printed document is headed,
+// in the program's language.
+void tst_editorconfirmation::templatesAreListedInTheProgramsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, stored);
+    const clDateTyping::LanguageLocale locale(language);
+    // The hostel's languages and its texts, as the replica holds them.
+    const QStringList texts = m_station
+                                  ->serverValue("SELECT group_concat(texte_id || '|' || id_hostel || '|' || art || '|'"
+                                                " || id_element || '|' || id_sprache || '|' || text, '\n') FROM ttexte")
+                                  .toString()
+                                  .split('\n', Qt::SkipEmptyParts);
+    QVERIFY(!texts.isEmpty());
+    const QVariant languagesBefore = db()->QueryValue("SELECT count(*) FROM tsprache");
+    const auto restore = qScopeGuard([this, languagesBefore] {
+        if (languagesBefore.toInt() == 0)
+            db()->ExecSQL("DELETE FROM tsprache");
+        db()->ExecSQL("DELETE FROM ttexte WHERE art='selvarin.confirmation.title'");
+    });
+    for (const QVariantList &entry : QList<QVariantList>{{1, "de", "Deutsch"}, {2, "en", "English"}})
+        QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO tsprache (sprache_id, abk, bezeichnung) VALUES (?, ?, ?)", entry));
+    for (const QString &text : texts) {
+        const QStringList f = text.split('|');
+        if (f.value(2) != "selvarin.confirmation.title")
+            continue;
+        QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO ttexte (texte_id, id_hostel, art, id_element, id_sprache, text)"
+                              " VALUES (?, ?, ?, ?, ?, ?)",
+                              {f.value(0), f.value(1), f.value(2), f.value(3), f.value(4), f.mid(5).join('|')}));
+    }
+    const int resNr = db()->QueryValue("SELECT MIN(res_nr) FROM treservation WHERE res_nr>0").toInt();
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    auto *box = editor->findChild<QComboBox *>("comboBoxDruckvorlage");
+    QStringList listed;
+    for (int i = 0; i < box->count(); ++i)
+        listed << box->itemText(i);
+    for (const QString &title : titles)
+        QVERIFY2(listed.contains(title), qPrintable(listed.join(" / ")));
+    if (!stored.isEmpty())
+        QVERIFY2(!listed.contains(stored), qPrintable(listed.join(" / ")));
 }
 
 QTEST_MAIN(tst_editorconfirmation)

@@ -32,6 +32,8 @@
 #include <QTimeEdit>
 #include <QtTest>
 
+#include <memory>
+
 // Amounts the editor computes and stores beside what the user types: extras
 // over nights of different prices, a stay's net over its nightly prices, an
 // extension, a price typed over the shown one, and the arrival time nobody
@@ -60,6 +62,8 @@ private slots:
     void keptQuantityIsAskedOnce();
     void nightPriceFindsItsPersonAfterAReload_data();
     void nightPriceFindsItsPersonAfterAReload();
+    void keysThatFinishTheStayNeverKeepASetPrice_data();
+    void keysThatFinishTheStayNeverKeepASetPrice();
     void listedPaymentIsNotDroppedUnasked_data();
     void listedPaymentIsNotDroppedUnasked();
     void cancelledReservationShowsOnlyItsCancellationCharge_data();
@@ -1062,4 +1066,108 @@ void tst_editormoney::ageGroupChangeRepricesThePerson()
                                     {resNr})
                  .toString(),
              childPrice);
+}
+
+namespace {
+
+// Keys as a person types them, one after the other: each goes to whatever
+// has the focus when it is typed, a question box an earlier key opened
+// included. A key is a character or a Qt::Key above the characters.
+void typeAsAPerson(const std::shared_ptr<QList<int>> &keys)
+{
+    if (keys->isEmpty())
+        return;
+    const int key = keys->takeFirst();
+    QMetaObject::invokeMethod(qApp, [keys] { typeAsAPerson(keys); }, Qt::QueuedConnection);
+    // The window a person types into is the modal one, once it is there.
+    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *target = modal ? modal->focusWidget() : QApplication::focusWidget();
+    if (!target)
+        target = modal;
+    if (!target)
+        return;
+    if (key < Qt::Key_Escape)
+        QTest::keyClick(target, char(key));
+    else
+        QTest::keyClick(target, Qt::Key(key));
+}
+
+} // namespace
+
+void tst_editormoney::keysThatFinishTheStayNeverKeepASetPrice_data()
+{
+    QTest::addColumn<QString>("stayField");
+    QTest::addColumn<bool>("arrows");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("bed");
+    QTest::newRow("arrival typed three days later") << "dateEditArrival" << false << 226 << 1;
+    QTest::newRow("arrival stepped three days on") << "dateEditArrival" << true << 226 << 2;
+    QTest::newRow("a night added") << "spinBoxDuration" << false << 227 << 1;
+}
+
+// One adult for a night at a price set apart from the tables. The user
+// types a new arrival (or steps it with the arrow keys) or number of
+// nights, Tab to leave the field and Enter, as fast as fingers go, into the real question: the question comes
+// only once the field is left, so the Enter takes its default, the tables'
+// price for the new stay, and the server stores that.
+void tst_editormoney::keysThatFinishTheStayNeverKeepASetPrice()
+{
+    QFETCH(QString, stayField);
+    QFETCH(bool, arrows);
+    QFETCH(int, day);
+    QFETCH(int, bed);
+    const clDateTyping::LanguageLocale locale("en");
+    const QList<int> beds = m_station->beds();
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const bool move = stayField == "dateEditArrival";
+    const QDate newArrival = move ? arrival.addDays(3) : arrival;
+    const int newNights = move ? 1 : 2;
+    QString tables = "0";
+    for (int night = 0; night < newNights; ++night) {
+        const QString price = m_station->serverTablePrice(beds.at(bed), newArrival.addDays(night));
+        QVERIFY(clDecimalString::isAmount(price));
+        tables = clDecimalString::add(tables, price);
+    }
+    tables = clDecimalString::roundDefault(tables);
+    QVERIFY(tables != clDecimalString::roundDefault(QString::number(25.5 * newNights, 'f', 2)));
+    // On a bed the tables price per bed.
+    clDict record = m_station->newRecord(bed, 1, day, 1, m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
+    record.insert("id_alterskat0", m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos"));
+    record.insert("preis0", "25.50");
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    const clMessageAnswerProvider scripted = messageAnswerProvider();
+    setMessageAnswerProvider([scripted](const clMessageQuestion &question) {
+        const int answer = scripted(question);
+        return question.text.contains("25.50") ? kShowTheRealBox : answer;
+    });
+    const auto restore = qScopeGuard([scripted] { setMessageAnswerProvider(scripted); });
+    QWidget *stay = field<QWidget>(editor, qPrintable(stayField));
+    QLineEdit *text = move ? clDateTyping::textOf(stay) : stay->findChild<QLineEdit *>();
+    QVERIFY(text);
+    text->setFocus(Qt::TabFocusReason);
+    text->selectAll();
+    auto keys = std::make_shared<QList<int>>();
+    const QString typed = move ? newArrival.toString("dd/MM/yyyy") : QString::number(newNights);
+    if (arrows)
+        keys->append({Qt::Key_Up, Qt::Key_Up, Qt::Key_Up});
+    for (QChar c : arrows ? QString() : typed)
+        keys->append(c.unicode());
+    keys->append(Qt::Key_Tab);
+    keys->append(Qt::Key_Return);
+    typeAsAPerson(keys);
+    QTRY_VERIFY(keys->isEmpty());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (editor->isVisible())
+        clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+
+    QVERIFY(shownTexts().join("\n").contains("25.50"));
+    QCOMPARE(serverColumn(resNr, "ankunft").toString(), dateKeyText(newArrival));
+    QCOMPARE(serverColumn(resNr, "dauer").toInt(), newNights);
+    QCOMPARE(serverColumn(resNr, "netto").toString(), tables);
 }
