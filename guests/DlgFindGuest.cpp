@@ -7,6 +7,7 @@
 #include "clOfflineBase.h"
 #include "comboWheel.h"
 #include "clMsgBox.h"
+#include "clRowChoice.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -259,28 +260,14 @@ QString DlgFindGuest::searchStatement(QVariantList &values) const
 // longer found leaves no row chosen, so that Enter opens nobody else.
 void DlgFindGuest::search()
 {
-    const int chosen = chosenGuest();
+    const int chosen = m_model->gastId(clRowChoice::chosenRow(ui->tableViewResultate));
     QVariantList values;
     const QString statement = searchStatement(values);
     m_model->load(statement, values);
     setColumnModes();
     m_model->resort();
-    QTableView *table = ui->tableViewResultate;
-    for (int row = 0; chosen != 0 && row < m_model->rowCount(); ++row) {
-        if (m_model->gastId(m_model->index(row, 0)) == chosen) {
-            table->selectRow(row);
-            return;
-        }
-    }
-    table->selectionModel()->clear();
-}
-
-// The guest of the row the user chose; the current row alone, which the
-// table sets on its own when it gets the focus, chooses nobody.
-int DlgFindGuest::chosenGuest() const
-{
-    const QModelIndexList rows = ui->tableViewResultate->selectionModel()->selectedRows();
-    return rows.size() == 1 ? m_model->gastId(rows.first()) : 0;
+    clRowChoice::chooseAgain(ui->tableViewResultate, chosen,
+                             [this](const QModelIndex &index) { return m_model->gastId(index); });
 }
 
 void DlgFindGuest::on_lineEditName_textChanged(const QString &)
@@ -315,8 +302,7 @@ void DlgFindGuest::on_comboBoxKategorie_currentIndexChanged(int)
 
 void DlgFindGuest::on_pushButtonSelect_clicked()
 {
-    const QModelIndexList rows = ui->tableViewResultate->selectionModel()->selectedRows();
-    takeGuest(rows.size() == 1 ? rows.first() : QModelIndex());
+    takeGuest(clRowChoice::chosenRow(ui->tableViewResultate));
 }
 
 void DlgFindGuest::on_tableViewResultate_doubleClicked(const QModelIndex &index)

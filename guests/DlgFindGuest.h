@@ -74,7 +74,6 @@ private:
     void initResultTable();
     void setColumnModes();
     void search();
-    int chosenGuest() const;
     void reloadLists();
     void resetFilters();
     void fillFieldCombo(QComboBox *box);

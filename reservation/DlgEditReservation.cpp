@@ -3,6 +3,7 @@
 
 #include "ZusatzleistungenModel.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
 #include "clUserIdentity.h"
@@ -146,6 +147,13 @@ void DlgEditReservation::showChangeMark()
 bool DlgEditReservation::isValidReservation() const
 {
     return record.value(QStringLiteral("id_gast")).toInt() != 0 && !readOnly;
+}
+
+// A text in a date field that is no date is typed input too: closing asks
+// about it as about any change.
+bool DlgEditReservation::hasTypedInput() const
+{
+    return modified || panelTypedFor.has_value() || clDateEditWithPopup::firstInvalidIn(this);
 }
 
 bool DlgEditReservation::askSaveChanges()

@@ -70,9 +70,9 @@ public:
 
     const clReservationDict &reservationRecord() const { return record; }
     bool isModified() const { return modified; }
-    // A change of the reservation, or guest data typed into the person
-    // panel and not applied yet.
-    bool hasTypedInput() const { return modified || panelTypedFor.has_value(); }
+    // A change of the reservation, guest data typed into the person panel
+    // and not applied yet, or a date field's text that is no date.
+    bool hasTypedInput() const;
     bool isReadOnly() const { return readOnly; }
     QString openAmount() const { return openAmountText; }
     int selectedPersonRow() const { return selectedPerson; }

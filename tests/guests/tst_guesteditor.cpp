@@ -646,8 +646,9 @@ void tst_guesteditor::deleteQuestionsKeepOnKeys_data()
     addHabitKeyRows();
 }
 
-// Real keys on the real question, from the editor's Delete and from the
-// search's: the key a busy desk presses by habit keeps the guest.
+// Real keys on the real questions, from the editor's Delete and from the
+// search's, and on the save question of Escape after a wiped first name:
+// the key a busy desk presses by habit keeps the guest as stored.
 void tst_guesteditor::deleteQuestionsKeepOnKeys()
 {
     QFETCH(int, key);
@@ -662,6 +663,20 @@ void tst_guesteditor::deleteQuestionsKeepOnKeys()
     QTest::keyClick(remove, Qt::Key_Space);
     QVERIFY(m_station->answers().shown().last().text.contains("ConfirmGastDelete"));
     QVERIFY(editor->isVisible());
+    // The first name wiped and Escape: the save question keeps the editor
+    // open with what was typed, and writes no blank name.
+    m_station->answers().keys.insert("GuestCheckSave", key);
+    auto *firstName = child<QLineEdit>(editor, "lineEditVorname");
+    firstName->setFocus();
+    firstName->selectAll();
+    QTest::keyClick(firstName, Qt::Key_Space);
+    QTest::keyClick(firstName, Qt::Key_Escape);
+    QVERIFY(m_station->answers().shown().last().text.contains("GuestCheckSave"));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(firstName->text(), QString(" "));
+    m_station->answers().keys.clear();
+    m_station->answers().answers.insert("GuestCheckSave", QMessageBox::No);
+    m_station->answers().keys.insert("ConfirmGastDelete", key);
     editor->close();
 
     DlgFindGuest *search = openSearch();
@@ -671,7 +686,7 @@ void tst_guesteditor::deleteQuestionsKeepOnKeys()
     QVERIFY(rowOf(search, 8102).isValid());
     search->close();
 
-    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=8102").toInt(), 1);
+    QCOMPARE(m_station->serverValue("SELECT vorname FROM tgast WHERE gast_id=8102").toString(), QString("Tom"));
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id=8102").toInt(), 1);
     m_station->answers().keys.clear();
 }

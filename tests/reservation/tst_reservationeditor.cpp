@@ -87,6 +87,8 @@ private slots:
     void cancelWithReason();
     void keysOnTheQuestionsKeep_data();
     void keysOnTheQuestionsKeep();
+    void tabFollowsReadingOrder();
+    void escapeOverATextThatIsNoDateAsks();
     void closingDuringTheSlowSave();
     void backgroundRemovalMeetsAnotherStationsChange_data();
     void backgroundRemovalMeetsAnotherStationsChange();
@@ -988,6 +990,78 @@ void tst_reservationeditor::keysOnTheQuestionsKeep()
     m_station->answers().keys.clear();
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
     editor->close();
+}
+
+// Tab walks the editor as the eye reads it: the left column from the
+// reservation's number down to the extras, the right column from the stay
+// down to "Paid", then the bar above them from left to right; within each,
+// row by row. The order is read from real Tab keys and the fields' places
+// in the window.
+void tst_reservationeditor::tabFollowsReadingOrder()
+{
+    const int resNr = freshReservation(14, 2, 320, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    // The reservation's number heads the left column.
+    auto *first = field<QLineEdit>(editor, "lineEditReservationId");
+    first->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> stops{first};
+    for (int step = 0; step < 120; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY(now && now->window() == editor);
+        if (now == first)
+            break;
+        if (stops.last() != now) // the time takes a Tab for each of its parts
+            stops << now;
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(first));
+    const auto block = [](const QPoint &place) { return place.y() < 40 ? 2 : place.x() < 410 ? 0 : 1; };
+    QPoint previous(-1, -1);
+    QStringList walked;
+    for (QWidget *stop : qAsConst(stops)) {
+        const QPoint place = stop->mapTo(editor, QPoint(0, 0));
+        walked << QStringLiteral("%1@%2,%3").arg(stop->objectName()).arg(place.x()).arg(place.y());
+        if (previous.x() >= 0 && block(place) == block(previous)) {
+            const bool sameRow = qAbs(place.y() - previous.y()) <= 6;
+            QVERIFY2(sameRow ? place.x() > previous.x() : place.y() > previous.y(), qPrintable(walked.join(' ')));
+        } else if (previous.x() >= 0) {
+            QVERIFY2(block(place) == block(previous) + 1, qPrintable(walked.join(' ')));
+        }
+        previous = place;
+    }
+    QVERIFY(stops.contains(editor->remarkField()));
+    QVERIFY(stops.contains(editor->personsTable()));
+    QVERIFY(stops.indexOf(field<QWidget>(editor, "pushButtonPreiseBezahlt"))
+            < stops.indexOf(field<QWidget>(editor, "pushButtonStorno")));
+}
+
+// A text in the arrival that is no date is a change like any other: Escape
+// asks, Cancel keeps the editor with the text, and closed without saving
+// nothing more is said about it.
+void tst_reservationeditor::escapeOverATextThatIsNoDateAsks()
+{
+    const int resNr = freshReservation(14, 1, 330, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    auto *arrival = field<QWidget>(editor, "dateEditArrival")->findChild<QLineEdit *>();
+    arrival->setFocus();
+    arrival->selectAll();
+    QTest::keyClicks(arrival, "31.06.2030");
+    const QString question = DlgEditReservation::tr("MessageCheckSave");
+    m_station->answers().answers.insert(question, QMessageBox::Cancel);
+    QTest::keyClick(arrival, Qt::Key_Escape);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(arrival->text(), QString("31.06.2030"));
+    QVERIFY(m_station->answers().shown().last().text.startsWith(question));
+    m_station->answers().answers.insert(question, QMessageBox::No);
+    QTest::keyClick(arrival, Qt::Key_Escape);
+    QTRY_VERIFY(!editor->isVisible());
+    QVERIFY(m_station->answers().shown().last().text.startsWith(question));
 }
 
 // The server takes longer than the holder's deletion delay to answer the
