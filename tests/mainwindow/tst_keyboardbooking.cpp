@@ -844,6 +844,9 @@ void tst_KeyboardBooking::bookSelectionTakenMeanwhile(QRandomGenerator &random)
         m_window->activateWindow();
         view->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(view, Qt::Key_Return);
+        // The update pass brings the other station's booking soon after;
+        // from then on the grid shows it as the server holds it.
+        m_station->applyServerChanges();
         return;
     }
 }
@@ -1090,7 +1093,7 @@ QString tst_KeyboardBooking::deleteFromSearch(bool confirm, QRandomGenerator &ra
     closeGuestWindows();
     if (!confirm && (lastServerChange() != changed || stored.split(',').size() != 2))
         return QStringLiteral("key %1 on the delete question of guest %2 left %3 of %2 and %4")
-            .arg(int(key))
+            .arg(QKeySequence(key).toString())
             .arg(target)
             .arg(stored)
             .arg(other);
