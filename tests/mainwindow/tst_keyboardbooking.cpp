@@ -1,7 +1,12 @@
 #include "DlgEditGuest.h"
 #include "DlgEditGuestDetails.h"
 #include "DlgEditReservation.h"
+#include "DlgFindGuest.h"
 #include "DlgFindReservation.h"
+#include "DlgSplitReservation.h"
+#include "FaultInjector.h"
+#include "FindGuestResultateModel.h"
+#include "ReservationPersonenModel.h"
 #include "FindReservationResultateModel.h"
 #include "DlgGroupingReservationBase.h"
 #include "ReservationModel.h"
@@ -26,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSet>
@@ -81,13 +87,57 @@ private:
         OpenBar,
         TypeNoDate,
         TakenMeanwhile,
+        // The steps below press real keys on real questions and dialogs and
+        // check what they confirmed against the walk's own model.
+        BookByKeys,
+        SearchReopens,
+        DeleteKept,
+        DeleteConfirmed,
+        SplitKept,
+        SplitConfirmed,
+        PanelDuringRemoval,
         StepCount
+    };
+    // A booking the walk made and confirmed: what the server must hold for
+    // it until a random step may have changed it.
+    struct Booking
+    {
+        int guest = 0;
+        int bed = 0;
+        QDate arrival;
+        int nights = 0;
     };
     // What the step's own check saw wrong; empty when nothing.
     QString walkStep(Step step, QRandomGenerator &random);
     QString openBarByEnter(QRandomGenerator &random);
     QString typeNoDate(QRandomGenerator &random);
     void bookSelectionTakenMeanwhile(QRandomGenerator &random);
+    QString bookByKeys(QRandomGenerator &random);
+    QString searchReopens(QRandomGenerator &random);
+    QString deleteFromSearch(bool confirm, QRandomGenerator &random);
+    QString splitByKeys(bool confirm, QRandomGenerator &random);
+    QString panelDuringRemoval(QRandomGenerator &random);
+    // Types a new main guest into the editor through its "New" button and
+    // the guest's windows, with the keyboard alone.
+    bool typeNewGuest(DlgEditReservation *editor, const QString &first, const QString &last);
+    // A guest no reservation names, in the server and the replica.
+    int storeGuest(const QString &name, const QString &firstName);
+    // The guest search of the main window showing the guests of the name.
+    DlgFindGuest *searchGuests(const QString &name);
+    // The guest editor that act opened, or null.
+    DlgEditGuest *guestOpenedBy(const std::function<void()> &act);
+    // A reservation of the walk's own on free beds ahead, stored by the
+    // program; 0 when none could be stored.
+    int storeOwnReservation(int persons, int nights, const QList<int> &guests);
+    // The server's last change; a step that confirmed nothing leaves it.
+    int lastServerChange() const;
+    // What the server holds of the reservation, in the model's terms.
+    QString serverBooking(int resNr) const;
+    static QString modelBooking(const Booking &booking);
+    // The walk's bookings against the server's rows.
+    QString checkModel() const;
+    void forgetTouchedBookings();
+    void closeGuestWindows();
     // The live reservations the server places on the bed that night.
     QSet<int> serverReservationsOn(int bedId, const QDate &night) const;
     // The reservations with all members of their groups.
@@ -104,6 +154,17 @@ private:
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
     SelvarinMainWindow *m_window = nullptr;
+    QMap<int, Booking> m_booked;
+    // A question with this text goes to the real box, for the keys the
+    // step presses.
+    QString m_realBox;
+    // In a random step, part of the questions go to the real box, which
+    // then gets the key the answer provider chose.
+    bool m_keysOnRealBoxes = false;
+    int m_pendingKey = 0;
+    // The days ahead that the walk's own reservations have taken so far.
+    int m_dayOffset = 0;
+    int m_names = 0;
 };
 
 void tst_KeyboardBooking::initTestCase()
@@ -203,34 +264,8 @@ void tst_KeyboardBooking::bookingFromTheGridWithTheKeyboard()
     QTRY_VERIFY(editor->isActiveWindow());
     QTRY_COMPARE(focused() ? focused()->window() : nullptr, static_cast<QWidget *>(editor));
 
-    // A new main guest: Tab to its button, Space.
-    auto *newGuest = editor->findChild<QPushButton *>(QStringLiteral("pushButtonGuestNew"));
-    QVERIFY(tabTo(newGuest));
-    const int guestsBefore = moCommon::instance()->guestHolders().size();
-    QTest::keyClick(newGuest, Qt::Key_Space);
-    QTRY_COMPARE(moCommon::instance()->guestHolders().size(), guestsBefore + 1);
-    DlgEditGuest *guest = moCommon::instance()->guestHolders().last()->editor();
-    QVERIFY(guest);
-    QTRY_VERIFY(guest->isActiveWindow());
-    QCOMPARE(guest->windowHandle()->transientParent(), m_window->windowHandle());
-
-    // The guest's window opens in its first field.
-    auto *firstName = guest->findChild<QLineEdit *>(QStringLiteral("lineEditVorname"));
-    QTRY_COMPARE(focused(), static_cast<QWidget *>(firstName));
-    QTest::keyClicks(firstName, QStringLiteral("Kira"));
-    QTest::keyClick(firstName, Qt::Key_Tab);
-    QTest::keyClicks(focused(), QStringLiteral("Tastatur"));
-    // On through the remarks into the hostel's fields below.
-    QWidget *email = guest->details()->fieldInput(5);
-    QVERIFY(email);
-    QVERIFY(tabTo(email));
-    QVERIFY(guest->details()->isActiveWindow());
-    QTest::keyClicks(email, QStringLiteral("kira@example.org"));
-    // Back into the guest window and to its Ok.
-    auto *guestOk = guest->findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
-    QVERIFY(tabTo(guestOk));
-    QTest::keyClick(guestOk, Qt::Key_Space);
-    QTRY_VERIFY(!guest->isVisible());
+    // A new main guest, typed with the keyboard.
+    QVERIFY(typeNewGuest(editor, QStringLiteral("Kira"), QStringLiteral("Tastatur")));
 
     // The reservation saved with Space on its Ok.
     // Back in the editor, as Alt+Tab brings it.
@@ -322,6 +357,40 @@ void tst_KeyboardBooking::bookingFromTheGridWithTheKeyboard()
                  resNr);
     }
     QCOMPARE(m_station->serverValue(reservations).toInt(), stored);
+}
+
+// Tab to the editor's "New" guest button, Space; the guest's window opens
+// in its first field, in front of the main window; Tab on through the
+// remarks into the hostel's fields (the e-mail is required), back to Ok,
+// Space.
+bool tst_KeyboardBooking::typeNewGuest(DlgEditReservation *editor, const QString &first, const QString &last)
+{
+    auto *newGuest = editor->findChild<QPushButton *>(QStringLiteral("pushButtonGuestNew"));
+    if (!tabTo(newGuest))
+        return false;
+    const int guestsBefore = moCommon::instance()->guestHolders().size();
+    QTest::keyClick(newGuest, Qt::Key_Space);
+    if (!QTest::qWaitFor([&] { return moCommon::instance()->guestHolders().size() == guestsBefore + 1; }))
+        return false;
+    DlgEditGuest *guest = moCommon::instance()->guestHolders().last()->editor();
+    if (!guest || !QTest::qWaitFor([guest] { return guest->isActiveWindow(); })
+        || guest->windowHandle()->transientParent() != m_window->windowHandle())
+        return false;
+    auto *firstName = guest->findChild<QLineEdit *>(QStringLiteral("lineEditVorname"));
+    if (!QTest::qWaitFor([firstName] { return focused() == firstName; }))
+        return false;
+    QTest::keyClicks(firstName, first);
+    QTest::keyClick(firstName, Qt::Key_Tab);
+    QTest::keyClicks(focused(), last);
+    QWidget *email = guest->details()->fieldInput(5);
+    if (!email || !tabTo(email) || !guest->details()->isActiveWindow())
+        return false;
+    QTest::keyClicks(email, first.toLower() + QStringLiteral("@example.org"));
+    auto *guestOk = guest->findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
+    if (!tabTo(guestOk))
+        return false;
+    QTest::keyClick(guestOk, Qt::Key_Space);
+    return QTest::qWaitFor([guest] { return !guest->isVisible(); });
 }
 
 int tst_KeyboardBooking::openedBy(const std::function<void()> &act)
@@ -435,21 +504,40 @@ void tst_KeyboardBooking::walk_data()
 
 // Random keys (Enter, Escape, Tab, Shift+Tab, arrows, Shift+arrows, Delete,
 // Space, typed text and dates) and clicks into the grid, the reservation
-// editor and the guest editor, against the local booking server, every
-// question answered at random. After every step the server holds: every
-// guest a reservation names, no live person without nights, no bed with two
-// live bookings on one night without a conflict mark, every payment that was
-// there and none twice; and the program still answers.
+// editor and the guest editor, against the local booking server; a question
+// is answered at random, or with Enter, Escape or Space on the real box.
+// Between them, steps of the walk's own keys: nights booked from the grid
+// for a typed guest, the guest search opened again after a save, a guest no
+// reservation names deleted or kept from the real question, the split dialog
+// typed into and left or used, the person panel typed into during a slow
+// removal. What they confirmed goes into the walk's own model (guest, bed,
+// nights). After every step the server holds: every guest a reservation
+// names, no live person without nights, no bed with two live bookings on one
+// night without a conflict mark, every payment that was there and none twice,
+// and each booking of the model as booked and alone on its nights; and the
+// program still answers.
 void tst_KeyboardBooking::walk()
 {
     QFETCH(quint32, seed);
     QRandomGenerator random(seed);
     clAnswerScript &answers = m_station->answers();
     const int buttons[] = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space};
+    // What the CI seeds together answered with keys on the real box.
+    static QVector<int> keyAnswers(3);
     setMessageAnswerProvider([&](const clMessageQuestion &question) {
         answers.questions.append(question);
         if (question.title == clDB::tr("Offline Mode"))
             return int(QMessageBox::No);
+        if (!m_realBox.isEmpty() && question.text.contains(m_realBox))
+            return kShowTheRealBox;
+        // Part of the questions get a key a person presses on the real box.
+        if (m_keysOnRealBoxes && random.bounded(3) == 0) {
+            const int key = int(random.bounded(3));
+            ++keyAnswers[key];
+            m_pendingKey = keys[key];
+            return kShowTheRealBox;
+        }
         QList<int> offered;
         for (int button : buttons)
             if (question.buttons & QMessageBox::StandardButton(button))
@@ -458,36 +546,75 @@ void tst_KeyboardBooking::walk()
     });
     QTimer unanswerable;
     connect(&unanswerable, &QTimer::timeout, this, &tst_KeyboardBooking::dismissUnanswerable);
-    unanswerable.start(50);
     // Also after a failed step: the tests after the walk start without its windows.
     const auto cleanUp = qScopeGuard([&] {
         unanswerable.stop();
+        m_realBox.clear();
+        m_keysOnRealBoxes = false;
+        m_station->faults().clear();
         m_editors->closeAll();
-        for (DlgEditGstPtr *holder : moCommon::instance()->guestHolders()) {
-            if (!holder->isClosed())
-                holder->editor()->abandonUnsaved();
-            if (!holder->isClosed())
-                holder->editor()->close();
-        }
+        closeGuestWindows();
         setMessageAnswerProvider([&answers](const clMessageQuestion &question) {
             answers.questions.append(question);
             return answers.defaultAnswer;
         });
     });
+    m_booked.clear();
     const QSet<int> paymentsBefore = serverPayments();
     const int steps = 60;
     QVector<int> reached(StepCount);
     for (int i = 0; i < steps; ++i) {
         // Every kind of step comes once in the first round, in the seed's order.
-        const Step step = i < StepCount ? Step((i * 5 + int(seed)) % StepCount) : Step(random.bounded(int(StepCount)));
+        const Step step = i < StepCount ? Step((i * 7 + int(seed)) % StepCount) : Step(random.bounded(int(StepCount)));
         ++reached[step];
+        // The steps of the walk's own keys answer their dialogs themselves;
+        // the others have whatever waits for a person ended.
+        m_keysOnRealBoxes = step < BookByKeys;
+        if (m_keysOnRealBoxes)
+            unanswerable.start(50);
+        const int asked = answers.questions.size();
+        m_pendingKey = 0;
         QString broken = walkStep(step, random);
+        unanswerable.stop();
         QCoreApplication::processEvents();
+        if (step < BookByKeys)
+            forgetTouchedBookings();
         if (broken.isEmpty())
             broken = checkInvariants(paymentsBefore);
-        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1 step %2 (%3): %4").arg(seed).arg(i).arg(int(step)).arg(broken)));
+        if (broken.isEmpty())
+            broken = checkModel();
+        QStringList questions;
+        for (const clMessageQuestion &question : answers.questions.mid(asked))
+            questions << question.text;
+        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1 step %2 (%3): %4; asked: %5")
+                                                  .arg(seed)
+                                                  .arg(i)
+                                                  .arg(int(step))
+                                                  .arg(broken, questions.join(QStringLiteral(" | ")))));
     }
     QVERIFY(!reached.contains(0));
+    const QList<quint32> seeds = clTestSeeds::seeds(3);
+    if (seeds.size() > 1 && seed == seeds.constLast())
+        QVERIFY2(!keyAnswers.contains(0), "the seeds answered no question with one of Enter, Escape and Space");
+}
+
+// A random step may change a booking of the walk through its editor, or
+// with a key on its bar: from then on the invariants alone watch it.
+void tst_KeyboardBooking::forgetTouchedBookings()
+{
+    for (int resNr : openReservations())
+        m_booked.remove(resNr);
+    ReservationModel *grid = m_window->gridModel();
+    QModelIndexList cells = m_window->gridView()->selectionModel()->selectedIndexes();
+    cells << m_window->gridView()->currentIndex();
+    for (const QModelIndex &cell : cells) {
+        if (!cell.isValid())
+            continue;
+        const int bed = grid->bedIdOfRow(cell.row());
+        const QDate night = grid->viewInfo().startDate().addDays(cell.column() - 1);
+        for (int resNr : withTheirGroups(serverReservationsOn(bed, night)))
+            m_booked.remove(resNr);
+    }
 }
 
 void tst_KeyboardBooking::dismissUnanswerable()
@@ -495,8 +622,13 @@ void tst_KeyboardBooking::dismissUnanswerable()
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     QWidget *modal = QApplication::activeModalWidget();
-    if (auto *dialog = qobject_cast<QDialog *>(modal))
+    if (m_pendingKey != 0 && qobject_cast<QMessageBox *>(modal)) {
+        const auto key = Qt::Key(m_pendingKey);
+        m_pendingKey = 0;
+        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, key);
+    } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
         dialog->reject();
+    }
 }
 
 QWidget *tst_KeyboardBooking::keyTarget() const
@@ -569,6 +701,18 @@ QString tst_KeyboardBooking::walkStep(Step step, QRandomGenerator &random)
     case TakenMeanwhile:
         bookSelectionTakenMeanwhile(random);
         break;
+    case BookByKeys:
+        return bookByKeys(random);
+    case SearchReopens:
+        return searchReopens(random);
+    case DeleteKept:
+    case DeleteConfirmed:
+        return deleteFromSearch(step == DeleteConfirmed, random);
+    case SplitKept:
+    case SplitConfirmed:
+        return splitByKeys(step == SplitConfirmed, random);
+    case PanelDuringRemoval:
+        return panelDuringRemoval(random);
     case StepCount:
         break;
     }
@@ -582,13 +726,26 @@ QString tst_KeyboardBooking::openBarByEnter(QRandomGenerator &random)
     ReservationView *view = m_window->gridView();
     ReservationModel *grid = m_window->gridModel();
     for (int tries = 0; tries < 50; ++tries) {
-        const QModelIndex cell = grid->index(int(random.bounded(grid->rowCount())),
-                                             1 + int(random.bounded(grid->columnCount() - 1)));
-        if (!cell.data(ReservationModel::TakenRole).toBool())
+        QModelIndex cell = grid->index(int(random.bounded(grid->rowCount())),
+                                       1 + int(random.bounded(grid->columnCount() - 1)));
+        // Half the time a night the walk booked itself.
+        if (!m_booked.isEmpty() && random.bounded(2) == 0) {
+            const auto booking = std::next(m_booked.cbegin(), int(random.bounded(m_booked.size())));
+            const int column = 1 + grid->viewInfo().startDate().daysTo(booking->arrival)
+                               + int(random.bounded(booking->nights));
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                if (grid->bedIdOfRow(row) == booking->bed && !grid->isMattressRow(row))
+                    cell = grid->index(row, column);
+            }
+        }
+        if (!cell.isValid())
             continue;
         const int bedId = grid->bedIdOfRow(cell.row());
         const QDate night = grid->viewInfo().startDate().addDays(cell.column() - 1);
         const QSet<int> there = withTheirGroups(serverReservationsOn(bedId, night));
+        if (there.isEmpty())
+            continue;
+        view->scrollTo(cell);
         m_window->activateWindow();
         view->setFocus(Qt::OtherFocusReason);
         view->setCurrentIndex(cell);
@@ -687,8 +844,401 @@ void tst_KeyboardBooking::bookSelectionTakenMeanwhile(QRandomGenerator &random)
         m_window->activateWindow();
         view->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(view, Qt::Key_Return);
+        // The update pass brings the other station's booking soon after;
+        // from then on the grid shows it as the server holds it.
+        m_station->applyServerChanges();
         return;
     }
+}
+
+int tst_KeyboardBooking::lastServerChange() const
+{
+    return m_station->serverValue("SELECT IFNULL(MAX(change_id), 0) FROM schange").toInt();
+}
+
+QString tst_KeyboardBooking::serverBooking(int resNr) const
+{
+    return m_station
+        ->serverValue("SELECT r.id_gast || ' bed ' || group_concat(DISTINCT b.id_bett) || ' ' || MIN(d.datum) || ' x'"
+                      " || COUNT(DISTINCT d.datum) FROM treservation r JOIN tperson p ON p.id_reservation="
+                      "r.reservation_id JOIN tbelegung b ON b.id_person=p.person_id JOIN tdatum d ON"
+                      " b.id_datum=d.datum_id WHERE r.res_nr=? AND r.status<>5",
+                      {resNr})
+        .toString();
+}
+
+QString tst_KeyboardBooking::modelBooking(const Booking &booking)
+{
+    return QStringLiteral("%1 bed %2 %3 x%4")
+        .arg(booking.guest)
+        .arg(booking.bed)
+        .arg(dateKeyText(booking.arrival))
+        .arg(booking.nights);
+}
+
+// Every booking the walk confirmed is on its guest, bed and nights, and no
+// other live reservation holds one of its nights on its bed.
+QString tst_KeyboardBooking::checkModel() const
+{
+    for (auto it = m_booked.cbegin(); it != m_booked.cend(); ++it) {
+        const QString held = serverBooking(it.key());
+        if (held != modelBooking(it.value()))
+            return QStringLiteral("reservation %1 is stored as %2, booked as %3")
+                .arg(it.key())
+                .arg(held, modelBooking(it.value()));
+        for (int night = 0; night < it->nights; ++night) {
+            const QSet<int> there = serverReservationsOn(it->bed, it->arrival.addDays(night));
+            if (there != QSet<int>{it.key()})
+                return QStringLiteral("bed %1 on %2 holds %3 besides the walk's %4")
+                    .arg(it->bed)
+                    .arg(it->arrival.addDays(night).toString(Qt::ISODate))
+                    .arg(there.size())
+                    .arg(it.key());
+        }
+    }
+    return QString();
+}
+
+// Nights of a bed that the server holds free, chosen in the grid with Shift
+// and the arrows, Enter; a new guest typed; Space on Ok. The server holds
+// the reservation on that guest, that bed and exactly those nights.
+QString tst_KeyboardBooking::bookByKeys(QRandomGenerator &random)
+{
+    ReservationView *view = m_window->gridView();
+    ReservationModel *grid = m_window->gridModel();
+    const int nights = 1 + int(random.bounded(3));
+    for (int tries = 0; tries < 80; ++tries) {
+        const int row = int(random.bounded(grid->rowCount()));
+        const int column = 1 + int(random.bounded(grid->columnCount() - nights));
+        const int bed = grid->bedIdOfRow(row);
+        if (bed <= 0 || grid->isMattressRow(row))
+            continue;
+        const QDate arrival = grid->viewInfo().startDate().addDays(column - 1);
+        QModelIndexList cells;
+        bool free = true;
+        for (int night = 0; night < nights && free; ++night) {
+            cells << grid->index(row, column + night);
+            free = serverReservationsOn(bed, arrival.addDays(night)).isEmpty();
+        }
+        if (!free || !grid->allCellsFree(cells))
+            continue;
+        m_window->activateWindow();
+        view->setFocus(Qt::OtherFocusReason);
+        view->scrollTo(cells.first());
+        // An arrow key without Shift starts the selection on the first night.
+        const bool fromLeft = column > 1;
+        view->setCurrentIndex(grid->index(row, fromLeft ? column - 1 : column + 1));
+        QTest::keyClick(view, fromLeft ? Qt::Key_Right : Qt::Key_Left);
+        for (int night = 1; night < nights; ++night)
+            QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        const QSet<int> before = openReservations();
+        QTest::keyClick(view, Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return openReservations().size() > before.size(); }))
+            return QStringLiteral("Enter on %1 free nights of bed %2 opened no editor").arg(nights).arg(bed);
+        auto *editor = dynamic_cast<DlgEditReservation *>(moCommon::instance()->resHolders().last()->editor());
+        if (!editor || !QTest::qWaitFor([editor] { return editor->isActiveWindow(); }))
+            return QStringLiteral("the new editor did not come to the front");
+        const int resNr = editor->reservationNumber();
+        const QString last = QStringLiteral("Walkbook%1").arg(++m_names);
+        if (!typeNewGuest(editor, QStringLiteral("Kim"), last))
+            return QStringLiteral("no new guest typed into reservation %1").arg(resNr);
+        editor->activateWindow();
+        (void)QTest::qWaitFor([editor] { return editor->isActiveWindow(); });
+        auto *ok = editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
+        if (!tabTo(ok))
+            return QStringLiteral("Tab does not reach Ok in reservation %1").arg(resNr);
+        QTest::keyClick(ok, Qt::Key_Space);
+        if (!QTest::qWaitFor([editor] { return !editor->isVisible(); }))
+            return QStringLiteral("reservation %1 stayed open after Ok").arg(resNr);
+        const int guest =
+            m_station->serverValue("SELECT gast_id FROM tgast WHERE name=? AND vorname='Kim'", {last}).toInt();
+        if (guest <= 0)
+            return QStringLiteral("the guest %1 typed for reservation %2 is not stored").arg(last).arg(resNr);
+        m_booked.insert(resNr, {guest, bed, arrival, nights});
+        return QString();
+    }
+    return QString();
+}
+
+int tst_KeyboardBooking::storeGuest(const QString &name, const QString &firstName)
+{
+    const int guest = m_station->serverValue("SELECT MAX(gast_id) + 1 FROM tgast").toInt();
+    const QVariantList row = {guest, moCommon::instance()->hostelId(), name, firstName};
+    const QString insert = "INSERT INTO tgast (gast_id, id_hostel, name, vorname) VALUES (?, ?, ?, ?)";
+    return m_station->serverExec(insert, row) && m_station->db()->ExecSQL(insert, row) ? guest : 0;
+}
+
+DlgFindGuest *tst_KeyboardBooking::searchGuests(const QString &name)
+{
+    moCommon::instance()->ShowFindGuest(false, 0, nullptr);
+    DlgFindGuest *search = moCommon::instance()->findGuestDialog();
+    if (!search || !QTest::qWaitFor([search] { return search->isActiveWindow(); }))
+        return nullptr;
+    auto *nameField = search->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
+    nameField->setFocus(Qt::OtherFocusReason);
+    nameField->selectAll();
+    QTest::keyClicks(nameField, name);
+    return search;
+}
+
+DlgEditGuest *tst_KeyboardBooking::guestOpenedBy(const std::function<void()> &act)
+{
+    const int before = moCommon::instance()->guestHolders().size();
+    act();
+    if (!QTest::qWaitFor([before] { return moCommon::instance()->guestHolders().size() > before; }, 2000))
+        return nullptr;
+    DlgEditGuest *guest = moCommon::instance()->guestHolders().last()->editor();
+    return guest && QTest::qWaitFor([guest] { return guest->isActiveWindow(); }) ? guest : nullptr;
+}
+
+void tst_KeyboardBooking::closeGuestWindows()
+{
+    for (DlgEditGstPtr *holder : moCommon::instance()->guestHolders()) {
+        if (!holder->isClosed())
+            holder->editor()->abandonUnsaved();
+        if (!holder->isClosed())
+            holder->editor()->close();
+    }
+    if (DlgFindGuest *search = moCommon::instance()->findGuestDialog())
+        search->close();
+}
+
+// Two guests of one name, whom no reservation names, in the guest search;
+// one clicked, Enter opens her; Enter is Ok and stores nothing; a third guest
+// of the name comes first in the list; Enter opens the same guest again.
+QString tst_KeyboardBooking::searchReopens(QRandomGenerator &random)
+{
+    const QString name = QStringLiteral("Walksearch%1").arg(++m_names);
+    const QList<int> guests = {storeGuest(name, QStringLiteral("Mia")), storeGuest(name, QStringLiteral("Zoe"))};
+    const int chosen = guests.at(int(random.bounded(2)));
+    DlgFindGuest *search = searchGuests(name);
+    if (!search || search->resultModel()->rowCount() != 2)
+        return QStringLiteral("the guest search does not list the two guests %1").arg(name);
+    auto *table = search->findChild<QTableView *>(QStringLiteral("tableViewResultate"));
+    const auto rowOf = [search](int guest) {
+        for (int row = 0; row < search->resultModel()->rowCount(); ++row) {
+            if (search->resultModel()->gastId(search->resultModel()->index(row, 0)) == guest)
+                return row;
+        }
+        return -1;
+    };
+    const QModelIndex cell = search->resultModel()->index(rowOf(chosen), 1);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
+    DlgEditGuest *guest = guestOpenedBy([table] { QTest::keyClick(table, Qt::Key_Return); });
+    if (!guest || guest->gastId() != chosen)
+        return QStringLiteral("Enter in the guest search opened %1, not the guest %2 clicked")
+            .arg(guest ? guest->gastId() : 0)
+            .arg(chosen);
+    const int changed = lastServerChange();
+    QTest::keyClick(focused(), Qt::Key_Return);
+    if (!QTest::qWaitFor([guest] { return !guest->isVisible(); }))
+        return QStringLiteral("Enter in the unchanged guest %1 did not close it").arg(chosen);
+    if (lastServerChange() != changed)
+        return QStringLiteral("Ok on the unchanged guest %1 stored a change").arg(chosen);
+    (void)storeGuest(name, QStringLiteral("Ada"));
+    // The list is read again, as a name typed anew reads it.
+    auto *nameField = search->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
+    QTest::keyClick(nameField, Qt::Key_Backspace);
+    QTest::keyClicks(nameField, name.right(1));
+    search->activateWindow();
+    (void)QTest::qWaitFor([search] { return search->isActiveWindow(); });
+    table->setFocus(Qt::OtherFocusReason);
+    guest = guestOpenedBy([table] { QTest::keyClick(table, Qt::Key_Return); });
+    const int again = guest ? guest->gastId() : 0;
+    closeGuestWindows();
+    if (again != chosen)
+        return QStringLiteral("after a save and a new search Enter opened %1, not the chosen %2").arg(again).arg(chosen);
+    return QString();
+}
+
+// A guest no reservation names, opened from the search list, Delete: the
+// real question answered with Enter, Escape or Space deletes nothing; with
+// Tab to its Ok and Space the guest is gone, and only she.
+QString tst_KeyboardBooking::deleteFromSearch(bool confirm, QRandomGenerator &random)
+{
+    const QString name = QStringLiteral("Walkdelete%1").arg(++m_names);
+    const int target = storeGuest(name, QStringLiteral("Ida"));
+    const int other = storeGuest(name, QStringLiteral("Eva"));
+    DlgFindGuest *search = searchGuests(name);
+    if (!search || search->resultModel()->rowCount() != 2)
+        return QStringLiteral("the guest search does not list the two guests %1").arg(name);
+    auto *table = search->findChild<QTableView *>(QStringLiteral("tableViewResultate"));
+    int row = 0;
+    while (row < 2 && search->resultModel()->gastId(search->resultModel()->index(row, 0)) != target)
+        ++row;
+    const QModelIndex cell = search->resultModel()->index(row, 1);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
+    DlgEditGuest *guest = guestOpenedBy([table] { QTest::keyClick(table, Qt::Key_Return); });
+    if (!guest || guest->gastId() != target)
+        return QStringLiteral("Enter in the guest search did not open the guest %1").arg(target);
+    static const Qt::Key keepKeys[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space};
+    const Qt::Key key = keepKeys[random.bounded(3)];
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "QMessageBox", [confirm, key](QWidget *box) {
+        if (!confirm) {
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+            return;
+        }
+        QWidget *yes = static_cast<QMessageBox *>(box)->button(QMessageBox::Ok);
+        for (int step = 0; step < 6 && box->focusWidget() != yes; ++step)
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Tab);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Space);
+    });
+    const int changed = lastServerChange();
+    m_realBox = DlgEditGuest::tr("ConfirmGastDelete");
+    QTest::mouseClick(guest->findChild<QPushButton *>(QStringLiteral("pushButtonDelete")), Qt::LeftButton);
+    m_realBox.clear();
+    const QString guests = "SELECT group_concat(gast_id) FROM tgast WHERE name=?";
+    const QString stored = m_station->serverValue(guests, {name}).toString();
+    closeGuestWindows();
+    if (!confirm && (lastServerChange() != changed || stored.split(',').size() != 2))
+        return QStringLiteral("key %1 on the delete question of guest %2 left %3 of %2 and %4")
+            .arg(QKeySequence(key).toString())
+            .arg(target)
+            .arg(stored)
+            .arg(other);
+    if (confirm && stored != QString::number(other))
+        return QStringLiteral("Ok chosen with Tab and Space to delete guest %1 left %2").arg(target).arg(stored);
+    return QString();
+}
+
+// The program's own reservation of the walk, on free beds ahead.
+int tst_KeyboardBooking::storeOwnReservation(int persons, int nights, const QList<int> &guests)
+{
+    clDict record = m_station->newRecord(0, persons, m_dayOffset, nights, guests.value(0));
+    for (int i = 0; i < guests.size() && i < persons; ++i)
+        record.insert(QStringLiteral("id_gast%1").arg(i), guests.at(i));
+    m_dayOffset += nights + 1;
+    return m_station->db()->UpdateReservation(record, 0);
+}
+
+// The split dialog of a reservation of four nights: Space on the first
+// choice, Tab into the date, a night typed; Enter or Escape splits nothing.
+// Tab on to "Split" and Space splits at the night typed.
+QString tst_KeyboardBooking::splitByKeys(bool confirm, QRandomGenerator &random)
+{
+    const int guest = storeGuest(QStringLiteral("Walksplit%1").arg(++m_names), QStringLiteral("Ole"));
+    const QDate arrival = m_station->firstDay().addDays(m_dayOffset);
+    const int resNr = storeOwnReservation(1, 4, {guest});
+    if (resNr <= 0)
+        return QStringLiteral("no reservation of the walk's own stored");
+    const int bed = m_station->beds().at(0);
+    const int at = 1 + int(random.bounded(3));
+    const bool byEscape = random.bounded(2) == 0;
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "DlgSplitReservation", [=](QWidget *dialog) {
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Space);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+        auto *text = qobject_cast<QLineEdit *>(dialog->focusWidget());
+        if (text)
+            text->selectAll();
+        QTest::keyClicks(dialog->focusWidget(), arrival.addDays(at).toString(dateFieldFormat()));
+        if (!confirm) {
+            QTest::keyClick(dialog->focusWidget(), byEscape ? Qt::Key_Escape : Qt::Key_Return);
+            return;
+        }
+        QWidget *split = dialog->findChild<QWidget *>(QStringLiteral("pushButtonSplit"));
+        for (int step = 0; step < 12 && dialog->focusWidget() != split; ++step)
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Space);
+    });
+    const int changed = lastServerChange();
+    DlgSplitReservation::execSplit(resNr, arrival, 4);
+    const QString held = serverBooking(resNr);
+    if (!confirm) {
+        if (lastServerChange() != changed || held != modelBooking({guest, bed, arrival, 4}))
+            return QStringLiteral("%1 in the split dialog of reservation %2 stored %3")
+                .arg(byEscape ? QStringLiteral("Escape") : QStringLiteral("Enter"))
+                .arg(resNr)
+                .arg(held);
+        m_booked.insert(resNr, {guest, bed, arrival, 4});
+        return QString();
+    }
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation WHERE id_gast=?", {guest}).toInt();
+    if (part == resNr)
+        return QStringLiteral("Space on Split split reservation %1 not").arg(resNr);
+    m_booked.insert(resNr, {guest, bed, arrival, at});
+    m_booked.insert(part, {guest, bed, arrival.addDays(at), 4 - at});
+    return QString();
+}
+
+// Three persons with a guest each. "-" on the first while the server is
+// slow; the second clicked and a passport number typed; the removal ends;
+// more typed, Space on Ok: the number is on the second person's guest alone,
+// and the two persons left keep their beds and nights.
+QString tst_KeyboardBooking::panelDuringRemoval(QRandomGenerator &random)
+{
+    const QString name = QStringLiteral("Walkpanel%1").arg(++m_names);
+    const QList<int> guests = {storeGuest(name, "A"), storeGuest(name, "B"), storeGuest(name, "C")};
+    const int resNr = storeOwnReservation(3, 2, guests);
+    if (resNr <= 0)
+        return QStringLiteral("no reservation of the walk's own stored");
+    DlgEditReservation *editor = m_editors->open(resNr);
+    if (!editor)
+        return QStringLiteral("reservation %1 did not open").arg(resNr);
+    const QList<int> beds = m_station->beds();
+    auto *persons = qobject_cast<ReservationPersonenModel *>(editor->personsTable()->model());
+    const auto rowOfBed = [persons](int bed) {
+        for (int row = 0; row < persons->rowCount(); ++row) {
+            if (persons->bedId(row) == bed)
+                return row;
+        }
+        return -1;
+    };
+    const int removed = int(random.bounded(3));
+    const int typedOn = (removed + 1 + int(random.bounded(2))) % 3;
+    m_station->faults().delayAnswer(300, 1, "updatereservation.php");
+    ReservationPersonenView *view = editor->personsTable();
+    view->setFocus();
+    view->setCurrentIndex(persons->index(rowOfBed(beds.at(removed)), 0));
+    QTest::keyClicks(view, "-");
+    const QModelIndex person = persons->index(rowOfBed(beds.at(typedOn)), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(person).center());
+    auto *passport = editor->findChild<QLineEdit *>(QStringLiteral("lineEditPersonPassnummer"));
+    const QString number = QStringLiteral("W%1").arg(m_names);
+    QTest::keyClicks(passport, number);
+    if (!QTest::qWaitFor([persons] { return persons->rowCount() == 2; }, 3000))
+        return QStringLiteral("the slow removal in reservation %1 did not end").arg(resNr);
+    QTest::keyClicks(passport, "0");
+    auto *ok = editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
+    ok->setFocus(Qt::TabFocusReason);
+    // The save is done when the key returns.
+    QTest::keyClick(ok, Qt::Key_Space);
+    m_editors->closeAll();
+    const QString expected = QStringLiteral("%1:%2").arg(guests.at(typedOn)).arg(number + QLatin1Char('0'));
+    const QString held = m_station
+                             ->serverValue("SELECT group_concat(gast_id || ':' || pass_nummer) FROM tgast"
+                                           " WHERE name=? AND IFNULL(pass_nummer, '')<>''",
+                                           {name})
+                             .toString();
+    if (held != expected)
+        return QStringLiteral("the passport typed for person %1 during the removal of person %2 is stored as %3, "
+                              "meant %4")
+            .arg(typedOn + 1)
+            .arg(removed + 1)
+            .arg(held, expected);
+    const QString heldBeds =
+        m_station
+            ->serverValue("SELECT group_concat(id_bett || 'x' || nights) FROM (SELECT b.id_bett, COUNT(*) AS nights"
+                          " FROM tbelegung b JOIN tperson p ON b.id_person=p.person_id JOIN treservation r ON"
+                          " p.id_reservation=r.reservation_id WHERE r.res_nr=? GROUP BY b.id_bett ORDER BY b.id_bett)",
+                          {resNr})
+            .toString();
+    QList<int> keptBeds;
+    for (int i = 0; i < 3; ++i) {
+        if (i != removed)
+            keptBeds << beds.at(i);
+    }
+    std::sort(keptBeds.begin(), keptBeds.end());
+    QStringList kept;
+    for (int bed : keptBeds)
+        kept << QStringLiteral("%1x2").arg(bed);
+    if (heldBeds != kept.join(','))
+        return QStringLiteral("after the removal of person %1 reservation %2 holds beds %3, meant %4")
+            .arg(removed + 1)
+            .arg(resNr)
+            .arg(heldBeds, kept.join(','));
+    return QString();
 }
 
 QSet<int> tst_KeyboardBooking::serverReservationsOn(int bedId, const QDate &night) const
