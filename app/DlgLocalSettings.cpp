@@ -4,6 +4,7 @@
 #include "DlgInput.h"
 #include "PaymentTypesModel.h"
 #include "clDB.h"
+#include "clFileDialog.h"
 #include "clMsgBox.h"
 #include "clPassReader.h"
 #include "clUserIdentity.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QProcess>
@@ -208,8 +208,7 @@ void DlgLocalSettings::on_pushButtonCancel_clicked()
 QString DlgLocalSettings::chooseExecutable(const QString &title, const QString &start,
                                            const QString &filter)
 {
-    const QString chosen = QFileDialog::getOpenFileName(this, title, start, filter, nullptr,
-                                                        QFileDialog::DontUseNativeDialog);
+    const QString chosen = clFileDialog::chooseFile(this, title, start, filter);
     return !chosen.isEmpty() && QFileInfo::exists(chosen) ? chosen : QString();
 }
 

@@ -5,6 +5,8 @@
 #include "DlgLanguage.h"
 #include "DlgLocalSettings.h"
 #include "SelvarinMainWindow.h"
+#include "clDB.h"
+#include "moCommon.h"
 
 void clMainWindowDialogs::connectTo(SelvarinMainWindow *window)
 {
@@ -14,8 +16,16 @@ void clMainWindowDialogs::connectTo(SelvarinMainWindow *window)
         if (DlgLocalSettings::execSettings())
             window->localSettingsChanged();
     });
-    QObject::connect(window, &SelvarinMainWindow::signalLanguageRequested, window,
-                     [window] { window->loadLanguage(DlgLanguage::execSelectLanguage(), false); });
+    QObject::connect(window, &SelvarinMainWindow::signalLanguageRequested, window, [window] {
+        const int language = DlgLanguage::execSelectLanguage();
+        if (language == DlgLanguage::NoChoice)
+            return;
+        // From now on the program keeps this language, whatever the system's.
+        moCommon::instance()->setLanguageChosen(true);
+        window->loadLanguage(language, false);
+        if (clDB *db = clDB::instance())
+            db->WriteSettings();
+    });
     QObject::connect(window, &SelvarinMainWindow::signalAboutRequested, window, &showAbout);
 }
 

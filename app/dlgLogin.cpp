@@ -37,6 +37,8 @@ clDict dlgLogin::execLogin(clDict &input)
     dialog->ui->lineEditHostelPassword->setText(input.value(QStringLiteral("passwort")).toString());
     dialog->ui->lineEditStationName->setText(
         input.value(QStringLiteral("station_name")).toString());
+    // Typing goes into the first field, not to the default button.
+    dialog->ui->lineEditStationName->setFocus();
     dialog->exec();
     return dialog->loginData;
 }
@@ -78,6 +80,15 @@ void dlgLogin::on_pushButtonCancel_clicked()
 {
     moCommon::instance()->setQuitting(true);
     closeByButton();
+}
+
+// Escape is Cancel: the program does not start, rather than the dialog
+// coming back. A button's close ends here too.
+void dlgLogin::reject()
+{
+    if (!closedByButton)
+        moCommon::instance()->setQuitting(true);
+    QDialog::reject();
 }
 
 void dlgLogin::closeEvent(QCloseEvent *event)

@@ -23,8 +23,9 @@ public:
 
     // Runs the dialog modally, filled from input; returns the typed values
     // on OK or the demo button, else the values handed in (and sets the
-    // program's quit flag on Cancel or the window's close button).
+    // program's quit flag on Cancel, Escape or the window's close button).
     static clDict execLogin(clDict &input);
+    void reject() override;
 
     clDict loginData;
     bool closedByButton = false;

@@ -61,7 +61,11 @@ void dlgSplash::buildWindow()
     selectDbButton->setObjectName(QStringLiteral("selectDbButton"));
     connect(selectDbButton, &QPushButton::clicked, this, &dlgSplash::setSelectDbFlag);
 
-    statusLabel = new QLabel(QStringLiteral("Start Application"));
+    // Words come once the program knows its language.
+    statusLabel = new QLabel;
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    newDbButton->hide();
+    selectDbButton->hide();
     progressBar = new QProgressBar;
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
@@ -78,6 +82,8 @@ void dlgSplash::buildWindow()
     column->addWidget(progressBar);
 
     auto *row = new QHBoxLayout(this);
+    // The window never gets less room than its parts need, in any font.
+    row->setSizeConstraint(QLayout::SetMinimumSize);
     row->addWidget(picture);
     row->addSpacing(20);
     row->addLayout(column);
@@ -89,7 +95,6 @@ void dlgSplash::InitSelvarinApp()
     selectDb = false;
     common->buildVersionStrings();
     titleLabel->setText(QStringLiteral("Veyo.Larch-Duvuvud ") + common->displayVersion());
-    statusLabel->setText(QStringLiteral("Starting Application"));
 
     logStartup();
     db->ReadSettings();
@@ -102,6 +107,9 @@ void dlgSplash::InitSelvarinApp()
 
     newDbButton->setText(tr("Reload local data"));
     selectDbButton->setText(tr("Select database..."));
+    statusLabel->setText(tr("Starting Application...(load startup options)"));
+    newDbButton->show();
+    selectDbButton->show();
     runStartWait();
 
     db->m_pRemoteDB = new clRemoteDB(db->m_bTestDB);

@@ -182,6 +182,9 @@ int DlgInput::askForAction(QString &resultText, const QString &title, const QStr
     dialog.init(title, message, QString(), QString(), clDict(), Text, QString(), false);
     dialog.ui->pushButtonOk->setText(actionText);
     dialog.ui->pushButtonCancel->setText(keepText);
+    // Keeping is the default: a stray Enter changes nothing.
+    dialog.ui->pushButtonOk->setAutoDefault(false);
+    dialog.ui->pushButtonCancel->setDefault(true);
     dialog.exec();
     resultText = dialog.resultText();
     return dialog.resultCode();

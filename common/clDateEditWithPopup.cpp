@@ -71,19 +71,31 @@ bool clDateEditWithPopup::hasValidInput() const
     return m_form.dateEdit->hasValidInput();
 }
 
-clDateEditWithPopup *clDateEditWithPopup::refuseInvalidIn(QWidget *window)
+clDateEditWithPopup *clDateEditWithPopup::firstInvalidIn(const QWidget *window)
 {
     const QList<clDateEditWithPopup *> fields = window->findChildren<clDateEditWithPopup *>();
     for (clDateEditWithPopup *field : fields) {
-        if (!field->isVisibleTo(window) || !field->isEnabledTo(window) || field->hasValidInput())
-            continue;
-        showMessage(tr("DateFieldNotADate %1").arg(field->m_form.dateEdit->text()), QMessageBox::Warning,
-                    QMessageBox::Ok);
-        field->m_form.dateEdit->setFocus(Qt::OtherFocusReason);
-        field->m_form.dateEdit->selectAll();
-        return field;
+        if (field->isVisibleTo(window) && field->isEnabledTo(window) && !field->hasValidInput())
+            return field;
     }
     return nullptr;
+}
+
+clDateEditWithPopup *clDateEditWithPopup::refuseInvalidIn(QWidget *window)
+{
+    clDateEditWithPopup *field = firstInvalidIn(window);
+    if (!field)
+        return nullptr;
+    showMessage(tr("DateFieldNotADate %1").arg(field->m_form.dateEdit->text()), QMessageBox::Warning,
+                QMessageBox::Ok);
+    field->m_form.dateEdit->setFocus(Qt::OtherFocusReason);
+    field->m_form.dateEdit->selectAll();
+    return field;
+}
+
+void clDateEditWithPopup::setYearRequired(bool required)
+{
+    m_form.dateEdit->setYearRequired(required);
 }
 
 void clDateEditWithPopup::setDate(const QDate &date)

@@ -27,6 +27,10 @@ public:
     // date, after saying so and putting the focus there; nullptr when every
     // field holds a date. A save calls it before it reads the dates.
     static clDateEditWithPopup *refuseInvalidIn(QWidget *window);
+    // The first such field, without a word; a window's close counts its
+    // text as a change to ask about.
+    static clDateEditWithPopup *firstInvalidIn(const QWidget *window);
+    void setYearRequired(bool required);
     void setDate(const QDate &date);
     void setMinimumDate(const QDate &date);
     void setMaximumDate(const QDate &date);

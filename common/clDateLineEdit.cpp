@@ -69,6 +69,8 @@ QDate clDateLineEdit::typedInBounds() const
 {
     if (text() == m_date.toString(m_format))
         return m_date;
+    if (m_yearRequired && !typedWithYear(text(), m_format))
+        return QDate();
     const QDate typed = typedDate(text(), m_format, m_date, m_maximum.year());
     return typed.isValid() && typed >= m_minimum && typed <= m_maximum ? typed : QDate();
 }
@@ -92,13 +94,17 @@ void clDateLineEdit::takeTypedText()
         setDate(typed);
         return;
     }
-    if (m_refusing)
+    // A window closing with the text unsaved (its close asked about it) is
+    // told nothing more: it is hidden before its field loses the focus.
+    if (m_refusing || window()->isHidden())
         return;
     m_refusing = true;
     const bool outside = typedDate(text(), m_format, m_date, m_maximum.year()).isValid();
-    showMessage(outside ? tr("DateOutsideRange %1 %2 %3")
-                              .arg(text(), m_minimum.toString(m_format), m_maximum.toString(m_format))
-                        : tr("DateNotADate %1").arg(text()),
+    const bool withoutYear = outside && m_yearRequired && !typedWithYear(text(), m_format);
+    showMessage(withoutYear ? tr("DateWithoutYear %1").arg(text())
+                : outside   ? tr("DateOutsideRange %1 %2 %3")
+                                .arg(text(), m_minimum.toString(m_format), m_maximum.toString(m_format))
+                            : tr("DateNotADate %1").arg(text()),
                 QMessageBox::Warning, QMessageBox::Ok);
     m_refusing = false;
     setFocus(Qt::OtherFocusReason);

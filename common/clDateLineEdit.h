@@ -29,6 +29,9 @@ public:
     void updateFormat();
     // The text is the shown date or reads as a date within the bounds.
     bool hasValidInput() const;
+    // A typed date needs its year (a birth date: "1005" is no day of this
+    // year).
+    void setYearRequired(bool required) { m_yearRequired = required; }
 
 signals:
     void dateChanged(const QDate &date);
@@ -67,4 +70,5 @@ private:
     // The refusal's message is open: the focus it takes ends the editing
     // once more.
     bool m_refusing = false;
+    bool m_yearRequired = false;
 };

@@ -8,6 +8,8 @@
 clGroupSplitMsgBox::clGroupSplitMsgBox(const QString &text, int icon, const QString &title,
                                        int flags)
 {
+    // Flags set later would take the focus off the default button.
+    m_box.setWindowFlags(m_box.windowFlags() | Qt::WindowStaysOnTopHint);
     m_box.setText(text);
     wrapMessageBoxLabel(m_box);
     m_box.setWindowTitle(title);
@@ -16,7 +18,11 @@ clGroupSplitMsgBox::clGroupSplitMsgBox(const QString &text, int icon, const QStr
         m_groupButton = m_box.addButton(tr("Group"), QMessageBox::AcceptRole);
     if (flags & 2)
         m_splitButton = m_box.addButton(tr("Split"), QMessageBox::ActionRole);
-    m_box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    // Grouping and splitting both change reservations: Cancel is the
+    // default and Escape's answer.
+    QPushButton *cancel = m_box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    m_box.setDefaultButton(cancel);
+    m_box.setEscapeButton(cancel);
 }
 
 int clGroupSplitMsgBox::answer() const
@@ -44,9 +50,7 @@ int askGroupOrSplit(const QString &text, int icon, const QString &title, int fla
     return answerInGuiThread(question, 0, [&question] {
         clGroupSplitMsgBox message(question.text, question.icon, question.title,
                                    question.groupSplitFlags);
-        QMessageBox &box = message.box();
-        box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
-        box.exec();
+        message.box().exec();
         return message.answer();
     });
 }

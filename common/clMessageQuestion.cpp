@@ -36,7 +36,10 @@ int answerInGuiThread(const clMessageQuestion &question, int undelivered,
             Qt::BlockingQueuedConnection);
         return result;
     }
-    if (provider())
-        return provider()(question);
+    if (provider()) {
+        const int answer = provider()(question);
+        if (answer != kShowTheRealBox)
+            return answer;
+    }
     return showBox();
 }

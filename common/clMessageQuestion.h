@@ -15,13 +15,20 @@ struct clMessageQuestion
     QMessageBox::StandardButtons buttons;
     QString title;
     int defaultButton = 0;
+    // The answer Escape gives; 0 leaves it to the box's button roles.
+    int escapeButton = 0;
     int groupSplitFlags = 0;
 };
 
+// What an answer provider returns to let the real box put the question, so
+// that a test can press real keys on it.
+constexpr int kShowTheRealBox = -100;
+
 // Answers questions instead of a person: returns the button code that
 // showMessage (or the 0/1/2 value that askGroupOrSplit) hands back. It is
-// called in the GUI thread, in place of the modal box. Only tests install one;
-// an empty provider restores the real boxes.
+// called in the GUI thread, in place of the modal box, and may hand the
+// question back to the box with kShowTheRealBox. Only tests install one; an
+// empty provider restores the real boxes.
 using clMessageAnswerProvider = std::function<int(const clMessageQuestion &)>;
 
 void setMessageAnswerProvider(const clMessageAnswerProvider &provider);

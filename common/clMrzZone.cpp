@@ -1,5 +1,6 @@
 #include "clMrzZone.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -178,21 +179,35 @@ const ZoneLayout frenchCard = {"ID-FRA", 36, 0, {5, 25}, {50, 14}, {37, 12}, 49,
 const ZoneLayout oldGermanCard = {"ID-DEU", 36, 0, {5, 31}, {}, {37, 9}, 46, true, {}, {47, 3}, {50, 6}, 56, -1,
                                   {58, 6}, 64, {}, -1, 72, {{37, 10}, {50, 7}, {58, 14}, {}}};
 
-// A two-line card's code names its layout; a damaged one ("1DD" for the
-// old German card's "IDD") names none, and none is guessed from the zone's
-// length alone.
+// A document code as ICAO 9303 writes it for the layout: "P" and a letter
+// or filler for a passport, "A", "C" or "I" and a letter or filler for a
+// card. No check digit covers it.
+bool exactCode(const QString &zone, const QString &firsts)
+{
+    const QChar second = zone.at(1);
+    return firsts.contains(zone.at(0)) && isZoneCharacter(second);
+}
+
+// The layout only its exact document code names; a damaged code ("I0D",
+// "IOD" or "DID" for the old German card's "IDD") names none, and none is
+// guessed from the zone's length alone. Germany's other documents of the
+// two-line form have a filler after their code's letter ("I<D<<"): another
+// letter there is a damaged "IDD".
 const ZoneLayout *layoutOf(const QString &zone)
 {
     if (zone.size() == 90)
-        return &td3;
+        return exactCode(zone, QStringLiteral("P")) ? &td3 : nullptr;
     if (zone.size() == 93)
-        return &td1;
-    if (zone.size() != 74 || !zone.at(0).isLetter())
+        return exactCode(zone, QStringLiteral("ACI")) ? &td1 : nullptr;
+    if (zone.size() != 74)
         return nullptr;
-    if (zone.startsWith(QLatin1String("IDD")))
+    if (zone.startsWith(QLatin1String("IDD<<")))
         return &oldGermanCard;
     if (zone.startsWith(QLatin1String("IDFRA")))
         return &frenchCard;
+    if (!exactCode(zone, QStringLiteral("ACI"))
+        || (zone.midRef(2, 3) == QLatin1String("D<<") && zone.at(1) != clMrzZone::filler))
+        return nullptr;
     return &td2;
 }
 
@@ -334,6 +349,14 @@ bool fillerInside(const QString &number)
     return withoutTrailingFillers(number).contains(clMrzZone::filler);
 }
 
+// Two digits swapped that differ by 5 pass every 7-3-1 check digit: an
+// expiry whose month or day cannot be is damaged, not read.
+bool isCalendarDate(const QString &yyMMdd)
+{
+    return QDate(2000 + yyMMdd.leftRef(2).toInt(), yyMMdd.midRef(2, 2).toInt(), yyMMdd.midRef(4, 2).toInt())
+        .isValid();
+}
+
 bool dataDamaged(const QString &zone, const ZoneLayout &layout)
 {
     if (fillerInside(documentNumber(zone, layout).text))
@@ -343,7 +366,7 @@ bool dataDamaged(const QString &zone, const ZoneLayout &layout)
     // An expiry date is six digits or, on a document that does not expire,
     // six fillers; the birth date's fillers have a status of their own.
     const QString expiry = fieldText(zone, layout.expiry);
-    if (layout.expiry.present() && !allOf(expiry, isDigit) && !allOf(expiry, isFiller))
+    if (layout.expiry.present() && !allOf(expiry, isFiller) && !(allOf(expiry, isDigit) && isCalendarDate(expiry)))
         return true;
     return !allOf(fieldText(zone, layout.birth), isDigitOrFiller);
 }

@@ -31,12 +31,14 @@ QString cleanText(const QString &text, QString &log);
 bool namesIntact(const QString &text);
 
 // Parses a typed zone into the nine keys of record and answers the status:
-// 0 read, 2 no layout, 4/5 issuing state short/unknown, 7 birth date short,
+// 0 read, 2 no layout (also a damaged document code: the layout is read
+// from its exact code only), 4/5 issuing state short/unknown, 7 birth date short,
 // 8/9 nationality short/unknown, 11 a check digit does not match, 12 a
 // damaged keystroke the check digits cannot see: a character outside the
 // zone's alphabet or a line typed short outside the names, a filler inside
 // the document number, a sex other than F, M, X or the filler, a date that
-// is not six digits (an expiry may be six fillers).
+// is not six digits (an expiry may be six fillers), an expiry that is no
+// calendar date (two swapped digits that differ by 5 pass every check).
 // trace (when given) receives the one-line summary sent as statistics.
 int parse(const QString &text, clDict &record, QString *trace, const CountryLookup &countryId);
 

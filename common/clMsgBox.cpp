@@ -3,6 +3,7 @@
 #include "clMessageQuestion.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QLabel>
 
 namespace {
@@ -11,6 +12,22 @@ void setButtonText(QMessageBox &box, QMessageBox::StandardButton which, const QS
 {
     if (QAbstractButton *button = box.button(which))
         button->setText(text);
+}
+
+// The title bar's icon and its three buttons beside the title.
+const int titleBarControls = 120;
+
+// A window manager cuts a title wider than its window: the box is at least
+// as wide as its title, in the bold type title bars use, with the bar's
+// controls beside it.
+void fitTitle(QMessageBox &box)
+{
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleBarControls;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 } // namespace
@@ -24,8 +41,11 @@ void wrapMessageBoxLabel(QMessageBox &box)
 }
 
 clMsgBox::clMsgBox(const QString &text, int icon, QMessageBox::StandardButtons buttons,
-                   const QString &title, int defaultButton)
+                   const QString &title, int defaultButton, int escapeButton)
 {
+    // Flags set later would take the focus off the default button, so
+    // that Enter or Space would press the first button instead.
+    m_box.setWindowFlags(m_box.windowFlags() | Qt::WindowStaysOnTopHint);
     // Messages carry server replies and names the user typed: markup in them
     // must show as typed, never load an image or link.
     m_box.setTextFormat(Qt::PlainText);
@@ -35,10 +55,14 @@ clMsgBox::clMsgBox(const QString &text, int icon, QMessageBox::StandardButtons b
     m_box.setStandardButtons(buttons);
     m_box.setIcon(static_cast<QMessageBox::Icon>(icon));
     m_box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
+    if (escapeButton != 0)
+        m_box.setEscapeButton(static_cast<QMessageBox::StandardButton>(escapeButton));
     setButtonText(m_box, QMessageBox::Ok, tr("Ok"));
     setButtonText(m_box, QMessageBox::Cancel, tr("Cancel"));
     setButtonText(m_box, QMessageBox::Yes, tr("Yes"));
     setButtonText(m_box, QMessageBox::No, tr("No"));
+    setButtonText(m_box, QMessageBox::Discard, tr("Discard"));
+    fitTitle(m_box);
 }
 
 QString clMsgBox::defaultTitle()
@@ -46,8 +70,19 @@ QString clMsgBox::defaultTitle()
     return tr("Veyo.Larch-Duvuvud Message");
 }
 
-int showMessage(const QString &text, int icon, QMessageBox::StandardButtons buttons,
-                const QString &title, int defaultButton)
+namespace {
+
+int ask(const clMessageQuestion &question, int undelivered)
+{
+    return answerInGuiThread(question, undelivered, [&question] {
+        clMsgBox message(question.text, question.icon, question.buttons, question.title,
+                         question.defaultButton, question.escapeButton);
+        return message.box().exec();
+    });
+}
+
+clMessageQuestion questionOf(const QString &text, int icon, QMessageBox::StandardButtons buttons,
+                             const QString &title, int defaultButton)
 {
     clMessageQuestion question;
     question.text = text;
@@ -55,11 +90,27 @@ int showMessage(const QString &text, int icon, QMessageBox::StandardButtons butt
     question.buttons = buttons;
     question.title = title.isEmpty() ? clMsgBox::defaultTitle() : title;
     question.defaultButton = defaultButton;
-    return answerInGuiThread(question, -1, [&question] {
-        clMsgBox message(question.text, question.icon, question.buttons, question.title,
-                         question.defaultButton);
-        QMessageBox &box = message.box();
-        box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
-        return box.exec();
-    });
+    return question;
+}
+
+} // namespace
+
+int showMessage(const QString &text, int icon, QMessageBox::StandardButtons buttons,
+                const QString &title, int defaultButton)
+{
+    return ask(questionOf(text, icon, buttons, title, defaultButton), -1);
+}
+
+int askKeeping(const QString &text, QMessageBox::StandardButtons buttons,
+               QMessageBox::StandardButton keep, const QString &title, int icon)
+{
+    clMessageQuestion question = questionOf(text, icon, buttons | keep, title, keep);
+    question.escapeButton = keep;
+    return ask(question, keep);
+}
+
+bool confirmChange(const QString &text, const QString &title, QMessageBox::StandardButton change,
+                   QMessageBox::StandardButton keep, int icon)
+{
+    return askKeeping(text, change | keep, keep, title, icon) == change;
 }

@@ -12,7 +12,7 @@ class clMsgBox : public QObject
 
 public:
     clMsgBox(const QString &text, int icon, QMessageBox::StandardButtons buttons,
-             const QString &title, int defaultButton);
+             const QString &title, int defaultButton, int escapeButton = 0);
 
     QMessageBox &box() { return m_box; }
     static QString defaultTitle();
@@ -29,6 +29,21 @@ private:
 int showMessage(const QString &text, int icon = QMessageBox::Warning,
                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                 const QString &title = QString(), int defaultButton = 0);
+
+// Asks before a change that deletes, cancels, discards, splits or
+// overwrites. The answer that changes nothing (keep) is the default button and
+// Escape's answer, so that a stray Enter, Space or Escape never costs a record
+// or money. Returns the button that closed the box (keep when the call could
+// not be delivered).
+int askKeeping(const QString &text, QMessageBox::StandardButtons buttons,
+               QMessageBox::StandardButton keep, const QString &title = QString(),
+               int icon = QMessageBox::Question);
+
+// askKeeping with two answers: true only when the user chose change.
+bool confirmChange(const QString &text, const QString &title = QString(),
+                   QMessageBox::StandardButton change = QMessageBox::Ok,
+                   QMessageBox::StandardButton keep = QMessageBox::Cancel,
+                   int icon = QMessageBox::Question);
 
 // Makes a message box's text label wrap long lines instead of growing beyond
 // the screen.

@@ -24,6 +24,9 @@ clWaitNotice::clWaitNotice()
     busy->setRange(0, 0);
     busy->setTextVisible(false);
     auto *layout = new QVBoxLayout(this);
+    // The window follows its text, which grows by a line when the wait's
+    // action is named.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_label);
     layout->addWidget(busy);
     m_ticker.setInterval(noticeTickMs);

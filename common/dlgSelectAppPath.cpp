@@ -1,10 +1,10 @@
 #include "dlgSelectAppPath.h"
 #include "ui_dlgSelectAppPath.h"
 
+#include "clFileDialog.h"
 #include "clMsgBox.h"
 #include "moCommon.h"
 
-#include <QFileDialog>
 #include <QUrl>
 
 QString dlgSelectAppPath::ask(const QString &applicationName, const QString &installAddress)
@@ -53,8 +53,7 @@ void dlgSelectAppPath::on_pushButtonInstallApp_clicked()
 void dlgSelectAppPath::on_pushButtonFindAppPath_clicked()
 {
     m_result.clear();
-    QFileDialog files(this, tr("Select Application Path"));
-    files.setOption(QFileDialog::DontUseNativeDialog);
+    clFileDialog files(this, tr("Select Application Path"));
     files.setNameFilter(QStringLiteral("*.exe"));
     if (files.exec() == QDialog::Accepted)
         m_result = files.directory().absolutePath();

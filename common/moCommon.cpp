@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
@@ -162,6 +163,12 @@ void moCommon::resetState()
     m_passReaderEnabled = false;
     m_hostelName.clear();
     m_language = QStringLiteral("en");
+    m_languageChosen = false;
+}
+
+QString moCommon::systemLanguage()
+{
+    return QLocale::system().language() == QLocale::German ? QStringLiteral("de") : QStringLiteral("en");
 }
 
 void moCommon::rebuildColorPalette()

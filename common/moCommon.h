@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -64,6 +65,11 @@ public:
     QString language() const { return m_language; }
     void setLanguage(const QString &language) { m_language = language; }
     bool isEnglish() const { return m_language == QLatin1String("en"); }
+    // The language of the system's locale the program speaks ("de" for a
+    // German locale, else "en") until its user chooses one.
+    static QString systemLanguage();
+    bool languageChosen() const { return m_languageChosen; }
+    void setLanguageChosen(bool chosen) { m_languageChosen = chosen; }
     QString testSystemMarker() const { return m_testSystemMarker; }
     void setTestSystemMarker(const QString &marker) { m_testSystemMarker = marker; }
     bool quitting() const { return m_quitting; }
@@ -212,6 +218,9 @@ public:
     // window, without becoming modal) and opens within the screen.
     static void keepBesideMainWindow(QWidget *window);
     static void keepOnScreen(QWidget *window);
+    // Where a window may open: the free area of its screen below the main
+    // window's menu bar, which no window may cover; invalid without a screen.
+    static QRect freeArea(const QWidget *window);
     // Hands a link (mail, web page, folder, file) to the desktop's program
     // for it; when there is none, the user is told what was not opened.
     bool openWithDesktop(const QUrl &url, const QString &notOpened);
@@ -358,6 +367,7 @@ private:
     mutable QMutex m_lookupMutex;
     std::shared_ptr<const LookupLists> m_lookupLists;
     QString m_language;
+    bool m_languageChosen = false;
     QString m_displayVersion;
     QString m_shortVersion;
     QString m_versionInfo;

@@ -1,6 +1,7 @@
 #include "moCommon.h"
 
 #include "DlgEditResPtr.h"
+#include "clFramedPlacement.h"
 #include "clGuestWindows.h"
 #include "clReservationEditor.h"
 #include "clUserAction.h"
@@ -20,6 +21,32 @@ void bringToFront(QDialog *dialog)
     dialog->showNormal();
     dialog->raise();
     dialog->activateWindow();
+}
+
+QMainWindow *visibleMainWindow(const QWidget *besides)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *main = qobject_cast<QMainWindow *>(top);
+        if (main && main != besides && main->isVisible())
+            return main;
+    }
+    return nullptr;
+}
+
+// The frame a window manager is about to put around a window it has not
+// framed yet: one like the main window's, whose title bar comes above the
+// place the window was given.
+QMargins comingFrame(const QWidget *window)
+{
+    if (window->frameGeometry() != window->geometry() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return QMargins();
+    const QMainWindow *main = visibleMainWindow(window);
+    if (!main)
+        return QMargins();
+    const QRect frame = main->frameGeometry();
+    const QRect inner = main->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
 }
 
 } // namespace
@@ -202,11 +229,7 @@ bool moCommon::openMadeReservation(const std::function<bool(clReservationEditor 
 
 void moCommon::keepBesideMainWindow(QWidget *window)
 {
-    QWidget *main = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (!main && top != window && qobject_cast<QMainWindow *>(top) && top->isVisible())
-            main = top;
-    }
+    QWidget *main = visibleMainWindow(window);
     if (!main)
         return;
     window->winId();
@@ -214,20 +237,38 @@ void moCommon::keepBesideMainWindow(QWidget *window)
         window->windowHandle()->setTransientParent(main->windowHandle());
 }
 
-// The title bar is what moves a window back: it must never lie above or
-// left of the screen's free area, and the window stays inside when it fits.
-void moCommon::keepOnScreen(QWidget *window)
+QRect moCommon::freeArea(const QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
+        return QRect();
+    QRect area = screen->availableGeometry();
+    const QMainWindow *main = visibleMainWindow(window);
+    const QWidget *menu = main && main->screen() == screen ? main->menuWidget() : nullptr;
+    if (menu && menu->isVisible()) {
+        const int belowMenu = menu->mapToGlobal(QPoint(0, menu->height())).y();
+        if (belowMenu > area.top() && belowMenu < area.bottom())
+            area.setTop(belowMenu);
+    }
+    return area;
+}
+
+// The title bar is what moves a window back: it must never lie above or
+// left of the free area, and the window stays inside when it fits.
+void moCommon::keepOnScreen(QWidget *window)
+{
+    const QRect area = freeArea(window);
+    if (!area.isValid())
         return;
-    const QRect area = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
+    // A window not framed yet is placed by its inside; its frame then grows
+    // around it.
+    const QMargins coming = comingFrame(window);
+    const QRect frame = window->frameGeometry().marginsAdded(coming);
     QPoint at = frame.topLeft();
     at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - frame.width())));
     at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - frame.height())));
     if (at != frame.topLeft())
-        window->move(at);
+        window->move(at + QPoint(coming.left(), coming.top()));
 }
 
 // Each further editor opens 32 pixels right of and below the one opened
@@ -241,7 +282,7 @@ void moCommon::showInCascade(DlgEditResPtr *holder)
         QPoint position = before->frameGeometry().topLeft() + QPoint(32, 32);
         const QSize size = before->size();
         previous->release();
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect area = freeArea(dialog);
         if (position.x() + size.width() > area.right())
             position.setX(area.left());
         if (position.y() + size.height() > area.bottom())
@@ -249,6 +290,7 @@ void moCommon::showInCascade(DlgEditResPtr *holder)
         dialog->move(position);
     }
     keepBesideMainWindow(dialog);
+    clFramedPlacement::watch(dialog);
     dialog->show();
     keepOnScreen(dialog);
     emit signalEditResOpenedClosed(holder->editor()->reservationNumber(), false);

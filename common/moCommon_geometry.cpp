@@ -1,7 +1,5 @@
 #include "moCommon.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -59,16 +57,15 @@ void restoreWindowGeometry(QWidget *window, const QString &name)
     const int left = stored(".Left");
     const int height = stored(".Height");
     const int width = stored(".Width");
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (height <= 0 || width <= 0 || !screen)
-        return;
-
-    // Never place a window outside the available area; shrink one that is
+    // Never place a window outside the free area; shrink one that is
     // larger than it.
-    const QRect area = screen->availableGeometry();
+    const QRect area = moCommon::freeArea(window);
+    if (height <= 0 || width <= 0 || !area.isValid())
+        return;
+    const QSize size(qMin(width, area.width()), qMin(height, area.height()));
     const int boundedTop = qBound(area.top(), top, area.bottom());
     const int boundedLeft = qBound(area.left(), left, area.right());
-    window->resize(qMin(width, area.right()), qMin(height, area.bottom()));
-    window->move(boundedLeft + width <= area.right() ? boundedLeft : area.left(),
-                 boundedTop + height <= area.bottom() ? boundedTop : area.top());
+    window->resize(size);
+    window->move(boundedLeft + size.width() <= area.right() + 1 ? boundedLeft : area.left(),
+                 boundedTop + size.height() <= area.bottom() + 1 ? boundedTop : area.top());
 }

@@ -102,6 +102,15 @@ QStringList splitDigits(const QString &digits, const QString &order)
 
 } // namespace
 
+bool typedWithYear(const QString &text, const QString &format)
+{
+    const QString trimmed = text.trimmed();
+    if (QLocale().toDate(trimmed, format).isValid())
+        return true;
+    const QStringList groups = trimmed.split(QRegularExpression(QStringLiteral("\\D+")), Qt::SkipEmptyParts);
+    return groups.size() >= 3 || (groups.size() == 1 && groups.first().size() > 4);
+}
+
 QDate typedDate(const QString &text, const QString &format, const QDate &reference, int latestYear)
 {
     const QString trimmed = text.trimmed();

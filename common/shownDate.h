@@ -41,3 +41,7 @@ QString shownDateTime(const QDateTime &time);
 // not after `latestYear` when one is given (a birth date's "45" is 1945). An
 // invalid date when the text is no date.
 QDate typedDate(const QString &text, const QString &format, const QDate &reference, int latestYear = 0);
+
+// The text typed into a date field laid out as `format` holds a year of its
+// own, which typedDate would otherwise take from its reference.
+bool typedWithYear(const QString &text, const QString &format);

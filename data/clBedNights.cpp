@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "clMsgBox.h"
+#include "shownDate.h"
 #include "sqlText.h"
 
 #include <QSqlQuery>
@@ -29,7 +30,7 @@ bool clBedNights::freeForStay(clDB &db, const clReservationDict &record, int bed
         return true;
     QStringList nights;
     for (const QDate &night : taken)
-        nights << night.toString(QStringLiteral("dd.MM.yyyy"));
+        nights << shownDate(night);
     showMessage(tr("BedTakenOnNights %1").arg(nights.join(QStringLiteral(", "))), QMessageBox::Information,
                 QMessageBox::Ok);
     return false;

@@ -125,10 +125,10 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
 bool clCrossChange::reopenAsked(const clDict &held, const clReservationDict &theirs,
                                 const QList<clRecordChange> &changes)
 {
-    return showMessage(reopenQuestion(theirs.value(QStringLiteral("res_nr")).toInt(), theirs, held.value(kServerPrefix + QStringLiteral("station")).toString(),
-                                      theirs.value(kReservationStamp).toString(), changes),
-                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
-        == QMessageBox::Yes;
+    return confirmChange(reopenQuestion(theirs.value(QStringLiteral("res_nr")).toInt(), theirs,
+                                        held.value(kServerPrefix + QStringLiteral("station")).toString(),
+                                        theirs.value(kReservationStamp).toString(), changes),
+                         QString(), QMessageBox::Yes, QMessageBox::No);
 }
 
 QString clCrossChange::reopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,

@@ -331,8 +331,13 @@ public:
     // funnel carries; the sum above for one that has none.
     static QString NetOf(const clReservationDict &record);
     // What the record costs: its net (see NetOf) and the booked extras
-    // (their sum rounded once to money).
+    // (their sum rounded once to money); a cancelled one its cancellation
+    // charge.
     static QString TotalAmount(const clReservationDict &record);
+    // What a cancelled reservation is billed: the ticked extra that the
+    // hostel setting "CancellationChargeExtra" names, rounded to money;
+    // nothing without one.
+    static QString CancellationCharge(const clReservationDict &record);
     // What the record leaves to pay: the total above less its payments.
     static QString OpenAmount(const clReservationDict &record);
     // Sets the paid mark from what the record leaves to pay, in money
@@ -381,6 +386,9 @@ public:
     // Every person of the record lies on a bed for at least one night, or
     // waits in conflict for one.
     static bool everyPersonHasNights(const clReservationDict &record);
+    // Persons, stored or new, on a stay of no nights: they would lose every
+    // bed night.
+    static bool stayWithoutNights(const clReservationDict &record);
 
     // Cancelling reservations (db_storno.cpp)
     bool StornoReservation(int resNr, const QString &comment, const QString &lastUpdate);

@@ -69,6 +69,9 @@ public:
         return kind == Duplicate || kind == GuestOverwritten || kind == ReopenedThere || kind == GuestKept
             || kind == GuestMissing;
     }
+    // A notice that holds the only copy of this station's change, which the
+    // server did not store: it stays listed until the user drops it.
+    bool holdsData() const { return kind == GuestMissing; }
     // What happened, with the station and time of each version.
     QString explanation() const;
     // The words of the choice's buttons, keeping this version and taking

@@ -45,9 +45,11 @@ QString normal(const QString &key, const QVariant &value)
         return text == QLatin1String("0") ? QString() : text;
     if (key == QLatin1String("wichtig"))
         return QString::number(reservationImportance(value));
+    // Every digit of a date ("20280502") or an amount counts.
+    constexpr int digits = 15;
     bool isNumber = false;
     const double number = text.toDouble(&isNumber);
-    return text.isEmpty() ? QStringLiteral("0") : isNumber ? QString::number(number) : text;
+    return text.isEmpty() ? QStringLiteral("0") : isNumber ? QString::number(number, 'g', digits) : text;
 }
 
 QString unitText(const clDict &record, const QStringList &unit)

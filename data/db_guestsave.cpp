@@ -176,9 +176,8 @@ int clDB::storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base)
 int clDB::storeDeletedGuestAsNew(const clGuestDict &record)
 {
     const int number = record.value(QStringLiteral("gast_id")).toInt();
-    if (showMessage(tr("GuestDeletedElsewhere %1 %2").arg(number).arg(guestName(record)), QMessageBox::Question,
-                    QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!confirmChange(tr("GuestDeletedElsewhere %1 %2").arg(number).arg(guestName(record)), QString(),
+                       QMessageBox::Yes, QMessageBox::No))
         return 0;
     clGuestDict fresh = record;
     fresh.insert(QStringLiteral("gast_id"), 0);

@@ -147,9 +147,7 @@ bool clDB::TestCheckInMsg(const clReservationDict &record)
         return false;
     }
     if (isOn(*this, "TestPaid") && IsUnpaid(record))
-        return showMessage(tr("TestCheckInPaid."), QMessageBox::Question,
-                           QMessageBox::Ok | QMessageBox::Cancel)
-            == QMessageBox::Ok;
+        return confirmChange(tr("TestCheckInPaid."));
     return true;
 }
 

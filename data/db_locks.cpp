@@ -43,10 +43,7 @@ bool clDB::ManageLock(bool get, const QString &table, int element)
     if (!m_pRemoteDB || !m_pRemoteDB->IsOnline(0)) {
         if (!get)
             return false;
-        const bool goOn = showMessage(tr("GetLockOffline."), QMessageBox::Question,
-                                      QMessageBox::Ok | QMessageBox::Cancel,
-                                      tr("User Confirmation"), QMessageBox::Cancel)
-            == QMessageBox::Ok;
+        const bool goOn = confirmChange(tr("GetLockOffline."), tr("User Confirmation"));
         if (goOn)
             rememberLockNotHeld(table, element, true);
         return goOn;
@@ -84,9 +81,7 @@ bool clDB::AskLockOverride(const QString &holder, const QString &question)
     const QString title = tr("GetLockTitle");
     switch (get_GlobalValue(QStringLiteral("LockResGuests")).toInt()) {
     case 0:
-        return showMessage(message + question, QMessageBox::Question,
-                           QMessageBox::Ok | QMessageBox::Cancel, title, QMessageBox::Cancel)
-            == QMessageBox::Ok;
+        return confirmChange(message + question, title);
     case 1:
         showMessage(message, QMessageBox::Critical, QMessageBox::Ok, title, QMessageBox::Ok);
         return false;

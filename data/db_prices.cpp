@@ -1,5 +1,6 @@
 #include "clDB.h"
 
+#include "ReservationStatus.h"
 #include "clDecimalString.h"
 #include "clExtraServiceItem.h"
 
@@ -389,9 +390,29 @@ QString clDB::NetOf(const clReservationDict &record)
     return clDecimalString::isAmount(net) ? net : SumPersonPrices(record);
 }
 
+// A cancelled reservation owes nothing for the stay it no longer has: its
+// stored net and extras stay for the record, and only the extra the hostel
+// names as its cancellation charge is billed.
 QString clDB::TotalAmount(const clReservationDict &record)
 {
+    if (record.value(QStringLiteral("status")).toInt() == ReservationStatus::Storno)
+        return CancellationCharge(record);
     return clDecimalString::add(NetOf(record), clDecimalString::roundDefault(ExtrasTotal(record)));
+}
+
+QString clDB::CancellationCharge(const clReservationDict &record)
+{
+    clDB *db = instance();
+    const int chargeExtra = db ? db->get_GlobalValue(QStringLiteral("CancellationChargeExtra")).toInt() : 0;
+    QString total = zeroAmount();
+    for (clKeyIndex j; chargeExtra > 0 && record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
+        if (record.value(QLatin1String("zusatzleistung_id") + j.text()).toInt() != chargeExtra)
+            continue;
+        const clExtraServiceItem extra = clExtraServiceItem::fromRecord(record, j.text(), QString());
+        if (extra.selected)
+            total = clDecimalString::add(total, extra.total());
+    }
+    return clDecimalString::roundDefault(total);
 }
 
 QString clDB::OpenAmount(const clReservationDict &record)

@@ -86,12 +86,24 @@ bool clDB::everyPersonHasNights(const clReservationDict &record)
     return !placed.values().contains(false);
 }
 
+bool clDB::stayWithoutNights(const clReservationDict &record)
+{
+    return record.contains(QStringLiteral("dauer")) && record.value(QStringLiteral("dauer")).toInt() <= 0
+        && record.contains(QStringLiteral("id_bett0"));
+}
+
 int clDB::storeReservation(clReservationDict &record, clDict *held, const clReservationDict &base)
 {
     if (!record.contains(QStringLiteral("res_nr")))
         return -1;
     if (!clCurrentUser::mayChange())
         return 0;
+    if (stayWithoutNights(record)) {
+        const int number = record.value(QStringLiteral("res_nr")).toInt();
+        showMessage(number > 0 ? tr("StayWithoutNights %1").arg(number) : tr("NewStayWithoutNights"),
+                    QMessageBox::Warning, QMessageBox::Ok);
+        return 0;
+    }
     if (!everyPersonHasNights(record)) {
         showMessage(tr("PersonWithoutNights"), QMessageBox::Warning, QMessageBox::Ok);
         return 0;

@@ -77,9 +77,7 @@ void clDB::SendEmail(int resNr, const QString &table, int id)
                        {resNr})
                 .toString());
         if (!sent.isEmpty() && sent.contains(part)
-            && showMessage(tr("eMailAlreadySent?"), QMessageBox::Question,
-                           QMessageBox::Ok | QMessageBox::Cancel)
-                   != QMessageBox::Ok)
+            && !confirmChange(tr("eMailAlreadySent?")))
             return;
     }
     showMailOutcome(m_pRemoteDB->SendRequest(QStringLiteral("sendemail.php"),

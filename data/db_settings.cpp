@@ -46,10 +46,10 @@ void clDB::ReadSettings()
     const QString localDirectory = m_pSettings->value(QStringLiteral("LocalDirectory")).toString();
     if (!localDirectory.isEmpty())
         m_LocalFolder = localDirectory;
-    const QString language =
-        m_pSettings->value(QStringLiteral("Language"), QStringLiteral("en")).toString();
-    if (!language.isEmpty())
-        m_pCommon->setLanguage(language);
+    // Until its user chooses a language, the program speaks the system's.
+    const QString language = m_pSettings->value(QStringLiteral("Language")).toString();
+    m_pCommon->setLanguageChosen(!language.isEmpty());
+    m_pCommon->setLanguage(language.isEmpty() ? moCommon::systemLanguage() : language);
     m_LocalDB = m_pSettings->value(QStringLiteral("LocalDB")).toString();
     m_bLocalDBRemember = m_pSettings->value(QStringLiteral("LocalDBRemember"), false).toBool();
     m_LocalDBSelectTimeout = m_pSettings->value(QStringLiteral("LocalDBSelectTimeout"), 8).toInt();
@@ -130,7 +130,8 @@ void clDB::WriteSettings()
 {
     if (!m_pSettings || !m_pSettings->isWritable())
         return;
-    m_pSettings->setValue(QStringLiteral("Parameter/Language"), m_pCommon->language());
+    if (m_pCommon->languageChosen())
+        m_pSettings->setValue(QStringLiteral("Parameter/Language"), m_pCommon->language());
     m_pSettings->setValue(QStringLiteral("Network/ProxyServer"), m_ProxyServer);
     m_pSettings->setValue(QStringLiteral("Network/ProxyPort"), m_ProxyPort);
     m_pSettings->sync();

@@ -759,7 +759,7 @@ QVariant ReservationModel::data(const QModelIndex &index, int role) const
             return bed ? QVariant(bed->displayName(m_view.roomView, m_view.showBedInfo))
                        : QVariant();
         case Qt::ToolTipRole:
-            return QString();
+            return bed && bed->flag() != 0 ? tr("MarkedBedTip") : QString();
         case Qt::FontRole: {
             QFont font = gridFontFor(moCommon::instance()->tableViewMode());
             font.setWeight(QFont::Bold);

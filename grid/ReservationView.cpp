@@ -384,6 +384,25 @@ QModelIndex ReservationView::moveCursor(CursorAction cursorAction, Qt::KeyboardM
     return shownCell(row, night);
 }
 
+// Tab into the grid puts the keyboard's place on a night at once (the first
+// night of the top row shown when it stood on the beds or nowhere), so that
+// its frame shows and Enter acts without an arrow key first. The selection
+// stays as it was.
+void ReservationView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (!model() || model()->rowCount() == 0 || model()->columnCount() < 2)
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.column() >= 1)
+        return;
+    const int row = current.isValid() ? current.row() : qMax(0, rowAt(0));
+    const int night = qMax(1, columnAt(0));
+    m_cursorRow = row;
+    m_cursorNight = night;
+    selectionModel()->setCurrentIndex(shownCell(row, night), QItemSelectionModel::NoUpdate);
+}
+
 void ReservationView::keyPressEvent(QKeyEvent *event)
 {
     if (openByKey(event))
@@ -413,7 +432,8 @@ void ReservationView::moveByKey(QKeyEvent *event)
 }
 
 // Enter does what a double click does on the current cell: it opens the
-// bar's reservation or books the selected free cells. The menu key (or
+// bar's reservation or books the selected free cells (the current one when
+// none is selected). The menu key (or
 // Shift+F10) opens the context menu at the current cell.
 bool ReservationView::openByKey(QKeyEvent *event)
 {
@@ -426,6 +446,10 @@ bool ReservationView::openByKey(QKeyEvent *event)
     if (!current.isValid() || current.column() < 1 || (!enter && !menu))
         return false;
     event->accept();
+    // A free current cell with nothing selected is booked as a double click
+    // books it: the click before it would have selected it.
+    if (enter && selectionModel() && !selectionModel()->hasSelection() && ReservationSelectionModel::isFree(current))
+        selectionModel()->select(current, QItemSelectionModel::Select);
     if (enter)
         openOrCreateAt(current, EditOrNew);
     else

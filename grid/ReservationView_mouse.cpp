@@ -297,9 +297,7 @@ bool ReservationView::acceptPriceCategoryChange(int personId, int bedId)
                        {bedId})
             .toInt();
     return oldCategory == newCategory
-        || showMessage(tr("DropWarnPreisKat"), QMessageBox::Question,
-                       QMessageBox::Ok | QMessageBox::Cancel)
-        == QMessageBox::Ok;
+        || confirmChange(tr("DropWarnPreisKat"));
 }
 
 // The grid shows some nights of the stay only: the target bed is asked
@@ -437,8 +435,7 @@ void ReservationView::MoveReservation(int personId, int bedId)
     if (!moved)
         return;
     if (!warning.isEmpty()
-        && showMessage(warning, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel)
-            != QMessageBox::Ok)
+        && !confirmChange(warning))
         showMessage(tr("DropError"), QMessageBox::Information, QMessageBox::Ok);
     else
         clCrossChange::storeReservation(*db, record, shown, this);

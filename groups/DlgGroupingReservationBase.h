@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QMap>
 #include <QModelIndex>
 #include <QStringList>
 
@@ -107,6 +108,25 @@ private:
     void followEditor();
     void runContextAction(int action, const QModelIndex &index);
     void reportUnbookedPayments(const QStringList &failures);
+
+    // A member that is not cancelled, with its due as the replica holds it
+    // after an update pass.
+    struct GroupMember
+    {
+        int number;
+        QString due;
+        clReservationDict record;
+    };
+    // Waits for an update pass and reads the members' dues afresh.
+    QList<GroupMember> readMembers() const;
+    QStringList bookShares(const QList<GroupMember> &members, const QString &amount,
+                           const clPaymentDict &payment);
+    static QString openOf(const QMap<int, QString> &dues);
+    void reportChargeExcess(const QList<GroupMember> &members, const QMap<int, QString> &shownDues,
+                            const QString &amount);
+    // The amount to book now, asked again when a member's due moved away
+    // from what was shown; false when nothing is to be booked.
+    bool confirmAmount(QString &amount, QList<GroupMember> &members);
     int memberStatus(int number) const;
 
     // Membership changes (DlgGroupingReservationBase_members.cpp)
@@ -129,6 +149,11 @@ private:
     bool busy = false;
     bool checkInMode = true;
     QString pendingAmount = QStringLiteral("0.00");
+    // The group's due shown when "Paid" was pressed, and whether the amount
+    // was that due as the program filled it in rather than typed.
+    QMap<int, QString> pendingShownDues;
+    QString pendingShownDue;
+    bool pendingFilled = false;
     // The payment text as offered, in the language of the moment.
     QString paidTextShown;
     // The locks of reservations added here, given back when no longer shown.

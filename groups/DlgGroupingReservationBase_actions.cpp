@@ -59,10 +59,20 @@ void DlgGroupingReservationBase::on_pushButtonPaid_clicked()
         showMessage(tr("InvalidAmount"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    // Taking the amount writes it back, which clears the mark of a typed one.
+    const bool filled = !amountField->isModified();
     QString amount;
-    if (!amountField->takeAmount(amount) || !groupModel())
+    ReservationGroupModel *model = groupModel();
+    if (!amountField->takeAmount(amount) || !model)
         return;
     pendingAmount = amountField->text();
+    pendingFilled = filled;
+    pendingShownDue = lineEditOffenGesamt()->text();
+    pendingShownDues.clear();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->status(row) != ReservationStatus::Storno)
+            pendingShownDues.insert(model->resNr(row), model->due(row));
+    }
     emit signalUpdateEditResDialog(editorResNr(), true);
 }
 
@@ -78,10 +88,97 @@ void DlgGroupingReservationBase::beforeGroupPaidResponse(bool ok)
         {QStringLiteral("art"), types->currentData().toString()},
         {QStringLiteral("artbez"), types->currentText()},
         {QStringLiteral("text"), lineEditText()->text()}};
-    const QStringList failures = distributePayment(pendingAmount, payment);
+    QString amount = pendingAmount;
+    QList<GroupMember> members = readMembers();
+    if (!confirmAmount(amount, members)) {
+        reloadGroup(false);
+        return;
+    }
+    const QStringList failures = bookShares(members, amount, payment);
     reloadGroup(true);
     emit signalBezahltGruppe();
     reportUnbookedPayments(failures);
+}
+
+// The editor's save and the update pass may have brought another station's
+// payment or a changed price. An amount the program filled in stands for
+// the dues it showed, and a typed one may now exceed dues that dropped:
+// neither is booked over the dues as they stand without the user's word. An
+// amount typed over dues that were already all paid is the user's own
+// choice. The question is a wait of its own, so the dues are read again
+// after it.
+bool DlgGroupingReservationBase::confirmAmount(QString &amount, QList<GroupMember> &members)
+{
+    QMap<int, QString> shown = pendingShownDues;
+    bool filled = pendingFilled;
+    for (;;) {
+        QMap<int, QString> dues;
+        for (const GroupMember &member : qAsConst(members))
+            dues.insert(member.number, member.due);
+        const QString due = openOf(dues);
+        const QString change = clDecimalString::subtract(due, openOf(shown));
+        const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, due));
+        const bool exceeds = !clDecimalString::isZero(excess) && !excess.startsWith(QLatin1Char('-'));
+        const bool dropped = change.startsWith(QLatin1Char('-'));
+        if (clDecimalString::isZero(change, true) || !(filled || (exceeds && dropped)))
+            return true;
+        if (clDecimalString::isZero(due)) {
+            showMessage(tr("The group's dues changed while the payment waited: nothing is due any more. "
+                           "Nothing was booked."),
+                        QMessageBox::Information, QMessageBox::Ok);
+            return false;
+        }
+        const int answer =
+            showMessage(tr("The group's due changed to %1 while the payment waited; %2 was shown.\n\nBook %1?")
+                            .arg(due, clDecimalString::roundDefault(pendingShownDue)),
+                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+        amount = due;
+        filled = true;
+        shown = dues;
+        members = readMembers();
+    }
+}
+
+// What the members with something open owe: booked as it is, each of them
+// takes exactly its due.
+QString DlgGroupingReservationBase::openOf(const QMap<int, QString> &dues)
+{
+    QString open = QStringLiteral("0.00");
+    for (const QString &due : dues) {
+        if (!due.startsWith(QLatin1Char('-')))
+            open = clDecimalString::add(open, due);
+    }
+    return clDecimalString::roundDefault(open);
+}
+
+QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
+                                                          const clPaymentDict &payment)
+{
+    return bookShares(readMembers(), amount, payment);
+}
+
+// Another station may have paid a member since the table was read: the
+// dues are read from the replica after an update pass.
+QList<DlgGroupingReservationBase::GroupMember> DlgGroupingReservationBase::readMembers() const
+{
+    ReservationGroupModel *model = groupModel();
+    if (!model)
+        return {};
+    QList<GroupMember> members;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->status(row) != ReservationStatus::Storno)
+            members.append({model->resNr(row), model->due(row), {}});
+    }
+    clUpdateWaiter::waitForPass();
+    clDB *db = clDB::instance();
+    for (GroupMember &member : members) {
+        member.record = db->GetReservation(member.number);
+        if (member.record.contains(QStringLiteral("res_nr")))
+            member.due = clDecimalString::roundDefault(clDB::OpenAmount(member.record));
+    }
+    return members;
 }
 
 // Only members with something open take a share, never a cancelled one: a
@@ -89,34 +186,13 @@ void DlgGroupingReservationBase::beforeGroupPaidResponse(bool ok)
 // exceeds their dues goes to the last of them (the latest arrival), so that
 // the entries add up to the amount exactly and none is negative. A group
 // with nothing open books the whole amount on its last member that is not
-// cancelled. Another station may have paid a member since the table was
-// read: the dues are read from the replica after an update pass. A member
-// that cannot be loaded keeps the share of its due in the table for booking
-// by hand rather than passing it on to another member.
-QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
-                                                          const clPaymentDict &payment)
+// cancelled. A member that cannot be loaded keeps the share of its due in
+// the table for booking by hand rather than passing it on to another member.
+QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &members, const QString &amount,
+                                                   const clPaymentDict &payment)
 {
-    ReservationGroupModel *model = groupModel();
-    if (!model)
-        return {};
-    struct Member
-    {
-        int number;
-        QString due;
-        clReservationDict record;
-    };
-    QList<Member> members;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->status(row) != ReservationStatus::Storno)
-            members.append({model->resNr(row), model->due(row), {}});
-    }
-    clUpdateWaiter::waitForPass();
-    clDB *db = clDB::instance();
-    QList<Member> open;
-    for (Member &member : members) {
-        member.record = db->GetReservation(member.number);
-        if (member.record.contains(QStringLiteral("res_nr")))
-            member.due = clDecimalString::roundDefault(clDB::OpenAmount(member.record));
+    QList<GroupMember> open;
+    for (const GroupMember &member : members) {
         if (!clDecimalString::isZero(member.due) && !member.due.startsWith(QLatin1Char('-')))
             open << member;
     }
@@ -124,14 +200,15 @@ QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
         open << members.last();
     QString rest = amount;
     QStringList failures;
-    for (Member &member : open) {
+    for (const GroupMember &member : qAsConst(open)) {
         const bool fillsDue = &member != &open.last()
                               && !clDecimalString::subtract(rest, member.due).startsWith(QLatin1Char('-'));
         const QString share = fillsDue ? member.due : rest;
         rest = clDecimalString::subtract(rest, share);
         if (clDecimalString::isZero(share))
             continue;
-        if (!member.record.contains(QStringLiteral("res_nr")) || !bookPayment(member.record, payment, share))
+        clReservationDict record = member.record;
+        if (!record.contains(QStringLiteral("res_nr")) || !bookPayment(record, payment, share))
             failures << QStringLiteral("%1: %2").arg(member.number).arg(clDecimalString::roundDefault(share));
     }
     return failures;
@@ -158,18 +235,50 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
         || !user->CheckPrivilege(QStringLiteral("ShowCC")))
         return;
     QStringList numbers;
-    for (int row = model->rowCount() - 1; row >= 0; --row)
+    QMap<int, QString> shownDues;
+    for (int row = model->rowCount() - 1; row >= 0; --row) {
         numbers << intToText(model->resNr(row));
+        if (model->status(row) != ReservationStatus::Storno)
+            shownDues.insert(model->resNr(row), model->due(row));
+    }
     clPaymentDict payment;
     if (!DlgChargeCard::execChargeCard(payment, numbers.join(QLatin1Char(';')), true))
         return;
     const QString amount = payment.value(QStringLiteral("betrag")).toString();
     if (!clDecimalString::isAmount(amount) || clDecimalString::isZero(amount))
         return;
-    const QStringList failures = distributePayment(amount, payment);
+    const QList<GroupMember> members = readMembers();
+    reportChargeExcess(members, shownDues, amount);
+    const QStringList failures = bookShares(members, amount, payment);
     reloadGroup(true);
     emit signalBezahltGruppe();
     reportUnbookedPayments(failures);
+}
+
+// The card is charged: its whole amount is booked. When the dues dropped
+// while the charge waited and the amount now exceeds them, the excess goes
+// to the last member with something open as with any overpayment, but the
+// user is told where, to give it back or keep it as credit.
+void DlgGroupingReservationBase::reportChargeExcess(const QList<GroupMember> &members,
+                                                    const QMap<int, QString> &shownDues, const QString &amount)
+{
+    QMap<int, QString> dues;
+    int last = members.isEmpty() ? 0 : members.last().number;
+    for (const GroupMember &member : members) {
+        dues.insert(member.number, member.due);
+        if (!member.due.startsWith(QLatin1Char('-')) && !clDecimalString::isZero(member.due))
+            last = member.number;
+    }
+    const QString due = openOf(dues);
+    const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, due));
+    if (!clDecimalString::subtract(due, openOf(shownDues)).startsWith(QLatin1Char('-'))
+        || clDecimalString::isZero(excess) || excess.startsWith(QLatin1Char('-')))
+        return;
+    showMessage(tr("The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, "
+                   "which is booked on reservation %4.")
+                    .arg(due, clDecimalString::roundDefault(amount), excess)
+                    .arg(last),
+                QMessageBox::Information, QMessageBox::Ok);
 }
 
 void DlgGroupingReservationBase::reportUnbookedPayments(const QStringList &failures)

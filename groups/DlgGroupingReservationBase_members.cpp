@@ -129,9 +129,8 @@ void DlgGroupingReservationBase::repriceAll()
             members << model->resNr(row);
     }
     if (members.isEmpty()
-        || showMessage(tr("RepriceGroupQuestion %1").arg(members.size()), QMessageBox::Question,
-                       QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
-               != QMessageBox::Yes)
+        || !confirmChange(tr("RepriceGroupQuestion %1").arg(members.size()), QString(), QMessageBox::Yes,
+                          QMessageBox::No))
         return;
     busy = true;
     QStringList failures;
@@ -274,13 +273,11 @@ bool DlgGroupingReservationBase::combineAccepted(const clReservationDict &a,
         showMessage(tr("The selected reservations cannot be combined.") + reasons);
         return false;
     }
-    return showMessage(tr("There is a problem combining the two reservations:") + reasons + newLine
-                           + newLine
-                           + tr("Do you want to inherit the values from the first reservation (by "
-                                "date) and continue?"),
-                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, tr("Combine"),
-                       QMessageBox::No)
-        == QMessageBox::Yes;
+    return confirmChange(tr("There is a problem combining the two reservations:") + reasons + newLine
+                             + newLine
+                             + tr("Do you want to inherit the values from the first reservation (by "
+                                  "date) and continue?"),
+                         tr("Combine"), QMessageBox::Yes, QMessageBox::No);
 }
 
 QString DlgGroupingReservationBase::combineFailure(int step, int kept, int other)

@@ -28,6 +28,9 @@ DlgSplitReservation::DlgSplitReservation(int resNr, const QDate &arrival, int ni
 {
     ui->setupUi(this);
     ui->dateEditAnkunft->setDate(arrival.addDays(nights / 2));
+    // The first choice has the focus and Cancel stays the default, so that
+    // Enter pressed by habit splits nothing.
+    ui->radioButtonAnkunft->setFocus();
 }
 
 DlgSplitReservation::~DlgSplitReservation()

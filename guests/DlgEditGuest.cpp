@@ -115,6 +115,7 @@ void DlgEditGuest::initEditor()
     table->setEnabled(db->m_pRemoteDB && db->m_pRemoteDB->IsOnline(0));
     // Nobody is born in the future; "45" is 1945.
     ui->dateEditGeburtstag->setMaximumDate(QDate::currentDate());
+    ui->dateEditGeburtstag->setYearRequired(true);
 
     connect(ui->comboBoxLand, &clComboBox::signalComboBoxFocusOut, this,
             &DlgEditGuest::comboBoxLandFocusOut);
@@ -324,6 +325,13 @@ bool DlgEditGuest::checkRequiredFields(const clGuestDict &record)
 
 void DlgEditGuest::on_pushButtonOk_clicked()
 {
+    // A stored guest left as it was shown is not sent again: a save would
+    // write over what another station stored meanwhile.
+    if (!m_bNewGuest && !hasUnsavedChanges() && !clDateEditWithPopup::refuseInvalidIn(this)) {
+        m_bCloseConfirmed = true;
+        close();
+        return;
+    }
     if (!storeInputs())
         return;
     m_bCloseConfirmed = true;
@@ -363,14 +371,15 @@ bool DlgEditGuest::storeInputs()
 
 bool DlgEditGuest::hasUnsavedChanges() const
 {
-    return !m_bClosed && collectRecord() != m_loadedInputs;
+    // A text in a date field that is no date changes what is stored, too.
+    return !m_bClosed && (collectRecord() != m_loadedInputs || clDateEditWithPopup::firstInvalidIn(this));
 }
 
 bool DlgEditGuest::confirmClose()
 {
-    const int answer = showMessage(tr("GuestCheckSave") + QLatin1Char('\n') + tr("GuestExplanationCheckSave"),
-                                   QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                   tr("Save changes?"), QMessageBox::Cancel);
+    const int answer = askKeeping(tr("GuestCheckSave") + QLatin1Char('\n') + tr("GuestExplanationCheckSave"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Cancel,
+                                  tr("Save changes?"), QMessageBox::Warning);
     if (answer == QMessageBox::Yes)
         return storeInputs();
     return answer != QMessageBox::Cancel;
@@ -390,9 +399,7 @@ void DlgEditGuest::on_pushButtonCancel_clicked()
 
 void DlgEditGuest::on_pushButtonDelete_clicked()
 {
-    if (showMessage(tr("ConfirmGastDelete"), QMessageBox::Question,
-                    QMessageBox::Ok | QMessageBox::Cancel, tr("User Confirmation"))
-        != QMessageBox::Ok)
+    if (!confirmChange(tr("ConfirmGastDelete"), tr("User Confirmation")))
         return;
     if (!clDB::instance()->DeleteGast(m_nGastId, m_shown))
         return;

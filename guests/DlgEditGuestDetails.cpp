@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clMsgBox.h"
 #include "comboWheel.h"
+#include "expiryDate.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
 #include "shownDate.h"
@@ -38,29 +39,13 @@ const QColor cardBrandColor(0xff, 0x7f, 0x7f);
 const char *const cardValidColor = "#14ad1e";
 const char *const cardInvalidColor = "#ed440b";
 
-// An expiry date as a scan writes it ("yyMMdd", this century) or as the
-// hostel keeps it ("dd.MM.yyyy") reads as a date; anything else, such as a
-// French card's "000000", stays as it is.
-const QString storedExpiryFormat = QStringLiteral("dd.MM.yyyy");
-
-QString shownExpiry(const QString &stored)
-{
-    QDate date = QDate::fromString(stored, storedExpiryFormat);
-    if (!date.isValid() && stored.size() == 6)
-        date = QDate::fromString(QStringLiteral("20") + stored, QStringLiteral("yyyyMMdd"));
-    return date.isValid() ? shownDate(date) : stored;
-}
-
 } // namespace
 
 // A typed expiry is kept in the hostel's form, whichever way it was typed;
 // text that is no date (a card's "000000") is kept as typed.
 QString DlgEditGuestDetails::typedExpiry(const QString &text) const
 {
-    if (text == m_expiryShown)
-        return m_expiryStored;
-    const QDate date = typedDate(text, dateFieldFormat(), QDate::currentDate());
-    return date.isValid() ? date.toString(storedExpiryFormat) : text;
+    return text == m_expiryShown ? m_expiryStored : keptExpiry(text, QString());
 }
 
 bool DlgEditGuestDetails::expiryAcceptable()

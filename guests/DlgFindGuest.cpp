@@ -7,6 +7,7 @@
 #include "clOfflineBase.h"
 #include "comboWheel.h"
 #include "clMsgBox.h"
+#include "clRowChoice.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -255,13 +256,18 @@ QString DlgFindGuest::searchStatement(QVariantList &values) const
         + QStringLiteral(" GROUP BY tgast.gast_id  ORDER BY tgast.name, tgast.vorname ");
 }
 
+// The chosen guest stays chosen by number through a new search; one no
+// longer found leaves no row chosen, so that Enter opens nobody else.
 void DlgFindGuest::search()
 {
+    const int chosen = m_model->gastId(clRowChoice::chosenRow(ui->tableViewResultate));
     QVariantList values;
     const QString statement = searchStatement(values);
     m_model->load(statement, values);
     setColumnModes();
     m_model->resort();
+    clRowChoice::chooseAgain(ui->tableViewResultate, chosen,
+                             [this](const QModelIndex &index) { return m_model->gastId(index); });
 }
 
 void DlgFindGuest::on_lineEditName_textChanged(const QString &)
@@ -296,7 +302,7 @@ void DlgFindGuest::on_comboBoxKategorie_currentIndexChanged(int)
 
 void DlgFindGuest::on_pushButtonSelect_clicked()
 {
-    takeGuest(ui->tableViewResultate->currentIndex());
+    takeGuest(clRowChoice::chosenRow(ui->tableViewResultate));
 }
 
 void DlgFindGuest::on_tableViewResultate_doubleClicked(const QModelIndex &index)
@@ -397,9 +403,7 @@ void DlgFindGuest::runContextCommand(int command, const QModelIndex &index)
         moCommon::instance()->EditGuest(m_editor, this, guest, QString(), QString(), 0);
         return;
     }
-    if (showMessage(tr("ConfirmGastDelete"), QMessageBox::Question,
-                    QMessageBox::Ok | QMessageBox::Cancel, tr("User Confirmation"))
-        != QMessageBox::Ok)
+    if (!confirmChange(tr("ConfirmGastDelete"), tr("User Confirmation")))
         return;
     clDB::instance()->DeleteGast(guest, listed);
     search();

@@ -4,6 +4,7 @@
 
 #include "clDB.h"
 #include "clPassReader.h"
+#include "expiryDate.h"
 #include "moCommon.h"
 #include "shownDate.h"
 #include "sqlText.h"
@@ -71,6 +72,7 @@ QString shownGuestValue(Shown shown, const QString &value)
     case Shown::Country:
         return countryName(value);
     case Shown::ZoneExpiryDate:
+        return shownExpiry(value);
     case Shown::AsStored:
         break;
     }

@@ -84,7 +84,12 @@ void DlgResolveConflicts::openCurrent()
 void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
 {
     clDB *db = clDB::instance();
-    if (conflict.isNotice()) {
+    if (conflict.isNotice() && conflict.holdsData()) {
+        if (askKeeping(conflict.explanation() + QStringLiteral("\n\n") + tr("NoticeHoldsDataQuestion"),
+                       QMessageBox::Discard, QMessageBox::Cancel, QString(), QMessageBox::Warning)
+            == QMessageBox::Discard)
+            clOfflineConflict::forget(*db, conflict.id);
+    } else if (conflict.isNotice()) {
         showMessage(conflict.explanation(), QMessageBox::Information, QMessageBox::Ok);
         clOfflineConflict::forget(*db, conflict.id);
     } else {
@@ -138,11 +143,10 @@ QString DlgResolveConflicts::sideText(const QString &station, const QString &tim
 bool DlgResolveConflicts::reopenAsked(const clOfflineConflict &conflict)
 {
     return !conflict.reopens()
-        || showMessage(clCrossChange::reopenQuestion(
-                           conflict.number, conflict.theirs, conflict.theirStation, conflict.theirTime,
-                           clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine)),
-                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
-        == QMessageBox::Yes;
+        || confirmChange(clCrossChange::reopenQuestion(
+                             conflict.number, conflict.theirs, conflict.theirStation, conflict.theirTime,
+                             clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine)),
+                         QString(), QMessageBox::Yes, QMessageBox::No);
 }
 
 void DlgResolveConflicts::on_pushButtonOpen_clicked()

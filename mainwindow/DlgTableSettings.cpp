@@ -233,7 +233,10 @@ void DlgTableSettings::on_buttonCancel_clicked()
 void DlgTableSettings::on_pushButtonDeleteView_clicked()
 {
     const int number = ui->comboBoxViews->currentIndex();
-    if (number < 1 || storedViewName(number).isEmpty())
+    const QString name = storedViewName(number);
+    if (number < 1 || name.isEmpty()
+        || !confirmChange(tr("DeleteViewQuestion %1").arg(ui->comboBoxViews->currentText()),
+                          tr("Delete View")))
         return;
     emit signalResetViewInfo(number);
 }

@@ -277,10 +277,13 @@ void SelvarinMainWindow::loadLanguage(int language, bool noRetranslate)
         common->setLanguage(code);
         // The other language's texts must not show through where this one
         // lacks a key.
-        QCoreApplication::removeTranslator(english ? m_germanTranslator : m_englishTranslator);
-        loaded = translator->load(QStringLiteral("selvarin6_") + code, folder);
-        QCoreApplication::installTranslator(translator);
+        QCoreApplication::removeTranslator(m_germanTranslator);
+        QCoreApplication::removeTranslator(m_englishTranslator);
         loadQtTranslation(code, folder);
+        loaded = translator->load(QStringLiteral("selvarin6_") + code, folder);
+        // Installed last, so asked first: the program's texts also fill in
+        // the few of Qt's own that Qt's translation leaves in English.
+        QCoreApplication::installTranslator(translator);
         followLanguageLocale(english);
     }
     common->writeLog(QStringLiteral("Translation load result: ") + QString::number(loaded ? 1 : 0));

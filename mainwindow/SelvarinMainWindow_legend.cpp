@@ -3,6 +3,7 @@
 #include "ColorLabel.h"
 #include "ColorLegend.h"
 #include "StatusBarRectangle.h"
+#include "clBed.h"
 #include "clDB.h"
 #include "clRemoteDB.h"
 #include "moCommon.h"
@@ -110,6 +111,9 @@ void SelvarinMainWindow::fillLegendEntries()
     default:
         break;
     }
+    // Rows the grid draws in one colour in every mode.
+    m_legendEntries.emplace_back(clBed::markedColor(), false, false, tr("MarkedBed"));
+    m_legendEntries.emplace_back(clBed::additionalBedColor(), false, false, tr("AdditionalBed"));
 }
 
 // Red bars while offline, orange ones while beds are in conflict (on every

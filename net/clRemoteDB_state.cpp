@@ -1,12 +1,12 @@
 #include "clRemoteDB.h"
 
+#include "clConnectingDialog.h"
 #include "clDB.h"
 #include "clRequestKey.h"
 #include "clMsgBox.h"
 #include "clWaitGuard.h"
 #include "moCommon.h"
 
-#include <QProgressDialog>
 #include <QSqlQuery>
 #include <QTime>
 #include <QVariant>
@@ -108,38 +108,32 @@ void clRemoteDB::reconnect()
     clDB *db = clDB::instance();
     if (!db)
         return;
-    QProgressDialog progress(QStringLiteral("Connecting to server ") + m_Host,
-                             QStringLiteral("Cancel Connecting"), 0, 5);
-    progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(0);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setWindowFlags((progress.windowFlags() & ~Qt::WindowCloseButtonHint)
-                            | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
-    progress.setValue(1);
+    clConnectingDialog progress(m_Host);
+    progress.setValue(clConnectingDialog::Started);
     clWaitGuard::showNow();
 
     m_bRefusalTold = false;
     const bool loggedIn = db->StationLogin();
     if (db->m_stationLoginState == 3) {
-        progress.setValue(5);
+        progress.setValue(clConnectingDialog::Done);
         SetOffline(QStringLiteral("clRemoteDB::SetOnline"), QString(),
                    QStringLiteral("ConnectionProblem"));
     } else if (loggedIn) {
-        progress.setValue(2);
+        progress.setValue(clConnectingDialog::LoggedIn);
         if (!progress.wasCanceled()) {
             FlushOfflineLog();
-            progress.setValue(3);
+            progress.setValue(clConnectingDialog::LogSent);
         }
         if (!progress.wasCanceled() && db->ReplayOfflineQueue()) {
-            progress.setValue(4);
+            progress.setValue(clConnectingDialog::QueueReplayed);
             m_bOnline = true;
             emit signalSetConnection(true);
         }
-        progress.setValue(5);
+        progress.setValue(clConnectingDialog::Done);
         progress.close();
         return;
     }
-    progress.setValue(5);
+    progress.setValue(clConnectingDialog::Done);
     progress.close();
     // Going offline, the login has told a refused certificate already.
     if (m_bRefusalTold.exchange(false))

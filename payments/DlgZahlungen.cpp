@@ -31,9 +31,11 @@ DlgZahlungen::~DlgZahlungen()
     delete ui;
 }
 
-bool DlgZahlungen::execPayments(clReservationDict &record, const QString &totalText, bool readOnly)
+bool DlgZahlungen::execPayments(clReservationDict &record, const QString &totalText, bool readOnly,
+                                const QString &paidElsewhere)
 {
     DlgZahlungen dialog(totalText, readOnly);
+    dialog.paidElsewhere = paidElsewhere;
     dialog.loadRecord(record);
     dialog.exec();
     if (dialog.isAccepted())
@@ -45,6 +47,7 @@ void DlgZahlungen::loadRecord(const clReservationDict &record)
 {
     model = new ZahlungenModel(ui->tableViewZahlungen);
     model->loadPayments(record);
+    loadedPayments = model->rowCount();
     ui->tableViewZahlungen->setModel(model);
     prepare();
 }
@@ -102,7 +105,10 @@ void DlgZahlungen::resetNewPayment()
     ui->lineEditBezahlt->setToolTip(paid);
     ui->lineEditTotal->setText(total);
     ui->lineEditTotal->setToolTip(total);
-    const QString open = clDecimalString::roundDefault(clDecimalString::subtract(total, paid));
+    QString open = clDecimalString::subtract(total, paid);
+    if (clDecimalString::isAmount(paidElsewhere))
+        open = clDecimalString::subtract(open, paidElsewhere);
+    open = clDecimalString::roundDefault(open);
     ui->lineEditRestbetrag->setText(open);
     ui->lineEditRestbetrag->setToolTip(open);
     ui->lineEditBetrag->setValueText(open);
@@ -183,6 +189,24 @@ void DlgZahlungen::on_pushButtonOk_clicked()
 void DlgZahlungen::on_pushButtonCancel_clicked()
 {
     close();
+}
+
+// A payment listed here stands for money taken: leaving without Ok must not
+// drop it unasked. The default takes it into the reservation, Escape goes
+// back to the list; only "No" drops it.
+void DlgZahlungen::reject()
+{
+    if (!accepted && model && model->rowCount() > loadedPayments) {
+        const int answer = showMessage(tr("The payments listed here are not yet taken into the reservation.\n\n"
+                                          "Take them into the reservation?"),
+                                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                       QString(), QMessageBox::Yes);
+        if (answer == QMessageBox::Yes)
+            accepted = true;
+        else if (answer != QMessageBox::No)
+            return;
+    }
+    QDialog::reject();
 }
 
 // The wheel over the time or the payment type scrolls nothing and changes nothing.

@@ -22,12 +22,19 @@ public:
     ~DlgZahlungen() override;
 
     // True when the user left with Ok; the record's payments are then the
-    // dialog's list.
-    static bool execPayments(clReservationDict &record, const QString &totalText, bool readOnly);
+    // dialog's list. paidElsewhere is what other stations booked on the
+    // reservation since the record was read: it is not listed, but what
+    // is left to pay counts it.
+    static bool execPayments(clReservationDict &record, const QString &totalText, bool readOnly,
+                             const QString &paidElsewhere = QString());
 
     void loadRecord(const clReservationDict &record);
     void writePayments(clReservationDict &record) const;
     bool isAccepted() const { return accepted; }
+
+public slots:
+    // Escape, "Cancel" and the window's close button all end here.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,6 +54,10 @@ private:
     Ui::DlgZahlungen *ui;
     ZahlungenModel *model = nullptr;
     QString total;
+    QString paidElsewhere;
     bool readOnly;
     bool accepted = false;
+    // The payments the record held when the dialog opened; the rows after
+    // them were listed here and are not in the reservation yet.
+    int loadedPayments = 0;
 };

@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
+#include "clQuantity.h"
 
 #include <QMap>
 #include <QSet>
@@ -75,6 +76,27 @@ QString shownQuantity(const QString &quantity)
 SetZusatzStandardModel::SetZusatzStandardModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
+}
+
+bool SetZusatzStandardModel::followRemovedPerson(const clReservationDict &before, clReservationDict &after)
+{
+    bool leftOff = false;
+    for (clKeyIndex j; after.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        const QString &n = j.text();
+        const int type = after.value(QStringLiteral("z_def_type") + n).toInt();
+        if (type < 2 || type > 5
+            || before.value(QStringLiteral("zusatzleistung_id") + n) != after.value(QStringLiteral("zusatzleistung_id") + n))
+            continue;
+        const QString quantity = clQuantity::of(before.value(QStringLiteral("z_anzahl") + n));
+        if (clDecimalString::isZero(quantity) || quantity.startsWith(QLatin1Char('-')))
+            continue;
+        const QString now = defaultQuantity(after, n, false);
+        if (clDecimalString::isZero(clDecimalString::subtract(quantity, defaultQuantity(before, n, false))))
+            after.insert(QStringLiteral("z_anzahl") + n, now);
+        else
+            leftOff |= !clDecimalString::isZero(clDecimalString::subtract(quantity, now));
+    }
+    return leftOff;
 }
 
 QString SetZusatzStandardModel::defaultQuantity(const clReservationDict &record, const QString &j,

@@ -28,6 +28,13 @@ public:
     static QString defaultQuantity(const clReservationDict &record, const QString &j,
                                    bool storedDefault);
 
+    // After a person left the reservation (before: with it, after: without
+    // it): an extra that counts persons or their prices and stood at its
+    // default takes its default without the person. True when such an extra
+    // off its default before is now off its new default, for the user to
+    // answer.
+    static bool followRemovedPerson(const clReservationDict &before, clReservationDict &after);
+
     // The extras of settled are left out: their quantity stands as it is.
     void loadRows(const clReservationDict &record, const QSet<int> &settled = {});
     // An extra booked twice answers with its first row.

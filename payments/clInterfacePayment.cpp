@@ -40,15 +40,25 @@ QString clInterfacePayment::storedText(const QVariant &reservationId)
         .toString();
 }
 
-// Each price is one fraction of the payment's amounts, divided once and
+// The amount is one fraction of the payment's amounts, divided once and
 // rounded once: dividing step by step would round the quotients on the way.
-QString clInterfacePayment::nightlyPrice(int newNights, int persons, const QString &scaleNet) const
+QString clInterfacePayment::stayTotal(int newNights, int persons, const QString &scaleNet) const
+{
+    QString numerator;
+    QString divisor;
+    if (!nightlyFraction(newNights, persons, scaleNet, numerator, divisor))
+        return QString();
+    return clDecimalString::divideTo(clDecimalString::multiply(numerator, QString::number(newNights * persons)),
+                                     divisor, moCommon::instance()->moneyDecimals());
+}
+
+bool clInterfacePayment::nightlyFraction(int newNights, int persons, const QString &scaleNet, QString &numerator,
+                                         QString &divisor) const
 {
     using D = clDecimalString;
     const int paid = paidNights();
     if (paid < 1)
-        return QString();
-    QString numerator;
+        return false;
     int denominator = paid * persons;
     if (newNights < paid && kind() > 0) {
         const float percent = commissionPercent();
@@ -66,11 +76,11 @@ QString clInterfacePayment::nightlyPrice(int newNights, int persons, const QStri
         numerator = kind() == -1 ? D::subtract(net(), commission()) : net();
     }
     if (numerator.isEmpty())
-        return QString();
-    QString divisor = QString::number(denominator);
+        return false;
+    divisor = QString::number(denominator);
     if (!scaleNet.isEmpty()) {
         numerator = D::multiply(numerator, scaleNet);
         divisor = D::multiply(divisor, net());
     }
-    return D::divideTo(numerator, divisor, moCommon::instance()->moneyDecimals());
+    return true;
 }

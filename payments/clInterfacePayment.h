@@ -26,14 +26,19 @@ public:
     float commissionPercent() const { return m_values.value(QStringLiteral("kommProzent")).toFloat(); }
     QString commission() const { return m_values.value(QStringLiteral("kommBetrag")); }
 
-    // The price per night of each of `persons` persons for a stay of
-    // `newNights`, rounded to the money decimals; empty when the payment
-    // gives none and the price tables decide. With a scaleNet the price is
+    // What `persons` persons pay together for a stay of `newNights`,
+    // rounded once to the money decimals; empty when the payment gives no
+    // price and the price tables decide. With a scaleNet the amount is
     // scaled by scaleNet / net(), which must not be zero then. `persons` and
     // `newNights` must be positive.
-    QString nightlyPrice(int newNights, int persons, const QString &scaleNet = QString()) const;
+    QString stayTotal(int newNights, int persons, const QString &scaleNet = QString()) const;
 
 private:
+    // The price of one person and night as numerator / divisor; false when
+    // the payment gives none.
+    bool nightlyFraction(int newNights, int persons, const QString &scaleNet, QString &numerator,
+                         QString &divisor) const;
+
     QString m_text;
     QMap<QString, QString> m_values;
 };

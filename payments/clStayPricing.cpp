@@ -61,45 +61,65 @@ QList<QStringList> clStayPricing::payingPersons(const clReservationDict &record,
     return persons;
 }
 
-clStayPricing::Result clStayPricing::interfaceNightlyPrice(const clReservationDict &record,
-                                                           const QString &paymentText, int nights,
-                                                           int persons, QString &price)
+clStayPricing::Result clStayPricing::interfaceStayTotal(const clReservationDict &record,
+                                                        const QString &paymentText, int nights, int persons,
+                                                        QString &total)
 {
     const clInterfacePayment payment(paymentText, false);
-    price = persons > 0 ? payment.nightlyPrice(nights, persons) : QString();
-    if (price.isEmpty() || configValue(interfaceScaleField) <= 0)
+    total = persons > 0 && nights > 0 ? payment.stayTotal(nights, persons) : QString();
+    if (total.isEmpty() || configValue(interfaceScaleField) <= 0)
         return Priced;
     if (clDecimalString::isZero(payment.net())) {
-        price.clear();
+        total.clear();
         return NotPossible;
     }
-    price = payment.nightlyPrice(nights, persons, record.value(QStringLiteral("netto")).toString());
+    total = payment.stayTotal(nights, persons, record.value(QStringLiteral("netto")).toString());
     return Priced;
+}
+
+// Equal shares of the total in the money's smallest unit; the units left
+// over go one each to the first paying persons, and within a person's
+// stay to its first nights. Each entry of a guest who changes beds carries
+// the same prices.
+void clStayPricing::shareTotal(clReservationDict &record, const QList<QStringList> &paying, const QString &total,
+                               int nights)
+{
+    const int decimals = moCommon::instance()->moneyDecimals();
+    const qint64 units = clDecimalString::roundTo(total, decimals).remove(QLatin1Char('.')).toLongLong();
+    const qint64 persons = paying.size();
+    for (qint64 p = 0; p < persons; ++p) {
+        const qint64 share = units / persons + (p < units % persons ? 1 : 0);
+        QStringList prices;
+        for (int night = 0; night < nights; ++night)
+            prices << clDecimalString::fromScaledInt(share / nights + (night < share % nights ? 1 : 0), decimals);
+        const QString price = clDB::NightlyMean(clDecimalString::fromScaledInt(share, decimals), nights);
+        for (const QString &i : paying.at(int(p))) {
+            record.insert(QStringLiteral("preis") + i, price);
+            record.insert(QStringLiteral("pricePerNight") + i, clDB::ListToText(prices));
+        }
+    }
 }
 
 clStayPricing::Result clStayPricing::reprice(clReservationDict &record, const QString &paymentText,
                                              const QDate &arrival, int nights, int agreedNights)
 {
-    QString price;
+    QString total;
     const QList<QStringList> paying = paymentText.isEmpty() ? QList<QStringList>()
                                                             : payingPersons(record, arrival, nights);
     if (!paymentText.isEmpty()
-        && interfaceNightlyPrice(record, paymentText, nights, int(paying.size()), price) == NotPossible)
+        && interfaceStayTotal(record, paymentText, nights, int(paying.size()), total) == NotPossible)
         return NotPossible;
 
-    if (price.isEmpty() && agreedNights > 0)
+    if (total.isEmpty() && agreedNights > 0)
         clDB::instance()->TakeTablePricesAsAgreed(record);
     record.insert(QStringLiteral("dauer"), nights);
-    if (!price.isEmpty()) {
+    if (!total.isEmpty()) {
         const QString none = clDecimalString::roundDefault(QStringLiteral("0"));
         for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
             if (isPerson(record, i))
                 record.insert(QStringLiteral("preis") + i.text(), none);
         }
-        for (const QStringList &entries : paying) {
-            for (const QString &i : entries)
-                record.insert(QStringLiteral("preis") + i, price);
-        }
+        shareTotal(record, paying, total, nights);
         return Priced;
     }
     if (agreedNights == 0) {

@@ -29,8 +29,12 @@ private:
     // The persons who share what the interface paid, each with the indexes
     // of its entries.
     static QList<QStringList> payingPersons(const clReservationDict &record, const QDate &arrival, int nights);
-    // The nightly price the interface's payment gives each of `persons`
-    // persons for `nights`, or an empty price when the tables decide.
-    static Result interfaceNightlyPrice(const clReservationDict &record, const QString &paymentText,
-                                        int nights, int persons, QString &price);
+    // What the interface's payment gives `persons` persons together for
+    // `nights`, or an empty total when the tables decide.
+    static Result interfaceStayTotal(const clReservationDict &record, const QString &paymentText, int nights,
+                                     int persons, QString &total);
+    // Shares the total out in whole cents, night by night, so that the
+    // persons' nightly prices add up to it exactly.
+    static void shareTotal(clReservationDict &record, const QList<QStringList> &paying, const QString &total,
+                           int nights);
 };

@@ -48,8 +48,7 @@ void DlgDailyLists::initDialog()
     const QList<QComboBox *> lists{ui->comboBoxGuestListLanguage, ui->comboBoxBedListLanguage,
                                    ui->comboBoxPaymentsLanguage};
     int chosen = 0;
-    QSqlQuery query = clDB::instance()->OpenQuery(
-        QStringLiteral("SELECT * FROM tsprache WHERE sprache_id IN (1,2,3) ORDER BY bezeichnung"));
+    QSqlQuery query = clDB::instance()->OpenQuery(clPrint::printedLanguagesQuery());
     for (int row = 0; query.next(); ++row) {
         for (QComboBox *box : lists)
             box->addItem(query.value(QStringLiteral("bezeichnung")).toString(),

@@ -4,6 +4,7 @@
 #include "FindReservationResultateModel.h"
 #include "clDB.h"
 #include "clReservationLocator.h"
+#include "clRowChoice.h"
 #include "comboRetext.h"
 #include "comboWheel.h"
 #include "moCommon.h"
@@ -414,15 +415,21 @@ QString DlgFindReservation::searchStatement(QVariantList &values) const
                          "\n ORDER BY res_nr DESC");
 }
 
+// The chosen reservation stays chosen by number through a new search (the
+// one after its editor closed, say); one no longer found leaves no row
+// chosen, so that Enter opens no other.
 void DlgFindReservation::search()
 {
     if (m_suppressSearch)
         return;
+    const int chosen = m_model->resNr(clRowChoice::chosenRow(ui->tableViewResultate));
     QVariantList values;
     const QString statement = searchStatement(values);
     m_model->load(statement, values);
     resizeResultColumns();
     m_model->resort();
+    clRowChoice::chooseAgain(ui->tableViewResultate, chosen,
+                             [this](const QModelIndex &index) { return m_model->resNr(index); });
 }
 
 void DlgFindReservation::openResult(const QModelIndex &index)
@@ -454,7 +461,7 @@ void DlgFindReservation::editResFinished()
 
 void DlgFindReservation::on_pushButtonEdit_clicked()
 {
-    openResult(ui->tableViewResultate->currentIndex());
+    openResult(clRowChoice::chosenRow(ui->tableViewResultate));
 }
 
 void DlgFindReservation::on_tableViewResultate_doubleClicked(const QModelIndex &index)

@@ -93,6 +93,12 @@ int clPrint::pruneOutputFiles(const QString &folder, const QString &extension)
     return count;
 }
 
+QString clPrint::printedLanguagesQuery()
+{
+    return QStringLiteral("SELECT * FROM tsprache WHERE sprache_id IN (1,2,3) AND abk IN ('de','en') "
+                          "ORDER BY bezeichnung");
+}
+
 // The hostel's language entry of the program's language, as the daily lists
 // choose theirs; none when the hostel has no such language.
 QVariant clPrint::stationLanguage(clDB &db)
@@ -100,8 +106,8 @@ QVariant clPrint::stationLanguage(clDB &db)
     QString language = moCommon::instance()->language();
     if (language.isEmpty())
         language = QStringLiteral("en");
-    return db.QueryValue(QStringLiteral("SELECT sprache_id FROM tsprache WHERE sprache_id IN (1,2,3) AND abk=? "
-                                        "ORDER BY bezeichnung DESC LIMIT 1"),
+    return db.QueryValue(QStringLiteral("SELECT sprache_id FROM (") + printedLanguagesQuery()
+                             + QStringLiteral(") WHERE abk=? ORDER BY bezeichnung DESC LIMIT 1"),
                          {language});
 }
 

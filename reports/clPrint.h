@@ -48,6 +48,11 @@ public:
     // "yyyyMMdd-hhmmss-zzz_<kind>.<extension>" at the current local time.
     static QString outputFileName(const QString &extension,
                                   const QString &kind = QStringLiteral("confirmation"));
+    // The hostel's languages (ids 1 to 3 of "tsprache") that documents are
+    // written in, by name: those whose code is German or English, the only
+    // languages the server writes.
+    static QString printedLanguagesQuery();
+
     // Whether the saved file starts as a document of the extension must.
     static bool holdsDocument(const QString &path, const QString &extension);
 

@@ -3,6 +3,7 @@
 
 #include "ZusatzleistungenModel.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
 #include "clUserIdentity.h"
@@ -148,14 +149,20 @@ bool DlgEditReservation::isValidReservation() const
     return record.value(QStringLiteral("id_gast")).toInt() != 0 && !readOnly;
 }
 
+// A text in a date field that is no date is typed input too: closing asks
+// about it as about any change.
+bool DlgEditReservation::hasTypedInput() const
+{
+    return modified || panelTypedFor.has_value() || clDateEditWithPopup::firstInvalidIn(this);
+}
+
 bool DlgEditReservation::askSaveChanges()
 {
     if (!isValidReservation() || !hasTypedInput())
         return true;
-    const int answer = showMessage(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
-                                   QMessageBox::Warning,
-                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                   tr("Save changes?"), QMessageBox::Cancel);
+    const int answer = askKeeping(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Cancel,
+                                  tr("Save changes?"), QMessageBox::Warning);
     if (answer == QMessageBox::Yes)
         return saveReservation(true);
     return answer == QMessageBox::No;
@@ -227,11 +234,13 @@ void DlgEditReservation::closeEvent(QCloseEvent *event)
         }
         setEnabled(false);
         if (isValidReservation() && hasTypedInput()) {
+            // Cancel keeps the editor open: a stray Enter or Escape drops
+            // nothing typed.
             const int answer =
-                showMessage(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
-                            QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
-                            tr("Save changes?"), QMessageBox::No);
-            if (answer == QMessageBox::Yes && !saveReservation(true)) {
+                askKeeping(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Cancel,
+                           tr("Save changes?"), QMessageBox::Warning);
+            if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !saveReservation(true))) {
                 setEnabled(true);
                 event->ignore();
                 return;

@@ -63,16 +63,16 @@ public:
     bool isValidReservation() const;
     void cancelUnusedNew();
     bool saveReservation(bool syncAfterSave);
-    // Saves the reservation at once with the stay the form shows and takes
-    // back number and stay (and, withPersons, the booked beds) as stored;
+    // Saves the bed change of the editor's persons at once, on the stay as
+    // stored, and puts the user's unsaved edits onto the stored version;
     // false when it was not saved.
-    bool rebookNow(bool withPersons);
+    bool rebookNow();
 
     const clReservationDict &reservationRecord() const { return record; }
     bool isModified() const { return modified; }
-    // A change of the reservation, or guest data typed into the person
-    // panel and not applied yet.
-    bool hasTypedInput() const { return modified || panelTypedFor.has_value(); }
+    // A change of the reservation, guest data typed into the person panel
+    // and not applied yet, or a date field's text that is no date.
+    bool hasTypedInput() const;
     bool isReadOnly() const { return readOnly; }
     QString openAmount() const { return openAmountText; }
     int selectedPersonRow() const { return selectedPerson; }
@@ -224,16 +224,24 @@ private:
     int storeRecord();
     int storeVersion(clReservationDict &version);
     clReservationDict personChange(const clReservationDict *shares) const;
+    clReservationDict withoutRemovedPersons() const;
     void copyPersonAsStored(clReservationDict &change, const QString &to, const QString &i) const;
-    bool rebook(bool withPersons, const clReservationDict *shares);
+    bool rebook(const clReservationDict *shares);
     void afterSuccessfulSave(int number);
     void reloadStored();
 
+    // Unsaved edits on a new stored version (DlgEditReservation_pending.cpp)
+    void rideOnStored(const clReservationDict &sent, const clReservationDict &stored);
+    clReservationDict withShownStay(const clReservationDict &version) const;
+    void repriceForMergedStay(clReservationDict &merged, const clReservationDict &stored,
+                              const clReservationDict &mine) const;
+
     // Stay, repricing and state (DlgEditReservation_stay.cpp, _state.cpp)
     bool repriceChangedStay(int newNights);
+    bool repriceMovedStay(const QDate &arrival);
+    QStringList confirmedSetPrices(const QDate &arrival, int nights);
     void readStayExtraPrices();
     bool confirmInterfacePaidChange();
-    void takeStoredStay(const clReservationDict &stored, bool withPersons);
     void showStay(const clReservationDict &stored);
     void showArrivalTime(const QString &stored);
     // The arrival time as stored, "HH:mm:ss"; empty when none was given.
@@ -246,6 +254,13 @@ private:
 
     // Payments (DlgEditReservation_payments.cpp)
     void openPayments();
+    // After an update pass: what the reservation leaves to pay once the
+    // payments another station booked since this editor read it are taken
+    // off the open amount the editor shows.
+    QString openAmountAsStored();
+    // The open amount to book with "Paid", asked again when it moved away
+    // from the shown one; empty when nothing is to be booked.
+    QString confirmPaidAmount(const QString &shown);
 
     // Card and token actions (DlgEditReservation_cards.cpp)
     void buildCardMenu();
@@ -265,6 +280,7 @@ private:
     int showPricePerNight(const QString &index);
     void placeForExtraHeight(int extraHeight);
     void refreshPersons();
+    void followSelectedPerson();
     void showPersonOnBed(int bedId);
     int searchPersonGastId();
     // The guest data typed into the person panel go to its person's guest:
@@ -335,10 +351,8 @@ private:
     void setUpOutputTools();
     void outputConfirmation(int kind);
     // Bed changes (DlgEditReservation_beds.cpp)
-    int keepPersonsOnBeds(const clDict &beds);
+    int keepPersonsOnBeds(const clDict &beds, bool &extrasToAnswer);
     void addPersonsOnBeds(const clDict &beds, int firstFree);
-    void adoptStoredPersons(const clReservationDict &stored);
-    void takeRemovalsStored(const clReservationDict &stored);
     void resolveHeldRemovals();
     int chooseFreeBed();
     clReservationDict splitOffPerson(int index, clReservationDict &kept);
@@ -348,6 +362,7 @@ private:
     // Prices and extras (DlgEditReservation_prices.cpp)
     void updateTotals();
     void computePersonPrice(bool genderChanged);
+    void priceFromTables(const QString &i);
     void personAttributeChanged();
     void editPricePerNight(int row, QTableWidgetItem *item);
     QDate arrivalDay() const;
@@ -412,6 +427,11 @@ private:
     bool setUpDone = false;
     bool adminView = false;
     int selectedPerson = -1;
+    // Who the selected row shows: the row follows that person through
+    // refreshes, since background removals renumber the rows.
+    ChosenPerson selectedKey;
+    // The selected person left the reservation: the panel says so.
+    bool selectedPersonGone = false;
     // The stored guest the person panel shows, as read: what its save is
     // measured against.
     clGuestDict panelGuest;

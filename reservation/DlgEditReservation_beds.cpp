@@ -114,12 +114,13 @@ void DlgEditReservation::bedlist_edit(int command)
     if (!adding)
         storeScannedGuests();
     int firstFree = personCount(record, personIdKey);
+    bool extrasToAnswer = false;
     if (!adding)
-        firstFree = keepPersonsOnBeds(beds);
+        firstFree = keepPersonsOnBeds(beds, extrasToAnswer);
     addPersonsOnBeds(beds, firstFree);
-    const bool stored = beds.contains(QStringLiteral("bett_id0")) && rebookNow(true);
+    const bool stored = beds.contains(QStringLiteral("bett_id0")) && rebookNow();
     refreshPersons();
-    noteBedChange(stored);
+    noteBedChange(stored && !extrasToAnswer);
 }
 
 // A bed change stored at once leaves nothing to save, unless the
@@ -133,27 +134,31 @@ void DlgEditReservation::noteBedChange(bool stored)
         setModified();
 }
 
-// Persons on beds the user left unticked go, a person without a bed too;
-// the number of persons left.
-int DlgEditReservation::keepPersonsOnBeds(const clDict &beds)
+// Persons on beds the user left unticked go with their share of the extras
+// that follow the persons, a person without a bed too; the number of persons
+// left.
+int DlgEditReservation::keepPersonsOnBeds(const clDict &beds, bool &extrasToAnswer)
 {
     int p = 0;
     while (record.contains(personIdKey + intToText(p))) {
         if (isTickedBed(beds, record.value(bedKey + intToText(p))))
             ++p;
         else
-            clDB::RemovePerson(record, p);
+            extrasToAnswer = thEditResPersonenViewActions::removePerson(record, p) || extrasToAnswer;
     }
     return p;
 }
 
 // A new person on every ticked bed the reservation does not hold yet, with
-// the age group of the person before it.
+// the age group of the person before it, priced for the stay as stored,
+// which the bed change stores; a stay typed and not saved prices it when it
+// is put onto the stored version.
 void DlgEditReservation::addPersonsOnBeds(const clDict &beds, int firstFree)
 {
-    const QDate arrival = QDate::fromString(record.value(QStringLiteral("ankunft")).toString(),
+    const clReservationDict &stay = storedRecord.contains(QStringLiteral("dauer")) ? storedRecord : record;
+    const QDate arrival = QDate::fromString(stay.value(QStringLiteral("ankunft")).toString(),
                                             QStringLiteral("yyyyMMdd"));
-    const int nights = record.value(QStringLiteral("dauer")).toInt();
+    const int nights = stay.value(QStringLiteral("dauer")).toInt();
     int p = firstFree;
     for (clKeyIndex k; beds.contains(QStringLiteral("bett_id") + k.text()); k++) {
         const QVariant bed = beds.value(QStringLiteral("bett_id") + k.text());
@@ -196,10 +201,6 @@ void DlgEditReservation::person_delete(int row)
     const QVariant shown = record.value(QStringLiteral("res_nr"));
     const thEditResPersonenViewActions::PersonKey person =
         thEditResPersonenViewActions::PersonKey::of(record, index.toInt());
-    record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
-    record.insert(QStringLiteral("ankunftszeit"), arrivalTimeText());
-    record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
-    record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     if (!clCurrentUser::mayChange())
         return;
     storeScannedGuests();
@@ -237,8 +238,11 @@ void DlgEditReservation::allActionsDone()
     if (personActions.isStopped())
         return;
     clReservationDict stored;
+    // What the removals sent: the version last stored without the persons.
+    clReservationDict sent = storedRecord;
     bool removed = false;
     bool failed = false;
+    bool extrasToAnswer = false;
     const int shown = record.value(QStringLiteral("res_nr")).toInt();
     for (const thEditResPersonenViewActions::Outcome &outcome : personActions.takeOutcomes(stored)) {
         if (outcome.resNr != shown)
@@ -253,33 +257,21 @@ void DlgEditReservation::allActionsDone()
             continue;
         }
         removed = true;
-        const int index = outcome.person.indexIn(record);
-        if (index >= 0)
-            clDB::RemovePerson(record, index);
+        for (clReservationDict *version : {&sent, &record}) {
+            const int index = outcome.person.indexIn(*version);
+            if (index >= 0)
+                extrasToAnswer = thEditResPersonenViewActions::removePerson(*version, index) || extrasToAnswer;
+        }
     }
     if (stored.contains(QStringLiteral("res_nr")) && stored.value(QStringLiteral("res_nr")).toInt() == shown)
-        takeRemovalsStored(stored);
+        rideOnStored(sent, stored);
     refreshPersons();
     if (removed)
-        noteBedChange(true);
+        noteBedChange(!extrasToAnswer);
     if (failed)
         showMessage(tr("MessagePersonNotRemoved"), QMessageBox::Warning, QMessageBox::Ok);
     if (!heldRemovals.isEmpty() && !resolvingRemovals && !personActions.isBusy())
         resolveHeldRemovals();
-}
-
-void DlgEditReservation::takeRemovalsStored(const clReservationDict &stored)
-{
-    for (const char *key : {"res_nr", "ankunft", "dauer", "abreise", "last_update"})
-        record.insert(QLatin1String(key), stored.value(QLatin1String(key)));
-    adoptStoredPersons(stored);
-    storedRecord = stored;
-    resNr = stored.value(QStringLiteral("res_nr")).toInt();
-    showReservationNumber(stored.value(QStringLiteral("res_nr")).toString());
-    const bool guard = refreshGuard;
-    refreshGuard = true;
-    showStay(stored);
-    refreshGuard = guard;
 }
 
 // The held removals go as one change of the version the editor last stored,
@@ -299,7 +291,7 @@ void DlgEditReservation::resolveHeldRemovals()
     for (const thEditResPersonenViewActions::PersonKey &person : persons) {
         const int index = person.indexIn(change);
         if (index >= 0)
-            clDB::RemovePerson(change, index);
+            thEditResPersonenViewActions::removePerson(change, index);
     }
     const QVariant shown = record.value(QStringLiteral("res_nr"));
     bool tookTheirs = false;
@@ -314,40 +306,18 @@ void DlgEditReservation::resolveHeldRemovals()
     }
     if (!isSavedNumber(number))
         return;
+    bool extrasToAnswer = false;
     for (const thEditResPersonenViewActions::PersonKey &person : persons) {
         const int index = person.indexIn(record);
         if (index >= 0)
-            clDB::RemovePerson(record, index);
+            extrasToAnswer = thEditResPersonenViewActions::removePerson(record, index) || extrasToAnswer;
     }
-    noteBedChange(true);
+    noteBedChange(!extrasToAnswer);
     if (!modified) {
         reloadStored();
         return;
     }
     refreshPersons();
-}
-
-// The numbers and beds the server gave the persons; prices, genders, age
-// groups and guests stay as the editor has them.
-void DlgEditReservation::adoptStoredPersons(const clReservationDict &stored)
-{
-    QList<int> taken;
-    for (clKeyIndex i; record.contains(personIdKey + i.text()); i++) {
-        const int personId = record.value(personIdKey + i.text()).toInt();
-        const int bed = bedOf(record, i.text());
-        for (clKeyIndex j; stored.contains(personIdKey + j.text()); j++) {
-            const int storedId = stored.value(personIdKey + j.text()).toInt();
-            const bool same = personId != 0 ? storedId == personId
-                                            : !taken.contains(j.number()) && bedOf(stored, j.text()) == bed;
-            if (!same)
-                continue;
-            taken.append(j.number());
-            for (const char *key : {"person_id", "id_bett", "konflikt", "id_zimmer", "bett-N",
-                                    "Preiskat-N", "Preiskat-Farbe"})
-                record.insert(QLatin1String(key) + i.text(), stored.value(QLatin1String(key) + j.text()));
-            break;
-        }
-    }
 }
 
 // The beds free over the whole stay, by their label.
@@ -397,9 +367,7 @@ void DlgEditReservation::move_reservation(int bedId)
     const int source = bedId != 0 ? bedId : record.value(QLatin1String("konflikt") + intToText(person)).toInt();
     if (clDB::instance()->get_GlobalValue(QStringLiteral("noWarnPreiskatChange")) != QLatin1String("1")
         && priceCategoryOfBed(source) != priceCategoryOfBed(target)
-        && showMessage(tr("MoveWarnPreisKat"), QMessageBox::Question,
-                       QMessageBox::Ok | QMessageBox::Cancel)
-               != QMessageBox::Ok)
+        && !confirmChange(tr("MoveWarnPreisKat")))
         return;
     if (hasPersonOnBed(record, target) || !clBedNights::freeForStay(*clDB::instance(), record, target))
         return;
@@ -407,7 +375,7 @@ void DlgEditReservation::move_reservation(int bedId)
     record.insert(bedKey + i, target);
     // On its new bed the person is no longer in conflict.
     record.insert(QStringLiteral("konflikt") + i, 0);
-    const bool stored = rebookNow(true);
+    const bool stored = rebookNow();
     refreshPersons();
     noteBedChange(stored);
     showPersonOnBed(target);
@@ -442,7 +410,7 @@ void DlgEditReservation::split_reservation(int bedId)
     unsplit.insert(QStringLiteral("id_parent"), storedRecord.value(QStringLiteral("id_parent")));
     clReservationDict kept;
     clReservationDict part = splitOffPerson(person, kept);
-    if (!rebook(true, &kept)) {
+    if (!rebook(&kept)) {
         record = before;
         refreshPersons();
         return;
@@ -458,14 +426,14 @@ void DlgEditReservation::split_reservation(int bedId)
     const QVariant changeTime = record.value(QStringLiteral("last_update"));
     record = before;
     record.insert(QStringLiteral("last_update"), changeTime);
-    rebook(true, &unsplit);
+    rebook(&unsplit);
     refreshPersons();
 }
 
 // Moves the person at index out of the record into a new reservation of
 // the record's group, with its share of the extras and without payments;
 // kept gets the extras the reservation keeps and its group. The new part is
-// the reservation as stored, with the stay the editor shows, and the person
+// the reservation as stored, with its stay as stored, and the person
 // as the bed change stores it; the extras are shared out as stored. What
 // the user changed and did not save stays unsaved: the editor shares out
 // its own quantities for the user's next save.
@@ -474,8 +442,7 @@ clReservationDict DlgEditReservation::splitOffPerson(int index, clReservationDic
     if (record.value(QStringLiteral("id_parent")).toInt() == 0)
         record.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("reservation_id")));
     clReservationDict part = storedRecord;
-    for (const char *key : {"ankunft", "abreise", "dauer", "id_parent"})
-        part.insert(QLatin1String(key), record.value(QLatin1String(key)));
+    part.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("id_parent")));
     const QList<int> weights = {personCount(record, bedKey) - 1, 1};
     for (clKeyIndex j; record.contains(QStringLiteral("z_anzahl") + j.text()); j++) {
         const QString key = QStringLiteral("z_anzahl") + j.text();

@@ -155,9 +155,8 @@ void DlgEditReservation::chargeCard()
     }
     finishPersonActions();
     if (modified) {
-        const int answer = showMessage(tr("ChargeCardMustSaveRes"), QMessageBox::Warning,
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                       tr("Save changes?"), QMessageBox::Cancel);
+        const int answer = askKeeping(tr("ChargeCardMustSaveRes"), QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::Cancel, tr("Save changes?"), QMessageBox::Warning);
         if (answer != QMessageBox::Yes || !saveReservation(true)) {
             raise();
             return;

@@ -5,24 +5,6 @@
 #include "DlgGroupingReservationQuer.h"
 #include "moCommon.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-namespace {
-
-// The area the editor's window may use; invalid without any screen.
-QRect availableArea(const QWidget *editor)
-{
-    QScreen *screen = editor->screen();
-    if (!screen)
-        screen = QGuiApplication::screenAt(editor->frameGeometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
-} // namespace
-
 DlgGroupingReservationBase *DlgEditReservation::groupingDialog() const
 {
     return moCommon::instance()->showEditResGroupingLandscape() ? groupDialogQuer : groupDialog;
@@ -86,7 +68,7 @@ void DlgEditReservation::placeGroupDialog()
     DlgGroupingReservationBase *dialog = groupingDialog();
     if (!dialog || !dialog->isVisible())
         return;
-    const QRect area = availableArea(this);
+    const QRect area = moCommon::freeArea(this);
     const bool landscape = dialog == groupDialogQuer;
     const int extent = landscape ? dialog->frameGeometry().height() : dialog->frameGeometry().width();
     const int edge = area.isValid() ? (landscape ? area.top() : area.left()) : 10;

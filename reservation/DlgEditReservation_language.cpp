@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "ui_DlgEditReservation.h"
+#include "editorRecordKeys.h"
 
 #include "clDB.h"
 #include "comboRetext.h"
@@ -26,7 +27,9 @@ void DlgEditReservation::retranslate()
     ui->label->setText(tr("No.") + adminIdSuffix(record.value(QStringLiteral("reservation_id"))));
     ui->groupBox->setTitle(tr("Guest") + adminIdSuffix(record.value(QStringLiteral("id_gast"))));
     updatePersonTitle();
-    searchPersonGastId();
+    const QByteArray wording = ui->pushButtonPersonSet->property(editorRecordKeys::personSetWording).toByteArray();
+    if (!wording.isEmpty())
+        ui->pushButtonPersonSet->setText(tr(wording.constData()));
     extraGuestField1.clear();
     extraGuestField2.clear();
     chooseFreeGuestFields();

@@ -64,6 +64,7 @@ void DlgEditReservation::initDialog()
     ui->dateEditPersonGeburtstag->setVisible(showBirthday);
     // Nobody is born in the future; "45" is 1945.
     ui->dateEditPersonGeburtstag->setMaximumDate(QDate::currentDate());
+    ui->dateEditPersonGeburtstag->setYearRequired(true);
 
     db->FillComboBox(ui->comboBoxDruckvorlage,
                      QStringLiteral("SELECT online_block_id, titel FROM tonline_block WHERE "
@@ -229,11 +230,11 @@ void DlgEditReservation::setUpPersonsArea()
     ui->splitterWrap->addWidget(remarkEdit);
     ui->splitterWrap->addWidget(personsView);
     ui->splitterWrap->setHandleWidth(8);
-    // In reading order: below the reminder, above the state; each shows
-    // when it has the keyboard.
-    setTabOrder(ui->dateEditReminder, remarkEdit);
+    // In reading order, a column at a time: in the left one below the
+    // guest, above the extras; each shows when it has the keyboard.
+    setTabOrder(ui->pushButtonGuestEmail, remarkEdit);
     setTabOrder(remarkEdit, personsView);
-    setTabOrder(personsView, ui->comboBoxState);
+    setTabOrder(personsView, ui->tableViewZusatzleistungen);
     remarkEdit->setStyleSheet(QStringLiteral("QTextEdit:focus { border: 2px solid palette(highlight); }"));
     connect(ui->splitterWrap, &QSplitter::splitterMoved, this,
             &DlgEditReservation::remarksSplitterMoved);

@@ -93,10 +93,8 @@ bool manyBedsConfirmed(int nights, const QList<int> &beds)
     const int selected = int(std::count_if(beds.cbegin(), beds.cend(), [](int bed) { return bed > 0; }));
     if (selected < 2)
         return true;
-    return showMessage(DlgEditReservation::tr("NewReservationManyBeds %1 %2").arg(selected).arg(nights),
-                       QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel,
-                       DlgEditReservation::tr("New reservation"), QMessageBox::Cancel)
-        == QMessageBox::Ok;
+    return confirmChange(DlgEditReservation::tr("NewReservationManyBeds %1 %2").arg(selected).arg(nights),
+                         DlgEditReservation::tr("New reservation"));
 }
 
 } // namespace

@@ -2,15 +2,22 @@
 #include "ui_DlgEditReservation.h"
 
 #include "DlgZahlungen.h"
+#include "clDB.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clTriggerGuard.h"
+#include "clUpdateWaiter.h"
 
 #include <QDateTime>
+#include <QSet>
 
+// The amount the dialog offers is what is left to pay as it stands, also
+// when another station booked a payment since the editor read it.
 void DlgEditReservation::openPayments()
 {
-    if (DlgZahlungen::execPayments(record, ui->lineEditPreiseTotal->text(), readOnly)) {
+    const QString paidElsewhere = clDecimalString::subtract(openAmountText, openAmountAsStored());
+    if (DlgZahlungen::execPayments(record, ui->lineEditPreiseTotal->text(), readOnly, paidElsewhere)) {
         setModified();
         updateTotals();
     }
@@ -39,6 +46,13 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
         showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    QString amount;
+    {
+        const clTriggerGuard busy({ui->pushButtonPreiseBezahlt});
+        amount = confirmPaidAmount(ui->lineEditPreiseOffen->text());
+    }
+    if (amount.isEmpty())
+        return;
     clKeyIndex k;
     while (record.contains(QStringLiteral("p_datum") + k.text()))
         k++;
@@ -47,9 +61,54 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
     record.insert(QStringLiteral("p_art") + n, type->currentData().toString());
     record.insert(QStringLiteral("p_artbez") + n, type->currentText());
     record.insert(QStringLiteral("p_text") + n, tr("Bezahlt"));
-    record.insert(QStringLiteral("p_betrag") + n, ui->lineEditPreiseOffen->text());
+    record.insert(QStringLiteral("p_betrag") + n, amount);
     updateTotals();
     setModified();
+}
+
+// The editor does not follow the update pass: another station may have
+// booked a payment on this reservation since it was read, and the save
+// would then add the shown open amount on top of it. The amount shown is
+// booked only while it still is what is open; else the user is asked with
+// the new amount. The question is a wait of its own, so it is read again.
+QString DlgEditReservation::confirmPaidAmount(const QString &shown)
+{
+    QString asked = shown;
+    for (;;) {
+        const QString open = openAmountAsStored();
+        if (clDecimalString::isZero(clDecimalString::subtract(open, asked), true))
+            return open;
+        if (clDecimalString::isZero(open) || open.startsWith(QLatin1Char('-'))) {
+            showMessage(tr("Another station has booked a payment for this reservation meanwhile: nothing is "
+                           "due any more. Nothing was booked."),
+                        QMessageBox::Information, QMessageBox::Ok);
+            return QString();
+        }
+        if (showMessage(tr("Another station has booked a payment for this reservation meanwhile: the due "
+                           "is now %1, %2 was shown.\n\nBook %1?")
+                            .arg(open, clDecimalString::roundDefault(shown)),
+                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No)
+            != QMessageBox::Yes)
+            return QString();
+        asked = open;
+    }
+}
+
+QString DlgEditReservation::openAmountAsStored()
+{
+    clUpdateWaiter::waitForPass();
+    QString open = openAmountText;
+    const clReservationDict stored = clDB::instance()->GetReservation(resNr);
+    QSet<int> known;
+    for (const clReservationDict *read : {&storedRecord, &record}) {
+        for (clKeyIndex k; read->contains(QStringLiteral("p_datum") + k.text()); k++)
+            known.insert(read->value(QStringLiteral("zahlung_id") + k.text()).toInt());
+    }
+    for (clKeyIndex k; stored.contains(QStringLiteral("p_datum") + k.text()); k++) {
+        if (!known.contains(stored.value(QStringLiteral("zahlung_id") + k.text()).toInt()))
+            open = clDecimalString::subtract(open, stored.value(QStringLiteral("p_betrag") + k.text()).toString());
+    }
+    return clDecimalString::roundDefault(open);
 }
 
 // The group payment was booked on the stored reservation, which the editor

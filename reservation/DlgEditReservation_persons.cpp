@@ -9,6 +9,7 @@
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
+#include "expiryDate.h"
 #include "moCommon.h"
 #include "shownDate.h"
 #include "sqlText.h"
@@ -25,6 +26,23 @@ using editorRecordKeys::emptyBed;
 constexpr int nightColumnWidth = 46;
 constexpr int fullTableNights = 7;
 constexpr int unscrolledNights = 8;
+
+// The document's expiry in a free field of the panel reads in the program's
+// date form, as the birth date beside it; the others as they are stored.
+bool isExpiryField(const QString &setting)
+{
+    return setting == QLatin1String("ScannerFieldExpireDate");
+}
+
+QString shownFreeField(const QString &setting, const QString &stored)
+{
+    return isExpiryField(setting) ? shownExpiry(stored) : stored;
+}
+
+QString keptFreeField(const QString &setting, const QString &typed, const QString &stored)
+{
+    return isExpiryField(setting) ? keptExpiry(typed, stored) : typed;
+}
 
 } // namespace
 
@@ -48,6 +66,8 @@ void DlgEditReservation::selectPerson(int row)
     if (row == selectedPerson || !applyPersonPanel())
         return;
     selectedPerson = row;
+    selectedKey = choosePerson(personsModel->personIndex(row));
+    selectedPersonGone = false;
     updatePersonTitle();
     personlist_changed();
     showPersonDetail();
@@ -64,7 +84,9 @@ void DlgEditReservation::updatePersonTitle()
     }
     QString title;
     if (selectedPerson < 0) {
-        title = tr("Kein Bett selektiert") + QLatin1Char(' ')
+        title = (selectedPersonGone ? tr("The selected person is no longer in this reservation.")
+                                    : tr("Kein Bett selektiert"))
+                + QLatin1Char(' ')
                 + (persons == 1 ? tr("(Total: 1 Person)")
                                 : tr("(Total: %1 Personen)").arg(persons));
     } else {
@@ -100,6 +122,10 @@ void DlgEditReservation::showPersonDetail()
     refreshGuard = true;
     const int guest = personsModel->guestId(selectedPerson);
     int extraHeight = 0;
+    // The price is the person's, with or without a guest.
+    if (!i.isEmpty())
+        ui->lineEditPersonPrice->setText(
+            clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString()));
     if (guest <= 0 || i.isEmpty()) {
         panelGuest.clear();
         clearPersonDetail();
@@ -118,8 +144,6 @@ void DlgEditReservation::showPersonDetail()
                          0, false, {common->hostelId(), ageGroup.toInt()});
         ui->comboBoxPersonAltersgruppe->setCurrentIndex(
             ui->comboBoxPersonAltersgruppe->findData(ageGroup));
-        ui->lineEditPersonPrice->setText(
-            clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString()));
         extraHeight = showPricePerNight(i);
     }
     placeForExtraHeight(extraHeight);
@@ -145,8 +169,10 @@ void DlgEditReservation::showPanelGuest(const QString &i)
     ui->lineEditPersonPassnummer->setText(person.value(QStringLiteral("pass_nummer")).toString());
     const QString column1 = extraGuestField1.isEmpty() ? QString() : common->guestFieldColumn(extraGuestField1);
     const QString column2 = extraGuestField2.isEmpty() ? QString() : common->guestFieldColumn(extraGuestField2);
-    ui->lineEditPersonMore1->setText(column1.isEmpty() ? QString() : person.value(column1).toString());
-    ui->lineEditPersonMore2->setText(column2.isEmpty() ? QString() : person.value(column2).toString());
+    ui->lineEditPersonMore1->setText(
+        column1.isEmpty() ? QString() : shownFreeField(extraGuestField1, person.value(column1).toString()));
+    ui->lineEditPersonMore2->setText(
+        column2.isEmpty() ? QString() : shownFreeField(extraGuestField2, person.value(column2).toString()));
 }
 
 // The agreed prices of the person's nights, one column each, with the tariff
@@ -215,11 +241,7 @@ void DlgEditReservation::placeForExtraHeight(int extraHeight)
 void DlgEditReservation::refreshPersons()
 {
     personsModel->loadPersons(record, scannedGuestTexts());
-    // A person that left (split off, removed) leaves no selection behind.
-    if (selectedPerson >= personsModel->rowCount()) {
-        selectedPerson = -1;
-        personsView->clearSelection();
-    }
+    followSelectedPerson();
     updatePersonTitle();
     showPersonDetail();
     updateTotals();
@@ -231,6 +253,34 @@ void DlgEditReservation::refreshPersons()
         ui->pushButtonGuestEdit->setEnabled(false);
     else
         ui->pushButtonGuestEdit->setEnabled(hasGuest);
+}
+
+// The selection stays with its person by number; a person that left (split
+// off, removed) leaves no selection behind, and no other person takes its
+// row. A person not yet stored is known by its bed until the save numbers it.
+void DlgEditReservation::followSelectedPerson()
+{
+    if (selectedPerson < 0)
+        return;
+    const QVariant shown = record.value(QStringLiteral("res_nr"));
+    const bool numbered = selectedKey.resNr.toInt() != 0;
+    int index = !numbered || shown == selectedKey.resNr ? selectedKey.key.indexIn(record) : -1;
+    for (clKeyIndex i; index < 0 && selectedKey.key.personId == 0 && record.contains(QStringLiteral("geschlecht") + i.text()); i++) {
+        if (thEditResPersonenViewActions::PersonKey::of(record, i.number()).bedId == selectedKey.key.bedId)
+            index = i.number();
+    }
+    int row = -1;
+    for (int r = 0; index >= 0 && r < personsModel->rowCount(); ++r) {
+        if (personsModel->personIndex(r) == QString::number(index))
+            row = r;
+    }
+    selectedPersonGone = row < 0 && (!numbered || shown == selectedKey.resNr);
+    selectedPerson = row;
+    selectedKey = choosePerson(personsModel->personIndex(row));
+    if (row < 0)
+        personsView->clearSelection();
+    else if (personsView->currentIndex().row() != row)
+        personsView->selectRow(row);
 }
 
 void DlgEditReservation::gender_changed(int gender)
@@ -294,7 +344,11 @@ int DlgEditReservation::searchPersonGastId()
                           likeEscaped(ui->lineEditPersonName->text()),
                           record.value(QStringLiteral("reservation_id")).toInt()})
             .toInt();
-    ui->pushButtonPersonSet->setText(guest == 0 ? tr("Add/Set") : tr("Update"));
+    // The words are kept by their key, so that a change of language finds
+    // the same words in the new one.
+    const char *wording = guest == 0 ? QT_TR_NOOP("Add/Set") : QT_TR_NOOP("Update");
+    ui->pushButtonPersonSet->setProperty(editorRecordKeys::personSetWording, QByteArray(wording));
+    ui->pushButtonPersonSet->setText(tr(wording));
     return guest;
 }
 
@@ -349,10 +403,14 @@ void DlgEditReservation::on_pushButtonPersonSet_clicked()
     guest.insert(QStringLiteral("pass_nummer"), ui->lineEditPersonPassnummer->text());
     guest.insert(QStringLiteral("id_passland"), ui->comboBoxPersonNationalitaet->currentData());
     moCommon *common = moCommon::instance();
-    if (!extraGuestField1.isEmpty())
-        guest.insert(common->guestFieldKey(extraGuestField1), ui->lineEditPersonMore1->text());
-    if (!extraGuestField2.isEmpty())
-        guest.insert(common->guestFieldKey(extraGuestField2), ui->lineEditPersonMore2->text());
+    const QVector<QPair<QString, QLineEdit *>> freeFields{{extraGuestField1, ui->lineEditPersonMore1},
+                                                          {extraGuestField2, ui->lineEditPersonMore2}};
+    for (const auto &free : freeFields) {
+        if (free.first.isEmpty())
+            continue;
+        const QString stored = guest.value(common->guestFieldColumn(free.first)).toString();
+        guest.insert(common->guestFieldKey(free.first), keptFreeField(free.first, free.second->text(), stored));
+    }
     // The save waits for the server and may ask: the person is looked up
     // again after it.
     const ChosenPerson chosen = choosePerson(index);

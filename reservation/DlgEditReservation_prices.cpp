@@ -5,6 +5,7 @@
 #include "DlgInput.h"
 #include "DlgSetZusatzStandard.h"
 #include "ReservationPersonenModel.h"
+#include "ReservationStatus.h"
 #include "SetZusatzStandardModel.h"
 #include "ZusatzleistungenModel.h"
 #include "clDB.h"
@@ -79,8 +80,11 @@ void DlgEditReservation::updateTotals()
     const QString extras = extrasModel->total();
     showAmount(ui->lineEditPreiseZusatz, extras);
     // The extras over nights of different prices may not end in cents; the
-    // guest owes their sum in money, rounded once.
-    const QString total = clDecimalString::roundDefault(clDecimalString::add(net, extras));
+    // guest owes their sum in money, rounded once. A cancelled stay is owed
+    // only as far as a cancellation charge is booked.
+    const QString total = record.value(QStringLiteral("status")).toInt() == ReservationStatus::Storno
+                              ? clDB::CancellationCharge(record)
+                              : clDecimalString::roundDefault(clDecimalString::add(net, extras));
     showAmount(ui->lineEditPreiseTotal, total);
     QString paid = QStringLiteral("0.00");
     for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)
@@ -127,7 +131,6 @@ void DlgEditReservation::computePersonPrice(bool genderChanged)
                 useList = true;
             }
         } else {
-            useList = db->get_GlobalValue(QStringLiteral("UseDefaultAgeCatPrice")).isEmpty();
             if (ageGroup->currentIndex() < 0)
                 gender->setCurrentIndex(emptyBed);
             else if (gender->currentIndex() == emptyBed)
@@ -154,10 +157,24 @@ void DlgEditReservation::computePersonPrice(bool genderChanged)
         db->CalcReservationPrices(record, 0);
         useList = false;
     }
-    if (useList)
+    if (!genderChanged && selectedPerson >= 0)
+        priceFromTables(i);
+    else if (useList)
         record.insert(QStringLiteral("preis") + i, record.value(QStringLiteral("preisBrutto") + i));
     refreshPersons();
     priceGuard = false;
+}
+
+// The person's nights at the tables' prices for its age group, bed and the
+// stay shown; the other persons keep theirs.
+void DlgEditReservation::priceFromTables(const QString &i)
+{
+    clReservationDict tables = record;
+    for (clKeyIndex p; tables.contains(QStringLiteral("preis") + p.text()); p++)
+        tables.insert(QStringLiteral("pricePerNight") + p.text(), QString());
+    clDB::instance()->CalcReservationPrices(tables, 0);
+    for (const char *key : {"preis", "pricePerNight"})
+        record.insert(QLatin1String(key) + i, tables.value(QLatin1String(key) + i));
 }
 
 void DlgEditReservation::price_recalculate()
@@ -214,6 +231,9 @@ void DlgEditReservation::on_lineEditPersonPrice_editingFinished()
     const QString i = intToText(selectedPerson);
     const QString shown = clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString());
     clLineEdit *field = ui->lineEditPersonPrice;
+    // Passing through the field without typing changes nothing.
+    if (!field->isModified())
+        return;
     QString price;
     if (!field->takeAmount(price))
         return;

@@ -54,6 +54,14 @@ QString matchingPerson(const clReservationDict &in, const clReservationDict &of,
     return found;
 }
 
+int personCount(const clReservationDict &record)
+{
+    clKeyIndex i;
+    while (record.contains(QLatin1String("person_id") + i.text()))
+        i++;
+    return i.number();
+}
+
 } // namespace
 
 bool DlgEditReservation::saveReservation(bool syncAfterSave)
@@ -239,22 +247,19 @@ void DlgEditReservation::reloadStored()
     changedSinceOpen = changed;
 }
 
-bool DlgEditReservation::rebookNow(bool withPersons)
+bool DlgEditReservation::rebookNow()
 {
-    return rebook(withPersons, nullptr);
+    return rebook(nullptr);
 }
 
-bool DlgEditReservation::rebook(bool withPersons, const clReservationDict *shares)
+bool DlgEditReservation::rebook(const clReservationDict *shares)
 {
     if (stayGuard)
         return false;
     stayGuard = true;
-    record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
-    record.insert(QStringLiteral("ankunftszeit"), arrivalTimeText());
-    record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
-    record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     storeScannedGuests();
-    clReservationDict change = personChange(shares);
+    const clReservationDict sent = personChange(shares);
+    clReservationDict change = sent;
     const int number = storeVersion(change);
     const bool saved = isSavedNumber(number) && !saveWithdrawn;
     if (saved)
@@ -262,32 +267,29 @@ bool DlgEditReservation::rebook(bool withPersons, const clReservationDict *share
     else if (!saveWithdrawn)
         showMessage(tr("noReservationPossible"), QMessageBox::Warning, QMessageBox::Ok);
     // A failed rebooking reads the reservation back under the number it has,
-    // so the editor keeps everything the user changed besides the stay.
+    // so the editor keeps everything the user changed besides the bed change.
     const clReservationDict stored = clDB::instance()->GetReservation(resNr);
     if (stored.contains(QStringLiteral("res_nr")))
-        takeStoredStay(stored, withPersons);
-    // The persons' numbers as stored are the base of the next change.
-    if (saved && stored.contains(QStringLiteral("res_nr")))
-        storedRecord = stored;
+        rideOnStored(saved ? sent : storedRecord, stored);
     stayGuard = false;
     return saved;
 }
 
 // What a bed change stores: the reservation as this editor last read or
-// stored it, with the beds and stay the editor shows. A person already
-// stored goes as stored, on the bed the editor gives it: a price, guest or
-// age group typed and not saved waits for the user's own save, as do the
-// payments and every other change. A person the change adds goes as the
-// editor made it. A split also carries the group and the extras as it
-// shared them out.
+// stored it, with the beds the editor shows. The stay goes as stored: a stay
+// typed and not saved waits for the user's own save with every price it
+// brought, as does a person already stored, which goes as stored on the bed
+// the editor gives it, and the payments and every other change. A person
+// the change adds goes as the editor made it, priced for the stored stay. A
+// split also carries the group and the extras as it shared them out.
 clReservationDict DlgEditReservation::personChange(const clReservationDict *shares) const
 {
-    clReservationDict change = storedRecord;
+    clReservationDict change = withoutRemovedPersons();
     while (change.contains(QStringLiteral("person_id0")))
         clDB::RemovePerson(change, 0);
     for (clKeyIndex i; record.contains(QStringLiteral("person_id") + i.text()); i++)
         copyPersonAsStored(change, i.text(), i.text());
-    for (const char *key : {"res_nr", "ankunft", "dauer", "abreise", "last_update"})
+    for (const char *key : {"res_nr", "last_update"})
         change.insert(QLatin1String(key), record.value(QLatin1String(key)));
     if (shares) {
         editorRecordKeys::removeExtras(change);
@@ -295,6 +297,18 @@ clReservationDict DlgEditReservation::personChange(const clReservationDict *shar
             change.insert(it.key(), it.value());
     }
     return change;
+}
+
+// The reservation as stored without the stored persons the editor no longer
+// shows, and without their share of the extras that follow the persons.
+clReservationDict DlgEditReservation::withoutRemovedPersons() const
+{
+    clReservationDict kept = storedRecord;
+    for (int i = personCount(storedRecord) - 1; i >= 0; --i) {
+        if (matchingPerson(record, storedRecord, intToText(i)).isEmpty())
+            thEditResPersonenViewActions::removePerson(kept, i);
+    }
+    return kept;
 }
 
 // The editor's person i as entry "to" of the change: its bed as the editor
@@ -310,35 +324,5 @@ void DlgEditReservation::copyPersonAsStored(clReservationDict &change, const QSt
             change.insert(key + to, source.value(sourceKey));
         else
             change.remove(key + to);
-    }
-}
-
-// Number, stay and, withPersons, the beds as the data layer and the server
-// booked them; prices per night, extras and payments stay the editor's.
-void DlgEditReservation::takeStoredStay(const clReservationDict &stored, bool withPersons)
-{
-    for (const char *key : {"res_nr", "ankunft", "dauer", "abreise"})
-        record.insert(QLatin1String(key), stored.value(QLatin1String(key)));
-    showReservationNumber(stored.value(QStringLiteral("res_nr")).toString());
-    // The stay as stored is no change of the user's.
-    const bool guard = refreshGuard;
-    refreshGuard = true;
-    showStay(stored);
-    refreshGuard = guard;
-    if (!withPersons)
-        return;
-    // A person the editor showed keeps what the user typed for it and did
-    // not save yet; the change stored its bed only.
-    const clReservationDict shown = record;
-    while (record.contains(QStringLiteral("person_id0")))
-        clDB::RemovePerson(record, 0);
-    for (clKeyIndex k; stored.contains(QStringLiteral("person_id") + k.text()); k++) {
-        const QString mine = matchingPerson(shown, stored, k.text());
-        for (const QString &key : clDB::personKeys()) {
-            const bool typed = !mine.isEmpty() && !bedKeys().contains(key) && shown.contains(key + mine);
-            const QVariant value = typed ? shown.value(key + mine) : stored.value(key + k.text());
-            if (typed || stored.contains(key + k.text()))
-                record.insert(key + k.text(), value);
-        }
     }
 }

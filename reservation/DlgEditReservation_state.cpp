@@ -23,10 +23,7 @@ void DlgEditReservation::on_comboBoxState_currentIndexChanged(int index)
         return;
     }
     if (clDB::instance()->get_GlobalValue(QStringLiteral("NoShowAsk")) == QLatin1String("1")
-        && showMessage(tr("MessageNoShowAsk"), QMessageBox::Question,
-                       QMessageBox::Ok | QMessageBox::Cancel, tr("Set State <No Show>"),
-                       QMessageBox::Cancel)
-               != QMessageBox::Ok) {
+        && !confirmChange(tr("MessageNoShowAsk"), tr("Set State <No Show>"))) {
         refreshGuard = true;
         ui->comboBoxState->setCurrentIndex(
             ui->comboBoxState->findData(record.value(QStringLiteral("status")).toInt()));
@@ -60,10 +57,8 @@ void DlgEditReservation::on_pushButtonStorno_clicked()
     }
     const QString nothingPaid = clDecimalString::roundDefault(QStringLiteral("0.0"));
     if (ui->lineEditPreiseBezahlt->text() != nothingPaid
-        && showMessage(tr("MessageCancelPaid"), QMessageBox::Warning,
-                       QMessageBox::Yes | QMessageBox::No, tr("Reservation with payment"),
-                       QMessageBox::No)
-               != QMessageBox::Yes) {
+        && !confirmChange(tr("MessageCancelPaid"), tr("Reservation with payment"), QMessageBox::Yes,
+                          QMessageBox::No, QMessageBox::Warning)) {
         setEnabled(true);
         return;
     }

@@ -14,6 +14,8 @@ constexpr int emptyBed = 3;
 constexpr int noShowState = 4;
 
 inline const QString guestKey = QStringLiteral("id_gast");
+// The property of the person panel's button that holds the key of its words.
+inline constexpr char personSetWording[] = "wording";
 inline const QString personIdKey = QStringLiteral("person_id");
 
 // A person without a bed keeps the bed it asked for as its conflict.

@@ -1,5 +1,7 @@
 #include "thEditResPersonenViewActions.h"
 
+#include "SetZusatzStandardModel.h"
+
 #include "clCurrentUser.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
@@ -140,7 +142,7 @@ void thEditResPersonenViewActions::run()
             const Outcome done = m_outcomes.value(sequence);
             const int index = done.removed ? done.person.indexIn(request.record) : -1;
             if (index >= 0)
-                clDB::RemovePerson(request.record, index);
+                removePerson(request.record, index);
         }
         if (m_savedResNr != 0 && m_savedResNr == request.record.value(QStringLiteral("res_nr")).toInt()) {
             if (m_savedChangeTime > request.record.value(QStringLiteral("last_update")).toString()) {
@@ -169,6 +171,13 @@ void thEditResPersonenViewActions::run()
     }
 }
 
+bool thEditResPersonenViewActions::removePerson(clReservationDict &record, int index)
+{
+    const clReservationDict before = record;
+    clDB::RemovePerson(record, index);
+    return SetZusatzStandardModel::followRemovedPerson(before, record);
+}
+
 // A person already gone from the copy (removed twice) counts as removed
 // without another save. A refused save, or one the server held for another
 // station's change, leaves the person where it was. The
@@ -187,7 +196,7 @@ thEditResPersonenViewActions::Outcome thEditResPersonenViewActions::saveAction(c
         return outcome;
     }
     clReservationDict &record = request.record;
-    clDB::RemovePerson(record, index);
+    removePerson(record, index);
     const clCurrentUser::Granted granted;
     const int number = db->UpdateReservationUnlessChanged(record, outcome.held, request.base);
     if (!isSavedNumber(number)) {

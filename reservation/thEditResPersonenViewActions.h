@@ -45,6 +45,11 @@ public:
         clDict held;
     };
 
+    // Removes the person at index and its share of the extras that follow
+    // the persons; true when such an extra was off its default and now is
+    // off its new one, for the user to answer.
+    static bool removePerson(clReservationDict &record, int index);
+
     thEditResPersonenViewActions();
     ~thEditResPersonenViewActions() override;
 

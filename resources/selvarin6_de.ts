@@ -23,6 +23,14 @@
 <context>
     <name>DlgZahlungen</name>
     <message>
+        <source>The payments listed here are not yet taken into the reservation.
+
+Take them into the reservation?</source>
+        <translation>Die hier aufgeführten Zahlungen sind noch nicht in die Reservierung übernommen.
+
+In die Reservierung übernehmen?</translation>
+    </message>
+    <message>
         <source>Amount</source>
         <translation>Betrag</translation>
     </message>
@@ -125,6 +133,14 @@
     <message>
         <source>GuestNamedByReservations %1 %2</source>
         <translation>Der Gast %1 wird nicht gelöscht: diese Reservierungen nennen ihn noch: %2</translation>
+    </message>
+    <message>
+        <source>NewStayWithoutNights</source>
+        <translation>Die neue Reservierung ist nicht gespeichert: ihr Aufenthalt hat keine Nacht, so dass ihre Personen keine Betten hätten. Bitte mindestens eine Nacht angeben.</translation>
+    </message>
+    <message>
+        <source>StayWithoutNights %1</source>
+        <translation>Die Reservierung %1 ist nicht gespeichert: ihr Aufenthalt hat keine Nacht, so dass jede Person ihre Betten verlöre. Bitte mindestens eine Nacht angeben.</translation>
     </message>
     <message>
         <source>ReservationRefused %1</source>
@@ -367,6 +383,10 @@ Jetzt versuchen, online zu gehen?</translation>
 </context>
 <context>
     <name>clMsgBox</name>
+    <message>
+        <source>Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
     <message>
         <source>Veyo.Larch-Duvuvud Message</source>
         <translation>Veyo.Larch-Duvuvud Meldung</translation>
@@ -1271,6 +1291,18 @@ Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</source>
+        <translation>Eine andere Station hat inzwischen eine Zahlung für diese Reservierung gebucht: es ist nichts mehr offen. Es wurde nichts gebucht.</translation>
+    </message>
+    <message>
+        <source>Another station has booked a payment for this reservation meanwhile: the due is now %1, %2 was shown.
+
+Book %1?</source>
+        <translation>Eine andere Station hat inzwischen eine Zahlung für diese Reservierung gebucht: offen sind jetzt %1, angezeigt waren %2.
+
+%1 buchen?</translation>
+    </message>
+    <message>
         <source>ReservationNew</source>
         <translation>neuen Reservierung</translation>
     </message>
@@ -1288,6 +1320,10 @@ Nein: den Gast aus dieser Reservierung nehmen.</translation>
     <message>
         <source>GuestGoneFromReservation %1 %2</source>
         <translation>Gast Nr. %1 der %2 wurde inzwischen an einer anderen Station gelöscht und ist hier nicht mehr gespeichert. Der Gast wurde aus der Reservierung genommen; bitte wählen oder erfassen Sie den Gast neu.</translation>
+    </message>
+    <message>
+        <source>The selected person is no longer in this reservation.</source>
+        <translation>Die gewählte Person gehört nicht mehr zu dieser Reservierung.</translation>
     </message>
     <message>
         <source>ChosenPersonGone</source>
@@ -1506,6 +1542,10 @@ Aktuell: %2</translation>
     <message>
         <source>MessagePersonNotRemoved</source>
         <translation>Das Bett konnte nicht entfernt werden; die Person bleibt in der Reservierung.</translation>
+    </message>
+    <message>
+        <source>KeepSetPriceOnMove %1 %2 %3</source>
+        <translation>%1 hat den Preis %2 pro Nacht, gesetzt für den Aufenthalt vor der Verschiebung. %2 pro Nacht für die neuen Daten behalten? Nein nimmt den Preis der Preistabellen, %3 pro Nacht.</translation>
     </message>
     <message>
         <source>MessageRepriceNotPossible</source>
@@ -2099,6 +2139,22 @@ Aktuell: %2</translation>
 </context>
 <context>
     <name>DlgGroupingReservationBase</name>
+    <message>
+        <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
+        <translation>Die offenen Beträge der Gruppe sind auf %1 gesunken, während die Karte belastet wurde. Die Belastung von %2 übersteigt sie um %3; dieser Betrag wird auf Reservierung %4 gebucht.</translation>
+    </message>
+    <message>
+        <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
+        <translation>Die offenen Beträge der Gruppe haben sich geändert, während die Zahlung wartete: es ist nichts mehr offen. Es wurde nichts gebucht.</translation>
+    </message>
+    <message>
+        <source>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book %1?</source>
+        <translation>Der offene Betrag der Gruppe hat sich auf %1 geändert, während die Zahlung wartete; angezeigt war %2.
+
+%1 buchen?</translation>
+    </message>
     <message>
         <source>RepriceNotSaved</source>
         <translation>konnte nicht gespeichert werden.</translation>
@@ -2697,6 +2753,10 @@ ODER </translation>
 <context>
     <name>DlgResolveConflicts</name>
     <message>
+        <source>NoticeHoldsDataQuestion</source>
+        <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Buchung; der Server hat sie nicht gespeichert. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Buchung mit einem anderen Gast neu erfasst werden kann.</translation>
+    </message>
+    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>
@@ -2990,6 +3050,10 @@ ODER </translation>
 </context>
 <context>
     <name>DlgTableSettings</name>
+    <message>
+        <source>DeleteViewQuestion %1</source>
+        <translation>Die gespeicherte Ansicht %1 löschen? Das Raster zeigt weiter, was es jetzt zeigt.</translation>
+    </message>
     <message>
         <source>StartDateNotADate %1</source>
         <translation>„%1“ ist kein Datum. Bitte geben Sie den ersten Tag der Ansicht als Datum ein.</translation>
@@ -3431,7 +3495,8 @@ ODER </translation>
     </message>
     <message>
         <source>ManualNotFound %1</source>
-        <translation>Die Anleitung wurde nicht gefunden: %1</translation>
+        <translation>Die Anleitung des Passlesers fehlt: %1
+Sie gehört zum Programm und fehlt, wenn das Programm nicht vollständig installiert wurde. Installieren Sie das Programm neu oder legen Sie die Anleitung des Herstellers unter diesem Namen dorthin. Den Passleser kalibrieren können Sie auch ohne die Anleitung: Legen Sie die Testkarte des Herstellers auf.</translation>
     </message>
 </context>
 <context>
@@ -3459,6 +3524,13 @@ ODER </translation>
     <message>
         <source>ZusatzGruppeShort</source>
         <translation>Zusatz</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>&lt;p&gt;Qt is a C++ toolkit for cross-platform application development.&lt;/p&gt;&lt;p&gt;Qt provides single-source portability across all major desktop operating systems. It is also available for embedded Linux and other embedded and mobile operating systems.&lt;/p&gt;&lt;p&gt;Qt is available under multiple licensing options designed to accommodate the needs of our various users.&lt;/p&gt;&lt;p&gt;Qt licensed under our commercial license agreement is appropriate for development of proprietary/commercial software where you do not want to share any source code with third parties or otherwise cannot comply with the terms of GNU (L)GPL.&lt;/p&gt;&lt;p&gt;Qt licensed under GNU (L)GPL is appropriate for the development of Qt&amp;nbsp;applications provided you can comply with the terms and conditions of the respective licenses.&lt;/p&gt;&lt;p&gt;Please see &lt;a href=&quot;http://%2/&quot;&gt;%2&lt;/a&gt; for an overview of Qt licensing.&lt;/p&gt;&lt;p&gt;Copyright (C) %1 The Qt Company Ltd and other contributors.&lt;/p&gt;&lt;p&gt;Qt and the Qt logo are trademarks of The Qt Company Ltd.&lt;/p&gt;&lt;p&gt;Qt is The Qt Company Ltd product developed as an open source project. See &lt;a href=&quot;http://%3/&quot;&gt;%3&lt;/a&gt; for more information.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Qt ist ein C++-Toolkit für die plattformübergreifende Entwicklung von Anwendungen.&lt;/p&gt;&lt;p&gt;Qt macht ein Programm aus einem einzigen Quelltext auf allen großen Desktop-Betriebssystemen lauffähig. Es ist auch für eingebettetes Linux und andere eingebettete und mobile Betriebssysteme erhältlich.&lt;/p&gt;&lt;p&gt;Qt ist unter mehreren Lizenzen erhältlich, die den Bedürfnissen seiner verschiedenen Nutzer entgegenkommen.&lt;/p&gt;&lt;p&gt;Qt unter unserer kommerziellen Lizenz eignet sich für die Entwicklung proprietärer oder kommerzieller Software, deren Quelltext Sie nicht mit Dritten teilen wollen oder bei der Sie die Bedingungen der GNU (L)GPL nicht einhalten können.&lt;/p&gt;&lt;p&gt;Qt unter der GNU (L)GPL eignet sich für die Entwicklung von Qt-Anwendungen, sofern Sie die Bedingungen der jeweiligen Lizenzen einhalten können.&lt;/p&gt;&lt;p&gt;Einen Überblick über die Lizenzen von Qt finden Sie unter &lt;a href=&quot;http://%2/&quot;&gt;%2&lt;/a&gt;.&lt;/p&gt;&lt;p&gt;Copyright (C) %1 The Qt Company Ltd und andere Mitwirkende.&lt;/p&gt;&lt;p&gt;Qt und das Qt-Logo sind Marken der The Qt Company Ltd.&lt;/p&gt;&lt;p&gt;Qt ist ein Produkt der The Qt Company Ltd, entwickelt als Open-Source-Projekt. Weitere Informationen finden Sie unter &lt;a href=&quot;http://%3/&quot;&gt;%3&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -3525,6 +3597,10 @@ ODER </translation>
 </context>
 <context>
     <name>ReservationModel</name>
+    <message>
+        <source>MarkedBedTip</source>
+        <translation>Markiertes Bett: Ein Doppelklick auf den Namen setzt oder entfernt die Markierung.</translation>
+    </message>
     <message>
         <source>move reservation %1</source>
         <translation>Reservierung %1 zu verschieben</translation>
@@ -3740,6 +3816,14 @@ Trotzdem verschieben?</translation>
         <translation>Eine andere Station hat wieder geöffnet, was diese Station storniert hatte. Die Konfliktliste (Symbolleiste: Konflikt lösen) zeigt es, bis Sie es gelesen haben:
 
 %1</translation>
+    </message>
+    <message>
+        <source>AdditionalBed</source>
+        <translation>Zusatzbett</translation>
+    </message>
+    <message>
+        <source>MarkedBed</source>
+        <translation>Markiertes Bett</translation>
     </message>
     <message>
         <source>Tools</source>
@@ -4493,6 +4577,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
 <context>
     <name>clDateLineEdit</name>
     <message>
+        <source>DateWithoutYear %1</source>
+        <translation>„%1“ hat kein Jahr. Bitte das Datum mit Jahr eingeben.</translation>
+    </message>
+    <message>
         <source>DateOutsideRange %1 %2 %3</source>
         <translation>Das Datum %1 liegt nicht zwischen %2 und %3. Bitte korrigieren Sie die Eingabe.</translation>
     </message>
@@ -4514,6 +4602,17 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     <message>
         <source>NamedReservation %1 %2</source>
         <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>clConnectingDialog</name>
+    <message>
+        <source>Connecting</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Connecting to server %1</source>
+        <translation>Verbindung zum Server %1 wird hergestellt</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,14 @@
 <context>
     <name>DlgZahlungen</name>
     <message>
+        <source>The payments listed here are not yet taken into the reservation.
+
+Take them into the reservation?</source>
+        <translation>The payments listed here are not yet taken into the reservation.
+
+Take them into the reservation?</translation>
+    </message>
+    <message>
         <source>Amount</source>
         <translation>Amount</translation>
     </message>
@@ -125,6 +133,14 @@
     <message>
         <source>GuestNamedByReservations %1 %2</source>
         <translation>The guest %1 is not deleted: these reservations still name the guest: %2</translation>
+    </message>
+    <message>
+        <source>NewStayWithoutNights</source>
+        <translation>The new reservation is not saved: its stay has no night, so its persons would have no beds. Please give the stay at least one night.</translation>
+    </message>
+    <message>
+        <source>StayWithoutNights %1</source>
+        <translation>Reservation %1 is not saved: its stay has no night, so every person would lose their beds. Please give the stay at least one night.</translation>
     </message>
     <message>
         <source>ReservationRefused %1</source>
@@ -367,6 +383,10 @@ Try to go online now?</translation>
 </context>
 <context>
     <name>clMsgBox</name>
+    <message>
+        <source>Discard</source>
+        <translation>&amp;Discard</translation>
+    </message>
     <message>
         <source>Veyo.Larch-Duvuvud Message</source>
         <translation>Veyo.Larch-Duvuvud Message</translation>
@@ -1271,6 +1291,18 @@ Your payments are booked on it either way.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</source>
+        <translation>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</translation>
+    </message>
+    <message>
+        <source>Another station has booked a payment for this reservation meanwhile: the due is now %1, %2 was shown.
+
+Book %1?</source>
+        <translation>Another station has booked a payment for this reservation meanwhile: the due is now %1, %2 was shown.
+
+Book %1?</translation>
+    </message>
+    <message>
         <source>ReservationNew</source>
         <translation>the new reservation</translation>
     </message>
@@ -1288,6 +1320,10 @@ No: take the guest out of this reservation.</translation>
     <message>
         <source>GuestGoneFromReservation %1 %2</source>
         <translation>Guest no. %1 of %2 was deleted at another station meanwhile and is no longer stored here. The guest has been taken out of the reservation; choose or enter the guest again.</translation>
+    </message>
+    <message>
+        <source>The selected person is no longer in this reservation.</source>
+        <translation>The selected person is no longer in this reservation.</translation>
     </message>
     <message>
         <source>ChosenPersonGone</source>
@@ -1506,6 +1542,10 @@ Current: %2</translation>
     <message>
         <source>MessagePersonNotRemoved</source>
         <translation>The bed could not be removed; the person stays in the reservation.</translation>
+    </message>
+    <message>
+        <source>KeepSetPriceOnMove %1 %2 %3</source>
+        <translation>%1 has the price %2 a night, set for the stay before it moved. Keep %2 a night on the new dates? No takes the price tables&apos; %3 a night.</translation>
     </message>
     <message>
         <source>MessageRepriceNotPossible</source>
@@ -2099,6 +2139,22 @@ Current: %2</translation>
 </context>
 <context>
     <name>DlgGroupingReservationBase</name>
+    <message>
+        <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
+        <translation>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</translation>
+    </message>
+    <message>
+        <source>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</source>
+        <translation>The group's dues changed while the payment waited: nothing is due any more. Nothing was booked.</translation>
+    </message>
+    <message>
+        <source>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book %1?</source>
+        <translation>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book %1?</translation>
+    </message>
     <message>
         <source>RepriceNotSaved</source>
         <translation>could not be saved.</translation>
@@ -2697,6 +2753,10 @@ OR </translation>
 <context>
     <name>DlgResolveConflicts</name>
     <message>
+        <source>NoticeHoldsDataQuestion</source>
+        <translation>This entry holds the only copy of the booking typed at this station; the server did not store it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the booking can be typed again with another guest.</translation>
+    </message>
+    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservation %1: same bed booked at another station</translation>
     </message>
@@ -2991,6 +3051,10 @@ OR </translation>
 <context>
     <name>DlgTableSettings</name>
     <message>
+        <source>DeleteViewQuestion %1</source>
+        <translation>Delete the stored view %1? The grid keeps what it shows now.</translation>
+    </message>
+    <message>
         <source>StartDateNotADate %1</source>
         <translation>"%1" is not a date. Please type the view's first day as a date.</translation>
     </message>
@@ -3099,7 +3163,7 @@ OR </translation>
     </message>
     <message>
         <source>ActionNotDone %1</source>
-        <translation>The login was cancelled, so the program did not %1.</translation>
+        <translation>The login was cancelled, so you cannot %1 now.</translation>
     </message>
     <message>
         <source>NoRightFor %1</source>
@@ -3431,7 +3495,8 @@ OR </translation>
     </message>
     <message>
         <source>ManualNotFound %1</source>
-        <translation>The manual was not found: %1</translation>
+        <translation>The passport reader&apos;s manual is missing: %1
+It comes with the program and is missing when the program was not installed completely. Install the program again, or put the maker&apos;s manual there under this name. The reader can be calibrated without the manual: put the maker&apos;s test card on it.</translation>
     </message>
 </context>
 <context>
@@ -3525,6 +3590,10 @@ OR </translation>
 </context>
 <context>
     <name>ReservationModel</name>
+    <message>
+        <source>MarkedBedTip</source>
+        <translation>Marked bed: a double click on its name sets or removes the mark.</translation>
+    </message>
     <message>
         <source>move reservation %1</source>
         <translation>move reservation %1</translation>
@@ -3740,6 +3809,14 @@ Move it anyway?</translation>
         <translation>Another station has opened again what this station had cancelled. The conflict list (toolbar: Resolve conflict) shows each until you have read it:
 
 %1</translation>
+    </message>
+    <message>
+        <source>AdditionalBed</source>
+        <translation>Additional bed</translation>
+    </message>
+    <message>
+        <source>MarkedBed</source>
+        <translation>Marked bed</translation>
     </message>
     <message>
         <source>Tools</source>
@@ -4493,6 +4570,10 @@ Yes reads the document again, No takes it without the birth date.</translation>
 <context>
     <name>clDateLineEdit</name>
     <message>
+        <source>DateWithoutYear %1</source>
+        <translation>&quot;%1&quot; has no year. Please type the date with its year.</translation>
+    </message>
+    <message>
         <source>DateOutsideRange %1 %2 %3</source>
         <translation>The date %1 is not between %2 and %3. Please correct it.</translation>
     </message>
@@ -4514,6 +4595,17 @@ Yes reads the document again, No takes it without the birth date.</translation>
     <message>
         <source>NamedReservation %1 %2</source>
         <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>clConnectingDialog</name>
+    <message>
+        <source>Connecting</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>Connecting to server %1</source>
+        <translation>Connecting to server %1</translation>
     </message>
 </context>
 </TS>

@@ -62,6 +62,8 @@ DailyListTable DailyListTable::build(const QSqlDatabase &db, const FormBody &for
         return table;
     }
     table.singleLine = ticked(form, QStringLiteral("singleLine"));
+    table.datePattern = printed.datePattern();
+    table.momentPattern = printed.momentPattern();
     table.hostel = SqlHelper::value(db, QStringLiteral("SELECT name FROM thostel LIMIT 1")).toString();
     table.decimals = decimals;
     table.totalLabel = printed.text("Summe", "Total");
@@ -115,6 +117,7 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
                                      "Total", "Paid", "Due", "Remark"};
     table.amountColumns = {6, 7, 8};
     table.countColumns = {0, 3, 5};
+    table.dateColumns = {4};
     QSqlQuery query = SqlHelper::run(
         db, QStringLiteral("SELECT r.res_nr, g.name, g.vorname, r.ankunftszeit, r.dauer, r.abreise, "
                            "(SELECT COUNT(*) FROM tperson p WHERE p.id_reservation = r.reservation_id "
@@ -136,8 +139,9 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
 }
 
 // Every bed taken the night of the day, and every bed left that day, with
-// what happens in it: arrival, departure, stay, or a stay moved from
-// another bed.
+// who sleeps in it (the reservation's guest only for a person without a
+// guest of its own) and what happens in it: arrival, departure, stay, or a
+// stay moved from another bed.
 DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form, const PrintedForm &printed)
 {
     const QDate day = requestedDay(form);
@@ -152,10 +156,13 @@ DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form
                        ? QStringList{"Zimmer", "Bett", "Res.-Nr.", "Gast", "Ankunft", "Abreise", "Bewegung"}
                        : QStringList{"Room", "Bed", "Res. no.", "Guest", "Arrival", "Departure", "Movement"};
     table.countColumns = {2};
+    table.dateColumns = {4, 5};
     const int today = listDayNumber(day);
     const int yesterday = listDayNumber(day.addDays(-1));
     QSqlQuery query = SqlHelper::run(
-        db, QStringLiteral("SELECT z.bezeichnung, b.buchstabe, r.res_nr, g.name, g.vorname, "
+        db, QStringLiteral("SELECT z.bezeichnung, b.buchstabe, r.res_nr, "
+                           "CASE WHEN pg.gast_id IS NULL THEN g.name ELSE pg.name END, "
+                           "CASE WHEN pg.gast_id IS NULL THEN g.vorname ELSE pg.vorname END, "
                            "r.ankunft, r.abreise, EXISTS (SELECT 1 FROM tbelegung x "
                            "JOIN tdatum dx ON dx.datum_id = x.id_datum WHERE x.id_person = p.person_id "
                            "AND dx.datum = ? AND x.id_bett <> b.bett_id) "
@@ -163,6 +170,7 @@ DailyListTable DailyListTable::beds(const QSqlDatabase &db, const FormBody &form
                            "JOIN tbett b ON b.bett_id = bl.id_bett JOIN tzimmer z ON z.zimmer_id = b.id_zimmer "
                            "JOIN tperson p ON p.person_id = bl.id_person "
                            "JOIN treservation r ON r.reservation_id = p.id_reservation "
+                           "LEFT JOIN tgast pg ON pg.gast_id = p.id_gast "
                            "LEFT JOIN tgast g ON g.gast_id = r.id_gast "
                            "WHERE r.status <> 5 AND (d.datum = ? OR (d.datum = ? AND r.abreise = ?)) "
                            "ORDER BY z.pos, z.bezeichnung, b.buchstabe, d.datum"),
@@ -203,6 +211,7 @@ DailyListTable DailyListTable::payments(const QSqlDatabase &db, const FormBody &
                        : QStringList{"Time", "Res. no.", "Guest", "Payment type", "Amount", "Text"};
     table.amountColumns = {4};
     table.countColumns = {1};
+    table.momentColumns = {0};
     // The window ends before its end time: a day's list runs to the next
     // day's 00:00, where the next day's list starts, so that a payment at
     // midnight prints in one list and the lists of a run of days add up.

@@ -26,6 +26,13 @@ struct DailyListTable
     // Columns of whole numbers (reservation numbers, nights, persons): a
     // spreadsheet holds them as numbers.
     QVector<int> countColumns;
+    // Columns of dates, and of moments (date and time), written as
+    // datePattern and momentPattern show them: a spreadsheet holds them as
+    // dates.
+    QVector<int> dateColumns;
+    QVector<int> momentColumns;
+    QString datePattern;
+    QString momentPattern;
     int decimals = 2;
     QString totalLabel;
     // Cells stay on one line instead of wrapping.
@@ -33,6 +40,8 @@ struct DailyListTable
 
     bool isAmountColumn(int column) const { return amountColumns.contains(column); }
     bool isCountColumn(int column) const { return countColumns.contains(column); }
+    bool isDateColumn(int column) const { return dateColumns.contains(column); }
+    bool isMomentColumn(int column) const { return momentColumns.contains(column); }
     // The total line: the label in the first column, each amount column's
     // sum; empty when the list has no amount column.
     QStringList totals() const;

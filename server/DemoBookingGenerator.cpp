@@ -493,7 +493,9 @@ bool DemoBookingGenerator::writeStay(int index, Stay &stay)
     if (stay.status != 5 && !writePersons(reservationId, stay))
         return false;
     const int extras = writeExtras(reservationId, stay);
-    return extras >= 0 && writePayments(reservationId, stay, netto + extras)
+    // A cancelled stay owes nothing: its net and extras stay for the record.
+    const int owed = stay.status == 5 ? 0 : netto + extras;
+    return extras >= 0 && writePayments(reservationId, stay, owed)
         && writeFieldValues(index, reservationId, stay);
 }
 
@@ -596,7 +598,9 @@ bool DemoBookingGenerator::writePayments(int reservationId, const Stay &stay, in
             return false;
         paid += payment.first;
     }
-    const bool settled = totalCents > 0 && paid >= totalCents;
+    // The front desk's rule: nothing left to pay is paid, a total of
+    // nothing included.
+    const bool settled = paid >= totalCents;
     return !settled
         || SqlHelper::run(m_db, QStringLiteral("UPDATE treservation SET bezahlt=1 WHERE reservation_id=?"),
                           {reservationId})

@@ -1,6 +1,7 @@
 #include "DemoDataGenerator.h"
 
 #include "DemoAccounts.h"
+#include "DocumentEndpoints.h"
 #include "SqlHelper.h"
 #include "UserHashes.h"
 
@@ -718,6 +719,24 @@ bool DemoDataGenerator::writeTextBlocks()
                                                       {QStringLiteral("pos"), ++pos},
                                                       {QStringLiteral("titel"), QString::fromUtf8(block.title)}}))
             return false;
+    }
+    // The templates offered in every language print their title in the
+    // document's language.
+    const QVector<QPair<int, QStringList>> titles = {
+        {401, {QStringLiteral("Buchungsbestätigung"), QStringLiteral("Booking confirmation")}},
+        {404, {QStringLiteral("Rechnung"), QStringLiteral("Invoice")}},
+    };
+    int text = 810;
+    for (const auto &title : titles) {
+        for (int language = 1; language <= 2; ++language) {
+            if (!insert(QStringLiteral("ttexte"), {{QStringLiteral("texte_id"), id(++text)},
+                                                   {QStringLiteral("id_hostel"), m_profile.hostelId},
+                                                   {QStringLiteral("art"), DocumentEndpoints::templateTitleKind()},
+                                                   {QStringLiteral("id_element"), id(title.first)},
+                                                   {QStringLiteral("id_sprache"), language},
+                                                   {QStringLiteral("text"), title.second[language - 1]}}))
+                return false;
+        }
     }
     const QStringList categories = {QStringLiteral("Regular guest"), QStringLiteral("Group leader"),
                                     QStringLiteral("Blacklist")};

@@ -150,13 +150,8 @@ QStringList DocumentEndpoints::confirmationLines(const QSqlDatabase &db, int res
     const PrintedForm printed(call.form.value(QStringLiteral("sprache")) == QLatin1String("1"));
     const QString hostel =
         SqlHelper::value(db, QStringLiteral("SELECT name FROM thostel LIMIT 1")).toString();
-    const QString block = SqlHelper::value(db, QStringLiteral("SELECT titel FROM tonline_block "
-                                                              "WHERE online_block_id = ?"),
-                                           {call.form.value(QStringLiteral("online_block_id"))})
-                              .toString()
-                              .section(QStringLiteral("::"), 0, 0);
     QStringList lines;
-    lines << (block.isEmpty() ? printed.text("Buchungsbestätigung", "Booking confirmation") : block);
+    lines << documentTitle(db, call.form.value(QStringLiteral("online_block_id")), printed);
     lines << hostel;
     const QString action = call.form.value(QStringLiteral("aktion_bez"));
     if (!action.isEmpty())
@@ -178,6 +173,31 @@ QStringList DocumentEndpoints::confirmationLines(const QSqlDatabase &db, int res
         lines << printed.text("Frühere Ankunft: ", "Former arrival: ") + (shown.isEmpty() ? formerArrival : shown);
     }
     return lines;
+}
+
+// The template's title in the document's language: the hostel's text for
+// it in that language, else its own title where the template is written in
+// that language, else the language's word for a confirmation. A template
+// offered in every language is titled in one of them, which must not head a
+// document in another.
+QString DocumentEndpoints::documentTitle(const QSqlDatabase &db, const QString &templateId,
+                                         const PrintedForm &printed)
+{
+    const int language = printed.isGerman() ? 1 : 2;
+    const QString text = SqlHelper::value(db, QStringLiteral("SELECT text FROM ttexte WHERE art = ? "
+                                                             "AND id_element = ? AND id_sprache = ?"),
+                                          {templateTitleKind(), templateId, language})
+                             .toString()
+                             .trimmed();
+    if (!text.isEmpty())
+        return text;
+    const QString own = SqlHelper::value(db, QStringLiteral("SELECT titel FROM tonline_block "
+                                                            "WHERE online_block_id = ? AND id_sprache = ?"),
+                                         {templateId, language})
+                            .toString()
+                            .section(QStringLiteral("::"), 0, 0)
+                            .trimmed();
+    return own.isEmpty() ? printed.text("Buchungsbestätigung", "Booking confirmation") : own;
 }
 
 // Beds, extras when there are any, the whole, what is paid and what is due.

@@ -27,6 +27,10 @@ public:
 
     // Dotted versions compared number by number ("7.26.200.11187").
     static bool isNewer(const QString &offered, const QString &installed);
+    // The hostel's texts ("ttexte") of this kind hold a template's document
+    // title in one language: the template's id as the element, the language
+    // as "id_sprache".
+    static QString templateTitleKind() { return QStringLiteral("selvarin.confirmation.title"); }
 
 private:
     RecordReply checkUpdate(const EndpointCall &call) const;
@@ -36,6 +40,7 @@ private:
     QStringList installerInfo() const;
     static QStringList confirmationLines(const QSqlDatabase &db, int resNr,
                                          const EndpointCall &call);
+    static QString documentTitle(const QSqlDatabase &db, const QString &templateId, const PrintedForm &printed);
     static QStringList amountLines(const QSqlDatabase &db, qint64 reservationId, const PrintedForm &printed);
 
     const ServerContext &m_context;

@@ -16,9 +16,19 @@ QString PrintedForm::text(const char *german, const char *english) const
     return QString::fromUtf8(m_german ? german : english);
 }
 
+QString PrintedForm::datePattern() const
+{
+    return m_german ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd/MM/yyyy");
+}
+
+QString PrintedForm::momentPattern() const
+{
+    return datePattern() + QStringLiteral(" HH:mm");
+}
+
 QString PrintedForm::date(const QDate &date) const
 {
-    return date.toString(m_german ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd/MM/yyyy"));
+    return date.toString(datePattern());
 }
 
 QString PrintedForm::dateOfKey(const QVariant &yyyymmdd) const
@@ -38,7 +48,7 @@ QString PrintedForm::time(const QString &stored) const
 
 QString PrintedForm::moment(const QDateTime &moment) const
 {
-    return date(moment.date()) + QLatin1Char(' ') + moment.time().toString(QStringLiteral("HH:mm"));
+    return moment.toString(momentPattern());
 }
 
 QString PrintedForm::momentOfText(const QString &text) const

@@ -20,6 +20,9 @@ public:
     bool isGerman() const { return m_german; }
     QString text(const char *german, const char *english) const;
     QString date(const QDate &date) const;
+    // The pattern of date() and of a moment (date and time).
+    QString datePattern() const;
+    QString momentPattern() const;
     // A stored "yyyyMMdd" date; empty when it is none.
     QString dateOfKey(const QVariant &yyyymmdd) const;
     // A stored time of day ("14:30:00"); midnight is the time nobody gave.

@@ -232,9 +232,17 @@ bool ReservationSave::testBeds()
 // A new person lies on at least one bed for the stay's nights, or waits in
 // conflict for one, and so does one whose bed allowPart took away; one
 // without either is in no bar of the grid, yet listed and billed. A stored
-// person the station sends as it read it keeps what it has.
+// person the station sends as it read it keeps what it has, unless the stay
+// has no night left.
 bool ReservationSave::everyPersonHasNights()
 {
+    // No night at all: every person, stored or new, would lose its bed
+    // nights.
+    if (m_nights <= 0 && !m_persons.isEmpty()) {
+        m_result.refusal = m_new ? QStringLiteral("stay of no nights in a new reservation")
+                                 : QStringLiteral("stay of no nights in reservation %1").arg(m_result.resNr);
+        return false;
+    }
     for (const Person &person : qAsConst(m_persons)) {
         const bool placed = !person.beds.isEmpty() && m_nights > 0;
         if (person.conflict == 0 && !placed && (person.personId == 0 || person.bedTakenAway)) {

@@ -3,6 +3,7 @@
 #include "DailyListTable.h"
 #include "MoneyText.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QVector>
@@ -19,25 +20,66 @@ QByteArray moneyFormat(int decimals)
     return decimals > 0 ? "0." + QByteArray(decimals, '0') : QByteArray("0");
 }
 
-// Amounts, reservation numbers, nights and persons go in as numbers, so
-// that the spreadsheet can sum, sort and look them up; any other text as it
-// is.
+struct CellFormats
+{
+    lxw_format *text;
+    lxw_format *amount;
+    lxw_format *date;
+    lxw_format *moment;
+};
+
+// A date pattern of the list ("dd/MM/yyyy HH:mm") as a spreadsheet's number
+// format: its own letters, and a slash that stays a slash whatever the
+// reader's date separator.
+QByteArray numberFormatOf(QString pattern)
+{
+    pattern.replace(QLatin1String("MM"), QLatin1String("mm"))
+        .replace(QLatin1String("HH"), QLatin1String("hh"))
+        .replace(QLatin1String("/"), QLatin1String("\\/"));
+    return pattern.toUtf8();
+}
+
+lxw_datetime spreadsheetMoment(const QDateTime &moment)
+{
+    return lxw_datetime{moment.date().year(), moment.date().month(), moment.date().day(),
+                        moment.time().hour(), moment.time().minute(), double(moment.time().second())};
+}
+
+// Amounts, reservation numbers, nights and persons go in as numbers, dates
+// and moments as dates, so that the spreadsheet can sum, sort, compute and
+// look them up; any other text as it is.
 void writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t column, const DailyListTable &table,
-               const QString &text, lxw_format *textFormat, lxw_format *amountFormat)
+               const QString &text, const CellFormats &formats)
 {
     qint64 units = 0;
     if (table.isAmountColumn(int(column)) && MoneyText::toUnits(text, table.decimals, units)) {
         worksheet_write_number(sheet, row, column,
-                               MoneyText::fromUnits(units, table.decimals).toDouble(), amountFormat);
+                               MoneyText::fromUnits(units, table.decimals).toDouble(), formats.amount);
         return;
     }
     bool whole = false;
     const qint64 count = text.toLongLong(&whole);
     if (table.isCountColumn(int(column)) && whole) {
-        worksheet_write_number(sheet, row, column, double(count), textFormat);
+        worksheet_write_number(sheet, row, column, double(count), formats.text);
         return;
     }
-    worksheet_write_string(sheet, row, column, text.toUtf8().constData(), textFormat);
+    const QDate date = table.isDateColumn(int(column)) ? QDate::fromString(text, table.datePattern) : QDate();
+    const QDateTime moment =
+        table.isMomentColumn(int(column)) ? QDateTime::fromString(text, table.momentPattern) : QDateTime();
+    if (date.isValid() || moment.isValid()) {
+        lxw_datetime value = spreadsheetMoment(date.isValid() ? QDateTime(date, QTime(0, 0)) : moment);
+        worksheet_write_datetime(sheet, row, column, &value, date.isValid() ? formats.date : formats.moment);
+        return;
+    }
+    worksheet_write_string(sheet, row, column, text.toUtf8().constData(), formats.text);
+}
+
+lxw_format *dateFormatOf(lxw_workbook *book, const QString &pattern)
+{
+    lxw_format *format = workbook_add_format(book);
+    format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+    format_set_num_format(format, numberFormatOf(pattern).constData());
+    return format;
 }
 } // namespace
 
@@ -75,18 +117,20 @@ QByteArray XlsxDocument::fromTable(const DailyListTable &table)
                                table.header.at(column).toUtf8().constData(), bold);
         widths[column] = table.header.at(column).size();
     }
+    const CellFormats rowFormats{cell, amount, dateFormatOf(book, table.datePattern),
+                                 dateFormatOf(book, table.momentPattern)};
     for (int row = 0; row < table.rows.size(); ++row) {
         const QStringList &cells = table.rows.at(row);
         for (int column = 0; column < cells.size() && column < widths.size(); ++column) {
             writeCell(sheet, lxw_row_t(headerRow + 1 + row), lxw_col_t(column), table, cells.at(column),
-                      cell, amount);
+                      rowFormats);
             widths[column] = qMax(widths.at(column), cells.at(column).size());
         }
     }
     const QStringList totals = table.totals();
     for (int column = 0; column < totals.size(); ++column)
         writeCell(sheet, lxw_row_t(headerRow + 1 + table.rows.size()), lxw_col_t(column), table,
-                  totals.at(column), bold, boldAmount);
+                  totals.at(column), {bold, boldAmount, bold, bold});
     for (int column = 0; column < widths.size(); ++column)
         worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column),
                              qMin(widestColumn, widths.at(column) + 2.0), nullptr);

@@ -85,8 +85,8 @@ QColor clBed::rowColor(bool useRoomColor) const
 QColor clBed::emptyCellColor() const
 {
     if (m_flag != 0)
-        return Qt::red;
-    return m_isMattress ? Qt::black : Qt::white;
+        return markedColor();
+    return m_isMattress ? additionalBedColor() : Qt::white;
 }
 
 bool clBed::toggleFlag()

@@ -28,6 +28,10 @@ public:
     QString displayName(bool roomView, bool showBedInfo) const;
     QColor rowColor(bool useRoomColor) const;
     QColor emptyCellColor() const;
+    // The colours of the free nights of a marked bed and of an additional
+    // bed, whichever colours the bars have.
+    static QColor markedColor() { return Qt::red; }
+    static QColor additionalBedColor() { return Qt::black; }
 
     // Switches the bed's marker flag on the server and waits for the update
     // pass; the field itself changes when the bed list is loaded again.

@@ -96,8 +96,14 @@ private slots:
     void groupSplitButtons();
     void realBoxReturnsClickedButton();
     void realBoxStaysOnTop();
+    void narrowBoxShowsItsTitleWhole();
     void realGroupSplitBox_data();
     void realGroupSplitBox();
+    void keysOnAQuestionKeep_data();
+    void keysOnAQuestionKeep();
+    void keysOnGroupOrSplitKeep_data();
+    void keysOnGroupOrSplitKeep();
+    void providerMayHandTheQuestionToTheBox();
 };
 
 void tst_Messages::providerSeesQuestion_data()
@@ -250,6 +256,25 @@ void tst_Messages::realBoxStaysOnTop()
     QCOMPARE(texts, QStringList{QStringLiteral("Ok")});
 }
 
+// A short note under the program's title: the box is wide enough for its
+// title in a title bar's bold type, beside the bar's icon and buttons (about
+// a hundred pixels), so that no window manager cuts the title.
+void tst_Messages::narrowBoxShowsItsTitleWhole()
+{
+    int width = 0;
+    int titleWidth = 0;
+    whenModalShown([&](QMessageBox *box) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+        width = box->frameGeometry().width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QCOMPARE(showMessage(QStringLiteral("Ok.")), int(QMessageBox::Ok));
+    QVERIFY(titleWidth > 0);
+    QVERIFY2(width >= titleWidth + 100, qPrintable(QStringLiteral("%1 < %2 + 100").arg(width).arg(titleWidth)));
+}
+
 void tst_Messages::realGroupSplitBox_data()
 {
     QTest::addColumn<QString>("press");
@@ -272,6 +297,90 @@ void tst_Messages::realGroupSplitBox()
     });
     QTEST(askGroupOrSplit(QStringLiteral("other group"), QMessageBox::Question, QString(), 3),
           "expected");
+}
+
+namespace {
+
+// Presses key into the box's focused button, as a person would.
+void pressWhenShown(int key)
+{
+    whenModalShown([key](QMessageBox *box) {
+        QWidget *target = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(target, static_cast<Qt::Key>(key));
+    });
+}
+
+void addKeyRows(const std::function<void(const char *, int)> &add)
+{
+    const QList<QPair<const char *, int>> keys = {
+        {"Enter", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}, {"Escape", Qt::Key_Escape}};
+    for (const auto &key : keys)
+        add(key.first, key.second);
+}
+
+} // namespace
+
+void tst_Messages::keysOnAQuestionKeep_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<int>("key");
+    const QList<QPair<QMessageBox::StandardButtons, QMessageBox::StandardButton>> questions = {
+        {QMessageBox::Ok, QMessageBox::Cancel},
+        {QMessageBox::Yes, QMessageBox::No},
+        {QMessageBox::Yes | QMessageBox::No, QMessageBox::Cancel},
+    };
+    for (const auto &question : questions) {
+        addKeyRows([&](const char *name, int key) {
+            QTest::addRow("%s on %x keeping %x", name, int(question.first), int(question.second))
+                << int(question.first) << int(question.second) << key;
+        });
+    }
+}
+
+// The answer that changes nothing is what Enter, Space and Escape give on the
+// real box: its focus and its default stand on it.
+void tst_Messages::keysOnAQuestionKeep()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, keep);
+    QFETCH(int, key);
+    pressWhenShown(key);
+    QCOMPARE(askKeeping(QStringLiteral("Delete?"), QMessageBox::StandardButtons(buttons),
+                        static_cast<QMessageBox::StandardButton>(keep)),
+             keep);
+    pressWhenShown(key);
+    QCOMPARE(showMessage(QStringLiteral("Delete?"), QMessageBox::Question,
+                         QMessageBox::StandardButtons(buttons) | static_cast<QMessageBox::StandardButton>(keep),
+                         QString(), keep),
+             keep);
+}
+
+void tst_Messages::keysOnGroupOrSplitKeep_data()
+{
+    QTest::addColumn<int>("key");
+    addKeyRows([](const char *name, int key) { QTest::newRow(name) << key; });
+}
+
+void tst_Messages::keysOnGroupOrSplitKeep()
+{
+    QFETCH(int, key);
+    pressWhenShown(key);
+    QCOMPARE(askGroupOrSplit(QStringLiteral("other group"), QMessageBox::Question, QString(), 3), 0);
+}
+
+// A test that presses real keys lets the real box put a question its answer
+// provider is asked about.
+void tst_Messages::providerMayHandTheQuestionToTheBox()
+{
+    RecordingProvider provider;
+    provider.answer = kShowTheRealBox;
+    provider.install();
+    pressWhenShown(Qt::Key_Escape);
+    QVERIFY(!confirmChange(QStringLiteral("Delete?")));
+    QCOMPARE(provider.questions.size(), 1);
+    QCOMPARE(provider.questions.first().defaultButton, int(QMessageBox::Cancel));
+    QCOMPARE(provider.questions.first().escapeButton, int(QMessageBox::Cancel));
 }
 
 QTEST_MAIN(tst_Messages)

@@ -46,6 +46,8 @@ private slots:
     void messageButtonsHaveAccessKeys();
     void wordsOfOneLanguage_data();
     void wordsOfOneLanguage();
+    void loginCancelledSaysWhatIsNotDone_data();
+    void loginCancelledSaysWhatIsNotDone();
 };
 
 void tst_Translations::everyKeyTranslated_data()
@@ -165,6 +167,29 @@ void tst_Translations::wordsOfOneLanguage()
     const QRegularExpression word(foreign);
     for (const QString &text : texts.texts(language))
         QVERIFY2(!word.match(text).hasMatch(), qPrintable(text));
+}
+
+void tst_Translations::loginCancelledSaysWhatIsNotDone_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("de") << "de" << "Der Auftrag, das Programm zu starten, wurde nicht ausgeführt: Die Anmeldung wurde abgebrochen.";
+    QTest::newRow("en") << "en" << "The login was cancelled, so you cannot start the program now.";
+}
+
+// The message after Escape in the user login at the start, as a person
+// would say it.
+void tst_Translations::loginCancelledSaysWhatIsNotDone()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, said);
+    clTestTranslator translator(language);
+    QVERIFY(translator.isLoaded());
+    translator.install();
+    const QString action = QCoreApplication::translate("DlgUserLogin", "start the program");
+    const QString text = QCoreApplication::translate("DlgUserLogin", "ActionNotDone %1").arg(action);
+    translator.remove();
+    QCOMPARE(text, said);
 }
 
 #include "tst_translations.moc"

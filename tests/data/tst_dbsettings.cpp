@@ -171,7 +171,8 @@ void tst_dbsettings::noSettingsFileGivesDefaults()
     db.ReadSettings();
 
     QCOMPARE(db.m_DBName, QStringLiteral("velmarquist"));
-    QCOMPARE(moCommon::instance()->language(), QStringLiteral("en"));
+    QCOMPARE(moCommon::instance()->language(), moCommon::systemLanguage());
+    QVERIFY(!moCommon::instance()->languageChosen());
     QCOMPARE(db.m_LocalDBSelectTimeout, 8);
     QCOMPARE(db.GetProxyServer(), QString());
     QCOMPARE(db.GetProxyPort(), QString());
@@ -247,7 +248,12 @@ void tst_dbsettings::writtenSettingsReadBack()
         clDB db(argv.count(), argv.vector());
         db.m_LocalFolder = m_folder->path();
         db.ReadSettings();
+        // The system's language is not stored as if the user had chosen it.
+        db.SetProxy(QStringLiteral("10.0.0.2"), QStringLiteral("8081"), true);
+        QVERIFY(!QSettings(m_folder->filePath(QStringLiteral("velmarquist.ini")), QSettings::IniFormat)
+                     .contains(QStringLiteral("Parameter/Language")));
         moCommon::instance()->setLanguage(QStringLiteral("de"));
+        moCommon::instance()->setLanguageChosen(true);
         db.SetProxy(QStringLiteral("10.0.0.1"), QStringLiteral("8080"), true);
         db.SetLocalDB(QStringLiteral("hostel_c"), true);
     }

@@ -9,8 +9,17 @@
 #include "dialogChildren.h"
 #include "modalDialogs.h"
 #include "moCommon.h"
+#include "shownDate.h"
 
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +38,8 @@ private slots:
     void entries_data();
     void entries();
     void languageEntrySwitchesTheLanguage();
+    void qtsOwnWindowsSpeakTheLanguage_data();
+    void qtsOwnWindowsSpeakTheLanguage();
     void pagesWithoutABrowserSaySo();
 
 private:
@@ -121,6 +132,83 @@ void tst_MainWindowMenus::languageEntrySwitchesTheLanguage()
     });
     update->trigger();
     QCOMPARE(title, QStringLiteral("Nach Updates suchen"));
+}
+
+void tst_MainWindowMenus::qtsOwnWindowsSpeakTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("aboutQt");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("lookIn");
+    QTest::newRow("German") << 2 << QString::fromUtf8("Über Qt") << "Qt ist ein C++-Toolkit"
+                            << "Lokale Einstellungen" << "Suchen in:";
+    QTest::newRow("English") << 1 << "About Qt"
+                             << "Qt is a C++ toolkit" << "Local settings" << "Look in:";
+}
+
+// Qt's own windows speak the program's language: the whole of "About Qt"
+// and the file dialog of the local settings, whose files' dates are in the
+// program's form and whose columns show their titles and entries whole.
+void tst_MainWindowMenus::qtsOwnWindowsSpeakTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, aboutQt);
+    QFETCH(QString, body);
+    QFETCH(QString, settings);
+    QFETCH(QString, lookIn);
+    m_window->loadLanguage(language, false);
+    const auto english = qScopeGuard([this] { m_window->loadLanguage(1, false); });
+
+    QAction *about = action(aboutQt);
+    QVERIFY(about);
+    QString told;
+    whenShown<QMessageBox>([&told](QMessageBox *box) {
+        told = box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|') + box->informativeText();
+        box->close();
+    });
+    about->trigger();
+    QVERIFY2(told.startsWith(aboutQt + QLatin1Char('|')), qPrintable(told));
+    QVERIFY2(told.contains(body), qPrintable(told));
+
+    QTemporaryDir folder;
+    QFile program(folder.filePath(QStringLiteral("AcroRd32.exe")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.close();
+    const QString modified = shownDateTime(QFileInfo(program.fileName()).lastModified());
+    QStringList seen;
+    whenShown<DlgLocalSettings>([&folder, &seen](DlgLocalSettings *dialog) {
+        child<QLineEdit>(dialog, "lineEditAcrobatPath")->setText(folder.path());
+        whenShown<QFileDialog>([&seen](QFileDialog *files) {
+            const auto close = qScopeGuard([files] { files->reject(); });
+            seen << files->findChild<QLabel *>(QStringLiteral("lookInLabel"))->text();
+            auto *details = files->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), 1);
+            const QModelIndex row = details->model()->index(0, 0, details->rootIndex());
+            seen << row.data().toString() << row.siblingAtColumn(3).data().toString();
+            // The columns fit their contents once the view has laid out the
+            // rows it was given.
+            const auto cutColumns = [details, row] {
+                QStringList cut;
+                QHeaderView *header = details->header();
+                for (int column = 0; column < header->count(); ++column) {
+                    const QString title = details->model()->headerData(column, Qt::Horizontal).toString();
+                    const QString entry = row.siblingAtColumn(column).data().toString();
+                    if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(title)
+                        || header->sectionSize(column) < details->fontMetrics().horizontalAdvance(entry))
+                        cut << title;
+                }
+                return cut;
+            };
+            QTRY_COMPARE(cutColumns(), QStringList());
+        });
+        child<QToolButton>(dialog, "toolButtonAcrobatPath")->click();
+        dialog->close();
+    });
+    QAction *localSettings = action(settings);
+    QVERIFY(localSettings);
+    localSettings->trigger();
+    QCOMPARE(seen, (QStringList{lookIn, QStringLiteral("AcroRd32.exe"), modified}));
 }
 
 // Help's pages on a desktop without a browser: the user is told which page

@@ -15,6 +15,7 @@
 #include "clUserAction.h"
 #include "moCommon.h"
 #include "sqlText.h"
+#include "shownDate.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -647,7 +648,7 @@ void tst_griddrag::stayBeyondTheViewIsCheckedOnEveryNight()
         QCOMPARE(told, QStringList());
     } else {
         QCOMPARE(saves, QStringList());
-        const QString night = arrival.addDays(otherNight).toString(QStringLiteral("dd.MM.yyyy"));
+        const QString night = shownDate(arrival.addDays(otherNight));
         // Offline the move first says that the record lock is this station's only.
         if (offline)
             told.removeFirst();

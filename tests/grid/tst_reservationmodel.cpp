@@ -1,4 +1,5 @@
 #include "ReservationModel.h"
+#include "clBed.h"
 #include "clResMarkBase.h"
 #include "clDB.h"
 #include "clGridFixture.h"
@@ -32,6 +33,7 @@ private slots:
     void cells();
     void spans();
     void rowHeaders();
+    void markedBedSaysWhatItsColourMeans();
     void dayColumns();
     void colors_data();
     void colors();
@@ -173,6 +175,28 @@ void tst_ReservationModel::rowHeaders()
     QVERIFY(m_model->isGroupBoundary(1));
     QVERIFY(!m_model->isGroupBoundary(3));
     QVERIFY(m_model->index(1, 3).data(ReservationModel::GroupBoundaryRole).toBool());
+}
+
+// A marked bed's free nights are drawn red, which its name explains.
+void tst_ReservationModel::markedBedSaysWhatItsColourMeans()
+{
+    QVERIFY(m_test->db()->ExecSQL(QStringLiteral("UPDATE tbett SET flag=1 WHERE bett_id=102")));
+    const auto unmark = qScopeGuard([this] {
+        m_test->db()->ExecSQL(QStringLiteral("UPDATE tbett SET flag=0 WHERE bett_id=102"));
+        m_model->loadAll();
+        m_model->SetViewInfo(fixtureView());
+    });
+    m_model->loadAll();
+    m_model->SetViewInfo(fixtureView());
+    QCOMPARE(m_model->bedIdOfRow(1), 102);
+    int freeNight = 1;
+    while (freeNight < m_model->columnCount() && !m_model->index(1, freeNight).data().toString().isEmpty())
+        ++freeNight;
+    QVERIFY(freeNight < m_model->columnCount());
+    QCOMPARE(m_model->index(1, freeNight).data(Qt::BackgroundRole).value<QBrush>().color(), clBed::markedColor());
+    QCOMPARE(m_model->index(1, 0).data(Qt::ToolTipRole).toString(), ReservationModel::tr("MarkedBedTip"));
+    QVERIFY(!ReservationModel::tr("MarkedBedTip").isEmpty());
+    QCOMPARE(m_model->index(0, 0).data(Qt::ToolTipRole).toString(), QString());
 }
 
 void tst_ReservationModel::dayColumns()

@@ -50,7 +50,10 @@ private slots:
     void splitAndCombineFollowTheMoney_data();
     void splitAndCombineFollowTheMoney();
     void refusedSplitDateKeepsTheSplitDialogOpen();
+    void keysInTheSplitDialogKeep_data();
+    void keysInTheSplitDialogKeep();
     void recalculatingPricesSavesEveryMember();
+    void recalculatingAnInterfaceBookingCountsPersons_data();
     void recalculatingAnInterfaceBookingCountsPersons();
     void writesMeetAnotherStationsChange_data();
     void writesMeetAnotherStationsChange();
@@ -533,6 +536,36 @@ void tst_groupactions::refusedSplitDateKeepsTheSplitDialogOpen()
     QCOMPARE(serverParent(resNr), 0);
 }
 
+void tst_groupactions::keysInTheSplitDialogKeep_data()
+{
+    addHabitKeyRows();
+}
+
+// The split dialog opens on its first choice, "Arrival date", with Cancel as
+// its default: the key pressed there by habit splits nothing.
+void tst_groupactions::keysInTheSplitDialogKeep()
+{
+    QFETCH(int, key);
+    const QDate arrival = m_station->firstDay().addDays(244);
+    const int resNr = book(3, 1, 244, 4);
+    const QVariant count = m_station->serverValue("SELECT COUNT(*) FROM treservation");
+    QString focused;
+    bool closed = false;
+    whenShown<DlgSplitReservation>([&](DlgSplitReservation *dialog) {
+        focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+        QTest::keyClick(dialog->focusWidget(), static_cast<Qt::Key>(key));
+        closed = !dialog->isVisible();
+        if (!closed)
+            dialog->reject();
+    });
+    DlgSplitReservation::execSplit(resNr, arrival, 4);
+    QCOMPARE(focused, QString("radioButtonAnkunft"));
+    // Space chooses the radio button it stands on and closes nothing.
+    QCOMPARE(closed, key != Qt::Key_Space);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation"), count);
+    QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {resNr}).toInt(), 4);
+}
+
 // The members carry prices agreed by hand (20.00 a night); the recalculation
 // asks once, then each member is priced from the tables and saved with its
 // paid mark, while a no-show keeps what it was charged.
@@ -587,13 +620,24 @@ void tst_groupactions::recalculatingPricesSavesEveryMember()
     QCOMPARE(m_editor->findChild<QLineEdit *>("lineEditPreiseProzent")->text(), QString("100%"));
 }
 
-// An interface paid 240.00 for three nights of an adult, a guest who
-// changes beds for the last night (two rows, one person) and an infant the
-// tables price at 0.00: "Recalculate all prices" gives the two paying
-// persons 40.00 a night each and leaves the infant at 0.00.
+void tst_groupactions::recalculatingAnInterfaceBookingCountsPersons_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("paid");
+    QTest::newRow("shares in whole cents") << 20 << "240.00";
+    QTest::newRow("a total the persons do not divide") << 26 << "240.10";
+}
+
+// An interface paid for three nights of an adult, a guest who changes beds
+// for the last night (two rows, one person) and an infant the tables price
+// at 0.00: "Recalculate all prices" shares what was paid between the two
+// paying persons in whole cents, night by night, and leaves the infant at
+// 0.00, so that the stored net is exactly what the interface paid.
 void tst_groupactions::recalculatingAnInterfaceBookingCountsPersons()
 {
-    const int offset = int(m_station->firstDay().daysTo(db()->lastDay())) - 20;
+    QFETCH(int, dayOffset);
+    QFETCH(QString, paid);
+    const int offset = int(m_station->firstDay().daysTo(db()->lastDay())) - dayOffset;
     const QDate arrival = m_station->firstDay().addDays(offset);
     const auto execBoth = [this](const QString &sql, const QVariantList &values) {
         return m_station->serverExec(sql, values) && db()->ExecSQL(sql, values);
@@ -611,8 +655,9 @@ void tst_groupactions::recalculatingAnInterfaceBookingCountsPersons()
     const int other = book(12, 1, offset, 3);
     QVERIFY(interfaceBooking > 0 && other > 0);
     const int id = reservationId(interfaceBooking);
-    const QString payment = "{\"zahlungsart\":1,\"dauer\":3,\"netto\":\"240.00\",\"kommProzent\":15,"
-                            "\"kommBetrag\":\"36.00\"}";
+    const QString payment = QString("{\"zahlungsart\":1,\"dauer\":3,\"netto\":\"%1\",\"kommProzent\":15,"
+                                    "\"kommBetrag\":\"36.00\"}")
+                                .arg(paid);
     QVERIFY(execBoth("INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
                      " VALUES (?, 4, 0, ?)",
                      {id, payment}));
@@ -634,10 +679,40 @@ void tst_groupactions::recalculatingAnInterfaceBookingCountsPersons()
                                       " AND id_alterskat=?",
                                       {id, ageGroup}).toString();
     };
-    QCOMPARE(price(adult), QString("40.00 40.00"));
-    QCOMPARE(price(infant), QString("0.00"));
+    // Two paying persons over three nights: each the half of the cents, one
+    // the odd cent; each night the third of its share, the first nights the
+    // cents left over.
+    const qint64 cents = clDecimalString::roundTo(paid, 2).remove('.').toLongLong();
+    const auto text = [](qint64 value) { return clDecimalString::fromScaledInt(value, 2); };
     QCOMPARE(m_station->serverValue("SELECT netto FROM treservation WHERE res_nr=?", {interfaceBooking}).toString(),
-             QString("240.00"));
+             text(cents));
+    QList<qint64> shares;
+    QStringList adultPrices;
+    for (int bed : {8, 9}) {
+        QStringList list = clDB::ParsePriceList(
+            m_station
+                ->serverValue("SELECT wert FROM tresfeldwert WHERE id_reservation=? AND id_resfeldtyp=11"
+                              " AND resfeldindex=?",
+                              {id, m_station->beds().at(bed)})
+                .toString());
+        qint64 share = 0;
+        for (const QString &night : list)
+            share += clDecimalString::roundTo(night, 2).remove('.').toLongLong();
+        QStringList nights;
+        for (int night = 0; night < 3; ++night)
+            nights << text(share / 3 + (night < share % 3 ? 1 : 0));
+        QCOMPARE(list.size(), 3);
+        for (QString &night : list)
+            night = clDecimalString::roundDefault(night);
+        QCOMPARE(list, nights);
+        shares << share;
+        adultPrices << text((share * 2 + 3) / 6);
+    }
+    std::sort(shares.begin(), shares.end());
+    QCOMPARE(shares, (QList<qint64>{cents / 2, cents - cents / 2}));
+    std::sort(adultPrices.begin(), adultPrices.end());
+    QCOMPARE(price(adult).split(' '), adultPrices);
+    QCOMPARE(price(infant), QString("0.00"));
 }
 
 int tst_groupactions::bookTonight(int status)

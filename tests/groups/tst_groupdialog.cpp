@@ -30,6 +30,9 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QWheelEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -74,6 +77,8 @@ private slots:
 
     void tableFollowsTheEditor_data();
     void tableFollowsTheEditor();
+    void editorAndTableOpenBelowTheMenu_data();
+    void editorAndTableOpenBelowTheMenu();
     void groupPaymentIsSpreadOverTheMembers_data();
     void groupPaymentIsSpreadOverTheMembers();
     void typedAmountReplacesTheDue_data();
@@ -86,12 +91,14 @@ private slots:
     void checkInAndOutOfAllMembers();
     void cancellingTheWholeGroupClosesTheEditor();
     void cardChargeIsSpreadOverTheMembers();
+    void cardChargeOverDuesThatDroppedIsReported();
     void cardChargeAsksTheEditorsRights_data();
     void cardChargeAsksTheEditorsRights();
     void paidMarkFollowsTheMoney_data();
     void paidMarkFollowsTheMoney();
     void secondPaidClickWhileTheServerIsSlowBooksOnce();
     void memberSwitchWaitsForTheRemoval();
+    void groupPaymentReadsTheDuesAfresh_data();
     void groupPaymentReadsTheDuesAfresh();
     void dueOfAMemberAcrossABreakfastPriceChange();
 
@@ -315,6 +322,44 @@ void tst_groupdialog::tableFollowsTheEditor()
 // listed when "Show all" is ticked. Only members with something open get an
 // entry, filled in table order; what exceeds their dues goes to the last of
 // them.
+void tst_groupdialog::editorAndTableOpenBelowTheMenu_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("portrait") << false;
+    QTest::newRow("landscape") << true;
+}
+
+// A member opened with its group dialog: both stand within the screen's
+// free area below the main window's menu, which stays reachable.
+void tst_groupdialog::editorAndTableOpenBelowTheMenu()
+{
+    QFETCH(bool, landscape);
+    const QList<int> group = makeGroup(landscape ? 140 : 130);
+    QCOMPARE(group.size(), 3);
+    moCommon::instance()->SetShowEditResGroupingLandscape(landscape);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("File"));
+    main.setGeometry(screen);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const int belowMenu = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+    QVERIFY(belowMenu > screen.top());
+
+    DlgEditReservation *editor = m_editors->open(group.at(0));
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog && dialog->isVisible());
+    for (QWidget *window : {static_cast<QWidget *>(editor), static_cast<QWidget *>(dialog)}) {
+        const QRect frame = window->frameGeometry();
+        QVERIFY2(frame.top() >= belowMenu, qPrintable(QStringLiteral("%1 at y %2, the menu ends at %3")
+                                                          .arg(window->metaObject()->className())
+                                                          .arg(frame.top())
+                                                          .arg(belowMenu)));
+        QVERIFY(frame.left() >= screen.left());
+    }
+    QVERIFY(dialog->frameGeometry().intersected(editor->frameGeometry()).isEmpty());
+}
+
 void tst_groupdialog::groupPaymentIsSpreadOverTheMembers_data()
 {
     QTest::addColumn<int>("dayOffset");
@@ -668,6 +713,50 @@ void tst_groupdialog::cardChargeIsSpreadOverTheMembers()
     QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(0))});
 }
 
+// The other desk pays the second member while this desk charges the card
+// with the group's due as it was shown. The card is charged, so the whole
+// amount is booked, but the excess over the dues as they stand is not
+// placed on the last member silently: the user is told how much and where.
+void tst_groupdialog::cardChargeOverDuesThatDroppedIsReported()
+{
+    const QList<int> group = makeGroup(196);
+    QCOMPARE(group.size(), 3);
+    m_station->useUser("admin", true);
+    storeCard(group.at(2));
+    DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
+    QVERIFY(dialog);
+    QMap<int, qint64> dues;
+    qint64 shown = 0;
+    for (int member : group) {
+        dues.insert(member, clMoneyOracle::cents(serverOpen(member)));
+        shown += dues.value(member);
+    }
+    const qint64 paidElsewhere = dues.value(group.at(1));
+    whenShown<DlgChargeCard>([&](DlgChargeCard *card) {
+        clReservationDict other = m_station->withPayment(db()->GetReservation(group.at(1)),
+                                                         clMoneyOracle::text(paidElsewhere), "desk2");
+        QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+        chargeInDialog(card, clMoneyOracle::text(shown));
+    });
+    QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+    m_station->useStationUser();
+
+    const QString text = m_station->serverValue("SELECT text FROM tzahlung WHERE betrag>0 AND text<>'desk2'"
+                                                " ORDER BY zahlung_id DESC LIMIT 1")
+                             .toString();
+    QCOMPARE(clMoneyOracle(*m_station).paidWithText(group.at(0), text), dues.value(group.at(0)));
+    QCOMPARE(clMoneyOracle(*m_station).paidWithText(group.at(1), text), 0);
+    QCOMPARE(clMoneyOracle(*m_station).paidWithText(group.at(2), text), dues.value(group.at(2)) + paidElsewhere);
+    const QString notice = DlgGroupingReservationBase::tr("The group's dues dropped to %1 while the card was "
+                                                          "charged. The charge of %2 exceeds them by %3, which is "
+                                                          "booked on reservation %4.")
+                               .arg(clMoneyOracle::text(shown - paidElsewhere), clMoneyOracle::text(shown),
+                                    clMoneyOracle::text(paidElsewhere))
+                               .arg(group.at(2));
+    QVERIFY(m_station->answers().shown().size() >= 1);
+    QCOMPARE(m_station->answers().shown().last().text, notice);
+}
+
 void tst_groupdialog::cardChargeAsksTheEditorsRights_data()
 {
     QTest::addColumn<bool>("offline");
@@ -955,29 +1044,84 @@ void tst_groupdialog::memberSwitchWaitsForTheRemoval()
              QString("B ruhig"));
 }
 
-// Another station pays the second member in full while the dialog shows
-// the group; "Paid" with the amount the dialog offers fills the first
-// member's due and books the rest on the last, nothing on the paid one.
+void tst_groupdialog::groupPaymentReadsTheDuesAfresh_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("fillsTheDues");
+    QTest::newRow("shown due, the default books nothing") << 276 << "" << int(QMessageBox::No) << true << false;
+    QTest::newRow("shown due, the new one booked") << 282 << "" << int(QMessageBox::Yes) << true << true;
+    QTest::newRow("typed over the new dues, the new one booked") << 288 << "120" << int(QMessageBox::Yes) << true
+                                                                << true;
+    QTest::newRow("typed under the new dues") << 294 << "50" << int(QMessageBox::Yes) << false << false;
+}
+
+// Two desks show the group's due; the other desk pays the second member in
+// full before this one's "Paid". An amount the program filled in, or one
+// typed over what is now open, is not booked unasked: the question names
+// the due as the server's rows now leave it, its default books nothing, and
+// Yes books each member exactly its due. A typed part payment is booked as
+// typed, filling the members in table order.
 void tst_groupdialog::groupPaymentReadsTheDuesAfresh()
 {
-    const QList<int> group = makeGroup(276);
+    QFETCH(int, dayOffset);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, fillsTheDues);
+    const QList<int> group = makeGroup(dayOffset);
     QCOMPARE(group.size(), 3);
     DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
     QVERIFY(dialog);
-    QCOMPARE(dialog->lineEditAmount()->text(), QString("120.00"));
-    clReservationDict other = m_station->withPayment(db()->GetReservation(group.at(1)), "40.00", "desk2");
+    qint64 shown = 0;
+    for (int member : group)
+        shown += clMoneyOracle::cents(serverOpen(member));
+    QCOMPARE(dialog->lineEditAmount()->text(), clMoneyOracle::text(shown));
+    if (!typed.isEmpty()) {
+        QVERIFY(clEditorDriver::enterField(dialog->lineEditAmount(), false));
+        QTest::keyClicks(dialog->lineEditAmount(), typed);
+    }
+    clReservationDict other =
+        m_station->withPayment(db()->GetReservation(group.at(1)), serverOpen(group.at(1)), "desk2");
     other.insert("bezahlt", 1);
     QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+    QMap<int, QString> dues;
+    qint64 due = 0;
+    for (int member : group) {
+        dues.insert(member, serverOpen(member));
+        due += clMoneyOracle::cents(dues.value(member));
+    }
+    const QString question = DlgGroupingReservationBase::tr(
+                                 "The group's due changed to %1 while the payment waited; %2 was shown.\n\nBook %1?")
+                                 .arg(clMoneyOracle::text(due), clMoneyOracle::text(shown));
+    m_station->answers().answers.insert(question, answer);
 
     dialog->comboBoxPaymentType()->setCurrentIndex(0);
     QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+    const QList<clMessageQuestion> shownQuestions = m_station->answers().shown();
+    QCOMPARE(shownQuestions.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(shownQuestions.first().defaultButton, int(QMessageBox::No));
     const QString text = DlgGroupingReservationBase::tr("Paid (group)");
-    QCOMPARE(serverPayments(group.at(0), text), QString("40.00"));
-    QCOMPARE(serverPayments(group.at(1), text), QString());
-    QCOMPARE(serverPayments(group.at(2), text), QString("80.00"));
-    QCOMPARE(serverPayments(group.at(1), "desk2"), QString("40.00"));
+    qint64 rest = typed.isEmpty() ? due : clMoneyOracle::cents(typed);
+    for (int member : group) {
+        qint64 expected = 0;
+        if (fillsTheDues) {
+            expected = clMoneyOracle::cents(dues.value(member));
+        } else if (!asked) {
+            expected = std::min(rest, clMoneyOracle::cents(dues.value(member)));
+            rest -= expected;
+        }
+        QCOMPARE(clMoneyOracle(*m_station).paidWithText(member, text), expected);
+        QVERIFY2(clMoneyOracle(*m_station).of(member).open() >= 0, qPrintable(QString::number(member)));
+        QCOMPARE(clMoneyOracle(*m_station).mismatch(member), QString());
+    }
+    qint64 left = 0;
     for (int member : group)
-        QCOMPARE(serverStatusOf(member, "bezahlt"), 1);
+        left += clMoneyOracle::cents(serverOpen(member));
+    QCOMPARE(dialog->lineEditAmount()->text(), clMoneyOracle::text(left));
 }
 
 // Breakfast at the prices given, night by night from dayOffset on, on the

@@ -105,11 +105,12 @@ void tst_groupmodel::rowsAndTotals_data()
                                     << QStringList{"111|0|03/01/2027|3|102.00|102.00",
                                                    "110|2|05/01/2027|2|100.00|49.50"}
                                     << "202.00" << "151.50";
+    // The cancelled member owes nothing: no cancellation charge is booked.
     QTest::newRow("show all") << true
-                              << QStringList{"112|0|01/01/2027|1|40.00|40.00",
+                              << QStringList{"112|0|01/01/2027|1|0.00|0.00",
                                              "111|0|03/01/2027|3|102.00|102.00",
                                              "110|2|05/01/2027|2|100.00|49.50"}
-                              << "242.00" << "191.50";
+                              << "202.00" << "151.50";
 }
 
 void tst_groupmodel::rowsAndTotals()

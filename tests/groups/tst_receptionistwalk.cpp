@@ -92,7 +92,9 @@ private:
     void groupReprice();
     void checkInvariants(const QString &step);
     void checkTypedValues(const QString &step);
-    void checkGroupShares(const QString &text, const QString &amount);
+    // The amount the model books: the one typed, or the dues as they stand
+    // when the program asked with them (asked) and was answered Yes.
+    QString checkGroupShares(const QString &text, const QString &amount, bool asked);
     void checkModelPrices(const QString &step);
     // Nights of other bed and breakfast prices among the walk's days.
     void setUpPriceBoundaries();
@@ -582,9 +584,19 @@ void tst_receptionistwalk::groupPaid()
     QTest::keyClicks(field, paid);
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"),
                                         dropChanges ? QMessageBox::No : QMessageBox::Yes);
+    // A typed amount over dues that moved while it waited is booked only as
+    // those dues, on the user's word.
+    const QString movedDues = DlgGroupingReservationBase::tr(
+                                  "The group's due changed to %1 while the payment waited; %2 was shown.\n\nBook %1?")
+                                  .section(QStringLiteral("%1"), 0, 0);
+    m_station->answers().answers.insert(movedDues, QMessageBox::Yes);
+    const int questionsBefore = m_station->answers().shown().size();
     const QString net = m_editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text();
     m_station->faults().ignoreCrossChangeHold(shownPaidElsewhere && modified && !dropChanges);
     QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    bool asked = false;
+    for (const clMessageQuestion &question : m_station->answers().shown().mid(questionsBefore))
+        asked = asked || question.text.startsWith(movedDues);
     m_station->faults().ignoreCrossChangeHold(false);
     if (modified && !m_editor->isModified()) {
         if (dropChanges)
@@ -592,10 +604,8 @@ void tst_receptionistwalk::groupPaid()
         else
             confirmPending(shown, net);
     }
-    if (!m_editor->isModified()) {
-        m_confirmed = clDecimalString::add(m_confirmed, paid);
-        checkGroupShares(text, paid);
-    }
+    if (!m_editor->isModified())
+        m_confirmed = clDecimalString::add(m_confirmed, checkGroupShares(text, paid, asked));
 }
 
 // What the group owes now, by the model.
@@ -612,7 +622,7 @@ QString tst_receptionistwalk::groupOpen()
 // something open, in the table's order, take their dues (as the model
 // computes them when the payment was spread) until the amount is used up,
 // the last of them the rest; with nothing open the last member takes all.
-void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &amount)
+QString tst_receptionistwalk::checkGroupShares(const QString &text, const QString &typed, bool asked)
 {
     ReservationGroupModel *model = m_editor->groupingDialog()->groupModel();
     QList<int> order;
@@ -630,6 +640,10 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
     }
     if (dues.isEmpty() && !order.isEmpty())
         dues << qMakePair(order.last(), qint64(0));
+    qint64 open = 0;
+    for (const auto &due : qAsConst(dues))
+        open += due.second;
+    const QString amount = asked ? clMoneyOracle::text(open) : typed;
     qint64 rest = clMoneyOracle::cents(amount);
     for (int k = 0; k < dues.size(); ++k) {
         const bool last = k == dues.size() - 1;
@@ -649,6 +663,7 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
                                    .arg(clMoneyOracle::text(it.value()), amount)
                                    .arg(it.key());
     }
+    return amount;
 }
 
 void tst_receptionistwalk::switchMember()

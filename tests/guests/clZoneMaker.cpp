@@ -105,14 +105,14 @@ QStringList clZoneMaker::layouts()
 QList<clZoneMaker::Damage> clZoneMaker::damages()
 {
     return {LowerCase, LookAlike, MissingKey, ExtraKey, FillerInNumber, DamagedSex, DamagedExpiry,
-            CarriageReturns};
+            CarriageReturns, SwappedExpiryDigits, DamagedCode};
 }
 
 QString clZoneMaker::damageName(Damage damage)
 {
     static const char *names[] = {"lower case", "look-alike", "missing key", "extra key",
                                   "filler in the number", "damaged sex", "damaged expiry",
-                                  "carriage returns"};
+                                  "carriage returns", "swapped expiry digits", "damaged code"};
     return QLatin1String(names[damage]);
 }
 
@@ -126,6 +126,7 @@ clMadeZone clZoneMaker::make(const QString &layout, const clZoneData &data,
 {
     clMadeZone zone;
     zone.layout = layout;
+    zone.data = data;
     zone.expected = expectedRecord(layout, data, countries);
     QStringList lines;
     if (layout == QLatin1String("TD3")) {
@@ -287,6 +288,36 @@ QString clZoneMaker::damaged(const clMadeZone &zone, Damage damage)
     }
     case CarriageReturns:
         return withLineBreaks(text, CarriageReturn);
+    case SwappedExpiryDigits: {
+        if (zone.expiryPos < 0)
+            return QString();
+        // Digits that differ by 5, swapped, pass every check digit; the
+        // month or day they make cannot be ("05" read as "50").
+        static const QStringList pairs = {"05", "06", "07", "08", "09", "16", "27"};
+        clZoneData data = zone.data;
+        const bool month = m_random.bounded(2) == 0;
+        const QString pair = pairs.at(m_random.bounded(month ? 5 : pairs.size()));
+        data.expiry = data.expiry.left(2) + (month ? pair + data.expiry.mid(4) : data.expiry.mid(2, 2) + pair);
+        text = make(zone.layout, data, m_countries).text;
+        pos = zone.expiryPos + (month ? 2 : 4);
+        const QChar first = text.at(pos);
+        text[pos] = text.at(pos + 1);
+        text[pos + 1] = first;
+        break;
+    }
+    case DamagedCode: {
+        // No check digit covers the code. The old German card's whole "IDD"
+        // and the French card's "ID" name their layouts; elsewhere the
+        // first character does.
+        const int length = zone.layout == QLatin1String("ID-DEU") ? 3 : zone.layout == QLatin1String("ID-FRA") ? 2 : 1;
+        pos = m_random.bounded(length);
+        const QString valid = pos > 0 ? QString(text.at(pos)) : zone.layout == QLatin1String("TD3") ? "P" : "ACI";
+        QString among = QStringLiteral("0O1IDLB8");
+        for (const QChar c : valid)
+            among.remove(c);
+        text[pos] = among.at(m_random.bounded(among.size()));
+        break;
+    }
     }
     return withLineBreaks(text, LineBreaks(m_random.bounded(3)));
 }

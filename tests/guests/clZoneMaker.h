@@ -26,6 +26,7 @@ struct clZoneData
 struct clMadeZone
 {
     QString layout;
+    clZoneData data;
     QString text; // each line followed by "\n"
     clDict expected;
     int numberPos = -1;
@@ -40,8 +41,10 @@ struct clMadeZone
 class clZoneMaker
 {
 public:
+    // SwappedExpiryDigits and DamagedCode leave a zone no document has:
+    // it must never be read.
     enum Damage { LowerCase, LookAlike, MissingKey, ExtraKey, FillerInNumber, DamagedSex,
-                  DamagedExpiry, CarriageReturns };
+                  DamagedExpiry, CarriageReturns, SwappedExpiryDigits, DamagedCode };
     enum LineBreaks { LineFeed, CarriageReturn, CarriageReturnLineFeed };
 
     clZoneMaker(quint32 seed, const QList<QPair<QString, int>> &countries);

@@ -14,6 +14,7 @@
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
+#include "modalDialogs.h"
 
 #include "BookingServer.h"
 
@@ -92,6 +93,9 @@ private slots:
     void deleteAsksFirst();
     void cancelWhileTheDeleteWaits();
     void enterNeverDeletes();
+    void deleteQuestionsKeepOnKeys_data();
+    void deleteQuestionsKeepOnKeys();
+    void searchKeepsItsGuestThroughASave();
     void guestOfAReservationIsKept_data();
     void guestOfAReservationIsKept();
     void saveMeetsAnotherStationsDeletion_data();
@@ -102,6 +106,7 @@ private slots:
     void typedInputIsNotDroppedSilently();
     void birthDateIsADateOfThePast_data();
     void birthDateIsADateOfThePast();
+    void escapeOverATextThatIsNoDateAsks();
     void scanWithoutABirthDateTicksNothing();
     void searchFilters_data();
     void searchFilters();
@@ -133,6 +138,11 @@ private:
         return widget;
     }
     int lockCount(int guestId);
+    // A guest on the server and in the replica alike, removed from both
+    // again when the test ends.
+    void storeGuest(int guestId, const QString &name, const QString &firstName, int birth = 0);
+    void dropGuest(int guestId);
+    QList<int> m_storedGuests;
     QWidget *tickBirthDate(DlgEditGuest *editor);
 
     std::unique_ptr<clReplayStation> m_station;
@@ -176,6 +186,24 @@ void tst_guesteditor::cleanup()
             holder->editor()->close();
     }
     db()->ExecSQL("DELETE FROM thostelsetting WHERE key='ForceName'");
+    for (int guestId : qAsConst(m_storedGuests))
+        dropGuest(guestId);
+    m_storedGuests.clear();
+}
+
+void tst_guesteditor::storeGuest(int guestId, const QString &name, const QString &firstName, int birth)
+{
+    const QString insert = "INSERT INTO tgast (gast_id, id_hostel, name, vorname, geburtsdatum) VALUES (?, ?, ?, ?, ?)";
+    const QVariantList values = {guestId, moCommon::instance()->hostelId(), name, firstName, birth};
+    QVERIFY(m_station->serverExec(insert, values));
+    QVERIFY(db()->ExecSQL(insert, values));
+    m_storedGuests << guestId;
+}
+
+void tst_guesteditor::dropGuest(int guestId)
+{
+    m_station->serverExec("DELETE FROM tgast WHERE gast_id=?", {guestId});
+    db()->ExecSQL("DELETE FROM tgast WHERE gast_id=?", {guestId});
 }
 
 DlgFindGuest *tst_guesteditor::openSearch(bool selectMode, int target)
@@ -613,6 +641,96 @@ void tst_guesteditor::enterNeverDeletes()
         QVERIFY2(!question.text.contains("ConfirmGastDelete"), qPrintable(question.text));
 }
 
+void tst_guesteditor::deleteQuestionsKeepOnKeys_data()
+{
+    addHabitKeyRows();
+}
+
+// Real keys on the real questions, from the editor's Delete and from the
+// search's, and on the save question of Escape after a wiped first name:
+// the key a busy desk presses by habit keeps the guest as stored.
+void tst_guesteditor::deleteQuestionsKeepOnKeys()
+{
+    QFETCH(int, key);
+    storeGuest(8102, "Tasten", "Tom");
+    m_station->answers().keys.insert("ConfirmGastDelete", key);
+
+    moCommon::instance()->EditGuest(nullptr, nullptr, 8102, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    auto *remove = child<QPushButton>(editor, "pushButtonDelete");
+    remove->setFocus();
+    QTest::keyClick(remove, Qt::Key_Space);
+    QVERIFY(m_station->answers().shown().last().text.contains("ConfirmGastDelete"));
+    QVERIFY(editor->isVisible());
+    // The first name wiped and Escape: the save question keeps the editor
+    // open with what was typed, and writes no blank name.
+    m_station->answers().keys.insert("GuestCheckSave", key);
+    auto *firstName = child<QLineEdit>(editor, "lineEditVorname");
+    firstName->setFocus();
+    firstName->selectAll();
+    QTest::keyClick(firstName, Qt::Key_Space);
+    QTest::keyClick(firstName, Qt::Key_Escape);
+    QVERIFY(m_station->answers().shown().last().text.contains("GuestCheckSave"));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(firstName->text(), QString(" "));
+    m_station->answers().keys.clear();
+    m_station->answers().answers.insert("GuestCheckSave", QMessageBox::No);
+    m_station->answers().keys.insert("ConfirmGastDelete", key);
+    editor->close();
+
+    DlgFindGuest *search = openSearch();
+    QTest::keyClicks(child<QLineEdit>(search, "lineEditName"), "Tasten");
+    QVERIFY(rowOf(search, 8102).isValid());
+    search->runContextCommand(DlgFindGuest::CommandDelete, rowOf(search, 8102));
+    QVERIFY(rowOf(search, 8102).isValid());
+    search->close();
+
+    QCOMPARE(m_station->serverValue("SELECT vorname FROM tgast WHERE gast_id=8102").toString(), QString("Tom"));
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id=8102").toInt(), 1);
+    m_station->answers().keys.clear();
+}
+
+// The search's chosen guest is opened with Enter and closed with Ok, which
+// sends nothing as nothing changed; the search still has that guest chosen,
+// so the next Enter opens her again, not the first row. A guest that is gone
+// leaves no row chosen, and Enter then opens nobody.
+void tst_guesteditor::searchKeepsItsGuestThroughASave()
+{
+    storeGuest(8111, "Mulltest", "Anna");
+    storeGuest(8112, "Mulltest", "Zoë");
+    DlgFindGuest *search = openSearch();
+    auto *name = child<QLineEdit>(search, "lineEditName");
+    QTest::keyClicks(name, "Mulltest");
+    auto *table = child<QTableView>(search, "tableViewResultate");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(rowOf(search, 8112)).center());
+    auto *select = child<QPushButton>(search, "pushButtonSelect");
+    const int sentBefore = m_station->sent().size();
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(table, Qt::Key_Return);
+        DlgEditGuest *editor = lastEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->gastId(), 8112);
+        QTest::keyClick(child<QLineEdit>(editor, "lineEditVorname"), Qt::Key_Return);
+        QTRY_VERIFY(!lastEditor());
+        QCOMPARE(m_station->sent().mid(sentBefore).filter("updategast").size(), 0);
+        QCOMPARE(search->resultModel()->gastId(table->currentIndex()), 8112);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+    }
+
+    // Gone: nothing is chosen in its place.
+    dropGuest(8112);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, "t");
+    QCOMPARE(search->resultModel()->rowCount(), 1);
+    QVERIFY(table->selectionModel()->selectedRows().isEmpty());
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Return);
+    QTest::mouseClick(select, Qt::LeftButton);
+    QVERIFY(!lastEditor());
+    search->close();
+}
+
 void tst_guesteditor::guestOfAReservationIsKept_data()
 {
     QTest::addColumn<bool>("asPerson"); // else the main guest
@@ -861,6 +979,8 @@ void tst_guesteditor::birthDateIsADateOfThePast_data()
         QTest::addRow("%s: in the future", language) << language << date("01", "02", "2090") << "";
         QTest::addRow("%s: two-digit year", language) << language << date("01", "02", "45") << "19450201";
         QTest::addRow("%s: 29 February 2024", language) << language << date("29", "02", "2024") << "20240229";
+        QTest::addRow("%s: day and month without year", language) << language << "1005" << "";
+        QTest::addRow("%s: day and month with a separator", language) << language << QString("10") + sep + "05" << "";
     }
 }
 
@@ -897,6 +1017,36 @@ void tst_guesteditor::birthDateIsADateOfThePast()
     QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=?", {results.newGuests.first()})
                  .toString(),
              stored);
+}
+
+// A text in the birth date that is no date is a change like any other: Escape
+// asks before the editor closes, Cancel keeps it open with the text, and once
+// closed without saving nothing more is said about the text.
+void tst_guesteditor::escapeOverATextThatIsNoDateAsks()
+{
+    storeGuest(8131, "Escape", "Ella", 19900115);
+    const clDateTyping::LanguageLocale locale("de");
+    moCommon::instance()->EditGuest(nullptr, nullptr, 8131, QString(), QString(), 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor && QTest::qWaitForWindowExposed(editor));
+    QLineEdit *text = clDateTyping::textOf(child<QWidget>(editor, "dateEditGeburtstag"));
+    QCOMPARE(text->text(), QString("15.01.1990"));
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, "31.06.1990");
+
+    m_station->answers().answers.insert("GuestCheckSave", QMessageBox::Cancel);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(text->text(), QString("31.06.1990"));
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QVERIFY(m_station->answers().shown().first().text.startsWith(DlgEditGuest::tr("GuestCheckSave")));
+
+    m_station->answers().answers.insert("GuestCheckSave", QMessageBox::No);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QTRY_VERIFY(!lastEditor());
+    QCOMPARE(m_station->answers().shown().size(), 2);
+    QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=8131").toString(), QString("19900115"));
 }
 
 // A document whose birth field is no date (unknown day and month, or two

@@ -242,7 +242,8 @@ void tst_MrzParser::damagedZones_data()
     QStringList cut = card;
     cut.removeLast();
     QTest::newRow("card without its name line") << zone(cut) << 2 << "";
-    QTest::newRow("lower case") << zone(passport).toLower() << 8 << "TD3   len=90/2 fix=- cs=err";
+    // Its document code is no passport's: no layout is read.
+    QTest::newRow("lower case") << zone(passport).toLower() << 2 << "";
     // Damaged keystrokes whose check digits pass.
     QStringList lowerCaseInNumber = card;
     lowerCaseInNumber[0][5] = 'k';
@@ -447,7 +448,8 @@ void tst_MrzParser::damagedKeystrokes_data()
         for (const clZoneMaker::Damage damage : clZoneMaker::damages()) {
             // The old German card has no sex, the French card no expiry.
             if ((damage == clZoneMaker::DamagedSex && layout == "ID-DEU")
-                || (damage == clZoneMaker::DamagedExpiry && layout == "ID-FRA"))
+                || ((damage == clZoneMaker::DamagedExpiry || damage == clZoneMaker::SwappedExpiryDigits)
+                    && layout == "ID-FRA"))
                 continue;
             QTest::addRow("%s, %s", qPrintable(layout), qPrintable(clZoneMaker::damageName(damage)))
                 << layout << int(damage);
@@ -459,11 +461,14 @@ void tst_MrzParser::damagedKeystrokes_data()
 // the names in front of him when only they may be wrong; it is never taken
 // with a wrong field unasked. Asked, every other field is right unless the
 // names shown are visibly wrong too (a key dropped before them shifts them).
+// A zone with an expiry that is no calendar date, or with a damaged document
+// code, is never read at all.
 void tst_MrzParser::damagedKeystrokes()
 {
     QFETCH(QString, layout);
     QFETCH(int, damage);
     const int zonesPerSeed = 25;
+    const bool neverRead = damage == clZoneMaker::SwappedExpiryDigits || damage == clZoneMaker::DamagedCode;
     QStringList taken;
     int made = 0;
     for (quint32 seed : clTestSeeds::seeds(3)) {
@@ -476,6 +481,10 @@ void tst_MrzParser::damagedKeystrokes()
             clPassDataDict data;
             if (clPassReader::parseMrz(text, data) != 0)
                 continue;
+            if (neverRead) {
+                taken << QStringLiteral("seed %1: read\n%2").arg(seed).arg(text);
+                continue;
+            }
             const QStringList wrong = wrongFields(data, zone.expected);
             const bool namesShown = !clMrzZone::namesIntact(text);
             const bool namesWrong = data.value("name") != zone.expected.value("name")

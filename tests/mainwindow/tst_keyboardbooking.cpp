@@ -55,6 +55,7 @@ private slots:
     void walk();
     void languageSwitchReachesOpenEditors();
     void editorTabOrderFollowsReadingOrder();
+    void gridShowsItsCursorOnTab();
 
 private:
     // Presses Tab, as often as needed, until the widget has the focus.
@@ -841,13 +842,14 @@ void tst_KeyboardBooking::editorTabOrderFollowsReadingOrder()
     QTRY_VERIFY(arrival->isAncestorOf(focused()));
     auto *persons = editor->findChild<ReservationPersonenView *>();
     QVERIFY(persons);
+    // The right column from the stay, the bar, then the left column.
     const QList<QWidget *> expected{editor->findChild<QWidget *>(QStringLiteral("checkBoxReminder")),
-                                    editor->findChild<QTextEdit *>(),
-                                    persons,
                                     editor->findChild<QWidget *>(QStringLiteral("comboBoxState")),
                                     editor->findChild<QWidget *>(QStringLiteral("toolButtonPdf")),
                                     editor->findChild<QWidget *>(QStringLiteral("pushButtonClose")),
-                                    editor->findChild<QWidget *>(QStringLiteral("pushButtonOk"))};
+                                    editor->findChild<QWidget *>(QStringLiteral("pushButtonOk")),
+                                    editor->findChild<QTextEdit *>(),
+                                    persons};
     QList<QWidget *> stops;
     QImage personsUnfocused;
     for (int step = 0; step < 200 && !(step > 0 && arrival->isAncestorOf(focused())); ++step) {
@@ -868,6 +870,32 @@ void tst_KeyboardBooking::editorTabOrderFollowsReadingOrder()
         QVERIFY2(at > previous, qPrintable(field->objectName() + QStringLiteral(" at ") + QString::number(at)));
         previous = at;
     }
+    m_editors->closeAll();
+}
+
+// Tab from the search box puts the keyboard's place on a night of the grid
+// at once: its frame shows before any arrow key, and Enter acts there.
+void tst_KeyboardBooking::gridShowsItsCursorOnTab()
+{
+    ReservationView *view = m_window->gridView();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    view->selectionModel()->clear();
+    view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    auto *searchBox = m_window->findChild<QComboBox *>(QStringLiteral("searchBox"));
+    searchBox->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(searchBox->isAncestorOf(focused()) || focused() == searchBox);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<QWidget *>(view));
+    const QModelIndex current = view->currentIndex();
+    QVERIFY(current.isValid() && current.column() >= 1);
+    QVERIFY(hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(current)));
+    // It opens the bar's reservation or books the free night, or says why
+    // it cannot.
+    m_editors->closeAll();
+    const int asked = m_station->answers().shown().size();
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!moCommon::instance()->resHolders().isEmpty() || m_station->answers().shown().size() > asked);
     m_editors->closeAll();
 }
 

@@ -10,6 +10,7 @@
 #include "ReservationModel.h"
 #include "ReservationView.h"
 #include "SelvarinMainWindow.h"
+#include "clBed.h"
 #include "StatusBarRectangle.h"
 #include "ZahlungenModel.h"
 #include "clDay.h"
@@ -361,18 +362,27 @@ void tst_MainWindow::legendFollowsTheColourMode_data()
     QTest::newRow("arrival") << 1
                              << QStringList({"DepartureToday", "ArrivalToday", "ArrivedToday", "InHouse",
                                              "CheckinPartialPayment", "CheckinNotPayed", "CheckedOut", "EmptyBooked",
-                                             "Others"});
+                                             "Others", "MarkedBed", "AdditionalBed"});
     QTest::newRow("departure") << 4
                                << QStringList({"DepartureToday", "ArrivalToday", "ArrivedToday", "InHouse",
-                                               "NotCheckedIn", "CheckedOut", "EmptyBooked", "Others"});
+                                               "NotCheckedIn", "CheckedOut", "EmptyBooked", "Others", "MarkedBed",
+                                               "AdditionalBed"});
 }
 
 void tst_MainWindow::legendFollowsTheColourMode()
 {
     QFETCH(int, mode);
     QFETCH(QStringList, entries);
-    QCOMPARE(int(m_window->legendEntries().size()), 4);
-    QCOMPARE(m_window->legendEntries().front().text, moCommon::genderName(0));
+    // The genders, then the rows the grid draws in one colour in every mode.
+    QStringList genders;
+    QVector<QColor> colours;
+    for (const clLegendEntry &entry : m_window->legendEntries()) {
+        genders << entry.text;
+        colours << entry.color;
+    }
+    QCOMPARE(genders, QStringList({moCommon::genderName(0), moCommon::genderName(1), moCommon::genderName(2),
+                                   moCommon::genderName(3), t("MarkedBed"), t("AdditionalBed")}));
+    QCOMPARE(colours.mid(4), (QVector<QColor>{clBed::markedColor(), clBed::additionalBedColor()}));
     m_window->colorSchemeBox()->setCurrentIndex(mode);
     QStringList texts;
     for (const clLegendEntry &entry : m_window->legendEntries())

@@ -163,7 +163,8 @@ void tst_MainWindowServer::windowShowsTheHouse()
     QVERIFY(m_window->gridModel()->rowCount() > 8);
     // The grid opens on yesterday, so today's arrival stands in it.
     QVERIFY(!barsOf(reservation).isEmpty());
-    QCOMPARE(int(m_window->legendEntries().size()), 4);
+    // The four genders, a marked bed and an additional bed.
+    QCOMPARE(int(m_window->legendEntries().size()), 6);
     QCOMPARE(offlineBars(), 0);
     clSidebarElement *arrivals = m_window->docks().at(clSidebarElement::Arrivals);
     QStringList keys;

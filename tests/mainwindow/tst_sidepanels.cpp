@@ -12,6 +12,7 @@
 #include "clTestTranslator.h"
 #include "groupNames.h"
 #include "moCommon.h"
+#include "modalDialogs.h"
 
 #include <QAbstractItemModelTester>
 #include <QCalendarWidget>
@@ -56,12 +57,16 @@ private slots:
     void sidebarListsFindTheirDayByIndex();
     void tableSettingsFillsAndBuildsTheView();
     void tableSettingsNightsAndRoomView();
+    void deletingAViewAsksFirst_data();
+    void deletingAViewAsksFirst();
     void viewNameWithoutPlaceIsRefused();
     void conflictListOpensAReservation();
     void conflictListShowsEntriesWhole_data();
     void conflictListShowsEntriesWhole();
     void keptAsideChangeNamesBothSides_data();
     void keptAsideChangeNamesBothSides();
+    void noticeHoldingABookingStays_data();
+    void noticeHoldingABookingStays();
     void priceTablesOfEmptyBeds();
     void moneyDecimals_data();
     void moneyDecimals();
@@ -438,6 +443,48 @@ void tst_SidePanels::viewNameWithoutPlaceIsRefused()
     QCOMPARE(set.value(0).value(0).value<clViewInfo>().viewName, QStringLiteral("Lobby"));
 }
 
+void tst_SidePanels::deletingAViewAsksFirst_data()
+{
+    addHabitKeyRows();
+}
+
+// Space on "Delete View" asks before a stored view is deleted; the key
+// pressed by habit on the real question keeps it.
+void tst_SidePanels::deletingAViewAsksFirst()
+{
+    QFETCH(int, key);
+    clViewInfo view;
+    view.viewName = QStringLiteral("Lobby");
+    m_test->insert(QStringLiteral("thostelsetting"), {{"key", "view3"}, {"value", view.toMap()}});
+    const auto removeView = qScopeGuard([this] { m_test->db()->ExecSQL(QStringLiteral("DELETE FROM thostelsetting WHERE key='view3'")); });
+    setMessageAnswerProvider({});
+    const auto restore = qScopeGuard([] { setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::Ok); }); });
+    DlgTableSettings dialog;
+    dialog.setViewInfo(clViewInfo());
+    dialog.show();
+    auto *views = dialog.findChild<QComboBox *>(QStringLiteral("comboBoxViews"));
+    views->setEnabled(true);
+    views->setCurrentIndex(3);
+    QSignalSpy deleted(&dialog, &DlgTableSettings::signalResetViewInfo);
+    auto *remove = dialog.findChild<QPushButton *>(QStringLiteral("pushButtonDeleteView"));
+    QVERIFY(remove->isEnabled());
+    QString asked;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        QTest::keyClick(box->focusWidget(), static_cast<Qt::Key>(key));
+    });
+    remove->setFocus();
+    QTest::keyClick(remove, Qt::Key_Space);
+    QCOMPARE(asked, DlgTableSettings::tr("DeleteViewQuestion %1").arg(views->itemText(3)));
+    QCOMPARE(deleted.size(), 0);
+    QCOMPARE(dropUnusedAnswers(), 0);
+
+    whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+    remove->click();
+    QCOMPARE(deleted.size(), 1);
+    QCOMPARE(deleted.value(0).value(0).toInt(), 3);
+}
+
 void tst_SidePanels::tableSettingsNightsAndRoomView()
 {
     clViewInfo view;
@@ -585,6 +632,45 @@ void tst_SidePanels::keptAsideChangeNamesBothSides()
     QVERIFY2(headers.at(4).endsWith("\ndesk1, " + mine), qPrintable(headers.join('|')));
     QVERIFY2(explanation.contains(theirs) && explanation.contains(mine), qPrintable(explanation));
     QVERIFY2(!explanation.contains("2026-12-13"), qPrintable(explanation));
+}
+
+void tst_SidePanels::noticeHoldingABookingStays_data()
+{
+    addHabitKeyRows();
+}
+
+// The notice of a booking the server refused for a guest deleted elsewhere
+// holds the only copy of it: the keys pressed by habit on its question keep
+// it listed, and only "Discard" drops it.
+void tst_SidePanels::noticeHoldingABookingStays()
+{
+    QFETCH(int, key);
+    QVERIFY(m_test->insert(QStringLiteral("ltconflict"),
+                           {{"kind", int(clOfflineConflict::GuestMissing)}, {"element", 104712}, {"other", 77},
+                            {"my_station", "desk1"}, {"my_time", "2026-12-13T08:12:00.000Z"}}));
+    const auto forget = qScopeGuard([this] { m_test->db()->ExecSQL(QStringLiteral("DELETE FROM ltconflict")); });
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider(clMessageAnswerProvider());
+    const auto restore = qScopeGuard([&script] { setMessageAnswerProvider(script); });
+    DlgResolveConflicts dialog;
+    auto *list = dialog.findChild<QListView *>(QStringLiteral("listViewConflicts"));
+    const int entries = dialog.entries().size();
+    list->setCurrentIndex(list->model()->index(entries - 1, 0));
+    QString asked;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        QTest::keyClick(box->focusWidget(), static_cast<Qt::Key>(key));
+    });
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
+    QVERIFY2(asked.endsWith(DlgResolveConflicts::tr("NoticeHoldsDataQuestion")), qPrintable(asked));
+    QCOMPARE(dialog.entries().size(), entries);
+    QCOMPARE(m_test->db()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltconflict")).toInt(), 1);
+
+    list->setCurrentIndex(list->model()->index(entries - 1, 0));
+    whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
+    QCOMPARE(dialog.entries().size(), entries - 1);
+    QCOMPARE(m_test->db()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltconflict")).toInt(), 0);
 }
 
 void tst_SidePanels::priceTablesOfEmptyBeds()

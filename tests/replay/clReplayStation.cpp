@@ -219,6 +219,18 @@ QVariant clReplayStation::serverValue(const QString &sql, const QVariantList &va
     return m_view->value(sql, values);
 }
 
+QString clReplayStation::serverTablePrice(int bed, const QDate &night, int ageGroup)
+{
+    if (ageGroup == 0)
+        ageGroup = serverValue(QStringLiteral("SELECT alterskat_id FROM talterskat ORDER BY pos LIMIT 1")).toInt();
+    return serverValue(QStringLiteral("SELECT tpreis.preis FROM tdatum JOIN tpreis ON tpreis.id_preis_gr=tdatum.id_preis_gr"
+                                      " JOIN tzimmer ON tzimmer.id_preiskat=tpreis.id_preiskat"
+                                      " JOIN tbett ON id_zimmer=zimmer_id WHERE datum=? AND bett_id=? AND belegung=0"
+                                      " AND id_alterskat=?"),
+                       {dateKeyText(night).toInt(), bed, ageGroup})
+        .toString();
+}
+
 bool clReplayStation::serverExec(const QString &sql, const QVariantList &values)
 {
     return m_view->exec(sql, values);

@@ -67,6 +67,10 @@ public:
     void applyServerChanges();
 
     QVariant serverValue(const QString &sql, const QVariantList &values = {});
+    // What the server's price tables ask for a night of a person of the age
+    // group (0: the first) on a bed of a dormitory; empty when they hold no
+    // such price.
+    QString serverTablePrice(int bed, const QDate &night, int ageGroup = 0);
     bool serverExec(const QString &sql, const QVariantList &values = {});
     // The station holding the server's lock of a record; empty when none does.
     QString lockHolder(const QString &table, int id);

@@ -3145,8 +3145,15 @@ void tst_twostations::editorMeetsOtherStation(int resNr, int answer, bool payInE
     };
     QStringList asked;
     bool changedAgain = false;
+    // "Bezahlt" finds desk2's payment and offers what is left, which the
+    // user books.
+    const QString paidElsewhere = DlgEditReservation::tr("Another station has booked a payment for this reservation "
+                                                         "meanwhile: the due is now %1, %2 was shown.\n\nBook %1?")
+                                      .section(':', 0, 0);
     setMessageAnswerProvider([&](const clMessageQuestion &question) {
         asked << question.title;
+        if (question.text.startsWith(paidElsewhere))
+            return int(QMessageBox::Yes);
         if (question.title != DlgRecordChanges::tr("Changed at another station"))
             return question.title == clDB::tr("Offline Mode") ? int(QMessageBox::No) : int(QMessageBox::Ok);
         if (!changedAgain) {

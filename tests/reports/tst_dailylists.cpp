@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QXmlStreamReader>
 #include <QtEndian>
 #include <QtTest>
 
@@ -54,6 +55,8 @@ private slots:
     void aRefusalIsNotOpened();
     void paymentWindowStaysWithinTwoDays();
     void choicesComeBackAfterClosing();
+    void onlyLanguagesThatPrintAreOffered_data();
+    void onlyLanguagesThatPrintAreOffered();
     void secondClickDuringAFetchStartsNoOther_data();
     void secondClickDuringAFetchStartsNoOther();
     void printedListsReadAsAPersonWritesThem_data();
@@ -64,6 +67,10 @@ private slots:
     void bedListTitleNamesWhatItLists_data();
     void bedListTitleNamesWhatItLists();
     void spreadsheetCountsAreNumbers();
+    void spreadsheetDatesAreDates_data();
+    void spreadsheetDatesAreDates();
+    void bedListsNameWhoSleepsInEachBed_data();
+    void bedListsNameWhoSleepsInEachBed();
     void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
 
@@ -81,7 +88,19 @@ private:
         QStringList asked;
     };
 
+    // A spreadsheet's cell as the spreadsheet program reads it.
+    struct SheetCell
+    {
+        QString text;
+        bool number = false;
+        QString format;
+    };
+    using Sheet = QVector<QVector<SheetCell>>;
+
+    static QMap<QString, QByteArray> unzipped(const QByteArray &zip);
     static QByteArray unzippedText(const QByteArray &zip);
+    static Sheet sheetOf(const QByteArray &workbook);
+    QMap<QString, QString> bedGuests(const QDate &day, const QString &resNr);
     void prepareEdgeValues();
     QByteArray fetchedFile(int tab, int languageIndex, const QDate &day, const char *button);
     clPdfReader fetchedPdf(int tab, int languageIndex, const QDate &day);
@@ -105,25 +124,26 @@ private:
     QString m_guestName;
 };
 
-// Every member of the archive inflated and put one after the other.
-QByteArray tst_DailyLists::unzippedText(const QByteArray &zip)
+// Every member of the archive inflated, by its name.
+QMap<QString, QByteArray> tst_DailyLists::unzipped(const QByteArray &zip)
 {
     const auto u16 = [&zip](int at) { return qFromLittleEndian<quint16>(zip.constData() + at); };
     const auto u32 = [&zip](int at) { return qFromLittleEndian<quint32>(zip.constData() + at); };
     const int end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
     if (end < 0)
         return {};
-    QByteArray text;
+    QMap<QString, QByteArray> members;
     int entry = int(u32(end + 16));
     for (int i = 0; i < u16(end + 10); ++i) {
         const int method = u16(entry + 10);
         const int packed = int(u32(entry + 20));
         const int size = int(u32(entry + 24));
         const int local = int(u32(entry + 42));
+        const QString name = QString::fromUtf8(zip.mid(entry + 46, u16(entry + 28)));
         const int data = local + 30 + u16(local + 26) + u16(local + 28);
         entry += 46 + u16(entry + 28) + u16(entry + 30) + u16(entry + 32);
         if (method == 0) {
-            text += zip.mid(data, size);
+            members.insert(name, zip.mid(data, size));
             continue;
         }
         QByteArray out(size, '\0');
@@ -136,9 +156,73 @@ QByteArray tst_DailyLists::unzippedText(const QByteArray &zip)
             return {};
         inflate(&stream, Z_FINISH);
         inflateEnd(&stream);
-        text += out;
+        members.insert(name, out);
     }
+    return members;
+}
+
+QByteArray tst_DailyLists::unzippedText(const QByteArray &zip)
+{
+    QByteArray text;
+    for (const QByteArray &member : unzipped(zip))
+        text += member;
     return text;
+}
+
+// The first sheet's rows as the spreadsheet program reads them: shared texts
+// looked up, each number with the format its cell shows it in.
+tst_DailyLists::Sheet tst_DailyLists::sheetOf(const QByteArray &workbook)
+{
+    const QMap<QString, QByteArray> members = unzipped(workbook);
+    QStringList texts;
+    QXmlStreamReader shared(members.value(QStringLiteral("xl/sharedStrings.xml")));
+    while (!shared.atEnd()) {
+        if (shared.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (shared.name() == QLatin1String("si"))
+            texts << QString();
+        else if (shared.name() == QLatin1String("t") && !texts.isEmpty())
+            texts.last() += shared.readElementText();
+    }
+    QMap<int, QString> formatCodes;
+    QStringList styleFormats;
+    QXmlStreamReader styles(members.value(QStringLiteral("xl/styles.xml")));
+    bool inCellStyles = false;
+    while (!styles.atEnd()) {
+        const QXmlStreamReader::TokenType token = styles.readNext();
+        if (token == QXmlStreamReader::EndElement && styles.name() == QLatin1String("cellXfs"))
+            inCellStyles = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (styles.name() == QLatin1String("numFmt"))
+            formatCodes.insert(styles.attributes().value(QStringLiteral("numFmtId")).toInt(),
+                               styles.attributes().value(QStringLiteral("formatCode")).toString());
+        else if (styles.name() == QLatin1String("cellXfs"))
+            inCellStyles = true;
+        else if (inCellStyles && styles.name() == QLatin1String("xf"))
+            styleFormats << formatCodes.value(styles.attributes().value(QStringLiteral("numFmtId")).toInt());
+    }
+    Sheet sheet;
+    QXmlStreamReader cells(members.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    SheetCell *cell = nullptr;
+    while (!cells.atEnd()) {
+        if (cells.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (cells.name() == QLatin1String("row")) {
+            sheet.append(QVector<SheetCell>());
+        } else if (cells.name() == QLatin1String("c") && !sheet.isEmpty()) {
+            sheet.last().append(SheetCell());
+            cell = &sheet.last().last();
+            cell->number = cells.attributes().value(QStringLiteral("t")).isEmpty();
+            cell->format = styleFormats.value(cells.attributes().value(QStringLiteral("s")).toInt());
+            if (cells.attributes().value(QStringLiteral("t")) == QLatin1String("s"))
+                cell->format.clear();
+        } else if (cells.name() == QLatin1String("v") && cell) {
+            const QString value = cells.readElementText();
+            cell->text = cell->number ? value : texts.value(value.toInt());
+        }
+    }
+    return sheet;
 }
 
 void tst_DailyLists::initTestCase()
@@ -448,6 +532,32 @@ void tst_DailyLists::paymentWindowStaysWithinTwoDays()
     QCOMPARE(start->date(), spring.addDays(5));
 }
 
+void tst_DailyLists::onlyLanguagesThatPrintAreOffered_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("German program") << "de" << "Deutsch";
+    QTest::newRow("English program") << "en" << "English";
+}
+
+// The hostel also knows French, which no list is printed in: it is not
+// offered, as it would print an English list.
+void tst_DailyLists::onlyLanguagesThatPrintAreOffered()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, chosen);
+    moCommon::instance()->setLanguage(program);
+    DlgDailyLists dialog;
+    for (const char *name : {"comboBoxGuestListLanguage", "comboBoxBedListLanguage", "comboBoxPaymentsLanguage"}) {
+        const QComboBox *list = child<QComboBox>(&dialog, name);
+        QStringList offered;
+        for (int entry = 0; entry < list->count(); ++entry)
+            offered << list->itemText(entry) + QLatin1Char('=') + list->itemData(entry).toString();
+        QCOMPARE(offered, (QStringList{QStringLiteral("Deutsch=1"), QStringLiteral("English=2")}));
+        QCOMPARE(list->currentText(), chosen);
+    }
+}
+
 void tst_DailyLists::choicesComeBackAfterClosing()
 {
     {
@@ -456,7 +566,7 @@ void tst_DailyLists::choicesComeBackAfterClosing()
         QCOMPARE(child<QComboBox>(&dialog, "comboBoxGuestListLanguage")->currentText(),
                  QStringLiteral("English"));
         child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(1);
-        child<QComboBox>(&dialog, "comboBoxBedListLanguage")->setCurrentIndex(2);
+        child<QComboBox>(&dialog, "comboBoxBedListLanguage")->setCurrentIndex(0);
         child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->setDate(QDate::currentDate().addDays(3));
         child<QCheckBox>(&dialog, "checkBoxBedListArrival")->setChecked(false);
         child<QTimeEdit>(&dialog, "timeEditPaymentsEndTime")->setTime(QTime(18, 45));
@@ -464,7 +574,7 @@ void tst_DailyLists::choicesComeBackAfterClosing()
     }
     DlgDailyLists dialog;
     QCOMPARE(child<QTabWidget>(&dialog, "tabWidget")->currentIndex(), 1);
-    QCOMPARE(child<QComboBox>(&dialog, "comboBoxBedListLanguage")->currentIndex(), 2);
+    QCOMPARE(child<QComboBox>(&dialog, "comboBoxBedListLanguage")->currentIndex(), 0);
     QCOMPARE(child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->date(),
              QDate::currentDate().addDays(3));
     QVERIFY(!child<QCheckBox>(&dialog, "checkBoxBedListArrival")->isChecked());
@@ -691,7 +801,7 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
         QVERIFY(QDate::fromString(cells.at(5), dateFormat).isValid());
         if (cells.at(2) == m_resNr) {
             found = true;
-            QCOMPARE(cells.at(3), guest);
+            QCOMPARE(cells.at(3), bedGuests(m_busyDay, m_resNr).value(cells.at(0) + QLatin1Char('|') + cells.at(1)));
             QCOMPARE(cells.at(4), day);
         }
     }
@@ -870,7 +980,10 @@ void tst_DailyLists::everyScriptPrintsAsWritten()
             const QString resNr = cells.value(columns.at(tab).at(0));
             if (!guestOf.contains(resNr))
                 continue;
-            QCOMPARE(cells.value(columns.at(tab).at(1)), printedName(resNr));
+            // The bed list names who sleeps in the bed.
+            QCOMPARE(cells.value(columns.at(tab).at(1)),
+                     tab == 1 ? bedGuests(day, resNr).value(cells.at(0) + QLatin1Char('|') + cells.at(1))
+                              : printedName(resNr));
             // The payments list also holds the demo's own payments.
             const int remarkColumn = columns.at(tab).at(2);
             if (remarkColumn < 0 || cells.value(remarkColumn) == remark)
@@ -953,6 +1066,152 @@ void tst_DailyLists::spreadsheetCountsAreNumbers()
         QVERIFY(sheet.contains("<v>" + m_resNr.toLatin1() + "</v>"));
         QVERIFY(!sheet.contains("<t>" + m_resNr.toLatin1() + "</t>"));
     }
+}
+
+void tst_DailyLists::spreadsheetDatesAreDates_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("dateFormat");
+    QTest::newRow("German") << 0 << "dd.mm.yyyy";
+    QTest::newRow("English") << 1 << "dd\\/mm\\/yyyy";
+}
+
+// The spreadsheets hold their dates and payment times as dates, shown in
+// the list's form, so that a spreadsheet program sorts and counts with them.
+void tst_DailyLists::spreadsheetDatesAreDates()
+{
+    QFETCH(int, language);
+    QFETCH(QString, dateFormat);
+    prepareEdgeValues();
+    // Days as a spreadsheet counts them.
+    const auto serial = [](const QDate &day) { return QString::number(QDate(1899, 12, 30).daysTo(day)); };
+    const auto rowWith = [](const Sheet &sheet, int column, const QString &text) {
+        for (const QVector<SheetCell> &row : sheet) {
+            if (row.size() > column && row.at(column).text == text)
+                return row;
+        }
+        return QVector<SheetCell>();
+    };
+    const auto fetched = [this, language](int tab) {
+        return sheetOf(fetchedFile(tab, language, m_busyDay, "pushButtonExcel"));
+    };
+
+    const QVector<SheetCell> beds = rowWith(fetched(1), 2, m_resNr);
+    QVERIFY(beds.size() > 5);
+    QCOMPARE(beds.at(4).text, serial(m_busyDay));
+    for (int column : {4, 5}) {
+        QVERIFY(beds.at(column).number);
+        QCOMPARE(beds.at(column).format, dateFormat);
+    }
+    const QVector<SheetCell> arrivals = rowWith(fetched(0), 0, m_resNr);
+    QVERIFY(arrivals.size() > 4);
+    QVERIFY(arrivals.at(4).number);
+    QCOMPARE(arrivals.at(4).format, dateFormat);
+    QCOMPARE(arrivals.at(4).text, beds.at(5).text);
+    // The payment of 1234.56 at 09:05 of the day.
+    const QVector<SheetCell> payment = rowWith(fetched(2), 4, QStringLiteral("1234.56"));
+    QVERIFY(payment.size() > 1);
+    QVERIFY(payment.at(0).number);
+    QCOMPARE(payment.at(0).format, dateFormat + " hh:mm");
+    QCOMPARE(payment.at(0).text.toDouble(), serial(m_busyDay).toDouble() + (9 * 60 + 5) / 1440.0);
+}
+
+// Who sleeps in each bed of the reservation the night of the day, by room
+// and bed: the person's own guest, the reservation's where it has none.
+QMap<QString, QString> tst_DailyLists::bedGuests(const QDate &day, const QString &resNr)
+{
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    QSqlQuery beds = server::SqlHelper::run(
+        connection.db(),
+        QStringLiteral("SELECT z.bezeichnung, b.buchstabe, p.id_gast, r.id_gast FROM tbelegung bl "
+                       "JOIN tdatum d ON d.datum_id = bl.id_datum JOIN tbett b ON b.bett_id = bl.id_bett "
+                       "JOIN tzimmer z ON z.zimmer_id = b.id_zimmer JOIN tperson p ON p.person_id = bl.id_person "
+                       "JOIN treservation r ON r.reservation_id = p.id_reservation "
+                       "WHERE d.datum = ? AND r.res_nr = ?"),
+        {day.toString(QStringLiteral("yyyyMMdd")).toInt(), resNr});
+    const auto name = [&connection](const QVariant &guest) {
+        return server::SqlHelper::value(connection.db(),
+                                        QStringLiteral("SELECT name || ', ' || vorname FROM tgast WHERE gast_id = ?"),
+                                        {guest});
+    };
+    QMap<QString, QString> guests;
+    while (beds.next()) {
+        const QVariant own = name(beds.value(2));
+        guests.insert(beds.value(0).toString() + QLatin1Char('|') + beds.value(1).toString(),
+                      (own.isNull() ? name(beds.value(3)) : own).toString());
+    }
+    return guests;
+}
+
+void tst_DailyLists::bedListsNameWhoSleepsInEachBed_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << 0;
+    QTest::newRow("English") << 1;
+}
+
+// A reservation of three beds whose first two persons have guests of their
+// own: each bed prints who sleeps in it, the third the reservation's guest,
+// in the PDF and in the spreadsheet.
+void tst_DailyLists::bedListsNameWhoSleepsInEachBed()
+{
+    QFETCH(int, language);
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    const QSqlDatabase db = connection.db();
+    QSqlQuery stay = server::SqlHelper::run(
+        db, QStringLiteral("SELECT r.res_nr, d.datum, r.reservation_id FROM tbelegung bl "
+                           "JOIN tdatum d ON d.datum_id = bl.id_datum JOIN tperson p ON p.person_id = bl.id_person "
+                           "JOIN treservation r ON r.reservation_id = p.id_reservation WHERE r.status <> 5 "
+                           "AND p.geschlecht <> 3 GROUP BY r.reservation_id, d.datum HAVING COUNT(DISTINCT p.person_id) = 3 "
+                           "ORDER BY d.datum DESC LIMIT 1"));
+    QVERIFY(stay.next());
+    const QString resNr = stay.value(0).toString();
+    const QDate day = QDate::fromString(stay.value(1).toString(), QStringLiteral("yyyyMMdd"));
+    const QVariant reservationId = stay.value(2);
+    QSqlQuery persons = server::SqlHelper::run(
+        db, QStringLiteral("SELECT person_id FROM tperson WHERE id_reservation = ? AND geschlecht <> 3 "
+                           "ORDER BY person_id"),
+        {reservationId});
+    const QStringList ownGuests{QStringLiteral("Berger|Tomás"), QStringLiteral("Øvergaard-Ilić|Zoë")};
+    for (int person = 0; persons.next(); ++person) {
+        QVariant guest = 0;
+        if (person < ownGuests.size()) {
+            QVERIFY(server::SqlHelper::run(db, QStringLiteral("INSERT INTO tgast (id_hostel, name, vorname) "
+                                                              "VALUES (44, ?, ?)"),
+                                           {ownGuests.at(person).section('|', 0, 0),
+                                            ownGuests.at(person).section('|', 1)})
+                        .isActive());
+            guest = server::SqlHelper::value(db, QStringLiteral("SELECT max(gast_id) FROM tgast"));
+        }
+        QVERIFY(server::SqlHelper::run(db, QStringLiteral("UPDATE tperson SET id_gast = ? WHERE person_id = ?"),
+                                       {guest, persons.value(0)})
+                    .isActive());
+    }
+    const QMap<QString, QString> expected = bedGuests(day, resNr);
+    QCOMPARE(expected.size(), 3);
+    QCOMPARE(expected.values().count(server::SqlHelper::value(
+                 db, QStringLiteral("SELECT name || ', ' || vorname FROM tgast g JOIN treservation r "
+                                    "ON r.id_gast = g.gast_id WHERE r.res_nr = ?"), {resNr}).toString()),
+             1);
+    QVERIFY2(expected.values().contains(QStringLiteral("Berger, Tomás")), qPrintable(expected.values().join(" / ")));
+    QVERIFY(expected.values().contains(QStringLiteral("Øvergaard-Ilić, Zoë")));
+
+    const clPdfTable table = fetchedPdf(1, language, day).table();
+    QMap<QString, QString> printed;
+    for (int row = 1; row < table.rows.size(); ++row) {
+        const QStringList cells = table.rowTexts(row);
+        if (cells.value(2) == resNr)
+            printed.insert(cells.at(0) + QLatin1Char('|') + cells.at(1), cells.at(3));
+    }
+    QCOMPARE(printed, expected);
+
+    const Sheet sheet = sheetOf(fetchedFile(1, language, day, "pushButtonExcel"));
+    QMap<QString, QString> listed;
+    for (const QVector<SheetCell> &row : sheet) {
+        if (row.size() > 3 && row.at(2).text == resNr)
+            listed.insert(row.at(0).text + QLatin1Char('|') + row.at(1).text, row.at(3).text);
+    }
+    QCOMPARE(listed, expected);
 }
 
 QTEST_MAIN(tst_DailyLists)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTranslator>
 #include <QtTest>
 
@@ -68,6 +69,7 @@ private slots:
     void allDatesShowNoBoundBeforeAHit();
     void typedTextThatIsNoDateIsRefused_data();
     void typedTextThatIsNoDateIsRefused();
+    void searchKeepsTheChosenReservation();
 
 private:
     template <class T> T *child(const char *name) const
@@ -547,4 +549,36 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_findreservation.moc"
+#include "tst_findreservation.moc"// A new search keeps the chosen reservation by number, wherever its row
+// goes; one no longer found leaves nothing chosen, and the focus that puts
+// the table's current row on the first hit chooses nothing.
+void tst_findreservation::searchKeepsTheChosenReservation()
+{
+    child<QPushButton>("pushButtonArrivalAll")->click();
+    auto *name = child<QLineEdit>("lineEditName");
+    QTest::keyClicks(name, "Mo");
+    FindReservationResultateModel *model = m_dialog->resultModel();
+    auto *table = child<QTableView>("tableViewResultate");
+    const auto chosen = [&] {
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        return rows.size() == 1 ? model->resNr(rows.first()) : 0;
+    };
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->resNr(model->index(row, 0)) == 105)
+            table->selectRow(row);
+    }
+    QCOMPARE(chosen(), 105);
+    QTest::keyClicks(name, "k");
+    QCOMPARE(chosen(), 105);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(chosen(), 105);
+    QTest::keyClicks(name, "_");
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(chosen(), 0);
+    table->setFocus(Qt::TabFocusReason);
+    QCOMPARE(chosen(), 0);
+    name->clear();
+}
+
+

@@ -6,6 +6,7 @@
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
+#include "clDateEditWithPopup.h"
 #include "clBedNights.h"
 #include "clDB.h"
 #include "clDecimalString.h"
@@ -16,6 +17,7 @@
 #include "clTestUser.h"
 #include "moCommon.h"
 #include "sqlText.h"
+#include "shownDate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextEdit>
@@ -56,12 +59,23 @@ private slots:
     void typedValuesWaitForTheUsersSave();
     void removalLeavesUnsavedPaymentsToTheClose_data();
     void removalLeavesUnsavedPaymentsToTheClose();
+    void typedStayWaitsForTheUsersSave_data();
+    void typedStayWaitsForTheUsersSave();
+    void removalTakesThePersonsExtras_data();
+    void removalTakesThePersonsExtras();
+    void typedMoveWaitsForTheUsersSave();
+    void panelKeepsItsPersonThroughASlowRemoval();
 
 private:
     // Three persons on the first three station beds for two nights, priced
     // 20.00, 21.00 and 22.00, the second with its own prices per night, and
     // a payment of 15.00; lateCheckOuts of the extra without default.
-    int freshReservation(int persons, const QString &lateCheckOuts = QString());
+    int freshReservation(int persons, const QString &lateCheckOuts = QString(), bool adults = false);
+    // On the server and in the station's replica.
+    void execBoth(const QString &sql, const QVariantList &values);
+    // The third night of the next fresh reservation costs 40.00 more.
+    void dearerThirdNight();
+    QDate arrivalOfFresh() const;
     int lateCheckOutId();
     int serverExtraCount(int resNr);
     QString serverLateCheckOuts(int resNr);
@@ -85,6 +99,10 @@ private:
     // day; the server's calendar ends two years from today, some 230 days
     // after that first day.
     int m_dayOffset = 0;
+    // The tests of prices and extras, and those added after them, take the
+    // days between: priced, well before the end of the server's calendar,
+    // which the ten-day steps above reach.
+    int m_typedStayOffset = -5;
 };
 
 void tst_bedchanges::init()
@@ -93,13 +111,17 @@ void tst_bedchanges::init()
     m_station->faults().clear();
 }
 
-int tst_bedchanges::freshReservation(int persons, const QString &lateCheckOuts)
+int tst_bedchanges::freshReservation(int persons, const QString &lateCheckOuts, bool adults)
 {
     m_dayOffset += 10;
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
     clDict record = m_station->newRecord(0, persons, m_dayOffset, 2, guest);
-    for (clKeyIndex i; record.contains("preis" + i.text()); i++)
+    for (clKeyIndex i; record.contains("preis" + i.text()); i++) {
         record.insert("preis" + i.text(), QString("%1.00").arg(20 + i.number()));
+        if (adults)
+            record.insert("id_alterskat" + i.text(),
+                          m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos"));
+    }
     record.insert("pricePerNight1", "[20.50,21.50]");
     record = m_station->withPayment(record, "15.00", "Anzahlung");
     if (!lateCheckOuts.isEmpty()) {
@@ -107,6 +129,29 @@ int tst_bedchanges::freshReservation(int persons, const QString &lateCheckOuts)
         record.insert("z_anzahl0", lateCheckOuts);
     }
     return db()->UpdateReservation(record, 0);
+}
+
+void tst_bedchanges::execBoth(const QString &sql, const QVariantList &values)
+{
+    QVERIFY(m_station->serverExec(sql, values));
+    QVERIFY(db()->ExecSQL(sql, values));
+}
+
+QDate tst_bedchanges::arrivalOfFresh() const
+{
+    return m_station->firstDay().addDays(m_dayOffset + 10);
+}
+
+void tst_bedchanges::dearerThirdNight()
+{
+    const QDate third = arrivalOfFresh().addDays(2);
+    const QVariant group = m_station->serverValue("SELECT id_preis_gr FROM tdatum WHERE datum=?",
+                                                  {dateKeyText(third).toInt()});
+    execBoth("INSERT OR REPLACE INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
+             " SELECT 9911, id_preiskat, belegung, id_alterskat, printf('%.2f', preis + 40)"
+             " FROM tpreis WHERE id_preis_gr=?",
+             {group});
+    execBoth("UPDATE tdatum SET id_preis_gr=9911 WHERE datum=?", {dateKeyText(third).toInt()});
 }
 
 int tst_bedchanges::lateCheckOutId()
@@ -463,7 +508,7 @@ void tst_bedchanges::bedTakenWhileChosenIsRefused()
     QStringList told;
     for (const clMessageQuestion &shown : m_station->answers().shown())
         told << shown.text;
-    QCOMPARE(told, QStringList{clBedNights::tr("BedTakenOnNights %1").arg(secondNight.toString("dd.MM.yyyy"))});
+    QCOMPARE(told, QStringList{clBedNights::tr("BedTakenOnNights %1").arg(shownDate(secondNight))});
     QVERIFY(!editor->isModified());
 }
 
@@ -545,8 +590,9 @@ void tst_bedchanges::okDuringRemovalsBooksThePaymentOnce()
     QCOMPARE(reservationValue(resNr, "bezahlt").toInt(), 1);
 }
 
-// The form's stay runs into a bed taken after it: the save is refused, the
-// user is told, and the person stays.
+// Another booking has taken the second bed's first night on the server
+// since: the removal's save is refused, the user is told, and the person
+// stays.
 void tst_bedchanges::failedRemovalKeepsThePerson()
 {
     const QList<int> beds = m_station->beds();
@@ -554,13 +600,14 @@ void tst_bedchanges::failedRemovalKeepsThePerson()
     QVERIFY(resNr > 0);
     clDict blocker = m_station->newRecord(1, 1, m_dayOffset + 2, 2,
                                           m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
-    QVERIFY(db()->UpdateReservation(blocker, 0) > 0);
+    const int blockerNr = db()->UpdateReservation(blocker, 0);
+    QVERIFY(blockerNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
-    auto *nights = editor->findChild<QSpinBox *>("spinBoxDuration");
-    nights->setFocus();
-    nights->selectAll();
-    QTest::keyClicks(nights, "4");
-    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 4);
+    QVERIFY(m_station->serverExec(
+        "UPDATE tbelegung SET id_person=(SELECT person_id FROM tperson JOIN treservation"
+        " ON id_reservation=reservation_id WHERE res_nr=?) WHERE id_bett=?"
+        " AND id_datum=(SELECT datum_id FROM tdatum WHERE datum=?)",
+        {blockerNr, beds.at(1), dateKeyText(m_station->firstDay().addDays(m_dayOffset)).toInt()}));
 
     chooseFromMenu(editor, rowOfBed(editor, beds.at(0)), ReservationPersonenView::RemoveBed);
     // The server's refusal may be said first; the editor then says the
@@ -638,6 +685,52 @@ void tst_bedchanges::panelFollowsThePerson()
         QCOMPARE(row, -1);
         QVERIFY2(!title.contains(" / "), qPrintable(title));
     }
+}
+
+// Three persons, each with a guest of its own. "-" on the first while the
+// server is slow; the second chosen and a passport number typed into the
+// panel; the removal renumbers the rows; more typed, saved: the number goes to
+// the second person's guest and to nobody else.
+void tst_bedchanges::panelKeepsItsPersonThroughASlowRemoval()
+{
+    const QList<int> beds = m_station->beds();
+    const int hostel = moCommon::instance()->hostelId();
+    const int mainGuest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    for (int guest : {9301, 9302, 9303}) {
+        const QVariantList row = {guest, hostel, QString("Gast%1").arg(guest)};
+        const QString insert = "INSERT INTO tgast (gast_id, id_hostel, name, vorname) VALUES (?, ?, ?, 'Vera')";
+        QVERIFY(m_station->serverExec(insert, row));
+        QVERIFY(db()->ExecSQL(insert, row));
+    }
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    m_dayOffset += 10;
+    clDict record = m_station->newRecord(0, 3, m_dayOffset, 2, mainGuest);
+    for (int i = 0; i < 3; ++i)
+        record.insert(QString("id_gast%1").arg(i), 9301 + i);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    m_station->faults().delayAnswer(400, 1, "updatereservation.php");
+
+    ReservationPersonenView *view = editor->personsTable();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(rowOfBed(editor, beds.at(0)), 0));
+    QTest::keyClicks(view, "-");
+    const QModelIndex second = view->model()->index(rowOfBed(editor, beds.at(1)), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(second).center());
+    auto *passport = editor->findChild<QLineEdit *>("lineEditPersonPassnummer");
+    QTest::keyClicks(passport, "P2-4711");
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    auto *persons = qobject_cast<ReservationPersonenModel *>(view->model());
+    QCOMPARE(persons->bedId(editor->selectedPersonRow()), beds.at(1));
+    QCOMPARE(passport->text(), QString("P2-4711"));
+    QTest::keyClicks(passport, "0");
+    QVERIFY(editor->saveReservation(true));
+    const QString passports = "SELECT group_concat(gast_id || ':' || ifnull(pass_nummer, ''), ' ') FROM tgast"
+                              " WHERE gast_id BETWEEN 9301 AND 9303 ORDER BY gast_id";
+    QCOMPARE(m_station->serverValue(passports).toString(), QString("9301: 9302:P2-47110 9303:"));
 }
 
 // The right to save is granted for the shortened reservation, refused for
@@ -870,4 +963,250 @@ void tst_bedchanges::typedValuesWaitForTheUsersSave()
     QCOMPARE(serverPrice(resNr, beds.at(0)), QString("20.00"));
     QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
     QCOMPARE(serverLateCheckOuts(resNr), QString(partBeds.isEmpty() ? "3" : "2"));
+}
+
+void tst_bedchanges::typedStayWaitsForTheUsersSave_data()
+{
+    bedCommands_data();
+}
+
+// Two nights stored, a third typed and not saved, then a bed command on the
+// second person: the command stores the stay as stored with its prices; the
+// editor keeps the third night with every person priced for it (the nights
+// agreed, the third from the tables, a new guest from the tables), and "No"
+// at the close leaves the server with the stay as stored.
+void tst_bedchanges::typedStayWaitsForTheUsersSave()
+{
+    QFETCH(int, command);
+    QFETCH(QList<int>, touched);
+    QFETCH(QList<int>, sourceBeds);
+    QFETCH(QList<int>, partBeds);
+    using V = ReservationPersonenView;
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    dearerThirdNight();
+    const QDate arrival = arrivalOfFresh();
+    const int resNr = freshReservation(3, QString(), true);
+    QVERIFY(resNr > 0);
+    const int lastBefore = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    const QString storedNet = reservationValue(resNr, "netto").toString();
+    QCOMPARE(storedNet, QString("126.00"));
+
+    // A person's three nights: the two agreed and the third from the tables,
+    // or all three from the tables for a guest the command adds.
+    const auto expectedStay = [&](int offset) {
+        const int bed = beds.at(offset);
+        const int origin = offset < 3 ? offset : command == V::MoveBed ? 1 : -1;
+        if (origin < 0) {
+            QString sum = "0";
+            for (int night = 0; night < 3; ++night)
+                sum = clDecimalString::add(sum, m_station->serverTablePrice(bed, arrival.addDays(night)));
+            return clDecimalString::roundDefault(sum);
+        }
+        const QString agreed = QStringList{"40.00", "42.00", "44.00"}.at(origin);
+        return clDecimalString::roundDefault(clDecimalString::add(agreed, m_station->serverTablePrice(bed, arrival.addDays(2))));
+    };
+    for (int offset : sourceBeds)
+        QVERIFY2(clDecimalString::isAmount(m_station->serverTablePrice(beds.at(offset), arrival.addDays(2))),
+                 "the station's beds are priced per bed");
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    auto *nights = editor->findChild<QSpinBox *>("spinBoxDuration");
+    nights->setFocus();
+    nights->selectAll();
+    QTest::keyClicks(nights, "3");
+    QTest::keyClick(nights, Qt::Key_Tab);
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 3);
+
+    answerBedCommand(command, touched);
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    QTRY_COMPARE(serverBeds(resNr), bedsAt(sourceBeds));
+    QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt(sourceBeds));
+
+    // Stored: the stay as stored, its persons at their prices for it.
+    QCOMPARE(reservationValue(resNr, "dauer").toInt(), 2);
+    QCOMPARE(serverNights(resNr), 2 * sourceBeds.size());
+    QCOMPARE(serverPrice(resNr, beds.at(0)), QString("20.00"));
+    QCOMPARE(serverPrice(resNr, beds.at(2)), QString("22.00"));
+    QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
+    if (sourceBeds.contains(3) && command != V::MoveBed) {
+        const QString twoNights = clDecimalString::add(m_station->serverTablePrice(beds.at(3), arrival),
+                                                       m_station->serverTablePrice(beds.at(3), arrival.addDays(1)));
+        QCOMPARE(serverPrice(resNr, beds.at(3)), clDB::NightlyMean(twoNights, 2));
+    }
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    if (!partBeds.isEmpty()) {
+        QVERIFY(part > lastBefore);
+        QCOMPARE(reservationValue(part, "dauer").toInt(), 2);
+        QCOMPARE(reservationValue(part, "abreise"), reservationValue(resNr, "abreise"));
+        QCOMPARE(serverNights(part), 2);
+        QCOMPARE(reservationValue(part, "netto").toString(), QString("42.00"));
+    }
+
+    // Shown: the typed stay, every person priced for its three nights.
+    QCOMPARE(nights->value(), 3);
+    const clReservationDict shown = editor->reservationRecord();
+    QCOMPARE(shown.value("dauer").toInt(), 3);
+    QString net = "0";
+    for (clKeyIndex i; shown.contains("person_id" + i.text()); i++) {
+        const int offset = int(beds.indexOf(shown.value("id_bett" + i.text()).toInt()));
+        QCOMPARE(clDecimalString::roundDefault(clDB::PersonStayPrice(shown, i.text())), expectedStay(offset));
+        net = clDecimalString::add(net, expectedStay(offset));
+    }
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), clDecimalString::roundDefault(net));
+    QVERIFY(editor->isModified());
+
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonClose"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(reservationValue(resNr, "dauer").toInt(), 2);
+    QCOMPARE(serverNights(resNr), 2 * sourceBeds.size());
+    QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
+}
+
+void tst_bedchanges::removalTakesThePersonsExtras_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("breakfasts");
+    using V = ReservationPersonenView;
+    QTest::newRow("removed, at defaults") << int(V::RemoveBed) << "4";
+    QTest::newRow("removed, breakfasts off their default") << int(V::RemoveBed) << "6";
+    QTest::newRow("bed deleted, at defaults") << int(V::DeleteBeds) << "4";
+    QTest::newRow("bed deleted, breakfasts off their default") << int(V::DeleteBeds) << "6";
+}
+
+// Two adults for two nights with breakfast, linen and city tax booked per
+// person; "-" on the second, or its bed deleted: the extras at their defaults go down to one
+// person's as the server's extras define them. Breakfasts the user set off
+// their default stay as they are, and the editor keeps the change mark so
+// that its save asks about them.
+void tst_bedchanges::removalTakesThePersonsExtras()
+{
+    QFETCH(int, command);
+    QFETCH(QString, breakfasts);
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    m_dayOffset += 10;
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(0, 2, m_dayOffset, 2, guest);
+    const QVariant adult = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos");
+    for (clKeyIndex i; record.contains("preis" + i.text()); i++)
+        record.insert("id_alterskat" + i.text(), adult);
+    const QStringList codes = {"BF", "LI", "TX"};
+    const QMap<QString, QString> booked = {{"BF", breakfasts}, {"LI", "2"}, {"TX", "4"}};
+    for (int j = 0; j < codes.size(); ++j) {
+        record.insert("zusatzleistung_id" + QString::number(j),
+                      m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel=?",
+                                             {codes.at(j)}));
+        record.insert("z_anzahl" + QString::number(j), booked.value(codes.at(j)));
+    }
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const auto serverQuantity = [&](const QString &code) {
+        return m_station
+            ->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation ON id_reservation=reservation_id"
+                          " JOIN tzusatzleistung ON zusatzleistung_id=id_zusatzleistung WHERE res_nr=? AND kuerzel=?",
+                          {resNr, code})
+            .toString();
+    };
+    // One adult's share as the server's extras define it: per person, or per
+    // person and night.
+    const auto oneAdult = [&](const QString &code) {
+        const int type = m_station->serverValue("SELECT def_type FROM tzusatzleistung WHERE kuerzel=?", {code}).toInt();
+        const int base = m_station->serverValue("SELECT def_anz FROM tzusatzleistung WHERE kuerzel=?", {code}).toInt();
+        return QString::number(type == 3 ? base * 2 : base);
+    };
+    for (const QString &code : codes)
+        QCOMPARE(clDecimalString::roundDefault(serverQuantity(code)), clDecimalString::roundDefault(booked.value(code)));
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QVERIFY(!editor->isModified());
+    answerBedCommand(command, {1});
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    QTRY_COMPARE(serverBeds(resNr), bedsAt({0}));
+    QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt({0}));
+
+    const bool offDefault = breakfasts != "4";
+    for (const QString &code : codes) {
+        const QString expected = offDefault && code == "BF" ? breakfasts : oneAdult(code);
+        QCOMPARE(clDecimalString::roundDefault(serverQuantity(code)), clDecimalString::roundDefault(expected));
+        const clReservationDict shown = editor->reservationRecord();
+        for (clKeyIndex j; shown.contains("zusatzleistung_id" + j.text()); j++) {
+            if (shown.value("zusatzleistung_id" + j.text())
+                == m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel=?", {code}))
+                QCOMPARE(clDecimalString::roundDefault(shown.value("z_anzahl" + j.text()).toString()),
+                         clDecimalString::roundDefault(expected));
+        }
+    }
+    QCOMPARE(reservationValue(resNr, "netto").toString(), QString("40.00"));
+    QCOMPARE(editor->isModified(), offDefault);
+    QCOMPARE(editor->windowTitle().endsWith(" *"), offDefault);
+}
+
+// Two adults at prices set apart from the tables; the stay moved by three
+// days, the first person's price kept by the user's answer, the second
+// taking the tables'; then a bed added. The bed change stores the stay as
+// stored; the editor keeps the moved stay with the kept price, the second
+// person and the new guest at the tables' prices of the new nights.
+void tst_bedchanges::typedMoveWaitsForTheUsersSave()
+{
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    m_dayOffset += 10;
+    const QDate arrival = m_station->firstDay().addDays(m_dayOffset);
+    const QDate moved = arrival.addDays(3);
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(0, 2, m_dayOffset, 2, guest);
+    const QVariant adult = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos");
+    record.insert("id_alterskat0", adult);
+    record.insert("id_alterskat1", adult);
+    record.insert("preis0", "19.37");
+    record.insert("preis1", "23.71");
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    const auto tableStay = [&](int offset) {
+        QString sum = "0";
+        for (int night = 0; night < 2; ++night)
+            sum = clDecimalString::add(sum, m_station->serverTablePrice(beds.at(offset), moved.addDays(night)));
+        return clDecimalString::roundDefault(sum);
+    };
+    QVERIFY(clDecimalString::isAmount(m_station->serverTablePrice(beds.at(2), moved)));
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    m_station->answers().answers.insert("19.37", QMessageBox::Yes);
+    m_station->answers().answers.insert("23.71", QMessageBox::No);
+    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(moved);
+    QCOMPARE(m_station->answers().shown().size(), 2);
+
+    answerBedCommand(ReservationPersonenView::AddBed, {2});
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::AddBed);
+    QTRY_COMPARE(serverBeds(resNr), bedsAt({0, 1, 2}));
+    QCOMPARE(reservationValue(resNr, "ankunft").toString(), dateKeyText(arrival));
+    QCOMPARE(serverPrice(resNr, beds.at(0)), QString("19.37"));
+    QCOMPARE(serverPrice(resNr, beds.at(1)), QString("23.71"));
+    QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
+
+    const clReservationDict shown = editor->reservationRecord();
+    QCOMPARE(shown.value("ankunft").toString(), dateKeyText(moved));
+    QCOMPARE(editor->findChild<clDateEditWithPopup *>("dateEditArrival")->date(), moved);
+    const QStringList expected = {"38.74", tableStay(1), tableStay(2)};
+    QString net = "0";
+    for (clKeyIndex i; shown.contains("person_id" + i.text()); i++) {
+        const int offset = int(beds.indexOf(shown.value("id_bett" + i.text()).toInt()));
+        QCOMPARE(clDecimalString::roundDefault(clDB::PersonStayPrice(shown, i.text())), expected.at(offset));
+        net = clDecimalString::add(net, expected.at(offset));
+    }
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseNetto")->text(), clDecimalString::roundDefault(net));
+
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonClose"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(reservationValue(resNr, "ankunft").toString(), dateKeyText(arrival));
+    QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
 }

@@ -5,6 +5,8 @@
 #include "clMessageQuestion.h"
 #include "clCrossChange.h"
 #include "clDB.h"
+#include "sqlText.h"
+#include "clDateEditWithPopup.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clReservationChanges.h"
@@ -39,6 +41,7 @@ private slots:
     void choiceKeepsTheNewPayment_data();
     void choiceKeepsTheNewPayment();
     void saveMineMergesFieldByField();
+    void arrivalMovedByDaysMergesOntoTheOtherChange();
     void saveMeetsACancellation_data();
     void saveMeetsACancellation();
     void editorOpenedBeforeAGroupSeparation();
@@ -310,6 +313,26 @@ void tst_crosschange::saveMineMergesFieldByField()
                  .toInt(),
              2);
     QCOMPARE(serverColumn(resNr, "abreise").toString(), stayOf(db()->GetReservation(resNr), 3));
+}
+
+// Another station changed the remark; this user moved the arrival by three
+// days and keeps this version: the server holds both, the move counted as a
+// change of its own however close the dates are.
+void tst_crosschange::arrivalMovedByDaysMergesOntoTheOtherChange()
+{
+    int resNr = 0;
+    DlgEditReservation *editor = openWhileLockedElsewhere(resNr);
+    QVERIFY(editor);
+    QVERIFY(changeAtDesk2(resNr, [](clDict &record) { record.insert("bemerkung", "other remark"); }));
+    const QDate moved = QDate::fromString(serverColumn(resNr, "ankunft").toString(), "yyyyMMdd").addDays(3);
+    editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(moved);
+
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "ankunft").toString(), dateKeyText(moved));
+    QCOMPARE(serverColumn(resNr, "abreise").toString(), dateKeyText(moved.addDays(2)));
+    QCOMPARE(serverColumn(resNr, "bemerkung").toString(), QString("other remark"));
 }
 
 void tst_crosschange::saveMeetsACancellation_data()

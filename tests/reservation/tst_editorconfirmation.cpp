@@ -200,7 +200,7 @@ QStringList tst_editorconfirmation::confirmationLines(DlgEditReservation *editor
 }
 
 // Two nights with breakfast at 6.50, moved in the editor to two nights where
-// it costs 7.50: the editor shows the new price, "Bezahlt" books it, the
+// it costs 7.50 (the person's set price kept): the editor shows the new price, "Bezahlt" books it, the
 // server marks the stay paid, and reopened and printed nothing is due.
 void tst_editorconfirmation::paidStayMovedAcrossABreakfastPriceChange()
 {
@@ -219,6 +219,8 @@ void tst_editorconfirmation::paidStayMovedAcrossABreakfastPriceChange()
     const auto field = [editor](const char *name) { return editor->findChild<QLineEdit *>(name)->text(); };
     QCOMPARE(field("lineEditPreiseZusatz"), QString("13.00"));
 
+    // The price set for the stay goes with it.
+    m_station->answers().answers.insert("30.00", QMessageBox::Yes);
     editor->findChild<clDateEditWithPopup *>("dateEditArrival")->setDate(m_station->firstDay().addDays(70));
     QCOMPARE(field("lineEditPreiseZusatz"), QString("15.00"));
     QCOMPARE(field("lineEditPreiseTotal"), QString("75.00"));

@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "DlgFindReservation.h"
+#include "DlgZahlungen.h"
 #include "FindReservationResultateModel.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
@@ -12,16 +13,19 @@
 #include "clEditorTestCase.h"
 #include "clKeyIndex.h"
 #include "clLineEdit.h"
+#include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 #include "shownDate.h"
 #include "sqlText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
@@ -56,6 +60,17 @@ private slots:
     void keptQuantityIsAskedOnce();
     void nightPriceFindsItsPersonAfterAReload_data();
     void nightPriceFindsItsPersonAfterAReload();
+    void movedStayIsPricedFromTheTables_data();
+    void movedStayIsPricedFromTheTables();
+    void ageGroupChangeRepricesThePerson_data();
+    void ageGroupChangeRepricesThePerson();
+    void listedPaymentIsNotDroppedUnasked_data();
+    void listedPaymentIsNotDroppedUnasked();
+    void cancelledReservationShowsOnlyItsCancellationCharge_data();
+    void cancelledReservationShowsOnlyItsCancellationCharge();
+    void paidBooksTheDueAsItStands_data();
+    void paidBooksTheDueAsItStands();
+    void paymentsDialogOffersTheDueAsItStands();
 
 private:
     // On the server and in the station's replica.
@@ -732,5 +747,319 @@ void tst_editormoney::nightPriceFindsItsPersonAfterAReload()
     QVERIFY(date.contains(language == "de" ? "." : "/"));
 }
 
+void tst_editormoney::listedPaymentIsNotDroppedUnasked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Escape, the default") << 300 << true << int(QMessageBox::Yes) << "10.00";
+    QTest::newRow("Abbrechen, the default") << 310 << false << int(QMessageBox::Yes) << "10.00";
+    QTest::newRow("Escape, dropped on purpose") << 320 << true << int(QMessageBox::No) << "";
+}
+
+// 10,00 typed and listed with "Speichern" is money in the drawer: leaving
+// the payments dialog by Escape or "Abbrechen" asks, its default takes the
+// payment into the reservation, and the save books it; only "No" drops it.
+void tst_editormoney::listedPaymentIsNotDroppedUnasked()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, byEscape);
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    const int resNr = freshReservation(dayOffset, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString question = DlgZahlungen::tr("The payments listed here are not yet taken into the reservation.\n\n"
+                                              "Take them into the reservation?");
+    m_station->answers().answers.insert(question, answer);
+    QString paidListed;
+    clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, "10,00");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonStore"), Qt::LeftButton);
+        paidListed = dialog->findChild<QLineEdit *>("lineEditBezahlt")->text();
+        if (byEscape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen"), Qt::LeftButton);
+    QCOMPARE(paidListed, QString("10.00"));
+    QVERIFY(!QApplication::activeModalWidget());
+    const QList<clMessageQuestion> asked = m_station->answers().shown();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().text, question);
+    QCOMPARE(asked.first().defaultButton, int(QMessageBox::Yes));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBezahlt")->text(), stored.isEmpty() ? "0.00" : stored);
+
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), stored);
+}
+
+void tst_editormoney::cancelledReservationShowsOnlyItsCancellationCharge_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("charged");
+    QTest::newRow("no charge booked") << 200 << false;
+    QTest::newRow("the named charge booked") << 206 << true;
+}
+
+// A cancelled reservation keeps its stored net and extras for the record,
+// but it owes nothing for a stay it no longer has: its editor shows no due
+// unless the extra the hostel names as its cancellation charge is booked,
+// and then that extra's price from the server's tables.
+void tst_editormoney::cancelledReservationShowsOnlyItsCancellationCharge()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, charged);
+    const QVariant charge = extraId("LI");
+    const QVariant breakfast = extraId("BF");
+    const int resNr = freshReservation(dayOffset, 2, {{"zusatzleistung_id0", breakfast}, {"z_anzahl0", 2},
+                                                      {"zusatzleistung_id1", charge}, {"z_anzahl1", 1}});
+    QVERIFY(resNr > 0);
+    QVERIFY(db()->StornoReservation(resNr, "x", db()->GetReservation(resNr).value("last_update").toString()));
+    QCOMPARE(serverColumn(resNr, "status").toInt(), 5);
+    QVERIFY(!clDecimalString::isZero(serverColumn(resNr, "netto").toString(), true));
+    if (charged)
+        QVERIFY(db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('CancellationChargeExtra', ?)",
+                              {charge}));
+    const auto settingGone = qScopeGuard([this] {
+        db()->ExecSQL("DELETE FROM thostelsetting WHERE key='CancellationChargeExtra'");
+    });
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    const QString due = charged ? m_station
+                                      ->serverValue("SELECT preis FROM tzusatz_preis JOIN tdatum"
+                                                    " ON tdatum.id_zusatz_gr=tzusatz_preis.id_zusatz_gr"
+                                                    " WHERE id_zusatzleistung=? AND datum=?",
+                                                    {charge, dateKeyText(arrival).toInt()})
+                                      .toString()
+                                : QString("0");
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), clDecimalString::roundDefault(due));
+    QCOMPARE(field<QLabel>(editor, "label_Due")->property("notZero").toBool(), charged);
+    QCOMPARE(clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(resNr))),
+             clDecimalString::roundDefault(due));
+}
+
+void tst_editormoney::paidBooksTheDueAsItStands_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("the default books nothing") << 212 << int(QMessageBox::No);
+    QTest::newRow("the new due booked") << 218 << int(QMessageBox::Yes);
+}
+
+// Two desks show the reservation's due; the other desk books a part of it.
+// "Paid" here does not book the due it showed on top: the question names
+// the due the server's rows now leave, its default books nothing, and Yes
+// books exactly that, so that the saved reservation is paid, not overpaid.
+void tst_editormoney::paidBooksTheDueAsItStands()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, answer);
+    const int resNr = freshReservation(dayOffset, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString net = clDecimalString::roundDefault(serverColumn(resNr, "netto").toString());
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), net);
+    const clReservationDict other = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+    const QString due = clDecimalString::roundDefault(clDecimalString::subtract(net, "10.00"));
+    const QString question = DlgEditReservation::tr("Another station has booked a payment for this reservation "
+                                                    "meanwhile: the due is now %1, %2 was shown.\n\nBook %1?")
+                                 .arg(due, net);
+    m_station->answers().answers.insert(question, answer);
+
+    field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QCOMPARE(shownTexts(), QStringList{question});
+    QCOMPARE(m_station->answers().shown().first().defaultButton, int(QMessageBox::No));
+    const bool booked = answer == QMessageBox::Yes;
+    QCOMPARE(editor->isModified(), booked);
+    // The save meets the other desk's change and keeps both payments.
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), booked ? "10.00 " + due : QString("10.00"));
+}
+
+// The other desk books a part of the due; the payments dialog opened here
+// afterwards offers what is left as the server's rows have it, and taking
+// the offered amount pays the reservation without overpaying it.
+void tst_editormoney::paymentsDialogOffersTheDueAsItStands()
+{
+    const int resNr = freshReservation(224, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString net = clDecimalString::roundDefault(serverColumn(resNr, "netto").toString());
+    const clReservationDict other = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+    const QString due = clDecimalString::roundDefault(clDecimalString::subtract(net, "10.00"));
+
+    QString offered;
+    clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        QVERIFY(clEditorDriver::enterField(amount, false));
+        offered = amount->text();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen"), Qt::LeftButton);
+    QCOMPARE(offered, due);
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), "10.00 " + due);
+}
+
 QTEST_MAIN(tst_editormoney)
 #include "tst_editormoney.moc"
+
+void tst_editormoney::movedStayIsPricedFromTheTables_data()
+{
+    QTest::addColumn<bool>("keepSetPrice");
+    QTest::addColumn<int>("day");
+    QTest::newRow("the set price kept") << true << 74;
+    QTest::newRow("the tables' price, as the question's default") << false << 84;
+}
+
+// Two adults for two nights, the first at the tables' price, the second at
+// a price set apart from it; the stay moved by three days onto nights the
+// tables price 10.00 dearer. The first takes the new nights' table prices;
+// the second keeps its price only when the user confirms it in words that
+// name it. The percentage compares the net with the tables' price of the
+// same nights.
+void tst_editormoney::movedStayIsPricedFromTheTables()
+{
+    QFETCH(bool, keepSetPrice);
+    QFETCH(int, day);
+    const clDateTyping::LanguageLocale locale("en");
+    const QList<int> beds = m_station->beds();
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const QDate moved = arrival.addDays(3);
+    const QVariant group = m_station->serverValue("SELECT id_preis_gr FROM tdatum WHERE datum=?",
+                                                  {dateKeyText(moved).toInt()});
+    execBoth("INSERT OR REPLACE INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
+             " SELECT 9903, id_preiskat, belegung, id_alterskat, printf('%.2f', preis + 10)"
+             " FROM tpreis WHERE id_preis_gr=?",
+             {group});
+    execBoth("UPDATE tdatum SET id_preis_gr=9903 WHERE datum>=? AND datum<?",
+             {dateKeyText(moved).toInt(), dateKeyText(moved.addDays(2)).toInt()});
+    const auto tableStay = [&](int bed, const QDate &from) {
+        QString sum = "0";
+        for (int night = 0; night < 2; ++night)
+            sum = clDecimalString::add(sum, m_station->serverTablePrice(bed, from.addDays(night)));
+        return clDecimalString::roundDefault(sum);
+    };
+    QVERIFY(clDecimalString::isAmount(m_station->serverTablePrice(beds.at(1), moved)));
+    const QString oldTables = clDB::NightlyMean(tableStay(beds.at(0), arrival), 2);
+    const int resNr = freshReservation(day, 2, {{"preis0", oldTables}, {"preis1", "25.50"}}, 2);
+    QVERIFY(resNr > 0);
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    m_station->answers().answers.insert("25.50", keepSetPrice ? QMessageBox::Yes : QMessageBox::No);
+    clDateTyping::type(editor->findChild<QWidget *>("dateEditArrival"), clDateTyping::SelectAll,
+                       moved.toString("dd/MM/yyyy"), true);
+    QCOMPARE(editor->reservationRecord().value("ankunft").toString(), dateKeyText(moved));
+
+    // Asked once, for the set price, naming it and the tables' price; the
+    // default keeps nothing.
+    const QString newTable0 = tableStay(beds.at(0), moved);
+    const QString newTable1 = tableStay(beds.at(1), moved);
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    const clMessageQuestion asked = m_station->answers().shown().first();
+    QVERIFY2(asked.text.contains("25.50") && asked.text.contains(clDB::NightlyMean(newTable1, 2)),
+             qPrintable(asked.text));
+    QCOMPARE(asked.defaultButton, int(QMessageBox::No));
+
+    const QString second = keepSetPrice ? QString("51.00") : newTable1;
+    const QString net = clDecimalString::add(newTable0, second);
+    const QString gross = clDecimalString::add(newTable0, newTable1);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), net);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBrutto")->text(), gross);
+    if (!keepSetPrice)
+        QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseProzent")->text(), QString("100%"));
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "ankunft").toString(), dateKeyText(moved));
+    QCOMPARE(serverColumn(resNr, "netto").toString(), net);
+}
+
+void tst_editormoney::ageGroupChangeRepricesThePerson_data()
+{
+    QTest::addColumn<bool>("created");
+    QTest::addColumn<int>("day");
+    QTest::newRow("saved reservation at a set price") << false << 216;
+    QTest::newRow("new reservation from the grid") << true << 221;
+}
+
+// An adult made a child: the person costs what the tables ask for a child on
+// its bed for its nights, the panel's price shows it, and passing through the
+// price field with Tab changes nothing. Saved, the server holds that price.
+void tst_editormoney::ageGroupChangeRepricesThePerson()
+{
+    QFETCH(bool, created);
+    QFETCH(int, day);
+    const int bed = m_station->beds().at(0);
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const int child = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos LIMIT 1 OFFSET 1").toInt();
+    QString childStay = "0";
+    for (int night = 0; night < 2; ++night)
+        childStay = clDecimalString::add(childStay, m_station->serverTablePrice(bed, arrival.addDays(night), child));
+    childStay = clDecimalString::roundDefault(childStay);
+    QVERIFY(clDecimalString::isAmount(m_station->serverTablePrice(bed, arrival, child)));
+    const QString childPrice = clDB::NightlyMean(childStay, 2);
+
+    DlgEditReservation *editor = nullptr;
+    int resNr = 0;
+    if (created) {
+        QVERIFY(moCommon::instance()->NewReservation(arrival, 2, {bed}));
+        editor = m_editors->last();
+        resNr = editor->reservationNumber();
+    } else {
+        resNr = freshReservation(day, 2, {{"preis0", "22.50"}});
+        editor = m_editors->open(resNr);
+    }
+    QVERIFY(editor);
+    QVERIFY(resNr > 0);
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    auto *ageGroup = field<QComboBox>(editor, "comboBoxPersonAltersgruppe");
+    const int entry = ageGroup->findData(child);
+    QVERIFY(entry >= 0);
+    ageGroup->setCurrentIndex(entry);
+
+    auto *price = field<QLineEdit>(editor, "lineEditPersonPrice");
+    QCOMPARE(clDecimalString::roundDefault(editor->reservationRecord().value("preis0").toString()), childPrice);
+    QCOMPARE(price->text(), childPrice);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), childStay);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBrutto")->text(), childStay);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseProzent")->text(), QString("100%"));
+    price->setFocus();
+    QTest::keyClick(price, Qt::Key_Tab);
+    QCOMPARE(clDecimalString::roundDefault(editor->reservationRecord().value("preis0").toString()), childPrice);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), childStay);
+    if (created)
+        return;
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "netto").toString(), childStay);
+    QCOMPARE(m_station->serverValue("SELECT preis FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                                    " WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             childPrice);
+}

@@ -246,6 +246,9 @@ void tst_payments::cancelAndReadOnlyLeaveTheRecord()
 {
     const clReservationDict before = twoPayments();
     clReservationDict record = before;
+    // The payments listed are dropped only on purpose.
+    m_messages->answers.insert(DlgZahlungen::tr("The payments listed here are not yet taken into the reservation."),
+                               QMessageBox::No);
     QVERIFY(!runPayments(record, false, [&](DlgZahlungen *dialog) {
         dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
         typePayment(dialog, "5", "a");
@@ -253,6 +256,8 @@ void tst_payments::cancelAndReadOnlyLeaveTheRecord()
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonCancel"), Qt::LeftButton);
     }));
     QCOMPARE(record, before);
+    QVERIFY(m_messages->questions.last().text.startsWith(
+        DlgZahlungen::tr("The payments listed here are not yet taken into the reservation.")));
 
     QVERIFY(!runPayments(record, true, [&](DlgZahlungen *dialog) {
         for (const char *name : {"lineEditBetrag", "lineEditBemerkung", "pushButtonOk", "pushButtonStore",
@@ -442,26 +447,26 @@ void tst_payments::interfacePrice_data()
     QTest::addColumn<int>("nights");
     QTest::addColumn<int>("persons");
     QTest::addColumn<QString>("scaleNet");
-    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("total");
 
     const QString paid = "{\"zahlungsart\":\"%1\",\"dauer\":\"3\",\"netto\":\"300.00\","
                          "\"kommProzent\":\"%2\",\"kommBetrag\":\"30.00\"}";
-    QTest::newRow("shorter, commission") << paid.arg(1).arg(10) << 2 << 2 << "" << "52.50";
+    QTest::newRow("shorter, commission") << paid.arg(1).arg(10) << 2 << 2 << "" << "210.00";
     QTest::newRow("shorter, no commission") << paid.arg(1).arg(0) << 2 << 2 << "" << "";
     QTest::newRow("shorter, commission too high") << paid.arg(1).arg(50) << 2 << 2 << "" << "";
-    QTest::newRow("shorter, negative commission") << paid.arg(1).arg(-5) << 2 << 2 << "" << "50.00";
-    QTest::newRow("paid nights kept") << paid.arg(1).arg(10) << 3 << 2 << "" << "50.00";
-    QTest::newRow("paid nights kept, without commission") << paid.arg(-1).arg(10) << 3 << 2 << "" << "45.00";
+    QTest::newRow("shorter, negative commission") << paid.arg(1).arg(-5) << 2 << 2 << "" << "200.00";
+    QTest::newRow("paid nights kept") << paid.arg(1).arg(10) << 3 << 2 << "" << "300.00";
+    QTest::newRow("paid nights kept, without commission") << paid.arg(-1).arg(10) << 3 << 2 << "" << "270.00";
     QTest::newRow("longer") << paid.arg(1).arg(10) << 4 << 2 << "" << "";
     QTest::newRow("no paid nights") << "{\"zahlungsart\":\"1\",\"netto\":\"300\"}" << 2 << 2 << "" << "";
-    QTest::newRow("scaled by the reservation's net") << paid.arg(1).arg(10) << 2 << 2 << "330.00" << "57.75";
-    // 3433.31 / 3 / 8 is 143.0546...; a rounded first quotient gave 143.06.
+    QTest::newRow("scaled by the reservation's net") << paid.arg(1).arg(10) << 2 << 2 << "330.00" << "231.00";
+    // 3433.31 / 3 / 8 is 143.0546...: rounded to a nightly price first, 24 of them gave 3433.20.
     QTest::newRow("rounded once")
-        << "{\"zahlungsart\":\"1\",\"dauer\":\"3\",\"netto\":\"3433.31\"}" << 3 << 8 << "" << "143.05";
-    // (1000 - 97.03) / 3 / 7 + 97.03 / 2 / 7 = 42.99857... + 6.93071... = 49.92928...
+        << "{\"zahlungsart\":\"1\",\"dauer\":\"3\",\"netto\":\"3433.31\"}" << 3 << 8 << "" << "3433.31";
+    // ((1000 - 97.03) / 3 / 7 + 97.03 / 2 / 7) * 2 * 7 = 49.92928... * 14 = 699.01
     QTest::newRow("commission, rounded once")
         << "{\"zahlungsart\":\"1\",\"dauer\":\"3\",\"netto\":\"1000.00\",\"kommProzent\":\"9.7\","
-           "\"kommBetrag\":\"97.03\"}" << 2 << 7 << "" << "49.93";
+           "\"kommBetrag\":\"97.03\"}" << 2 << 7 << "" << "699.01";
 }
 
 void tst_payments::interfacePrice()
@@ -470,8 +475,8 @@ void tst_payments::interfacePrice()
     QFETCH(int, nights);
     QFETCH(int, persons);
     QFETCH(QString, scaleNet);
-    QFETCH(QString, price);
-    QCOMPARE(clInterfacePayment(payment, false).nightlyPrice(nights, persons, scaleNet), price);
+    QFETCH(QString, total);
+    QCOMPARE(clInterfacePayment(payment, false).stayTotal(nights, persons, scaleNet), total);
 }
 
 int main(int argc, char **argv)

@@ -15,6 +15,7 @@
 #include "clLineEdit.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clTestTranslator.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -28,6 +29,8 @@
 #include <QTextEdit>
 #include <QLabel>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 // Stands in for the desktop's mail program.
@@ -59,6 +62,8 @@ private slots:
     void openChangeAndSave();
     void returnInAFieldOpensNoMail();
     void personFieldsAreLabelledApart();
+    void personPanelSpeaksOneLanguage_data();
+    void personPanelSpeaksOneLanguage();
     void mailButtonWithoutAMailProgramSaysSo();
     void newReservationFromSelection();
     void closingAnUnusedNewReservationCancelsIt();
@@ -80,6 +85,10 @@ private slots:
     void noShowEmptiesTheBeds();
     void cancelWithReason_data();
     void cancelWithReason();
+    void keysOnTheQuestionsKeep_data();
+    void keysOnTheQuestionsKeep();
+    void tabFollowsReadingOrder();
+    void escapeOverATextThatIsNoDateAsks();
     void closingDuringTheSlowSave();
     void backgroundRemovalMeetsAnotherStationsChange_data();
     void backgroundRemovalMeetsAnotherStationsChange();
@@ -267,6 +276,86 @@ void tst_reservationeditor::personFieldsAreLabelledApart()
     }
     QVERIFY2(captions.size() >= 3, qPrintable(captions.join(" | ")));
     QCOMPARE(captions.removeDuplicates(), 0);
+}
+
+void tst_reservationeditor::personPanelSpeaksOneLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("expiry");
+    QTest::newRow("German") << "de" << "en" << "16.09.1966" << "12.04.2028";
+    QTest::newRow("English") << "en" << "de" << "16/09/1966" << "12/04/2028";
+}
+
+// A trip to the other language and back gives the person panel's words
+// back as they were; the panel reads its birth date and the document's
+// expiry in one date form.
+void tst_reservationeditor::personPanelSpeaksOneLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, other);
+    QFETCH(QString, birth);
+    QFETCH(QString, expiry);
+    const int resNr = demoReservation(QStringLiteral("AND (SELECT p.id_gast FROM tperson p WHERE "
+                                                     "p.id_reservation=reservation_id ORDER BY p.person_id "
+                                                     "LIMIT 1) > 0"));
+    QVERIFY(resNr > 0);
+    // Every person's guest was born on 16 September 1966 and holds a
+    // document valid to 12 April 2028, as the hostel keeps it.
+    const int expiryField = db()->QueryValue("SELECT value FROM thostelsetting WHERE key='ScannerFieldExpireDate'")
+                                .toInt();
+    QVERIFY(expiryField > 10);
+    const QString guests = QStringLiteral("SELECT p.id_gast FROM tperson p JOIN treservation r ON "
+                                          "r.reservation_id=p.id_reservation WHERE r.res_nr=%1 AND p.id_gast>0")
+                               .arg(resNr);
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET geburtsdatum=19660916 WHERE gast_id IN (" + guests + ")"));
+    QVERIFY(db()->ExecSQL("INSERT OR IGNORE INTO tgastdetail (id_gast, id_detailtyp) SELECT id_gast, ? FROM ("
+                              + guests + ")",
+                          {expiryField / 10}));
+    QVERIFY(db()->ExecSQL(QStringLiteral("UPDATE tgastdetail SET feld%1='12.04.2028' WHERE id_detailtyp=? "
+                                         "AND id_gast IN (")
+                              .arg(expiryField % 10)
+                              + guests + ")",
+                          {expiryField / 10}));
+
+    std::optional<clDateTyping::LanguageLocale> locale(std::in_place, language);
+    std::optional<clTestTranslator> translator(std::in_place, language);
+    QVERIFY2(translator->isLoaded(), qPrintable(translator->path()));
+    translator->install();
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor && editor->isVisible());
+    auto *set = field<QPushButton>(editor, "pushButtonPersonSet");
+    const QString words = set->text();
+    const auto switchTo = [&](const QString &code) {
+        translator.reset();
+        locale.reset();
+        locale.emplace(code);
+        translator.emplace(code);
+        QVERIFY2(translator->isLoaded(), qPrintable(translator->path()));
+        translator->install();
+        const QString title = translator->text("DlgEditReservation", "Edit reservation");
+        QTRY_VERIFY2(editor->windowTitle().startsWith(title), qPrintable(editor->windowTitle()));
+    };
+    switchTo(other);
+    switchTo(language);
+    QCOMPARE(set->text(), words);
+
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {}, persons->visualRect(persons->model()->index(0, 0)).center());
+    QCOMPARE(editor->selectedPersonRow(), 0);
+    QCOMPARE(clDateTyping::textOf(field<QWidget>(editor, "dateEditPersonGeburtstag"))->text(), birth);
+    QStringList freeFields;
+    for (const char *name : {"lineEditPersonMore1", "lineEditPersonMore2"}) {
+        if (field<QLineEdit>(editor, name)->isVisibleTo(editor))
+            freeFields << field<QLineEdit>(editor, name)->text();
+    }
+    QVERIFY2(freeFields.contains(expiry), qPrintable(freeFields.join(" | ")));
+    // The person's words, too, come back as they were.
+    const QString personWords = set->text();
+    switchTo(other);
+    switchTo(language);
+    QCOMPARE(set->text(), personWords);
 }
 
 // The E-Mail button on a desktop without a mail program names the address
@@ -706,8 +795,9 @@ void tst_reservationeditor::stayEndsAfterTheLastAllowedDay()
     QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 2);
 }
 
-// The server refuses the longer stay (the bed is taken after it); the editor
-// keeps the user's other changes and shows the stay that is booked.
+// A longer stay the server would refuse (the bed is taken after it) typed
+// and not saved: a bed change stores the stay as stored, and the editor
+// keeps the user's stay and other changes for the user's own save.
 void tst_reservationeditor::failedRebookingKeepsTheEdits()
 {
     const int resNr = freshReservation(6, 1, 60, 2);
@@ -717,15 +807,16 @@ void tst_reservationeditor::failedRebookingKeepsTheEdits()
     typeRemark(editor, " spaeter");
     const QString remark = editor->remarkField()->toPlainText();
     setNights(editor, 4);
-    editor->rebookNow(true);
+    QVERIFY(editor->rebookNow());
 
-    QCOMPARE(m_station->answers().shown().last().text, DlgEditReservation::tr("noReservationPossible"));
+    for (const clMessageQuestion &shown : m_station->answers().shown())
+        QVERIFY(shown.text != DlgEditReservation::tr("noReservationPossible"));
     QCOMPARE(editor->reservationNumber(), resNr);
     QCOMPARE(field<QLineEdit>(editor, "lineEditReservationId")->text(), QString::number(resNr));
     QCOMPARE(editor->remarkField()->toPlainText(), remark);
     QVERIFY(editor->isModified());
-    QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 2);
-    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 2);
+    QCOMPARE(field<QSpinBox>(editor, "spinBoxDuration")->value(), 4);
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 4);
     QVERIFY(editor->reservationRecord().value("person_id0").toInt() > 0);
     QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {resNr}).toInt(), 2);
 }
@@ -821,6 +912,156 @@ void tst_reservationeditor::cancelWithReason()
         QVERIFY(m_station->reconnect());
         QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
     }
+}
+
+void tst_reservationeditor::keysOnTheQuestionsKeep_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 300;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 304;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 308;
+}
+
+// Real keys on the real questions of a paid booking with a typed remark:
+// cancelling it, the reason asked for the cancel, and the save question of
+// Close and of the title bar's close. The key a busy desk presses by habit
+// changes nothing on the server and keeps the editor with what was typed.
+void tst_reservationeditor::keysOnTheQuestionsKeep()
+{
+    QFETCH(int, key);
+    QFETCH(int, dayOffset);
+    const int resNr = freshReservation(14, 1, dayOffset, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    clEditorDriver::whenModal(this, "DlgZahlungen", [](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, "5");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen2"), Qt::LeftButton);
+    QVERIFY(editor->saveReservation(true));
+    typeRemark(editor, " getippt");
+    const QVariantList before = {m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}),
+                                 m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr})};
+    const auto unchanged = [&] {
+        return QVariantList{m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}),
+                            m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr})}
+            == before;
+    };
+
+    // The save question before the cancel, then the paid booking's question.
+    m_station->answers().keys.insert(DlgEditReservation::tr("MessageCheckSave"), key);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonStorno"), Qt::LeftButton);
+    QVERIFY(editor->isVisible() && unchanged());
+    m_station->answers().keys.clear();
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    m_station->answers().keys.insert(DlgEditReservation::tr("MessageCancelPaid"), key);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonStorno"), Qt::LeftButton);
+    QVERIFY(editor->isVisible() && unchanged());
+    QVERIFY(m_station->answers().shown().last().text.contains(DlgEditReservation::tr("MessageCancelPaid")));
+
+    // The reason's dialog: Keep is its default.
+    m_station->answers().keys.clear();
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCancelPaid"), QMessageBox::Yes);
+    bool keepIsDefault = false;
+    clEditorDriver::whenModal(this, "DlgInput", [&](QWidget *dialog) {
+        keepIsDefault = dialog->findChild<QPushButton *>("pushButtonCancel")->isDefault()
+            && !dialog->findChild<QPushButton *>("pushButtonOk")->isDefault();
+        QTest::keyClick(dialog->focusWidget(), static_cast<Qt::Key>(key));
+        if (dialog->isVisible())
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonStorno"), Qt::LeftButton);
+    QVERIFY(keepIsDefault);
+    QVERIFY(editor->isVisible() && unchanged());
+
+    // Closing: Escape over the editor and its title bar's close.
+    m_station->answers().answers.clear();
+    m_station->answers().keys.insert(DlgEditReservation::tr("MessageCheckSave"), key);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(editor->isVisible() && unchanged());
+    editor->close();
+    QVERIFY(editor->isVisible() && unchanged());
+    QVERIFY(editor->remarkField()->toPlainText().endsWith(" getippt"));
+    m_station->answers().keys.clear();
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    editor->close();
+}
+
+// Tab walks the editor as the eye reads it: the left column from the
+// reservation's number down to the extras, the right column from the stay
+// down to "Paid", then the bar above them from left to right; within each,
+// row by row. The order is read from real Tab keys and the fields' places
+// in the window.
+void tst_reservationeditor::tabFollowsReadingOrder()
+{
+    const int resNr = freshReservation(14, 2, 320, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    // The reservation's number heads the left column.
+    auto *first = field<QLineEdit>(editor, "lineEditReservationId");
+    first->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> stops{first};
+    for (int step = 0; step < 120; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY(now && now->window() == editor);
+        if (now == first)
+            break;
+        if (stops.last() != now) // the time takes a Tab for each of its parts
+            stops << now;
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(first));
+    const auto block = [](const QPoint &place) { return place.y() < 40 ? 2 : place.x() < 410 ? 0 : 1; };
+    QPoint previous(-1, -1);
+    QStringList walked;
+    for (QWidget *stop : qAsConst(stops)) {
+        const QPoint place = stop->mapTo(editor, QPoint(0, 0));
+        walked << QStringLiteral("%1@%2,%3").arg(stop->objectName()).arg(place.x()).arg(place.y());
+        if (previous.x() >= 0 && block(place) == block(previous)) {
+            const bool sameRow = qAbs(place.y() - previous.y()) <= 6;
+            QVERIFY2(sameRow ? place.x() > previous.x() : place.y() > previous.y(), qPrintable(walked.join(' ')));
+        } else if (previous.x() >= 0) {
+            QVERIFY2(block(place) == block(previous) + 1, qPrintable(walked.join(' ')));
+        }
+        previous = place;
+    }
+    QVERIFY(stops.contains(editor->remarkField()));
+    QVERIFY(stops.contains(editor->personsTable()));
+    QVERIFY(stops.indexOf(field<QWidget>(editor, "pushButtonPreiseBezahlt"))
+            < stops.indexOf(field<QWidget>(editor, "pushButtonStorno")));
+}
+
+// A text in the arrival that is no date is a change like any other: Escape
+// asks, Cancel keeps the editor with the text, and closed without saving
+// nothing more is said about it.
+void tst_reservationeditor::escapeOverATextThatIsNoDateAsks()
+{
+    const int resNr = freshReservation(14, 1, 330, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = openEditor(resNr);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    auto *arrival = field<QWidget>(editor, "dateEditArrival")->findChild<QLineEdit *>();
+    arrival->setFocus();
+    arrival->selectAll();
+    QTest::keyClicks(arrival, "31.06.2030");
+    const QString question = DlgEditReservation::tr("MessageCheckSave");
+    m_station->answers().answers.insert(question, QMessageBox::Cancel);
+    QTest::keyClick(arrival, Qt::Key_Escape);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(arrival->text(), QString("31.06.2030"));
+    QVERIFY(m_station->answers().shown().last().text.startsWith(question));
+    m_station->answers().answers.insert(question, QMessageBox::No);
+    QTest::keyClick(arrival, Qt::Key_Escape);
+    QTRY_VERIFY(!editor->isVisible());
+    QVERIFY(m_station->answers().shown().last().text.startsWith(question));
 }
 
 // The server takes longer than the holder's deletion delay to answer the

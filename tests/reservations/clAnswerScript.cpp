@@ -2,11 +2,21 @@
 
 #include "clDB.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
 clAnswerScript::clAnswerScript(int defaultAnswer)
     : defaultAnswer(defaultAnswer)
 {
     setMessageAnswerProvider([this](const clMessageQuestion &question) {
         questions.append(question);
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+            if (question.text.contains(it.key())) {
+                pressInNextModal(it.value());
+                return kShowTheRealBox;
+            }
+        }
         for (auto it = answers.cbegin(); it != answers.cend(); ++it) {
             if (question.text.contains(it.key()) || question.title == it.key())
                 return it.value();
@@ -20,6 +30,22 @@ clAnswerScript::clAnswerScript(int defaultAnswer)
 clAnswerScript::~clAnswerScript()
 {
     setMessageAnswerProvider(clMessageAnswerProvider());
+}
+
+void clAnswerScript::pressInNextModal(int key)
+{
+    QWidget *before = QApplication::activeModalWidget();
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, before, key] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == before || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QWidget *target = modal->focusWidget() ? modal->focusWidget() : modal;
+        QTest::keyClick(target, static_cast<Qt::Key>(key));
+    });
+    timer->start(10);
 }
 
 QList<clMessageQuestion> clAnswerScript::shown() const

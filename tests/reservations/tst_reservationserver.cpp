@@ -34,6 +34,7 @@ private slots:
     void crossChangeIsSavedAndReported();
     void personWithoutNightsIsRefused_data();
     void personWithoutNightsIsRefused();
+    void storedStayWithoutNightsIsRefused();
     void unknownGuestIsRefused_data();
     void unknownGuestIsRefused();
     void refusalKeepsTheStationOnline();
@@ -290,14 +291,18 @@ void tst_reservationserver::personWithoutNightsIsRefused_data()
 {
     QTest::addColumn<int>("bed");
     QTest::addColumn<int>("nights");
-    QTest::newRow("no bed") << 0 << 2;
-    QTest::newRow("no night") << 1 << 0;
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("no bed") << 0 << 2 << "person without nights" << clDB::tr("PersonWithoutNights");
+    QTest::newRow("no night") << 1 << 0 << "stay of no nights in a new reservation" << clDB::tr("NewStayWithoutNights");
 }
 
 void tst_reservationserver::personWithoutNightsIsRefused()
 {
     QFETCH(int, bed);
     QFETCH(int, nights);
+    QFETCH(QString, error);
+    QFETCH(QString, told);
     clDict record = newRecord(8, 1, 50, 2);
     if (bed == 0)
         record.insert("id_bett0", 0);
@@ -305,12 +310,36 @@ void tst_reservationserver::personWithoutNightsIsRefused()
     const int before = serverValue("SELECT COUNT(*) FROM treservation").toInt();
     const clDict reply = m_link->remote()->SendRequest("updatereservation.php", record);
     QVERIFY(clDB::refusedForReason(reply));
-    QCOMPARE(reply.value("error").toString(), QString("person without nights"));
+    QCOMPARE(reply.value("error").toString(), error);
     QCOMPARE(serverValue("SELECT COUNT(*) FROM treservation").toInt(), before);
     // The client refuses it before it sends anything.
     const int sent = m_server->journal().count("updatereservation.php");
     QCOMPARE(db()->UpdateReservation(record, 0), 0);
-    QCOMPARE(m_answers->shown().last().text, db()->tr("PersonWithoutNights"));
+    QCOMPARE(m_answers->shown().last().text, told);
+    QCOMPARE(m_server->journal().count("updatereservation.php"), sent);
+}
+
+// A stored reservation of two persons sent with no night: the server refuses
+// it naming the reservation, and the persons keep their bed nights; the
+// client says so before it sends anything.
+void tst_reservationserver::storedStayWithoutNightsIsRefused()
+{
+    clDict stored = newRecord(0, 2, 90, 2);
+    const int resNr = db()->UpdateReservation(stored, 0);
+    QVERIFY(resNr > 0);
+    const QString nights = "SELECT COUNT(*) FROM tbelegung JOIN tperson ON id_person=person_id"
+                           " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?";
+    QCOMPARE(serverValue(nights, {resNr}).toInt(), 4);
+    clDict record = db()->GetReservation(resNr);
+    record.insert("dauer", 0);
+    const clDict reply = m_link->remote()->SendRequest("updatereservation.php", record);
+    QVERIFY(clDB::refusedForReason(reply));
+    QCOMPARE(reply.value("error").toString(), QString("stay of no nights in reservation %1").arg(resNr));
+    QCOMPARE(serverValue(nights, {resNr}).toInt(), 4);
+    QCOMPARE(serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {resNr}).toInt(), 2);
+    const int sent = m_server->journal().count("updatereservation.php");
+    QCOMPARE(db()->UpdateReservation(record, 0), 0);
+    QCOMPARE(m_answers->shown().last().text, db()->tr("StayWithoutNights %1").arg(resNr));
     QCOMPARE(m_server->journal().count("updatereservation.php"), sent);
 }
 

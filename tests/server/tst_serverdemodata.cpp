@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <numeric>
+
 using server::DemoAccounts;
 using server::SqlHelper;
 using server::UserHashes;
@@ -61,6 +63,7 @@ private slots:
     void personsHoldTheirBedsEveryNight();
     void oneConflict();
     void reservationsAddUp();
+    void paidMarkFollowsTheMoney();
     void groupsPointAtTheirHead();
     void everyStateAroundToday();
     void noStampAfterTheDemoStarts();
@@ -260,6 +263,54 @@ void TestServerDemoData::reservationsAddUp()
         QCOMPARE(cents(heads.value(4).toString()), sum);
     }
     QVERIFY(count >= 140 && count <= 160);
+}
+
+// The mark a reservation carries is the one the front desk's paid rule
+// gives it, so that a save that changes nothing leaves it: paid when its
+// payments cover what it owes, a total of nothing included. A cancelled
+// reservation owes nothing (the demo books no cancellation charge). Each
+// extra costs its quantity times the mean price of the stay's priced
+// nights; the extras together are rounded to cents once.
+void TestServerDemoData::paidMarkFollowsTheMoney()
+{
+    QSqlQuery heads = SqlHelper::run(demo(), "SELECT reservation_id, netto, status, bezahlt, ankunft, abreise, res_nr"
+                                             " FROM treservation");
+    int zeroTotals = 0;
+    while (heads.next()) {
+        const QVariant id = heads.value(0);
+        qint64 owed = 0;
+        if (heads.value(2).toInt() != 5) {
+            QSqlQuery extras = SqlHelper::run(
+                demo(),
+                "SELECT x.anzahl, SUM(CAST(ROUND(p.preis * 100) AS INTEGER)), COUNT(p.preis)"
+                " FROM tzusatz_x_reservation x JOIN tdatum d ON d.datum>=? AND d.datum<?"
+                " JOIN tzusatz_preis p ON p.id_zusatz_gr=d.id_zusatz_gr AND p.id_zusatzleistung=x.id_zusatzleistung"
+                " WHERE x.id_reservation=? GROUP BY x.id_zusatzleistung",
+                {heads.value(4), heads.value(5), id});
+            // Quantities are halves: the sum of quantity * priceSum / nights
+            // over a common denominator, rounded half up once.
+            qint64 numerator = 0;
+            qint64 denominator = 1;
+            while (extras.next()) {
+                const qint64 halves = qRound64(extras.value(0).toDouble() * 2);
+                const qint64 nights = extras.value(2).toLongLong();
+                const qint64 common = std::lcm(denominator, 2 * nights);
+                numerator = numerator * (common / denominator) + halves * extras.value(1).toLongLong() * (common / (2 * nights));
+                denominator = common;
+            }
+            owed = cents(heads.value(1).toString()) + (numerator + denominator / 2) / denominator;
+        }
+        const qint64 paid = SqlHelper::value(demo(),
+                                             "SELECT IFNULL(SUM(CAST(ROUND(betrag * 100) AS INTEGER)), 0)"
+                                             " FROM tzahlung WHERE id_reservation=?",
+                                             {id})
+                                .toLongLong();
+        if (owed == 0)
+            ++zeroTotals;
+        QVERIFY2(heads.value(3).toBool() == (paid >= owed),
+                 qPrintable(QString("%1: owes %2, paid %3").arg(heads.value(6).toInt()).arg(owed).arg(paid)));
+    }
+    QVERIFY(zeroTotals > 0);
 }
 
 void TestServerDemoData::groupsPointAtTheirHead()
@@ -482,7 +533,7 @@ QString TestServerDemoData::fingerprint(const QString &path)
 
 void TestServerDemoData::sameDataWithEveryCompiler()
 {
-    QCOMPARE(fingerprint(m_demo->db().databaseName()), QStringLiteral("4b40153d5c8acf8eb3ce872d9d4fb3d5"));
+    QCOMPARE(fingerprint(m_demo->db().databaseName()), QStringLiteral("d2c4a8af8b98ecbdb6d5c647cd10d6f5"));
 }
 
 void TestServerDemoData::secondHostelAndAdministrator()

@@ -68,6 +68,13 @@ void clStartScenario::poll()
     if (waiting && m_waitAction == QLatin1String("reload"))
         QCoreApplication::postEvent(m_app->splash(),
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_R, Qt::ShiftModifier | Qt::ControlModifier));
+    if (waiting && !m_splashReported) {
+        m_splashReported = true;
+        report(QStringLiteral("SPLASH-TEXTS %1|%2|%3")
+                   .arg(m_app->splash()->findChild<QLabel *>(QStringLiteral("statusLabel"))->text(),
+                        m_app->splash()->findChild<QPushButton *>(QStringLiteral("newDbButton"))->text(),
+                        selectDb->text()));
+    }
     if (waiting)
         m_waitAction.clear();
     QWidget *modal = QApplication::activeModalWidget();
@@ -102,6 +109,9 @@ void clStartScenario::answerHostelLogin(QWidget *dialog)
     report(QStringLiteral("HOSTEL-LOGIN-SHOWS %1|%2|%3")
                .arg(field("lineEditHostelLogin")->text(), field("lineEditHostelPassword")->text(),
                     field("lineEditStationName")->text()));
+    auto button = [dialog](const char *name) { return dialog->findChild<QPushButton *>(QLatin1String(name)); };
+    report(QStringLiteral("HOSTEL-LOGIN-TEXTS %1|%2|%3")
+               .arg(dialog->windowTitle(), button("pushButtonStartDemo")->text(), button("pushButtonCancel")->text()));
     const bool typo = ++m_hostelAttempts == 1 && m_wrongHostelPasswordFirst;
     dialog->findChild<QLineEdit *>(QStringLiteral("lineEditStationName"))->setText(QStringLiteral("Desk"));
     // The demo login without a password is the demo button; with one, the
@@ -120,6 +130,9 @@ void clStartScenario::answerUserLogin(QWidget *dialog)
 {
     ++m_userAttempts;
     report(QStringLiteral("DIALOG DlgUserLogin"));
+    report(QStringLiteral("USER-LOGIN-TEXTS %1|%2")
+               .arg(dialog->windowTitle(),
+                    dialog->findChild<QPushButton *>(QStringLiteral("pushButtonCancel"))->text()));
     report(QStringLiteral("REPLICA-USERS %1")
                .arg(m_app->db->QueryValue(QStringLiteral("SELECT count(*) FROM tdb_benutzer")).toInt()));
     if (m_userAttempts > maxUserAttempts) {

@@ -58,5 +58,6 @@ private:
     // What the user does once the main window is shown; empty quits.
     QString m_afterStart;
     bool m_mainWindowReported = false;
+    bool m_splashReported = false;
     int m_barOpened = 0;
 };

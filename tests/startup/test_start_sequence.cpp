@@ -24,6 +24,8 @@ private slots:
     void cleanupTestCase();
     void existingFolderStartsAndRemembersTheStation();
     void freshFolderWithTheDemonstrationAccount();
+    void firstStartSpeaksTheSystemsLanguage_data();
+    void firstStartSpeaksTheSystemsLanguage();
     void firstDoubleClickAsksForTheLoginAndOpens();
     void typedDemoLoginKeepsTheStationName();
     void refusedHostelLoginIsToldAndKeepsTheInput();
@@ -35,7 +37,8 @@ private slots:
 
 private:
     QString prepareFolder(const QTemporaryDir &home, bool withReplica);
-    QStringList runProgram(const QTemporaryDir &home, const QStringList &scenario);
+    QStringList runProgram(const QTemporaryDir &home, const QStringList &scenario,
+                           const QString &systemLocale = QString());
 
     clTestServer *srv = nullptr;
 };
@@ -71,10 +74,16 @@ QString TestStartSequence::prepareFolder(const QTemporaryDir &home, bool withRep
     return folder;
 }
 
-QStringList TestStartSequence::runProgram(const QTemporaryDir &home, const QStringList &scenario)
+QStringList TestStartSequence::runProgram(const QTemporaryDir &home, const QStringList &scenario,
+                                         const QString &systemLocale)
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!systemLocale.isEmpty()) {
+        env.remove(QStringLiteral("LANGUAGE"));
+        env.insert(QStringLiteral("LC_ALL"), systemLocale);
+        env.insert(QStringLiteral("LANG"), systemLocale);
+    }
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
@@ -141,6 +150,47 @@ void TestStartSequence::freshFolderWithTheDemonstrationAccount()
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
     QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
+}
+
+void TestStartSequence::firstStartSpeaksTheSystemsLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("splash");
+    QTest::addColumn<QString>("hostelLogin");
+    QTest::addColumn<QString>("userLogin");
+    QTest::newRow("German system")
+        << "de_DE.UTF-8" << QString::fromUtf8("Programm startet...(Startoptionen)|Lokale Daten neu laden|Datenbank wählen...")
+        << "Hostel-Anmeldung|DEMO-Version starten|Abbrechen" << "Benutzeranmeldung|Abbrechen";
+    QTest::newRow("Austrian system")
+        << "de_AT.UTF-8" << QString::fromUtf8("Programm startet...(Startoptionen)|Lokale Daten neu laden|Datenbank wählen...")
+        << "Hostel-Anmeldung|DEMO-Version starten|Abbrechen" << "Benutzeranmeldung|Abbrechen";
+    QTest::newRow("English system")
+        << "en_GB.UTF-8" << "Starting application...(load start options)|Reload local data|Select database..."
+        << "Hostel Login|Start DEMO-Version|Cancel" << "User Login|Cancel";
+    QTest::newRow("French system: English")
+        << "fr_FR.UTF-8" << "Starting application...(load start options)|Reload local data|Select database..."
+        << "Hostel Login|Start DEMO-Version|Cancel" << "User Login|Cancel";
+}
+
+// With an empty local folder every window of the start speaks the system's
+// language; the program does not store it as the user's choice.
+void TestStartSequence::firstStartSpeaksTheSystemsLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, splash);
+    QFETCH(QString, hostelLogin);
+    QFETCH(QString, userLogin);
+    QTemporaryDir home;
+    const QString folder = prepareFolder(home, false);
+    const QStringList lines = runProgram(home, {QStringLiteral("demo"), QString(), DemoAccounts::managerLogin(),
+                                                DemoAccounts::managerPassword()},
+                                         locale);
+    QCOMPARE(lineStarting(lines, QStringLiteral("SPLASH-TEXTS ")), splash);
+    QCOMPARE(lineStarting(lines, QStringLiteral("HOSTEL-LOGIN-TEXTS ")), hostelLogin);
+    QCOMPARE(lineStarting(lines, QStringLiteral("USER-LOGIN-TEXTS ")), userLogin);
+    QVERIFY(!lineStarting(lines, QStringLiteral("MAINWINDOW ")).isEmpty());
+    QVERIFY(!QSettings(folder + QStringLiteral("/velmarquist.ini"), QSettings::IniFormat)
+                 .contains(QStringLiteral("Parameter/Language")));
 }
 
 // The login at the start only lets the program start: the main window

@@ -3,13 +3,16 @@
 #include "clMessageQuestion.h"
 #include "clModalDriver.h"
 #include "dlgLogin.h"
+#include "clWholeWindow.h"
 #include "dlgSplash.h"
 #include "moCommon.h"
+#include "tabOrder.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -33,6 +36,7 @@ private slots:
     void enterWithTypedLoginPressesOk();
     void cancelAndCloseSetQuitFlag_data();
     void cancelAndCloseSetQuitFlag();
+    void keysFollowTheEye();
     void listDatabases();
     void describeDatabase_data();
     void describeDatabase();
@@ -45,6 +49,7 @@ private slots:
     void newDatabaseName_data();
     void newDatabaseName();
     void splashStaysWhenTheWindowManagerClosesIt();
+    void splashShowsItsPartsWhole();
 
 private:
     clDict runLogin(clDict input, const std::function<void(QWidget *)> &action);
@@ -182,7 +187,7 @@ void TestStartupDialogs::cancelAndCloseSetQuitFlag_data()
     QTest::addColumn<bool>("quitting");
     QTest::newRow("cancel") << "cancel" << true;
     QTest::newRow("window close") << "close" << true;
-    QTest::newRow("escape") << "escape" << false;
+    QTest::newRow("escape") << "escape" << true;
 }
 
 void TestStartupDialogs::cancelAndCloseSetQuitFlag()
@@ -201,6 +206,24 @@ void TestStartupDialogs::cancelAndCloseSetQuitFlag()
     });
     QCOMPARE(out, input);
     QCOMPARE(moCommon::instance()->quitting(), quitting);
+}
+
+// The dialog opens in its first field, so that typing lands there, and Tab
+// walks the fields from the top, then Ok, Cancel and the demonstration.
+void TestStartupDialogs::keysFollowTheEye()
+{
+    QString first;
+    QStringList walked;
+    runLogin({}, [&](QWidget *d) {
+        if (!QTest::qWaitForWindowActive(d))
+            return;
+        first = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        walked = tabWalk(7);
+        child<QPushButton>(d, "pushButtonCancel")->click();
+    });
+    QCOMPARE(first, QString("lineEditStationName"));
+    QCOMPARE(walked, (QStringList{"lineEditHostelLogin", "lineEditHostelPassword", "pushButtonOk", "pushButtonCancel",
+                                  "pushButtonStartDemo", "pushButtonSettings", "lineEditStationName"}));
 }
 
 void TestStartupDialogs::makeDatabase(const QString &path, const QString &login, int hostelId,
@@ -414,6 +437,18 @@ void TestStartupDialogs::splashStaysWhenTheWindowManagerClosesIt()
     QVERIFY(splash.isVisible());
     QVERIFY(splash.close());
     QVERIFY(!splash.isVisible());
+}
+
+// Title, buttons, the step and the bar, as the start wait shows them.
+void TestStartupDialogs::splashShowsItsPartsWhole()
+{
+    dlgSplash splash(db);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    for (const char *name : {"newDbButton", "selectDbButton"})
+        child<QPushButton>(&splash, name)->show();
+    child<QLabel>(&splash, "statusLabel")->setText(QStringLiteral("Starting application...(load start options)"));
+    QTRY_COMPARE(cutPartsOf(&splash), QStringList());
 }
 
 QTEST_MAIN(TestStartupDialogs)

@@ -125,7 +125,6 @@ void tst_Print::htmlIsWrittenAsReceived()
     QFile file(m_desk.opened.first());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
-    QVERIFY(html.contains(QStringLiteral("Buchungsbestätigung")));
     QVERIFY(html.contains(QStringLiteral("Storno ü")));
     QVERIFY(html.contains(QStringLiteral("01.05.2026")));
 }
@@ -271,18 +270,34 @@ void tst_Print::confirmationInTheStationsLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("reservation");
-    QTest::newRow("German") << "de" << "1" << "Reservierung ";
-    QTest::newRow("English") << "en" << "2" << "Reservation ";
-    QTest::newRow("a language the hostel lacks: English") << "it" << QString() << "Reservation ";
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("German") << "de" << "1" << "Reservierung " << "Booking confirmation" << "Buchungsbestätigung";
+    QTest::newRow("English") << "en" << "2" << "Reservation " << "Booking confirmation" << "Booking confirmation";
+    QTest::newRow("a language the hostel lacks: English")
+        << "it" << QString() << "Reservation " << "Booking confirmation" << "Booking confirmation";
+    QTest::newRow("German invoice") << "de" << "1" << "Reservierung " << "Invoice" << "Rechnung";
+    QTest::newRow("English invoice") << "en" << "2" << "Reservation " << "Invoice" << "Invoice";
 }
 
 // The request carries the hostel's language entry of the program's
-// language, and the server writes the confirmation in it.
+// language, and the server writes the confirmation in it, its title too.
 void tst_Print::confirmationInTheStationsLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QString, sent);
     QFETCH(QString, reservation);
+    QFETCH(QString, block);
+    QFETCH(QString, title);
+    // The hostel's template offered in every language, by the title it is
+    // listed under.
+    const int blockId = server::SqlHelper::value(
+                            server::DbConnection(m_server->server().context().database().hostelPath(44)).db(),
+                            QStringLiteral("SELECT online_block_id FROM tonline_block WHERE id_sprache < 0 "
+                                           "AND titel LIKE ? || '::%'"),
+                            {block})
+                            .toInt();
+    QVERIFY(blockId > 0);
     clDB *db = m_link->db();
     db->ExecSQL(QStringLiteral("DELETE FROM tsprache"));
     const QList<QVariantList> languages{{1, "de", "Deutsch"}, {2, "en", "English"}, {3, "fr", "Français"}};
@@ -291,7 +306,7 @@ void tst_Print::confirmationInTheStationsLanguage()
                             entry));
     const QString programLanguage = moCommon::instance()->language();
     moCommon::instance()->setLanguage(language);
-    clPrint().PrintConfirmation(m_resNr, clPrint::OutputPdf, 401, QString(), false, QString(), true);
+    clPrint().PrintConfirmation(m_resNr, clPrint::OutputPdf, blockId, QString(), false, QString(), true);
     moCommon::instance()->setLanguage(programLanguage);
 
     const auto requests = m_server->journal().entries(QStringLiteral("getconfirmation.php"));
@@ -301,7 +316,9 @@ void tst_Print::confirmationInTheStationsLanguage()
     QCOMPARE(m_desk.opened.size(), 1);
     QFile file(m_desk.opened.first());
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(clPdfReader(file.readAll()).textLines(0).contains(reservation + QString::number(m_resNr)));
+    const QStringList lines = clPdfReader(file.readAll()).textLines(0);
+    QVERIFY(lines.contains(reservation + QString::number(m_resNr)));
+    QCOMPARE(lines.value(0), title);
 }
 
 QTEST_MAIN(tst_Print)

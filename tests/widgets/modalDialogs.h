@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -23,6 +24,16 @@ void whenShown(const std::function<void(Dialog *)> &act)
         }
     });
     timer->start(10);
+}
+
+// The keys pressed by habit on a question, as a "key" column with one row each.
+inline void addHabitKeyRows()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
 }
 
 // Drops the answers whose dialog never ran, so that none answers a later

@@ -1,6 +1,8 @@
 #include "DlgInput.h"
+#include "clMessageQuestion.h"
 #include "clPassReader.h"
 #include "clTestDB.h"
+#include "clTestTranslator.h"
 #include "modalDialogs.h"
 
 #include <QApplication>
@@ -99,6 +101,8 @@ private slots:
     void incompleteScanEndsAfterPause_data();
     void incompleteScanEndsAfterPause();
     void calibrationClosesAtNinetyCharacters();
+    void missingManualSaysWhatToDo_data();
+    void missingManualSaysWhatToDo();
     void untouchedScanWaits();
     void mapListReturnsPositionAndKey();
     void mapListDefaultAndEmptyMap();
@@ -188,6 +192,38 @@ void tst_DlgInput::widgetsAndSizeFollowMode()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(&dialog, input.toLatin1().constData()));
+}
+
+void tst_DlgInput::missingManualSaysWhatToDo_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("remedy");
+    QTest::newRow("German") << "de" << "Installieren Sie das Programm neu";
+    QTest::newRow("English") << "en" << "Install the program again";
+}
+
+// The calibration's "Manual" without the manual beside the program: the
+// user is told where it was looked for and what to do.
+void tst_DlgInput::missingManualSaysWhatToDo()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, remedy);
+    const QString manual = QCoreApplication::applicationDirPath() + QStringLiteral("/doc/PassReaderManual.pdf");
+    QVERIFY(!QFileInfo::exists(manual));
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    QStringList told;
+    setMessageAnswerProvider([&told](const clMessageQuestion &question) {
+        told << question.text;
+        return int(QMessageBox::Ok);
+    });
+    const auto restore = qScopeGuard([] { setMessageAnswerProvider(clMessageAnswerProvider()); });
+    DlgInput dialog(4);
+    click(&dialog, "pushButtonPRManual");
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QDir::toNativeSeparators(manual)), qPrintable(told.first()));
+    QVERIFY2(told.first().contains(remedy), qPrintable(told.first()));
 }
 
 void tst_DlgInput::textModesReturnInput_data()

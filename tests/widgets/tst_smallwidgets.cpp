@@ -2,6 +2,7 @@
 #include "ColorLegend.h"
 #include "StatusBarRectangle.h"
 #include "clComboBox.h"
+#include "clConnectingDialog.h"
 #include "clComboBoxAlphabetical.h"
 #include "clComboBoxFindText.h"
 #include "clContextAction.h"
@@ -9,7 +10,10 @@
 #include "clLineEdit.h"
 #include "clMessageQuestion.h"
 #include "clViewAction.h"
+#include "clTestTranslator.h"
+#include "clUserAction.h"
 #include "clWaitNotice.h"
+#include "clWholeWindow.h"
 #include "dlgDragTooltip.h"
 #include "elidedCaption.h"
 
@@ -17,6 +21,7 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -101,6 +106,9 @@ private slots:
     void elidedCaption();
     void waitNoticeStandsOverTheActiveWindow_data();
     void waitNoticeStandsOverTheActiveWindow();
+    void waitNoticeShowsItsTextWhole();
+    void connectingWindowShowsItsPartsWhole_data();
+    void connectingWindowShowsItsPartsWhole();
 };
 
 void tst_SmallWidgets::lineEditFocusOut_data()
@@ -539,6 +547,46 @@ void tst_SmallWidgets::waitNoticeStandsOverTheActiveWindow()
     } else {
         QVERIFY(placed.intersects(over));
     }
+}
+
+// The notice grows with its text: a wait that names the user's action
+// once it shows has a line more.
+void tst_SmallWidgets::waitNoticeShowsItsTextWhole()
+{
+    clWaitNotice notice;
+    notice.setWait(QStringLiteral("Saving the reservation"), 30000, QElapsedTimer());
+    notice.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&notice));
+    QCOMPARE(cutPartsOf(&notice), QStringList());
+    const clUserAction action(QStringLiteral("save reservation 1043"));
+    notice.setWait(notice.withAction(QStringLiteral("Saving the reservation\nthen its guests")), 30000,
+                   QElapsedTimer());
+    QTRY_COMPARE(cutPartsOf(&notice), QStringList());
+}
+
+void tst_SmallWidgets::connectingWindowShowsItsPartsWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("German") << "de";
+    QTest::newRow("English") << "en";
+}
+
+// The window of a reconnection speaks the program's language and shows
+// its text and bar whole.
+void tst_SmallWidgets::connectingWindowShowsItsPartsWhole()
+{
+    QFETCH(QString, language);
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    clConnectingDialog connecting(QStringLiteral("booking.example:8443"));
+    connecting.setValue(clConnectingDialog::Started);
+    QVERIFY(QTest::qWaitForWindowExposed(&connecting));
+    QCOMPARE(connecting.labelText(),
+             translator.text("clConnectingDialog", "Connecting to server %1").arg("booking.example:8443"));
+    QCOMPARE(connecting.windowTitle(), translator.text("clConnectingDialog", "Connecting"));
+    QCOMPARE(cutPartsOf(&connecting), QStringList());
+    QVERIFY(!connecting.findChild<QPushButton *>());
 }
 
 #include "tst_smallwidgets.moc"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// A window manager may place a window it frames where it likes, over the
+// main window's menu too: once the window has its frame, it is moved back
+// into the free area (moCommon::keepOnScreen), once.
+class clFramedPlacement : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void watch(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit clFramedPlacement(QWidget *window);
+
+    QWidget *m_window;
+};
