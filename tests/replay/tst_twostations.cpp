@@ -422,6 +422,9 @@ QStringList tst_twostations::choose(const clOfflineConflict &conflict, int answe
         asked << question.text;
         if (question.text.startsWith("ReopenCancelledReservation"))
             return reopen;
+        // A notice holding a refused booking is dropped once read.
+        if (question.buttons == (QMessageBox::Discard | QMessageBox::Cancel))
+            return int(QMessageBox::Discard);
         return question.buttons & QMessageBox::Save ? answer : int(QMessageBox::No);
     });
     DlgResolveConflicts dialog;
