@@ -105,6 +105,7 @@ private slots:
     void reservationNamesGuestDeletedThere();
     void reopenedElsewhereIsTold();
     void cancelThenReopen();
+    void reopenAfterPersonsNumberedThere();
     void randomDay_data();
     void randomDay();
 
@@ -2527,6 +2528,42 @@ void tst_twostations::cancelThenReopen()
     QCOMPARE(listed.first().mine.value("bemerkung").toString(), QString("booked again"));
     compareWithServer(resNr);
     backOnline(b);
+}
+
+// The cancellation deletes the server's highest person numbers; the other
+// station's new person, replayed before its change to the cancelled
+// reservation, must get a number of its own, not one of those. Reopened,
+// the reservation has every person it had, each on its bed.
+void tst_twostations::reopenAfterPersonsNumberedThere()
+{
+    const int other = bookOnline(++m_round);
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(other > 0 && resNr > 0);
+    const QString beds = "SELECT GROUP_CONCAT(id_bett) FROM (SELECT DISTINCT id_bett FROM tbelegung"
+                         " JOIN tperson ON id_person=person_id JOIN treservation ON id_reservation=reservation_id"
+                         " WHERE res_nr=? ORDER BY id_bett)";
+    const QString booked = m_station->serverValue(beds, {resNr}).toString();
+    QTemporaryDir dir;
+    Station a("A", "cancel"), b("B", "remark B");
+    offlineDay(a, b, dir, [&](const Station &station) {
+        if (station.name == "B")
+            change(other, "add person 3");
+        change(resNr, station.change);
+    });
+    replayInOrder(a, b);
+    QCOMPARE(serverPersons(other), 4);
+
+    const QList<clOfflineConflict> kept = conflictsOf(b);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().kind, clOfflineConflict::CancelledThere);
+    QVERIFY(m_station->reconnect());
+    choose(kept.first(), int(QMessageBox::Save), int(QMessageBox::Yes));
+
+    QCOMPARE(serverValue(resNr, "status").toInt(), 0);
+    QCOMPARE(serverPersons(resNr), 3);
+    QCOMPARE(m_station->serverValue(beds, {resNr}).toString(), booked);
+    QCOMPARE(serverPersons(other), 4);
+    compareWithServer(resNr);
 }
 
 void tst_twostations::randomDay_data()
