@@ -27,6 +27,11 @@
 #include <functional>
 #include <QtTest>
 
+namespace {
+// The random day's CI seeds are 1 to this.
+constexpr int ciSeedCount = 3;
+} // namespace
+
 // Two stations of one hostel, both offline on the same day (the hostel's
 // internet is down), work on the same reservation; when the server is back
 // each replays its queue in a process of its own, in both orders, also
@@ -212,7 +217,7 @@ void tst_twostations::initTestCase()
     int id = db()->QueryValue("SELECT MAX(datum_id) FROM tdatum").toInt();
     const QString insert = "INSERT INTO tdatum (datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr,"
                            " id_online_gr) VALUES (?, ?, ?, ?, ?, ?)";
-    const int rounds = 120 + 2 * clTestSeeds::seeds(2).size();
+    const int rounds = 120 + 2 * clTestSeeds::seeds(ciSeedCount).size();
     while (date < m_station->firstDay().addDays(6 * rounds)) {
         date = date.addDays(1);
         const QVariantList values = {++id, date.toString("yyyyMMdd").toInt(), day.value("id_zimmer_gr"),
@@ -2569,7 +2574,7 @@ void tst_twostations::reopenAfterPersonsNumberedThere()
 void tst_twostations::randomDay_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed : clTestSeeds::seeds(2))
+    for (quint32 seed : clTestSeeds::seeds(ciSeedCount))
         QTest::newRow(qPrintable(clTestSeeds::rowName(seed))) << seed;
 }
 
@@ -3415,8 +3420,10 @@ void tst_twostations::randomDay()
 void tst_twostations::checkDayReach(quint32 seed)
 {
     daySeedsWalked() << seed;
-    const QList<quint32> ciSeeds = {1, 2};
-    if (seed != clTestSeeds::seeds(2).last() || !daySeedsWalked().contains(QSet<quint32>(ciSeeds.begin(), ciSeeds.end())))
+    QSet<quint32> ciSeeds;
+    for (quint32 ci = 1; ci <= quint32(ciSeedCount); ++ci)
+        ciSeeds << ci;
+    if (seed != clTestSeeds::seeds(ciSeedCount).last() || !daySeedsWalked().contains(ciSeeds))
         return;
     QStringList missed;
     for (const QString &needed : dayReachNeeded) {
