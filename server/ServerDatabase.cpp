@@ -95,6 +95,21 @@ CREATE TABLE schange (
 );
 )";
 
+// Stations keep the numbers the server hands out for persons, payments,
+// reservations and guest details, and take a number they hold already for
+// an older copy of the same row. SQLite gives the highest number again once
+// its row is deleted (a cancellation deletes the persons), so the server's
+// own copy of these tables never hands a number out twice, as the booking
+// server's never does. The stations' replica keeps the plain schema.
+QString withNumbersNeverReused(QString schema)
+{
+    for (const char *column : {"person_id", "zahlung_id", "reservation_id", "gastdetail_id"}) {
+        const QString plain = QLatin1String(column) + QLatin1String(" INTEGER PRIMARY KEY,");
+        schema.replace(plain, plain.chopped(1) + QLatin1String(" AUTOINCREMENT,"));
+    }
+    return schema;
+}
+
 } // namespace
 
 ServerDatabase::ServerDatabase(const QString &dataDir)
@@ -139,7 +154,7 @@ bool ServerDatabase::createHostelFile(int hostelId) const
     if (!connection.isOpen())
         return false;
     SqlHelper::run(connection.db(), QStringLiteral("PRAGMA journal_mode=WAL"));
-    return SqlHelper::runScript(connection.db(), replicaSchema())
+    return SqlHelper::runScript(connection.db(), withNumbersNeverReused(replicaSchema()))
         && SqlHelper::runScript(connection.db(), QString::fromLatin1(hostelServerSchema));
 }
 

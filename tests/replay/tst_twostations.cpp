@@ -28,6 +28,11 @@
 #include <functional>
 #include <QtTest>
 
+namespace {
+// The random day's CI seeds are 1 to this.
+constexpr int ciSeedCount = 3;
+} // namespace
+
 // Two stations of one hostel, both offline on the same day (the hostel's
 // internet is down), work on the same reservation; when the server is back
 // each replays its queue in a process of its own, in both orders, also
@@ -107,6 +112,7 @@ private slots:
     void reservationNamesGuestDeletedThere();
     void reopenedElsewhereIsTold();
     void cancelThenReopen();
+    void reopenAfterPersonsNumberedThere();
     void randomDay_data();
     void randomDay();
 
@@ -215,7 +221,7 @@ void tst_twostations::initTestCase()
     int id = db()->QueryValue("SELECT MAX(datum_id) FROM tdatum").toInt();
     const QString insert = "INSERT INTO tdatum (datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr,"
                            " id_online_gr) VALUES (?, ?, ?, ?, ?, ?)";
-    const int rounds = 120 + 2 * clTestSeeds::seeds(2).size();
+    const int rounds = 120 + 2 * clTestSeeds::seeds(ciSeedCount).size();
     while (date < m_station->firstDay().addDays(6 * rounds)) {
         date = date.addDays(1);
         const QVariantList values = {++id, date.toString("yyyyMMdd").toInt(), day.value("id_zimmer_gr"),
@@ -2556,10 +2562,46 @@ void tst_twostations::cancelThenReopen()
     backOnline(b);
 }
 
+// The cancellation deletes the server's highest person numbers; the other
+// station's new person, replayed before its change to the cancelled
+// reservation, must get a number of its own, not one of those. Reopened,
+// the reservation has every person it had, each on its bed.
+void tst_twostations::reopenAfterPersonsNumberedThere()
+{
+    const int other = bookOnline(++m_round);
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(other > 0 && resNr > 0);
+    const QString beds = "SELECT GROUP_CONCAT(id_bett) FROM (SELECT DISTINCT id_bett FROM tbelegung"
+                         " JOIN tperson ON id_person=person_id JOIN treservation ON id_reservation=reservation_id"
+                         " WHERE res_nr=? ORDER BY id_bett)";
+    const QString booked = m_station->serverValue(beds, {resNr}).toString();
+    QTemporaryDir dir;
+    Station a("A", "cancel"), b("B", "remark B");
+    offlineDay(a, b, dir, [&](const Station &station) {
+        if (station.name == "B")
+            change(other, "add person 3");
+        change(resNr, station.change);
+    });
+    replayInOrder(a, b);
+    QCOMPARE(serverPersons(other), 4);
+
+    const QList<clOfflineConflict> kept = conflictsOf(b);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().kind, clOfflineConflict::CancelledThere);
+    QVERIFY(m_station->reconnect());
+    choose(kept.first(), int(QMessageBox::Save), int(QMessageBox::Yes));
+
+    QCOMPARE(serverValue(resNr, "status").toInt(), 0);
+    QCOMPARE(serverPersons(resNr), 3);
+    QCOMPARE(m_station->serverValue(beds, {resNr}).toString(), booked);
+    QCOMPARE(serverPersons(other), 4);
+    compareWithServer(resNr);
+}
+
 void tst_twostations::randomDay_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed : clTestSeeds::seeds(2))
+    for (quint32 seed : clTestSeeds::seeds(ciSeedCount))
         QTest::newRow(qPrintable(clTestSeeds::rowName(seed))) << seed;
 }
 
@@ -3405,8 +3447,10 @@ void tst_twostations::randomDay()
 void tst_twostations::checkDayReach(quint32 seed)
 {
     daySeedsWalked() << seed;
-    const QList<quint32> ciSeeds = {1, 2};
-    if (seed != clTestSeeds::seeds(2).last() || !daySeedsWalked().contains(QSet<quint32>(ciSeeds.begin(), ciSeeds.end())))
+    QSet<quint32> ciSeeds;
+    for (quint32 ci = 1; ci <= quint32(ciSeedCount); ++ci)
+        ciSeeds << ci;
+    if (seed != clTestSeeds::seeds(ciSeedCount).last() || !daySeedsWalked().contains(ciSeeds))
         return;
     QStringList missed;
     for (const QString &needed : dayReachNeeded) {
