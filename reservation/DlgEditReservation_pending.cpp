@@ -3,8 +3,10 @@
 #include "editorRecordKeys.h"
 
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clInterfacePayment.h"
 #include "clKeyIndex.h"
+#include "clQuantity.h"
 #include "clReservationMerge.h"
 #include "clStayPricing.h"
 #include "sqlText.h"
@@ -67,6 +69,31 @@ void keepUnbookedExtras(clReservationDict &merged, const clReservationDict &mine
     }
 }
 
+QString quantityOf(const clReservationDict &record, const QVariant &service)
+{
+    for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
+        if (record.value(QLatin1String("zusatzleistung_id") + j.text()) == service)
+            return clQuantity::of(record.value(QLatin1String("z_anzahl") + j.text()));
+    }
+    return QStringLiteral("0");
+}
+
+// A quantity the editor shows as it last stored it was not typed: it is
+// what the change sent, so that the stored quantity (a removed person's
+// share gone) is taken, not the one shown before the change.
+void untypedExtrasAsSent(clReservationDict &mine, const clReservationDict &lastStored,
+                         const clReservationDict &sent)
+{
+    for (clKeyIndex j; mine.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
+        const QVariant service = mine.value(QLatin1String("zusatzleistung_id") + j.text());
+        const QString shown = clQuantity::of(mine.value(QLatin1String("z_anzahl") + j.text()));
+        const QString booked = quantityOf(lastStored, service);
+        if (!clDecimalString::isZero(booked) && !booked.startsWith(QLatin1Char('-'))
+            && clDecimalString::isZero(clDecimalString::subtract(shown, booked)))
+            mine.insert(QLatin1String("z_anzahl") + j.text(), quantityOf(sent, service));
+    }
+}
+
 } // namespace
 
 // A background change stored the reservation as this editor last stored it
@@ -79,7 +106,8 @@ void keepUnbookedExtras(clReservationDict &merged, const clReservationDict &mine
 // afresh.
 void DlgEditReservation::rideOnStored(const clReservationDict &sent, const clReservationDict &stored)
 {
-    const clReservationDict mine = withShownStay(record);
+    clReservationDict mine = withShownStay(record);
+    untypedExtrasAsSent(mine, storedRecord, sent);
     clReservationDict merged = clReservationMerge(sent, stored, mine).merged();
     for (auto it = mine.cbegin(); it != mine.cend(); ++it) {
         if (!merged.contains(it.key()) && !it.key().isEmpty() && !it.key().back().isDigit())

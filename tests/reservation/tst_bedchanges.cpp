@@ -83,6 +83,8 @@ private:
     int serverExtraCount(int resNr);
     QString serverLateCheckOuts(int resNr);
     void typeLateCheckOuts(DlgEditReservation *editor, const QString &typed);
+    // True when the editor took the nights typed.
+    bool typeNights(DlgEditReservation *editor, int typed);
     int rowOfBed(DlgEditReservation *editor, int bed);
     void chooseFromMenu(DlgEditReservation *editor, int row, int command);
     // meanwhile runs while the list or the choice is open, before it is confirmed.
@@ -199,6 +201,21 @@ void tst_bedchanges::typeLateCheckOuts(DlgEditReservation *editor, const QString
     QTest::keyClick(cell, Qt::Key_Return);
     QTRY_COMPARE(editor->reservationRecord().value("z_anzahl" + QString::number(row)).toString(),
                  QString(typed).replace(',', '.'));
+}
+
+bool tst_bedchanges::typeNights(DlgEditReservation *editor, int typed)
+{
+    // The question about set prices comes when the field is left, which
+    // needs the editor to be the active window.
+    QApplication::setActiveWindow(editor);
+    if (!QTest::qWaitForWindowActive(editor))
+        return false;
+    auto *nights = editor->findChild<QSpinBox *>("spinBoxDuration");
+    nights->setFocus();
+    nights->selectAll();
+    QTest::keyClicks(nights, QString::number(typed));
+    QTest::keyClick(nights, Qt::Key_Tab);
+    return editor->reservationRecord().value("dauer").toInt() == typed;
 }
 
 int tst_bedchanges::rowOfBed(DlgEditReservation *editor, int bed)
@@ -1067,14 +1084,7 @@ void tst_bedchanges::typedStayWaitsForTheUsersSave()
     // The agreed prices are kept for the nights the stay keeps.
     for (const char *agreed : {"20.00 ", "21.00 ", "22.00 "})
         m_station->answers().answers.insert(agreed, QMessageBox::Yes);
-    QApplication::setActiveWindow(editor);
-    QVERIFY(QTest::qWaitForWindowActive(editor));
-    auto *nights = editor->findChild<QSpinBox *>("spinBoxDuration");
-    nights->setFocus();
-    nights->selectAll();
-    QTest::keyClicks(nights, "3");
-    QTest::keyClick(nights, Qt::Key_Tab);
-    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 3);
+    QVERIFY(typeNights(editor, 3));
 
     answerBedCommand(command, touched);
     chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
@@ -1102,7 +1112,7 @@ void tst_bedchanges::typedStayWaitsForTheUsersSave()
     }
 
     // Shown: the typed stay, every person priced for its three nights.
-    QCOMPARE(nights->value(), 3);
+    QCOMPARE(editor->findChild<QSpinBox *>("spinBoxDuration")->value(), 3);
     const clReservationDict shown = editor->reservationRecord();
     QCOMPARE(shown.value("dauer").toInt(), 3);
     QString net = "0";
@@ -1126,22 +1136,27 @@ void tst_bedchanges::removalTakesThePersonsExtras_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("breakfasts");
+    QTest::addColumn<bool>("nightTyped");
     using V = ReservationPersonenView;
-    QTest::newRow("removed, at defaults") << int(V::RemoveBed) << "4";
-    QTest::newRow("removed, breakfasts off their default") << int(V::RemoveBed) << "6";
-    QTest::newRow("bed deleted, at defaults") << int(V::DeleteBeds) << "4";
-    QTest::newRow("bed deleted, breakfasts off their default") << int(V::DeleteBeds) << "6";
+    QTest::newRow("removed, at defaults") << int(V::RemoveBed) << "4" << false;
+    QTest::newRow("removed, breakfasts off their default") << int(V::RemoveBed) << "6" << false;
+    QTest::newRow("bed deleted, at defaults") << int(V::DeleteBeds) << "4" << false;
+    QTest::newRow("bed deleted, breakfasts off their default") << int(V::DeleteBeds) << "6" << false;
+    QTest::newRow("removed under a typed stay, at defaults") << int(V::RemoveBed) << "4" << true;
 }
 
 // Two adults for two nights with breakfast, linen and city tax booked per
 // person; "-" on the second, or its bed deleted: the extras at their defaults go down to one
 // person's as the server's extras define them. Breakfasts the user set off
 // their default stay as they are, and the editor keeps the change mark so
-// that its save asks about them.
+// that its save asks about them. Under a stay typed 2 -> 1 the removal
+// stores the stay as stored: the editor then shows the stored quantities,
+// not those it showed before, which nobody typed.
 void tst_bedchanges::removalTakesThePersonsExtras()
 {
     QFETCH(int, command);
     QFETCH(QString, breakfasts);
+    QFETCH(bool, nightTyped);
     const QList<int> beds = m_station->beds();
     const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
     m_typedStayOffset += 10;
@@ -1181,6 +1196,8 @@ void tst_bedchanges::removalTakesThePersonsExtras()
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
     QVERIFY(!editor->isModified());
+    if (nightTyped)
+        QVERIFY(typeNights(editor, 1));
     answerBedCommand(command, {1});
     chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
     QTRY_COMPARE(serverBeds(resNr), bedsAt({0}));
@@ -1199,8 +1216,8 @@ void tst_bedchanges::removalTakesThePersonsExtras()
         }
     }
     QCOMPARE(reservationValue(resNr, "netto").toString(), QString("40.00"));
-    QCOMPARE(editor->isModified(), offDefault);
-    QCOMPARE(editor->windowTitle().endsWith(" *"), offDefault);
+    QCOMPARE(editor->isModified(), offDefault || nightTyped);
+    QCOMPARE(editor->windowTitle().endsWith(" *"), offDefault || nightTyped);
 }
 
 // Two adults at prices set apart from the tables; the stay moved by three
