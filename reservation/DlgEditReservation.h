@@ -214,6 +214,7 @@ private:
     void showMarkLabels();
     void retranslate();
     void showMainGuest();
+    void fillTemplateList();
     void setEditingLocked(bool locked);
     void flashReservationNumber(int milliseconds);
 

@@ -55,5 +55,13 @@ void DlgEditReservation::retranslate()
     const clDict countries = clDB::instance()->CountryNames();
     retextComboByData(ui->comboBoxPersonLand, countries);
     retextComboByData(ui->comboBoxPersonNationalitaet, countries);
+    // What the editor shows of its data is written in the language's forms
+    // too: the templates' titles, the guest's country, the panel's dates and
+    // the nights' headers. Typed panel input stays as typed.
+    fillTemplateList();
+    ui->lineEditGuest->setText(
+        clDB::instance()->GetGastShortInfo(record.value(QStringLiteral("id_gast")).toInt(), false));
+    if (selectedPerson >= 0)
+        showPersonDetail();
     refreshGuard = guard;
 }

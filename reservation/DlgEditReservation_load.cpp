@@ -66,15 +66,7 @@ void DlgEditReservation::initDialog()
     ui->dateEditPersonGeburtstag->setMaximumDate(QDate::currentDate());
     ui->dateEditPersonGeburtstag->setYearRequired(true);
 
-    db->FillComboBox(ui->comboBoxDruckvorlage,
-                     QStringLiteral("SELECT online_block_id, titel FROM tonline_block WHERE "
-                                    "id_sprache<0 and id_hostel=? ORDER BY pos"),
-                     0, true, {common->hostelId()});
-    // Named as the printed document is headed.
-    for (int i = 0; i < ui->comboBoxDruckvorlage->count(); ++i)
-        ui->comboBoxDruckvorlage->setItemText(
-            i, clPrint::templateTitle(*db, ui->comboBoxDruckvorlage->itemData(i),
-                                      ui->comboBoxDruckvorlage->itemText(i)));
+    fillTemplateList();
     ui->comboBoxDruckvorlage->setMaxVisibleItems(15);
     ui->comboBoxDruckvorlage->setCurrentIndex(0);
     setUpOutputTools();
@@ -430,6 +422,23 @@ void DlgEditReservation::showReservationNumber(const QString &text)
 {
     ui->lineEditReservationId->setText(text);
     ui->label->setText(tr("No.") + adminIdSuffix(record.value(QStringLiteral("reservation_id"))));
+}
+
+// The templates named as the printed document is headed, in the program's
+// language; the chosen one stays chosen.
+void DlgEditReservation::fillTemplateList()
+{
+    clDB *db = clDB::instance();
+    QComboBox *templates = ui->comboBoxDruckvorlage;
+    const QVariant chosen = templates->currentData();
+    db->FillComboBox(templates,
+                     QStringLiteral("SELECT online_block_id, titel FROM tonline_block WHERE "
+                                    "id_sprache<0 and id_hostel=? ORDER BY pos"),
+                     0, true, {moCommon::instance()->hostelId()});
+    for (int i = 0; i < templates->count(); ++i)
+        templates->setItemText(i, clPrint::templateTitle(*db, templates->itemData(i), templates->itemText(i)));
+    if (chosen.isValid())
+        templates->setCurrentIndex(qMax(0, templates->findData(chosen)));
 }
 
 void DlgEditReservation::showMainGuest()

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QLabel>
 #include <QtTest>
@@ -287,8 +288,9 @@ void tst_reservationeditor::personPanelSpeaksOneLanguage_data()
     QTest::addColumn<QString>("other");
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("expiry");
-    QTest::newRow("German") << "de" << "en" << "16.09.1966" << "12.04.2028";
-    QTest::newRow("English") << "en" << "de" << "16/09/1966" << "12/04/2028";
+    QTest::addColumn<QString>("otherExpiry");
+    QTest::newRow("German") << "de" << "en" << "16.09.1966" << "12.04.2028" << "12/04/2028";
+    QTest::newRow("English") << "en" << "de" << "16/09/1966" << "12/04/2028" << "12.04.2028";
 }
 
 // A trip to the other language and back gives the person panel's words
@@ -300,6 +302,7 @@ void tst_reservationeditor::personPanelSpeaksOneLanguage()
     QFETCH(QString, other);
     QFETCH(QString, birth);
     QFETCH(QString, expiry);
+    QFETCH(QString, otherExpiry);
     const int resNr = demoReservation(QStringLiteral("AND (SELECT p.id_gast FROM tperson p WHERE "
                                                      "p.id_reservation=reservation_id ORDER BY p.person_id "
                                                      "LIMIT 1) > 0"));
@@ -357,6 +360,17 @@ void tst_reservationeditor::personPanelSpeaksOneLanguage()
     // The person's words, too, come back as they were.
     const QString personWords = set->text();
     switchTo(other);
+    // A switch with the panel open writes its dates in the new language's form.
+    QStringList switchedFields;
+    for (const char *name : {"lineEditPersonMore1", "lineEditPersonMore2"}) {
+        if (field<QLineEdit>(editor, name)->isVisibleTo(editor))
+            switchedFields << field<QLineEdit>(editor, name)->text();
+    }
+    QVERIFY2(switchedFields.contains(otherExpiry), qPrintable(switchedFields.join(" | ")));
+    auto *nights = field<QTableWidget>(editor, "tableWidgetPricePerNight");
+    QVERIFY(nights->columnCount() > 0 && nights->horizontalHeaderItem(0));
+    const QString night = nights->horizontalHeaderItem(0)->text();
+    QVERIFY2(night.contains(other == "de" ? "." : "/"), qPrintable(night));
     switchTo(language);
     QCOMPARE(set->text(), personWords);
 }
