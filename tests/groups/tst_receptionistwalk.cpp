@@ -1180,8 +1180,13 @@ bool tst_receptionistwalk::changeAgeGroup()
     const QString i = QString::number(m_editor->selectedPersonRow());
     const int personId = m_editor->reservationRecord().value("person_id" + i).toInt();
     auto *ages = m_editor->findChild<QComboBox *>("comboBoxPersonAltersgruppe");
-    QList<int> others = m_oracle->pricedAgeCategories();
-    others.removeAll(ages->currentData().toInt());
+    // Only the age groups the box offers: one kept for old bookings has a
+    // price but is not listed.
+    QList<int> others;
+    for (int entry : m_oracle->pricedAgeCategories()) {
+        if (ages->findData(entry) >= 0 && entry != ages->currentData().toInt())
+            others << entry;
+    }
     if (personId <= 0 || others.isEmpty())
         return false;
     const int target = others.at(int(m_random.bounded(others.size())));
@@ -1189,8 +1194,10 @@ bool tst_receptionistwalk::changeAgeGroup()
     while (ages->currentData().toInt() != target) {
         const int index = ages->currentIndex();
         QTest::keyClick(ages, ages->findData(target) > index ? Qt::Key_Down : Qt::Key_Up);
-        if (ages->currentIndex() == index)
-            return false;
+        if (ages->currentIndex() == index) {
+            m_failures << QStringLiteral("age group %1 not reached with the arrow keys").arg(target);
+            return true;
+        }
     }
     auto *price = m_editor->findChild<QLineEdit *>("lineEditPersonPrice");
     if (!clEditorDriver::enterField(price, true))

@@ -1,6 +1,7 @@
 #include "DlgEditReservation.h"
 #include "DlgFindReservation.h"
 #include "DlgZahlungen.h"
+#include "FaultInjector.h"
 #include "FindReservationResultateModel.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
@@ -1005,17 +1006,25 @@ void tst_editormoney::ageGroupChangeRepricesThePerson_data()
 {
     QTest::addColumn<bool>("created");
     QTest::addColumn<int>("day");
-    QTest::newRow("saved reservation at a set price") << false << 216;
-    QTest::newRow("new reservation from the grid") << true << 221;
+    QTest::addColumn<bool>("slow");
+    QTest::addColumn<bool>("removal");
+    QTest::newRow("saved reservation at a set price") << false << 216 << false << false;
+    QTest::newRow("new reservation from the grid") << true << 221 << false << false;
+    QTest::newRow("saved reservation, slow server") << false << 211 << true << false;
+    QTest::newRow("another person removed meanwhile, slow server") << false << 201 << true << true;
 }
 
 // An adult made a child: the person costs what the tables ask for a child on
 // its bed for its nights, the panel's price shows it, and passing through the
-// price field with Tab changes nothing. Saved, the server holds that price.
+// price field with Tab changes nothing. Saved, also on a slow server and
+// after another person was removed in the background, the server holds that
+// price.
 void tst_editormoney::ageGroupChangeRepricesThePerson()
 {
     QFETCH(bool, created);
     QFETCH(int, day);
+    QFETCH(bool, slow);
+    QFETCH(bool, removal);
     const int bed = m_station->beds().at(0);
     const QDate arrival = m_station->firstDay().addDays(day);
     const int child = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos LIMIT 1 OFFSET 1").toInt();
@@ -1033,39 +1042,58 @@ void tst_editormoney::ageGroupChangeRepricesThePerson()
         editor = m_editors->last();
         resNr = editor->reservationNumber();
     } else {
-        resNr = freshReservation(day, 2, {{"preis0", "22.50"}});
+        resNr = freshReservation(day, 2, {{"preis0", "22.50"}, {"preis1", "22.50"}}, removal ? 2 : 1);
         editor = m_editors->open(resNr);
     }
     QVERIFY(editor);
     QVERIFY(resNr > 0);
     ReservationPersonenView *persons = editor->personsTable();
+    const int row = qobject_cast<ReservationPersonenModel *>(persons->model())->bedId(0) == bed ? 0 : 1;
     QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
-                      persons->visualRect(persons->model()->index(0, 0)).center());
+                      persons->visualRect(persons->model()->index(row, 0)).center());
     auto *ageGroup = field<QComboBox>(editor, "comboBoxPersonAltersgruppe");
     const int entry = ageGroup->findData(child);
     QVERIFY(entry >= 0);
     ageGroup->setCurrentIndex(entry);
 
     auto *price = field<QLineEdit>(editor, "lineEditPersonPrice");
-    QCOMPARE(clDecimalString::roundDefault(editor->reservationRecord().value("preis0").toString()), childPrice);
     QCOMPARE(price->text(), childPrice);
-    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), childStay);
-    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBrutto")->text(), childStay);
-    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseProzent")->text(), QString("100%"));
+    if (!removal) {
+        QCOMPARE(clDecimalString::roundDefault(editor->reservationRecord().value("preis0").toString()), childPrice);
+        QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), childStay);
+        QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBrutto")->text(), childStay);
+        QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseProzent")->text(), QString("100%"));
+    }
     price->setFocus();
     QTest::keyClick(price, Qt::Key_Tab);
-    QCOMPARE(clDecimalString::roundDefault(editor->reservationRecord().value("preis0").toString()), childPrice);
-    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), childStay);
+    QCOMPARE(price->text(), childPrice);
+    if (!removal)
+        QCOMPARE(clDecimalString::roundDefault(editor->reservationRecord().value("preis0").toString()), childPrice);
+    if (slow)
+        m_station->faults().delayAnswer(400, 1, "updatereservation.php");
+    if (removal) {
+        persons->setFocus();
+        persons->setCurrentIndex(persons->model()->index(1 - row, 0));
+        QTest::keyClicks(persons, "-");
+        QTRY_COMPARE(persons->model()->rowCount(), 1);
+        QTRY_COMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation"
+                                            " ON id_reservation=reservation_id WHERE res_nr=?",
+                                            {resNr})
+                         .toInt(),
+                     1);
+        m_station->faults().delayAnswer(400, 1, "updatereservation.php");
+    }
     if (created)
         return;
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), childStay);
     clickOk(editor);
     QTRY_VERIFY(!editor->isVisible());
-    QCOMPARE(serverColumn(resNr, "netto").toString(), childStay);
-    QCOMPARE(m_station->serverValue("SELECT preis FROM tperson JOIN treservation ON id_reservation=reservation_id"
-                                    " WHERE res_nr=?",
+    QCOMPARE(m_station->serverValue("SELECT group_concat(id_alterskat || ' ' || preis) FROM tperson JOIN treservation"
+                                    " ON id_reservation=reservation_id WHERE res_nr=?",
                                     {resNr})
                  .toString(),
-             childPrice);
+             QStringLiteral("%1 %2").arg(child).arg(childPrice));
+    QCOMPARE(serverColumn(resNr, "netto").toString(), childStay);
 }
 
 namespace {
