@@ -65,6 +65,8 @@ private slots:
     void typedStayWaitsForTheUsersSave();
     void removalTakesThePersonsExtras_data();
     void removalTakesThePersonsExtras();
+    void typedQuantityOutlivesABedChange_data();
+    void typedQuantityOutlivesABedChange();
     void typedMoveWaitsForTheUsersSave();
     void panelKeepsItsPersonThroughASlowRemoval();
     void keysOnTheMoveToAnotherPriceCategoryKeep();
@@ -83,6 +85,12 @@ private:
     int serverExtraCount(int resNr);
     QString serverLateCheckOuts(int resNr);
     void typeLateCheckOuts(DlgEditReservation *editor, const QString &typed);
+    void typeQuantity(DlgEditReservation *editor, int extra, const QString &typed);
+    // Adults for two nights with the extras booked as given by code.
+    int adultsWithExtras(const QMap<QString, QString> &booked, int persons = 2);
+    QVariant extraOf(const QString &code);
+    QString serverQuantity(int resNr, const QString &code);
+    static QString quantityIn(const clReservationDict &record, const QVariant &extra);
     // True when the editor took the nights typed.
     bool typeNights(DlgEditReservation *editor, int typed);
     int rowOfBed(DlgEditReservation *editor, int bed);
@@ -182,9 +190,15 @@ QString tst_bedchanges::serverLateCheckOuts(int resNr)
 // the cell, as the user does; nothing is saved.
 void tst_bedchanges::typeLateCheckOuts(DlgEditReservation *editor, const QString &typed)
 {
+    typeQuantity(editor, lateCheckOutId(), typed);
+}
+
+// Double-clicked, the quantity cell of the extra takes what is typed.
+void tst_bedchanges::typeQuantity(DlgEditReservation *editor, int extra, const QString &typed)
+{
     int row = -1;
     for (clKeyIndex j; editor->reservationRecord().contains("zusatzleistung_id" + j.text()); j++) {
-        if (editor->reservationRecord().value("zusatzleistung_id" + j.text()).toInt() == lateCheckOutId())
+        if (editor->reservationRecord().value("zusatzleistung_id" + j.text()).toInt() == extra)
             row = j.number();
     }
     QVERIFY(row >= 0);
@@ -201,6 +215,45 @@ void tst_bedchanges::typeLateCheckOuts(DlgEditReservation *editor, const QString
     QTest::keyClick(cell, Qt::Key_Return);
     QTRY_COMPARE(editor->reservationRecord().value("z_anzahl" + QString::number(row)).toString(),
                  QString(typed).replace(',', '.'));
+}
+
+int tst_bedchanges::adultsWithExtras(const QMap<QString, QString> &booked, int persons)
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(0, persons, m_dayOffset, 2, guest);
+    const QVariant adult = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos");
+    for (clKeyIndex i; record.contains("preis" + i.text()); i++)
+        record.insert("id_alterskat" + i.text(), adult);
+    int j = 0;
+    for (auto it = booked.cbegin(); it != booked.cend(); ++it, ++j) {
+        record.insert("zusatzleistung_id" + QString::number(j), extraOf(it.key()));
+        record.insert("z_anzahl" + QString::number(j), it.value());
+    }
+    return db()->UpdateReservation(record, 0);
+}
+
+QVariant tst_bedchanges::extraOf(const QString &code)
+{
+    return m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel=?", {code});
+}
+
+QString tst_bedchanges::serverQuantity(int resNr, const QString &code)
+{
+    return clDecimalString::roundDefault(
+        m_station
+            ->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation ON id_reservation=reservation_id"
+                          " WHERE res_nr=? AND id_zusatzleistung=?",
+                          {resNr, extraOf(code)})
+            .toString());
+}
+
+QString tst_bedchanges::quantityIn(const clReservationDict &record, const QVariant &extra)
+{
+    for (clKeyIndex j; record.contains("zusatzleistung_id" + j.text()); j++) {
+        if (record.value("zusatzleistung_id" + j.text()) == extra)
+            return clDecimalString::roundDefault(record.value("z_anzahl" + j.text()).toString());
+    }
+    return QString();
 }
 
 bool tst_bedchanges::typeNights(DlgEditReservation *editor, int typed)
@@ -1161,28 +1214,11 @@ void tst_bedchanges::removalTakesThePersonsExtras()
     const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
     m_typedStayOffset += 10;
     m_dayOffset += 10;
-    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    clDict record = m_station->newRecord(0, 2, m_dayOffset, 2, guest);
-    const QVariant adult = m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos");
-    for (clKeyIndex i; record.contains("preis" + i.text()); i++)
-        record.insert("id_alterskat" + i.text(), adult);
     const QStringList codes = {"BF", "LI", "TX"};
     const QMap<QString, QString> booked = {{"BF", breakfasts}, {"LI", "2"}, {"TX", "4"}};
-    for (int j = 0; j < codes.size(); ++j) {
-        record.insert("zusatzleistung_id" + QString::number(j),
-                      m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel=?",
-                                             {codes.at(j)}));
-        record.insert("z_anzahl" + QString::number(j), booked.value(codes.at(j)));
-    }
-    const int resNr = db()->UpdateReservation(record, 0);
+    const int resNr = adultsWithExtras(booked);
     QVERIFY(resNr > 0);
-    const auto serverQuantity = [&](const QString &code) {
-        return m_station
-            ->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation ON id_reservation=reservation_id"
-                          " JOIN tzusatzleistung ON zusatzleistung_id=id_zusatzleistung WHERE res_nr=? AND kuerzel=?",
-                          {resNr, code})
-            .toString();
-    };
+    const auto serverQuantity = [&](const QString &code) { return this->serverQuantity(resNr, code); };
     // One adult's share as the server's extras define it: per person, or per
     // person and night.
     const auto oneAdult = [&](const QString &code) {
@@ -1207,17 +1243,60 @@ void tst_bedchanges::removalTakesThePersonsExtras()
     for (const QString &code : codes) {
         const QString expected = offDefault && code == "BF" ? breakfasts : oneAdult(code);
         QCOMPARE(clDecimalString::roundDefault(serverQuantity(code)), clDecimalString::roundDefault(expected));
-        const clReservationDict shown = editor->reservationRecord();
-        for (clKeyIndex j; shown.contains("zusatzleistung_id" + j.text()); j++) {
-            if (shown.value("zusatzleistung_id" + j.text())
-                == m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel=?", {code}))
-                QCOMPARE(clDecimalString::roundDefault(shown.value("z_anzahl" + j.text()).toString()),
-                         clDecimalString::roundDefault(expected));
-        }
+        QCOMPARE(quantityIn(editor->reservationRecord(), extraOf(code)), clDecimalString::roundDefault(expected));
     }
     QCOMPARE(reservationValue(resNr, "netto").toString(), QString("40.00"));
     QCOMPARE(editor->isModified(), offDefault || nightTyped);
     QCOMPARE(editor->windowTitle().endsWith(" *"), offDefault || nightTyped);
+}
+
+void tst_bedchanges::typedQuantityOutlivesABedChange_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("typed");
+    using V = ReservationPersonenView;
+    QTest::newRow("removed, breakfasts typed") << int(V::RemoveBed) << "BF" << "3";
+    QTest::newRow("bed deleted, linen typed") << int(V::DeleteBeds) << "LI" << "5";
+    QTest::newRow("removed, city tax typed with a fraction") << int(V::RemoveBed) << "TX" << "2.5";
+}
+
+// Three adults for two nights at their default extras; a quantity typed,
+// then the second person removed in the background, then "-" on the third:
+// what the user typed is what the editor shows after each removal and what
+// its save stores.
+void tst_bedchanges::typedQuantityOutlivesABedChange()
+{
+    QFETCH(int, command);
+    QFETCH(QString, code);
+    QFETCH(QString, typed);
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    m_dayOffset += 10;
+    const int resNr = adultsWithExtras({{"BF", "6"}, {"LI", "3"}, {"TX", "6"}}, 3);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QVERIFY(!editor->isModified());
+    typeQuantity(editor, extraOf(code).toInt(), typed);
+
+    answerBedCommand(command, {1});
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    QTRY_COMPARE(serverBeds(resNr), bedsAt({0, 2}));
+    QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt({0, 2}));
+    QCOMPARE(quantityIn(editor->reservationRecord(), extraOf(code)), clDecimalString::roundDefault(typed));
+    ReservationPersonenView *view = editor->personsTable();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(rowOfBed(editor, beds.at(2)), 0));
+    QTest::keyClicks(view, "-");
+    QTRY_COMPARE(serverBeds(resNr), bedsAt({0}));
+    QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt({0}));
+    QCOMPARE(quantityIn(editor->reservationRecord(), extraOf(code)), clDecimalString::roundDefault(typed));
+
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverQuantity(resNr, code), clDecimalString::roundDefault(typed));
 }
 
 // Two adults at prices set apart from the tables; the stay moved by three
