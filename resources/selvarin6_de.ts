@@ -1544,12 +1544,16 @@ Aktuell: %2</translation>
         <translation>Das Bett konnte nicht entfernt werden; die Person bleibt in der Reservierung.</translation>
     </message>
     <message>
+        <source>%1 a night</source>
+        <translation>%1 pro Nacht</translation>
+    </message>
+    <message>
         <source>KeepSetPriceOnMove %1 %2 %3</source>
-        <translation>%1 hat den Preis %2 pro Nacht, gesetzt für den Aufenthalt vor der Verschiebung. %2 pro Nacht für die neuen Daten behalten? Nein nimmt den Preis der Preistabellen, %3 pro Nacht.</translation>
+        <translation>%1 hat den Preis %2, abweichend von den Preistabellen gesetzt für den Aufenthalt vor der Verschiebung. Diesen Preis für die neuen Daten behalten? Nein nimmt den Preis der Preistabellen für den neuen Aufenthalt, %3.</translation>
     </message>
     <message>
         <source>KeepSetPriceOnNewLength %1 %2 %3</source>
-        <translation>%1 hat den Preis %2 pro Nacht, gesetzt für den Aufenthalt vor der Änderung seiner Dauer. %2 pro Nacht für die Nächte behalten, die bleiben (hinzukommende Nächte zum Preis der Preistabellen)? Nein nimmt den Preis der Preistabellen, %3 pro Nacht.</translation>
+        <translation>%1 hat den Preis %2, abweichend von den Preistabellen gesetzt für den Aufenthalt vor der Änderung seiner Dauer. Diesen Preis für die Nächte behalten, die bleiben (hinzukommende Nächte zum Preis der Preistabellen)? Nein nimmt den Preis der Preistabellen für den neuen Aufenthalt, %3.</translation>
     </message>
     <message>
         <source>MessageRepriceNotPossible</source>

@@ -1544,12 +1544,16 @@ Current: %2</translation>
         <translation>The bed could not be removed; the person stays in the reservation.</translation>
     </message>
     <message>
+        <source>%1 a night</source>
+        <translation>%1 a night</translation>
+    </message>
+    <message>
         <source>KeepSetPriceOnMove %1 %2 %3</source>
-        <translation>%1 has the price %2 a night, set for the stay before it moved. Keep %2 a night on the new dates? No takes the price tables&apos; %3 a night.</translation>
+        <translation>%1 has the price %2, set apart from the price tables for the stay before it moved. Keep this price on the new dates? No takes the price tables&apos; price for the new stay, %3.</translation>
     </message>
     <message>
         <source>KeepSetPriceOnNewLength %1 %2 %3</source>
-        <translation>%1 has the price %2 a night, set for the stay before its length changed. Keep %2 a night for the nights the stay keeps (added nights at the price tables&apos; price)? No takes the price tables&apos; %3 a night.</translation>
+        <translation>%1 has the price %2, set apart from the price tables for the stay before its length changed. Keep this price for the nights the stay keeps (added nights at the price tables&apos; price)? No takes the price tables&apos; price for the new stay, %3.</translation>
     </message>
     <message>
         <source>MessageRepriceNotPossible</source>
