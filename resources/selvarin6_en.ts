@@ -1291,6 +1291,10 @@ Your payments are booked on it either way.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>Paid over by %1. A refund is booked in the payments dialog.</source>
+        <translation>Paid over by %1. A refund is booked in the payments dialog.</translation>
+    </message>
+    <message>
         <source>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</source>
         <translation>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</translation>
     </message>
@@ -2147,6 +2151,10 @@ Current: %2</translation>
 </context>
 <context>
     <name>DlgGroupingReservationBase</name>
+    <message>
+        <source>Please enter the amount paid, above zero. A refund is booked in the member&apos;s payments.</source>
+        <translation>Please enter the amount paid, above zero. A refund is booked in the member&apos;s payments.</translation>
+    </message>
     <message>
         <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
         <translation>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</translation>

@@ -1182,7 +1182,7 @@ void tst_editormoney::keysThatFinishTheStayNeverKeepASetPrice()
 void tst_editormoney::stayQuestionNamesThePricesAsSet()
 {
     const clDateTyping::LanguageLocale locale("en");
-    const int day = 140;
+    const int day = 92;
     const int bed = m_station->beds().at(0);
     const QDate arrival = m_station->firstDay().addDays(day);
     const QDate dear = arrival.addDays(2);
