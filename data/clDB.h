@@ -311,6 +311,10 @@ public:
     // Person i's price for the whole stay, exact: the sum of the nightly
     // prices its price is the mean of, else the price times the nights.
     static QString PersonStayPrice(const clReservationDict &record, const QString &i);
+    // The person's price night by night where its list gives every night of
+    // the stay and matches its price; empty where the price counts for every
+    // night.
+    static QStringList PersonNightPrices(const clReservationDict &record, const QString &i);
     // The net of the stay, rounded once to money decimals.
     static QString SumPersonPrices(const clReservationDict &record);
     // The net of record as stored: stored's net while the persons, their

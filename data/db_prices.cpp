@@ -276,20 +276,32 @@ QString clDB::CalcGrossPrice(clReservationDict &record)
 // list, counts for every night.
 QString clDB::PersonStayPrice(const clReservationDict &record, const QString &i)
 {
+    const QStringList nights = PersonNightPrices(record, i);
+    if (nights.isEmpty())
+        return clDecimalString::multiply(record.value(QLatin1String("preis") + i).toString(),
+                                         QString::number(record.value(QStringLiteral("dauer")).toInt()));
+    QString sum = zeroAmount();
+    for (const QString &night : nights)
+        sum = clDecimalString::add(sum, night);
+    return sum;
+}
+
+QStringList clDB::PersonNightPrices(const clReservationDict &record, const QString &i)
+{
     const QString price = record.value(QLatin1String("preis") + i).toString();
     const int nights = record.value(QStringLiteral("dauer")).toInt();
     const QStringList list = ParsePriceList(record.value(QLatin1String("pricePerNight") + i).toString());
-    if (nights > 0 && list.size() >= nights) {
-        QString sum = zeroAmount();
-        bool complete = true;
-        for (int night = 0; night < nights; ++night) {
-            complete = complete && clDecimalString::isAmount(list.at(night));
-            sum = clDecimalString::add(sum, list.at(night));
-        }
-        if (complete && clDecimalString::isZero(clDecimalString::subtract(NightlyMean(sum, nights), price)))
-            return sum;
+    if (nights <= 0 || list.size() < nights)
+        return {};
+    QString sum = zeroAmount();
+    for (int night = 0; night < nights; ++night) {
+        if (!clDecimalString::isAmount(list.at(night)))
+            return {};
+        sum = clDecimalString::add(sum, list.at(night));
     }
-    return clDecimalString::multiply(price, QString::number(nights));
+    if (!clDecimalString::isZero(clDecimalString::subtract(NightlyMean(sum, nights), price)))
+        return {};
+    return list.mid(0, nights);
 }
 
 QString clDB::SumPersonPrices(const clReservationDict &record)

@@ -65,6 +65,13 @@ void DlgGroupingReservationBase::on_pushButtonPaid_clicked()
     ReservationGroupModel *model = groupModel();
     if (!amountField->takeAmount(amount) || !model)
         return;
+    // A refund is booked on the member it belongs to, in its payments, not
+    // spread over the group; nothing is no payment.
+    if (amount.isEmpty() || amount.startsWith(QLatin1Char('-'))) {
+        showMessage(tr("Please enter the amount paid, above zero. A refund is booked in the member's payments."),
+                    QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
     pendingAmount = amountField->text();
     pendingFilled = filled;
     pendingShownDue = lineEditOffenGesamt()->text();

@@ -366,6 +366,7 @@ private:
 
     // Prices and extras (DlgEditReservation_prices.cpp)
     void updateTotals();
+    void updatePaidButton();
     void computePersonPrice(bool genderChanged);
     void priceFromTables(const QString &i);
     void personAttributeChanged();

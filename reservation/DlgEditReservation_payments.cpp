@@ -38,8 +38,9 @@ void DlgEditReservation::on_pushButtonPreiseZahlungen2_clicked()
 // Books the open amount as one payment of the chosen type, now.
 void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
 {
-    // The second click of a double click finds nothing open: it books nothing.
-    if (clDecimalString::isZero(openAmountText, true))
+    // The second click of a double click finds nothing open: it books
+    // nothing, nor a refund of a stay paid over.
+    if (clDecimalString::isZero(openAmountText, true) || openAmountText.startsWith(QLatin1Char('-')))
         return;
     QComboBox *type = ui->comboBoxPreiseZahlungsart;
     if (type->currentIndex() < 0) {
@@ -51,6 +52,9 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
         const clTriggerGuard busy({ui->pushButtonPreiseBezahlt});
         amount = confirmPaidAmount(ui->lineEditPreiseOffen->text());
     }
+    // The question waited: the button follows the due as it stands, not
+    // as it stood before.
+    updatePaidButton();
     if (amount.isEmpty())
         return;
     clKeyIndex k;

@@ -98,14 +98,28 @@ void DlgEditReservation::updateTotals()
     ui->lineEditPreiseOffen->setPalette(QPalette());
     setNotZero(ui->lineEditPreiseOffen, due);
     setNotZero(ui->label_Due, due);
-    ui->comboBoxPreiseZahlungsart->setEnabled(due && !readOnly);
-    ui->pushButtonPreiseBezahlt->setEnabled(due && !readOnly);
+    updatePaidButton();
     if (db->get_GlobalValue(QStringLiteral("ForcePaymentType")) == QLatin1String("1"))
         ui->comboBoxPreiseZahlungsart->setCurrentIndex(-1);
     else
         ui->comboBoxPreiseZahlungsart->setCurrentIndex(ui->comboBoxPreiseZahlungsart->findData(
             intToText(db->get_GlobalValue(QStringLiteral("DefPaymentType")).toInt())));
     emitGroupResData();
+}
+
+// "Bezahlt" books what is owed. A stay paid over owes nothing: a refund is
+// an amount of its own, booked in the payments dialog, never the open
+// amount booked as a negative payment.
+void DlgEditReservation::updatePaidButton()
+{
+    const bool owed = !clDecimalString::isZero(openAmountText, true) && !openAmountText.startsWith(QLatin1Char('-'));
+    ui->comboBoxPreiseZahlungsart->setEnabled(owed && !readOnly);
+    ui->pushButtonPreiseBezahlt->setEnabled(owed && !readOnly);
+    ui->pushButtonPreiseBezahlt->setToolTip(
+        owed || clDecimalString::isZero(openAmountText, true)
+            ? QString()
+            : tr("Paid over by %1. A refund is booked in the payments dialog.")
+                  .arg(clDecimalString::roundDefault(openAmountText.mid(1))));
 }
 
 void DlgEditReservation::computePersonPrice(bool genderChanged)

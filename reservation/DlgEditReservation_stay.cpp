@@ -15,6 +15,19 @@ namespace {
 
 using editorRecordKeys::noShowState;
 
+// Person i's prices as they stand, night by night where the nights differ:
+// a mean names a price nobody set.
+QString nightlyPrices(const clReservationDict &version, const QString &i)
+{
+    QStringList prices;
+    for (const QString &night : clDB::PersonNightPrices(version, i))
+        prices << clDecimalString::roundDefault(night);
+    if (prices.isEmpty() || prices.count(prices.first()) == prices.size())
+        prices = QStringList{clDecimalString::roundDefault(
+            prices.isEmpty() ? version.value(QStringLiteral("preis") + i).toString() : prices.first())};
+    return DlgEditReservation::tr("%1 a night").arg(prices.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 // A refused date puts the field back to what it showed before, so that the
@@ -250,11 +263,11 @@ QString DlgEditReservation::shownIndexOf(const clReservationDict &earlier, const
 bool DlgEditReservation::keepsSetPrice(const QString &i, const clReservationDict &before, const QString &now,
                                        bool moved)
 {
-    const QString price = clDecimalString::roundDefault(before.value(QStringLiteral("preis") + i).toString());
+    const QString price = nightlyPrices(before, i);
     const QString guest = before.value(QStringLiteral("gast") + i).toString();
     const QString bed = before.value(QStringLiteral("bett-N") + i).toString();
     const QString person = guest.isEmpty() ? bed : QStringLiteral("%1 (%2)").arg(guest, bed);
-    const QString table = clDecimalString::roundDefault(record.value(QStringLiteral("preis") + now).toString());
+    const QString table = nightlyPrices(record, now);
     const QString text = moved ? tr("KeepSetPriceOnMove %1 %2 %3") : tr("KeepSetPriceOnNewLength %1 %2 %3");
     return showMessage(text.arg(person, price, table), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                        QString(), QMessageBox::No)

@@ -1291,6 +1291,10 @@ Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>Paid over by %1. A refund is booked in the payments dialog.</source>
+        <translation>Um %1 überzahlt. Eine Rückzahlung wird im Zahlungsdialog gebucht.</translation>
+    </message>
+    <message>
         <source>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</source>
         <translation>Eine andere Station hat inzwischen eine Zahlung für diese Reservierung gebucht: es ist nichts mehr offen. Es wurde nichts gebucht.</translation>
     </message>
@@ -1544,12 +1548,16 @@ Aktuell: %2</translation>
         <translation>Das Bett konnte nicht entfernt werden; die Person bleibt in der Reservierung.</translation>
     </message>
     <message>
+        <source>%1 a night</source>
+        <translation>%1 pro Nacht</translation>
+    </message>
+    <message>
         <source>KeepSetPriceOnMove %1 %2 %3</source>
-        <translation>%1 hat den Preis %2 pro Nacht, gesetzt für den Aufenthalt vor der Verschiebung. %2 pro Nacht für die neuen Daten behalten? Nein nimmt den Preis der Preistabellen, %3 pro Nacht.</translation>
+        <translation>%1 hat den Preis %2, abweichend von den Preistabellen gesetzt für den Aufenthalt vor der Verschiebung. Diesen Preis für die neuen Daten behalten? Nein nimmt den Preis der Preistabellen für den neuen Aufenthalt, %3.</translation>
     </message>
     <message>
         <source>KeepSetPriceOnNewLength %1 %2 %3</source>
-        <translation>%1 hat den Preis %2 pro Nacht, gesetzt für den Aufenthalt vor der Änderung seiner Dauer. %2 pro Nacht für die Nächte behalten, die bleiben (hinzukommende Nächte zum Preis der Preistabellen)? Nein nimmt den Preis der Preistabellen, %3 pro Nacht.</translation>
+        <translation>%1 hat den Preis %2, abweichend von den Preistabellen gesetzt für den Aufenthalt vor der Änderung seiner Dauer. Diesen Preis für die Nächte behalten, die bleiben (hinzukommende Nächte zum Preis der Preistabellen)? Nein nimmt den Preis der Preistabellen für den neuen Aufenthalt, %3.</translation>
     </message>
     <message>
         <source>MessageRepriceNotPossible</source>
@@ -2143,6 +2151,10 @@ Aktuell: %2</translation>
 </context>
 <context>
     <name>DlgGroupingReservationBase</name>
+    <message>
+        <source>Please enter the amount paid, above zero. A refund is booked in the member&apos;s payments.</source>
+        <translation>Bitte den bezahlten Betrag eingeben, größer als null. Eine Rückzahlung wird in den Zahlungen der einzelnen Reservierung gebucht.</translation>
+    </message>
     <message>
         <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
         <translation>Die offenen Beträge der Gruppe sind auf %1 gesunken, während die Karte belastet wurde. Die Belastung von %2 übersteigt sie um %3; dieser Betrag wird auf Reservierung %4 gebucht.</translation>

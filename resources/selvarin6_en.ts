@@ -1291,6 +1291,10 @@ Your payments are booked on it either way.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>Paid over by %1. A refund is booked in the payments dialog.</source>
+        <translation>Paid over by %1. A refund is booked in the payments dialog.</translation>
+    </message>
+    <message>
         <source>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</source>
         <translation>Another station has booked a payment for this reservation meanwhile: nothing is due any more. Nothing was booked.</translation>
     </message>
@@ -1544,12 +1548,16 @@ Current: %2</translation>
         <translation>The bed could not be removed; the person stays in the reservation.</translation>
     </message>
     <message>
+        <source>%1 a night</source>
+        <translation>%1 a night</translation>
+    </message>
+    <message>
         <source>KeepSetPriceOnMove %1 %2 %3</source>
-        <translation>%1 has the price %2 a night, set for the stay before it moved. Keep %2 a night on the new dates? No takes the price tables&apos; %3 a night.</translation>
+        <translation>%1 has the price %2, set apart from the price tables for the stay before it moved. Keep this price on the new dates? No takes the price tables&apos; price for the new stay, %3.</translation>
     </message>
     <message>
         <source>KeepSetPriceOnNewLength %1 %2 %3</source>
-        <translation>%1 has the price %2 a night, set for the stay before its length changed. Keep %2 a night for the nights the stay keeps (added nights at the price tables&apos; price)? No takes the price tables&apos; %3 a night.</translation>
+        <translation>%1 has the price %2, set apart from the price tables for the stay before its length changed. Keep this price for the nights the stay keeps (added nights at the price tables&apos; price)? No takes the price tables&apos; price for the new stay, %3.</translation>
     </message>
     <message>
         <source>MessageRepriceNotPossible</source>
@@ -2143,6 +2151,10 @@ Current: %2</translation>
 </context>
 <context>
     <name>DlgGroupingReservationBase</name>
+    <message>
+        <source>Please enter the amount paid, above zero. A refund is booked in the member&apos;s payments.</source>
+        <translation>Please enter the amount paid, above zero. A refund is booked in the member&apos;s payments.</translation>
+    </message>
     <message>
         <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
         <translation>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</translation>

@@ -101,6 +101,8 @@ private slots:
     void groupPaymentReadsTheDuesAfresh_data();
     void groupPaymentReadsTheDuesAfresh();
     void dueOfAMemberAcrossABreakfastPriceChange();
+    void editorOffersPaidForWhatIsLeft_data();
+    void editorOffersPaidForWhatIsLeft();
 
 private:
     QList<int> makeGroup(int dayOffset);
@@ -334,7 +336,7 @@ void tst_groupdialog::editorAndTableOpenBelowTheMenu_data()
 void tst_groupdialog::editorAndTableOpenBelowTheMenu()
 {
     QFETCH(bool, landscape);
-    const QList<int> group = makeGroup(landscape ? 140 : 130);
+    const QList<int> group = makeGroup(landscape ? 350 : 340);
     QCOMPARE(group.size(), 3);
     moCommon::instance()->SetShowEditResGroupingLandscape(landscape);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -568,6 +570,10 @@ void tst_groupdialog::paymentRefusedBeforeAnythingIsWritten_data()
     // as 1.00 and 0.00.
     QTest::newRow("thousands separator") << 220 << 0 << "1,000" << "InvalidAmount";
     QTest::newRow("exponent") << 230 << 0 << "1e3" << "InvalidAmount";
+    // A refund belongs to one member, and nothing is no payment.
+    const QString aboveZero = "Please enter the amount paid, above zero. A refund is booked in the member's payments.";
+    QTest::newRow("nothing") << 320 << 0 << "0.00" << aboveZero;
+    QTest::newRow("a refund") << 330 << 0 << "-10.00" << aboveZero;
 }
 
 void tst_groupdialog::paymentRefusedBeforeAnythingIsWritten()
@@ -1185,6 +1191,71 @@ void tst_groupdialog::dueOfAMemberAcrossABreakfastPriceChange()
     QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), listedDue);
     QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseTotal")->text(), listedPrice);
     QCOMPARE(clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(breakfastMember))), listedDue);
+}
+
+void tst_groupdialog::editorOffersPaidForWhatIsLeft_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("member");
+    QTest::addColumn<QString>("typedPrice");
+    QTest::addColumn<int>("saveAnswer");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("a part left") << 270 << 1 << "" << 0 << "76.55" << "3.45";
+    QTest::newRow("a price typed and saved first") << 280 << 1 << "30" << int(QMessageBox::Yes) << "96.55"
+                                                   << "3.45";
+    QTest::newRow("a price typed and dropped") << 290 << 1 << "30" << int(QMessageBox::No) << "75.12" << "4.88";
+    QTest::newRow("all paid") << 300 << 1 << "" << 0 << "80.00" << "0.00";
+    QTest::newRow("paid over") << 310 << 2 << "" << 0 << "130.00" << "-10.00";
+}
+
+// After a group payment the editor shows its member's due as the server's
+// rows leave it; "Bezahlt" is offered while something is owed, and books
+// exactly that. A member paid in full or paid over has nothing to book:
+// "Bezahlt" is greyed out, and a stay paid over says how a refund is booked.
+void tst_groupdialog::editorOffersPaidForWhatIsLeft()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, member);
+    QFETCH(QString, typedPrice);
+    QFETCH(int, saveAnswer);
+    QFETCH(QString, amount);
+    QFETCH(QString, left);
+    const QList<int> group = makeGroup(dayOffset);
+    QCOMPARE(group.size(), 3);
+    DlgEditReservation *editor = m_editors->open(group.at(member));
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog);
+    if (!typedPrice.isEmpty()) {
+        ReservationPersonenView *persons = editor->personsTable();
+        QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                          persons->visualRect(persons->model()->index(0, 0)).center());
+        auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
+        QVERIFY(clEditorDriver::enterField(price, false));
+        QTest::keyClicks(price, typedPrice);
+        QTest::keyClick(price, Qt::Key_Tab);
+        m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), saveAnswer);
+    }
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    QLineEdit *amountField = dialog->lineEditAmount();
+    QVERIFY(clEditorDriver::enterField(amountField, false));
+    QTest::keyClicks(amountField, amount);
+    QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+    QTRY_COMPARE(serverOpen(group.at(member)), left);
+
+    QCOMPARE(editor->reservationNumber(), group.at(member));
+    QVERIFY(!editor->isModified());
+    QCOMPARE(clDecimalString::roundDefault(editor->openAmount()), left);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseOffen")->text(), left);
+    auto *paid = field<QPushButton>(editor, "pushButtonPreiseBezahlt");
+    const bool owed = !clDecimalString::isZero(left) && !left.startsWith('-');
+    QCOMPARE(paid->isEnabled(), owed);
+    QCOMPARE(paid->toolTip().isEmpty(), !left.startsWith('-'));
+    // Nor does a click that reaches it otherwise book anything then.
+    field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QMetaObject::invokeMethod(editor, "on_pushButtonPreiseBezahlt_clicked");
+    QCOMPARE(editor->isModified(), owed);
+    QCOMPARE(clDecimalString::roundDefault(editor->openAmount()), owed ? QString("0.00") : left);
 }
 
 void tst_groupdialog::cleanup()

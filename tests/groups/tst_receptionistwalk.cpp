@@ -27,6 +27,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
+
 // A receptionist's afternoon drawn from a seed: the editor with its group
 // dialog on a group of two reservations of three persons each, and the
 // desk's actions on them in random order: persons removed, persons split
@@ -828,12 +830,15 @@ bool tst_receptionistwalk::bezahlt()
     QStringList texts;
     for (qint64 open : expected)
         texts << clMoneyOracle::text(open);
+    // Offered while something is owed; a stay paid over owes nothing.
+    const bool owed = std::any_of(expected.cbegin(), expected.cend(), [](qint64 open) { return open > 0; });
+    const bool owesNothing = std::any_of(expected.cbegin(), expected.cend(), [](qint64 open) { return open <= 0; });
     auto *button = m_editor->findChild<QPushButton *>("pushButtonPreiseBezahlt");
-    if (!button->isEnabled()) {
-        if (!expected.contains(0))
-            m_failures << QStringLiteral("\"Bezahlt\" not offered, model %1 due").arg(texts.join(" or "));
+    if (button->isEnabled() ? !owed : !owesNothing)
+        m_failures << QStringLiteral("\"Bezahlt\" %1, model %2 due")
+                          .arg(button->isEnabled() ? "offered" : "not offered", texts.join(" or "));
+    if (!button->isEnabled())
         return false;
-    }
     // An open editor does not learn of another station's payment from the
     // update pass: "Bezahlt" then asks with the due as it stands.
     const clReservationDict before = m_editor->reservationRecord();

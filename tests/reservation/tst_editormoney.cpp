@@ -65,6 +65,7 @@ private slots:
     void nightPriceFindsItsPersonAfterAReload();
     void keysThatFinishTheStayNeverKeepASetPrice_data();
     void keysThatFinishTheStayNeverKeepASetPrice();
+    void stayQuestionNamesThePricesAsSet();
     void listedPaymentIsNotDroppedUnasked_data();
     void listedPaymentIsNotDroppedUnasked();
     void cancelledReservationShowsOnlyItsCancellationCharge_data();
@@ -1198,4 +1199,74 @@ void tst_editormoney::keysThatFinishTheStayNeverKeepASetPrice()
     QCOMPARE(serverColumn(resNr, "ankunft").toString(), dateKeyText(newArrival));
     QCOMPARE(serverColumn(resNr, "dauer").toInt(), newNights);
     QCOMPARE(serverColumn(resNr, "netto").toString(), tables);
+}
+
+// One adult for two nights at a typed 17, the third night 10.00 dearer in
+// the tables. Lengthened to three nights, the question names the price as
+// typed and the tables' nightly prices of the new stay; the set price kept
+// for the two nights, the third night costs the tables' price. Lengthened
+// again, the question names the nightly prices the person now has, not
+// their mean, and No gives the tables' prices for all four nights.
+void tst_editormoney::stayQuestionNamesThePricesAsSet()
+{
+    const clDateTyping::LanguageLocale locale("en");
+    const int day = 92;
+    const int bed = m_station->beds().at(0);
+    const QDate arrival = m_station->firstDay().addDays(day);
+    const QDate dear = arrival.addDays(2);
+    const QVariant group =
+        m_station->serverValue("SELECT id_preis_gr FROM tdatum WHERE datum=?", {dateKeyText(dear).toInt()});
+    execBoth("INSERT OR REPLACE INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
+             " SELECT 9904, id_preiskat, belegung, id_alterskat, printf('%.2f', preis + 10)"
+             " FROM tpreis WHERE id_preis_gr=?",
+             {group});
+    execBoth("UPDATE tdatum SET id_preis_gr=9904 WHERE datum=?", {dateKeyText(dear).toInt()});
+    QStringList tables;
+    for (int night = 0; night < 4; ++night)
+        tables << clDecimalString::roundDefault(m_station->serverTablePrice(bed, arrival.addDays(night)));
+    QVERIFY2(tables.at(2) != tables.at(1), qPrintable(tables.join(" ") + " " + group.toString()));
+    const int resNr = freshReservation(day, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
+    QVERIFY(clEditorDriver::enterField(price, false));
+    QTest::keyClicks(price, "17");
+    QTest::keyClick(price, Qt::Key_Tab);
+
+    auto *nights = field<QSpinBox>(editor, "spinBoxDuration");
+    const auto lengthen = [&](int to, int answer) {
+        const int before = m_station->answers().shown().size();
+        m_station->answers().defaultAnswer = answer;
+        QLineEdit *text = nights->findChild<QLineEdit *>();
+        text->setFocus(Qt::TabFocusReason);
+        text->selectAll();
+        QTest::keyClicks(text, QString::number(to));
+        QTest::keyClick(text, Qt::Key_Tab);
+        m_station->answers().defaultAnswer = QMessageBox::Ok;
+        const QList<clMessageQuestion> shown = m_station->answers().shown().mid(before);
+        return shown.size() == 1 ? shown.first().text : QStringLiteral("%1 questions").arg(shown.size());
+    };
+    const auto perNight = [](const QStringList &prices) {
+        return DlgEditReservation::tr("%1 a night").arg(prices.join(QStringLiteral(", ")));
+    };
+    QString asked = lengthen(3, QMessageBox::Yes);
+    QVERIFY2(asked.contains(perNight({"17.00"})) && asked.contains(perNight(tables.mid(0, 3))), qPrintable(asked));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(),
+             clDecimalString::roundDefault(clDecimalString::add("34", tables.at(2))));
+
+    asked = lengthen(4, QMessageBox::No);
+    QVERIFY2(asked.contains(perNight({"17.00", "17.00", tables.at(2)})) && asked.contains(perNight(tables)),
+             qPrintable(asked));
+    QString sum = "0";
+    for (const QString &night : qAsConst(tables))
+        sum = clDecimalString::add(sum, night);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "dauer").toInt(), 4);
+    QCOMPARE(serverColumn(resNr, "netto").toString(), clDecimalString::roundDefault(sum));
 }
