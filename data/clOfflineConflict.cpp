@@ -184,9 +184,23 @@ QStringList clOfflineConflict::choiceTexts() const
         return {tr("ChoiceDeleteGuestAnyway"), tr("ChoiceKeepGuest")};
     case GuestDeletedThere:
         return {tr("ChoiceStoreAsNewGuest"), tr("ChoiceLeaveDeleted")};
+    case Overwritten:
+        if (mine.value(QStringLiteral("status")).toInt() == 5)
+            return {tr("ChoiceKeepCancelled"), tr("ChoiceOpenAgain")};
+        return {tr("ChoiceKeepMine"), tr("ChoicePutTheirsBack")};
     default:
         return {};
     }
+}
+
+// Told when a choice is listed again: what the server holds now, and who
+// stored it.
+QString clOfflineConflict::listedAgainText() const
+{
+    if (kind == GuestDeletedThere)
+        return tr("OfflineConflictGuestGoneNow %1").arg(guestNamed());
+    return tr("OfflineConflictServerHoldsOther %1 %2 %3")
+        .arg(isGuest() ? guestNamed() : reservationNamed(), theirStation, timeText(theirTime));
 }
 
 QString clOfflineConflict::reservationNamed() const

@@ -78,6 +78,9 @@ public:
     // the other, where they are the conflict's own (cancel anyway, delete
     // anyway, open again, ...); empty otherwise.
     QStringList choiceTexts() const;
+    // This entry listed again after the user took the other version: what
+    // the server holds now, said plainly.
+    QString listedAgainText() const;
 
     // Kept beside every other unresolved conflict; the same change kept
     // again (a replay resumed after a stop) stays kept once, as first kept.

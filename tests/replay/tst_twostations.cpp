@@ -2178,8 +2178,12 @@ void tst_twostations::takeTheirsAfterLostKeepMine()
     QCOMPARE(again.size(), 1);
     QCOMPARE(again.first().theirs.value("bemerkung").toString(), remark);
     QCOMPARE(again.first().theirStation, QString("C"));
+    // Told plainly: the reservation, and the station that stored what the server holds.
     QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
-                         [](const QString &text) { return text.startsWith("OfflineConflictServerHoldsOther"); }),
+                         [&](const QString &text) {
+                             return text.startsWith(QString("OfflineConflictServerHoldsOther %1 C ")
+                                                        .arg(resNr));
+                         }),
              qPrintable(asked.join(" / ")));
 
     choose(again.first(), int(QMessageBox::Discard));
@@ -2293,7 +2297,10 @@ void tst_twostations::guestDeletionMeetsChange()
         QVERIFY(m_station->reconnect());
         const QStringList asked = choose(clOfflineConflict::all(*db()).value(0), answer);
         QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
-                             [](const QString &text) { return text.startsWith("OfflineConflictServerHoldsOther"); }),
+                             [&](const QString &text) {
+                                 return text.startsWith("OfflineConflictGuestGoneNow")
+                                     && text.contains(QString::number(guestId));
+                             }),
                  qPrintable(asked.join(" / ")));
         const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
         QCOMPARE(again.size(), 1);
