@@ -2,6 +2,7 @@
 
 #include "clDB.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "sqlText.h"
 
 #include <algorithm>
@@ -64,6 +65,15 @@ QString text(const clGuestDict &record, const QString &field)
     if (field.startsWith(QLatin1String("id_")))
         return value.isEmpty() || value == QLatin1String("NULL") ? QStringLiteral("0") : value;
     return value;
+}
+
+// As the user reads it: a birth date in the program's language.
+QString shown(const clGuestDict &record, const QString &field)
+{
+    const QString value = text(record, field);
+    if (field != QLatin1String("geburtsdatum") || value.isEmpty() || value == QLatin1String("0"))
+        return value;
+    return shownDateOfKey(value);
 }
 
 void setCategories(clGuestDict &record, const clGuestDict &from)
@@ -141,10 +151,12 @@ QList<clRecordChange> clGuestMerge::compare(const clGuestDict &base, const clGue
 {
     QList<clRecordChange> changes;
     for (const QString &field : fieldsOf({&base, &theirs, &mine})) {
-        if (!carries(mine, field))
+        // A detail field unused in the station's language has no name to show.
+        if (!carries(mine, field) || base.value(field).toString() == kUnused
+            || theirs.value(field).toString() == kUnused)
             continue;
-        const clRecordChange change = {tr("Guest"), label(field), text(base, field), text(theirs, field),
-                                       text(mine, field)};
+        const clRecordChange change = {tr("Guest"), label(field), shown(base, field), shown(theirs, field),
+                                       shown(mine, field)};
         if (change.theirs != change.mine || change.changedThere())
             changes << change;
     }

@@ -184,9 +184,23 @@ QStringList clOfflineConflict::choiceTexts() const
         return {tr("ChoiceDeleteGuestAnyway"), tr("ChoiceKeepGuest")};
     case GuestDeletedThere:
         return {tr("ChoiceStoreAsNewGuest"), tr("ChoiceLeaveDeleted")};
+    case Overwritten:
+        if (mine.value(QStringLiteral("status")).toInt() == 5)
+            return {tr("ChoiceKeepCancelled"), tr("ChoiceOpenAgain")};
+        return {tr("ChoiceKeepMine"), tr("ChoicePutTheirsBack")};
     default:
         return {};
     }
+}
+
+// Told when a choice is listed again: what the server holds now, and who
+// stored it.
+QString clOfflineConflict::listedAgainText() const
+{
+    if (kind == GuestDeletedThere)
+        return tr("OfflineConflictGuestGoneNow %1").arg(guestNamed());
+    return tr("OfflineConflictServerHoldsOther %1 %2 %3")
+        .arg(isGuest() ? guestNamed() : reservationNamed(), theirStation, timeText(theirTime));
 }
 
 QString clOfflineConflict::reservationNamed() const
@@ -361,8 +375,12 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
 {
     const QString chosen =
         db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {id}).toString();
-    const bool versions = !isNotice() && (!isGuest() || kind == GuestChange);
-    if (chosen.isEmpty() || !versions) {
+    // An overwritten version is on the server only when it is put back; a
+    // choice sent before may have stored this station's version.
+    const bool overwritten = kind == Overwritten && !theirs.isEmpty();
+    const bool sentBefore =
+        !chosen.isEmpty() && !isNotice() && kind != Overwritten && kind != GuestDeletedThere;
+    if (!overwritten && !sentBefore) {
         forget(db, id);
         return TheirsTaken::Taken;
     }
@@ -384,6 +402,12 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
         clReplaySender::settle(tx, probe.key);
         tx.commit();
     }
+    // The deletion chosen before took: the guest the user keeps can only
+    // be stored again as a new one, which is asked.
+    if (isGuest() && clDB::guestUnknown(reply)) {
+        listDeletedThere(db, reply, theirs);
+        return TheirsTaken::ListedAgain;
+    }
     if (!clDB::ReplyOk(reply)) {
         remote->SetOffline(probe.endpoint, QString::number(number), reply.value(QStringLiteral("rawData")).toString());
         return TheirsTaken::NotReached;
@@ -399,24 +423,42 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     return TheirsTaken::ListedAgain;
 }
 
-// The server holds the reservation as the choice's lost send stored it:
-// what the other version has otherwise is put back onto it, with the hold.
-// A cancellation's send is no version to measure against, and a field
-// changed since by anybody else is not put back over.
+// The server holds what this station stored over the other version (by a
+// choice whose answer was lost, or by a server that ignored the hold): the
+// other version is put back onto it, with the hold. A cancellation that
+// took is opened again with the other version, its note kept in front of
+// the remark; a reopening that took is cancelled again. A field changed
+// since by anybody else is not put back over.
 bool clOfflineConflict::restoreTheirs(clDB &db, clRemoteDB &remote, const QString &chosen,
                                       const clDict &server) const
 {
+    if (isGuest())
+        return false;
     clReplaySender sender(db, remote, false);
-    const clReplayRequest stored = sender.kept(chosen);
-    if (isGuest() || stored.endpoint != QLatin1String("updatereservation.php"))
-        return false;
-    const clReservationMerge merge(stored.params, server, theirs);
-    if (!merge.conflicts().isEmpty() || merge.cancellationMet())
-        return false;
-    clReplayRequest restore(stored.endpoint, merge.merged(), number, clRequestKey::create());
+    const bool cancelledThere = theirs.value(QStringLiteral("status")).toInt() == 5;
+    const bool cancelledNow = server.value(QStringLiteral("status")).toInt() == 5;
+    clReplayRequest restore(QStringLiteral("updatereservation.php"), clDict(), number, clRequestKey::create());
+    if (cancelledNow && !cancelledThere) {
+        restore.params = clReservationMerge::reopened(theirs, server, theirs);
+    } else if (!cancelledNow && cancelledThere) {
+        restore.endpoint = QStringLiteral("stornoreservation.php");
+        restore.params = {{QStringLiteral("res_nr"), number},
+                          {QStringLiteral("comment"), clDB::cancelledByLine(clCurrentUser::name())}};
+    } else {
+        const clReplayRequest stored = kind == Overwritten ? clReplayRequest(restore.endpoint, mine, number, chosen)
+                                                           : sender.kept(chosen);
+        if (stored.endpoint != restore.endpoint)
+            return false;
+        const clReservationMerge merge(stored.params, server, theirs);
+        if (!merge.conflicts().isEmpty() || merge.cancellationMet())
+            return false;
+        restore.params = merge.merged();
+    }
     restore.holding(QStringLiteral("last_update"), server.value(QStringLiteral("last_update")).toString());
-    for (const QString &field : {QStringLiteral("check_crosschange"), QStringLiteral("allowKonflikt")})
-        restore.params.insert(field, 1);
+    if (restore.endpoint == QLatin1String("updatereservation.php")) {
+        for (const QString &field : {QStringLiteral("check_crosschange"), QStringLiteral("allowKonflikt")})
+            restore.params.insert(field, 1);
+    }
     restore.params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
     const clDict reply = sender.send(restore);
     clLocalTransaction tx(db);
@@ -424,6 +466,10 @@ bool clOfflineConflict::restoreTheirs(clDB &db, clRemoteDB &remote, const QStrin
     tx.commit();
     if (!clDB::ReplyOk(reply) || answerHeld(reply))
         return false;
+    if (cancelledThere)
+        rememberOwnCancellation(db, number);
+    else
+        forgetOwnCancellation(db, number);
     clUpdateWaiter::waitForPass();
     return true;
 }
@@ -447,6 +493,8 @@ bool clOfflineConflict::holdsTheirs(const clDict &server) const
 // after a lost answer reads that answer first.
 bool clOfflineConflict::takeMineOfReservation(clDB &db) const
 {
+    const bool cancels =
+        kind == Cancellation || (kind == Overwritten && mine.value(QStringLiteral("status")).toInt() == 5);
     QString stamp = base.value(QStringLiteral("last_update")).toString();
     clReservationDict server = theirs;
     QString station;
@@ -457,7 +505,15 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         clDict params;
         QString endpoint = QStringLiteral("updatereservation.php");
         bool changedAgain = false;
-        if (kind == Cancellation) {
+        if (cancels) {
+            // Cancelled since (this station's own cancellation, stored over
+            // the other version by a server without the check): nothing is
+            // left to send.
+            if (attempt > 0 && server.value(QStringLiteral("status")).toInt() == 5) {
+                rememberOwnCancellation(db, number);
+                forget(db, id);
+                return true;
+            }
             changedAgain = clReservationMerge(theirs, server, theirs).changedThereBesidesPayments();
             endpoint = QStringLiteral("stornoreservation.php");
             params = {{QStringLiteral("res_nr"), number}, {QStringLiteral("comment"), cancellationNote()}};
@@ -469,7 +525,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             params.insert(QStringLiteral("check_crosschange"), 1);
             params.insert(QStringLiteral("allowKonflikt"), 1);
         }
-        if (attempt > 0 && changedAgain && kind == Cancellation) {
+        if (attempt > 0 && changedAgain && cancels) {
             listAgain(db, server, station);
             return true;
         }
@@ -508,7 +564,7 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
         if (reply.isEmpty())
             return false;
         if (clDB::guestUnknown(reply)) {
-            listDeletedThere(db, reply);
+            listDeletedThere(db, reply, mine);
             return true;
         }
         if (!answerHeld(reply)) {
@@ -657,12 +713,13 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
     listInstead(db, id, again);
 }
 
-// Another station deleted the guest since: nothing was stored, and the
-// user's version waits to be stored as a new guest.
-void clOfflineConflict::listDeletedThere(clDB &db, const clDict &reply) const
+// The guest is deleted on the server now: nothing was stored, and the
+// version the user keeps waits to be stored as a new guest.
+void clOfflineConflict::listDeletedThere(clDB &db, const clDict &reply, const clDict &kept) const
 {
     clOfflineConflict again = *this;
     again.kind = GuestDeletedThere;
+    again.mine = kept;
     again.theirs.clear();
     again.theirStation = clDB::stationBaseName(reply.value(QStringLiteral("deleted_by")).toString());
     again.theirTime = reply.value(QStringLiteral("deleted_at")).toString();

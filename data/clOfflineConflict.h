@@ -78,6 +78,9 @@ public:
     // the other, where they are the conflict's own (cancel anyway, delete
     // anyway, open again, ...); empty otherwise.
     QStringList choiceTexts() const;
+    // This entry listed again after the user took the other version: what
+    // the server holds now, said plainly.
+    QString listedAgainText() const;
 
     // Kept beside every other unresolved conflict; the same change kept
     // again (a replay resumed after a stop) stays kept once, as first kept.
@@ -122,12 +125,15 @@ public:
     // offline), and the conflict stays listed as it was.
     bool takeMine(clDB &db) const;
     // Takes the other version: the entry goes and nothing is stored, unless
-    // a send of the user's earlier "keep mine" may have stored this station's
-    // version (its answer was lost). Then the server's current version is
-    // read first (a send with the hold that stores nothing). When it holds
-    // what that send stored, the other version goes back onto it; when it
+    // the server may hold this station's version over it: a send of the
+    // user's earlier "keep mine" whose answer was lost, or a server without
+    // the check that overwrote the other version. Then the server's current
+    // version is read first (a send with the hold that stores nothing). When
+    // it holds what this station stored, the other version goes back onto it
+    // (a cancellation is opened again, a reopening cancelled again); when it
     // holds anything else, the entry is listed again against what the server
-    // holds now, and the user is to be told and asked again.
+    // holds now (a guest deleted since: to be stored again as a new guest),
+    // and the user is to be told and asked again.
     enum class TheirsTaken { Taken, ListedAgain, NotReached };
     TheirsTaken takeTheirs(clDB &db) const;
     // Keeping this station's version opens again what the other station
@@ -148,7 +154,7 @@ private:
     void finish(clDB &db, const clDict &reply, const QString &key, clDict relist, QString station) const;
     static void drop(clLocalTransaction &tx, int id);
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
-    void listDeletedThere(clDB &db, const clDict &reply) const;
+    void listDeletedThere(clDB &db, const clDict &reply, const clDict &kept) const;
     static void listInstead(clDB &db, int id, clOfflineConflict again);
     QString cancellationNote() const;
     QString arrivalText() const;

@@ -118,13 +118,23 @@ void DlgResolveConflicts::takeTheirs(const clOfflineConflict &conflict)
     case clOfflineConflict::TheirsTaken::Taken:
         break;
     case clOfflineConflict::TheirsTaken::ListedAgain:
-        showMessage(tr("OfflineConflictServerHoldsOther %1").arg(conflict.title()), QMessageBox::Information,
-                    QMessageBox::Ok);
+        showMessage(listedAgain(conflict).listedAgainText(), QMessageBox::Information, QMessageBox::Ok);
         break;
     case clOfflineConflict::TheirsTaken::NotReached:
         showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
         break;
     }
+}
+
+// The entry that took the place of conflict: the latest of its record.
+clOfflineConflict DlgResolveConflicts::listedAgain(const clOfflineConflict &conflict)
+{
+    clOfflineConflict again = conflict;
+    for (const clOfflineConflict &listed : clOfflineConflict::all(*clDB::instance())) {
+        if (listed.number == conflict.number && listed.isGuest() == conflict.isGuest() && listed.id > again.id)
+            again = listed;
+    }
+    return again;
 }
 
 // A server that deleted a guest before it kept who did names neither.

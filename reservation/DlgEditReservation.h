@@ -342,7 +342,11 @@ private:
     // True when every guest the record names is stored; a guest deleted
     // elsewhere is offered to be stored again as a new guest, linked here.
     bool restoreDeletedGuests();
-    bool restoreDeletedGuest(int guest);
+    int restoreDeletedGuest(int guest, const clGuestDict &typed = clGuestDict());
+    void withKnownFields(clGuestDict &guest) const;
+    bool isGoneGuest(int guest) const;
+    QString scannedFor(int guest) const;
+    bool isGoneGuestTyped(const QString &index) const;
     void replaceGuest(int old, int fresh);
     QString reservationNamed() const;
 

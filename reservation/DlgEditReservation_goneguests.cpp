@@ -92,40 +92,95 @@ bool DlgEditReservation::restoreDeletedGuests()
     bool allStored = true;
     for (int guest : namedGuests()) {
         if (!guestStored(guest))
-            allStored = restoreDeletedGuest(guest) && allStored;
+            allStored = restoreDeletedGuest(guest) != 0 && allStored;
     }
     rememberGuests();
     return allStored;
 }
 
 // Yes stores the guest as this editor last read her, details, passport,
-// birth date, nationality and categories included, as a new guest, and the
+// birth date, nationality and categories included, with what the user typed
+// for her (typed, which then holds all of that too) or scanned into her, as
+// a new guest, and the
 // reservation names that guest from now on. No takes her out of the
-// reservation. Without a version read here she can only be taken out.
-bool DlgEditReservation::restoreDeletedGuest(int guest)
+// reservation. Without a version read or typed here she can only be taken
+// out. The new guest's number, 0 when none was stored.
+int DlgEditReservation::restoreDeletedGuest(int guest, const clGuestDict &typed)
 {
-    const clGuestDict kept = knownGuests.value(guest);
+    const QString scan = scannedFor(guest);
+    clGuestDict kept = typed;
+    if (kept.isEmpty() && !scan.isEmpty()) {
+        kept = scannedGuest(scan);
+        withKnownFields(kept);
+    }
+    if (kept.isEmpty())
+        kept = knownGuests.value(guest);
     if (kept.isEmpty()) {
         showMessage(tr("GuestGoneFromReservation %1 %2").arg(guest).arg(reservationNamed()), QMessageBox::Warning,
                     QMessageBox::Ok);
         replaceGuest(guest, 0);
-        return false;
+        return 0;
     }
     if (showMessage(tr("GuestDeletedWhileBooked %1 %2 %3").arg(clDB::guestName(kept)).arg(guest).arg(reservationNamed()),
                     QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::Yes)
         != QMessageBox::Yes) {
         replaceGuest(guest, 0);
-        return false;
+        return 0;
     }
     clGuestDict copy = kept;
     copy.insert(QStringLiteral("gast_id"), 0);
     copy.remove(QStringLiteral("last_change"));
     const int fresh = clDB::instance()->UpdateGast(copy);
     if (fresh == 0)
-        return false;
+        return 0;
+    // The scan is stored with her.
+    scannedGuests.remove(scan);
     knownGuests.insert(fresh, kept);
     replaceGuest(guest, fresh);
-    return true;
+    return fresh;
+}
+
+// The person whose scanned document waits to be stored into the guest.
+QString DlgEditReservation::scannedFor(int guest) const
+{
+    for (auto it = scannedGuests.cbegin(); it != scannedGuests.cend(); ++it) {
+        if (it->linkedGuest == guest && !scannedGuest(it.key()).isEmpty())
+            return it.key();
+    }
+    return QString();
+}
+
+// What the editor last read of the guest and the input lacks (her
+// categories, say) goes with it: the server keeps only what a save carries,
+// and a guest deleted elsewhere is stored again whole.
+void DlgEditReservation::withKnownFields(clGuestDict &guest) const
+{
+    const clGuestDict known = knownGuests.value(guest.value(QStringLiteral("gast_id")).toInt());
+    for (auto it = known.cbegin(); it != known.cend(); ++it) {
+        if (!guest.contains(it.key()))
+            guest.insert(it.key(), it.value());
+    }
+}
+
+// Read by this editor, and no longer stored here.
+bool DlgEditReservation::isGoneGuest(int guest) const
+{
+    return guest > 0 && knownGuests.contains(guest) && !guestStored(guest);
+}
+
+// The person's guest is no longer stored here (deleted at another station)
+// and the panel holds her names: the input is hers, not a new guest's.
+bool DlgEditReservation::isGoneGuestTyped(const QString &index) const
+{
+    const int guest = record.value(guestKey + index).toInt();
+    const clGuestDict known = knownGuests.value(guest);
+    return isGoneGuest(guest)
+        && known.value(QStringLiteral("name")).toString().compare(ui->lineEditPersonName->text(), Qt::CaseInsensitive)
+               == 0
+        && known.value(QStringLiteral("vorname"))
+                   .toString()
+                   .compare(ui->lineEditPersonVorname->text(), Qt::CaseInsensitive)
+               == 0;
 }
 
 void DlgEditReservation::replaceGuest(int old, int fresh)

@@ -379,7 +379,8 @@ void DlgEditReservation::on_pushButtonPersonSet_clicked()
         return;
     panelTypedFor.reset();
     clDB *db = clDB::instance();
-    const int found = searchPersonGastId();
+    const int found = isGoneGuestTyped(index) ? record.value(QStringLiteral("id_gast") + index).toInt()
+                                              : searchPersonGastId();
     // A scanned guest not yet stored keeps what the document gave.
     clGuestDict guest = scannedGuest(index);
     clGuestDict base = guest.isEmpty() ? clGuestDict() : scannedGuests.value(index).base;

@@ -196,10 +196,15 @@ clGuestDict DlgEditReservation::scannedGuest(const QString &index) const
     return scanned->guest;
 }
 
+// A guest deleted at another station is shown as the editor last read her.
 clGuestDict DlgEditReservation::personGuest(const QString &index) const
 {
     const clGuestDict scanned = scannedGuest(index);
-    return scanned.isEmpty() ? clDB::instance()->GetGast(record.value(guestKey + index).toInt()) : scanned;
+    if (!scanned.isEmpty())
+        return scanned;
+    const int guest = record.value(guestKey + index).toInt();
+    const clGuestDict stored = clDB::instance()->GetGast(guest);
+    return stored.isEmpty() ? knownGuests.value(guest) : stored;
 }
 
 QMap<QString, QString> DlgEditReservation::scannedGuestTexts() const
@@ -246,14 +251,27 @@ void DlgEditReservation::storeScannedGuests()
 // A stored guest goes with the version the editor read (base) and the hold:
 // another station's change since is asked about, as in the guest editor,
 // never overwritten unseen. Taken, the other version is in the replica,
-// where the persons table reads it. 0 when nothing was stored.
+// where the persons table reads it. A guest deleted at another station is
+// told about at once and, if the user wants, stored again as a new guest
+// with all the editor knows of her and the input, which the reservation
+// then names wherever it named her. 0 when nothing was stored.
 int DlgEditReservation::storePersonGuest(clGuestDict &guest, const clGuestDict &base, bool *tookTheirs)
 {
     clDB *db = clDB::instance();
-    if (guest.value(QStringLiteral("gast_id")).toInt() <= 0 || base.isEmpty())
+    const int number = guest.value(QStringLiteral("gast_id")).toInt();
+    withKnownFields(guest);
+    if (isGoneGuest(number))
+        return restoreDeletedGuest(number, guest);
+    if (number <= 0 || base.isEmpty())
         return db->UpdateGast(guest);
-    return clCrossChange::storeGuest(*db, guest, base, clCrossChange::reservationGuestExplanation(base), this,
-                                     tookTheirs);
+    const int saved = clCrossChange::storeGuest(*db, guest, base, clCrossChange::reservationGuestExplanation(base),
+                                                this, tookTheirs);
+    // The server no longer had her, and the user stored her again.
+    if (saved > 0 && saved != number) {
+        knownGuests.insert(saved, guest);
+        replaceGuest(number, saved);
+    }
+    return saved;
 }
 
 void DlgEditReservation::editScannedGuest(const QString &index, int guestId, const clPassDataDict *scan,

@@ -2777,10 +2777,6 @@ ODER </translation>
         <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>
     <message>
-        <source>OfflineConflictServerHoldsOther %1</source>
-        <translation>Der Server hält inzwischen eine andere Fassung als die gewählte: %1. Vermutlich ist es Ihre eigene, gespeichert von einer früheren Wahl, deren Antwort verloren ging. Der Eintrag steht wieder in der Liste, verglichen mit dem, was der Server jetzt hält; bitte wählen Sie erneut.</translation>
-    </message>
-    <message>
         <source>OfflineConflictNotStored</source>
         <translation>Der Server hat Ihre Fassung nicht gespeichert. Der Konflikt bleibt in der Liste.</translation>
     </message>
@@ -4243,6 +4239,22 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
 <context>
     <name>clOfflineConflict</name>
     <message>
+        <source>ChoiceKeepMine</source>
+        <translation>Meine Fassung behalten</translation>
+    </message>
+    <message>
+        <source>ChoicePutTheirsBack</source>
+        <translation>Andere Fassung zurückholen</translation>
+    </message>
+    <message>
+        <source>OfflineConflictServerHoldsOther %1 %2 %3</source>
+        <translation>%1: Der Server hält nicht die gewählte Fassung, sondern eine, die %2 am %3 gespeichert hat (ist das diese Station, dann Ihre eigene, gespeichert von einer früheren Wahl, deren Antwort verloren ging). Darüber wurde nichts gespeichert. Der Eintrag steht wieder in der Liste, mit dieser Fassung als der anderen; bitte wählen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestGoneNow %1</source>
+        <translation>%1 ist nicht mehr auf dem Server: gelöscht von Ihrer früheren Wahl, deren Antwort verloren ging, oder an einer anderen Station. Es wurde nichts gespeichert. Der Eintrag steht wieder in der Liste: Speichern Sie den Gast mit der behaltenen Fassung als neuen Gast wieder, oder lassen Sie ihn gelöscht.</translation>
+    </message>
+    <message>
         <source>ChoiceLeaveDeleted</source>
         <translation>Gast gelöscht lassen</translation>
     </message>
@@ -4348,7 +4360,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     </message>
     <message>
         <source>OfflineConflictOverwrittenText</source>
-        <translation>Die Offline-Änderung dieser Station wurde gespeichert, aber der Server hatte inzwischen eine Änderung einer anderen Station, die dabei überschrieben wurde. Prüfen Sie die Reservierung.</translation>
+        <translation>Die Offline-Änderung oder Stornierung dieser Station wurde über eine Änderung gespeichert, die eine andere Station inzwischen gemacht hatte: Der Server hält Ihre Fassung. Fett gedruckt ist, was die andere Station geändert hatte. Behalten Sie Ihre Fassung oder holen Sie die Fassung der anderen Station zurück (eine stornierte Reservierung ist dann wieder offen).</translation>
     </message>
     <message>
         <source>OfflineConflictDuplicateText</source>

@@ -2777,10 +2777,6 @@ OR </translation>
         <translation>Reservation %1: same bed booked at another station</translation>
     </message>
     <message>
-        <source>OfflineConflictServerHoldsOther %1</source>
-        <translation>The server now holds another version than the one you chose: %1. It is probably your own, stored by an earlier choice whose answer was lost. The entry is listed again, compared with what the server holds now; please choose again.</translation>
-    </message>
-    <message>
         <source>OfflineConflictNotStored</source>
         <translation>The server did not store your version. The conflict stays in the list.</translation>
     </message>
@@ -4236,6 +4232,22 @@ Yes reads the document again, No takes it without the birth date.</translation>
 <context>
     <name>clOfflineConflict</name>
     <message>
+        <source>ChoiceKeepMine</source>
+        <translation>Keep my version</translation>
+    </message>
+    <message>
+        <source>ChoicePutTheirsBack</source>
+        <translation>Put the other version back</translation>
+    </message>
+    <message>
+        <source>OfflineConflictServerHoldsOther %1 %2 %3</source>
+        <translation>%1: the server does not hold the version you chose but one that %2 stored at %3 (if that is this station, it is your own, stored by an earlier choice whose answer was lost). Nothing was stored over it. The entry is listed again, with that version as the other one; please choose again.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestGoneNow %1</source>
+        <translation>%1 is no longer on the server: deleted by your earlier choice, whose answer was lost, or at another station. Nothing was stored. The entry is listed again: store the guest again as a new guest with the version you kept, or leave the guest deleted.</translation>
+    </message>
+    <message>
         <source>ChoiceLeaveDeleted</source>
         <translation>Leave the guest deleted</translation>
     </message>
@@ -4341,7 +4353,7 @@ Yes reads the document again, No takes it without the birth date.</translation>
     </message>
     <message>
         <source>OfflineConflictOverwrittenText</source>
-        <translation>This station's offline change was saved, but the server held a change of another station made meanwhile, which it overwrote. Please check the reservation.</translation>
+        <translation>This station's offline change or cancellation was saved over a change another station had made meanwhile: the server holds your version. Bold lines are what the other station had changed. Keep your version, or put the other station's version back (a cancelled reservation is then open again).</translation>
     </message>
     <message>
         <source>OfflineConflictDuplicateText</source>

@@ -106,8 +106,8 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
         ReplicaChange change(sql);
         ReservationRows::describe(change, result.reservationId);
         change.append();
-        reply = RecordReply::ok()
-                    .set(QStringLiteral("res_nr"), QString::number(result.resNr))
+        reply = result.crossChange ? result.overwritten : RecordReply::ok();
+        reply.set(QStringLiteral("res_nr"), QString::number(result.resNr))
                     .set(QStringLiteral("updatetime"), result.updateTime)
                     .set(QStringLiteral("crosschange"), result.crossChange ? QStringLiteral("1") : QStringLiteral("0"))
                     .set(QStringLiteral("konflikt"), result.conflict ? QStringLiteral("1") : QStringLiteral("0"));
@@ -138,12 +138,16 @@ RecordReply ReservationEndpoints::cancelReservation(const EndpointCall &call) co
             reply = held(sql, resNr, reservationId, stored);
             return false;
         }
+        // Cancelled over another station's change: the answer carries the
+        // version it overwrote.
+        reply = RecordReply::ok();
+        if (crossChange)
+            ReservationRecord::addTo(reply, sql, reservationId, QStringLiteral("server_"));
         cancel(sql, reservationId, call.form.value(QStringLiteral("comment")), call.session->stationName);
         ReplicaChange change(sql);
         ReservationRows::describe(change, reservationId);
         change.append();
-        reply = RecordReply::ok().set(QStringLiteral("crosschange"),
-                                      crossChange ? QStringLiteral("1") : QStringLiteral("0"));
+        reply.set(QStringLiteral("crosschange"), crossChange ? QStringLiteral("1") : QStringLiteral("0"));
         return true;
     });
 }
@@ -158,7 +162,8 @@ RecordReply ReservationEndpoints::cancelReservation(const EndpointCall &call) co
 // one another station took out of the group are left as they are and
 // listed ("held" + k its number, its record behind "held" + k + "_").
 // Without the hold a named member changed since is cancelled all the same
-// and named ("overwritten" + k).
+// and named ("overwritten" + k), with the version it overwrote behind
+// "overwritten" + k + "_".
 RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
 {
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
@@ -216,8 +221,11 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
                     continue;
                 }
             }
-            if (changed)
-                reply.set(QStringLiteral("overwritten%1").arg(overwritten++), QString::number(number));
+            if (changed) {
+                const QString key = QStringLiteral("overwritten%1").arg(overwritten++);
+                reply.set(key, QString::number(number));
+                ReservationRecord::addTo(reply, sql, reservationId, key + QLatin1Char('_'));
+            }
             cancel(sql, reservationId, call.form.value(QStringLiteral("comment")), call.session->stationName);
             ReservationRows::describe(change, reservationId);
         }

@@ -1,6 +1,7 @@
 #include "ReservationSave.h"
 
 #include "CheckedSql.h"
+#include "ReservationRecord.h"
 
 #include <QDateTime>
 #include <QRegExp>
@@ -119,6 +120,10 @@ bool ReservationSave::findOrCreate()
         m_result.storedStamp = stored.value(1).toString();
         m_result.crossChange = flag(QStringLiteral("check_crosschange")) && changedSince(sent, m_result.storedStamp);
         m_result.held = m_result.crossChange && flag(QStringLiteral("crosschange_hold"));
+        if (m_result.crossChange && !m_result.held) {
+            m_result.overwritten = RecordReply::ok();
+            ReservationRecord::addTo(m_result.overwritten, m_sql, m_result.reservationId, QStringLiteral("server_"));
+        }
         return !m_result.held;
     }
     m_result.resNr = m_sql.value(QStringLiteral("SELECT COALESCE(MAX(res_nr), 0) + 1"

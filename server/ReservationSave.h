@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormBody.h"
+#include "RecordReply.h"
 
 #include <QDate>
 #include <QList>
@@ -47,6 +48,10 @@ public:
         bool held = false;
         // The change stamp the reservation has now.
         QString storedStamp;
+        // Stored over another station's change without the hold: an "ok"
+        // answer that carries the version it overwrote behind "server_", so
+        // that the station can offer it back to its user.
+        RecordReply overwritten;
         bool conflict = false;
         // Entry index -> the server's number of the person or payment.
         QMap<int, qint64> personOfEntry;

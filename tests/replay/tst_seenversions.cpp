@@ -3,6 +3,7 @@
 #include "DlgInput.h"
 #include "DlgRecordChanges.h"
 #include "DlgResolveConflicts.h"
+#include "ReservationPersonenView.h"
 #include "SelvarinMainWindow.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 // What a user decides on at one station is what that station showed, while
@@ -39,6 +41,8 @@ private slots:
     void groupCancellationOverPassChange();
     void guestDeletedWhileBooked_data();
     void guestDeletedWhileBooked();
+    void personGuestDeletedWhileTyped_data();
+    void personGuestDeletedWhileTyped();
     void choicesNameTheirRecords_data();
     void choicesNameTheirRecords();
     void reopenedElsewhereStandsAlone();
@@ -49,6 +53,7 @@ private:
     int bookOnline(int guestId = 0);
     int guestStoredOnline();
     QVariant serverValue(int resNr, const QString &column);
+    void compareStoredAgain(int stored, const QString &passport);
     // The questions asked so far whose text starts as the translation key's.
     QStringList asked(const QString &key) const;
 
@@ -113,6 +118,22 @@ int tst_seenversions::guestStoredOnline()
 QVariant tst_seenversions::serverValue(int resNr, const QString &column)
 {
     return m_station->serverValue(QString("SELECT %1 FROM treservation WHERE res_nr=?").arg(column), {resNr});
+}
+
+// The guest of the last round stored again on the server under stored:
+// every field of hers, the passport number as given.
+void tst_seenversions::compareStoredAgain(int stored, const QString &passport)
+{
+    const QString guest = "SELECT name || '|' || vorname || '|' || geburtsdatum || '|' || pass_nummer || '|'"
+                          " || id_land || '|' || id_passland || '|' || bemerkungen FROM tgast WHERE gast_id=?";
+    QCOMPARE(m_station->serverValue(guest, {stored}).toString(),
+             QString("Lind%1|Nora|19850412|%2|2|3|regular guest").arg(m_round - 1).arg(passport));
+    QCOMPARE(db()->Decrypt(m_station
+                               ->serverValue("SELECT feld6 FROM tgastdetail WHERE id_gast=? AND id_detailtyp=1",
+                                             {stored})
+                               .toString()),
+             QString("nora.lind@example.org"));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast_x_kat WHERE id_gast=?", {stored}).toInt(), 1);
 }
 
 QStringList tst_seenversions::asked(const QString &key) const
@@ -271,19 +292,76 @@ void tst_seenversions::guestDeletedWhileBooked()
         return;
     }
     QVERIFY(stored > 0 && stored != guestId);
-    const QString guest = "SELECT name || '|' || vorname || '|' || geburtsdatum || '|' || pass_nummer || '|'"
-                          " || id_land || '|' || id_passland || '|' || bemerkungen FROM tgast WHERE gast_id=?";
-    QCOMPARE(m_station->serverValue(guest, {stored}).toString(),
-             QString("Lind%1|Nora|19850412|P4471123|2|3|regular guest").arg(m_round - 1));
-    QCOMPARE(db()->Decrypt(m_station
-                               ->serverValue("SELECT feld6 FROM tgastdetail WHERE id_gast=? AND id_detailtyp=1",
-                                             {stored})
-                               .toString()),
-             QString("nora.lind@example.org"));
-    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast_x_kat WHERE id_gast=?", {stored}).toInt(), 1);
+    compareStoredAgain(stored, "P4471123");
     for (const clMessageQuestion &shown : m_station->answers().shown())
         QVERIFY2(!shown.text.contains("TestRequiredMsg") && !shown.text.contains(clDB::tr("TestRequiredMsg")),
                  qPrintable(shown.text));
+}
+
+void tst_seenversions::personGuestDeletedWhileTyped_data()
+{
+    QTest::addColumn<bool>("passRan");
+    QTest::newRow("before the pass brings it") << false;
+    QTest::newRow("after the pass brought it") << true;
+}
+
+// B's editor shows a person whose guest, also the main guest, desk A
+// deletes. B types a passport number into the person panel and sets it: B
+// is told at once and stores her again as a new guest with all the editor
+// knew of her (birth date, nationality, remark, e-mail, category) and the
+// number typed; the person and the main guest name that guest in the same
+// step, and B's Ok stores the reservation so, asking nothing more.
+void tst_seenversions::personGuestDeletedWhileTyped()
+{
+    QFETCH(bool, passRan);
+    const int guestId = guestStoredOnline();
+    QVERIFY(guestId > 0);
+    clDict booked = m_station->newRecord(0, 2, 6 * ++m_round, 3, guestId);
+    booked.insert("id_gast0", guestId);
+    const int resNr = db()->UpdateReservation(booked, 0);
+    QVERIFY(resNr > 0);
+    m_station->applyServerChanges();
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QTableView *table = editor->personsTable();
+    const QModelIndex first = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(first).center());
+    auto *passport = editor->findChild<QLineEdit *>("lineEditPersonPassnummer");
+    QCOMPARE(passport->text(), QString("P4471123"));
+
+    const QString persons = "SELECT COUNT(*) FROM tperson p JOIN treservation r ON p.id_reservation=r.reservation_id"
+                            " WHERE r.res_nr=? AND p.id_gast=?";
+    const int naming = m_station->serverValue(persons, {resNr, guestId}).toInt();
+    QVERIFY(naming > 0);
+    // Desk A takes her out of the reservation and deletes her.
+    QVERIFY(m_station->serverExec("UPDATE tperson SET id_gast=0 WHERE id_gast=?", {guestId}));
+    QVERIFY(m_station->serverExec("UPDATE treservation SET id_gast=0 WHERE id_gast=?", {guestId}));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "deskA", "deletegast.php", {{"gast_id", guestId}, {"id_db_benutzer", 1}})));
+    if (passRan) {
+        m_station->applyServerChanges();
+        QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), 0);
+    }
+    const QString toldAtPanel = passRan ? DlgEditReservation::tr("GuestDeletedWhileBooked %1 %2 %3")
+                                        : clDB::tr("GuestDeletedElsewhere %1 %2");
+    m_station->answers().answers.insert(toldAtPanel.section("%1", 0, 0), int(QMessageBox::Yes));
+    passport->selectAll();
+    QTest::keyClicks(passport, "N9900123");
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPersonSet"), Qt::LeftButton);
+
+    QCOMPARE(asked(toldAtPanel).size(), 1);
+    QVERIFY2(asked(toldAtPanel).first().contains(QString::number(guestId)), qPrintable(asked(toldAtPanel).first()));
+    const int fresh = editor->reservationRecord().value("id_gast0").toInt();
+    QVERIFY(fresh > 0 && fresh != guestId);
+    QCOMPARE(editor->reservationRecord().value("id_gast").toInt(), fresh);
+    compareStoredAgain(fresh, "N9900123");
+
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(serverValue(resNr, "id_gast").toInt(), fresh);
+    QCOMPARE(m_station->serverValue(persons, {resNr, fresh}).toInt(), naming);
+    QCOMPARE(asked(DlgEditReservation::tr("GuestDeletedWhileBooked %1 %2 %3")).size()
+                 + asked(clDB::tr("GuestDeletedElsewhere %1 %2")).size(),
+             1);
 }
 
 void tst_seenversions::choicesNameTheirRecords_data()

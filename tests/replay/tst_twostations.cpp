@@ -76,6 +76,8 @@ private slots:
     void guestChoiceAfterThirdChange();
     void overwrittenByServerWithoutHold_data();
     void overwrittenByServerWithoutHold();
+    void overwrittenVersionChosen_data();
+    void overwrittenVersionChosen();
     void paymentsAreFacts_data();
     void paymentsAreFacts();
     void storeMineAfterMerge_data();
@@ -1439,6 +1441,83 @@ void tst_twostations::overwrittenByServerWithoutHold()
     backOnline(first);
 }
 
+void tst_twostations::overwrittenVersionChosen_data()
+{
+    QTest::addColumn<QString>("changeA");
+    QTest::addColumn<QString>("changeB");
+    QTest::addColumn<bool>("lostKeepMine");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("change, other taken") << "remark A" << "remark B" << false << int(QMessageBox::Discard);
+    QTest::newRow("change, other taken after a lost keep mine")
+        << "remark A" << "remark B" << true << int(QMessageBox::Discard);
+    QTest::newRow("change, kept") << "remark A" << "remark B" << false << int(QMessageBox::Save);
+    QTest::newRow("cancellation, other taken")
+        << "remark A, payment" << "cancel" << false << int(QMessageBox::Discard);
+    QTest::newRow("cancellation, kept") << "remark A, payment" << "cancel" << false << int(QMessageBox::Save);
+}
+
+// A server without the check stored station B's offline change over station
+// A's, and B lists what it overwrote. Taking the other version puts A's
+// version back on the server (a cancellation is opened again with it, the
+// cancellation note in front of A's remark, A's payment once); keeping B's
+// leaves the server as it is, a cancellation's note once. Either way the
+// entry goes and the replica holds what the server holds.
+void tst_twostations::overwrittenVersionChosen()
+{
+    QFETCH(QString, changeA);
+    QFETCH(QString, changeB);
+    QFETCH(bool, lostKeepMine);
+    QFETCH(int, answer);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", changeA}, b{"B", changeB};
+    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    replayInOrder(a, b, 0, 0, true);
+    const bool cancelled = changeB == "cancel";
+    const QString remarkB = cancelled ? serverValue(resNr, "bemerkung").toString() : changeB;
+    QCOMPARE(serverValue(resNr, "status").toInt(), cancelled ? 5 : 0);
+    QList<clOfflineConflict> listed = conflictsOf(b);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().kind, clOfflineConflict::Overwritten);
+    QCOMPARE(listed.first().theirs.value("bemerkung").toString(), QString("remark A"));
+    QCOMPARE(listed.first().theirStation, QString("A"));
+    QVERIFY(m_station->reconnect());
+
+    if (lostKeepMine) {
+        // The first send is held (the server stored B's version since the
+        // base); the second stores it again, and its answer is lost.
+        loseReplies("updatereservation.php", 2);
+        choose(listed.first(), int(QMessageBox::Save));
+        m_station->faults().clear();
+        listed = clOfflineConflict::all(*db());
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(m_station->reconnect());
+    }
+    const QStringList asked = choose(listed.first(), answer);
+    QVERIFY2(std::none_of(asked.cbegin(), asked.cend(),
+                          [](const QString &text) { return text.startsWith("OfflineConflictNotStored"); }),
+             qPrintable(asked.join(" / ")));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    const QString remark = serverValue(resNr, "bemerkung").toString();
+    if (answer == int(QMessageBox::Save)) {
+        QCOMPARE(serverValue(resNr, "status").toInt(), cancelled ? 5 : 0);
+        QCOMPARE(remark, remarkB);
+    } else {
+        QCOMPARE(serverValue(resNr, "status").toInt(), 0);
+        QVERIFY2(remark.endsWith("remark A"), qPrintable(remark));
+        QCOMPARE(remark.startsWith("guest called"), cancelled);
+        QCOMPARE(serverPersons(resNr), 3);
+    }
+    QCOMPARE(remark.count("guest called"), cancelled ? 1 : 0);
+    QCOMPARE(serverPayments(resNr), cancelled ? 1 : 0);
+    m_station->applyServerChanges();
+    compareWithServer(resNr);
+    backOnline(a);
+}
+
 void tst_twostations::paymentsAreFacts_data()
 {
     QTest::addColumn<QStringList>("changesA");
@@ -2019,11 +2098,15 @@ void tst_twostations::takeTheirsAfterLostKeepMine_data()
     QTest::addColumn<QString>("mine");
     QTest::addColumn<QString>("endpoint");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<bool>("restored");
+    QTest::addColumn<bool>("changedAgain");
 
     QTest::newRow("cancellation") << "cancel" << "stornoreservation.php" << int(clOfflineConflict::Cancellation)
                                   << false;
-    QTest::newRow("change") << "remark A" << "updatereservation.php" << int(clOfflineConflict::Change) << true;
+    QTest::newRow("change") << "remark A" << "updatereservation.php" << int(clOfflineConflict::Change) << false;
+    QTest::newRow("change, changed again since")
+        << "remark A" << "updatereservation.php" << int(clOfflineConflict::Change) << true;
+    QTest::newRow("reopening") << "remark A" << "updatereservation.php" << int(clOfflineConflict::CancelledThere)
+                               << false;
 }
 
 // This station's offline cancellation or remark meets another station's
@@ -2031,21 +2114,26 @@ void tst_twostations::takeTheirsAfterLostKeepMine_data()
 // stores it and the answer is lost. Back online the user takes the other
 // version: the choice is resolved against what the server holds now, which
 // is this station's version. A change is put back to the other version; a
-// cancellation is not simply dropped from the list either: the user is told
-// what the server holds and asked again, with that version as the other,
-// and nothing is stored by the question; taken then, the entry goes.
+// cancellation is opened again with it, the cancellation note kept in front
+// of the remark. When a third station changed the remark since, nothing is
+// put back over it: the user is told what the server holds and asked again,
+// with that version as the other; taken then, the entry goes. A reopening
+// of what the other station cancelled is cancelled again.
 void tst_twostations::takeTheirsAfterLostKeepMine()
 {
     QFETCH(QString, mine);
     QFETCH(QString, endpoint);
     QFETCH(int, kind);
-    QFETCH(bool, restored);
+    QFETCH(bool, changedAgain);
 
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
     m_station->goOffline("internet down");
     change(resNr, mine);
     changeOnServer(resNr, "remark B");
+    const bool reopening = kind == int(clOfflineConflict::CancelledThere);
+    if (reopening)
+        QVERIFY(m_station->serverExec("UPDATE treservation SET status=5 WHERE res_nr=?", {resNr}));
     QVERIFY(m_station->reconnect());
     const QList<clOfflineConflict> kept = clOfflineConflict::all(*db());
     QCOMPARE(kept.size(), 1);
@@ -2054,41 +2142,53 @@ void tst_twostations::takeTheirsAfterLostKeepMine()
     // The first send is held (the other station changed it since the base);
     // the second stores the choice, and its answer is lost.
     loseReplies(endpoint, 2);
-    choose(kept.first(), int(QMessageBox::Save));
+    choose(kept.first(), int(QMessageBox::Save), int(QMessageBox::Yes));
     m_station->faults().clear();
-    const int status = serverValue(resNr, "status").toInt();
-    const QString remark = serverValue(resNr, "bemerkung").toString();
-    QCOMPARE(status, mine == "cancel" ? 5 : 0);
-    QVERIFY2(!remark.startsWith("remark B"), qPrintable(remark));
+    QCOMPARE(serverValue(resNr, "status").toInt(), mine == "cancel" ? 5 : 0);
+    QVERIFY2(reopening || !serverValue(resNr, "bemerkung").toString().startsWith("remark B"),
+             qPrintable(serverValue(resNr, "bemerkung").toString()));
     const QList<clOfflineConflict> still = clOfflineConflict::all(*db());
     QCOMPARE(still.size(), 1);
     QVERIFY(m_station->reconnect());
+    if (changedAgain)
+        changeOnServer(resNr, "remark C");
 
     const QStringList asked = choose(still.first(), int(QMessageBox::Discard));
-    if (restored) {
+    const QString remark = serverValue(resNr, "bemerkung").toString();
+    QCOMPARE(serverValue(resNr, "status").toInt(), reopening ? 5 : 0);
+    QCOMPARE(serverPersons(resNr), reopening ? 0 : 3);
+    if (reopening) {
         QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
-        QCOMPARE(serverValue(resNr, "status").toInt(), 0);
-        QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark B"));
         m_station->applyServerChanges();
         compareWithServer(resNr);
         return;
     }
-    QCOMPARE(serverValue(resNr, "status").toInt(), status);
-    QCOMPARE(serverValue(resNr, "bemerkung").toString(), remark);
+    if (!changedAgain) {
+        QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+        if (mine == "cancel")
+            QVERIFY2(remark.startsWith("guest called") && remark.endsWith("\nremark B"), qPrintable(remark));
+        else
+            QCOMPARE(remark, QString("remark B"));
+        m_station->applyServerChanges();
+        compareWithServer(resNr);
+        return;
+    }
+    QCOMPARE(remark, QString("remark C"));
     const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
     QCOMPARE(again.size(), 1);
-    QCOMPARE(again.first().theirs.value("status").toInt(), status);
     QCOMPARE(again.first().theirs.value("bemerkung").toString(), remark);
+    QCOMPARE(again.first().theirStation, QString("C"));
+    // Told plainly: the reservation, and the station that stored what the server holds.
     QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
-                         [](const QString &text) { return text.startsWith("OfflineConflictServerHoldsOther"); }),
+                         [&](const QString &text) {
+                             return text.startsWith(QString("OfflineConflictServerHoldsOther %1 C ")
+                                                        .arg(resNr));
+                         }),
              qPrintable(asked.join(" / ")));
 
     choose(again.first(), int(QMessageBox::Discard));
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
-    QCOMPARE(serverValue(resNr, "status").toInt(), status);
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), remark);
-    m_station->applyServerChanges();
-    compareWithServer(resNr);
 }
 
 // The guest editor read the guest; another station changed its remark,
@@ -2126,10 +2226,13 @@ void tst_twostations::guestDeletionMeetsChange_data()
 {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deletionLost");
 
-    QTest::newRow("online") << false << 0;
-    QTest::newRow("offline, deleted anyway") << true << int(QMessageBox::Save);
-    QTest::newRow("offline, kept") << true << int(QMessageBox::Discard);
+    QTest::newRow("online") << false << 0 << false;
+    QTest::newRow("offline, deleted anyway") << true << int(QMessageBox::Save) << false;
+    QTest::newRow("offline, kept") << true << int(QMessageBox::Discard) << false;
+    QTest::newRow("offline, deleted anyway with the answer lost, then kept")
+        << true << int(QMessageBox::Discard) << true;
 }
 
 // The guest editor read the guest; another station changed its remark,
@@ -2137,11 +2240,14 @@ void tst_twostations::guestDeletionMeetsChange_data()
 // the editor read. Online the server deletes nothing and the user is told
 // which station changed it. Offline the replay deletes nothing either: the
 // guest is back in the replica as the server holds it and the deletion is
-// listed, and the user deletes it anyway or keeps it.
+// listed, and the user deletes it anyway or keeps it. When "delete anyway"
+// took but its answer was lost, keeping her is asked again as what it is
+// now: storing her again as a new guest, with the version the user kept.
 void tst_twostations::guestDeletionMeetsChange()
 {
     QFETCH(bool, offline);
     QFETCH(int, answer);
+    QFETCH(bool, deletionLost);
 
     const clGuestDict loaded = guestStoredOnline("Loeschgast");
     const int guestId = loaded.value("gast_id").toInt();
@@ -2183,6 +2289,32 @@ void tst_twostations::guestDeletionMeetsChange()
     QCOMPARE(listed.first().number, guestId);
     QCOMPARE(listed.first().theirStation, QString("desk2"));
 
+    if (deletionLost) {
+        loseReplies("deletegast.php");
+        choose(listed.first(), int(QMessageBox::Save));
+        m_station->faults().clear();
+        QVERIFY(serverRemark().isNull());
+        QVERIFY(m_station->reconnect());
+        const QStringList asked = choose(clOfflineConflict::all(*db()).value(0), answer);
+        QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
+                             [&](const QString &text) {
+                                 return text.startsWith("OfflineConflictGuestGoneNow")
+                                     && text.contains(QString::number(guestId));
+                             }),
+                 qPrintable(asked.join(" / ")));
+        const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again.first().kind, clOfflineConflict::GuestDeletedThere);
+        QCOMPARE(again.first().mine.value("bemerkungen").toString(), remark);
+        choose(again.first(), int(QMessageBox::Save));
+        QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+        QCOMPARE(m_station
+                     ->serverValue("SELECT COUNT(*) FROM tgast WHERE name=? AND bemerkungen=? AND gast_id>?",
+                                   {loaded.value("name"), remark, guestId})
+                     .toInt(),
+                 1);
+        return;
+    }
     choose(listed.first(), answer);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
     m_station->applyServerChanges();
