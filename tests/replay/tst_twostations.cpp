@@ -132,6 +132,7 @@ private:
     };
 
     clDB *db() const { return m_station->db(); }
+    void extendCalendar(int rounds);
     int bookOnline(int round);
     QList<int> bookGroupOnline(int round);
     void joinGroup(const QList<int> &members);
@@ -206,14 +207,19 @@ private:
     int m_round = 0;
 };
 
-// Each round books six days after the last; the demo calendar ends before
-// the rounds do, so it goes on, on the server and in the replica alike, with
-// the groups of its last day, also for every seed of a long random run.
 void tst_twostations::initTestCase()
 {
     m_station.reset(new clReplayStation);
     QVERIFY(m_station->isReady());
     m_editors.reset(new clEditorDriver(*m_station));
+}
+
+// Each round books six days after the last; the demo calendar ends before
+// the rounds do, so it goes on, on the server and in the replica alike, with
+// the groups of its last day, a few rounds ahead of the next test, however
+// many tests and seeds run in one process.
+void tst_twostations::extendCalendar(int rounds)
+{
     const QString last = "SELECT datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr, id_online_gr"
                          " FROM tdatum ORDER BY datum DESC LIMIT 1";
     const clDict day = db()->QueryRecord(last);
@@ -221,13 +227,12 @@ void tst_twostations::initTestCase()
     int id = db()->QueryValue("SELECT MAX(datum_id) FROM tdatum").toInt();
     const QString insert = "INSERT INTO tdatum (datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr,"
                            " id_online_gr) VALUES (?, ?, ?, ?, ?, ?)";
-    const int rounds = 120 + 2 * clTestSeeds::seeds(ciSeedCount).size();
     while (date < m_station->firstDay().addDays(6 * rounds)) {
         date = date.addDays(1);
         const QVariantList values = {++id, date.toString("yyyyMMdd").toInt(), day.value("id_zimmer_gr"),
                                      day.value("id_preis_gr"), day.value("id_zusatz_gr"), day.value("id_online_gr")};
         QVERIFY(m_station->serverExec(insert, values));
-        db()->ExecSQL(insert, values);
+        QVERIFY(db()->ExecSQL(insert, values));
     }
 }
 
@@ -243,6 +248,8 @@ void tst_twostations::init()
     QVERIFY(m_station->prepareTest());
     // A test may end with a choice listed again; the next starts without.
     db()->ExecSQL("DELETE FROM ltconflict");
+    // No test takes more than a few rounds.
+    extendCalendar(m_round + 8);
 }
 
 // Three persons for five nights, far from every other round's beds.
