@@ -1,9 +1,12 @@
+#include "BookingServer.h"
+#include "DbConnection.h"
 #include "DlgEditReservation.h"
 #include "DlgRecordChanges.h"
 #include "DlgResolveConflicts.h"
 #include "FaultInjector.h"
 #include "RequestJournal.h"
 #include "ReservationSave.h"
+#include "SqlHelper.h"
 #include "clAnswerScript.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
@@ -197,6 +200,7 @@ private:
                      const QString &later, const QMap<QString, QPair<int, int>> &answers);
     void checkDayReach(quint32 seed);
     QStringList clearCardNumbers();
+    QMap<QString, int> offlineReports();
     int serverExtra(int resNr);
     void editorMeetsOtherStation(int resNr, int answer, bool payInEditor);
     void loseReplies(const QString &endpoint, int nth = 1);
@@ -346,11 +350,12 @@ void tst_twostations::change(int resNr, const QString &what)
 }
 
 // Both start from the replica as it was when the internet went down; each
-// station's day is kept as a replica file of its own.
+// station's day is kept as a replica file of its own. Each notes its own
+// going offline: a copy of one station's note would be one report under one
+// key, sent by two stations.
 void tst_twostations::offlineDay(Station &a, Station &b, QTemporaryDir &dir,
                                  const std::function<void(const Station &)> &work)
 {
-    m_station->goOffline("internet down");
     const QString start = dir.filePath("start.db");
     int cursor = 0;
     m_station->saveReplica(start, &cursor);
@@ -359,6 +364,7 @@ void tst_twostations::offlineDay(Station &a, Station &b, QTemporaryDir &dir,
         QVERIFY(QDir().mkpath(station->folder));
         m_station->loadReplica(start, cursor);
         db()->SetValue("station_name", station->name + "_" + db()->CalcStationNameHash());
+        m_station->goOffline("internet down");
         work(*station);
         m_station->saveReplica(station->folder + "/velmarquist.db", &station->cursor);
     }
@@ -3338,6 +3344,7 @@ void tst_twostations::randomDay()
     qDebug() << "seed" << seed << edits;
     QTemporaryDir dir;
     Station a("A", QString()), b("B", QString());
+    const QMap<QString, int> reportsBefore = offlineReports();
     offlineDay(a, b, dir, [&](const Station &station) { runEdits(edits.value(station.name), day); });
     if (QTest::currentTestFailed())
         return;
@@ -3418,6 +3425,12 @@ void tst_twostations::randomDay()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr<=0").toInt(), 0);
+    // Each station reported its day offline once.
+    const QMap<QString, int> reports = offlineReports();
+    for (const QString &name : {a.name, b.name})
+        QVERIFY2(reports.value(name) == reportsBefore.value(name) + 1,
+                 qPrintable(QString("%1 reported going offline %2 times")
+                                .arg(name).arg(reports.value(name) - reportsBefore.value(name))));
     for (Station *station : {&a, &b}) {
         // The first station is told of what the later one opened again,
         // as the main window tells it after the update pass.
@@ -3447,6 +3460,20 @@ void tst_twostations::randomDay()
     }
     backOnline(first);
     checkDayReach(seed);
+}
+
+// How many reports of going offline ("internet down") the server holds from
+// each station.
+QMap<QString, int> tst_twostations::offlineReports()
+{
+    server::DbConnection main(m_station->server().context().database().mainPath());
+    QSqlQuery rows = server::SqlHelper::run(main.db(),
+                                            "SELECT station_name, COUNT(*) FROM serror"
+                                            " WHERE meldung LIKE '%Reason:internet down|%' GROUP BY station_name");
+    QMap<QString, int> reports;
+    while (rows.next())
+        reports[clDB::stationBaseName(rows.value(0).toString())] += rows.value(1).toInt();
+    return reports;
 }
 
 // Once the CI seeds have all been walked in this run: each thing the day
