@@ -10,6 +10,11 @@ namespace {
 const QString kNightsOfReservation = QStringLiteral(
     "id_person IN (SELECT person_id FROM tperson WHERE id_reservation=%1)");
 
+// Server-only: the numbers of deleted reservations. Another station may still
+// hold records or conflicts under such a number, so it is never given to a new
+// reservation. Files made before deletions were noted get the table on first use.
+const char *const deletedTable = "CREATE TABLE IF NOT EXISTS sresdeleted (res_nr INTEGER PRIMARY KEY)";
+
 // Bed nights go before the persons: they are found through them.
 void removeFromStation(ReplicaChange &change, qint64 reservationId)
 {
@@ -31,11 +36,23 @@ void ReservationRows::deletePersons(CheckedSql &sql, qint64 reservationId)
 
 void ReservationRows::deleteAll(CheckedSql &sql, qint64 reservationId)
 {
+    sql.exec(QString::fromLatin1(deletedTable));
+    sql.exec(QStringLiteral("INSERT OR IGNORE INTO sresdeleted (res_nr)"
+                            " SELECT res_nr FROM treservation WHERE reservation_id=?"),
+             {reservationId});
     deletePersons(sql, reservationId);
     for (const char *table : {"tzusatz_x_reservation", "tzahlung", "tresfeldwert"})
         sql.exec(QStringLiteral("DELETE FROM %1 WHERE id_reservation=?").arg(QLatin1String(table)),
                  {reservationId});
     sql.exec(QStringLiteral("DELETE FROM treservation WHERE reservation_id=?"), {reservationId});
+}
+
+int ReservationRows::nextNumber(CheckedSql &sql)
+{
+    sql.exec(QString::fromLatin1(deletedTable));
+    return sql.value(QStringLiteral("SELECT MAX(IFNULL((SELECT MAX(res_nr) FROM treservation), 0),"
+                                    " IFNULL((SELECT MAX(res_nr) FROM sresdeleted), 0)) + 1"))
+        .toInt();
 }
 
 void ReservationRows::describe(ReplicaChange &change, qint64 reservationId)

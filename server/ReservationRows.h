@@ -15,8 +15,11 @@ class ReservationRows
 public:
     // Deletes the reservation's persons and their bed nights.
     static void deletePersons(CheckedSql &sql, qint64 reservationId);
-    // Deletes the reservation with everything that belongs to it.
+    // Deletes the reservation with everything that belongs to it; its number
+    // stays taken.
     static void deleteAll(CheckedSql &sql, qint64 reservationId);
+    // The number for a new reservation: above every number stored or deleted.
+    static int nextNumber(CheckedSql &sql);
 
     // Statements that make a station's replica hold the reservation as the
     // hostel file holds it now.

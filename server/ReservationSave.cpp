@@ -2,6 +2,7 @@
 
 #include "CheckedSql.h"
 #include "ReservationRecord.h"
+#include "ReservationRows.h"
 
 #include <QDateTime>
 #include <QRegExp>
@@ -126,9 +127,7 @@ bool ReservationSave::findOrCreate()
         }
         return !m_result.held;
     }
-    m_result.resNr = m_sql.value(QStringLiteral("SELECT COALESCE(MAX(res_nr), 0) + 1"
-                                                " FROM treservation"))
-                         .toInt();
+    m_result.resNr = ReservationRows::nextNumber(m_sql);
     // A reservation a station booked offline was made when it says, not when
     // the station came back online.
     const qint64 booked = field(QStringLiteral("resdatum")).toLongLong();

@@ -30,6 +30,8 @@ private slots:
     void onlineSaveResentByTheNetworkLayer();
     void onlineSaveWithoutReplyIsReplayedOnce();
     void saveAfterALostConfirmationIsNotLost();
+    void offlineReportOnceAcrossReconnects_data();
+    void offlineReportOnceAcrossReconnects();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -409,6 +411,70 @@ void tst_exactlyonce::saveAfterALostConfirmationIsNotLost()
              serverCount("SELECT res_nr FROM treservation WHERE bemerkung='after the change'"));
     QVERIFY(sends[0].fields.value("request_key") != sends[1].fields.value("request_key"));
     QVERIFY(m_station->queueRows().filter(QRegularExpression("^R")).isEmpty());
+}
+
+void tst_exactlyonce::offlineReportOnceAcrossReconnects_data()
+{
+    QTest::addColumn<QStringList>("reconnects");
+    // Per reconnect until the station is online: what happens to it.
+    QTest::newRow("reply lost, resent at once") << QStringList{"report reply lost, resent"};
+    QTest::newRow("reply lost, replay stopped") << QStringList{"report reply lost", "clean"};
+    QTest::newRow("reply lost in two reconnects") << QStringList{"report reply lost", "report reply lost", "clean"};
+    QTest::newRow("replay stopped at a save") << QStringList{"save cut", "clean"};
+}
+
+// The station's reason for going offline is reported when it is back: once,
+// under a key of its own, however often the reply of that report is lost or
+// the replay around it stops, and never again on later reconnects.
+void tst_exactlyonce::offlineReportOnceAcrossReconnects()
+{
+    QFETCH(QStringList, reconnects);
+    const QString reason = QString("internet down, %1").arg(QTest::currentDataTag());
+    m_station->goOffline(reason);
+    m_nextDay += 2;
+    clDict record = m_station->newRecord(2, 1, 330 + m_nextDay, 1);
+    record.insert("bemerkung", reason);
+    QVERIFY(db()->UpdateReservation(record, 0) <= -2);
+
+    auto &faults = m_station->faults();
+    for (const QString &reconnect : reconnects) {
+        if (reconnect.startsWith("report reply lost"))
+            faults.commitThenClose(1, "logerror.php");
+        if (reconnect == "report reply lost")
+            faults.closeConnection(3, "logerror.php");
+        if (reconnect == "save cut")
+            faults.closeConnection(4, "updatereservation.php");
+        QCOMPARE(m_station->reconnect(), reconnect == reconnects.last());
+        faults.clear();
+    }
+    QCOMPARE(serverErrorReports(reason), 1);
+    const auto reportSends = [&] {
+        QSet<QString> keys;
+        int count = 0;
+        for (const auto &entry : m_station->journal().entries("logerror.php")) {
+            if (entry.fields.value("meldung").contains(reason)) {
+                keys << entry.fields.value("request_key");
+                ++count;
+            }
+        }
+        return qMakePair(keys.size(), count);
+    };
+    const auto sent = reportSends();
+    QCOMPARE(sent.first, 1);
+    // Each lost reply was read by sending the report again as it was (the
+    // network worker repeats a send on a closed connection too).
+    QVERIFY(sent.second > reconnects.filter("report reply lost").size());
+
+    for (int later = 0; later < 2; ++later) {
+        m_station->goOffline("test");
+        QVERIFY(m_station->reconnect());
+    }
+    QCOMPARE(reportSends(), sent);
+    QCOMPARE(serverErrorReports(reason), 1);
+    QCOMPARE(m_station->keysOfDifferentRequests("logerror.php"), QStringList());
+    QCOMPARE(serverCount("SELECT COUNT(*) FROM treservation WHERE bemerkung=?", {reason}), 1);
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM terror WHERE meldung LIKE ?", {"%" + reason + "%"}).toInt(), 0);
+    QCOMPARE(m_station->queueRows(), QStringList());
 }
 
 QTEST_MAIN(tst_exactlyonce)

@@ -1,9 +1,12 @@
+#include "BookingServer.h"
+#include "DbConnection.h"
 #include "DlgEditReservation.h"
 #include "DlgRecordChanges.h"
 #include "DlgResolveConflicts.h"
 #include "FaultInjector.h"
 #include "RequestJournal.h"
 #include "ReservationSave.h"
+#include "SqlHelper.h"
 #include "clAnswerScript.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
@@ -134,6 +137,7 @@ private:
     };
 
     clDB *db() const { return m_station->db(); }
+    void extendCalendar(int rounds);
     int bookOnline(int round);
     QList<int> bookGroupOnline(int round);
     void joinGroup(const QList<int> &members);
@@ -198,6 +202,7 @@ private:
                      const QString &later, const QMap<QString, QPair<int, int>> &answers);
     void checkDayReach(quint32 seed);
     QStringList clearCardNumbers();
+    QMap<QString, int> offlineReports();
     int serverExtra(int resNr);
     void editorMeetsOtherStation(int resNr, int answer, bool payInEditor);
     void loseReplies(const QString &endpoint, int nth = 1);
@@ -208,14 +213,19 @@ private:
     int m_round = 0;
 };
 
-// Each round books six days after the last; the demo calendar ends before
-// the rounds do, so it goes on, on the server and in the replica alike, with
-// the groups of its last day, also for every seed of a long random run.
 void tst_twostations::initTestCase()
 {
     m_station.reset(new clReplayStation);
     QVERIFY(m_station->isReady());
     m_editors.reset(new clEditorDriver(*m_station));
+}
+
+// Each round books six days after the last; the demo calendar ends before
+// the rounds do, so it goes on, on the server and in the replica alike, with
+// the groups of its last day, a few rounds ahead of the next test, however
+// many tests and seeds run in one process.
+void tst_twostations::extendCalendar(int rounds)
+{
     const QString last = "SELECT datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr, id_online_gr"
                          " FROM tdatum ORDER BY datum DESC LIMIT 1";
     const clDict day = db()->QueryRecord(last);
@@ -223,13 +233,12 @@ void tst_twostations::initTestCase()
     int id = db()->QueryValue("SELECT MAX(datum_id) FROM tdatum").toInt();
     const QString insert = "INSERT INTO tdatum (datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr,"
                            " id_online_gr) VALUES (?, ?, ?, ?, ?, ?)";
-    const int rounds = 120 + 2 * clTestSeeds::seeds(ciSeedCount).size();
     while (date < m_station->firstDay().addDays(6 * rounds)) {
         date = date.addDays(1);
         const QVariantList values = {++id, date.toString("yyyyMMdd").toInt(), day.value("id_zimmer_gr"),
                                      day.value("id_preis_gr"), day.value("id_zusatz_gr"), day.value("id_online_gr")};
         QVERIFY(m_station->serverExec(insert, values));
-        db()->ExecSQL(insert, values);
+        QVERIFY(db()->ExecSQL(insert, values));
     }
 }
 
@@ -245,6 +254,8 @@ void tst_twostations::init()
     QVERIFY(m_station->prepareTest());
     // A test may end with a choice listed again; the next starts without.
     db()->ExecSQL("DELETE FROM ltconflict");
+    // No test takes more than a few rounds.
+    extendCalendar(m_round + 8);
 }
 
 // Three persons for five nights, far from every other round's beds.
@@ -341,11 +352,12 @@ void tst_twostations::change(int resNr, const QString &what)
 }
 
 // Both start from the replica as it was when the internet went down; each
-// station's day is kept as a replica file of its own.
+// station's day is kept as a replica file of its own. Each notes its own
+// going offline: a copy of one station's note would be one report under one
+// key, sent by two stations.
 void tst_twostations::offlineDay(Station &a, Station &b, QTemporaryDir &dir,
                                  const std::function<void(const Station &)> &work)
 {
-    m_station->goOffline("internet down");
     const QString start = dir.filePath("start.db");
     int cursor = 0;
     m_station->saveReplica(start, &cursor);
@@ -354,6 +366,7 @@ void tst_twostations::offlineDay(Station &a, Station &b, QTemporaryDir &dir,
         QVERIFY(QDir().mkpath(station->folder));
         m_station->loadReplica(start, cursor);
         db()->SetValue("station_name", station->name + "_" + db()->CalcStationNameHash());
+        m_station->goOffline("internet down");
         work(*station);
         m_station->saveReplica(station->folder + "/velmarquist.db", &station->cursor);
     }
@@ -3463,6 +3476,7 @@ void tst_twostations::randomDay()
     qDebug() << "seed" << seed << edits;
     QTemporaryDir dir;
     Station a("A", QString()), b("B", QString());
+    const QMap<QString, int> reportsBefore = offlineReports();
     offlineDay(a, b, dir, [&](const Station &station) { runEdits(edits.value(station.name), day); });
     if (QTest::currentTestFailed())
         return;
@@ -3543,6 +3557,12 @@ void tst_twostations::randomDay()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr<=0").toInt(), 0);
+    // Each station reported its day offline once.
+    const QMap<QString, int> reports = offlineReports();
+    for (const QString &name : {a.name, b.name})
+        QVERIFY2(reports.value(name) == reportsBefore.value(name) + 1,
+                 qPrintable(QString("%1 reported going offline %2 times")
+                                .arg(name).arg(reports.value(name) - reportsBefore.value(name))));
     for (Station *station : {&a, &b}) {
         // The first station is told of what the later one opened again,
         // as the main window tells it after the update pass.
@@ -3572,6 +3592,20 @@ void tst_twostations::randomDay()
     }
     backOnline(first);
     checkDayReach(seed);
+}
+
+// How many reports of going offline ("internet down") the server holds from
+// each station.
+QMap<QString, int> tst_twostations::offlineReports()
+{
+    server::DbConnection main(m_station->server().context().database().mainPath());
+    QSqlQuery rows = server::SqlHelper::run(main.db(),
+                                            "SELECT station_name, COUNT(*) FROM serror"
+                                            " WHERE meldung LIKE '%Reason:internet down|%' GROUP BY station_name");
+    QMap<QString, int> reports;
+    while (rows.next())
+        reports[clDB::stationBaseName(rows.value(0).toString())] += rows.value(1).toInt();
+    return reports;
 }
 
 // Once the CI seeds have all been walked in this run: each thing the day

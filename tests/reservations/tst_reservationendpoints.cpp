@@ -24,6 +24,7 @@ private slots:
     void literals();
     void parallelNewReservationsGetTheirOwnNumbers();
     void deleteAndUnknownNumbers();
+    void deletedNumberIsNeverGivenAgain();
 
 private:
     QVariant hostelValue(const QString &sql);
@@ -154,6 +155,36 @@ void tst_reservationendpoints::deleteAndUnknownNumbers()
         QVERIFY(!refused.records.contains("res_nr"));
         QCOMPARE(refused.records.value("error"), QString("unknown reservation"));
     }
+}
+
+// Another station may still hold the deleted reservation, or a conflict
+// entry under its number: a new reservation must not take that number over.
+void tst_reservationendpoints::deletedNumberIsNeverGivenAgain()
+{
+    ServerTestClient client(m_server->server().baseUrl(), m_server->caFile());
+    const QString session = client.loginDemo();
+    const int bed = hostelValue("SELECT MIN(bett_id) FROM tbett").toInt();
+    const auto saveNew = [&](int days) {
+        const QString arrival = QDate::currentDate().addDays(days).toString("yyyyMMdd");
+        return client.post("updatereservation.php",
+                           {{"ankunft", arrival}, {"dauer", "1"}, {"id_bett0", QString::number(bed)},
+                            {"konflikt0", "0"}, {"res_nr", "0"}, {"session", session}})
+            .records.value("res_nr")
+            .toInt();
+    };
+    const int first = saveNew(660);
+    const int highest = saveNew(661);
+    QVERIFY(first > 0);
+    QCOMPARE(highest, first + 1);
+
+    for (int deleted : {highest, first}) {
+        const ServerTestClient::Result removed =
+            client.post("deletereservation.php", {{"res_nr", QString::number(deleted)}, {"session", session}});
+        QCOMPARE(removed.records.value("res"), QString("ok"));
+    }
+    QVERIFY(hostelValue("SELECT MAX(res_nr) FROM treservation").toInt() < first);
+    QCOMPARE(saveNew(662), highest + 1);
+    QCOMPARE(saveNew(663), highest + 2);
 }
 
 QTEST_MAIN(tst_reservationendpoints)
