@@ -4,6 +4,7 @@
 #include "DlgFindGuest.h"
 #include "DlgFindReservation.h"
 #include "DlgSplitReservation.h"
+#include "DlgZahlungen.h"
 #include "FaultInjector.h"
 #include "FindGuestResultateModel.h"
 #include "ReservationPersonenModel.h"
@@ -67,6 +68,8 @@ private:
     // Presses Tab, as often as needed, until the widget has the focus.
     static bool tabTo(QWidget *target, int most = 80);
     static QWidget *focused() { return QApplication::focusWidget(); }
+    // Types text as a keyboard does, umlauts with their own keys.
+    static void typeText(QWidget *target, const QString &text);
     QModelIndex freeTwoNights() const;
     // The reservation number of the editor that act opened (0 for none),
     // closed again.
@@ -96,6 +99,10 @@ private:
         SplitKept,
         SplitConfirmed,
         PanelDuringRemoval,
+        PayKept,
+        PayConfirmed,
+        CancelKept,
+        CancelConfirmed,
         StepCount
     };
     // A booking the walk made and confirmed: what the server must hold for
@@ -117,6 +124,13 @@ private:
     QString deleteFromSearch(bool confirm, QRandomGenerator &random);
     QString splitByKeys(bool confirm, QRandomGenerator &random);
     QString panelDuringRemoval(QRandomGenerator &random);
+    QString payByKeys(bool confirm, QRandomGenerator &random);
+    QString cancelByKeys(bool confirm, QRandomGenerator &random);
+    // The editor of a new reservation of the walk's own (a new guest of the
+    // name, one bed, two nights), in front; null when none opened.
+    DlgEditReservation *openOwnBooking(const QString &name, int &resNr, Booking &booking);
+    // The program's language for the steps that follow: German or English.
+    void speak(bool german);
     // Types a new main guest into the editor through its "New" button and
     // the guest's windows, with the keyboard alone.
     bool typeNewGuest(DlgEditReservation *editor, const QString &first, const QString &last);
@@ -165,6 +179,9 @@ private:
     // The days ahead that the walk's own reservations have taken so far.
     int m_dayOffset = 0;
     int m_names = 0;
+    // The reservations the walk cancelled, with the reason it typed.
+    QMap<int, QString> m_cancelled;
+    bool m_german = false;
 };
 
 void tst_KeyboardBooking::initTestCase()
@@ -203,6 +220,20 @@ bool tst_KeyboardBooking::tabTo(QWidget *target, int most)
             (void)QTest::qWaitFor([from] { return focused() != from; }, 300);
     }
     return focused() == target;
+}
+
+void tst_KeyboardBooking::typeText(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(target, c.toLatin1());
+            continue;
+        }
+        // The Latin-1 letters are their upper case's key codes.
+        const auto key = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
+    }
 }
 
 // The first cell of three free nights of a bed, some weeks ahead: two are
@@ -510,21 +541,25 @@ void tst_KeyboardBooking::walk_data()
 // for a typed guest, the guest search opened again after a save, a guest no
 // reservation names deleted or kept from the real question, the split dialog
 // typed into and left or used, the person panel typed into during a slow
-// removal. What they confirmed goes into the walk's own model (guest, bed,
-// nights). After every step the server holds: every guest a reservation
-// names, no live person without nights, no bed with two live bookings on one
-// night without a conflict mark, every payment that was there and none twice,
-// and each booking of the model as booked and alone on its nights; and the
-// program still answers.
+// removal, a payment typed into the payments dialog and left or taken, a
+// cancellation's reason typed and the booking kept or cancelled. What they
+// confirmed goes into the walk's own model (guest, bed, nights; the reason of
+// a cancellation). The rounds of steps alternate between German and English.
+// After every step the server holds: every guest a reservation names, no
+// live person without nights, no bed with two live bookings on one night
+// without a conflict mark, every payment that was there and none twice, each
+// booking of the model as booked and alone on its nights, each cancellation
+// with its reason; and the program still answers.
 void tst_KeyboardBooking::walk()
 {
     QFETCH(quint32, seed);
     QRandomGenerator random(seed);
     clAnswerScript &answers = m_station->answers();
-    const int buttons[] = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    const int buttons[] = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel, QMessageBox::Save};
     static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space};
     // What the CI seeds together answered with keys on the real box.
     static QVector<int> keyAnswers(3);
+    int keyTurn = int(seed % 3);
     setMessageAnswerProvider([&](const clMessageQuestion &question) {
         answers.questions.append(question);
         if (question.title == clDB::tr("Offline Mode"))
@@ -532,8 +567,9 @@ void tst_KeyboardBooking::walk()
         if (!m_realBox.isEmpty() && question.text.contains(m_realBox))
             return kShowTheRealBox;
         // Part of the questions get a key a person presses on the real box.
+        // The keys take turns, so that few such questions see all three.
         if (m_keysOnRealBoxes && random.bounded(3) == 0) {
-            const int key = int(random.bounded(3));
+            const int key = keyTurn++ % 3;
             ++keyAnswers[key];
             m_pendingKey = keys[key];
             return kShowTheRealBox;
@@ -551,6 +587,7 @@ void tst_KeyboardBooking::walk()
         unanswerable.stop();
         m_realBox.clear();
         m_keysOnRealBoxes = false;
+        speak(false);
         m_station->faults().clear();
         m_editors->closeAll();
         closeGuestWindows();
@@ -560,13 +597,21 @@ void tst_KeyboardBooking::walk()
         });
     });
     m_booked.clear();
+    m_cancelled.clear();
     const QSet<int> paymentsBefore = serverPayments();
     const int steps = 60;
     QVector<int> reached(StepCount);
+    // What the CI seeds together reached in each language.
+    static QVector<int> reachedInGerman(StepCount);
+    static QVector<int> reachedInEnglish(StepCount);
     for (int i = 0; i < steps; ++i) {
         // Every kind of step comes once in the first round, in the seed's order.
         const Step step = i < StepCount ? Step((i * 7 + int(seed)) % StepCount) : Step(random.bounded(int(StepCount)));
+        // Each round in one language, the next in the other; the first round
+        // is German for odd seeds, English for even ones.
+        speak((i / StepCount + seed) % 2 == 1);
         ++reached[step];
+        ++(m_german ? reachedInGerman : reachedInEnglish)[step];
         // The steps of the walk's own keys answer their dialogs themselves;
         // the others have whatever waits for a person ended.
         m_keysOnRealBoxes = step < BookByKeys;
@@ -586,16 +631,30 @@ void tst_KeyboardBooking::walk()
         QStringList questions;
         for (const clMessageQuestion &question : answers.questions.mid(asked))
             questions << question.text;
-        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1 step %2 (%3): %4; asked: %5")
+        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1 step %2 (%3, %4): %5; asked: %6")
                                                   .arg(seed)
                                                   .arg(i)
                                                   .arg(int(step))
+                                                  .arg(m_german ? QStringLiteral("de") : QStringLiteral("en"))
                                                   .arg(broken, questions.join(QStringLiteral(" | ")))));
     }
     QVERIFY(!reached.contains(0));
     const QList<quint32> seeds = clTestSeeds::seeds(3);
-    if (seeds.size() > 1 && seed == seeds.constLast())
+    if (seeds.size() > 1 && seed == seeds.constLast()) {
         QVERIFY2(!keyAnswers.contains(0), "the seeds answered no question with one of Enter, Escape and Space");
+        QVERIFY2(!reachedInGerman.contains(0), "the seeds missed a kind of step in German");
+        QVERIFY2(!reachedInEnglish.contains(0), "the seeds missed a kind of step in English");
+    }
+}
+
+void tst_KeyboardBooking::speak(bool german)
+{
+    if (german == m_german)
+        return;
+    m_german = german;
+    m_window->loadLanguage(german ? 2 : 1, false);
+    // The switch reaches the open windows as a posted event.
+    QCoreApplication::processEvents();
 }
 
 // A random step may change a booking of the walk through its editor, or
@@ -713,6 +772,12 @@ QString tst_KeyboardBooking::walkStep(Step step, QRandomGenerator &random)
         return splitByKeys(step == SplitConfirmed, random);
     case PanelDuringRemoval:
         return panelDuringRemoval(random);
+    case PayKept:
+    case PayConfirmed:
+        return payByKeys(step == PayConfirmed, random);
+    case CancelKept:
+    case CancelConfirmed:
+        return cancelByKeys(step == CancelConfirmed, random);
     case StepCount:
         break;
     }
@@ -895,6 +960,17 @@ QString tst_KeyboardBooking::checkModel() const
                     .arg(there.size())
                     .arg(it.key());
         }
+    }
+    for (auto it = m_cancelled.cbegin(); it != m_cancelled.cend(); ++it) {
+        const QString stored = m_station
+                                   ->serverValue("SELECT status || ' ' || IFNULL(bemerkung, '') FROM treservation"
+                                                 " WHERE res_nr=?",
+                                                 {it.key()})
+                                   .toString();
+        if (!stored.startsWith(QStringLiteral("5 ") + it.value()))
+            return QStringLiteral("reservation %1, cancelled for \"%2\", is stored as \"%3\"")
+                .arg(it.key())
+                .arg(it.value(), stored);
     }
     return QString();
 }
@@ -1238,6 +1314,268 @@ QString tst_KeyboardBooking::panelDuringRemoval(QRandomGenerator &random)
             .arg(removed + 1)
             .arg(resNr)
             .arg(heldBeds, kept.join(','));
+    return QString();
+}
+
+DlgEditReservation *tst_KeyboardBooking::openOwnBooking(const QString &name, int &resNr, Booking &booking)
+{
+    booking.guest = storeGuest(name, QStringLiteral("Una"));
+    // The hostel asks every guest's e-mail before a save.
+    const QString email = "INSERT INTO tgastdetail (gastdetail_id, id_gast, id_detailtyp, feld6) VALUES (?, ?, 1, ?)";
+    const QVariantList detail = {m_station->serverValue("SELECT MAX(gastdetail_id) + 1 FROM tgastdetail").toInt(),
+                                 booking.guest, name.toLower() + QStringLiteral("@example.org")};
+    if (!m_station->serverExec(email, detail) || !m_station->db()->ExecSQL(email, detail))
+        return nullptr;
+    booking.bed = m_station->beds().at(0);
+    booking.arrival = m_station->firstDay().addDays(m_dayOffset);
+    booking.nights = 2;
+    resNr = storeOwnReservation(1, booking.nights, {booking.guest});
+    DlgEditReservation *editor = resNr > 0 ? m_editors->open(resNr) : nullptr;
+    if (!editor)
+        return nullptr;
+    editor->activateWindow();
+    return QTest::qWaitFor([editor] { return editor->isActiveWindow(); }) ? editor : nullptr;
+}
+
+// The payments dialog of a reservation of the walk's own, reached with Tab
+// and Space: Tab to the amount, a sum typed over the open amount it offers
+// (with the decimal comma in German), Tab, a remark. Confirmed with Tab to Ok
+// and Space, also after an Enter, which books nothing; or with Store, Escape
+// and the question that follows answered with Enter or Space (take them
+// in), or with Escape and then Ok. Left with Escape, Enter and Escape,
+// Cancel, or Store, Escape and "No". The editor saved with Space on its Ok,
+// or left with Escape. The server holds the typed amount once, on that
+// reservation, and no other new payment.
+QString tst_KeyboardBooking::payByKeys(bool confirm, QRandomGenerator &random)
+{
+    int resNr = 0;
+    Booking booking;
+    DlgEditReservation *editor = openOwnBooking(QStringLiteral("Walkpay%1").arg(++m_names), resNr, booking);
+    if (!editor)
+        return QStringLiteral("no reservation of the walk's own opened");
+    const QString amount =
+        QStringLiteral("%1.%2").arg(1 + random.bounded(90)).arg(random.bounded(100), 2, 10, QLatin1Char('0'));
+    const QString typed = m_german ? QString(amount).replace(QLatin1Char('.'), QLatin1Char(',')) : amount;
+    const QString remark = (m_german ? QStringLiteral("Anzahlung Bär %1") : QStringLiteral("Deposit %1")).arg(m_names);
+    // 0: Ok; 1: Enter, then Ok; 2: Store and the question (3: Escape on it,
+    // then Ok). Left: 0 Escape; 1 Enter, Escape; 2 Cancel; 3 Store, "No".
+    const int way = int(random.bounded(4));
+    const Qt::Key takeKey = random.bounded(2) == 0 ? Qt::Key_Return : Qt::Key_Space;
+    const bool listed = way == 3 || (confirm && way == 2);
+    const auto press = [](Qt::Key key) { QTest::keyClick(focused(), key); };
+    const auto tabToButton = [](QWidget *dialog, const char *name) {
+        return tabTo(dialog->findChild<QPushButton *>(QLatin1String(name)), 20);
+    };
+    QString fault;
+    bool asked = false;
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "DlgZahlungen", [&](QWidget *dialog) {
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditBetrag"));
+        if (!QTest::qWaitForWindowActive(dialog) || !tabTo(field, 20)) {
+            fault = QStringLiteral("Tab does not reach the amount");
+            dialog->close();
+            return;
+        }
+        // Tab into the amount selects the offered sum; the typed one replaces it.
+        QTest::keyClicks(field, typed);
+        if (!tabTo(dialog->findChild<QLineEdit *>(QStringLiteral("lineEditBemerkung")), 20)) {
+            fault = QStringLiteral("Tab does not reach the payment's remark");
+            dialog->close();
+            return;
+        }
+        typeText(focused(), remark);
+        if (way == 1)
+            press(Qt::Key_Return);
+        if (listed) {
+            // The question after Escape: what to do with the listed payment.
+            clEditorDriver::whenModal(&handlers, "QMessageBox", [&, confirm](QWidget *box) {
+                asked = true;
+                const auto boxKey = [box](Qt::Key key) {
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+                };
+                if (confirm) {
+                    boxKey(way == 2 ? takeKey : Qt::Key_Escape);
+                    return;
+                }
+                QWidget *no = static_cast<QMessageBox *>(box)->button(QMessageBox::No);
+                for (int step = 0; step < 6 && box->focusWidget() != no; ++step)
+                    boxKey(Qt::Key_Tab);
+                boxKey(Qt::Key_Space);
+            });
+            m_realBox = DlgZahlungen::tr("The payments listed here are not yet taken into the reservation.\n\n"
+                                         "Take them into the reservation?");
+            if (tabToButton(dialog, "pushButtonStore"))
+                press(Qt::Key_Space);
+            press(Qt::Key_Escape);
+            m_realBox.clear();
+            if (!dialog->isVisible())
+                return;
+            // Back from the question, as Alt+Tab brings it.
+            dialog->activateWindow();
+            (void)QTest::qWaitForWindowActive(dialog);
+        }
+        if (confirm) {
+            // Store moved the keys to Cancel; Ok is the button before it.
+            if (way == 3)
+                press(Qt::Key_Backtab);
+            if (tabToButton(dialog, "pushButtonOk"))
+                press(Qt::Key_Space);
+        } else if (way != 2) {
+            press(Qt::Key_Escape);
+        } else if (tabToButton(dialog, "pushButtonCancel")) {
+            press(Qt::Key_Space);
+        }
+        if (dialog->isVisible()) {
+            fault = QStringLiteral("the payments dialog stayed open");
+            dialog->close();
+        }
+    });
+    auto *payments = editor->findChild<QPushButton *>(QStringLiteral("pushButtonPreiseZahlungen"));
+    if (!tabTo(payments))
+        return QStringLiteral("Tab does not reach Payments in reservation %1").arg(resNr);
+    const QSet<int> paymentsBefore = serverPayments();
+    const int changed = lastServerChange();
+    QTest::keyClick(payments, Qt::Key_Space);
+    if (!fault.isEmpty())
+        return fault + QStringLiteral(" in reservation %1, way %2").arg(resNr).arg(way);
+    const auto backToEditor = [editor] {
+        editor->activateWindow();
+        (void)QTest::qWaitFor([editor] { return editor->isActiveWindow(); });
+        // Keys without a field go to the window, where Tab finds the first.
+        if (!focused())
+            QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    backToEditor();
+    auto *ok = editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
+    // The save asks about the extras' default quantities, answered at
+    // random: Cancel leaves the editor open for another Ok.
+    for (int tries = 0; confirm && tries < 5 && editor->isVisible() && tabTo(ok); ++tries) {
+        QTest::keyClick(ok, Qt::Key_Space);
+        if (editor->isVisible())
+            backToEditor();
+    }
+    if (!confirm)
+        QTest::keyClick(focused(), Qt::Key_Escape);
+    const QString how = QStringLiteral("%1 typed, way %2%3")
+                            .arg(typed)
+                            .arg(way)
+                            .arg(asked ? QStringLiteral(", asked") : QString());
+    if (!QTest::qWaitFor([editor] { return !editor->isVisible(); }))
+        return QStringLiteral("reservation %1 stayed open after the payment (%2)").arg(resNr).arg(how);
+    if (asked != listed)
+        return QStringLiteral("the listed payment of reservation %1 was not asked for (%2)").arg(resNr).arg(how);
+    const QString held = m_station
+                             ->serverValue("SELECT group_concat(z.betrag || ' ' || z.text, ' + ') FROM tzahlung z"
+                                           " JOIN treservation r ON z.id_reservation=r.reservation_id"
+                                           " WHERE r.res_nr=?",
+                                           {resNr})
+                             .toString();
+    const QString meant = confirm ? amount + QLatin1Char(' ') + remark : QString();
+    if (held != meant)
+        return QStringLiteral("reservation %1 holds the payments \"%2\", meant \"%3\" (%4)")
+            .arg(resNr)
+            .arg(held, meant, how);
+    const int added = serverPayments().subtract(paymentsBefore).size();
+    if (added != (confirm ? 1 : 0) || (!confirm && lastServerChange() != changed))
+        return QStringLiteral("the payment of reservation %1 left %2 new payments and %3 changes on the server (%4)")
+            .arg(resNr)
+            .arg(added)
+            .arg(lastServerChange() - changed)
+            .arg(how);
+    m_booked.insert(resNr, booking);
+    return QString();
+}
+
+// "Cancel booking" of a reservation of the walk's own, reached with Tab and
+// Space: a reason typed, in German with its umlauts, and Enter in it starts
+// a new line. Kept with Escape, or with Tab to "Keep booking" and Space or
+// Enter; cancelled with Tab to "Cancel booking" and Space. The server holds
+// the reservation cancelled with the reason as typed only when confirmed,
+// and otherwise nothing new.
+QString tst_KeyboardBooking::cancelByKeys(bool confirm, QRandomGenerator &random)
+{
+    int resNr = 0;
+    Booking booking;
+    DlgEditReservation *editor = openOwnBooking(QStringLiteral("Walkcancel%1").arg(++m_names), resNr, booking);
+    if (!editor)
+        return QStringLiteral("no reservation of the walk's own opened");
+    const QString reason = (m_german ? QStringLiteral("Grippe, Rückreise %1") : QStringLiteral("Flu, going home %1"))
+                               .arg(m_names);
+    const bool newLine = random.bounded(2) == 0;
+    const int way = int(random.bounded(3));
+    QString typed;
+    QString fault;
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "DlgInput", [&](QWidget *dialog) {
+        auto *text = dialog->findChild<QTextEdit *>();
+        if (!QTest::qWaitForWindowActive(dialog) || focused() != text) {
+            fault = QStringLiteral("the reason dialog does not open in its text");
+            dialog->close();
+            return;
+        }
+        typeText(text, reason);
+        typed = reason;
+        if (newLine) {
+            QTest::keyClick(text, Qt::Key_Return);
+            QTest::keyClicks(text, QStringLiteral("2"));
+            typed += QStringLiteral("\n2");
+        }
+        if (!dialog->isVisible()) {
+            fault = QStringLiteral("Enter in the reason closed its dialog");
+            return;
+        }
+        if (!confirm && way == 0) {
+            QTest::keyClick(text, Qt::Key_Escape);
+            return;
+        }
+        QWidget *button =
+            dialog->findChild<QPushButton *>(confirm ? QStringLiteral("pushButtonOk") : QStringLiteral("pushButtonCancel"));
+        if (!tabTo(button, 10)) {
+            fault = QStringLiteral("Tab does not reach %1").arg(static_cast<QPushButton *>(button)->text());
+            dialog->close();
+            return;
+        }
+        QTest::keyClick(button, !confirm && way == 2 ? Qt::Key_Return : Qt::Key_Space);
+    });
+    auto *cancel = editor->findChild<QPushButton *>(QStringLiteral("pushButtonStorno"));
+    if (!tabTo(cancel))
+        return QStringLiteral("Tab does not reach Cancel booking in reservation %1").arg(resNr);
+    const int changed = lastServerChange();
+    QTest::keyClick(cancel, Qt::Key_Space);
+    if (!fault.isEmpty())
+        return fault + QStringLiteral(" in reservation %1").arg(resNr);
+    if (typed.isEmpty())
+        return QStringLiteral("Cancel booking in reservation %1 asked no reason").arg(resNr);
+    if (!confirm) {
+        if (!editor->isVisible())
+            return QStringLiteral("keeping reservation %1 closed its editor").arg(resNr);
+        editor->activateWindow();
+        (void)QTest::qWaitFor([editor] { return editor->isActiveWindow(); });
+        QTest::keyClick(focused(), Qt::Key_Escape);
+    }
+    if (!QTest::qWaitFor([editor] { return !editor->isVisible(); }))
+        return QStringLiteral("the editor of reservation %1 stayed open").arg(resNr);
+    const QString stored = m_station
+                               ->serverValue("SELECT status || ' ' || IFNULL(bemerkung, '') FROM treservation"
+                                             " WHERE res_nr=?",
+                                             {resNr})
+                               .toString();
+    const int mentions =
+        m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE instr(bemerkung, ?)>0", {reason}).toInt();
+    if (confirm ? !stored.startsWith(QStringLiteral("5 ") + typed) || mentions != 1
+                : lastServerChange() != changed || mentions != 0 || stored.startsWith(QStringLiteral("5 ")))
+        return QStringLiteral("%1 with the reason \"%2\" (way %3) left reservation %4 stored as \"%5\", the reason"
+                              " in %6 reservations")
+            .arg(confirm ? QStringLiteral("cancelled") : QStringLiteral("kept"))
+            .arg(typed)
+            .arg(way)
+            .arg(resNr)
+            .arg(stored)
+            .arg(mentions);
+    if (confirm)
+        m_cancelled.insert(resNr, typed);
+    else
+        m_booked.insert(resNr, booking);
     return QString();
 }
 
