@@ -1003,7 +1003,19 @@ void tst_twostations::groupCancellation()
         QCOMPARE(conflicts.first().number, listed);
         QCOMPARE(conflicts.first().mine.value("status").toInt(), aFirst ? 0 : 5);
         if (holdIgnored) {
+            // What the group's cancellation overwrote is listed, and taken
+            // it is booked again: B's remark, persons and payment.
             QCOMPARE(conflicts.first().kind, clOfflineConflict::Overwritten);
+            QCOMPARE(conflicts.first().theirs.value("bemerkung").toString(), changeB);
+            QCOMPARE(conflicts.first().theirStation, QString("B"));
+            QVERIFY(m_station->reconnect());
+            choose(conflicts.first(), int(QMessageBox::Discard));
+            QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+            QCOMPARE(serverValue(member, "status").toInt(), 0);
+            QVERIFY2(serverValue(member, "bemerkung").toString().endsWith(changeB),
+                     qPrintable(serverValue(member, "bemerkung").toString()));
+            QCOMPARE(serverPersons(member), 2);
+            QCOMPARE(serverPayments(member), 1);
             continue;
         }
         QCOMPARE(conflicts.first().kind,
