@@ -378,8 +378,9 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     // An overwritten version is on the server only when it is put back; a
     // choice sent before may have stored this station's version.
     const bool overwritten = kind == Overwritten && !theirs.isEmpty();
-    const bool sentBefore =
-        !chosen.isEmpty() && !isNotice() && kind != Overwritten && kind != GuestDeletedThere;
+    if (kind == GuestDeletedThere && !chosen.isEmpty())
+        return leaveDeleted(db, chosen);
+    const bool sentBefore = !chosen.isEmpty() && !isNotice() && kind != Overwritten;
     if (!overwritten && !sentBefore) {
         forget(db, id);
         return TheirsTaken::Taken;
@@ -421,6 +422,43 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     }
     listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
     return TheirsTaken::ListedAgain;
+}
+
+// The user's earlier "store as a new guest" may have stored her, its answer
+// lost: that send goes again under its key, so that the server answers
+// with the guest it made (or makes her now), and that guest is deleted, as
+// the user now chose.
+clOfflineConflict::TheirsTaken clOfflineConflict::leaveDeleted(clDB &db, const QString &chosen) const
+{
+    clRemoteDB *remote = db.m_pRemoteDB;
+    if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
+        return TheirsTaken::NotReached;
+    clReplaySender sender(db, *remote, false);
+    clReplayRequest stored = sender.kept(chosen);
+    clReplayRequest removal;
+    clDict reply = {{QStringLiteral("res"), QStringLiteral("ok")}};
+    if (!stored.endpoint.isEmpty())
+        reply = sender.send(stored);
+    const int made = reply.value(QStringLiteral("gast_id")).toInt();
+    if (clDB::ReplyOk(reply) && made > 0) {
+        removal = clReplayRequest(QStringLiteral("deletegast.php"),
+                                  {{QStringLiteral("gast_id"), made},
+                                   {QStringLiteral("id_db_benutzer"), clCurrentUser::id()}},
+                                  made, clRequestKey::create());
+        reply = sender.send(removal);
+    }
+    clLocalTransaction tx(db);
+    clReplaySender::settle(tx, removal.key);
+    if (clDB::ReplyOk(reply))
+        clReplaySender::settle(tx, chosen);
+    tx.commit();
+    if (!clDB::ReplyOk(reply)) {
+        remote->SetOffline(stored.endpoint, QString::number(number), reply.value(QStringLiteral("rawData")).toString());
+        return TheirsTaken::NotReached;
+    }
+    clUpdateWaiter::waitForPass();
+    forget(db, id);
+    return TheirsTaken::Taken;
 }
 
 // The server holds what this station stored over the other version (by a

@@ -133,7 +133,8 @@ public:
     // (a cancellation is opened again, a reopening cancelled again); when it
     // holds anything else, the entry is listed again against what the server
     // holds now (a guest deleted since: to be stored again as a new guest),
-    // and the user is to be told and asked again.
+    // and the user is to be told and asked again. A guest stored as a new one
+    // by such a send is deleted again.
     enum class TheirsTaken { Taken, ListedAgain, NotReached };
     TheirsTaken takeTheirs(clDB &db) const;
     // Keeping this station's version opens again what the other station
@@ -143,6 +144,7 @@ public:
 private:
     bool takeMineOfReservation(clDB &db) const;
     bool holdsTheirs(const clDict &server) const;
+    TheirsTaken leaveDeleted(clDB &db, const QString &chosen) const;
     bool restoreTheirs(clDB &db, clRemoteDB &remote, const QString &chosen, const clDict &server) const;
     bool takeMineOfGuest(clDB &db) const;
     bool deleteGuest(clDB &db) const;

@@ -176,7 +176,7 @@ int clDB::storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base)
 int clDB::storeDeletedGuestAsNew(const clGuestDict &record)
 {
     const int number = record.value(QStringLiteral("gast_id")).toInt();
-    if (!confirmChange(tr("GuestDeletedElsewhere %1 %2").arg(number).arg(guestName(record)), QString(),
+    if (!confirmChange(tr("GuestDeletedElsewhere %1").arg(clRecordNames::guest(*this, number, record)), QString(),
                        QMessageBox::Yes, QMessageBox::No))
         return 0;
     clGuestDict fresh = record;

@@ -203,8 +203,7 @@ clGuestDict DlgEditReservation::personGuest(const QString &index) const
     if (!scanned.isEmpty())
         return scanned;
     const int guest = record.value(guestKey + index).toInt();
-    const clGuestDict stored = clDB::instance()->GetGast(guest);
-    return stored.isEmpty() ? knownGuests.value(guest) : stored;
+    return isGoneGuest(guest) ? knownGuests.value(guest) : clDB::instance()->GetGast(guest);
 }
 
 QMap<QString, QString> DlgEditReservation::scannedGuestTexts() const

@@ -155,8 +155,8 @@ In die Reservierung übernehmen?</translation>
         <translation>Die Reservierung wird nicht gespeichert: eine Person hätte für keine Nacht ein Bett. Bitte wählen Sie freie Betten.</translation>
     </message>
     <message>
-        <source>GuestDeletedElsewhere %1 %2</source>
-        <translation>Der Gast %1 (%2) wurde inzwischen an einer anderen Station gelöscht. Es wurde nichts gespeichert. Sollen Ihre Eingaben als neuer Gast gespeichert werden?</translation>
+        <source>GuestDeletedElsewhere %1</source>
+        <translation>%1 wurde inzwischen an einer anderen Station gelöscht. Es wurde nichts gespeichert. Den Gast mit Ihren Eingaben als neuen Gast wieder speichern?</translation>
     </message>
     <message>
         <source>GuestDeleteRefused %1</source>

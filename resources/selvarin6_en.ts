@@ -155,8 +155,8 @@ Take them into the reservation?</translation>
         <translation>The reservation is not saved: a person would have no bed for any night. Please choose free beds.</translation>
     </message>
     <message>
-        <source>GuestDeletedElsewhere %1 %2</source>
-        <translation>Guest %1 (%2) was deleted at another station meanwhile. Nothing was stored. Store your input as a new guest?</translation>
+        <source>GuestDeletedElsewhere %1</source>
+        <translation>%1 was deleted at another station meanwhile. Nothing was stored. Store the guest again as a new guest, with your input?</translation>
     </message>
     <message>
         <source>GuestDeleteRefused %1</source>

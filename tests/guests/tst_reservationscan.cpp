@@ -73,6 +73,7 @@ private slots:
     void choiceIsFoundAgainAfterARemoval();
     void chosenPersonGoneMeanwhileIsSaid();
     void guestDeletedElsewhereKeepsTheEditorOpen();
+    void scanOfAGuestDeletedElsewhere();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -590,6 +591,60 @@ void tst_ReservationScan::guestDeletedElsewhereKeepsTheEditorOpen()
     QVERIFY(editor->isModified());
     QVERIFY(db()->m_pRemoteDB->IsOnline(0));
     QVERIFY(m_station->queueRows().isEmpty());
+}
+
+// The editor read the person's guest; desk2 deletes her and the update
+// pass takes her out of the replica; then her passport is scanned. The
+// scan goes into her as the editor knew her, and at Ok the user is told and
+// stores her again as a new guest with the document and all the editor knew
+// of her, which the person names from then on.
+void tst_ReservationScan::scanOfAGuestDeletedElsewhere()
+{
+    int guestId = m_station
+                      ->serverValue("SELECT p.id_gast FROM tperson p JOIN treservation r"
+                                    " ON p.id_reservation=r.reservation_id WHERE r.res_nr=?",
+                                    {m_resNr})
+                      .toInt();
+    clGuestDict known = db()->GetGast(guestId);
+    known.insert("pass_nummer", "NLD:XR4711");
+    known.insert("id_land", 7);
+    known.insert("bemerkungen", "known here");
+    known.insert("detail1-6", "known@example.org");
+    QCOMPARE(db()->UpdateGast(known), guestId);
+    m_station->applyServerChanges();
+    DlgEditReservation *editor = openWithPersonGuest(guestId);
+    QVERIFY(editor);
+    QVERIFY(guestId > 0);
+    QVERIFY(m_station->serverExec("UPDATE tperson SET id_gast=0 WHERE id_gast=?", {guestId}));
+    QVERIFY(m_station->serverExec("UPDATE treservation SET id_gast=0 WHERE id_gast=?", {guestId}));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestId}})));
+    m_station->applyServerChanges();
+    QCOMPARE(db()->GetGast(guestId).value("gast_id").toInt(), 0);
+    scanForFirstPerson(editor);
+    QCOMPARE(editor->reservationRecord().value("id_gast0").toInt(), guestId);
+    m_station->answers().answers.insert("GuestDeletedWhileBooked", QMessageBox::Yes);
+    m_station->answers().questions.clear();
+    save(editor);
+
+    const int fresh = m_station
+                          ->serverValue("SELECT p.id_gast FROM tperson p JOIN treservation r"
+                                        " ON p.id_reservation=r.reservation_id WHERE r.res_nr=?",
+                                        {m_resNr})
+                          .toInt();
+    QVERIFY(fresh > 0 && fresh != guestId);
+    QCOMPARE(m_station->serverValue("SELECT pass_nummer || '|' || bemerkungen FROM tgast WHERE gast_id=?", {fresh})
+                 .toString(),
+             QString("NLD:XR4711|known here"));
+    QCOMPARE(db()->Decrypt(m_station
+                               ->serverValue("SELECT feld6 FROM tgastdetail WHERE id_gast=? AND id_detailtyp=1",
+                                             {fresh})
+                               .toString()),
+             QString("known@example.org"));
+    QCOMPARE(documentDetails(fresh), QString("F/Passport/310115"));
+    QStringList said;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        said << question.text;
+    QVERIFY2(said.filter("GuestDeletedWhileBooked").size() == 1, qPrintable(said.join(" | ")));
 }
 
 QTEST_MAIN(tst_ReservationScan)

@@ -1016,7 +1016,19 @@ void tst_twostations::groupCancellation()
         QCOMPARE(conflicts.first().number, listed);
         QCOMPARE(conflicts.first().mine.value("status").toInt(), aFirst ? 0 : 5);
         if (holdIgnored) {
+            // What the group's cancellation overwrote is listed, and taken
+            // it is booked again: B's remark, persons and payment.
             QCOMPARE(conflicts.first().kind, clOfflineConflict::Overwritten);
+            QCOMPARE(conflicts.first().theirs.value("bemerkung").toString(), changeB);
+            QCOMPARE(conflicts.first().theirStation, QString("B"));
+            QVERIFY(m_station->reconnect());
+            choose(conflicts.first(), int(QMessageBox::Discard));
+            QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+            QCOMPARE(serverValue(member, "status").toInt(), 0);
+            QVERIFY2(serverValue(member, "bemerkung").toString().endsWith(changeB),
+                     qPrintable(serverValue(member, "bemerkung").toString()));
+            QCOMPARE(serverPersons(member), 2);
+            QCOMPARE(serverPayments(member), 1);
             continue;
         }
         QCOMPARE(conflicts.first().kind,
@@ -2456,9 +2468,12 @@ void tst_twostations::guestSavedMeetsDeletion_data()
 {
     QTest::addColumn<bool>("choiceFirst");
     QTest::addColumn<int>("answer");
-    QTest::newRow("left deleted") << false << int(QMessageBox::Discard);
-    QTest::newRow("stored as a new guest") << false << int(QMessageBox::Save);
-    QTest::newRow("listed change, deleted before the choice") << true << int(QMessageBox::Save);
+    QTest::addColumn<bool>("storeLost");
+    QTest::newRow("left deleted") << false << int(QMessageBox::Discard) << false;
+    QTest::newRow("stored as a new guest") << false << int(QMessageBox::Save) << false;
+    QTest::newRow("listed change, deleted before the choice") << true << int(QMessageBox::Save) << false;
+    QTest::newRow("stored as a new guest with the answer lost, then left deleted")
+        << false << int(QMessageBox::Discard) << true;
 }
 
 // Offline this station types a document number, a first name and a remark
@@ -2469,11 +2484,13 @@ void tst_twostations::guestSavedMeetsDeletion_data()
 // guest stores what was typed, once. The same when the save was listed
 // first as a change both stations made and the guest was deleted before
 // the user chose this station's version: the choice lists it anew, and the
-// station stays online.
+// station stays online. Left deleted after a "store as a new guest" whose
+// answer was lost, the guest that send made goes again.
 void tst_twostations::guestSavedMeetsDeletion()
 {
     QFETCH(bool, choiceFirst);
     QFETCH(int, answer);
+    QFETCH(bool, storeLost);
     const clGuestDict loaded = guestStoredOnline("Geistergast");
     const int guestId = loaded.value("gast_id").toInt();
     QVERIFY(guestId > 0);
@@ -2525,6 +2542,14 @@ void tst_twostations::guestSavedMeetsDeletion()
     QCOMPARE(conflict.mine.value("bemerkungen").toString(), QString("typed offline"));
     QVERIFY(DlgResolveConflicts().entries().contains(conflict.title()));
 
+    if (storeLost) {
+        loseReplies("updategast.php");
+        choose(conflict, int(QMessageBox::Save));
+        m_station->faults().clear();
+        QCOMPARE(serverCount(), 1);
+        QCOMPARE(clOfflineConflict::all(*db()).size(), 1);
+        QVERIFY(m_station->reconnect());
+    }
     const QStringList asked = choose(conflict, answer);
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked.first().contains(name), qPrintable(asked.first()));
