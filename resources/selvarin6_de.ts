@@ -346,6 +346,18 @@ Bitte prüfen Sie das Login und geben Sie das Passwort erneut ein.</translation>
 
 Jetzt versuchen, online zu gehen?</translation>
     </message>
+    <message>
+        <source>WarnOfflineLocalyStoredEditorsOpen</source>
+        <translation>Sie arbeiten offline: die Änderung wurde nur lokal gespeichert und wird später an den Server übertragen.
+
+Um online zu gehen, schließen Sie alle Reservierungs- und Gastfenster und wählen Sie dann Datei, Mit Server verbinden.</translation>
+    </message>
+    <message>
+        <source>WarnOfflineEditingEditorsOpen</source>
+        <translation>Sie arbeiten offline: was Sie ändern, wird nur lokal gespeichert und später an den Server übertragen.
+
+Um online zu gehen, schließen Sie alle Reservierungs- und Gastfenster und wählen Sie dann Datei, Mit Server verbinden.</translation>
+    </message>
 </context>
 <context>
     <name>clGroupSplitMsgBox</name>

@@ -346,6 +346,18 @@ Please check the login and type the password again.</translation>
 
 Try to go online now?</translation>
     </message>
+    <message>
+        <source>WarnOfflineLocalyStoredEditorsOpen</source>
+        <translation>You are working offline: the change was stored locally only and will be sent to the server later.
+
+To go online, close all reservation and guest windows, then choose File, Connect to server.</translation>
+    </message>
+    <message>
+        <source>WarnOfflineEditingEditorsOpen</source>
+        <translation>You are working offline: what you change is stored locally only and sent to the server later.
+
+To go online, close all reservation and guest windows, then choose File, Connect to server.</translation>
+    </message>
 </context>
 <context>
     <name>clGroupSplitMsgBox</name>
