@@ -97,7 +97,8 @@ void clDateLineEdit::takeTypedText()
     }
     // A window closing with the text unsaved (its close asked about it) is
     // told nothing more: it is hidden before its field loses the focus.
-    if (m_refusing || window()->isHidden())
+    // An empty field is waiting for its date: the save asks for it.
+    if (m_refusing || text().isEmpty() || window()->isHidden())
         return;
     if (m_leftForAnotherWindow) {
         m_refusalPending = true;

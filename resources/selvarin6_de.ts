@@ -105,6 +105,10 @@ In die Reservierung übernehmen?</translation>
 <context>
     <name>clDateEditWithPopup</name>
     <message>
+        <source>DateFieldEmpty</source>
+        <translation>Das Datum fehlt; es wurde nichts gespeichert. Bitte tippen Sie es ein oder entfernen Sie das Häkchen davor.</translation>
+    </message>
+    <message>
         <source>DateFieldNotADate %1</source>
         <translation>„%1“ ist kein gültiges Datum; es wurde nichts gespeichert. Bitte korrigieren Sie die Eingabe.</translation>
     </message>

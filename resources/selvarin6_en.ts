@@ -105,6 +105,10 @@ Take them into the reservation?</translation>
 <context>
     <name>clDateEditWithPopup</name>
     <message>
+        <source>DateFieldEmpty</source>
+        <translation>The date is missing; nothing was saved. Please type it, or untick the box in front of it.</translation>
+    </message>
+    <message>
         <source>DateFieldNotADate %1</source>
         <translation>"%1" is not a valid date; nothing was saved. Please correct it.</translation>
     </message>

@@ -6,6 +6,7 @@
 #include "FaultInjector.h"
 #include "FindGuestResultateModel.h"
 #include "clAnswerScript.h"
+#include "clDateEditWithPopup.h"
 #include "clDateLineEdit.h"
 #include "clDateTyping.h"
 #include "clDB.h"
@@ -86,6 +87,7 @@ private slots:
 
     void findDemoGuestEditAndSave();
     void newGuestFromTheSearch();
+    void tickedBirthDateWaitsForItsDate();
     void newGuestOfflineIsNumberedByTheReplay();
     void typedBirthDateIsStored_data();
     void typedBirthDateIsStored();
@@ -393,6 +395,7 @@ void tst_guesteditor::newGuestFromTheSearch()
     QMetaObject::invokeMethod(country, "signalComboBoxFocusOut");
     QCOMPARE(nationality->currentData().toInt(), countryId);
     child<QCheckBox>(editor, "checkBoxGeburtstag")->setChecked(true);
+    child<clDateEditWithPopup>(editor, "dateEditGeburtstag")->setDate(QDate(1985, 7, 9));
 
     clGuestResults results;
     QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
@@ -404,7 +407,7 @@ void tst_guesteditor::newGuestFromTheSearch()
                                     " FROM tgast WHERE gast_id=?", {number}).toString(),
              QString("Neumann,Nora,%1,%1").arg(countryId));
     QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=?", {number}).toString(),
-             QDate::currentDate().toString("yyyyMMdd"));
+             QString("19850709"));
     QCOMPARE(lockCount(number), 0);
     // The open search (edit mode) searches again and lists the new guest.
     QVERIFY(rowOf(search, number).isValid());
@@ -447,6 +450,39 @@ void tst_guesteditor::typedBirthDateIsStored()
     QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=?", {results.newGuests.first()})
                  .toString(),
              QString("19900201"));
+}
+
+// Ticking the birth date offers an empty field, not today: nobody at the
+// desk is born today by default. Ok with it empty stores nothing and says the
+// date is missing; leaving the empty field says nothing.
+void tst_guesteditor::tickedBirthDateWaitsForItsDate()
+{
+    const clDateTyping::LanguageLocale locale("de");
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, "Heute", "Hanna", 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    QWidget *field = tickBirthDate(editor);
+    QVERIFY(field);
+    QLineEdit *text = clDateTyping::textOf(field);
+    QCOMPARE(text->text(), QString());
+    text->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(text, Qt::Key_Tab);
+    QVERIFY(m_station->answers().shown().isEmpty());
+    clGuestResults results;
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QVERIFY(editor->isVisible());
+    QVERIFY(results.newGuests.isEmpty());
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QCOMPARE(m_station->answers().shown().first().text, clDateEditWithPopup::tr("DateFieldEmpty"));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name='Heute'").toInt(), 0);
+
+    clDateTyping::type(field, clDateTyping::SelectAll, "14.03.1988", true);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(results.newGuests.size(), 1);
+    m_storedGuests << results.newGuests.first();
+    QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=?", {results.newGuests.first()})
+                 .toString(),
+             QString("19880314"));
 }
 
 void tst_guesteditor::newGuestOfflineIsNumberedByTheReplay()

@@ -21,6 +21,7 @@
 #include "sqlText.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -92,6 +93,7 @@ private slots:
     void keysOnTheQuestionsKeep();
     void keysOnTheStateAndPriceQuestionsKeep_data();
     void keysOnTheStateAndPriceQuestionsKeep();
+    void personBirthDateWaitsForItsDate();
     void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
     void escapeOverATextThatIsNoDateAsks();
@@ -375,6 +377,36 @@ void tst_reservationeditor::personPanelSpeaksOneLanguage()
     QVERIFY2(night.contains(other == "de" ? "." : "/"), qPrintable(night));
     switchTo(language);
     QCOMPARE(set->text(), personWords);
+}
+
+// Ticking a person's birth date in the panel offers an empty field, not
+// today; "Set" with it empty stores nothing and says the date is missing.
+void tst_reservationeditor::personBirthDateWaitsForItsDate()
+{
+    const int resNr = demoReservation(QStringLiteral("AND (SELECT p.id_gast FROM tperson p WHERE "
+                                                     "p.id_reservation=reservation_id ORDER BY p.person_id "
+                                                     "LIMIT 1) > 0"));
+    QVERIFY(resNr > 0);
+    const QString guests = QStringLiteral("SELECT p.id_gast FROM tperson p JOIN treservation r ON "
+                                          "r.reservation_id=p.id_reservation WHERE r.res_nr=%1 AND p.id_gast>0")
+                               .arg(resNr);
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET geburtsdatum=0 WHERE gast_id IN (" + guests + ")"));
+    const clDateTyping::LanguageLocale locale("de");
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor && editor->isVisible());
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {}, persons->visualRect(persons->model()->index(0, 0)).center());
+    QCOMPARE(editor->selectedPersonRow(), 0);
+    auto *birthday = field<QCheckBox>(editor, "checkBoxPersonGeburtstag");
+    QVERIFY(!birthday->isChecked());
+    birthday->setChecked(true);
+    QCOMPARE(clDateTyping::textOf(field<QWidget>(editor, "dateEditPersonGeburtstag"))->text(), QString());
+    const int sent = m_station->sent().size();
+    m_station->answers().questions.clear();
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPersonSet"), Qt::LeftButton);
+    QVERIFY(!m_station->answers().shown().isEmpty());
+    QCOMPARE(m_station->answers().shown().first().text, clDateEditWithPopup::tr("DateFieldEmpty"));
+    QCOMPARE(m_station->sent().mid(sent).filter("gast").size(), 0);
 }
 
 // The E-Mail button on a desktop without a mail program names the address
