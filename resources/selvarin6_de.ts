@@ -52,7 +52,7 @@ In die Reservierung übernehmen?</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Paid</source>
@@ -707,7 +707,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Download Database</source>
@@ -895,7 +895,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Decrypt</source>
@@ -929,7 +929,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -972,7 +972,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>First name</source>
@@ -1609,7 +1609,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Paid</source>
@@ -2443,7 +2443,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2470,7 +2470,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2497,7 +2497,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2657,7 +2657,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Station Name (to recognize this computer)</source>
@@ -2923,7 +2923,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Server Meldung vom: </source>
@@ -3120,7 +3120,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Room View</source>
@@ -3144,7 +3144,7 @@ ODER </translation>
     </message>
     <message>
         <source>ViewNameWithoutPlace %1</source>
-        <translation>Um die Ansicht "%1" zu speichern, bitte neben dem Namen ihren Platz (Funktionstaste) in der Liste wählen und erneut Ok drücken. Ohne Namen wird die Ansicht nur angezeigt, nicht gespeichert.</translation>
+        <translation>Um die Ansicht "%1" zu speichern, bitte neben dem Namen ihren Platz (Funktionstaste) in der Liste wählen und erneut OK drücken. Ohne Namen wird die Ansicht nur angezeigt, nicht gespeichert.</translation>
     </message>
 </context>
 <context>
@@ -3199,7 +3199,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3573,7 +3573,7 @@ Sie gehört zum Programm und fehlt, wenn das Programm nicht vollständig install
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>

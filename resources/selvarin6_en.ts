@@ -52,7 +52,7 @@ Take them into the reservation?</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Paid</source>
@@ -929,7 +929,7 @@ On this system it is not started automatically.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -972,7 +972,7 @@ On this system it is not started automatically.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>First name</source>
@@ -1609,7 +1609,7 @@ Current: %2</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Paid</source>
@@ -2443,7 +2443,7 @@ OR </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2657,7 +2657,7 @@ OR </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Station Name (to recognize this computer)</source>
@@ -2923,7 +2923,7 @@ OR </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Server Meldung vom: </source>
@@ -3120,7 +3120,7 @@ OR </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Room View</source>
@@ -3144,7 +3144,7 @@ OR </translation>
     </message>
     <message>
         <source>ViewNameWithoutPlace %1</source>
-        <translation>To keep the view "%1", choose its place (function key) in the list beside the name, then press Ok again. Without a name the view is shown without being stored.</translation>
+        <translation>To keep the view "%1", choose its place (function key) in the list beside the name, then press OK again. Without a name the view is shown without being stored.</translation>
     </message>
 </context>
 <context>
@@ -3199,7 +3199,7 @@ OR </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3566,7 +3566,7 @@ It comes with the program and is missing when the program was not installed comp
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
