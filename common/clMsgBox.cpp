@@ -3,8 +3,10 @@
 #include "clMessageQuestion.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScreen>
 
 namespace {
 
@@ -65,6 +67,23 @@ clMsgBox::clMsgBox(const QString &text, int icon, QMessageBox::StandardButtons b
     fitTitle(m_box);
 }
 
+void placeOverActiveWindow(QMessageBox &box)
+{
+    QWidget *over = QApplication::activeModalWidget();
+    if (!over)
+        over = QApplication::activeWindow();
+    if (!over || !over->isVisible() || over == &box)
+        return;
+    QRect placed(QPoint(), box.sizeHint());
+    placed.moveCenter(over->frameGeometry().center());
+    if (const QScreen *screen = over->screen()) {
+        const QRect area = screen->availableGeometry();
+        placed.moveLeft(qMax(area.left(), qMin(placed.left(), area.right() + 1 - placed.width())));
+        placed.moveTop(qMax(area.top(), qMin(placed.top(), area.bottom() + 1 - placed.height())));
+    }
+    box.move(placed.topLeft());
+}
+
 QString clMsgBox::defaultTitle()
 {
     return tr("Veyo.Larch-Duvuvud Message");
@@ -77,6 +96,7 @@ int ask(const clMessageQuestion &question, int undelivered)
     return answerInGuiThread(question, undelivered, [&question] {
         clMsgBox message(question.text, question.icon, question.buttons, question.title,
                          question.defaultButton, question.escapeButton);
+        placeOverActiveWindow(message.box());
         return message.box().exec();
     });
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QScreen>
 #include <QtTest>
 
 #include <functional>
@@ -97,6 +98,7 @@ private slots:
     void realBoxReturnsClickedButton();
     void realBoxStaysOnTop();
     void narrowBoxShowsItsTitleWhole();
+    void boxStandsOverTheActiveWindow();
     void realGroupSplitBox_data();
     void realGroupSplitBox();
     void keysOnAQuestionKeep_data();
@@ -273,6 +275,38 @@ void tst_Messages::narrowBoxShowsItsTitleWhole()
     QCOMPARE(showMessage(QStringLiteral("Ok.")), int(QMessageBox::Ok));
     QVERIFY(titleWidth > 0);
     QVERIFY2(width >= titleWidth + 100, qPrintable(QStringLiteral("%1 < %2 + 100").arg(width).arg(titleWidth)));
+}
+
+// A date refused in a guest editor in a corner of the screen: the message
+// stands over that editor, not in the middle of the screen beside it. So
+// does the group or split question.
+void tst_Messages::boxStandsOverTheActiveWindow()
+{
+    QWidget editor;
+    editor.setWindowTitle(QStringLiteral("Guest"));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    editor.setGeometry(area.left() + 20, area.top() + 40, area.width() / 3, area.height() / 3);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QVERIFY(!editor.frameGeometry().contains(area.center()));
+    QList<QPoint> centres;
+    whenModalShown([&centres](QMessageBox *box) {
+        centres << box->frameGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+    });
+    showMessage(QStringLiteral("\"1005\" has no year."));
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    whenModalShown([&centres](QMessageBox *box) {
+        centres << box->frameGeometry().center();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    askGroupOrSplit(QStringLiteral("other group"), QMessageBox::Question, QString(), 3);
+    QCOMPARE(centres.size(), 2);
+    for (const QPoint &centre : qAsConst(centres))
+        QVERIFY2(editor.frameGeometry().contains(centre),
+                 qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 void tst_Messages::realGroupSplitBox_data()
