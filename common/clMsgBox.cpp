@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -67,21 +69,37 @@ clMsgBox::clMsgBox(const QString &text, int icon, QMessageBox::StandardButtons b
     fitTitle(m_box);
 }
 
-void placeOverActiveWindow(QMessageBox &box)
+namespace {
+
+void centreOver(QWidget &box, const QWidget &over, const QSize &size)
 {
-    QWidget *over = QApplication::activeModalWidget();
-    if (!over)
-        over = QApplication::activeWindow();
-    if (!over || !over->isVisible() || over == &box)
-        return;
-    QRect placed(QPoint(), box.sizeHint());
-    placed.moveCenter(over->frameGeometry().center());
-    if (const QScreen *screen = over->screen()) {
+    QRect placed(QPoint(), size);
+    placed.moveCenter(over.frameGeometry().center());
+    if (const QScreen *screen = over.screen()) {
         const QRect area = screen->availableGeometry();
         placed.moveLeft(qMax(area.left(), qMin(placed.left(), area.right() + 1 - placed.width())));
         placed.moveTop(qMax(area.top(), qMin(placed.top(), area.bottom() + 1 - placed.height())));
     }
     box.move(placed.topLeft());
+}
+
+} // namespace
+
+void placeOverActiveWindow(QMessageBox &box)
+{
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    if (!active || !active->isVisible() || active == &box)
+        return;
+    // A message box sets its final size only as it is shown: placed by its
+    // size hint first, it is centred again on its real frame once shown.
+    centreOver(box, *active, box.sizeHint());
+    const QPointer<QWidget> over(active);
+    QTimer::singleShot(0, &box, [&box, over] {
+        if (over && box.isVisible())
+            centreOver(box, *over, box.frameGeometry().size());
+    });
 }
 
 QString clMsgBox::defaultTitle()

@@ -277,36 +277,41 @@ void tst_Messages::narrowBoxShowsItsTitleWhole()
     QVERIFY2(width >= titleWidth + 100, qPrintable(QStringLiteral("%1 < %2 + 100").arg(width).arg(titleWidth)));
 }
 
-// A date refused in a guest editor in a corner of the screen: the message
-// stands over that editor, not in the middle of the screen beside it. So
-// does the group or split question.
+// A question asked from a window in a corner of the screen (a date refused
+// in the guest editor, "Delete view"): the box stands centred over that
+// window, not in the middle of the screen beside it, also when its final
+// size is set only as it is shown. So does the group or split question.
 void tst_Messages::boxStandsOverTheActiveWindow()
 {
     QWidget editor;
     editor.setWindowTitle(QStringLiteral("Guest"));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    editor.setGeometry(area.left() + 20, area.top() + 40, area.width() / 3, area.height() / 3);
+    editor.setGeometry(area.left() + 80, area.top() + 40, 300, 220);
     editor.show();
     editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     QVERIFY(!editor.frameGeometry().contains(area.center()));
-    QList<QPoint> centres;
-    whenModalShown([&centres](QMessageBox *box) {
-        centres << box->frameGeometry().center();
+    const QPoint middle = editor.frameGeometry().center();
+    QStringList placed;
+    const auto centredOverEditor = [&placed, middle](QWidget *box) {
+        const auto distance = [box, middle] { return (box->frameGeometry().center() - middle).manhattanLength(); };
+        QTRY_VERIFY2(distance() <= 4, qPrintable(QStringLiteral("%1 px off").arg(distance())));
+        placed << box->windowTitle();
+    };
+    whenModalShown([&centredOverEditor](QMessageBox *box) {
+        centredOverEditor(box);
         box->button(QMessageBox::Ok)->click();
     });
-    showMessage(QStringLiteral("\"1005\" has no year."));
+    showMessage(QStringLiteral("Delete the stored view F1 (Dorms)? The grid keeps what it shows now."),
+                QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QStringLiteral("Delete view"));
     editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
-    whenModalShown([&centres](QMessageBox *box) {
-        centres << box->frameGeometry().center();
+    whenModalShown([&centredOverEditor](QMessageBox *box) {
+        centredOverEditor(box);
         QTest::keyClick(box, Qt::Key_Escape);
     });
     askGroupOrSplit(QStringLiteral("other group"), QMessageBox::Question, QString(), 3);
-    QCOMPARE(centres.size(), 2);
-    for (const QPoint &centre : qAsConst(centres))
-        QVERIFY2(editor.frameGeometry().contains(centre),
-                 qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    QCOMPARE(placed.size(), 2);
 }
 
 void tst_Messages::realGroupSplitBox_data()
