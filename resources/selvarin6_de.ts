@@ -106,7 +106,7 @@ In die Reservierung übernehmen?</translation>
     <name>clDateEditWithPopup</name>
     <message>
         <source>DateFieldEmpty</source>
-        <translation>Das Datum fehlt; es wurde nichts gespeichert. Bitte tippen Sie es ein oder entfernen Sie das Häkchen davor.</translation>
+        <translation>Das Datum fehlt; es wurde nichts gespeichert. Bitte tippen Sie es ein.</translation>
     </message>
     <message>
         <source>DateFieldNotADate %1</source>

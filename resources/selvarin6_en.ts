@@ -106,7 +106,7 @@ Take them into the reservation?</translation>
     <name>clDateEditWithPopup</name>
     <message>
         <source>DateFieldEmpty</source>
-        <translation>The date is missing; nothing was saved. Please type it, or untick the box in front of it.</translation>
+        <translation>The date is missing; nothing was saved. Please type it.</translation>
     </message>
     <message>
         <source>DateFieldNotADate %1</source>
