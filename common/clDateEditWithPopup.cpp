@@ -86,11 +86,17 @@ clDateEditWithPopup *clDateEditWithPopup::refuseInvalidIn(QWidget *window)
     clDateEditWithPopup *field = firstInvalidIn(window);
     if (!field)
         return nullptr;
-    showMessage(tr("DateFieldNotADate %1").arg(field->m_form.dateEdit->text()), QMessageBox::Warning,
-                QMessageBox::Ok);
+    const QString typed = field->m_form.dateEdit->text();
+    showMessage(typed.isEmpty() ? tr("DateFieldEmpty") : tr("DateFieldNotADate %1").arg(typed),
+                QMessageBox::Warning, QMessageBox::Ok);
     field->m_form.dateEdit->setFocus(Qt::OtherFocusReason);
     field->m_form.dateEdit->selectAll();
     return field;
+}
+
+void clDateEditWithPopup::clearForTyping()
+{
+    m_form.dateEdit->clear();
 }
 
 void clDateEditWithPopup::setYearRequired(bool required)

@@ -31,6 +31,9 @@ public:
     // text as a change to ask about.
     static clDateEditWithPopup *firstInvalidIn(const QWidget *window);
     void setYearRequired(bool required);
+    // Empties the field for a date the user must type (a birth date just
+    // ticked: no default is anyone's birthday). A save refuses it empty.
+    void clearForTyping();
     void setDate(const QDate &date);
     void setMinimumDate(const QDate &date);
     void setMaximumDate(const QDate &date);

@@ -89,6 +89,7 @@ bool clDateLineEdit::hasValidInput() const
 void clDateLineEdit::takeTypedText()
 {
     m_typingParts = false;
+    m_refusalPending = false;
     const QDate typed = typedInBounds();
     if (typed.isValid()) {
         setDate(typed);
@@ -96,8 +97,13 @@ void clDateLineEdit::takeTypedText()
     }
     // A window closing with the text unsaved (its close asked about it) is
     // told nothing more: it is hidden before its field loses the focus.
-    if (m_refusing || window()->isHidden())
+    // An empty field is waiting for its date: the save asks for it.
+    if (m_refusing || text().isEmpty() || window()->isHidden())
         return;
+    if (m_leftForAnotherWindow) {
+        m_refusalPending = true;
+        return;
+    }
     m_refusing = true;
     const bool outside = typedDate(text(), m_format, m_date, m_maximum.year()).isValid();
     const bool withoutYear = outside && m_yearRequired && !typedWithYear(text(), m_format);
@@ -232,4 +238,18 @@ void clDateLineEdit::focusInEvent(QFocusEvent *event)
 {
     m_typingParts = false;
     QLineEdit::focusInEvent(event);
+}
+
+// Another window took the focus: a question opened over this one (the save
+// question of Escape) or a click elsewhere. A date is taken, but a text that
+// is none is refused only when the user comes back and leaves the field, with
+// no message stacked over the other window. QLineEdit tells the end of an
+// editing once, so the refusal left for later is made here.
+void clDateLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    m_leftForAnotherWindow = event->reason() == Qt::ActiveWindowFocusReason;
+    QLineEdit::focusOutEvent(event);
+    if (m_refusalPending && !m_leftForAnotherWindow)
+        takeTypedText();
+    m_leftForAnotherWindow = false;
 }

@@ -40,6 +40,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     struct Part
@@ -70,5 +71,9 @@ private:
     // The refusal's message is open: the focus it takes ends the editing
     // once more.
     bool m_refusing = false;
+    // The focus went to another window; a text that is no date is refused
+    // when the field is next left (pending).
+    bool m_leftForAnotherWindow = false;
+    bool m_refusalPending = false;
     bool m_yearRequired = false;
 };

@@ -50,6 +50,7 @@ int askGroupOrSplit(const QString &text, int icon, const QString &title, int fla
     return answerInGuiThread(question, 0, [&question] {
         clGroupSplitMsgBox message(question.text, question.icon, question.title,
                                    question.groupSplitFlags);
+        placeOverActiveWindow(message.box());
         message.box().exec();
         return message.answer();
     });

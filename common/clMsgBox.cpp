@@ -3,8 +3,12 @@
 #include "clMessageQuestion.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +69,39 @@ clMsgBox::clMsgBox(const QString &text, int icon, QMessageBox::StandardButtons b
     fitTitle(m_box);
 }
 
+namespace {
+
+void centreOver(QWidget &box, const QWidget &over, const QSize &size)
+{
+    QRect placed(QPoint(), size);
+    placed.moveCenter(over.frameGeometry().center());
+    if (const QScreen *screen = over.screen()) {
+        const QRect area = screen->availableGeometry();
+        placed.moveLeft(qMax(area.left(), qMin(placed.left(), area.right() + 1 - placed.width())));
+        placed.moveTop(qMax(area.top(), qMin(placed.top(), area.bottom() + 1 - placed.height())));
+    }
+    box.move(placed.topLeft());
+}
+
+} // namespace
+
+void placeOverActiveWindow(QMessageBox &box)
+{
+    QWidget *active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    if (!active || !active->isVisible() || active == &box)
+        return;
+    // A message box sets its final size only as it is shown: placed by its
+    // size hint first, it is centred again on its real frame once shown.
+    centreOver(box, *active, box.sizeHint());
+    const QPointer<QWidget> over(active);
+    QTimer::singleShot(0, &box, [&box, over] {
+        if (over && box.isVisible())
+            centreOver(box, *over, box.frameGeometry().size());
+    });
+}
+
 QString clMsgBox::defaultTitle()
 {
     return tr("Veyo.Larch-Duvuvud Message");
@@ -77,6 +114,7 @@ int ask(const clMessageQuestion &question, int undelivered)
     return answerInGuiThread(question, undelivered, [&question] {
         clMsgBox message(question.text, question.icon, question.buttons, question.title,
                          question.defaultButton, question.escapeButton);
+        placeOverActiveWindow(message.box());
         return message.box().exec();
     });
 }

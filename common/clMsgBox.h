@@ -48,3 +48,8 @@ bool confirmChange(const QString &text, const QString &title = QString(),
 // Makes a message box's text label wrap long lines instead of growing beyond
 // the screen.
 void wrapMessageBoxLabel(QMessageBox &box);
+
+// Places a box that has no parent over the window it speaks about, the
+// active one, inside that window's screen: without a parent Qt centres it on
+// the screen, beside the window the user is looking at.
+void placeOverActiveWindow(QMessageBox &box);

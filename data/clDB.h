@@ -460,8 +460,10 @@ private:
     QSet<QString> m_locksNotHeld;
     void rememberLockNotHeld(const QString &table, int element, bool notHeld);
     bool forgetLockNotHeld(const QString &table, int element);
-    // Asks whether to go online, at most once in the warning's interval.
-    void askGoOnline(const QString &question);
+    // Asks whether to go online, at most once in the warning's interval;
+    // while an editor is open, going online waits for it, so the user is
+    // told the way instead (told) of asked what cannot be done.
+    void askGoOnline(const QString &question, const QString &told);
     QDate m_FirstDay;
     QDate m_LastDay;
 

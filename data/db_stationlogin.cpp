@@ -169,15 +169,15 @@ bool clDB::AskOfflineOrQuit()
 
 void clDB::WarnOfflineStored()
 {
-    askGoOnline(tr("WarnOfflineLocalyStored?"));
+    askGoOnline(tr("WarnOfflineLocalyStored?"), tr("WarnOfflineLocalyStoredEditorsOpen"));
 }
 
 void clDB::WarnOfflineEditing()
 {
-    askGoOnline(tr("WarnOfflineEditing?"));
+    askGoOnline(tr("WarnOfflineEditing?"), tr("WarnOfflineEditingEditorsOpen"));
 }
 
-void clDB::askGoOnline(const QString &question)
+void clDB::askGoOnline(const QString &question, const QString &told)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime last = m_LastOfflineWarning.isValid() ? m_LastOfflineWarning
@@ -185,6 +185,10 @@ void clDB::askGoOnline(const QString &question)
     if (quint64(last.secsTo(now)) <= offlineWarningInterval)
         return;
     m_LastOfflineWarning = now;
+    if (m_pCommon && m_pCommon->hasOpenEditDialogs()) {
+        showMessage(told, QMessageBox::Information, QMessageBox::Ok, tr("Offline Mode"));
+        return;
+    }
     const int answer = showMessage(question, QMessageBox::Question,
                                    QMessageBox::Yes | QMessageBox::No,
                                    tr("Offline Mode"));

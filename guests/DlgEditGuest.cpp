@@ -262,7 +262,7 @@ void DlgEditGuest::on_checkBoxGeburtstag_toggled(bool checked)
 {
     ui->dateEditGeburtstag->setVisible(checked);
     if (checked)
-        ui->dateEditGeburtstag->setDate(QDate::currentDate());
+        ui->dateEditGeburtstag->clearForTyping();
 }
 
 // The residence usually is the nationality and the other way round; the

@@ -488,7 +488,7 @@ void DlgEditReservation::on_checkBoxPersonGeburtstag_toggled(bool on)
 {
     ui->dateEditPersonGeburtstag->setVisible(on);
     if (on)
-        ui->dateEditPersonGeburtstag->setDate(QDate::currentDate());
+        ui->dateEditPersonGeburtstag->clearForTyping();
     setModified();
 }
 

@@ -52,7 +52,7 @@ In die Reservierung übernehmen?</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Paid</source>
@@ -104,6 +104,10 @@ In die Reservierung übernehmen?</translation>
 </context>
 <context>
     <name>clDateEditWithPopup</name>
+    <message>
+        <source>DateFieldEmpty</source>
+        <translation>Das Datum fehlt; es wurde nichts gespeichert. Bitte tippen Sie es ein.</translation>
+    </message>
     <message>
         <source>DateFieldNotADate %1</source>
         <translation>„%1“ ist kein gültiges Datum; es wurde nichts gespeichert. Bitte korrigieren Sie die Eingabe.</translation>
@@ -345,6 +349,18 @@ Bitte prüfen Sie das Login und geben Sie das Passwort erneut ein.</translation>
         <translation>Sie arbeiten offline: was Sie ändern, wird nur lokal gespeichert und später an den Server übertragen.
 
 Jetzt versuchen, online zu gehen?</translation>
+    </message>
+    <message>
+        <source>WarnOfflineLocalyStoredEditorsOpen</source>
+        <translation>Sie arbeiten offline: die Änderung wurde nur lokal gespeichert und wird später an den Server übertragen.
+
+Um online zu gehen, schließen Sie alle Reservierungs- und Gastfenster und wählen Sie dann Datei, Mit Server verbinden.</translation>
+    </message>
+    <message>
+        <source>WarnOfflineEditingEditorsOpen</source>
+        <translation>Sie arbeiten offline: was Sie ändern, wird nur lokal gespeichert und später an den Server übertragen.
+
+Um online zu gehen, schließen Sie alle Reservierungs- und Gastfenster und wählen Sie dann Datei, Mit Server verbinden.</translation>
     </message>
 </context>
 <context>
@@ -691,7 +707,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Download Database</source>
@@ -879,7 +895,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Decrypt</source>
@@ -913,7 +929,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -956,7 +972,7 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>First name</source>
@@ -1601,7 +1617,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Paid</source>
@@ -2439,7 +2455,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2466,7 +2482,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2493,7 +2509,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2653,7 +2669,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Station Name (to recognize this computer)</source>
@@ -2915,7 +2931,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Server Meldung vom: </source>
@@ -3112,7 +3128,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Room View</source>
@@ -3136,7 +3152,7 @@ ODER </translation>
     </message>
     <message>
         <source>ViewNameWithoutPlace %1</source>
-        <translation>Um die Ansicht "%1" zu speichern, bitte neben dem Namen ihren Platz (Funktionstaste) in der Liste wählen und erneut Ok drücken. Ohne Namen wird die Ansicht nur angezeigt, nicht gespeichert.</translation>
+        <translation>Um die Ansicht "%1" zu speichern, bitte neben dem Namen ihren Platz (Funktionstaste) in der Liste wählen und erneut OK drücken. Ohne Namen wird die Ansicht nur angezeigt, nicht gespeichert.</translation>
     </message>
 </context>
 <context>
@@ -3191,7 +3207,7 @@ ODER </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3565,7 +3581,7 @@ Sie gehört zum Programm und fehlt, wenn das Programm nicht vollständig install
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>

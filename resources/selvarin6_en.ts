@@ -52,7 +52,7 @@ Take them into the reservation?</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Paid</source>
@@ -104,6 +104,10 @@ Take them into the reservation?</translation>
 </context>
 <context>
     <name>clDateEditWithPopup</name>
+    <message>
+        <source>DateFieldEmpty</source>
+        <translation>The date is missing; nothing was saved. Please type it.</translation>
+    </message>
     <message>
         <source>DateFieldNotADate %1</source>
         <translation>"%1" is not a valid date; nothing was saved. Please correct it.</translation>
@@ -345,6 +349,18 @@ Please check the login and type the password again.</translation>
         <translation>You are working offline: what you change is stored locally only and sent to the server later.
 
 Try to go online now?</translation>
+    </message>
+    <message>
+        <source>WarnOfflineLocalyStoredEditorsOpen</source>
+        <translation>You are working offline: the change was stored locally only and will be sent to the server later.
+
+To go online, close all reservation and guest windows, then choose File, Connect to server.</translation>
+    </message>
+    <message>
+        <source>WarnOfflineEditingEditorsOpen</source>
+        <translation>You are working offline: what you change is stored locally only and sent to the server later.
+
+To go online, close all reservation and guest windows, then choose File, Connect to server.</translation>
     </message>
 </context>
 <context>
@@ -913,7 +929,7 @@ On this system it is not started automatically.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -956,7 +972,7 @@ On this system it is not started automatically.</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>First name</source>
@@ -1601,7 +1617,7 @@ Current: %2</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Paid</source>
@@ -2439,7 +2455,7 @@ OR </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2653,7 +2669,7 @@ OR </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Station Name (to recognize this computer)</source>
@@ -2915,7 +2931,7 @@ OR </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Server Meldung vom: </source>
@@ -3112,7 +3128,7 @@ OR </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Room View</source>
@@ -3136,7 +3152,7 @@ OR </translation>
     </message>
     <message>
         <source>ViewNameWithoutPlace %1</source>
-        <translation>To keep the view "%1", choose its place (function key) in the list beside the name, then press Ok again. Without a name the view is shown without being stored.</translation>
+        <translation>To keep the view "%1", choose its place (function key) in the list beside the name, then press OK again. Without a name the view is shown without being stored.</translation>
     </message>
 </context>
 <context>
@@ -3191,7 +3207,7 @@ OR </translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3558,7 +3574,7 @@ It comes with the program and is missing when the program was not installed comp
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QScreen>
 #include <QtTest>
 
 #include <functional>
@@ -97,6 +98,7 @@ private slots:
     void realBoxReturnsClickedButton();
     void realBoxStaysOnTop();
     void narrowBoxShowsItsTitleWhole();
+    void boxStandsOverTheActiveWindow();
     void realGroupSplitBox_data();
     void realGroupSplitBox();
     void keysOnAQuestionKeep_data();
@@ -273,6 +275,43 @@ void tst_Messages::narrowBoxShowsItsTitleWhole()
     QCOMPARE(showMessage(QStringLiteral("Ok.")), int(QMessageBox::Ok));
     QVERIFY(titleWidth > 0);
     QVERIFY2(width >= titleWidth + 100, qPrintable(QStringLiteral("%1 < %2 + 100").arg(width).arg(titleWidth)));
+}
+
+// A question asked from a window in a corner of the screen (a date refused
+// in the guest editor, "Delete view"): the box stands centred over that
+// window, not in the middle of the screen beside it, also when its final
+// size is set only as it is shown. So does the group or split question.
+void tst_Messages::boxStandsOverTheActiveWindow()
+{
+    QWidget editor;
+    editor.setWindowTitle(QStringLiteral("Guest"));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    editor.setGeometry(area.left() + 80, area.top() + 40, 300, 220);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QVERIFY(!editor.frameGeometry().contains(area.center()));
+    const QPoint middle = editor.frameGeometry().center();
+    QStringList placed;
+    const auto centredOverEditor = [&placed, middle](QWidget *box) {
+        const auto distance = [box, middle] { return (box->frameGeometry().center() - middle).manhattanLength(); };
+        QTRY_VERIFY2(distance() <= 4, qPrintable(QStringLiteral("%1 px off").arg(distance())));
+        placed << box->windowTitle();
+    };
+    whenModalShown([&centredOverEditor](QMessageBox *box) {
+        centredOverEditor(box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    showMessage(QStringLiteral("Delete the stored view F1 (Dorms)? The grid keeps what it shows now."),
+                QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QStringLiteral("Delete view"));
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    whenModalShown([&centredOverEditor](QMessageBox *box) {
+        centredOverEditor(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    askGroupOrSplit(QStringLiteral("other group"), QMessageBox::Question, QString(), 3);
+    QCOMPARE(placed.size(), 2);
 }
 
 void tst_Messages::realGroupSplitBox_data()

@@ -156,6 +156,10 @@ void tst_Translations::wordsOfOneLanguage_data()
     QTest::newRow("de: Reservierung") << "de" << "\\bReservations?\\b";
     QTest::newRow("de: QEX") << "de" << "\\bQex\\b";
     QTest::newRow("en: QEX") << "en" << "\\bQex\\b";
+    // The button and the texts that name it say "OK" alike, as the message
+    // boxes do.
+    QTest::newRow("de: OK") << "de" << "\\bOk\\b";
+    QTest::newRow("en: OK") << "en" << "\\bOk\\b";
 }
 
 void tst_Translations::wordsOfOneLanguage()

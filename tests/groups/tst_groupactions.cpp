@@ -11,6 +11,7 @@
 #include "clDateEditWithPopup.h"
 #include "clGridWindow.h"
 #include "clRecordNames.h"
+#include "clProgramLanguage.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
@@ -547,16 +548,22 @@ void tst_groupactions::refusedSplitDateKeepsTheSplitDialogOpen()
 
 void tst_groupactions::keysInTheSplitDialogKeep_data()
 {
-    addHabitKeyRows();
+    addLanguageKeyRows(244, 5);
 }
 
 // The split dialog opens on its first choice, "Arrival date", with Cancel as
-// its default: the key pressed there by habit splits nothing.
+// its default: the key pressed there by habit, in either language, splits
+// nothing.
 void tst_groupactions::keysInTheSplitDialogKeep()
 {
+    QFETCH(QString, language);
     QFETCH(int, key);
-    const QDate arrival = m_station->firstDay().addDays(244);
-    const int resNr = book(3, 1, 244, 4);
+    QFETCH(int, dayOffset);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    const int resNr = book(3, 1, dayOffset, 4);
+    QVERIFY(resNr > 0);
     const QVariant count = m_station->serverValue("SELECT COUNT(*) FROM treservation");
     QString focused;
     bool closed = false;

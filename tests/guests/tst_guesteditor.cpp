@@ -6,11 +6,14 @@
 #include "FaultInjector.h"
 #include "FindGuestResultateModel.h"
 #include "clAnswerScript.h"
+#include "clDateEditWithPopup.h"
+#include "clDateLineEdit.h"
 #include "clDateTyping.h"
 #include "clDB.h"
 #include "clGuestRights.h"
 #include "clOfflineBase.h"
 #include "clOfflineConflict.h"
+#include "clProgramLanguage.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
@@ -84,6 +87,7 @@ private slots:
 
     void findDemoGuestEditAndSave();
     void newGuestFromTheSearch();
+    void tickedBirthDateWaitsForItsDate();
     void newGuestOfflineIsNumberedByTheReplay();
     void typedBirthDateIsStored_data();
     void typedBirthDateIsStored();
@@ -106,6 +110,7 @@ private slots:
     void typedInputIsNotDroppedSilently();
     void birthDateIsADateOfThePast_data();
     void birthDateIsADateOfThePast();
+    void escapeOverATextThatIsNoDateAsks_data();
     void escapeOverATextThatIsNoDateAsks();
     void scanWithoutABirthDateTicksNothing();
     void searchFilters_data();
@@ -390,6 +395,7 @@ void tst_guesteditor::newGuestFromTheSearch()
     QMetaObject::invokeMethod(country, "signalComboBoxFocusOut");
     QCOMPARE(nationality->currentData().toInt(), countryId);
     child<QCheckBox>(editor, "checkBoxGeburtstag")->setChecked(true);
+    child<clDateEditWithPopup>(editor, "dateEditGeburtstag")->setDate(QDate(1985, 7, 9));
 
     clGuestResults results;
     QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
@@ -401,7 +407,7 @@ void tst_guesteditor::newGuestFromTheSearch()
                                     " FROM tgast WHERE gast_id=?", {number}).toString(),
              QString("Neumann,Nora,%1,%1").arg(countryId));
     QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=?", {number}).toString(),
-             QDate::currentDate().toString("yyyyMMdd"));
+             QString("19850709"));
     QCOMPARE(lockCount(number), 0);
     // The open search (edit mode) searches again and lists the new guest.
     QVERIFY(rowOf(search, number).isValid());
@@ -444,6 +450,39 @@ void tst_guesteditor::typedBirthDateIsStored()
     QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=?", {results.newGuests.first()})
                  .toString(),
              QString("19900201"));
+}
+
+// Ticking the birth date offers an empty field, not today: nobody at the
+// desk is born today by default. Ok with it empty stores nothing and says the
+// date is missing; leaving the empty field says nothing.
+void tst_guesteditor::tickedBirthDateWaitsForItsDate()
+{
+    const clDateTyping::LanguageLocale locale("de");
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, "Heute", "Hanna", 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    QWidget *field = tickBirthDate(editor);
+    QVERIFY(field);
+    QLineEdit *text = clDateTyping::textOf(field);
+    QCOMPARE(text->text(), QString());
+    text->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(text, Qt::Key_Tab);
+    QVERIFY(m_station->answers().shown().isEmpty());
+    clGuestResults results;
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QVERIFY(editor->isVisible());
+    QVERIFY(results.newGuests.isEmpty());
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QCOMPARE(m_station->answers().shown().first().text, clDateEditWithPopup::tr("DateFieldEmpty"));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name='Heute'").toInt(), 0);
+
+    clDateTyping::type(field, clDateTyping::SelectAll, "14.03.1988", true);
+    QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QCOMPARE(results.newGuests.size(), 1);
+    m_storedGuests << results.newGuests.first();
+    QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=?", {results.newGuests.first()})
+                 .toString(),
+             QString("19880314"));
 }
 
 void tst_guesteditor::newGuestOfflineIsNumberedByTheReplay()
@@ -643,17 +682,24 @@ void tst_guesteditor::enterNeverDeletes()
 
 void tst_guesteditor::deleteQuestionsKeepOnKeys_data()
 {
-    addHabitKeyRows();
+    addLanguageKeyRows();
 }
 
 // Real keys on the real questions, from the editor's Delete and from the
-// search's, and on the save question of Escape after a wiped first name:
-// the key a busy desk presses by habit keeps the guest as stored.
+// search's, and on the save question of Escape after a wiped first name,
+// in each of the program's languages: the key a busy desk presses by habit
+// keeps the guest as stored.
 void tst_guesteditor::deleteQuestionsKeepOnKeys()
 {
+    QFETCH(QString, language);
     QFETCH(int, key);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const QString deleteQuestion = DlgEditGuest::tr("ConfirmGastDelete");
+    const QString saveQuestion = DlgEditGuest::tr("GuestCheckSave");
+    QVERIFY(deleteQuestion != "ConfirmGastDelete" && saveQuestion != "GuestCheckSave");
     storeGuest(8102, "Tasten", "Tom");
-    m_station->answers().keys.insert("ConfirmGastDelete", key);
+    m_station->answers().keys.insert(deleteQuestion, key);
 
     moCommon::instance()->EditGuest(nullptr, nullptr, 8102, QString(), QString(), 0);
     DlgEditGuest *editor = lastEditor();
@@ -661,22 +707,22 @@ void tst_guesteditor::deleteQuestionsKeepOnKeys()
     auto *remove = child<QPushButton>(editor, "pushButtonDelete");
     remove->setFocus();
     QTest::keyClick(remove, Qt::Key_Space);
-    QVERIFY(m_station->answers().shown().last().text.contains("ConfirmGastDelete"));
+    QVERIFY(m_station->answers().shown().last().text.contains(deleteQuestion));
     QVERIFY(editor->isVisible());
     // The first name wiped and Escape: the save question keeps the editor
     // open with what was typed, and writes no blank name.
-    m_station->answers().keys.insert("GuestCheckSave", key);
+    m_station->answers().keys.insert(saveQuestion, key);
     auto *firstName = child<QLineEdit>(editor, "lineEditVorname");
     firstName->setFocus();
     firstName->selectAll();
     QTest::keyClick(firstName, Qt::Key_Space);
     QTest::keyClick(firstName, Qt::Key_Escape);
-    QVERIFY(m_station->answers().shown().last().text.contains("GuestCheckSave"));
+    QVERIFY(m_station->answers().shown().last().text.contains(saveQuestion));
     QVERIFY(editor->isVisible());
     QCOMPARE(firstName->text(), QString(" "));
     m_station->answers().keys.clear();
-    m_station->answers().answers.insert("GuestCheckSave", QMessageBox::No);
-    m_station->answers().keys.insert("ConfirmGastDelete", key);
+    m_station->answers().answers.insert(saveQuestion, QMessageBox::No);
+    m_station->answers().keys.insert(DlgFindGuest::tr("ConfirmGastDelete"), key);
     editor->close();
 
     DlgFindGuest *search = openSearch();
@@ -1028,33 +1074,58 @@ void tst_guesteditor::birthDateIsADateOfThePast()
              stored);
 }
 
+void tst_guesteditor::escapeOverATextThatIsNoDateAsks_data()
+{
+    addLanguageKeyRows();
+}
+
 // A text in the birth date that is no date is a change like any other: Escape
-// asks before the editor closes, Cancel keeps it open with the text, and once
-// closed without saving nothing more is said about the text.
+// asks before the editor closes, and the key a busy desk presses by habit on
+// the real question, in either language, keeps it open with the text, and
+// no refusal of the text stacks over the question; once closed without
+// saving nothing more is said about the text.
 void tst_guesteditor::escapeOverATextThatIsNoDateAsks()
 {
+    QFETCH(QString, language);
+    QFETCH(int, key);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const QString question = DlgEditGuest::tr("GuestCheckSave");
+    const QString form = language == "de" ? "dd.MM.yyyy" : "dd/MM/yyyy";
     storeGuest(8131, "Escape", "Ella", 19900115);
-    const clDateTyping::LanguageLocale locale("de");
     moCommon::instance()->EditGuest(nullptr, nullptr, 8131, QString(), QString(), 0);
     DlgEditGuest *editor = lastEditor();
     QVERIFY(editor && QTest::qWaitForWindowExposed(editor));
     QLineEdit *text = clDateTyping::textOf(child<QWidget>(editor, "dateEditGeburtstag"));
-    QCOMPARE(text->text(), QString("15.01.1990"));
+    QCOMPARE(text->text(), QDate(1990, 1, 15).toString(form));
+    const QString noDate = QString(form).replace("dd", "31").replace("MM", "06").replace("yyyy", "1990");
     text->setFocus();
     text->selectAll();
-    QTest::keyClicks(text, "31.06.1990");
+    QTest::keyClicks(text, noDate);
 
-    m_station->answers().answers.insert("GuestCheckSave", QMessageBox::Cancel);
+    m_station->answers().keys.insert(question, key);
     QTest::keyClick(text, Qt::Key_Escape);
     QVERIFY(editor->isVisible());
-    QCOMPARE(text->text(), QString("31.06.1990"));
-    QCOMPARE(m_station->answers().shown().size(), 1);
-    QVERIFY(m_station->answers().shown().first().text.startsWith(DlgEditGuest::tr("GuestCheckSave")));
+    QCOMPARE(text->text(), noDate);
+    QStringList shown;
+    for (const clMessageQuestion &asked : m_station->answers().shown())
+        shown << asked.text;
+    // Nothing else pops up over the question; back in the field, the text
+    // is refused once the user leaves it.
+    QVERIFY2(shown.size() == 1 && shown.first().startsWith(question), qPrintable(shown.join(" | ")));
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QCOMPARE(QApplication::focusWidget(), text);
+    QTest::keyClick(text, Qt::Key_Tab);
+    QCOMPARE(m_station->answers().shown().size(), 2);
+    QCOMPARE(m_station->answers().shown().last().text, clDateLineEdit::tr("DateNotADate %1").arg(noDate));
+    QCOMPARE(QApplication::focusWidget(), text);
 
-    m_station->answers().answers.insert("GuestCheckSave", QMessageBox::No);
+    m_station->answers().keys.clear();
+    m_station->answers().answers.insert(question, QMessageBox::No);
     QTest::keyClick(text, Qt::Key_Escape);
     QTRY_VERIFY(!lastEditor());
-    QCOMPARE(m_station->answers().shown().size(), 2);
+    QCOMPARE(m_station->answers().shown().size(), 3);
     QCOMPARE(m_station->serverValue("SELECT geburtsdatum FROM tgast WHERE gast_id=8131").toString(), QString("19900115"));
 }
 

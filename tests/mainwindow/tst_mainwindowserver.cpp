@@ -24,6 +24,8 @@
 #include "sqlText.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,8 @@ private slots:
     void storedViewComesBackAsFunctionKey();
     void conflictIsMarkedAndListed();
     void searchBoxFindsAGuestsStays();
+    void tabFromTheSearchBoxShowsTheGridCursor_data();
+    void tabFromTheSearchBoxShowsTheGridCursor();
     void searchBoxNumberOpensOneEditor_data();
     void searchBoxNumberOpensOneEditor();
     void connectionStateFollowsTheServer();
@@ -251,6 +255,36 @@ void tst_MainWindowServer::conflictIsMarkedAndListed()
     QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("lineEditPreiseBrutto"))->text(), listPrice);
     QVERIFY(editor->findChild<QLineEdit *>(QStringLiteral("lineEditPreiseProzent"))->text() != QStringLiteral("0%"));
     editors.first()->destroyNow();
+}
+
+void tst_MainWindowServer::tabFromTheSearchBoxShowsTheGridCursor_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("de") << 2;
+    QTest::newRow("en") << 1;
+}
+
+// Tab from the search box goes on to the grid, which has its current cell
+// at once, in either language the program speaks (switched as under Tools).
+void tst_MainWindowServer::tabFromTheSearchBoxShowsTheGridCursor()
+{
+    QFETCH(int, language);
+    const QString before = moCommon::instance()->language();
+    m_window->loadLanguage(language, false);
+    const auto back = qScopeGuard([this, &before] { m_window->loadLanguage(before == "de" ? 2 : 1, false); });
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    ReservationView *grid = m_window->gridView();
+    QVERIFY(grid->model()->rowCount() > 0);
+    grid->selectionModel()->clear();
+    grid->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QComboBox *box = m_window->searchBox();
+    box->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    QVERIFY(grid->currentIndex().isValid() && grid->currentIndex().column() >= 1);
 }
 
 // Two stays of one guest: the last name typed into the search box opens the

@@ -7,6 +7,7 @@
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
 #include "clPriceTables.h"
+#include "clProgramLanguage.h"
 #include "clSidebarElement.h"
 #include "clTestDB.h"
 #include "clTestTranslator.h"
@@ -445,14 +446,17 @@ void tst_SidePanels::viewNameWithoutPlaceIsRefused()
 
 void tst_SidePanels::deletingAViewAsksFirst_data()
 {
-    addHabitKeyRows();
+    addLanguageKeyRows();
 }
 
 // Space on "Delete View" asks before a stored view is deleted; the key
-// pressed by habit on the real question keeps it.
+// pressed by habit on the real question, in either language, keeps it.
 void tst_SidePanels::deletingAViewAsksFirst()
 {
+    QFETCH(QString, language);
     QFETCH(int, key);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     clViewInfo view;
     view.viewName = QStringLiteral("Lobby");
     m_test->insert(QStringLiteral("thostelsetting"), {{"key", "view3"}, {"value", view.toMap()}});
@@ -636,15 +640,18 @@ void tst_SidePanels::keptAsideChangeNamesBothSides()
 
 void tst_SidePanels::noticeHoldingABookingStays_data()
 {
-    addHabitKeyRows();
+    addLanguageKeyRows();
 }
 
 // The notice of a booking the server refused for a guest deleted elsewhere
-// holds the only copy of it: the keys pressed by habit on its question keep
-// it listed, and only "Discard" drops it.
+// holds the only copy of it: the keys pressed by habit on its question, in
+// either language, keep it listed, and only "Discard" drops it.
 void tst_SidePanels::noticeHoldingABookingStays()
 {
+    QFETCH(QString, language);
     QFETCH(int, key);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     QVERIFY(m_test->insert(QStringLiteral("ltconflict"),
                            {{"kind", int(clOfflineConflict::GuestMissing)}, {"element", 104712}, {"other", 77},
                             {"my_station", "desk1"}, {"my_time", "2026-12-13T08:12:00.000Z"}}));

@@ -15,6 +15,7 @@
 #include "clKeyIndex.h"
 #include "clLineEdit.h"
 #include "clRemoteDB.h"
+#include "clProgramLanguage.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 #include "shownDate.h"
@@ -68,6 +69,8 @@ private slots:
     void stayQuestionNamesThePricesAsSet();
     void listedPaymentIsNotDroppedUnasked_data();
     void listedPaymentIsNotDroppedUnasked();
+    void listedPaymentIsKeptOnKeys_data();
+    void listedPaymentIsKeptOnKeys();
     void cancelledReservationShowsOnlyItsCancellationCharge_data();
     void cancelledReservationShowsOnlyItsCancellationCharge();
     void movedStayIsPricedFromTheTables_data();
@@ -91,6 +94,8 @@ private:
     // of times the default-extras question came up.
     int saveAndCountQuestions(int resNr);
     QString serverPayments(int resNr);
+    // The payments dialog's question on leaving it with listed payments.
+    static QString listedPaymentsQuestion();
     // The nightly prices the server keeps for the reservation's only person,
     // added up.
     QString serverNightSum(int resNr);
@@ -753,6 +758,12 @@ void tst_editormoney::nightPriceFindsItsPersonAfterAReload()
     QVERIFY(date.contains(language == "de" ? "." : "/"));
 }
 
+QString tst_editormoney::listedPaymentsQuestion()
+{
+    return DlgZahlungen::tr("The payments listed here are not yet taken into the reservation.\n\n"
+                            "Take them into the reservation?");
+}
+
 void tst_editormoney::listedPaymentIsNotDroppedUnasked_data()
 {
     QTest::addColumn<int>("dayOffset");
@@ -777,8 +788,7 @@ void tst_editormoney::listedPaymentIsNotDroppedUnasked()
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
-    const QString question = DlgZahlungen::tr("The payments listed here are not yet taken into the reservation.\n\n"
-                                              "Take them into the reservation?");
+    const QString question = listedPaymentsQuestion();
     m_station->answers().answers.insert(question, answer);
     QString paidListed;
     clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
@@ -806,6 +816,53 @@ void tst_editormoney::listedPaymentIsNotDroppedUnasked()
     clickOk(editor);
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverPayments(resNr), stored);
+}
+
+void tst_editormoney::listedPaymentIsKeptOnKeys_data()
+{
+    addLanguageKeyRows(330, 3);
+}
+
+// The same question of the payments dialog, left by Escape, put in either
+// language, and answered by the key a busy desk presses by habit on the
+// real box: the listed payment is never dropped. Enter and Space take it
+// into the reservation; Escape goes back to the list, where Ok takes it.
+void tst_editormoney::listedPaymentIsKeptOnKeys()
+{
+    QFETCH(QString, language);
+    QFETCH(int, key);
+    QFETCH(int, dayOffset);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const int resNr = freshReservation(dayOffset, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString question = listedPaymentsQuestion();
+    QVERIFY(!question.startsWith("The payments") || language == "en");
+    m_station->answers().keys.insert(question, key);
+    bool backInTheList = false;
+    clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, language == "de" ? "10,00" : "10.00");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonStore"), Qt::LeftButton);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        backInTheList = dialog->isVisible();
+        if (backInTheList)
+            QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen"), Qt::LeftButton);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QCOMPARE(m_station->answers().shown().first().text, question);
+    QCOMPARE(backInTheList, key == Qt::Key_Escape);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBezahlt")->text(), QString("10.00"));
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), QString("10.00"));
 }
 
 void tst_editormoney::cancelledReservationShowsOnlyItsCancellationCharge_data()
@@ -1125,27 +1182,40 @@ void typeAsAPerson(const std::shared_ptr<QList<int>> &keys)
 
 void tst_editormoney::keysThatFinishTheStayNeverKeepASetPrice_data()
 {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("key");
     QTest::addColumn<QString>("stayField");
     QTest::addColumn<bool>("arrows");
     QTest::addColumn<int>("day");
     QTest::addColumn<int>("bed");
-    QTest::newRow("arrival typed three days later") << "dateEditArrival" << false << 226 << 1;
-    QTest::newRow("arrival stepped three days on") << "dateEditArrival" << true << 226 << 2;
-    QTest::newRow("a night added") << "spinBoxDuration" << false << 227 << 1;
+    QTest::newRow("en, arrival typed three days later, Enter")
+        << "en" << int(Qt::Key_Return) << "dateEditArrival" << false << 226 << 1;
+    QTest::newRow("en, arrival stepped three days on, Escape")
+        << "en" << int(Qt::Key_Escape) << "dateEditArrival" << true << 226 << 2;
+    QTest::newRow("en, a night added, Space") << "en" << int(Qt::Key_Space) << "spinBoxDuration" << false << 227 << 1;
+    QTest::newRow("de, arrival typed three days later, Space")
+        << "de" << int(Qt::Key_Space) << "dateEditArrival" << false << 30 << 1;
+    QTest::newRow("de, arrival stepped three days on, Enter")
+        << "de" << int(Qt::Key_Return) << "dateEditArrival" << true << 30 << 2;
+    QTest::newRow("de, a night added, Escape") << "de" << int(Qt::Key_Escape) << "spinBoxDuration" << false << 31 << 1;
 }
 
 // One adult for a night at a price set apart from the tables. The user
 // types a new arrival (or steps it with the arrow keys) or number of
-// nights, Tab to leave the field and Enter, as fast as fingers go, into the real question: the question comes
-// only once the field is left, so the Enter takes its default, the tables'
+// nights, Tab to leave the field and Enter (or Space or Escape), as fast as
+// fingers go, into the real question, in either language: the question comes
+// only once the field is left, so the key takes its default, the tables'
 // price for the new stay, and the server stores that.
 void tst_editormoney::keysThatFinishTheStayNeverKeepASetPrice()
 {
+    QFETCH(QString, language);
+    QFETCH(int, key);
     QFETCH(QString, stayField);
     QFETCH(bool, arrows);
     QFETCH(int, day);
     QFETCH(int, bed);
-    const clDateTyping::LanguageLocale locale("en");
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     const QList<int> beds = m_station->beds();
     const QDate arrival = m_station->firstDay().addDays(day);
     const bool move = stayField == "dateEditArrival";
@@ -1178,16 +1248,21 @@ void tst_editormoney::keysThatFinishTheStayNeverKeepASetPrice()
     QWidget *stay = field<QWidget>(editor, qPrintable(stayField));
     QLineEdit *text = move ? clDateTyping::textOf(stay) : stay->findChild<QLineEdit *>();
     QVERIFY(text);
+    // The keys go where the focus is, as a person's do: the editor is the
+    // active window first.
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
     text->setFocus(Qt::TabFocusReason);
     text->selectAll();
     auto keys = std::make_shared<QList<int>>();
-    const QString typed = move ? newArrival.toString("dd/MM/yyyy") : QString::number(newNights);
+    const QString typed = move ? newArrival.toString(language == "de" ? "dd.MM.yyyy" : "dd/MM/yyyy")
+                               : QString::number(newNights);
     if (arrows)
         keys->append({Qt::Key_Up, Qt::Key_Up, Qt::Key_Up});
     for (QChar c : arrows ? QString() : typed)
         keys->append(c.unicode());
     keys->append(Qt::Key_Tab);
-    keys->append(Qt::Key_Return);
+    keys->append(key);
     typeAsAPerson(keys);
     QTRY_VERIFY(keys->isEmpty());
     QTRY_VERIFY(!QApplication::activeModalWidget());

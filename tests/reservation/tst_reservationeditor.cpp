@@ -14,12 +14,14 @@
 #include "clKeyIndex.h"
 #include "clLineEdit.h"
 #include "clRemoteDB.h"
+#include "clProgramLanguage.h"
 #include "clReplayStation.h"
 #include "clTestTranslator.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -91,6 +93,8 @@ private slots:
     void keysOnTheQuestionsKeep();
     void keysOnTheStateAndPriceQuestionsKeep_data();
     void keysOnTheStateAndPriceQuestionsKeep();
+    void personBirthDateWaitsForItsDate();
+    void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
     void escapeOverATextThatIsNoDateAsks();
     void closingDuringTheSlowSave();
@@ -375,6 +379,36 @@ void tst_reservationeditor::personPanelSpeaksOneLanguage()
     QCOMPARE(set->text(), personWords);
 }
 
+// Ticking a person's birth date in the panel offers an empty field, not
+// today; "Set" with it empty stores nothing and says the date is missing.
+void tst_reservationeditor::personBirthDateWaitsForItsDate()
+{
+    const int resNr = demoReservation(QStringLiteral("AND (SELECT p.id_gast FROM tperson p WHERE "
+                                                     "p.id_reservation=reservation_id ORDER BY p.person_id "
+                                                     "LIMIT 1) > 0"));
+    QVERIFY(resNr > 0);
+    const QString guests = QStringLiteral("SELECT p.id_gast FROM tperson p JOIN treservation r ON "
+                                          "r.reservation_id=p.id_reservation WHERE r.res_nr=%1 AND p.id_gast>0")
+                               .arg(resNr);
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET geburtsdatum=0 WHERE gast_id IN (" + guests + ")"));
+    const clDateTyping::LanguageLocale locale("de");
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor && editor->isVisible());
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {}, persons->visualRect(persons->model()->index(0, 0)).center());
+    QCOMPARE(editor->selectedPersonRow(), 0);
+    auto *birthday = field<QCheckBox>(editor, "checkBoxPersonGeburtstag");
+    QVERIFY(!birthday->isChecked());
+    birthday->setChecked(true);
+    QCOMPARE(clDateTyping::textOf(field<QWidget>(editor, "dateEditPersonGeburtstag"))->text(), QString());
+    const int sent = m_station->sent().size();
+    m_station->answers().questions.clear();
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPersonSet"), Qt::LeftButton);
+    QVERIFY(!m_station->answers().shown().isEmpty());
+    QCOMPARE(m_station->answers().shown().first().text, clDateEditWithPopup::tr("DateFieldEmpty"));
+    QCOMPARE(m_station->sent().mid(sent).filter("gast").size(), 0);
+}
+
 // The E-Mail button on a desktop without a mail program names the address
 // to write to instead of doing nothing.
 void tst_reservationeditor::mailButtonWithoutAMailProgramSaysSo()
@@ -457,33 +491,59 @@ void tst_reservationeditor::newReservationOfflineAsksAtMostOnce()
 
 // Opening a reservation offline offers to go online without claiming that a
 // change was stored; once a change is stored offline, that is what is said.
+// Going online waits for the open editors, so while one is open the user is
+// told how to go online instead of asked what could not be done.
 void tst_reservationeditor::openingOfflineSaysNothingWasStoredYet()
 {
     const int resNr = freshReservation(15, 1, 95, 2);
-    QVERIFY(resNr > 0);
+    const int otherNr = freshReservation(15, 1, 91, 2);
+    QVERIFY(resNr > 0 && otherNr > 0);
     m_station->goOffline(QStringLiteral("test"));
     db()->m_LastOfflineWarning = QDateTime();
     m_station->answers().questions.clear();
     DlgEditReservation *editor = openEditor(resNr);
     QVERIFY(editor && editor->isVisible());
-    QStringList asked;
-    for (const clMessageQuestion &question : m_station->answers().questions)
-        asked << question.text;
+    const auto asked = [this] {
+        QStringList texts;
+        for (const clMessageQuestion &question : m_station->answers().questions)
+            texts << question.text;
+        m_station->answers().questions.clear();
+        return texts;
+    };
+    const auto toldOnly = [this](const QString &text) {
+        for (const clMessageQuestion &question : m_station->answers().questions) {
+            if (question.text == text)
+                return question.buttons == QMessageBox::Ok;
+        }
+        return false;
+    };
     // Besides the offline lock's question, once.
-    QCOMPARE(asked.count(clDB::tr("WarnOfflineEditing?")), 1);
-    QVERIFY2(!asked.contains(clDB::tr("WarnOfflineLocalyStored?")), qPrintable(asked.join(" | ")));
+    QStringList texts = asked();
+    QCOMPARE(texts.count(clDB::tr("WarnOfflineEditing?")), 1);
+    QVERIFY2(!texts.contains(clDB::tr("WarnOfflineLocalyStored?")), qPrintable(texts.join(" | ")));
 
-    // After the warning's interval a change saved offline is told as such.
+    // A second editor opened meanwhile: the first one holds going online.
     db()->m_LastOfflineWarning = QDateTime::currentDateTime().addSecs(-3600);
-    m_station->answers().questions.clear();
+    DlgEditReservation *other = openEditor(otherNr);
+    QVERIFY(other && other != editor && other->isVisible());
+    QVERIFY(toldOnly(clDB::tr("WarnOfflineEditingEditorsOpen")));
+    texts = asked();
+    QVERIFY2(!texts.contains(clDB::tr("WarnOfflineEditing?")), qPrintable(texts.join(" | ")));
+    QTest::mouseClick(field<QPushButton>(other, "pushButtonClose"), Qt::LeftButton);
+    QTRY_VERIFY(!other->isVisible());
+
+    // After the warning's interval a change saved offline is told as such,
+    // by the editor that stays open while it saves.
+    db()->m_LastOfflineWarning = QDateTime::currentDateTime().addSecs(-3600);
+    asked();
     typeRemark(editor, " offline");
     QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
     QTRY_VERIFY(!editor->isVisible());
-    asked.clear();
-    for (const clMessageQuestion &question : m_station->answers().questions)
-        asked << question.text;
-    QVERIFY2(asked.contains(clDB::tr("WarnOfflineLocalyStored?")), qPrintable(asked.join(" | ")));
-    QVERIFY(!asked.contains(clDB::tr("WarnOfflineEditing?")));
+    QVERIFY(toldOnly(clDB::tr("WarnOfflineLocalyStoredEditorsOpen")));
+    texts = asked();
+    QVERIFY2(!texts.contains(clDB::tr("WarnOfflineLocalyStored?")), qPrintable(texts.join(" | ")));
+    QVERIFY(!texts.contains(clDB::tr("WarnOfflineEditing?")));
+    QVERIFY(!texts.contains(clRemoteDB::tr("SetOnlineOpenDialogs.")));
 }
 
 void tst_reservationeditor::closingAnUnusedNewReservationCancelsIt()
@@ -933,21 +993,22 @@ void tst_reservationeditor::cancelWithReason()
 
 void tst_reservationeditor::keysOnTheQuestionsKeep_data()
 {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("dayOffset");
-    QTest::newRow("Enter") << int(Qt::Key_Return) << 300;
-    QTest::newRow("Space") << int(Qt::Key_Space) << 304;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << 308;
+    addLanguageKeyRows(340, 4);
 }
 
 // Real keys on the real questions of a paid booking with a typed remark:
 // cancelling it, the reason asked for the cancel, and the save question of
-// Close and of the title bar's close. The key a busy desk presses by habit
-// changes nothing on the server and keeps the editor with what was typed.
+// Close and of the title bar's close. The key a busy desk presses by habit,
+// in either language, changes nothing on the server and keeps the editor
+// with what was typed.
 void tst_reservationeditor::keysOnTheQuestionsKeep()
 {
+    QFETCH(QString, language);
     QFETCH(int, key);
     QFETCH(int, dayOffset);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    QVERIFY(DlgEditReservation::tr("MessageCancelPaid") != "MessageCancelPaid");
     const int resNr = freshReservation(14, 1, dayOffset, 2);
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = openEditor(resNr);
@@ -1095,14 +1156,26 @@ void tst_reservationeditor::keysOnTheStateAndPriceQuestionsKeep()
     QCOMPARE(serverRows(), before);
 }
 
+void tst_reservationeditor::tabFollowsReadingOrder_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("en") << "en" << 320;
+    QTest::newRow("de") << "de" << 324;
+}
+
 // Tab walks the editor as the eye reads it: the left column from the
 // reservation's number down to the extras, the right column from the stay
 // down to "Paid", then the bar above them from left to right; within each,
-// row by row. The order is read from real Tab keys and the fields' places
-// in the window.
+// row by row, in either language. The order is read from real Tab keys and
+// the fields' places in the window.
 void tst_reservationeditor::tabFollowsReadingOrder()
 {
-    const int resNr = freshReservation(14, 2, 320, 2);
+    QFETCH(QString, language);
+    QFETCH(int, dayOffset);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const int resNr = freshReservation(14, 2, dayOffset, 2);
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = openEditor(resNr);
     editor->activateWindow();

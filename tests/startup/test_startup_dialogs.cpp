@@ -2,6 +2,7 @@
 #include "clDB.h"
 #include "clMessageQuestion.h"
 #include "clModalDriver.h"
+#include "clProgramLanguage.h"
 #include "dlgLogin.h"
 #include "clWholeWindow.h"
 #include "dlgSplash.h"
@@ -36,6 +37,7 @@ private slots:
     void enterWithTypedLoginPressesOk();
     void cancelAndCloseSetQuitFlag_data();
     void cancelAndCloseSetQuitFlag();
+    void keysFollowTheEye_data();
     void keysFollowTheEye();
     void listDatabases();
     void describeDatabase_data();
@@ -208,10 +210,21 @@ void TestStartupDialogs::cancelAndCloseSetQuitFlag()
     QCOMPARE(moCommon::instance()->quitting(), quitting);
 }
 
+void TestStartupDialogs::keysFollowTheEye_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : clProgramLanguage::languages())
+        QTest::newRow(qPrintable(language)) << language;
+}
+
 // The dialog opens in its first field, so that typing lands there, and Tab
-// walks the fields from the top, then Ok, Cancel and the demonstration.
+// walks the fields from the top, then Ok, Cancel and the demonstration, in
+// either language.
 void TestStartupDialogs::keysFollowTheEye()
 {
+    QFETCH(QString, language);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     QString first;
     QStringList walked;
     runLogin({}, [&](QWidget *d) {

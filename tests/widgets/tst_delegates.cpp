@@ -48,6 +48,7 @@ private slots:
     void oneLineText();
     void remarksElidedToColumn();
     void otherColumnsPaintAsDefault();
+    void personCellsLeaveRoomForTheFrame();
 };
 
 void tst_Delegates::personRowWithoutBackgroundPaintsAsDefault()
@@ -60,6 +61,20 @@ void tst_Delegates::personRowWithoutBackgroundPaintsAsDefault()
 
     model.setData(model.index(0, 0), QString("not a brush"), Qt::BackgroundRole);
     QCOMPARE(painted(delegate, model.index(0, 0)), painted(plain, model.index(0, 0)));
+}
+
+// A bed's name keeps its last letter clear of the table's frame and grid.
+void tst_Delegates::personCellsLeaveRoomForTheFrame()
+{
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), "101 Dorm D");
+    ReservationPersonenViewItemDelegate delegate;
+    QStyledItemDelegate plain;
+    QStyleOptionViewItem option;
+    option.font = QApplication::font();
+    option.fontMetrics = QFontMetrics(option.font);
+    QVERIFY(delegate.sizeHint(option, model.index(0, 0)).width()
+            >= plain.sizeHint(option, model.index(0, 0)).width() + 4);
 }
 
 void tst_Delegates::personRowBackgroundIsFilled_data()
