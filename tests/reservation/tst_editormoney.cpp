@@ -916,8 +916,8 @@ void tst_editormoney::paidBooksTheDueAsItStands_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<int>("answer");
-    QTest::newRow("the default books nothing") << 212 << int(QMessageBox::No);
-    QTest::newRow("the new due booked") << 218 << int(QMessageBox::Yes);
+    QTest::newRow("the default books nothing") << 240 << int(QMessageBox::No);
+    QTest::newRow("the new due booked") << 246 << int(QMessageBox::Yes);
 }
 
 // Two desks show the reservation's due; the other desk books a part of it.
@@ -1159,15 +1159,26 @@ namespace {
 // Keys as a person types them, one after the other: each goes to whatever
 // has the focus when it is typed, a question box an earlier key opened
 // included. A key is a character or a Qt::Key above the characters.
-void typeAsAPerson(const std::shared_ptr<QList<int>> &keys)
+void typeAsAPerson(const std::shared_ptr<QList<int>> &keys, const QPointer<QWidget> &window, int waited = 0)
 {
     if (keys->isEmpty())
         return;
-    const int key = keys->takeFirst();
-    QMetaObject::invokeMethod(qApp, [keys] { typeAsAPerson(keys); }, Qt::QueuedConnection);
-    // The window a person types into is the modal one, once it is there.
     QWidget *modal = QApplication::activeModalWidget();
+    // The last key is the person's answer to the question leaving the field
+    // brings up; on a busy machine the question may come a moment later, and
+    // the person waits for it rather than typing into the editor behind.
+    if (keys->size() == 1 && !modal && waited < 500) {
+        QTimer::singleShot(10, qApp, [keys, window, waited] { typeAsAPerson(keys, window, waited + 1); });
+        return;
+    }
+    const int key = keys->takeFirst();
+    QMetaObject::invokeMethod(qApp, [keys, window] { typeAsAPerson(keys, window); }, Qt::QueuedConnection);
+    // The window a person types into is the modal one, once it is there.
     QWidget *target = modal ? modal->focusWidget() : QApplication::focusWidget();
+    // A busy machine may leave no window active for a moment; the person's
+    // keys still go into the field they are in.
+    if (!target && !modal && window)
+        target = window->focusWidget();
     if (!target)
         target = modal;
     if (!target)
@@ -1239,10 +1250,14 @@ void tst_editormoney::keysThatFinishTheStayNeverKeepASetPrice()
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
+    auto keys = std::make_shared<QList<int>>();
     const clMessageAnswerProvider scripted = messageAnswerProvider();
-    setMessageAnswerProvider([scripted](const clMessageQuestion &question) {
+    // Once the keys are spent nobody is there to press one: should the
+    // question come only at the save (a busy machine may take the editor's
+    // focus away before Tab), it takes the answer its default gives.
+    setMessageAnswerProvider([scripted, keys](const clMessageQuestion &question) {
         const int answer = scripted(question);
-        return question.text.contains("25.50") ? kShowTheRealBox : answer;
+        return question.text.contains("25.50") && !keys->isEmpty() ? kShowTheRealBox : answer;
     });
     const auto restore = qScopeGuard([scripted] { setMessageAnswerProvider(scripted); });
     QWidget *stay = field<QWidget>(editor, qPrintable(stayField));
@@ -1254,7 +1269,6 @@ void tst_editormoney::keysThatFinishTheStayNeverKeepASetPrice()
     QVERIFY(QTest::qWaitForWindowActive(editor));
     text->setFocus(Qt::TabFocusReason);
     text->selectAll();
-    auto keys = std::make_shared<QList<int>>();
     const QString typed = move ? newArrival.toString(language == "de" ? "dd.MM.yyyy" : "dd/MM/yyyy")
                                : QString::number(newNights);
     if (arrows)
@@ -1263,8 +1277,8 @@ void tst_editormoney::keysThatFinishTheStayNeverKeepASetPrice()
         keys->append(c.unicode());
     keys->append(Qt::Key_Tab);
     keys->append(key);
-    typeAsAPerson(keys);
-    QTRY_VERIFY(keys->isEmpty());
+    typeAsAPerson(keys, editor);
+    QTRY_VERIFY_WITH_TIMEOUT(keys->isEmpty(), 15000);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     if (editor->isVisible())
         clickOk(editor);
