@@ -147,6 +147,7 @@ void DlgGroupingReservationBase::reloadGroup(bool selectFirst)
     showTotals();
     updateCheckAllButton();
     updateChargeButton();
+    emit signalGroupListed();
 }
 
 void DlgGroupingReservationBase::showTotals()

@@ -103,6 +103,8 @@ private slots:
     void dueOfAMemberAcrossABreakfastPriceChange();
     void editorOffersPaidForWhatIsLeft_data();
     void editorOffersPaidForWhatIsLeft();
+    void memberRowShowsTheEditorsUnsavedFigures_data();
+    void memberRowShowsTheEditorsUnsavedFigures();
 
 private:
     QList<int> makeGroup(int dayOffset);
@@ -1256,6 +1258,48 @@ void tst_groupdialog::editorOffersPaidForWhatIsLeft()
     QMetaObject::invokeMethod(editor, "on_pushButtonPreiseBezahlt_clicked");
     QCOMPARE(editor->isModified(), owed);
     QCOMPARE(clDecimalString::roundDefault(editor->openAmount()), owed ? QString("0.00") : left);
+}
+
+void tst_groupdialog::memberRowShowsTheEditorsUnsavedFigures_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("grouped");
+    QTest::newRow("the group's table listed again") << 360 << true;
+    QTest::newRow("the dialog opened on a reservation of its own") << 370 << false;
+}
+
+// A price typed in the editor and not saved: the reservation's row and the
+// due show it when the table is listed again or the dialog first opened,
+// as they do while the user types, and the amount offered is that due.
+void tst_groupdialog::memberRowShowsTheEditorsUnsavedFigures()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, grouped);
+    const QList<int> group = grouped ? makeGroup(dayOffset) : QList<int>{singleReservation(dayOffset, 1)};
+    QVERIFY(group.first() > 0);
+    DlgEditReservation *editor = m_editors->open(group.first());
+    QVERIFY(editor);
+    QCOMPARE(groupDialog(editor) != nullptr, grouped);
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
+    QVERIFY(clEditorDriver::enterField(price, false));
+    QTest::keyClicks(price, "30");
+    QTest::keyClick(price, Qt::Key_Tab);
+    QVERIFY(editor->isModified());
+    if (grouped)
+        groupDialog(editor)->checkBoxShowAll()->setChecked(true);
+    else
+        QTest::mouseClick(field<QPushButton>(editor, "pushButtonToggleGrouping"), Qt::LeftButton);
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog && dialog->isVisible());
+    const QModelIndex row = dialog->groupModel()->indexOfResNr(group.first());
+    QVERIFY(row.isValid());
+    const QString groupDue = grouped ? "140.00" : "60.00";
+    QCOMPARE(clDecimalString::roundDefault(dialog->groupModel()->due(row.row())), QString("60.00"));
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), groupDue);
+    QCOMPARE(dialog->lineEditAmount()->text(), groupDue);
 }
 
 void tst_groupdialog::cleanup()
