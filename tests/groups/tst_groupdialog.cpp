@@ -126,6 +126,9 @@ private:
     QString serverOpen(int resNr);
     bool setBreakfastGroups(int dayOffset, const QStringList &prices);
     static void chargeInDialog(QWidget *dialog, const QString &amount);
+    // The first person's price typed in the person panel and left with Tab;
+    // false when the field could not be entered.
+    static bool typeFirstPersonPrice(DlgEditReservation *editor, const QString &typed);
     template <class Widget>
     static Widget *field(QWidget *parent, const char *name)
     {
@@ -496,13 +499,7 @@ void tst_groupdialog::typedAmountStaysWhileTheEditorChangesTheDue()
     QVERIFY(clEditorDriver::enterField(amount, false));
     QTest::keyClicks(amount, "25");
 
-    ReservationPersonenView *persons = editor->personsTable();
-    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
-                      persons->visualRect(persons->model()->index(0, 0)).center());
-    auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
-    QVERIFY(clEditorDriver::enterField(price, false));
-    QTest::keyClicks(price, "30");
-    QTest::keyClick(price, Qt::Key_Tab);
+    QVERIFY(typeFirstPersonPrice(editor, "30"));
     QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("140.00"));
     QCOMPARE(amount->text(), QString("25"));
 
@@ -836,6 +833,19 @@ QString tst_groupdialog::serverOpen(int resNr)
 {
     const clMoneyOracle::Amounts amounts = clMoneyOracle(*m_station).of(resNr);
     return amounts.storedNet == 0 ? QString() : clMoneyOracle::text(amounts.open());
+}
+
+bool tst_groupdialog::typeFirstPersonPrice(DlgEditReservation *editor, const QString &typed)
+{
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
+    if (!clEditorDriver::enterField(price, false))
+        return false;
+    QTest::keyClicks(price, typed);
+    QTest::keyClick(price, Qt::Key_Tab);
+    return true;
 }
 
 void tst_groupdialog::chargeInDialog(QWidget *dialog, const QString &amount)
@@ -1229,13 +1239,7 @@ void tst_groupdialog::editorOffersPaidForWhatIsLeft()
     DlgGroupingReservationBase *dialog = groupDialog(editor);
     QVERIFY(dialog);
     if (!typedPrice.isEmpty()) {
-        ReservationPersonenView *persons = editor->personsTable();
-        QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
-                          persons->visualRect(persons->model()->index(0, 0)).center());
-        auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
-        QVERIFY(clEditorDriver::enterField(price, false));
-        QTest::keyClicks(price, typedPrice);
-        QTest::keyClick(price, Qt::Key_Tab);
+        QVERIFY(typeFirstPersonPrice(editor, typedPrice));
         m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), saveAnswer);
     }
     dialog->comboBoxPaymentType()->setCurrentIndex(0);
@@ -1280,13 +1284,7 @@ void tst_groupdialog::memberRowShowsTheEditorsUnsavedFigures()
     DlgEditReservation *editor = m_editors->open(group.first());
     QVERIFY(editor);
     QCOMPARE(groupDialog(editor) != nullptr, grouped);
-    ReservationPersonenView *persons = editor->personsTable();
-    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
-                      persons->visualRect(persons->model()->index(0, 0)).center());
-    auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
-    QVERIFY(clEditorDriver::enterField(price, false));
-    QTest::keyClicks(price, "30");
-    QTest::keyClick(price, Qt::Key_Tab);
+    QVERIFY(typeFirstPersonPrice(editor, "30"));
     QVERIFY(editor->isModified());
     if (grouped)
         groupDialog(editor)->checkBoxShowAll()->setChecked(true);
