@@ -1257,6 +1257,8 @@ void tst_groupdialog::editorOffersPaidForWhatIsLeft()
     const bool owed = !clDecimalString::isZero(left) && !left.startsWith('-');
     QCOMPARE(paid->isEnabled(), owed);
     QCOMPARE(paid->toolTip().isEmpty(), !left.startsWith('-'));
+    // Nor does the group dialog offer a negative payment.
+    QVERIFY2(!dialog->lineEditAmount()->text().startsWith('-'), qPrintable(dialog->lineEditAmount()->text()));
     // Nor does a click that reaches it otherwise book anything then.
     field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
     QMetaObject::invokeMethod(editor, "on_pushButtonPreiseBezahlt_clicked");
