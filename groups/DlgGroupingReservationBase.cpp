@@ -147,6 +147,7 @@ void DlgGroupingReservationBase::reloadGroup(bool selectFirst)
     showTotals();
     updateCheckAllButton();
     updateChargeButton();
+    emit signalGroupListed();
 }
 
 void DlgGroupingReservationBase::showTotals()
@@ -158,10 +159,11 @@ void DlgGroupingReservationBase::showTotals()
     lineEditOffenGesamt()->setText(clDecimalString::roundDefault(model->totalDue()));
     // An amount the user typed is what the user means to pay: a change in
     // the editor moves the due, not that amount, until the group is loaded
-    // again.
+    // again. A group paid over is offered no payment, not a negative one.
     clLineEdit *amount = lineEditAmount();
+    const QString due = lineEditOffenGesamt()->text();
     if (!amount->isModified())
-        amount->setText(lineEditOffenGesamt()->text());
+        amount->setText(due.startsWith(QLatin1Char('-')) ? clDecimalString::roundDefault(QStringLiteral("0")) : due);
 }
 
 int DlgGroupingReservationBase::memberStatus(int number) const

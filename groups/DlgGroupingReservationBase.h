@@ -79,6 +79,8 @@ signals:
     void signalBezahltGruppe();
     void signalStornoGruppe();
     void signalGroupingDlgClosed();
+    // The table was read from the replica: the editor's member shows as stored.
+    void signalGroupListed();
 
 protected:
     void initDialog();

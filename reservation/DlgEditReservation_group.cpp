@@ -28,6 +28,7 @@ void DlgEditReservation::on_pushButtonToggleGrouping_toggled(bool checked)
     dialog->show();
     if (!awaitingShow)
         placeGroupDialog();
+    emitGroupResData();
 }
 
 DlgGroupingReservationBase *DlgEditReservation::createGroupingDialog(bool landscape)
@@ -50,6 +51,9 @@ DlgGroupingReservationBase *DlgEditReservation::createGroupingDialog(bool landsc
             &DlgEditReservation::stornoGruppe);
     connect(dialog, &DlgGroupingReservationBase::signalGroupingDlgClosed, this,
             &DlgEditReservation::groupingDlgClosed);
+    // What the user changed and has not saved shows in the member's row,
+    // also when the table is read again.
+    connect(dialog, &DlgGroupingReservationBase::signalGroupListed, this, &DlgEditReservation::emitGroupResData);
     connect(this, &DlgEditReservation::signalSwitchResResponse, dialog,
             &DlgGroupingReservationBase::switchResResponse);
     connect(this, &DlgEditReservation::signalBeforeGroupPaidResponse, dialog,

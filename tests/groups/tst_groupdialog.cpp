@@ -103,6 +103,8 @@ private slots:
     void dueOfAMemberAcrossABreakfastPriceChange();
     void editorOffersPaidForWhatIsLeft_data();
     void editorOffersPaidForWhatIsLeft();
+    void memberRowShowsTheEditorsUnsavedFigures_data();
+    void memberRowShowsTheEditorsUnsavedFigures();
 
 private:
     QList<int> makeGroup(int dayOffset);
@@ -124,6 +126,9 @@ private:
     QString serverOpen(int resNr);
     bool setBreakfastGroups(int dayOffset, const QStringList &prices);
     static void chargeInDialog(QWidget *dialog, const QString &amount);
+    // The first person's price typed in the person panel and left with Tab;
+    // false when the field could not be entered.
+    static bool typeFirstPersonPrice(DlgEditReservation *editor, const QString &typed);
     template <class Widget>
     static Widget *field(QWidget *parent, const char *name)
     {
@@ -494,13 +499,7 @@ void tst_groupdialog::typedAmountStaysWhileTheEditorChangesTheDue()
     QVERIFY(clEditorDriver::enterField(amount, false));
     QTest::keyClicks(amount, "25");
 
-    ReservationPersonenView *persons = editor->personsTable();
-    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
-                      persons->visualRect(persons->model()->index(0, 0)).center());
-    auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
-    QVERIFY(clEditorDriver::enterField(price, false));
-    QTest::keyClicks(price, "30");
-    QTest::keyClick(price, Qt::Key_Tab);
+    QVERIFY(typeFirstPersonPrice(editor, "30"));
     QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("140.00"));
     QCOMPARE(amount->text(), QString("25"));
 
@@ -834,6 +833,19 @@ QString tst_groupdialog::serverOpen(int resNr)
 {
     const clMoneyOracle::Amounts amounts = clMoneyOracle(*m_station).of(resNr);
     return amounts.storedNet == 0 ? QString() : clMoneyOracle::text(amounts.open());
+}
+
+bool tst_groupdialog::typeFirstPersonPrice(DlgEditReservation *editor, const QString &typed)
+{
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
+    if (!clEditorDriver::enterField(price, false))
+        return false;
+    QTest::keyClicks(price, typed);
+    QTest::keyClick(price, Qt::Key_Tab);
+    return true;
 }
 
 void tst_groupdialog::chargeInDialog(QWidget *dialog, const QString &amount)
@@ -1227,13 +1239,7 @@ void tst_groupdialog::editorOffersPaidForWhatIsLeft()
     DlgGroupingReservationBase *dialog = groupDialog(editor);
     QVERIFY(dialog);
     if (!typedPrice.isEmpty()) {
-        ReservationPersonenView *persons = editor->personsTable();
-        QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
-                          persons->visualRect(persons->model()->index(0, 0)).center());
-        auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
-        QVERIFY(clEditorDriver::enterField(price, false));
-        QTest::keyClicks(price, typedPrice);
-        QTest::keyClick(price, Qt::Key_Tab);
+        QVERIFY(typeFirstPersonPrice(editor, typedPrice));
         m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), saveAnswer);
     }
     dialog->comboBoxPaymentType()->setCurrentIndex(0);
@@ -1251,11 +1257,49 @@ void tst_groupdialog::editorOffersPaidForWhatIsLeft()
     const bool owed = !clDecimalString::isZero(left) && !left.startsWith('-');
     QCOMPARE(paid->isEnabled(), owed);
     QCOMPARE(paid->toolTip().isEmpty(), !left.startsWith('-'));
+    // Nor does the group dialog offer a negative payment.
+    QVERIFY2(!dialog->lineEditAmount()->text().startsWith('-'), qPrintable(dialog->lineEditAmount()->text()));
     // Nor does a click that reaches it otherwise book anything then.
     field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
     QMetaObject::invokeMethod(editor, "on_pushButtonPreiseBezahlt_clicked");
     QCOMPARE(editor->isModified(), owed);
     QCOMPARE(clDecimalString::roundDefault(editor->openAmount()), owed ? QString("0.00") : left);
+}
+
+void tst_groupdialog::memberRowShowsTheEditorsUnsavedFigures_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("grouped");
+    QTest::newRow("the group's table listed again") << 360 << true;
+    QTest::newRow("the dialog opened on a reservation of its own") << 370 << false;
+}
+
+// A price typed in the editor and not saved: the reservation's row and the
+// due show it when the table is listed again or the dialog first opened,
+// as they do while the user types, and the amount offered is that due.
+void tst_groupdialog::memberRowShowsTheEditorsUnsavedFigures()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, grouped);
+    const QList<int> group = grouped ? makeGroup(dayOffset) : QList<int>{singleReservation(dayOffset, 1)};
+    QVERIFY(group.first() > 0);
+    DlgEditReservation *editor = m_editors->open(group.first());
+    QVERIFY(editor);
+    QCOMPARE(groupDialog(editor) != nullptr, grouped);
+    QVERIFY(typeFirstPersonPrice(editor, "30"));
+    QVERIFY(editor->isModified());
+    if (grouped)
+        groupDialog(editor)->checkBoxShowAll()->setChecked(true);
+    else
+        QTest::mouseClick(field<QPushButton>(editor, "pushButtonToggleGrouping"), Qt::LeftButton);
+    DlgGroupingReservationBase *dialog = groupDialog(editor);
+    QVERIFY(dialog && dialog->isVisible());
+    const QModelIndex row = dialog->groupModel()->indexOfResNr(group.first());
+    QVERIFY(row.isValid());
+    const QString groupDue = grouped ? "140.00" : "60.00";
+    QCOMPARE(clDecimalString::roundDefault(dialog->groupModel()->due(row.row())), QString("60.00"));
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), groupDue);
+    QCOMPARE(dialog->lineEditAmount()->text(), groupDue);
 }
 
 void tst_groupdialog::cleanup()

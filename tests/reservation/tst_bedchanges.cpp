@@ -1134,8 +1134,9 @@ void tst_bedchanges::typedStayWaitsForTheUsersSave()
 
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
-    // The agreed prices are kept for the nights the stay keeps.
-    for (const char *agreed : {"20.00 ", "21.00 ", "22.00 "})
+    // The agreed prices are kept for the nights the stay keeps; the
+    // question names the second person's by night.
+    for (const char *agreed : {"20.00 ", "20.50, 21.50 ", "22.00 "})
         m_station->answers().answers.insert(agreed, QMessageBox::Yes);
     QVERIFY(typeNights(editor, 3));
 
