@@ -332,19 +332,16 @@ int ReservationView::cursorNight() const
         return -1;
     const QModelIndex shown = shownCell(current.row(), current.column());
     const int last = shown.column() + columnSpan(shown.row(), shown.column()) - 1;
-    if (m_cursorRow == current.row() && m_cursorColumn == current.column() && m_cursorNight >= shown.column()
-        && m_cursorNight <= last)
+    if (m_cursorRow == current.row() && m_cursorNight >= shown.column() && m_cursorNight <= last)
         return m_cursorNight;
     return current.column();
 }
 
 QModelIndex ReservationView::placeCursor(int row, int night)
 {
-    const QModelIndex shown = shownCell(row, night);
     m_cursorRow = row;
-    m_cursorColumn = shown.column();
     m_cursorNight = night;
-    return shown;
+    return shownCell(row, night);
 }
 
 // A current cell set other than by the keys, a press or a refresh (a
@@ -353,7 +350,7 @@ QModelIndex ReservationView::placeCursor(int row, int night)
 void ReservationView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (current.isValid() && (current.row() != m_cursorRow || current.column() != m_cursorColumn))
+    if (current.isValid() && (m_cursorRow < 0 || current != shownCell(m_cursorRow, m_cursorNight)))
         (void)placeCursor(current.row(), current.column());
 }
 

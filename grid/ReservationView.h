@@ -164,10 +164,9 @@ private:
     int m_tooltipOffsetX = 0;
     int m_tooltipOffsetY = 0;
     int m_wheelRest = 0;
-    // Where the keyboard stands inside a bar (row, night), valid while the
-    // current cell is the one it was placed on (row, column).
+    // Where the keyboard stands inside a bar (row, night); placed anew
+    // whenever the current cell changes.
     int m_cursorRow = -1;
-    int m_cursorColumn = -1;
     int m_cursorNight = -1;
     std::unique_ptr<dlgDragTooltip> m_dragTooltip;
     mutable RowHeaderWidth m_rowHeaderWidth;
