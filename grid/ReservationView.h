@@ -108,6 +108,7 @@ protected:
     QStyleOptionViewItem viewOptions() const override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void changeEvent(QEvent *event) override;
 
 private slots:
@@ -136,6 +137,8 @@ private:
     // bar covers it.
     QModelIndex shownCell(int row, int column) const;
     void keepCursorOnShownCell();
+    // Puts the keyboard on a night of a row; the cell to make current.
+    QModelIndex placeCursor(int row, int night);
     void applyFont();
     void connectToParent();
     void closeDragTooltip();
@@ -161,7 +164,8 @@ private:
     int m_tooltipOffsetX = 0;
     int m_tooltipOffsetY = 0;
     int m_wheelRest = 0;
-    // Where the arrow keys left the cursor inside a bar (row, night).
+    // Where the keyboard stands inside a bar (row, night); placed anew
+    // whenever the current cell changes.
     int m_cursorRow = -1;
     int m_cursorNight = -1;
     std::unique_ptr<dlgDragTooltip> m_dragTooltip;
