@@ -169,9 +169,7 @@ void ReservationView::keepCursorOnShownCell()
     const QModelIndex shown = shownCell(current.row(), current.column());
     if (shown == current)
         return;
-    m_cursorRow = current.row();
-    m_cursorNight = current.column();
-    selectionModel()->setCurrentIndex(shown, QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(placeCursor(current.row(), current.column()), QItemSelectionModel::NoUpdate);
 }
 
 // The model has loaded the new view already (SetViewInfo): a refresh here
@@ -334,9 +332,29 @@ int ReservationView::cursorNight() const
         return -1;
     const QModelIndex shown = shownCell(current.row(), current.column());
     const int last = shown.column() + columnSpan(shown.row(), shown.column()) - 1;
-    if (m_cursorRow == current.row() && m_cursorNight >= shown.column() && m_cursorNight <= last)
+    if (m_cursorRow == current.row() && m_cursorColumn == current.column() && m_cursorNight >= shown.column()
+        && m_cursorNight <= last)
         return m_cursorNight;
     return current.column();
+}
+
+QModelIndex ReservationView::placeCursor(int row, int night)
+{
+    const QModelIndex shown = shownCell(row, night);
+    m_cursorRow = row;
+    m_cursorColumn = shown.column();
+    m_cursorNight = night;
+    return shown;
+}
+
+// A current cell set other than by the keys, a press or a refresh (a
+// program's call, a search) is the keyboard's night itself: a night kept
+// from before would send the next arrow key from where the eye no longer is.
+void ReservationView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && (current.row() != m_cursorRow || current.column() != m_cursorColumn))
+        (void)placeCursor(current.row(), current.column());
 }
 
 QModelIndex ReservationView::shownCell(int row, int column) const
@@ -379,9 +397,7 @@ QModelIndex ReservationView::moveCursor(CursorAction cursorAction, Qt::KeyboardM
     }
     if (row < 0 || row >= model()->rowCount() || night < 1 || night >= model()->columnCount())
         return current;
-    m_cursorRow = row;
-    m_cursorNight = night;
-    return shownCell(row, night);
+    return placeCursor(row, night);
 }
 
 // Tab into the grid puts the keyboard's place on a night at once (the first
@@ -398,9 +414,7 @@ void ReservationView::focusInEvent(QFocusEvent *event)
         return;
     const int row = current.isValid() ? current.row() : qMax(0, rowAt(0));
     const int night = qMax(1, columnAt(0));
-    m_cursorRow = row;
-    m_cursorNight = night;
-    selectionModel()->setCurrentIndex(shownCell(row, night), QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(placeCursor(row, night), QItemSelectionModel::NoUpdate);
 }
 
 void ReservationView::keyPressEvent(QKeyEvent *event)

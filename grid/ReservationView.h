@@ -108,6 +108,7 @@ protected:
     QStyleOptionViewItem viewOptions() const override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void changeEvent(QEvent *event) override;
 
 private slots:
@@ -136,6 +137,8 @@ private:
     // bar covers it.
     QModelIndex shownCell(int row, int column) const;
     void keepCursorOnShownCell();
+    // Puts the keyboard on a night of a row; the cell to make current.
+    QModelIndex placeCursor(int row, int night);
     void applyFont();
     void connectToParent();
     void closeDragTooltip();
@@ -161,8 +164,10 @@ private:
     int m_tooltipOffsetX = 0;
     int m_tooltipOffsetY = 0;
     int m_wheelRest = 0;
-    // Where the arrow keys left the cursor inside a bar (row, night).
+    // Where the keyboard stands inside a bar (row, night), valid while the
+    // current cell is the one it was placed on (row, column).
     int m_cursorRow = -1;
+    int m_cursorColumn = -1;
     int m_cursorNight = -1;
     std::unique_ptr<dlgDragTooltip> m_dragTooltip;
     mutable RowHeaderWidth m_rowHeaderWidth;

@@ -71,6 +71,10 @@ QList<RoomBed> bedsOfRoom(clDB *db, int roomId)
 void ReservationView::mousePressEvent(QMouseEvent *event)
 {
     moCommon::instance()->ResetLogTimer(QStringLiteral("ReservationView::mousePressEvent() start"));
+    // The arrow keys go on from the night pressed, a bar's later night too.
+    const int night = columnAt(event->pos().x());
+    if (model() && night >= 1 && rowAt(event->pos().y()) >= 0)
+        (void)placeCursor(rowAt(event->pos().y()), night);
     if (event->button() != Qt::LeftButton) {
         // A right press outside the selection starts a new one where it is;
         // inside, the selection stays for the context menu.

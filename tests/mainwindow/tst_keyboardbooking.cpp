@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSet>
@@ -58,6 +59,8 @@ private slots:
     void cleanupTestCase();
     void bookingFromTheGridWithTheKeyboard();
     void guestEditorOfTheReservationEditor();
+    void nightsRightOfABar_data();
+    void nightsRightOfABar();
     void walk_data();
     void walk();
     void languageSwitchReachesOpenEditors();
@@ -134,6 +137,9 @@ private:
     // Types a new main guest into the editor through its "New" button and
     // the guest's windows, with the keyboard alone.
     bool typeNewGuest(DlgEditReservation *editor, const QString &first, const QString &last);
+    // Back in the editor, as Alt+Tab brings it, Tab to Ok and Space: saved
+    // and closed.
+    bool okByKeys(DlgEditReservation *editor);
     // A guest no reservation names, in the server and the replica.
     int storeGuest(const QString &name, const QString &firstName);
     // The guest search of the main window showing the guests of the name.
@@ -298,14 +304,7 @@ void tst_KeyboardBooking::bookingFromTheGridWithTheKeyboard()
     // A new main guest, typed with the keyboard.
     QVERIFY(typeNewGuest(editor, QStringLiteral("Kira"), QStringLiteral("Tastatur")));
 
-    // The reservation saved with Space on its Ok.
-    // Back in the editor, as Alt+Tab brings it.
-    editor->activateWindow();
-    QTRY_VERIFY(editor->isActiveWindow());
-    auto *ok = editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
-    QVERIFY(tabTo(ok));
-    QTest::keyClick(ok, Qt::Key_Space);
-    QTRY_VERIFY(!editor->isVisible());
+    QVERIFY(okByKeys(editor));
     QVERIFY2(m_station->answers().shown().isEmpty(), qPrintable(m_station->answers().shown().value(0).text));
 
     const int guestId = m_station->serverValue("SELECT id_gast FROM treservation WHERE res_nr=?", {resNr}).toInt();
@@ -349,10 +348,7 @@ void tst_KeyboardBooking::bookingFromTheGridWithTheKeyboard()
     arrivalText->selectAll();
     QTest::keyClicks(arrivalText, arrival.addDays(1).toString(dateFieldFormat()));
     QTest::keyClick(arrivalText, Qt::Key_Tab);
-    ok = editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
-    QVERIFY(tabTo(ok));
-    QTest::keyClick(ok, Qt::Key_Space);
-    QTRY_VERIFY(!editor->isVisible());
+    QVERIFY(okByKeys(editor));
     QCOMPARE(m_station->serverValue("SELECT ankunft FROM treservation WHERE res_nr=?", {resNr}).toString(),
              dateKeyText(arrival.addDays(1)));
     // Back in the grid the moved bar starts a night later; the arrow keys
@@ -422,6 +418,18 @@ bool tst_KeyboardBooking::typeNewGuest(DlgEditReservation *editor, const QString
         return false;
     QTest::keyClick(guestOk, Qt::Key_Space);
     return QTest::qWaitFor([guest] { return !guest->isVisible(); });
+}
+
+bool tst_KeyboardBooking::okByKeys(DlgEditReservation *editor)
+{
+    editor->activateWindow();
+    if (!QTest::qWaitFor([editor] { return editor->isActiveWindow(); }))
+        return false;
+    auto *ok = editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
+    if (!tabTo(ok))
+        return false;
+    QTest::keyClick(ok, Qt::Key_Space);
+    return QTest::qWaitFor([editor] { return !editor->isVisible(); });
 }
 
 int tst_KeyboardBooking::openedBy(const std::function<void()> &act)
@@ -526,6 +534,77 @@ void tst_KeyboardBooking::guestEditorOfTheReservationEditor()
     answers.answers.remove(saveQuestion);
 }
 
+void tst_KeyboardBooking::nightsRightOfABar_data()
+{
+    QTest::addColumn<bool>("byClick");
+    QTest::newRow("last night clicked") << true;
+    QTest::newRow("last night made current") << false;
+}
+
+// The keys stood on a bar's first night; then its last night is clicked, or
+// made current by the program. Right, Shift+Right and Enter book the two
+// nights after the bar, not one night of them, nor the bar.
+void tst_KeyboardBooking::nightsRightOfABar()
+{
+    QFETCH(bool, byClick);
+    ReservationView *view = m_window->gridView();
+    ReservationModel *grid = m_window->gridModel();
+    QModelIndex bar;
+    for (int column = 1; column + 5 < grid->columnCount() && !bar.isValid(); ++column) {
+        for (int row = 0; row < grid->rowCount() && !bar.isValid(); ++row) {
+            QModelIndexList cells;
+            for (int night = 0; night < 5; ++night)
+                cells << grid->index(row, column + night);
+            const int bed = grid->bedIdOfRow(row);
+            const QDate first = grid->viewInfo().startDate().addDays(column - 1);
+            if (bed > 0 && !grid->isMattressRow(row) && grid->allCellsFree(cells)
+                && serverReservationsOn(bed, first).isEmpty() && serverReservationsOn(bed, first.addDays(4)).isEmpty())
+                bar = cells.first();
+        }
+    }
+    QVERIFY(bar.isValid());
+    const int row = bar.row();
+    const int bed = grid->bedIdOfRow(row);
+    const QDate barArrival = grid->viewInfo().startDate().addDays(bar.column() - 1);
+    clDict record = m_station->newRecord(0, 1, 0, 3);
+    record.insert("ankunft", dateKeyText(barArrival));
+    record.insert("abreise", dateKeyText(barArrival.addDays(3)));
+    m_station->db()->SetPersonBed(record, 0, bed, 0, -1, 1, 0);
+    QVERIFY(m_station->db()->UpdateReservation(record, 0) > 0);
+    m_station->applyServerChanges();
+    m_window->RefreshData();
+    QTRY_COMPARE(view->columnSpan(row, bar.column()), 3);
+
+    m_window->activateWindow();
+    QTRY_VERIFY(m_window->isActiveWindow());
+    view->setFocus(Qt::OtherFocusReason);
+    view->setCurrentIndex(grid->index(row, bar.column() + 3));
+    for (int night = 0; night < 3; ++night)
+        QTest::keyClick(view, Qt::Key_Left);
+    QCOMPARE(view->cursorNight(), bar.column());
+    const int last = bar.column() + 2;
+    if (byClick)
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(view->columnViewportPosition(last) + view->columnWidth(last) / 2,
+                                 view->rowViewportPosition(row) + view->rowHeight(row) / 2));
+    else
+        view->setCurrentIndex(grid->index(row, last));
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    const int editorsBefore = moCommon::instance()->resHolders().size();
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_COMPARE(moCommon::instance()->resHolders().size(), editorsBefore + 1);
+    auto *editor = dynamic_cast<DlgEditReservation *>(moCommon::instance()->resHolders().last()->editor());
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isActiveWindow());
+    const int resNr = editor->reservationNumber();
+    const QString name = byClick ? QStringLiteral("Rechtsklick") : QStringLiteral("Rechtsgesetzt");
+    QVERIFY(typeNewGuest(editor, QStringLiteral("Kim"), name));
+    QVERIFY(okByKeys(editor));
+    const int guest = m_station->serverValue("SELECT gast_id FROM tgast WHERE name=?", {name}).toInt();
+    QCOMPARE(serverBooking(resNr), modelBooking({guest, bed, barArrival.addDays(3), 2}));
+}
+
 void tst_KeyboardBooking::walk_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -582,9 +661,27 @@ void tst_KeyboardBooking::walk()
     });
     QTimer unanswerable;
     connect(&unanswerable, &QTimer::timeout, this, &tst_KeyboardBooking::dismissUnanswerable);
+    // The steps of the walk's own keys answer what they expect at once; a
+    // modal window still open a second later waits for an answer that no
+    // one gives: it is ended, and the step fails instead of hanging.
+    QTimer stuck;
+    QPointer<QWidget> seenModal;
+    QString leftOpen;
+    connect(&stuck, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal == seenModal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            leftOpen = box ? box->text() : QString::fromLatin1(modal->metaObject()->className());
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            modal = nullptr;
+        }
+        seenModal = modal;
+    });
     // Also after a failed step: the tests after the walk start without its windows.
     const auto cleanUp = qScopeGuard([&] {
         unanswerable.stop();
+        stuck.stop();
         m_realBox.clear();
         m_keysOnRealBoxes = false;
         speak(false);
@@ -617,11 +714,21 @@ void tst_KeyboardBooking::walk()
         m_keysOnRealBoxes = step < BookByKeys;
         if (m_keysOnRealBoxes)
             unanswerable.start(50);
+        else
+            stuck.start(1000);
+        leftOpen.clear();
         const int asked = answers.questions.size();
         m_pendingKey = 0;
         QString broken = walkStep(step, random);
-        unanswerable.stop();
+        // What the step left queued (a field losing the focus to a window
+        // brought to the front) asks with the step's answers; a question
+        // after that gets the answer provider's.
         QCoreApplication::processEvents();
+        unanswerable.stop();
+        stuck.stop();
+        m_keysOnRealBoxes = false;
+        if (broken.isEmpty() && !leftOpen.isEmpty())
+            broken = QStringLiteral("\"%1\" was left open with no answer").arg(leftOpen);
         if (step < BookByKeys)
             forgetTouchedBookings();
         if (broken.isEmpty())
@@ -909,9 +1016,11 @@ void tst_KeyboardBooking::bookSelectionTakenMeanwhile(QRandomGenerator &random)
         m_window->activateWindow();
         view->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(view, Qt::Key_Return);
-        // The update pass brings the other station's booking soon after;
-        // from then on the grid shows it as the server holds it.
+        // The update pass brings the other station's booking soon after and
+        // has the grid read again; from then on the grid shows it as the
+        // server holds it.
         m_station->applyServerChanges();
+        m_window->RefreshData(true);
         return;
     }
 }
