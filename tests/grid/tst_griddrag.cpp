@@ -11,6 +11,7 @@
 #include "clGridWindow.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clTestTranslator.h"
 #include "clTestUser.h"
 #include "clUserAction.h"
 #include "moCommon.h"
@@ -88,6 +89,8 @@ private slots:
     void lockOfAnotherStationRefusesMove();
     void keysOnTheDropQuestionsKeep_data();
     void keysOnTheDropQuestionsKeep();
+    void keysOnTheDropWarningKeep_data();
+    void keysOnTheDropWarningKeep();
     void roomViewMovesAllPersonsOrNone_data();
     void roomViewMovesAllPersonsOrNone();
     void doubleClickAndMenuOpenEditors();
@@ -742,6 +745,88 @@ void tst_griddrag::keysOnTheDropQuestionsKeep()
     QCOMPARE(m_station->lockHolder("treservation", resNr), lock ? QStringLiteral("desk2") : QString());
     if (lock)
         QVERIFY(m_station->serverExec(QStringLiteral("DELETE FROM slock WHERE record_id=?"), {resNr}));
+}
+
+void tst_griddrag::keysOnTheDropWarningKeep_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("key");
+    for (const char *language : {"de", "en"}) {
+        const auto keys = clAnswerScript::habitKeys();
+        for (const auto &key : keys)
+            QTest::addRow("%s, %s", language, key.second) << QString(language) << key.first;
+    }
+}
+
+// Three persons of a dormitory moved with Shift onto a room of two beds and
+// an extra one: the drop warns that the extra bed would be used. The keys a
+// busy desk presses by habit on the real warning, in either language, leave
+// the reservation on the beds the server has it on, and send nothing.
+void tst_griddrag::keysOnTheDropWarningKeep()
+{
+    QFETCH(QString, language);
+    QFETCH(int, key);
+    clTestTranslator translator(language);
+    QVERIFY2(translator.isLoaded(), qPrintable(translator.path()));
+    translator.install();
+    moCommon::instance()->setLanguage(language);
+    const auto english = qScopeGuard([] { moCommon::instance()->setLanguage(QStringLiteral("en")); });
+    // Only the warning about the extra bed is asked, not the one about the
+    // price category.
+    const QString warns = db()->get_GlobalValue(QStringLiteral("noWarnPreiskatChange"));
+    const auto restoreWarns = qScopeGuard([this, &warns] {
+        db()->ExecSQL(QStringLiteral("INSERT OR REPLACE INTO thostelsetting (key, value)"
+                                     " VALUES ('noWarnPreiskatChange', ?)"),
+                      {warns});
+    });
+    QVERIFY(db()->ExecSQL(QStringLiteral("INSERT OR REPLACE INTO thostelsetting (key, value)"
+                                         " VALUES ('noWarnPreiskatChange', '1')")));
+    const int target = db()->QueryValue(QStringLiteral("SELECT MIN(bett_id) FROM tbett WHERE matratze=0 AND id_zimmer="
+                                                       "(SELECT id_zimmer FROM tbett GROUP BY id_zimmer"
+                                                       " HAVING SUM(matratze=0)=2 AND SUM(matratze=1)=1"
+                                                       " ORDER BY id_zimmer LIMIT 1)"))
+                           .toInt();
+    QVERIFY(target > 0);
+    QList<int> targetBeds;
+    QSqlQuery room = db()->OpenQuery(QStringLiteral("SELECT bett_id FROM tbett WHERE id_zimmer="
+                                                    "(SELECT id_zimmer FROM tbett WHERE bett_id=?)"),
+                                     {target});
+    while (room.next())
+        targetBeds << room.value(0).toInt();
+    // Two nights ahead on which the dormitory's first three beds and the
+    // whole room are free.
+    const QList<int> ownBeds = m_station->beds().mid(0, 3);
+    const auto allFree = [this](const QList<int> &beds, const QDate &arrival) {
+        return std::all_of(beds.cbegin(), beds.cend(),
+                           [&](int bed) { return db()->IsBedFree(bed, arrival, arrival.addDays(2)); });
+    };
+    int dayOffset = 160;
+    while (dayOffset < 230
+           && !(allFree(ownBeds, m_station->firstDay().addDays(dayOffset))
+                && allFree(targetBeds, m_station->firstDay().addDays(dayOffset))))
+        ++dayOffset;
+    const int resNr = book(0, 3, dayOffset, 2);
+    QVERIFY(resNr > 0);
+    const QList<int> beds = serverBeds(resNr);
+    const QString warning = ReservationView::tr("DropWarn");
+    QVERIFY(warning != QLatin1String("DropWarn"));
+    m_station->answers().keys.insert(warning, key);
+    const auto forget = qScopeGuard([this, &warning] { m_station->answers().keys.remove(warning); });
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    showDay(arrival);
+    m_station->answers().questions.clear();
+    m_station->journal().clear();
+
+    QVERIFY(drag(barOf(resNr), cellOfBed(target, arrival), Qt::ShiftModifier));
+    QCOMPARE(serverBeds(resNr), beds);
+    QCOMPARE(m_station->sent().filter(QStringLiteral("updatereservation")), QStringList());
+    const QList<clMessageQuestion> shown = m_station->answers().shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.first().text, warning);
+    // What the keys kept is said, in the same language.
+    QCOMPARE(shown.last().text, ReservationView::tr("DropError"));
+    QCOMPARE(m_model->bedIdOfRow(barOf(resNr).row()), beds.first());
+    QVERIFY(m_station->lockHolder("treservation", resNr).isEmpty());
 }
 
 void tst_griddrag::roomViewMovesAllPersonsOrNone_data()

@@ -3,6 +3,7 @@
 #include "DlgEditReservation.h"
 #include "DlgFindGuest.h"
 #include "DlgFindReservation.h"
+#include "DlgSetZusatzStandard.h"
 #include "DlgSplitReservation.h"
 #include "DlgZahlungen.h"
 #include "FaultInjector.h"
@@ -134,6 +135,9 @@ private:
     DlgEditReservation *openOwnBooking(const QString &name, int &resNr, Booking &booking);
     // The program's language for the steps that follow: German or English.
     void speak(bool german);
+    // The way of pressing keys this step of the kind takes, out of count:
+    // they take turns, the seed's own first, and are counted for the seeds.
+    int nextWay(Step step, int count);
     // Types a new main guest into the editor through its "New" button and
     // the guest's windows, with the keyboard alone.
     bool typeNewGuest(DlgEditReservation *editor, const QString &first, const QString &last);
@@ -188,6 +192,11 @@ private:
     // The reservations the walk cancelled, with the reason it typed.
     QMap<int, QString> m_cancelled;
     bool m_german = false;
+    quint32 m_seed = 0;
+    // The next way of each kind of step in this seed.
+    QMap<Step, int> m_turns;
+    // The ways the CI seeds together took: step kind, way.
+    QSet<QPair<int, int>> m_waysTaken;
 };
 
 void tst_KeyboardBooking::initTestCase()
@@ -695,6 +704,8 @@ void tst_KeyboardBooking::walk()
     });
     m_booked.clear();
     m_cancelled.clear();
+    m_seed = seed;
+    m_turns.clear();
     const QSet<int> paymentsBefore = serverPayments();
     const int steps = 60;
     QVector<int> reached(StepCount);
@@ -751,7 +762,16 @@ void tst_KeyboardBooking::walk()
         QVERIFY2(!keyAnswers.contains(0), "the seeds answered no question with one of Enter, Escape and Space");
         QVERIFY2(!reachedInGerman.contains(0), "the seeds missed a kind of step in German");
         QVERIFY2(!reachedInEnglish.contains(0), "the seeds missed a kind of step in English");
+        // Every way of the payments (4 each) and the cancellation (3 each).
+        QCOMPARE(m_waysTaken.size(), 2 * 4 + 2 * 3);
     }
+}
+
+int tst_KeyboardBooking::nextWay(Step step, int count)
+{
+    const int way = int((m_turns[step]++ + m_seed) % quint32(count));
+    m_waysTaken.insert({int(step), way});
+    return way;
 }
 
 void tst_KeyboardBooking::speak(bool german)
@@ -1468,7 +1488,7 @@ QString tst_KeyboardBooking::payByKeys(bool confirm, QRandomGenerator &random)
     const QString remark = (m_german ? QStringLiteral("Anzahlung Bär %1") : QStringLiteral("Deposit %1")).arg(m_names);
     // 0: Ok; 1: Enter, then Ok; 2: Store and the question (3: Escape on it,
     // then Ok). Left: 0 Escape; 1 Enter, Escape; 2 Cancel; 3 Store, "No".
-    const int way = int(random.bounded(4));
+    const int way = nextWay(confirm ? PayConfirmed : PayKept, 4);
     const Qt::Key takeKey = random.bounded(2) == 0 ? Qt::Key_Return : Qt::Key_Space;
     const bool listed = way == 3 || (confirm && way == 2);
     const auto press = [](Qt::Key key) { QTest::keyClick(focused(), key); };
@@ -1547,22 +1567,25 @@ QString tst_KeyboardBooking::payByKeys(bool confirm, QRandomGenerator &random)
     QTest::keyClick(payments, Qt::Key_Space);
     if (!fault.isEmpty())
         return fault + QStringLiteral(" in reservation %1, way %2").arg(resNr).arg(way);
-    const auto backToEditor = [editor] {
-        editor->activateWindow();
-        (void)QTest::qWaitFor([editor] { return editor->isActiveWindow(); });
-        // Keys without a field go to the window, where Tab finds the first.
-        if (!focused())
-            QTest::keyClick(editor, Qt::Key_Tab);
-    };
-    backToEditor();
-    auto *ok = editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk"));
-    // The save asks about the extras' default quantities, answered at
-    // random: Cancel leaves the editor open for another Ok.
-    for (int tries = 0; confirm && tries < 5 && editor->isVisible() && tabTo(ok); ++tries) {
-        QTest::keyClick(ok, Qt::Key_Space);
-        if (editor->isVisible())
-            backToEditor();
-    }
+    editor->activateWindow();
+    (void)QTest::qWaitFor([editor] { return editor->isActiveWindow(); });
+    // Keys without a field go to the window, where Tab finds the first.
+    if (!focused())
+        QTest::keyClick(editor, Qt::Key_Tab);
+    // The save asks which extras take their default quantities: Tab to its
+    // Save, Space, with none ticked.
+    clEditorDriver::whenModal(&handlers, "DlgSetZusatzStandard", [&fault](QWidget *dialog) {
+        if (QTest::qWaitForWindowActive(dialog) && tabTo(dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOk")), 10))
+            QTest::keyClick(focused(), Qt::Key_Space);
+        if (dialog->isVisible()) {
+            fault = QStringLiteral("the extras' question stayed open");
+            static_cast<QDialog *>(dialog)->reject();
+        }
+    });
+    m_realBox = DlgSetZusatzStandard::tr("ZusatzStandardText");
+    if (confirm && tabTo(editor->findChild<QPushButton *>(QStringLiteral("pushButtonOk"))))
+        QTest::keyClick(focused(), Qt::Key_Space);
+    m_realBox.clear();
     if (!confirm)
         QTest::keyClick(focused(), Qt::Key_Escape);
     const QString how = QStringLiteral("%1 typed, way %2%3")
@@ -1570,7 +1593,7 @@ QString tst_KeyboardBooking::payByKeys(bool confirm, QRandomGenerator &random)
                             .arg(way)
                             .arg(asked ? QStringLiteral(", asked") : QString());
     if (!QTest::qWaitFor([editor] { return !editor->isVisible(); }))
-        return QStringLiteral("reservation %1 stayed open after the payment (%2)").arg(resNr).arg(how);
+        return QStringLiteral("reservation %1 stayed open after the payment (%2) %3").arg(resNr).arg(how, fault);
     if (asked != listed)
         return QStringLiteral("the listed payment of reservation %1 was not asked for (%2)").arg(resNr).arg(how);
     const QString held = m_station
@@ -1611,7 +1634,7 @@ QString tst_KeyboardBooking::cancelByKeys(bool confirm, QRandomGenerator &random
     const QString reason = (m_german ? QStringLiteral("Grippe, Rückreise %1") : QStringLiteral("Flu, going home %1"))
                                .arg(m_names);
     const bool newLine = random.bounded(2) == 0;
-    const int way = int(random.bounded(3));
+    const int way = nextWay(confirm ? CancelConfirmed : CancelKept, 3);
     QString typed;
     QString fault;
     QObject handlers;
