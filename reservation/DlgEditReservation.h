@@ -244,6 +244,7 @@ private:
     void stayFieldFocusChanged(QWidget *old, QWidget *now);
     void confirmSetPrices();
     QString shownIndexOf(const clReservationDict &earlier, const QString &i) const;
+    static clReservationDict fromTables(const clReservationDict &version);
     bool keepsSetPrice(const QString &i, const clReservationDict &before, const QString &now, bool moved);
     void readStayExtraPrices();
     bool confirmInterfacePaidChange();

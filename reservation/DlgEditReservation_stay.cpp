@@ -203,10 +203,9 @@ void DlgEditReservation::confirmSetPrices()
     const int newNights = record.value(nightsKey).toInt();
     if (!moved && oldNights == newNights)
         return;
-    clReservationDict tables = before;
-    for (clKeyIndex i; tables.contains(QStringLiteral("preis") + i.text()); i++)
-        tables.insert(QStringLiteral("pricePerNight") + i.text(), QString());
-    clDB::instance()->CalcReservationPrices(tables, 0);
+    const clReservationDict tables = fromTables(before);
+    // A price set for the new stay since it changed is the user's answer.
+    const clReservationDict newTables = fromTables(record);
     clReservationDict kept = before;
     if (oldNights != newNights)
         clStayPricing::reprice(kept, QString(), dateFromKeyText(record.value(arrivalKey).toString()),
@@ -219,7 +218,10 @@ void DlgEditReservation::confirmSetPrices()
                 clDecimalString::subtract(clDB::PersonStayPrice(before, n), clDB::PersonStayPrice(tables, n))))
             continue;
         const QString now = shownIndexOf(before, n);
-        if (now.isEmpty() || !keepsSetPrice(n, before, now, moved))
+        if (now.isEmpty()
+            || !clDecimalString::isZero(
+                clDecimalString::subtract(clDB::PersonStayPrice(record, now), clDB::PersonStayPrice(newTables, now)))
+            || !keepsSetPrice(n, before, now, moved))
             continue;
         for (const char *key : {"preis", "pricePerNight"})
             record.insert(QLatin1String(key) + now, kept.value(QLatin1String(key) + n));
@@ -229,6 +231,16 @@ void DlgEditReservation::confirmSetPrices()
         refreshPersons();
         updateTotals();
     }
+}
+
+// Every person of the version priced from the tables for its stay.
+clReservationDict DlgEditReservation::fromTables(const clReservationDict &version)
+{
+    clReservationDict tables = version;
+    for (clKeyIndex i; tables.contains(QStringLiteral("preis") + i.text()); i++)
+        tables.insert(QStringLiteral("pricePerNight") + i.text(), QString());
+    clDB::instance()->CalcReservationPrices(tables, 0);
+    return tables;
 }
 
 // Where the person at index i of an earlier version of the record stands

@@ -8,6 +8,7 @@
 #include "RequestJournal.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clDateTyping.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
@@ -71,6 +72,8 @@ private slots:
     void cancelledReservationShowsOnlyItsCancellationCharge();
     void movedStayIsPricedFromTheTables_data();
     void movedStayIsPricedFromTheTables();
+    void priceSetAfterTheMoveIsNotAskedAbout_data();
+    void priceSetAfterTheMoveIsNotAskedAbout();
     void ageGroupChangeRepricesThePerson_data();
     void ageGroupChangeRepricesThePerson();
     void paidBooksTheDueAsItStands_data();
@@ -1000,6 +1003,54 @@ void tst_editormoney::movedStayIsPricedFromTheTables()
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverColumn(resNr, "ankunft").toString(), dateKeyText(moved));
     QCOMPARE(serverColumn(resNr, "netto").toString(), net);
+}
+
+void tst_editormoney::priceSetAfterTheMoveIsNotAskedAbout_data()
+{
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<int>("day");
+    QTest::newRow("stay moved") << true << 94;
+    QTest::newRow("a night added") << false << 104;
+}
+
+// A person at a set price; the stay moved or lengthened without the field
+// being left for another one of the editor (the date chosen, then another
+// window), so the question about the set price waits for the save; then a
+// new price typed for the person. The save asks nothing about the old
+// price, which must not replace the one typed since, and stores the new one.
+void tst_editormoney::priceSetAfterTheMoveIsNotAskedAbout()
+{
+    QFETCH(bool, moved);
+    QFETCH(int, day);
+    const int resNr = freshReservation(day, 2, {{"preis0", "25.50"}});
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    m_station->answers().answers.insert("25.50", QMessageBox::Yes);
+    if (moved)
+        field<clDateEditWithPopup>(editor, "dateEditArrival")->setDate(m_station->firstDay().addDays(day + 3));
+    else
+        field<QSpinBox>(editor, "spinBoxDuration")->setValue(3);
+    const int nights = moved ? 2 : 3;
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), nights);
+
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    auto *price = field<QLineEdit>(editor, "lineEditPersonPrice");
+    QVERIFY(clEditorDriver::enterField(price, false));
+    QTest::keyClicks(price, "30.00");
+    QTest::keyClick(price, Qt::Key_Return);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    for (const QString &text : shownTexts())
+        QVERIFY2(!text.contains("25.50"), qPrintable(text));
+    QCOMPARE(m_station->serverValue("SELECT preis FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                                    " WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             QString("30.00"));
+    QCOMPARE(serverColumn(resNr, "netto").toString(), clDecimalString::multiply("30.00", QString::number(nights)));
 }
 
 void tst_editormoney::ageGroupChangeRepricesThePerson_data()
