@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -94,6 +95,7 @@ private:
     void switchTo(int resNr);
     bool removePerson();
     bool personGone(int rows);
+    void pressMinus(ReservationPersonenView *view);
     bool splitPerson();
     void typePrice();
     void typePriceOf(int row, const QString &typed);
@@ -182,6 +184,9 @@ private:
     int m_duesQuestions = 0;
     int m_paidQuestions = 0;
     int m_groupPayments = 0;
+    // Since the last "-": the view takes a "-" within its key repeat's
+    // cool-down for a repeat and drops it, as a user's second press comes later.
+    QElapsedTimer m_sinceMinus;
     // What a step went wrong in, found while the step ran.
     QStringList m_failures;
     int m_payments = 0;
@@ -543,7 +548,7 @@ bool tst_receptionistwalk::removePerson()
     const int rows = view->model()->rowCount();
     view->setFocus();
     view->setCurrentIndex(view->model()->index(int(m_random.bounded(rows)), 0));
-    QTest::keyClicks(view, "-");
+    pressMinus(view);
     return personGone(rows);
 }
 
@@ -583,6 +588,14 @@ bool tst_receptionistwalk::splitPerson()
             m_typedQuantities.insert(extra, record.value("z_anzahl" + j.text()).toString());
     }
     return gone;
+}
+
+void tst_receptionistwalk::pressMinus(ReservationPersonenView *view)
+{
+    if (m_sinceMinus.isValid())
+        QVERIFY(QTest::qWaitFor([this] { return m_sinceMinus.elapsed() > ReservationPersonenView::removalCooldown; }));
+    QTest::keyClicks(view, "-");
+    m_sinceMinus.start();
 }
 
 // The removal or split is saved in the background and shown when it is
@@ -1148,7 +1161,7 @@ bool tst_receptionistwalk::priceThenRemoval()
     const int rows = view->model()->rowCount();
     view->setFocus();
     view->setCurrentIndex(view->model()->index(typedRow == 0 ? 1 : 0, 0));
-    QTest::keyClicks(view, "-");
+    pressMinus(view);
     return personGone(rows);
 }
 
