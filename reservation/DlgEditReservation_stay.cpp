@@ -204,7 +204,6 @@ void DlgEditReservation::confirmSetPrices()
     if (!moved && oldNights == newNights)
         return;
     const clReservationDict tables = fromTables(before);
-    // A price set for the new stay since it changed is the user's answer.
     const clReservationDict newTables = fromTables(record);
     clReservationDict kept = before;
     if (oldNights != newNights)
@@ -218,10 +217,7 @@ void DlgEditReservation::confirmSetPrices()
                 clDecimalString::subtract(clDB::PersonStayPrice(before, n), clDB::PersonStayPrice(tables, n))))
             continue;
         const QString now = shownIndexOf(before, n);
-        if (now.isEmpty()
-            || !clDecimalString::isZero(
-                clDecimalString::subtract(clDB::PersonStayPrice(record, now), clDB::PersonStayPrice(newTables, now)))
-            || !keepsSetPrice(n, before, now, moved))
+        if (now.isEmpty() || setSinceStayChange(before, n, newTables, now) || !keepsSetPrice(n, before, now, moved))
             continue;
         for (const char *key : {"preis", "pricePerNight"})
             record.insert(QLatin1String(key) + now, kept.value(QLatin1String(key) + n));
@@ -231,6 +227,18 @@ void DlgEditReservation::confirmSetPrices()
         refreshPersons();
         updateTotals();
     }
+}
+
+// A price typed or an age group chosen for the person since the stay
+// changed is the user's answer for the new stay: the set price of the stay
+// before must not replace it.
+bool DlgEditReservation::setSinceStayChange(const clReservationDict &before, const QString &i,
+                                            const clReservationDict &newTables, const QString &now) const
+{
+    const QString ageGroup = QStringLiteral("id_alterskat");
+    return before.value(ageGroup + i).toInt() != record.value(ageGroup + now).toInt()
+           || !clDecimalString::isZero(
+               clDecimalString::subtract(clDB::PersonStayPrice(record, now), clDB::PersonStayPrice(newTables, now)));
 }
 
 // Every person of the version priced from the tables for its stay.
