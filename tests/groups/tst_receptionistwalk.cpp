@@ -185,7 +185,8 @@ private:
     int m_paidQuestions = 0;
     int m_groupPayments = 0;
     // Since the last "-": the view takes a "-" within its key repeat's
-    // cool-down for a repeat and drops it, as a user's second press comes later.
+    // cool-down for a repeat and drops it; a user's second press comes later,
+    // after the cool-down's timer, which may fire a little late, has run out.
     QElapsedTimer m_sinceMinus;
     // What a step went wrong in, found while the step ran.
     QStringList m_failures;
@@ -593,7 +594,7 @@ bool tst_receptionistwalk::splitPerson()
 void tst_receptionistwalk::pressMinus(ReservationPersonenView *view)
 {
     if (m_sinceMinus.isValid())
-        QVERIFY(QTest::qWaitFor([this] { return m_sinceMinus.elapsed() > ReservationPersonenView::removalCooldown; }));
+        QVERIFY(QTest::qWaitFor([this] { return m_sinceMinus.elapsed() > 2 * ReservationPersonenView::removalCooldown; }));
     QTest::keyClicks(view, "-");
     m_sinceMinus.start();
 }
