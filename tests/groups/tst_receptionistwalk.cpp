@@ -171,6 +171,10 @@ private:
     QMap<int, int> m_shownAges;
     QDate m_shownArrival;
     int m_shownNights = 0;
+    // The stay before the first of the editor's unsaved stay changes, and
+    // the prices agreed for it.
+    QPair<QDate, int> m_firstStay;
+    QMap<int, Candidates> m_firstAgreed;
     // Extras that keep their quantity through the next step, by
     // reservation: those not at their default for the persons and nights
     // stored; the others follow it. Reservations a confirmed save or a
@@ -768,7 +772,14 @@ void tst_receptionistwalk::stayTyped(const QDate &arrival, int nights)
 {
     const QDate before = shownArrival();
     const int nightsBefore = shownNights();
+    const bool first = !m_shownArrival.isValid();
+    if (first) {
+        m_firstStay = {before, nightsBefore};
+        m_firstAgreed.clear();
+    }
     for (const clMoneyOracle::Person &person : m_oracle->persons(m_editor->reservationNumber())) {
+        if (first)
+            m_firstAgreed[person.id] = shownCandidates(person);
         Candidates candidates = {clMoneyOracle::Nights()};
         for (clMoneyOracle::Nights agreed : shownCandidates(person)) {
             // A price kept on a move keeps every night's price as it was.
@@ -776,6 +787,19 @@ void tst_receptionistwalk::stayTyped(const QDate &arrival, int nights)
                 agreed = m_oracle->nightPrices(person, agreed, before, nightsBefore) + agreed.mid(nightsBefore);
             if (!candidates.contains(agreed))
                 candidates << agreed;
+        }
+        // Changes of the stay one after the other in its fields are asked
+        // about once, against the stay before the first: a price kept holds
+        // for the nights the stay keeps of those, the others cost what the
+        // tables ask for their new dates.
+        for (const clMoneyOracle::Nights &agreed : m_firstAgreed.value(person.id)) {
+            if (agreed.isEmpty())
+                continue;
+            const clMoneyOracle::Nights kept =
+                m_oracle->nightPrices(person, agreed, m_firstStay.first, m_firstStay.second)
+                    .mid(0, qMin(m_firstStay.second, nights));
+            if (!candidates.contains(kept))
+                candidates << kept;
         }
         m_shownAgreed[person.id] = candidates;
     }
