@@ -244,6 +244,9 @@ private:
     void stayFieldFocusChanged(QWidget *old, QWidget *now);
     void confirmSetPrices();
     QString shownIndexOf(const clReservationDict &earlier, const QString &i) const;
+    static clReservationDict fromTables(const clReservationDict &version);
+    bool setSinceStayChange(const clReservationDict &before, const QString &i, const clReservationDict &newTables,
+                            const QString &now) const;
     bool keepsSetPrice(const QString &i, const clReservationDict &before, const QString &now, bool moved);
     void readStayExtraPrices();
     bool confirmInterfacePaidChange();

@@ -216,10 +216,8 @@ void DlgEditReservation::confirmSetPrices()
     const int newNights = record.value(nightsKey).toInt();
     if (!moved && oldNights == newNights)
         return;
-    clReservationDict tables = before;
-    for (clKeyIndex i; tables.contains(QStringLiteral("preis") + i.text()); i++)
-        tables.insert(QStringLiteral("pricePerNight") + i.text(), QString());
-    clDB::instance()->CalcReservationPrices(tables, 0);
+    const clReservationDict tables = fromTables(before);
+    const clReservationDict newTables = fromTables(record);
     clReservationDict kept = before;
     if (oldNights != newNights)
         clStayPricing::reprice(kept, QString(), dateFromKeyText(record.value(arrivalKey).toString()),
@@ -232,7 +230,7 @@ void DlgEditReservation::confirmSetPrices()
                 clDecimalString::subtract(clDB::PersonStayPrice(before, n), clDB::PersonStayPrice(tables, n))))
             continue;
         const QString now = shownIndexOf(before, n);
-        if (now.isEmpty() || !keepsSetPrice(n, before, now, moved))
+        if (now.isEmpty() || setSinceStayChange(before, n, newTables, now) || !keepsSetPrice(n, before, now, moved))
             continue;
         for (const char *key : {"preis", "pricePerNight"})
             record.insert(QLatin1String(key) + now, kept.value(QLatin1String(key) + n));
@@ -242,6 +240,28 @@ void DlgEditReservation::confirmSetPrices()
         refreshPersons();
         updateTotals();
     }
+}
+
+// A price typed or an age group chosen for the person since the stay
+// changed is the user's answer for the new stay: the set price of the stay
+// before must not replace it.
+bool DlgEditReservation::setSinceStayChange(const clReservationDict &before, const QString &i,
+                                            const clReservationDict &newTables, const QString &now) const
+{
+    const QString ageGroup = QStringLiteral("id_alterskat");
+    return before.value(ageGroup + i).toInt() != record.value(ageGroup + now).toInt()
+           || !clDecimalString::isZero(
+               clDecimalString::subtract(clDB::PersonStayPrice(record, now), clDB::PersonStayPrice(newTables, now)));
+}
+
+// Every person of the version priced from the tables for its stay.
+clReservationDict DlgEditReservation::fromTables(const clReservationDict &version)
+{
+    clReservationDict tables = version;
+    for (clKeyIndex i; tables.contains(QStringLiteral("preis") + i.text()); i++)
+        tables.insert(QStringLiteral("pricePerNight") + i.text(), QString());
+    clDB::instance()->CalcReservationPrices(tables, 0);
+    return tables;
 }
 
 // Where the person at index i of an earlier version of the record stands

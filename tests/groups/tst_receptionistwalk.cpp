@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -96,6 +97,7 @@ private:
     void switchTo(int resNr);
     bool removePerson();
     bool personGone(int rows);
+    void pressMinus(ReservationPersonenView *view);
     bool splitPerson();
     void typePrice();
     void typePriceOf(int row, const QString &typed);
@@ -171,6 +173,10 @@ private:
     QMap<int, int> m_shownAges;
     QDate m_shownArrival;
     int m_shownNights = 0;
+    // The stay before the first of the editor's unsaved stay changes, and
+    // the prices agreed for it.
+    QPair<QDate, int> m_firstStay;
+    QMap<int, Candidates> m_firstAgreed;
     // Extras that keep their quantity through the next step, by
     // reservation: those not at their default for the persons and nights
     // stored; the others follow it. Reservations a confirmed save or a
@@ -184,6 +190,10 @@ private:
     int m_duesQuestions = 0;
     int m_paidQuestions = 0;
     int m_groupPayments = 0;
+    // Since the last "-": the view takes a "-" within its key repeat's
+    // cool-down for a repeat and drops it; a user's second press comes later,
+    // after the cool-down's timer, which may fire a little late, has run out.
+    QElapsedTimer m_sinceMinus;
     // What a step went wrong in, found while the step ran.
     QStringList m_failures;
     int m_payments = 0;
@@ -545,7 +555,7 @@ bool tst_receptionistwalk::removePerson()
     const int rows = view->model()->rowCount();
     view->setFocus();
     view->setCurrentIndex(view->model()->index(int(m_random.bounded(rows)), 0));
-    QTest::keyClicks(view, "-");
+    pressMinus(view);
     return personGone(rows);
 }
 
@@ -585,6 +595,14 @@ bool tst_receptionistwalk::splitPerson()
             m_typedQuantities.insert(extra, record.value("z_anzahl" + j.text()).toString());
     }
     return gone;
+}
+
+void tst_receptionistwalk::pressMinus(ReservationPersonenView *view)
+{
+    if (m_sinceMinus.isValid())
+        QVERIFY(QTest::qWaitFor([this] { return m_sinceMinus.elapsed() > 2 * ReservationPersonenView::removalCooldown; }));
+    QTest::keyClicks(view, "-");
+    m_sinceMinus.start();
 }
 
 // The removal or split is saved in the background and shown when it is
@@ -756,7 +774,14 @@ void tst_receptionistwalk::stayTyped(const QDate &arrival, int nights)
 {
     const QDate before = shownArrival();
     const int nightsBefore = shownNights();
+    const bool first = !m_shownArrival.isValid();
+    if (first) {
+        m_firstStay = {before, nightsBefore};
+        m_firstAgreed.clear();
+    }
     for (const clMoneyOracle::Person &person : m_oracle->persons(m_editor->reservationNumber())) {
+        if (first)
+            m_firstAgreed[person.id] = shownCandidates(person);
         Candidates candidates = {clMoneyOracle::Nights()};
         for (clMoneyOracle::Nights agreed : shownCandidates(person)) {
             // A price kept on a move keeps every night's price as it was.
@@ -764,6 +789,19 @@ void tst_receptionistwalk::stayTyped(const QDate &arrival, int nights)
                 agreed = m_oracle->nightPrices(person, agreed, before, nightsBefore) + agreed.mid(nightsBefore);
             if (!candidates.contains(agreed))
                 candidates << agreed;
+        }
+        // Changes of the stay one after the other in its fields are asked
+        // about once, against the stay before the first: a price kept holds
+        // for the nights the stay keeps of those, the others cost what the
+        // tables ask for their new dates.
+        for (const clMoneyOracle::Nights &agreed : m_firstAgreed.value(person.id)) {
+            if (agreed.isEmpty())
+                continue;
+            const clMoneyOracle::Nights kept =
+                m_oracle->nightPrices(person, agreed, m_firstStay.first, m_firstStay.second)
+                    .mid(0, qMin(m_firstStay.second, nights));
+            if (!candidates.contains(kept))
+                candidates << kept;
         }
         m_shownAgreed[person.id] = candidates;
     }
@@ -1153,7 +1191,7 @@ bool tst_receptionistwalk::priceThenRemoval()
     const int rows = view->model()->rowCount();
     view->setFocus();
     view->setCurrentIndex(view->model()->index(typedRow == 0 ? 1 : 0, 0));
-    QTest::keyClicks(view, "-");
+    pressMinus(view);
     return personGone(rows);
 }
 

@@ -8,6 +8,7 @@
 #include "RequestJournal.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clDateTyping.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
@@ -75,6 +76,8 @@ private slots:
     void cancelledReservationShowsOnlyItsCancellationCharge();
     void movedStayIsPricedFromTheTables_data();
     void movedStayIsPricedFromTheTables();
+    void priceSetAfterTheMoveIsNotAskedAbout_data();
+    void priceSetAfterTheMoveIsNotAskedAbout();
     void ageGroupChangeRepricesThePerson_data();
     void ageGroupChangeRepricesThePerson();
     void paidBooksTheDueAsItStands_data();
@@ -1060,6 +1063,73 @@ void tst_editormoney::movedStayIsPricedFromTheTables()
     QCOMPARE(serverColumn(resNr, "netto").toString(), net);
 }
 
+void tst_editormoney::priceSetAfterTheMoveIsNotAskedAbout_data()
+{
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<bool>("ageGroup");
+    QTest::addColumn<int>("day");
+    QTest::newRow("stay moved, price typed") << true << false << 94;
+    QTest::newRow("a night added, price typed") << false << false << 104;
+    QTest::newRow("stay moved, age group changed") << true << true << 114;
+}
+
+// A person at a set price; the stay moved or lengthened without the field
+// being left for another one of the editor (the date chosen, then another
+// window), so the question about the set price waits for the save; then a
+// new price typed for the person, or another age group chosen, which
+// prices it from the tables. The save asks nothing about the old price,
+// which must not replace the new one, and stores the new one.
+void tst_editormoney::priceSetAfterTheMoveIsNotAskedAbout()
+{
+    QFETCH(bool, moved);
+    QFETCH(bool, ageGroup);
+    QFETCH(int, day);
+    const int resNr = freshReservation(day, 2, {{"preis0", "25.50"}});
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    m_station->answers().answers.insert("25.50", QMessageBox::Yes);
+    const QDate arrival = m_station->firstDay().addDays(moved ? day + 3 : day);
+    if (moved)
+        field<clDateEditWithPopup>(editor, "dateEditArrival")->setDate(arrival);
+    else
+        field<QSpinBox>(editor, "spinBoxDuration")->setValue(3);
+    const int nights = moved ? 2 : 3;
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), nights);
+
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    QString stay = clDecimalString::roundDefault(clDecimalString::multiply("30.00", QString::number(nights)));
+    if (ageGroup) {
+        const int child =
+            m_station->serverValue("SELECT alterskat_id FROM talterskat ORDER BY pos LIMIT 1 OFFSET 1").toInt();
+        auto *ages = field<QComboBox>(editor, "comboBoxPersonAltersgruppe");
+        QVERIFY(ages->findData(child) >= 0);
+        ages->setCurrentIndex(ages->findData(child));
+        stay = "0";
+        for (int night = 0; night < nights; ++night)
+            stay = clDecimalString::add(
+                stay, m_station->serverTablePrice(m_station->beds().at(0), arrival.addDays(night), child));
+        stay = clDecimalString::roundDefault(stay);
+    } else {
+        auto *price = field<QLineEdit>(editor, "lineEditPersonPrice");
+        QVERIFY(clEditorDriver::enterField(price, false));
+        QTest::keyClicks(price, "30.00");
+        QTest::keyClick(price, Qt::Key_Return);
+    }
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    for (const QString &text : shownTexts())
+        QVERIFY2(!text.contains("25.50"), qPrintable(text));
+    QCOMPARE(m_station->serverValue("SELECT preis FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                                    " WHERE res_nr=?",
+                                    {resNr})
+                 .toString(),
+             clDB::NightlyMean(stay, nights));
+    QCOMPARE(serverColumn(resNr, "netto").toString(), stay);
+}
+
 void tst_editormoney::ageGroupChangeRepricesThePerson_data()
 {
     QTest::addColumn<bool>("created");
@@ -1068,8 +1138,8 @@ void tst_editormoney::ageGroupChangeRepricesThePerson_data()
     QTest::addColumn<bool>("removal");
     QTest::newRow("saved reservation at a set price") << false << 216 << false << false;
     QTest::newRow("new reservation from the grid") << true << 221 << false << false;
-    QTest::newRow("saved reservation, slow server") << false << 211 << true << false;
-    QTest::newRow("another person removed meanwhile, slow server") << false << 201 << true << true;
+    QTest::newRow("saved reservation, slow server") << false << 226 << true << false;
+    QTest::newRow("another person removed meanwhile, slow server") << false << 196 << true << true;
 }
 
 // An adult made a child: the person costs what the tables ask for a child on
