@@ -1068,9 +1068,9 @@ void tst_editormoney::priceSetAfterTheMoveIsNotAskedAbout_data()
     QTest::addColumn<bool>("moved");
     QTest::addColumn<bool>("ageGroup");
     QTest::addColumn<int>("day");
-    QTest::newRow("stay moved, price typed") << true << false << 94;
-    QTest::newRow("a night added, price typed") << false << false << 104;
-    QTest::newRow("stay moved, age group changed") << true << true << 114;
+    QTest::newRow("stay moved, price typed") << true << false << 252;
+    QTest::newRow("a night added, price typed") << false << false << 262;
+    QTest::newRow("stay moved, age group changed") << true << true << 272;
 }
 
 // A person at a set price; the stay moved or lengthened without the field
