@@ -266,6 +266,8 @@ private:
     // payments another station booked since this editor read it are taken
     // off the open amount the editor shows.
     QString openAmountAsStored();
+    QString openAmountInReplica() const;
+    bool owesInReplica() const;
     // The open amount to book with "Paid", asked again when it moved away
     // from the shown one; empty when nothing is to be booked.
     QString confirmPaidAmount(const QString &shown);

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <QSqlQuery>
 
 // The amount the dialog offers is what is left to pay as it stands, also
 // when another station booked a payment since the editor read it.
@@ -40,7 +41,7 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
 {
     // The second click of a double click finds nothing open: it books
     // nothing, nor a refund of a stay paid over.
-    if (clDecimalString::isZero(openAmountText, true) || openAmountText.startsWith(QLatin1Char('-')))
+    if (!owesInReplica())
         return;
     QComboBox *type = ui->comboBoxPreiseZahlungsart;
     if (type->currentIndex() < 0) {
@@ -101,16 +102,29 @@ QString DlgEditReservation::confirmPaidAmount(const QString &shown)
 QString DlgEditReservation::openAmountAsStored()
 {
     clUpdateWaiter::waitForPass();
+    return openAmountInReplica();
+}
+
+// The open amount shown less the payments the replica holds for the
+// reservation that this editor has not read: another station's, or a
+// group's booked while the editor held changes of its own.
+QString DlgEditReservation::openAmountInReplica() const
+{
     QString open = openAmountText;
-    const clReservationDict stored = clDB::instance()->GetReservation(resNr);
+    if (resNr <= 0)
+        return clDecimalString::roundDefault(open);
     QSet<int> known;
     for (const clReservationDict *read : {&storedRecord, &record}) {
         for (clKeyIndex k; read->contains(QStringLiteral("p_datum") + k.text()); k++)
             known.insert(read->value(QStringLiteral("zahlung_id") + k.text()).toInt());
     }
-    for (clKeyIndex k; stored.contains(QStringLiteral("p_datum") + k.text()); k++) {
-        if (!known.contains(stored.value(QStringLiteral("zahlung_id") + k.text()).toInt()))
-            open = clDecimalString::subtract(open, stored.value(QStringLiteral("p_betrag") + k.text()).toString());
+    QSqlQuery held = clDB::instance()->OpenQuery(
+        QStringLiteral("SELECT zahlung_id, betrag FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
+                       " WHERE res_nr=?"),
+        {resNr});
+    while (held.next()) {
+        if (!known.contains(held.value(0).toInt()))
+            open = clDecimalString::subtract(open, held.value(1).toString());
     }
     return clDecimalString::roundDefault(open);
 }

@@ -107,19 +107,26 @@ void DlgEditReservation::updateTotals()
     emitGroupResData();
 }
 
-// "Bezahlt" books what is owed. A stay paid over owes nothing: a refund is
-// an amount of its own, booked in the payments dialog, never the open
-// amount booked as a negative payment.
+// "Bezahlt" books what is owed as stored, counting what another station or
+// the group booked since the editor read the reservation. A stay paid over
+// owes nothing: a refund is an amount of its own, booked in the payments
+// dialog, never the open amount booked as a negative payment.
 void DlgEditReservation::updatePaidButton()
 {
-    const bool owed = !clDecimalString::isZero(openAmountText, true) && !openAmountText.startsWith(QLatin1Char('-'));
+    const QString open = openAmountInReplica();
+    const bool owed = owesInReplica();
     ui->comboBoxPreiseZahlungsart->setEnabled(owed && !readOnly);
     ui->pushButtonPreiseBezahlt->setEnabled(owed && !readOnly);
     ui->pushButtonPreiseBezahlt->setToolTip(
-        owed || clDecimalString::isZero(openAmountText, true)
+        owed || clDecimalString::isZero(open, true)
             ? QString()
-            : tr("Paid over by %1. A refund is booked in the payments dialog.")
-                  .arg(clDecimalString::roundDefault(openAmountText.mid(1))));
+            : tr("Paid over by %1. A refund is booked in the payments dialog.").arg(open.mid(1)));
+}
+
+bool DlgEditReservation::owesInReplica() const
+{
+    const QString open = openAmountInReplica();
+    return !clDecimalString::isZero(open, true) && !open.startsWith(QLatin1Char('-'));
 }
 
 void DlgEditReservation::computePersonPrice(bool genderChanged)

@@ -868,15 +868,16 @@ bool tst_receptionistwalk::bezahlt()
     QStringList texts;
     for (qint64 open : expected)
         texts << clMoneyOracle::text(open);
-    // Offered while something is owed; a stay paid over owes nothing.
-    const bool owed = std::any_of(expected.cbegin(), expected.cend(), [](qint64 open) { return open > 0; });
+    // Not offered while nothing is owed, a stay paid over included. The
+    // editor may not know yet of what another station booked: a click then
+    // asks, or books nothing.
     const bool owesNothing = std::any_of(expected.cbegin(), expected.cend(), [](qint64 open) { return open <= 0; });
     auto *button = m_editor->findChild<QPushButton *>("pushButtonPreiseBezahlt");
-    if (button->isEnabled() ? !owed : !owesNothing)
-        m_failures << QStringLiteral("\"Bezahlt\" %1, model %2 due")
-                          .arg(button->isEnabled() ? "offered" : "not offered", texts.join(" or "));
-    if (!button->isEnabled())
+    if (!button->isEnabled()) {
+        if (!owesNothing)
+            m_failures << QStringLiteral("\"Bezahlt\" not offered, model %1 due").arg(texts.join(" or "));
         return false;
+    }
     // An open editor does not learn of another station's payment from the
     // update pass: "Bezahlt" then asks with the due as it stands.
     const clReservationDict before = m_editor->reservationRecord();
@@ -909,7 +910,7 @@ bool tst_receptionistwalk::bezahlt()
     for (int k = payments; after.contains(QStringLiteral("p_betrag%1").arg(k)); ++k)
         booked = clDecimalString::add(booked, after.value(QStringLiteral("p_betrag%1").arg(k)).toString());
     const bool none = clDecimalString::isZero(booked);
-    if (none ? !declined && !expected.contains(0)
+    if (none ? !declined && !owesNothing
              : !expected.contains(clMoneyOracle::cents(booked)))
         m_failures << QStringLiteral("\"Bezahlt\" booked %1 on %2, model %3")
                           .arg(clDecimalString::roundDefault(booked))

@@ -83,6 +83,8 @@ private slots:
     void paidBooksTheDueAsItStands_data();
     void paidBooksTheDueAsItStands();
     void paymentsDialogOffersTheDueAsItStands();
+    void paidFollowsTheDueAsStored_data();
+    void paidFollowsTheDueAsStored();
 
 private:
     // On the server and in the station's replica.
@@ -1428,4 +1430,65 @@ void tst_editormoney::stayQuestionNamesThePricesAsSet()
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverColumn(resNr, "dauer").toInt(), 4);
     QCOMPARE(serverColumn(resNr, "netto").toString(), clDecimalString::roundDefault(sum));
+}
+
+void tst_editormoney::paidFollowsTheDueAsStored_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("typedPrice");
+    QTest::addColumn<QString>("booked");
+    QTest::newRow("a refund elsewhere leaves something to pay") << 230 << "-3.45" << "19" << "1.45";
+    QTest::newRow("paid elsewhere, nothing left") << 236 << "5.00" << "21" << "";
+}
+
+// A stay paid in full is open here; the other desk books a refund, or a
+// payment, on it. A price typed here then leaves the editor's own figures
+// paid over, or owing, while the server's rows say the opposite: "Bezahlt"
+// follows what is owed as stored, and books exactly that, after the
+// question that names it.
+void tst_editormoney::paidFollowsTheDueAsStored()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, typedPrice);
+    QFETCH(QString, booked);
+    const int unpaid = freshReservation(dayOffset, 2);
+    QVERIFY(unpaid > 0);
+    const QString net = clDecimalString::roundDefault(serverColumn(unpaid, "netto").toString());
+    clReservationDict paidInFull = m_station->withPayment(db()->GetReservation(unpaid), net, "Anzahlung");
+    const int resNr = db()->UpdateReservation(paidInFull, 0);
+    QCOMPARE(resNr, unpaid);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    auto *paid = field<QPushButton>(editor, "pushButtonPreiseBezahlt");
+    QVERIFY(!paid->isEnabled());
+    const clReservationDict other = m_station->withPayment(db()->GetReservation(resNr), elsewhere, "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", other)));
+    m_station->applyServerChanges();
+
+    ReservationPersonenView *persons = editor->personsTable();
+    QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
+                      persons->visualRect(persons->model()->index(0, 0)).center());
+    auto *price = field<clLineEdit>(editor, "lineEditPersonPrice");
+    QVERIFY(clEditorDriver::enterField(price, false));
+    QTest::keyClicks(price, typedPrice);
+    QTest::keyClick(price, Qt::Key_Tab);
+    const QString shown = field<QLineEdit>(editor, "lineEditPreiseOffen")->text();
+    QCOMPARE(shown.startsWith('-'), !booked.isEmpty());
+    QCOMPARE(paid->isEnabled(), !booked.isEmpty());
+    QCOMPARE(paid->toolTip().isEmpty(), !booked.isEmpty());
+    if (booked.isEmpty())
+        return;
+    const QString question = DlgEditReservation::tr("Another station has booked a payment for this reservation "
+                                                    "meanwhile: the due is now %1, %2 was shown.\n\nBook %1?")
+                                 .arg(booked, shown);
+    m_station->answers().answers.insert(question, QMessageBox::Yes);
+    field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(paid, Qt::LeftButton);
+    QCOMPARE(shownTexts(), QStringList{question});
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), net + " " + elsewhere + " " + booked);
 }
