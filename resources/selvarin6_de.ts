@@ -1076,6 +1076,17 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
         <source>BedTakenOnNights %1</source>
         <translation>Das Bett ist in den Nächten %1 schon von einer anderen Reservierung belegt. Es wurde nichts gespeichert.</translation>
     </message>
+    <message>
+        <source>BookedElsewhere %1</source>
+        <translation>Diese Betten wurden soeben an einem anderen Arbeitsplatz für diese Nächte gebucht:
+%1
+
+Es wurde nichts gespeichert. Der Belegungsplan zeigt jetzt die andere Buchung: bitte wählen Sie ein anderes Bett oder andere Nächte.</translation>
+    </message>
+    <message>
+        <source>BookedElsewhereBed %1 %2 %3</source>
+        <translation>Zimmer %1, Bett %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>clCrossChange</name>

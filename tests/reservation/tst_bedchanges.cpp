@@ -48,6 +48,8 @@ private slots:
     void bedCommands();
     void bedTakenWhileChosenIsRefused_data();
     void bedTakenWhileChosenIsRefused();
+    void bedBookedUnseenIsNamed_data();
+    void bedBookedUnseenIsNamed();
     void quickRemovalsKeepTheEditsMadeMeanwhile();
     void okDuringRemovalsBooksThePaymentOnce();
     void failedRemovalKeepsThePerson();
@@ -578,6 +580,58 @@ void tst_bedchanges::bedTakenWhileChosenIsRefused()
         told << shown.text;
     QCOMPARE(told, QStringList{clBedNights::tr("BedTakenOnNights %1").arg(shownDate(secondNight))});
     QVERIFY(!editor->isModified());
+}
+
+void tst_bedchanges::bedBookedUnseenIsNamed_data()
+{
+    bedTakenWhileChosenIsRefused_data();
+}
+
+// As above, but the other station's booking has not reached this station
+// yet: the bed is listed free and the save goes to the server, which refuses
+// it. The user is told which bed and night were booked elsewhere and that
+// nothing was stored; the replica then holds the other booking, and the
+// editor keeps its persons and the remark typed.
+void tst_bedchanges::bedBookedUnseenIsNamed()
+{
+    QFETCH(int, command);
+    QFETCH(int, dayOffset);
+    const QList<int> beds = m_station->beds();
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    const int shifted = dayOffset + 20;
+    clDict record = m_station->newRecord(4, 3, shifted, 2, guest);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    clEditorDriver::typeRemark(editor, " Late arrival");
+    const QString remark = editor->remarkField()->toPlainText();
+    const QDate secondNight = m_station->firstDay().addDays(shifted + 1);
+    const clDict booked = m_station->sendAsOtherStation("desk2", "updatereservation.php",
+                                                        m_station->newRecord(7, 1, shifted + 1, 1));
+    QVERIFY(clDB::ReplyOk(booked));
+    const QString replicaNights = "SELECT COUNT(*) FROM tbelegung JOIN tdatum ON id_datum=datum_id"
+                                  " WHERE id_bett=? AND datum=?";
+    QCOMPARE(db()->QueryValue(replicaNights, {beds.at(7), dateKeyText(secondNight)}).toInt(), 0);
+    answerBedCommand(command, {7});
+    m_station->answers().questions.clear();
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(5)), command);
+
+    QCOMPARE(serverBeds(resNr), bedsAt({4, 5, 6}));
+    QCOMPARE(serverNights(resNr), 6);
+    const clDict name = db()->QueryRecord("SELECT tzimmer.bezeichnung AS zimmer, buchstabe FROM tbett"
+                                          " JOIN tzimmer ON id_zimmer=zimmer_id WHERE bett_id=?",
+                                          {beds.at(7)});
+    const QString told = clBedNights::tr("BookedElsewhere %1")
+                             .arg(clBedNights::tr("BookedElsewhereBed %1 %2 %3")
+                                      .arg(name.value("zimmer").toString(), name.value("buchstabe").toString(),
+                                           shownDate(secondNight)));
+    QCOMPARE(m_station->answers().shown().first().text, told);
+    QVERIFY(db()->QueryValue(replicaNights, {beds.at(7), dateKeyText(secondNight)}).toInt() > 0);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(recordBeds(editor->reservationRecord()), bedsAt({4, 5, 6}));
+    QCOMPARE(editor->remarkField()->toPlainText(), remark);
+    QVERIFY(editor->isModified());
 }
 
 // Two removals queued while the server is slow: the second goes with the
