@@ -1078,10 +1078,10 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
     </message>
     <message>
         <source>BookedElsewhere %1</source>
-        <translation>Diese Betten wurden soeben an einem anderen Arbeitsplatz für diese Nächte gebucht:
+        <translation>Ein anderer Arbeitsplatz hat diese Nächte soeben gebucht:
 %1
 
-Es wurde nichts gespeichert. Der Belegungsplan zeigt jetzt die andere Buchung: bitte wählen Sie ein anderes Bett oder andere Nächte.</translation>
+Es wurde nichts gespeichert. Der Belegungsplan zeigt jetzt diese Buchung; bitte wählen Sie ein anderes Bett oder andere Nächte.</translation>
     </message>
     <message>
         <source>BookedElsewhereBed %1 %2 %3</source>

@@ -1078,10 +1078,10 @@ On this system it is not started automatically.</translation>
     </message>
     <message>
         <source>BookedElsewhere %1</source>
-        <translation>These beds were booked at another station a moment ago, for these nights:
+        <translation>Another station booked these nights a moment ago:
 %1
 
-Nothing was stored. The plan now shows the other booking: please choose another bed or other nights.</translation>
+Nothing was stored. The plan now shows that booking; please choose another bed or other nights.</translation>
     </message>
     <message>
         <source>BookedElsewhereBed %1 %2 %3</source>
