@@ -27,4 +27,12 @@ public:
     // otherwise the user is told which nights are taken and that nothing
     // was stored.
     static bool freeForStay(clDB &db, const clReservationDict &record, int bedId);
+    // The beds a refused save asked for that another station booked
+    // meanwhile ("taken_beds" of the server's refusal); none in any other
+    // answer.
+    static QList<int> bookedElsewhere(const clDict &reply);
+    // Brings the replica up to date, so that the grid shows the other
+    // booking, and tells the user which beds and nights were booked at
+    // another station and that nothing was stored.
+    static void tellBookedElsewhere(clDB &db, const clReservationDict &record, const QList<int> &beds);
 };

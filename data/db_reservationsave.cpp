@@ -1,5 +1,6 @@
 #include "clDB.h"
 
+#include "clBedNights.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clOfflineBase.h"
@@ -128,6 +129,11 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
         m_pCommon->writeLogTimed(QStringLiteral("Post UpdateReservation2"));
         if (held && ReplyOk(reply) && reply.value(QStringLiteral("crosschange_held")).toBool()) {
             *held = reply;
+            return 0;
+        }
+        const QList<int> bookedElsewhere = clBedNights::bookedElsewhere(reply);
+        if (!bookedElsewhere.isEmpty()) {
+            clBedNights::tellBookedElsewhere(*this, record, bookedElsewhere);
             return 0;
         }
         if (namesUnknownGuest(reply)) {

@@ -95,6 +95,20 @@ bool newBedsFreeForStay(const clReservationDict &record, const clDict &beds)
     return true;
 }
 
+// The server refused a bed that another station booked meanwhile, and the
+// update pass has brought that booking: the person stays where it was, so
+// that the user sees the stay as stored and chooses another bed.
+bool bookedElsewhereMeanwhile(const clReservationDict &before, const clReservationDict &after)
+{
+    for (clKeyIndex i; after.contains(bedKey + i.text()); i++) {
+        const QVariant bed = after.value(bedKey + i.text());
+        if (bed.toInt() > 0 && !hasPersonOnBed(before, bed)
+            && !clBedNights::takenElsewhere(*clDB::instance(), after, bed.toInt()).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void DlgEditReservation::bedlist_edit(int command)
@@ -113,12 +127,15 @@ void DlgEditReservation::bedlist_edit(int command)
     // Persons move to other indexes below; their scanned guests go first.
     if (!adding)
         storeScannedGuests();
+    const clReservationDict before = record;
     int firstFree = personCount(record, personIdKey);
     bool extrasToAnswer = false;
     if (!adding)
         firstFree = keepPersonsOnBeds(beds, extrasToAnswer);
     addPersonsOnBeds(beds, firstFree);
     const bool stored = beds.contains(QStringLiteral("bett_id0")) && rebookNow();
+    if (!stored && bookedElsewhereMeanwhile(before, record))
+        record = before;
     refreshPersons();
     noteBedChange(stored && !extrasToAnswer);
 }
@@ -371,11 +388,14 @@ void DlgEditReservation::move_reservation(int bedId)
         return;
     if (hasPersonOnBed(record, target) || !clBedNights::freeForStay(*clDB::instance(), record, target))
         return;
+    const clReservationDict before = record;
     const QString i = intToText(person);
     record.insert(bedKey + i, target);
     // On its new bed the person is no longer in conflict.
     record.insert(QStringLiteral("konflikt") + i, 0);
     const bool stored = rebookNow();
+    if (!stored && bookedElsewhereMeanwhile(before, record))
+        record = before;
     refreshPersons();
     noteBedChange(stored);
     showPersonOnBed(target);

@@ -1092,6 +1092,17 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
         <source>BedTakenOnNights %1</source>
         <translation>Das Bett ist in den Nächten %1 schon von einer anderen Reservierung belegt. Es wurde nichts gespeichert.</translation>
     </message>
+    <message>
+        <source>BookedElsewhere %1</source>
+        <translation>Ein anderer Arbeitsplatz hat diese Nächte soeben gebucht:
+%1
+
+Es wurde nichts gespeichert. Der Belegungsplan zeigt jetzt diese Buchung; bitte wählen Sie ein anderes Bett oder andere Nächte.</translation>
+    </message>
+    <message>
+        <source>BookedElsewhereBed %1 %2 %3</source>
+        <translation>Zimmer %1, Bett %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>clCrossChange</name>

@@ -1092,6 +1092,17 @@ On this system it is not started automatically.</translation>
         <source>BedTakenOnNights %1</source>
         <translation>The bed is already taken by another reservation on the nights %1. Nothing was stored.</translation>
     </message>
+    <message>
+        <source>BookedElsewhere %1</source>
+        <translation>Another station booked these nights a moment ago:
+%1
+
+Nothing was stored. The plan now shows that booking; please choose another bed or other nights.</translation>
+    </message>
+    <message>
+        <source>BookedElsewhereBed %1 %2 %3</source>
+        <translation>Room %1, bed %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>clCrossChange</name>

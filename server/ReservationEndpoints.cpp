@@ -12,6 +12,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <QStringList>
 
 namespace server {
 
@@ -21,6 +22,16 @@ namespace {
 RecordReply refused(const QString &reason)
 {
     return RecordReply::ok().set(QStringLiteral("error"), reason);
+}
+
+// "taken_beds": the beds another reservation holds during the stay, as
+// numbers joined by ",", so that the station can name them to its user.
+QString joinedNumbers(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (int number : numbers)
+        texts << QString::number(number);
+    return texts.join(QLatin1Char(','));
 }
 
 // Nothing was stored: another station changed the reservation since the
@@ -100,6 +111,8 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
             reply = refused(result.refusal);
             if (result.unknownGuest > 0)
                 reply.set(QStringLiteral("unknown_guest"), QString::number(result.unknownGuest));
+            if (!result.takenBeds.isEmpty())
+                reply.set(QStringLiteral("taken_beds"), joinedNumbers(result.takenBeds));
             return false;
         }
         ReservationRecord::noteChange(sql, result.reservationId, call.session->stationName);

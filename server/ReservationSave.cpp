@@ -218,6 +218,7 @@ bool ReservationSave::testBeds()
         for (int bed : QList<int>(person.beds)) {
             if (!bedTaken(bed))
                 continue;
+            m_result.takenBeds.append(bed);
             if (flag(QStringLiteral("allowPart"))) {
                 person.beds.removeAll(bed);
                 person.bedTakenAway = true;

@@ -39,6 +39,9 @@ public:
         QString refusal;
         // The guest number the refusal names when the server has no such guest.
         qint64 unknownGuest = 0;
+        // The beds the refused save asked for that another reservation holds
+        // during the stay (booked meanwhile at another station).
+        QList<int> takenBeds;
         int resNr = 0;
         qint64 reservationId = 0;
         QString updateTime;

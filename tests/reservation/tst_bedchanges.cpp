@@ -48,6 +48,9 @@ private slots:
     void bedCommands();
     void bedTakenWhileChosenIsRefused_data();
     void bedTakenWhileChosenIsRefused();
+    void bedBookedUnseenIsNamed_data();
+    void bedBookedUnseenIsNamed();
+    void nightBookedUnseenIsNamedAtOk();
     void quickRemovalsKeepTheEditsMadeMeanwhile();
     void okDuringRemovalsBooksThePaymentOnce();
     void failedRemovalKeepsThePerson();
@@ -98,6 +101,8 @@ private:
     // meanwhile runs while the list or the choice is open, before it is confirmed.
     void answerBedCommand(int command, const QList<int> &touched, const std::function<void()> &meanwhile = {});
     QString bedLabel(int bed);
+    // What the user is told of a bed booked at another station on a night.
+    QString bookedElsewhere(int bed, const QDate &night);
     QVariant reservationValue(int resNr, const QString &column);
     QList<int> serverBeds(int resNr);
     int serverNights(int resNr);
@@ -631,6 +636,92 @@ void tst_bedchanges::bedTakenWhileChosenIsRefused()
         told << shown.text;
     QCOMPARE(told, QStringList{clBedNights::tr("BedTakenOnNights %1").arg(shownDate(secondNight))});
     QVERIFY(!editor->isModified());
+}
+
+void tst_bedchanges::bedBookedUnseenIsNamed_data()
+{
+    bedTakenWhileChosenIsRefused_data();
+}
+
+// As above, but the other station's booking has not reached this station
+// yet: the bed is listed free and the save goes to the server, which refuses
+// it. The user is told which bed and night were booked elsewhere and that
+// nothing was stored; the replica then holds the other booking, and the
+// editor keeps its persons and the remark typed.
+void tst_bedchanges::bedBookedUnseenIsNamed()
+{
+    QFETCH(int, command);
+    QFETCH(int, dayOffset);
+    const QList<int> beds = m_station->beds();
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    const int shifted = dayOffset + 20;
+    clDict record = m_station->newRecord(4, 3, shifted, 2, guest);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    clEditorDriver::typeRemark(editor, " Late arrival");
+    const QString remark = editor->remarkField()->toPlainText();
+    const QDate secondNight = m_station->firstDay().addDays(shifted + 1);
+    const clDict booked = m_station->sendAsOtherStation("desk2", "updatereservation.php",
+                                                        m_station->newRecord(7, 1, shifted + 1, 1));
+    QVERIFY(clDB::ReplyOk(booked));
+    const QString replicaNights = "SELECT COUNT(*) FROM tbelegung JOIN tdatum ON id_datum=datum_id"
+                                  " WHERE id_bett=? AND datum=?";
+    QCOMPARE(db()->QueryValue(replicaNights, {beds.at(7), dateKeyText(secondNight)}).toInt(), 0);
+    answerBedCommand(command, {7});
+    m_station->answers().questions.clear();
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(5)), command);
+
+    QCOMPARE(serverBeds(resNr), bedsAt({4, 5, 6}));
+    QCOMPARE(serverNights(resNr), 6);
+    QCOMPARE(m_station->answers().shown().first().text, bookedElsewhere(beds.at(7), secondNight));
+    QVERIFY(db()->QueryValue(replicaNights, {beds.at(7), dateKeyText(secondNight)}).toInt() > 0);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(recordBeds(editor->reservationRecord()), bedsAt({4, 5, 6}));
+    QCOMPARE(editor->remarkField()->toPlainText(), remark);
+    QVERIFY(editor->isModified());
+}
+
+QString tst_bedchanges::bookedElsewhere(int bed, const QDate &night)
+{
+    const clDict name = db()->QueryRecord("SELECT tzimmer.bezeichnung AS zimmer, buchstabe FROM tbett"
+                                          " JOIN tzimmer ON id_zimmer=zimmer_id WHERE bett_id=?",
+                                          {bed});
+    return clBedNights::tr("BookedElsewhere %1")
+        .arg(clBedNights::tr("BookedElsewhereBed %1 %2 %3")
+                 .arg(name.value("zimmer").toString(), name.value("buchstabe").toString(), shownDate(night)));
+}
+
+// A third night typed, which another station booked on the person's bed
+// before this station learned of it: Ok is refused by the server, the user
+// is told the bed and night, nothing is stored, and the editor stays open
+// with the nights typed.
+void tst_bedchanges::nightBookedUnseenIsNamedAtOk()
+{
+    const QList<int> beds = m_station->beds();
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    const int dayOffset = 45;
+    clDict record = m_station->newRecord(4, 1, dayOffset, 2, guest);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QVERIFY(typeNights(editor, 3));
+    const QDate thirdNight = m_station->firstDay().addDays(dayOffset + 2);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php",
+                                                        m_station->newRecord(4, 1, dayOffset + 2, 1))));
+    m_station->answers().questions.clear();
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    QStringList told;
+    for (const clMessageQuestion &shown : m_station->answers().shown())
+        told << shown.text;
+    QVERIFY2(told.contains(bookedElsewhere(beds.at(4), thirdNight)), qPrintable(told.join('|')));
+    QCOMPARE(serverNights(resNr), 2);
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->isModified());
+    QCOMPARE(editor->findChild<QSpinBox *>("spinBoxDuration")->value(), 3);
 }
 
 // Two removals queued while the server is slow: the second goes with the

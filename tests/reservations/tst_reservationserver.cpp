@@ -1,3 +1,4 @@
+#include "clBedNights.h"
 #include "DemoAccounts.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
@@ -233,7 +234,8 @@ void tst_reservationserver::takenBed_data()
     QTest::addColumn<int>("dayOffset");
 
     QTest::newRow("allowKonflikt") << "allowKonflikt" << true << 1 << 0 << 10;
-    // The person's only bed is taken: a person without nights is refused.
+    // The person's only bed is taken: the server refuses a person without
+    // nights, and the user is told the bed was booked elsewhere.
     QTest::newRow("allowPart") << "allowPart" << false << 0 << 0 << 14;
 }
 
@@ -256,7 +258,9 @@ void tst_reservationserver::takenBed()
     if (!saved) {
         QCOMPARE(serverValue("SELECT COUNT(*) FROM treservation").toInt(), stored);
         QVERIFY(m_link->remote()->IsOnline(0));
-        QVERIFY(m_answers->shown().last().text.contains("person without nights"));
+        const QString told = m_answers->shown().last().text;
+        QVERIFY(told.startsWith(clBedNights::tr("BookedElsewhere %1").section('%', 0, 0)));
+        QVERIFY(!told.contains("person without nights"));
         return;
     }
     const QVariant id = serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?", {resNr});
