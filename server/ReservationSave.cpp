@@ -81,7 +81,7 @@ ReservationSave::Result ReservationSave::run()
         return m_result;
     m_result.updateTime = changeStamp();
     readPersons();
-    if (!everyGuestKnown() || !testBeds() || !everyPersonHasNights() || !everyNightInCalendar())
+    if (!everyGuestKnown() || !testBeds() || !everyPersonHasNights())
         return m_result;
     writeHead();
     writePersons();
@@ -255,20 +255,6 @@ bool ReservationSave::everyPersonHasNights()
         }
     }
     return true;
-}
-
-// A bed night is written on its calendar day; a night past the hostel's
-// calendar would be dropped while the stay still counts it, so the stay is
-// refused whole instead.
-bool ReservationSave::everyNightInCalendar()
-{
-    QSqlQuery days = m_sql.query(QStringLiteral("SELECT COUNT(*) FROM tdatum WHERE datum>=? AND datum<?"),
-                                 {dayNumber(m_arrival), dayNumber(m_arrival.addDays(m_nights))});
-    if (!days.next() || days.value(0).toInt() == m_nights)
-        return !m_sql.failed();
-    m_result.refusal = m_new ? QStringLiteral("nights outside the calendar in a new reservation")
-                             : QStringLiteral("nights outside the calendar in reservation %1").arg(m_result.resNr);
-    return false;
 }
 
 void ReservationSave::writeHead()

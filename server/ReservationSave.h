@@ -89,7 +89,6 @@ private:
     bool guestNamedBefore(qint64 guest);
     bool testBeds();
     bool everyPersonHasNights();
-    bool everyNightInCalendar();
     void writeHead();
     void writePersons();
     bool writeNights(const Person &person, const QMap<int, int> &oldBedOfDay);

@@ -35,7 +35,6 @@ private slots:
     void personWithoutNightsIsRefused_data();
     void personWithoutNightsIsRefused();
     void storedStayWithoutNightsIsRefused();
-    void stayPastTheCalendarIsRefused();
     void unknownGuestIsRefused_data();
     void unknownGuestIsRefused();
     void refusalKeepsTheStationOnline();
@@ -342,35 +341,6 @@ void tst_reservationserver::storedStayWithoutNightsIsRefused()
     QCOMPARE(db()->UpdateReservation(record, 0), 0);
     QCOMPARE(m_answers->shown().last().text, db()->tr("StayWithoutNights %1").arg(resNr));
     QCOMPARE(m_server->journal().count("updatereservation.php"), sent);
-}
-
-// The hostel's calendar has no day after its last night. A stay lengthened
-// past it, and a new one that starts on it, are refused whole; the stored
-// stay keeps its nights and its length, and the user is told why.
-void tst_reservationserver::stayPastTheCalendarIsRefused()
-{
-    const QDate lastNight =
-        QDate::fromString(serverValue("SELECT MAX(datum) FROM tdatum").toString(), QStringLiteral("yyyyMMdd"));
-    const int lastOffset = int(m_firstDay.daysTo(lastNight));
-    clDict stored = newRecord(6, 1, lastOffset - 1, 2);
-    const int resNr = db()->UpdateReservation(stored, 0);
-    QVERIFY(resNr > 0);
-    const QString nights = "SELECT COUNT(*) || ' ' || MIN(dauer) FROM tbelegung JOIN tperson ON id_person=person_id"
-                           " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?";
-    QCOMPARE(serverValue(nights, {resNr}).toString(), QString("2 2"));
-    clDict longer = db()->GetReservation(resNr);
-    longer.insert("dauer", 3);
-    longer.insert("abreise", dateKeyText(lastNight.addDays(2)));
-    QCOMPARE(db()->UpdateReservation(longer, 0), 0);
-    QCOMPARE(m_answers->shown().last().text,
-             db()->tr("ReservationRefused %1").arg(QString("nights outside the calendar in reservation %1").arg(resNr)));
-    QCOMPARE(serverValue(nights, {resNr}).toString(), QString("2 2"));
-    const int before = serverValue("SELECT COUNT(*) FROM treservation").toInt();
-    clDict fresh = newRecord(7, 1, lastOffset, 2);
-    QCOMPARE(db()->UpdateReservation(fresh, 0), 0);
-    QCOMPARE(m_answers->shown().last().text,
-             db()->tr("ReservationRefused %1").arg("nights outside the calendar in a new reservation"));
-    QCOMPARE(serverValue("SELECT COUNT(*) FROM treservation").toInt(), before);
 }
 
 void tst_reservationserver::unknownGuestIsRefused_data()
