@@ -151,8 +151,9 @@ private:
     // The guest editor that act opened, or null.
     DlgEditGuest *guestOpenedBy(const std::function<void()> &act);
     // A reservation of the walk's own on free beds ahead, stored by the
-    // program; 0 when none could be stored.
-    int storeOwnReservation(int persons, int nights, const QList<int> &guests);
+    // program, where it lies given back in placed; 0 when none could be
+    // stored.
+    int storeOwnReservation(int persons, int nights, const QList<int> &guests, Booking *placed = nullptr);
     // The server's last change; a step that confirmed nothing leaves it.
     int lastServerChange() const;
     // What the server holds of the reservation, in the model's terms.
@@ -186,8 +187,10 @@ private:
     // then gets the key the answer provider chose.
     bool m_keysOnRealBoxes = false;
     int m_pendingKey = 0;
-    // The days ahead that the walk's own reservations have taken so far.
+    // The days ahead that the walk's own reservations have taken so far,
+    // on the beds from this index on.
     int m_dayOffset = 0;
+    int m_bedOffset = 0;
     int m_names = 0;
     // The reservations the walk cancelled, with the reason it typed.
     QMap<int, QString> m_cancelled;
@@ -1307,12 +1310,26 @@ QString tst_KeyboardBooking::deleteFromSearch(bool confirm, QRandomGenerator &ra
     return QString();
 }
 
-// The program's own reservation of the walk, on free beds ahead.
-int tst_KeyboardBooking::storeOwnReservation(int persons, int nights, const QList<int> &guests)
+// The program's own reservation of the walk, on free beds ahead. The days
+// run to the hostel's last calendar night, which several seeds in one run
+// reach; then the next beds take their turn from the first day.
+int tst_KeyboardBooking::storeOwnReservation(int persons, int nights, const QList<int> &guests, Booking *placed)
 {
-    clDict record = m_station->newRecord(0, persons, m_dayOffset, nights, guests.value(0));
+    // As many beds as the widest reservation of the walk's own has persons.
+    const int bedsEach = 3;
+    const QDate lastNight =
+        QDate::fromString(m_station->serverValue("SELECT MAX(datum) FROM tdatum").toString(), QStringLiteral("yyyyMMdd"));
+    if (m_station->firstDay().addDays(m_dayOffset + nights - 1) > lastNight) {
+        m_bedOffset += bedsEach;
+        m_dayOffset = 0;
+    }
+    if (m_bedOffset + bedsEach > m_station->beds().size())
+        return 0;
+    clDict record = m_station->newRecord(m_bedOffset, persons, m_dayOffset, nights, guests.value(0));
     for (int i = 0; i < guests.size() && i < persons; ++i)
         record.insert(QStringLiteral("id_gast%1").arg(i), guests.at(i));
+    if (placed)
+        *placed = {guests.value(0), m_station->beds().at(m_bedOffset), m_station->firstDay().addDays(m_dayOffset), nights};
     m_dayOffset += nights + 1;
     return m_station->db()->UpdateReservation(record, 0);
 }
@@ -1323,11 +1340,12 @@ int tst_KeyboardBooking::storeOwnReservation(int persons, int nights, const QLis
 QString tst_KeyboardBooking::splitByKeys(bool confirm, QRandomGenerator &random)
 {
     const int guest = storeGuest(QStringLiteral("Walksplit%1").arg(++m_names), QStringLiteral("Ole"));
-    const QDate arrival = m_station->firstDay().addDays(m_dayOffset);
-    const int resNr = storeOwnReservation(1, 4, {guest});
+    Booking placed;
+    const int resNr = storeOwnReservation(1, 4, {guest}, &placed);
     if (resNr <= 0)
         return QStringLiteral("no reservation of the walk's own stored");
-    const int bed = m_station->beds().at(0);
+    const QDate arrival = placed.arrival;
+    const int bed = placed.bed;
     const int at = 1 + int(random.bounded(3));
     const bool byEscape = random.bounded(2) == 0;
     QObject handlers;
@@ -1375,13 +1393,14 @@ QString tst_KeyboardBooking::panelDuringRemoval(QRandomGenerator &random)
 {
     const QString name = QStringLiteral("Walkpanel%1").arg(++m_names);
     const QList<int> guests = {storeGuest(name, "A"), storeGuest(name, "B"), storeGuest(name, "C")};
-    const int resNr = storeOwnReservation(3, 2, guests);
+    Booking placed;
+    const int resNr = storeOwnReservation(3, 2, guests, &placed);
     if (resNr <= 0)
         return QStringLiteral("no reservation of the walk's own stored");
     DlgEditReservation *editor = m_editors->open(resNr);
     if (!editor)
         return QStringLiteral("reservation %1 did not open").arg(resNr);
-    const QList<int> beds = m_station->beds();
+    const QList<int> beds = m_station->beds().mid(m_station->beds().indexOf(placed.bed), 3);
     auto *persons = qobject_cast<ReservationPersonenModel *>(editor->personsTable()->model());
     const auto rowOfBed = [persons](int bed) {
         for (int row = 0; row < persons->rowCount(); ++row) {
@@ -1448,17 +1467,14 @@ QString tst_KeyboardBooking::panelDuringRemoval(QRandomGenerator &random)
 
 DlgEditReservation *tst_KeyboardBooking::openOwnBooking(const QString &name, int &resNr, Booking &booking)
 {
-    booking.guest = storeGuest(name, QStringLiteral("Una"));
+    const int guest = storeGuest(name, QStringLiteral("Una"));
     // The hostel asks every guest's e-mail before a save.
     const QString email = "INSERT INTO tgastdetail (gastdetail_id, id_gast, id_detailtyp, feld6) VALUES (?, ?, 1, ?)";
     const QVariantList detail = {m_station->serverValue("SELECT MAX(gastdetail_id) + 1 FROM tgastdetail").toInt(),
-                                 booking.guest, name.toLower() + QStringLiteral("@example.org")};
+                                 guest, name.toLower() + QStringLiteral("@example.org")};
     if (!m_station->serverExec(email, detail) || !m_station->db()->ExecSQL(email, detail))
         return nullptr;
-    booking.bed = m_station->beds().at(0);
-    booking.arrival = m_station->firstDay().addDays(m_dayOffset);
-    booking.nights = 2;
-    resNr = storeOwnReservation(1, booking.nights, {booking.guest});
+    resNr = storeOwnReservation(1, 2, {guest}, &booking);
     DlgEditReservation *editor = resNr > 0 ? m_editors->open(resNr) : nullptr;
     if (!editor)
         return nullptr;
