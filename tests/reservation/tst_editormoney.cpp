@@ -1244,21 +1244,32 @@ void typeAsAPerson(const std::shared_ptr<QList<int>> &keys, const QPointer<QWidg
         return;
     }
     const int key = keys->takeFirst();
-    QMetaObject::invokeMethod(qApp, [keys, window] { typeAsAPerson(keys, window); }, Qt::QueuedConnection);
+    // An arrow steps the date the person watches; the next key comes once the
+    // field shows the step.
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
+    if (!arrow)
+        QMetaObject::invokeMethod(qApp, [keys, window] { typeAsAPerson(keys, window); }, Qt::QueuedConnection);
     // The window a person types into is the modal one, once it is there.
-    QWidget *target = modal ? modal->focusWidget() : QApplication::focusWidget();
-    // A busy machine may leave no window active for a moment; the person's
-    // keys still go into the field they are in.
-    if (!target && !modal && window)
-        target = window->focusWidget();
+    // Without a question the keys go into the editor's field, even when a
+    // busy machine leaves the editor inactive for a moment.
+    QWidget *target = modal ? modal->focusWidget() : window ? window->focusWidget() : QApplication::focusWidget();
     if (!target)
         target = modal;
     if (!target)
         return;
-    if (key < Qt::Key_Escape)
+    if (key < Qt::Key_Escape) {
         QTest::keyClick(target, char(key));
-    else
-        QTest::keyClick(target, Qt::Key(key));
+        return;
+    }
+    auto *line = qobject_cast<QLineEdit *>(target);
+    const QString before = line ? line->text() : QString();
+    QTest::keyClick(target, Qt::Key(key));
+    if (arrow) {
+        QPointer<QLineEdit> shown(line);
+        if (!QTest::qWaitFor([shown, before] { return !shown || shown->text() != before; }, 2000))
+            qWarning("the arrow did not step the date");
+        QMetaObject::invokeMethod(qApp, [keys, window] { typeAsAPerson(keys, window); }, Qt::QueuedConnection);
+    }
 }
 
 } // namespace
