@@ -73,6 +73,8 @@ void DlgZahlungen::prepare()
         }
     }
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The list is only read: Tab goes on to the fields instead of round its cells.
+    table->setTabKeyNavigation(false);
     table->setFont(common->dialogFont());
 
     ui->lineEditBetrag->setMode(clLineEdit::DecimalNumber);
@@ -174,7 +176,8 @@ void DlgZahlungen::writePayments(clReservationDict &record) const
 }
 
 // Store and Ok are off while it books, which sends the focus on to Cancel;
-// the next payment is typed where the last one was.
+// the listed payment is finished with Ok, and Space there books nothing
+// more since the amount field is empty.
 void DlgZahlungen::on_pushButtonStore_clicked()
 {
     {
@@ -182,7 +185,7 @@ void DlgZahlungen::on_pushButtonStore_clicked()
         if (!storePayment())
             return;
     }
-    ui->lineEditBetrag->setFocus(Qt::OtherFocusReason);
+    ui->pushButtonOk->setFocus(Qt::OtherFocusReason);
 }
 
 // A payment refused on the way keeps the dialog open: closing would drop

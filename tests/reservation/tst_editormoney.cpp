@@ -1447,8 +1447,7 @@ void tst_editormoney::passingTheAmountOnTheWayToOkBooksNothing_data()
 // round to Ok, which passes the amount field on the way, and Space. The due
 // the dialog offers is shown, never booked unasked: the server holds the
 // one payment of 10.00. After the listing, and after the question on
-// leaving is answered by Escape, the keys go on in the dialog, not on
-// "Abbrechen".
+// leaving is answered by Escape, the keys are on Ok, not on "Abbrechen".
 void tst_editormoney::passingTheAmountOnTheWayToOkBooksNothing()
 {
     QFETCH(int, dayOffset);
@@ -1473,13 +1472,19 @@ void tst_editormoney::passingTheAmountOnTheWayToOkBooksNothing()
         auto *ok = dialog->findChild<QPushButton *>("pushButtonOk");
         QVERIFY(clEditorDriver::enterField(amount, false));
         QTest::keyClicks(amount, "10,00");
-        // Tab on to a button; the count keeps a lost focus from looping.
-        const auto tabTo = [dialog](QWidget *target) {
-            for (int i = 0; i < 30 && dialog->focusWidget() && dialog->focusWidget() != target; ++i)
+        // Tab on to a button, at least once round through the amount when
+        // asked; the count keeps a lost focus from looping.
+        const auto tabTo = [dialog, amount](QWidget *target, bool roundTheAmount) {
+            bool passed = !roundTheAmount;
+            for (int i = 0; i < 30 && dialog->focusWidget(); ++i) {
+                if (passed && dialog->focusWidget() == target)
+                    return true;
                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
-            return dialog->focusWidget() == target;
+                passed = passed || dialog->focusWidget() == amount;
+            }
+            return false;
         };
-        QVERIFY(tabTo(store));
+        QVERIFY(tabTo(store, false));
         QTest::keyClick(store, Qt::Key_Space);
         focusAfterStore << (dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString());
         if (escapeFirst) {
@@ -1488,7 +1493,7 @@ void tst_editormoney::passingTheAmountOnTheWayToOkBooksNothing()
             focusAfterStore << (dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString());
         }
         offeredAfterwards = amount->placeholderText();
-        QVERIFY(tabTo(ok));
+        QVERIFY(tabTo(ok, true));
         passedAmount = amount->text();
         QTest::keyClick(ok, Qt::Key_Space);
     });
@@ -1496,7 +1501,7 @@ void tst_editormoney::passingTheAmountOnTheWayToOkBooksNothing()
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(passedAmount, QString());
     for (const QString &name : qAsConst(focusAfterStore))
-        QCOMPARE(name, QString("lineEditBetrag"));
+        QCOMPARE(name, QString("pushButtonOk"));
     const QString net = clDecimalString::roundDefault(serverColumn(resNr, "netto").toString());
     QCOMPARE(offeredAfterwards, clDecimalString::roundDefault(clDecimalString::subtract(net, "10.00")));
     QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBezahlt")->text(), QString("10.00"));
