@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTimeEdit>
 
 DlgZahlungen::DlgZahlungen(const QString &totalText, bool readOnly)
@@ -72,6 +73,8 @@ void DlgZahlungen::prepare()
         }
     }
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The list is only read: Tab goes on to the fields instead of round its cells.
+    table->setTabKeyNavigation(false);
     table->setFont(common->dialogFont());
 
     ui->lineEditBetrag->setMode(clLineEdit::DecimalNumber);
@@ -111,7 +114,9 @@ void DlgZahlungen::resetNewPayment()
     open = clDecimalString::roundDefault(open);
     ui->lineEditRestbetrag->setText(open);
     ui->lineEditRestbetrag->setToolTip(open);
-    ui->lineEditBetrag->setValueText(open);
+    // Offered, never filled in: an amount the user only passed on the way to
+    // Ok would be booked as money nobody took.
+    ui->lineEditBetrag->setPlaceholderText(open);
 }
 
 bool DlgZahlungen::storePayment()
@@ -126,6 +131,7 @@ bool DlgZahlungen::storePayment()
     QComboBox *type = ui->comboBoxZahlungsart;
     if (type->currentIndex() < 0) {
         showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);
+        type->setFocus(Qt::OtherFocusReason);
         return false;
     }
     model->addPayment(paymentTime(), type->currentData().toString(), type->currentText(),
@@ -169,10 +175,17 @@ void DlgZahlungen::writePayments(clReservationDict &record) const
     model->savePayments(record);
 }
 
+// Store and Ok are off while it books, which sends the focus on to Cancel;
+// the listed payment is finished with Ok, and Space there books nothing
+// more since the amount field is empty.
 void DlgZahlungen::on_pushButtonStore_clicked()
 {
-    const clTriggerGuard busy({ui->pushButtonStore, ui->pushButtonOk});
-    storePayment();
+    {
+        const clTriggerGuard busy({ui->pushButtonStore, ui->pushButtonOk});
+        if (!storePayment())
+            return;
+    }
+    ui->pushButtonOk->setFocus(Qt::OtherFocusReason);
 }
 
 // A payment refused on the way keeps the dialog open: closing would drop
@@ -197,16 +210,29 @@ void DlgZahlungen::on_pushButtonCancel_clicked()
 void DlgZahlungen::reject()
 {
     if (!accepted && model && model->rowCount() > loadedPayments) {
+        const QPointer<QWidget> focused = focusWidget();
         const int answer = showMessage(tr("The payments listed here are not yet taken into the reservation.\n\n"
                                           "Take them into the reservation?"),
                                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                        QString(), QMessageBox::Yes);
         if (answer == QMessageBox::Yes)
             accepted = true;
-        else if (answer != QMessageBox::No)
+        else if (answer != QMessageBox::No) {
+            takeFocusBack(focused);
             return;
+        }
     }
     QDialog::reject();
+}
+
+// Back in the list after the question, the keys go where they went before.
+void DlgZahlungen::takeFocusBack(QWidget *focused)
+{
+    activateWindow();
+    if (focused && focused->isEnabled())
+        focused->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        ui->lineEditBetrag->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // The wheel over the time or the payment type scrolls nothing and changes nothing.

@@ -50,6 +50,7 @@ private:
     // False when the typed payment stays in the fields for correcting.
     bool storePayment();
     QString paymentTime();
+    void takeFocusBack(QWidget *focused);
 
     Ui::DlgZahlungen *ui;
     ZahlungenModel *model = nullptr;

@@ -85,6 +85,8 @@ private slots:
     void paymentsDialogOffersTheDueAsItStands();
     void paidFollowsTheDueAsStored_data();
     void paidFollowsTheDueAsStored();
+    void passingTheAmountOnTheWayToOkBooksNothing_data();
+    void passingTheAmountOnTheWayToOkBooksNothing();
 
 private:
     // On the server and in the station's replica.
@@ -961,8 +963,9 @@ void tst_editormoney::paidBooksTheDueAsItStands()
 }
 
 // The other desk books a part of the due; the payments dialog opened here
-// afterwards offers what is left as the server's rows have it, and taking
-// the offered amount pays the reservation without overpaying it.
+// afterwards offers what is left as the server's rows have it, without
+// filling it in on entering the field, and typing the offered amount pays
+// the reservation without overpaying it.
 void tst_editormoney::paymentsDialogOffersTheDueAsItStands()
 {
     const int resNr = freshReservation(224, 2);
@@ -975,23 +978,25 @@ void tst_editormoney::paymentsDialogOffersTheDueAsItStands()
     const QString due = clDecimalString::roundDefault(clDecimalString::subtract(net, "10.00"));
 
     QString offered;
+    QString filledIn;
     clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
         dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
         auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
         QVERIFY(clEditorDriver::enterField(amount, false));
-        offered = amount->text();
+        filledIn = amount->text();
+        amount->clear();
+        offered = amount->placeholderText();
+        QTest::keyClicks(amount, offered);
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     });
     QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen"), Qt::LeftButton);
+    QCOMPARE(filledIn, QString());
     QCOMPARE(offered, due);
     m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
     clickOk(editor);
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverPayments(resNr), "10.00 " + due);
 }
-
-QTEST_MAIN(tst_editormoney)
-#include "tst_editormoney.moc"
 
 void tst_editormoney::movedStayIsPricedFromTheTables_data()
 {
@@ -1503,3 +1508,80 @@ void tst_editormoney::paidFollowsTheDueAsStored()
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverPayments(resNr), net + " " + elsewhere + " " + booked);
 }
+void tst_editormoney::passingTheAmountOnTheWayToOkBooksNothing_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("escapeFirst");
+    QTest::newRow("Speichern, then Tab round to Ok") << 360 << false;
+    QTest::newRow("Speichern, Escape, back by Escape, Tab round to Ok") << 364 << true;
+}
+
+// Keys only: 10,00 typed and listed with "Speichern" (Space), then Tab
+// round to Ok, which passes the amount field on the way, and Space. The due
+// the dialog offers is shown, never booked unasked: the server holds the
+// one payment of 10.00. After the listing, and after the question on
+// leaving is answered by Escape, the keys are on Ok, not on "Abbrechen".
+void tst_editormoney::passingTheAmountOnTheWayToOkBooksNothing()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, escapeFirst);
+    const int resNr = freshReservation(dayOffset, 2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    m_station->answers().keys.insert(listedPaymentsQuestion(), Qt::Key_Escape);
+    QString offeredAfterwards;
+    QString passedAmount = "not passed";
+    QStringList focusAfterStore;
+    clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
+        // A key that went astray must not leave the dialog waiting forever.
+        const auto closeAnyway = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                static_cast<QDialog *>(dialog)->done(QDialog::Rejected);
+        });
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        auto *store = dialog->findChild<QPushButton *>("pushButtonStore");
+        auto *ok = dialog->findChild<QPushButton *>("pushButtonOk");
+        QVERIFY(clEditorDriver::enterField(amount, false));
+        QTest::keyClicks(amount, "10,00");
+        // Tab on to a button, at least once round through the amount when
+        // asked; the count keeps a lost focus from looping.
+        const auto tabTo = [dialog, amount](QWidget *target, bool roundTheAmount) {
+            bool passed = !roundTheAmount;
+            for (int i = 0; i < 30 && dialog->focusWidget(); ++i) {
+                if (passed && dialog->focusWidget() == target)
+                    return true;
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                passed = passed || dialog->focusWidget() == amount;
+            }
+            return false;
+        };
+        QVERIFY(tabTo(store, false));
+        QTest::keyClick(store, Qt::Key_Space);
+        focusAfterStore << (dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString());
+        if (escapeFirst) {
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+            QVERIFY(dialog->isVisible());
+            focusAfterStore << (dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString());
+        }
+        offeredAfterwards = amount->placeholderText();
+        QVERIFY(tabTo(ok, true));
+        passedAmount = amount->text();
+        QTest::keyClick(ok, Qt::Key_Space);
+    });
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen"), Qt::LeftButton);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(passedAmount, QString());
+    for (const QString &name : qAsConst(focusAfterStore))
+        QCOMPARE(name, QString("pushButtonOk"));
+    const QString net = clDecimalString::roundDefault(serverColumn(resNr, "netto").toString());
+    QCOMPARE(offeredAfterwards, clDecimalString::roundDefault(clDecimalString::subtract(net, "10.00")));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBezahlt")->text(), QString("10.00"));
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverPayments(resNr), QString("10.00"));
+}
+
+QTEST_MAIN(tst_editormoney)
+#include "tst_editormoney.moc"

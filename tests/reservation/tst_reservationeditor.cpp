@@ -721,8 +721,8 @@ void tst_reservationeditor::typedAmountReplacesTheDue_data()
     QTest::newRow("tabbed") << true;
 }
 
-// The payments dialog fills the due into the empty amount field when the
-// user enters it; what the user types replaces it. An amount with too many
+// The payments dialog offers the due in the empty amount field without
+// filling it in when the user enters it; what the user types is booked. An amount with too many
 // decimals is refused, stays as typed and keeps the dialog open; the server
 // stores exactly what was typed.
 void tst_reservationeditor::typedAmountReplacesTheDue()
@@ -737,6 +737,7 @@ void tst_reservationeditor::typedAmountReplacesTheDue()
     QVERIFY(!clDecimalString::isZero(due));
 
     QString prefilled;
+    QString offered;
     QString refusedShown;
     bool openAfterRefusal = false;
     clEditorDriver::whenModal(this, "DlgZahlungen", [&](QWidget *dialog) {
@@ -744,6 +745,7 @@ void tst_reservationeditor::typedAmountReplacesTheDue()
         auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
         QVERIFY(clEditorDriver::enterField(amount, byTab));
         prefilled = amount->text();
+        offered = amount->placeholderText();
         QTest::keyClicks(amount, "100");
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonStore"), Qt::LeftButton);
 
@@ -756,7 +758,8 @@ void tst_reservationeditor::typedAmountReplacesTheDue()
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     });
     QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseZahlungen2"), Qt::LeftButton);
-    QCOMPARE(prefilled, due);
+    QCOMPARE(prefilled, QString());
+    QCOMPARE(offered, due);
     QVERIFY(openAfterRefusal);
     QCOMPARE(refusedShown, QString("40.005"));
     const QList<clMessageQuestion> shown = m_station->answers().shown();
