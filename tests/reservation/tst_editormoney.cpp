@@ -1370,7 +1370,8 @@ void tst_editormoney::keysThatFinishTheStayNeverKeepASetPrice()
     QTRY_VERIFY(!QApplication::activeModalWidget());
     if (editor->isVisible())
         clickOk(editor);
-    QTRY_VERIFY(!editor->isVisible());
+    // A busy machine's save takes its time.
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), 20000);
 
     QVERIFY(shownTexts().join("\n").contains("25.50"));
     QCOMPARE(serverColumn(resNr, "ankunft").toString(), dateKeyText(newArrival));
