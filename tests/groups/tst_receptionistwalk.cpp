@@ -99,6 +99,7 @@ private:
     bool personGone(int rows);
     void pressMinus(ReservationPersonenView *view);
     bool splitPerson();
+    void checkSplitExtras(int resNr, const QList<int> &membersBefore, const QMap<int, qint64> &held);
     void typePrice();
     void typePriceOf(int row, const QString &typed);
     void typeQuantity();
@@ -568,7 +569,10 @@ bool tst_receptionistwalk::splitPerson()
         return false;
     ReservationPersonenView *view = m_editor->personsTable();
     const int rows = view->model()->rowCount();
-    m_restored << m_editor->reservationNumber();
+    const int resNr = m_editor->reservationNumber();
+    m_restored << resNr;
+    const QList<int> membersBefore = members();
+    const QMap<int, qint64> held = m_oracle->quantities(resNr);
     const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
     QTimer::singleShot(0, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -586,6 +590,7 @@ bool tst_receptionistwalk::splitPerson()
     QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
     QApplication::sendEvent(view->viewport(), &event);
     const bool gone = personGone(rows);
+    checkSplitExtras(resNr, membersBefore, held);
     // The editor shares out a quantity typed and not saved as it shares the
     // stored ones: the walk reads what it shows now.
     const clReservationDict &record = m_editor->reservationRecord();
@@ -595,6 +600,28 @@ bool tst_receptionistwalk::splitPerson()
             m_typedQuantities.insert(extra, record.value("z_anzahl" + j.text()).toString());
     }
     return gone;
+}
+
+// A split shares out the extras the server held: the reservation and the
+// new part together hold exactly those, whatever another station changed.
+void tst_receptionistwalk::checkSplitExtras(int resNr, const QList<int> &membersBefore,
+                                            const QMap<int, qint64> &held)
+{
+    QList<int> created = members();
+    for (int member : membersBefore)
+        created.removeAll(member);
+    if (created.size() != 1)
+        return;
+    const QMap<int, qint64> kept = m_oracle->quantities(resNr);
+    const QMap<int, qint64> part = m_oracle->quantities(created.first());
+    for (int extra : qAsConst(m_extraIds)) {
+        if (kept.value(extra) + part.value(extra) != held.value(extra))
+            m_failures << QStringLiteral("split of %1: extra %2 kept %3, new part %4, held %5")
+                              .arg(resNr)
+                              .arg(extra)
+                              .arg(clMoneyOracle::text(kept.value(extra)), clMoneyOracle::text(part.value(extra)),
+                                   clMoneyOracle::text(held.value(extra)));
+    }
 }
 
 void tst_receptionistwalk::pressMinus(ReservationPersonenView *view)
