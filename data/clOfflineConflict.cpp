@@ -121,6 +121,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictGuestDeletedThere %1").arg(guestNamed());
     case GuestMissing:
         return tr("OfflineConflictGuestMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());
+    case Refused:
+        return tr("OfflineConflictRefused %1 %2").arg(reservation).arg(arrivalText());
     case Change:
         break;
     }
@@ -164,6 +166,8 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictGuestMissingText %1 %2")
             .arg(mine.value(QStringLiteral("dauer")).toInt())
             .arg(bedCount(mine));
+    case Refused:
+        return tr("OfflineConflictRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
     case Change:
         break;
     }

@@ -36,7 +36,8 @@ public:
         GuestDeletion,    // this station's deletion of a guest met another station's change
         GuestKept,        // the server kept a guest deleted here: a reservation names it
         GuestDeletedThere, // this station's change of a guest met its deletion at another station
-        GuestMissing       // the server refused a reservation naming a guest deleted at another station
+        GuestMissing,      // the server refused a reservation naming a guest deleted at another station
+        Refused            // the server refused this station's reservation for the reason it gave
     };
 
     int id = 0;
@@ -67,11 +68,11 @@ public:
     bool isNotice() const
     {
         return kind == Duplicate || kind == GuestOverwritten || kind == ReopenedThere || kind == GuestKept
-            || kind == GuestMissing;
+            || kind == GuestMissing || kind == Refused;
     }
     // A notice that holds the only copy of this station's change, which the
     // server did not store: it stays listed until the user drops it.
-    bool holdsData() const { return kind == GuestMissing; }
+    bool holdsData() const { return kind == GuestMissing || kind == Refused; }
     // What happened, with the station and time of each version.
     QString explanation() const;
     // The words of the choice's buttons, keeping this version and taking

@@ -92,8 +92,9 @@ private:
     clDict sendNamingKnownGuests(const Change &change, clReplayRequest &request, const clReservationDict &base,
                                  const clReservationDict &mine);
     static clReservationDict withoutGuest(clReservationDict record, const clReservationDict &base, int guest);
-    bool listGuestMissing(Change &change, const clReservationDict &mine, const clDict &reply);
-    clOfflineConflict guestMissingNotice(int number, const clReservationDict &mine, const clDict &reply);
+    bool listRefused(Change &change, const clReservationDict &mine, const clDict &reply,
+                     const QString &readKey = QString());
+    clOfflineConflict refusalNotice(int number, const clReservationDict &mine, const clDict &reply);
     bool storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey = QString());
     clReservationDict reservationToSend(int number);
     bool sendConflicts();

@@ -9,26 +9,31 @@
 
 #include <QSqlQuery>
 
-// The server has no guest the reservation names (another station deleted
-// it meanwhile, after no stored reservation named it) and stored nothing.
-// The reservation as saved here is listed for the user, who books it again
-// with another guest; the replica gives up its version and the rest of the
-// queue goes on.
-bool clOfflineReplay::listGuestMissing(Change &change, const clReservationDict &mine, const clDict &reply)
+// The server stored nothing and said why (a guest another station deleted
+// meanwhile, a reservation deleted there, a stay it does not take). The
+// reservation as saved here is listed with the reason and stays listed until
+// the user drops it, so that it can be booked again; the replica gives up its
+// version and the rest of the queue goes on.
+bool clOfflineReplay::listRefused(Change &change, const clReservationDict &mine, const clDict &reply,
+                                  const QString &readKey)
 {
     clLocalTransaction tx(m_db);
-    guestMissingNotice(change.number, mine, reply).keep(tx);
+    refusalNotice(change.number, mine, reply).keep(tx);
+    clReplaySender::settle(tx, readKey);
     return dropLocal(tx, change);
 }
 
-clOfflineConflict clOfflineReplay::guestMissingNotice(int number, const clReservationDict &mine, const clDict &reply)
+clOfflineConflict clOfflineReplay::refusalNotice(int number, const clReservationDict &mine, const clDict &reply)
 {
-    logLine(QStringLiteral("reservation %1 refused: %2").arg(number).arg(reply.value(QStringLiteral("error")).toString()));
+    const QString reason = reply.value(QStringLiteral("error")).toString();
+    logLine(QStringLiteral("reservation %1 refused: %2").arg(number).arg(reason));
     clOfflineConflict notice;
-    notice.kind = clOfflineConflict::GuestMissing;
+    notice.kind = clDB::namesUnknownGuest(reply) ? clOfflineConflict::GuestMissing : clOfflineConflict::Refused;
     notice.number = number;
     notice.other = reply.value(QStringLiteral("unknown_guest")).toInt();
     notice.mine = mine;
+    if (notice.kind == clOfflineConflict::Refused)
+        notice.theirs = {{QStringLiteral("error"), reason}};
     notice.myStation = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
     notice.myTime = clOfflineBase::changedAt(m_db, number);
     return notice;
@@ -48,7 +53,7 @@ clDict clOfflineReplay::sendNamingKnownGuests(const Change &change, clReplayRequ
         const clReservationDict without =
             withoutGuest(request.params, base, reply.value(QStringLiteral("unknown_guest")).toInt());
         clLocalTransaction tx(m_db);
-        guestMissingNotice(change.number, mine, reply).keep(tx);
+        refusalNotice(change.number, mine, reply).keep(tx);
         clReplaySender::settle(tx, request.key);
         if (without == request.params || !tx.commit())
             return clDict();
@@ -104,7 +109,7 @@ bool clOfflineReplay::sendReservation(Change &change)
         clReplayRequest request(QStringLiteral("updatereservation.php"), record, change.number, change.rows.first());
         const clDict reply = change.number > 0 ? sendNamingKnownGuests(change, request, base, record) : send(request);
         if (clDB::namesUnknownGuest(reply))
-            return listGuestMissing(change, record, reply);
+            return listRefused(change, record, reply);
         if (!clDB::ReplyOk(reply))
             return false;
         // What an earlier send under the key carried, with later saves queued
@@ -156,6 +161,8 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
                 return false;
         }
         if (!clReplaySender::isHeld(reply)) {
+            if (resend && clDB::refusedForReason(reply))
+                return listRefused(change, mine, reply, readKey);
             if (resend)
                 return dropLocal(change, readKey);
             if (reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1")
@@ -216,6 +223,11 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
         if (!clDB::ReplyOk(reply))
             return false;
         clLocalTransaction tx(m_db);
+        if (clDB::refusedForReason(reply)) {
+            refusalNotice(number, mine, reply).keep(tx);
+            clReplaySender::settle(tx, request.key);
+            return tx.commit();
+        }
         if (clReplaySender::isHeld(reply)) {
             clReplaySender::settle(tx, request.key);
             if (!tx.commit())
@@ -240,10 +252,8 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
 // what the server created. Kept conflicts name the server's numbers either way.
 bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey)
 {
-    if (reply.contains(QStringLiteral("error")))
-        logLine(QStringLiteral("reservation %1 refused: %2")
-                    .arg(change.number)
-                    .arg(reply.value(QStringLiteral("error")).toString()));
+    if (clDB::refusedForReason(reply))
+        return listRefused(change, m_db.GetReservation(change.number), reply, readKey);
     const int serverNumber = reply.value(QStringLiteral("res_nr")).toInt();
     const bool conflict = !stale && serverNumber > 0
         && reply.value(QStringLiteral("konflikt")).toString() == QLatin1String("1");

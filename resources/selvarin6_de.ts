@@ -4354,6 +4354,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
         <translation>Gast %1 nicht gelöscht: Reservierung %2 nennt den Gast</translation>
     </message>
     <message>
+        <source>OfflineConflictRefused %1 %2</source>
+        <translation>Reservierung %1, Anreise %2: vom Server abgelehnt, nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictRefusedText %1</source>
+        <translation>Der Server hat die offline gespeicherte Reservierung nicht gespeichert. Grund des Servers: %1. Die Reservierung ist hier so aufgeführt, wie sie offline gespeichert wurde; bitte buchen Sie sie neu.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
         <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an anderer Station gelöscht</translation>
     </message>

@@ -4347,6 +4347,14 @@ Yes reads the document again, No takes it without the birth date.</translation>
         <translation>Guest %1 kept: reservation %2 names the guest</translation>
     </message>
     <message>
+        <source>OfflineConflictRefused %1 %2</source>
+        <translation>Reservation %1, arrival %2: refused by the server, not saved</translation>
+    </message>
+    <message>
+        <source>OfflineConflictRefusedText %1</source>
+        <translation>The server did not save the reservation saved offline. The server's reason: %1. The reservation is listed here as it was saved offline; please book it again.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
         <translation>Arrival %1: reservation not saved, guest %2 deleted at another station</translation>
     </message>

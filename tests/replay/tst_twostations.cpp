@@ -16,6 +16,7 @@
 #include "clKeyIndex.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
+#include "clRecordNames.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "clTestSeeds.h"
@@ -115,6 +116,8 @@ private slots:
     void guestSavedMeetsDeletion();
     void reservationNamesGuestDeletedThere_data();
     void reservationNamesGuestDeletedThere();
+    void changeRefusedByServerIsListed_data();
+    void changeRefusedByServerIsListed();
     void reopenedElsewhereIsTold();
     void cancelThenReopen();
     void reopenAfterPersonsNumberedThere();
@@ -2661,6 +2664,58 @@ void tst_twostations::reservationNamesGuestDeletedThere()
     QCOMPARE(serverPersons(stored), 3);
     QCOMPARE(db()->GetReservation(stored).value("bemerkung").toString(), QString("booked offline"));
     QCOMPARE(db()->GetReservation(stored).value(key).toInt(), 0);
+}
+
+void tst_twostations::changeRefusedByServerIsListed_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("remark") << "remark typed before the deletion";
+    QTest::newRow("remark and payment") << "remark paid before the deletion, payment";
+}
+
+// Offline this station changes a reservation (and takes a payment) while
+// another station deletes it. The server refuses the replayed change with
+// its reason and stores nothing: the change is listed under the
+// reservation's number and guest with that reason, and stays listed, as
+// saved here, until the user drops it; the rest of the queue goes.
+void tst_twostations::changeRefusedByServerIsListed()
+{
+    QFETCH(QString, what);
+    const int resNr = bookOnline(++m_round);
+    const int other = bookOnline(++m_round);
+    QVERIFY(resNr > 0 && other > 0);
+    m_station->applyServerChanges();
+
+    m_station->goOffline("internet down");
+    change(resNr, what);
+    change(other, "remark typed offline");
+    const clDict saved = db()->GetReservation(resNr);
+    QCOMPARE(saved.value("bemerkung").toString(), what.section(", ", 0, 0));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletereservation.php", {{"res_nr", resNr}})));
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    m_station->applyServerChanges();
+
+    QCOMPARE(serverValue(other, "bemerkung").toString(), QString("remark typed offline"));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {resNr}).toInt(), 0);
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    const clOfflineConflict notice = listed.first();
+    QVERIFY(notice.isNotice() && notice.holdsData());
+    QCOMPARE(notice.number, resNr);
+    QCOMPARE(notice.mine.value("bemerkung").toString(), saved.value("bemerkung").toString());
+    for (clKeyIndex k; saved.contains("p_betrag" + k.text()); k++) {
+        QCOMPARE(notice.mine.value("p_betrag" + k.text()).toString(), saved.value("p_betrag" + k.text()).toString());
+        QCOMPARE(notice.mine.value("p_text" + k.text()).toString(), saved.value("p_text" + k.text()).toString());
+    }
+    QCOMPARE(saved.contains("p_betrag0"), what.endsWith("payment"));
+    QVERIFY2(notice.title().contains(QString::number(resNr)), qPrintable(notice.title()));
+    QVERIFY2(notice.title().contains(clRecordNames::reservation(*db(), resNr, saved)), qPrintable(notice.title()));
+    QVERIFY2(notice.explanation().contains("unknown reservation"), qPrintable(notice.explanation()));
+    QVERIFY(DlgResolveConflicts().entries().contains(notice.title()));
+    // Listed until the user drops it: another update pass keeps it.
+    m_station->applyServerChanges();
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 1);
 }
 
 void tst_twostations::reopenedElsewhereIsTold()
