@@ -47,9 +47,10 @@ int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const c
 }
 
 int clCrossChange::storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
-                              const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent)
+                              const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
+                              const MergeFix &fix)
 {
-    return store(db, record, base, explanation, true, choice, parent);
+    return store(db, record, base, explanation, true, choice, parent, fix);
 }
 
 int clCrossChange::resolveReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
@@ -79,19 +80,19 @@ QString clCrossChange::reservationExplanation(const clReservationDict &base)
 
 int clCrossChange::store(clDB &db, clReservationDict &record, const clReservationDict &base,
                          const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
-                         QWidget *parent)
+                         QWidget *parent, const MergeFix &fix)
 {
     choice = DlgRecordChanges::Overwrite;
     record.insert(kReservationStamp, base.value(kReservationStamp));
     clDict held;
     const int number = db.UpdateReservationUnlessChanged(record, held, base);
     return held.isEmpty() ? number
-                          : resolve(db, record, base, held, explanation, paymentsAreTaken, choice, parent);
+                          : resolve(db, record, base, held, explanation, paymentsAreTaken, choice, parent, fix);
 }
 
 int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
                            const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
-                           QWidget *parent)
+                           QWidget *parent, const MergeFix &fix)
 {
     // As first sent: its new payments keep the numbers they were sent under.
     clReservationDict mine = record;
@@ -114,6 +115,8 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
         }
         record = cancelledThere ? clReservationMerge::reopened(base, theirs, mine)
                                 : clReservationMerge(base, theirs, mine, theirs).merged();
+        if (fix)
+            fix(theirs, record);
         if (mine.contains(QStringLiteral("allowKonflikt")))
             record.insert(QStringLiteral("allowKonflikt"), mine.value(QStringLiteral("allowKonflikt")));
         const int number = db.UpdateReservationUnlessChanged(record, held, base);

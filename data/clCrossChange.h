@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QList>
 
+#include <functional>
+
 class clDB;
 class clReservationMerge;
 class QWidget;
@@ -27,6 +29,11 @@ class clCrossChange
     Q_DECLARE_TR_FUNCTIONS(clCrossChange)
 
 public:
+    // Applied to a change kept over another station's version, once merged
+    // and before it is stored: a change whose figures follow from the
+    // version it was made on takes them again from theirs.
+    using MergeFix = std::function<void(const clReservationDict &theirs, clReservationDict &merged)>;
+
     // The question about a held answer (the server's reply behind held):
     // the explanation, the station and time of the other change, and the
     // fields that differ.
@@ -49,7 +56,8 @@ public:
     // choice record is the change as first sent, its new payments under the
     // numbers the server booked them with.
     static int storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
-                          const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent);
+                          const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
+                          const MergeFix &fix = MergeFix());
     // As storeReservation, for a record already sent with the hold and held
     // by the server (its answer in held): a change saved where the user
     // cannot be asked is resolved here. tookTheirs tells whether the user
@@ -91,10 +99,10 @@ private:
     // choice is Overwrite when the record was stored without a question.
     static int store(clDB &db, clReservationDict &record, const clReservationDict &base,
                      const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
-                     QWidget *parent);
+                     QWidget *parent, const MergeFix &fix = MergeFix());
     static int resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
                        const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
-                       QWidget *parent);
+                       QWidget *parent, const MergeFix &fix = MergeFix());
     static QString reservationExplanation(const clReservationDict &base);
     // Asks about the other station's version in held and cancels over it
     // when the user says so, until no further change comes between.

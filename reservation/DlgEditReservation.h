@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DlgEditResPtr.h"
+#include "clCrossChange.h"
 #include "clDict.h"
 #include "clPrint.h"
 #include "clReservationEditor.h"
@@ -223,11 +224,11 @@ private:
     void writeHeadFields();
     bool guestAndStateTestsPass();
     int storeRecord();
-    int storeVersion(clReservationDict &version);
+    int storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix = {});
     clReservationDict personChange(const clReservationDict *shares) const;
     clReservationDict withoutRemovedPersons() const;
     void copyPersonAsStored(clReservationDict &change, const QString &to, const QString &i) const;
-    bool rebook(const clReservationDict *shares);
+    bool rebook(const clReservationDict *shares, const clCrossChange::MergeFix &fix = {});
     void afterSuccessfulSave(int number);
     void reloadStored();
 
@@ -369,7 +370,7 @@ private:
     void addPersonsOnBeds(const clDict &beds, int firstFree);
     void resolveHeldRemovals();
     int chooseFreeBed();
-    clReservationDict splitOffPerson(int index, clReservationDict &kept);
+    clReservationDict splitOffPerson(int index, const QList<int> &weights, clReservationDict &kept);
     void noteBedChange(bool stored);
     void finishPersonActions();
 

@@ -109,6 +109,39 @@ bool bookedElsewhereMeanwhile(const clReservationDict &before, const clReservati
     return false;
 }
 
+// The number of the record's entry of the service; empty without one.
+QString extraEntry(const clReservationDict &record, const QVariant &service)
+{
+    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        if (record.value(QStringLiteral("zusatzleistung_id") + j.text()).toString() == service.toString())
+            return j.text();
+    }
+    return QString();
+}
+
+// Each extra the split shared out is shared again from the quantity the
+// server holds (theirs): the source keeps its share in merged, the new part
+// gets the other, and unsplit, stored when the part cannot be made, the
+// whole. An extra another station added stays with the source.
+void shareExtrasAsHeld(const clReservationDict &theirs, const QList<int> &weights, clReservationDict &merged,
+                       clReservationDict &part, clReservationDict &unsplit)
+{
+    for (clKeyIndex j; part.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        const QVariant service = part.value(QStringLiteral("zusatzleistung_id") + j.text());
+        const QString held = extraEntry(theirs, service);
+        const QString source = extraEntry(merged, service);
+        if (held.isEmpty() || source.isEmpty())
+            continue;
+        const QStringList shares =
+            clQuantity::split(clQuantity::of(theirs.value(QStringLiteral("z_anzahl") + held)), weights);
+        merged.insert(QStringLiteral("z_anzahl") + source, shares.at(0));
+        part.insert(QStringLiteral("z_anzahl") + j.text(), shares.at(1));
+        const QString whole = extraEntry(unsplit, service);
+        if (!whole.isEmpty())
+            unsplit.insert(QStringLiteral("z_anzahl") + whole, theirs.value(QStringLiteral("z_anzahl") + held));
+    }
+}
+
 } // namespace
 
 void DlgEditReservation::bedlist_edit(int command)
@@ -428,9 +461,15 @@ void DlgEditReservation::split_reservation(int bedId)
     // it back when the new part cannot be made.
     clReservationDict unsplit = extrasOf(storedRecord);
     unsplit.insert(QStringLiteral("id_parent"), storedRecord.value(QStringLiteral("id_parent")));
+    const QList<int> weights = {personCount(record, bedKey) - 1, 1};
     clReservationDict kept;
-    clReservationDict part = splitOffPerson(person, kept);
-    if (!rebook(&kept)) {
+    clReservationDict part = splitOffPerson(person, weights, kept);
+    // Kept over another station's change, the split shares out the
+    // quantities the server holds, so that both parts hold them together.
+    const auto shareAsHeld = [&](const clReservationDict &theirs, clReservationDict &merged) {
+        shareExtrasAsHeld(theirs, weights, merged, part, unsplit);
+    };
+    if (!rebook(&kept, shareAsHeld)) {
         record = before;
         refreshPersons();
         return;
@@ -457,13 +496,12 @@ void DlgEditReservation::split_reservation(int bedId)
 // as the bed change stores it; the extras are shared out as stored. What
 // the user changed and did not save stays unsaved: the editor shares out
 // its own quantities for the user's next save.
-clReservationDict DlgEditReservation::splitOffPerson(int index, clReservationDict &kept)
+clReservationDict DlgEditReservation::splitOffPerson(int index, const QList<int> &weights, clReservationDict &kept)
 {
     if (record.value(QStringLiteral("id_parent")).toInt() == 0)
         record.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("reservation_id")));
     clReservationDict part = storedRecord;
     part.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("id_parent")));
-    const QList<int> weights = {personCount(record, bedKey) - 1, 1};
     for (clKeyIndex j; record.contains(QStringLiteral("z_anzahl") + j.text()); j++) {
         const QString key = QStringLiteral("z_anzahl") + j.text();
         record.insert(key, clQuantity::split(clQuantity::of(record.value(key)), weights).at(0));

@@ -186,13 +186,13 @@ int DlgEditReservation::storeRecord()
 // onto it against what the editor read, as every other path does. Whatever
 // the user chooses, new payments are booked; the number is then returned
 // also when the user took the other version or went back (saveWithdrawn).
-int DlgEditReservation::storeVersion(clReservationDict &version)
+int DlgEditReservation::storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix)
 {
     saveWithdrawn = false;
     clReservationDict saved = version;
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
     const int number = clCrossChange::storeAsked(*clDB::instance(), saved, storedRecord,
-                                                 tr("ReservationChangedElsewhere"), choice, this);
+                                                 tr("ReservationChangedElsewhere"), choice, this, fix);
     version = saved;
     emit signalGroupDataChanged();
     if (choice == DlgRecordChanges::TakeTheirs)
@@ -255,7 +255,7 @@ bool DlgEditReservation::rebookNow()
     return rebook(nullptr);
 }
 
-bool DlgEditReservation::rebook(const clReservationDict *shares)
+bool DlgEditReservation::rebook(const clReservationDict *shares, const clCrossChange::MergeFix &fix)
 {
     if (stayGuard)
         return false;
@@ -263,7 +263,7 @@ bool DlgEditReservation::rebook(const clReservationDict *shares)
     storeScannedGuests();
     const clReservationDict sent = personChange(shares);
     clReservationDict change = sent;
-    const int number = storeVersion(change);
+    const int number = storeVersion(change, fix);
     const bool saved = isSavedNumber(number) && !saveWithdrawn;
     if (saved)
         resNr = number;

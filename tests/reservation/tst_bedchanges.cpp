@@ -73,6 +73,7 @@ private slots:
     void typedMoveWaitsForTheUsersSave();
     void panelKeepsItsPersonThroughASlowRemoval();
     void keysOnTheMoveToAnotherPriceCategoryKeep();
+    void splitSharesAQuantityChangedElsewhere();
 
 private:
     // Three persons on the first three station beds for two nights, priced
@@ -1460,4 +1461,33 @@ void tst_bedchanges::typedMoveWaitsForTheUsersSave()
     QVERIFY(!editor->isVisible());
     QCOMPARE(reservationValue(resNr, "ankunft").toString(), dateKeyText(arrival));
     QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
+}
+
+// Another station books a payment and raises the late check-outs to 4
+// while the editor shows 2; the split kept against that change shares out
+// the 4 the server holds, not the 2 the editor read.
+void tst_bedchanges::splitSharesAQuantityChangedElsewhere()
+{
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    const int resNr = freshReservation(2, "2");
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    const clDict paid = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", paid)));
+    QVERIFY(m_station->serverExec("UPDATE tzusatz_x_reservation SET anzahl='4' WHERE id_zusatzleistung=? AND"
+                                  " id_reservation=(SELECT reservation_id FROM treservation WHERE res_nr=?)",
+                                  {lateCheckOutId(), resNr}));
+    QCOMPARE(serverLateCheckOuts(resNr), QString("4"));
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+
+    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(part > before);
+    QCOMPARE(serverLateCheckOuts(resNr), QString("2"));
+    QCOMPARE(serverLateCheckOuts(part), QString("2"));
+    QCOMPARE(serverPayments(resNr), 2);
+    QCOMPARE(quantityIn(editor->reservationRecord(), lateCheckOutId()), QString("2.00"));
 }
