@@ -269,6 +269,8 @@ private:
     QString openAmountAsStored();
     QString openAmountInReplica() const;
     bool owesInReplica() const;
+    // Something is left to pay, not a stay paid over.
+    static bool owes(const QString &open);
     // The open amount to book with "Paid", asked again when it moved away
     // from the shown one; empty when nothing is to be booked.
     QString confirmPaidAmount(const QString &shown);

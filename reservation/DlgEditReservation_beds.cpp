@@ -25,6 +25,7 @@
 namespace {
 
 using editorRecordKeys::bedOf;
+using editorRecordKeys::extraEntry;
 using editorRecordKeys::isSavedNumber;
 using editorRecordKeys::personIdKey;
 
@@ -107,16 +108,6 @@ bool bookedElsewhereMeanwhile(const clReservationDict &before, const clReservati
             return true;
     }
     return false;
-}
-
-// The number of the record's entry of the service; empty without one.
-QString extraEntry(const clReservationDict &record, const QVariant &service)
-{
-    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
-        if (record.value(QStringLiteral("zusatzleistung_id") + j.text()).toString() == service.toString())
-            return j.text();
-    }
-    return QString();
 }
 
 // Each extra the split shared out is shared again from the quantity the

@@ -71,11 +71,8 @@ void keepUnbookedExtras(clReservationDict &merged, const clReservationDict &mine
 
 QString quantityOf(const clReservationDict &record, const QVariant &service)
 {
-    for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
-        if (record.value(QLatin1String("zusatzleistung_id") + j.text()) == service)
-            return clQuantity::of(record.value(QLatin1String("z_anzahl") + j.text()));
-    }
-    return QStringLiteral("0");
+    const QString j = editorRecordKeys::extraEntry(record, service);
+    return j.isEmpty() ? QStringLiteral("0") : clQuantity::of(record.value(QLatin1String("z_anzahl") + j));
 }
 
 // A quantity the editor shows as it last stored it was not typed: it is

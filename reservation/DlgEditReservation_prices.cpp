@@ -114,7 +114,7 @@ void DlgEditReservation::updateTotals()
 void DlgEditReservation::updatePaidButton()
 {
     const QString open = openAmountInReplica();
-    const bool owed = owesInReplica();
+    const bool owed = owes(open);
     ui->comboBoxPreiseZahlungsart->setEnabled(owed && !readOnly);
     ui->pushButtonPreiseBezahlt->setEnabled(owed && !readOnly);
     ui->pushButtonPreiseBezahlt->setToolTip(
@@ -125,7 +125,11 @@ void DlgEditReservation::updatePaidButton()
 
 bool DlgEditReservation::owesInReplica() const
 {
-    const QString open = openAmountInReplica();
+    return owes(openAmountInReplica());
+}
+
+bool DlgEditReservation::owes(const QString &open)
+{
     return !clDecimalString::isZero(open, true) && !open.startsWith(QLatin1Char('-'));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clDict.h"
+#include "clKeyIndex.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -36,6 +37,16 @@ inline bool isExtraKey(const QString &key)
 {
     static const QRegularExpression extraKey(QStringLiteral("^(zusatzleistung_id|z_[a-z_]+)\\d+$"));
     return extraKey.match(key).hasMatch();
+}
+
+// The index of the record's entry of the service; empty without one.
+inline QString extraEntry(const clReservationDict &record, const QVariant &service)
+{
+    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        if (record.value(QStringLiteral("zusatzleistung_id") + j.text()).toString() == service.toString())
+            return j.text();
+    }
+    return QString();
 }
 
 inline void removeExtras(clReservationDict &record)
