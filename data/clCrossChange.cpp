@@ -54,10 +54,10 @@ int clCrossChange::storeAsked(clDB &db, clReservationDict &record, const clReser
 }
 
 int clCrossChange::resolveReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
-                                      clDict held, QWidget *parent, bool *tookTheirs)
+                                      clDict held, QWidget *parent, bool *tookTheirs, const MergeFix &fix)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
-    const int number = resolve(db, record, base, held, reservationExplanation(base), true, choice, parent);
+    const int number = resolve(db, record, base, held, reservationExplanation(base), true, choice, parent, fix);
     if (tookTheirs)
         *tookTheirs = choice == DlgRecordChanges::TakeTheirs;
     return number;
@@ -98,9 +98,13 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
     clReservationDict mine = record;
     for (;;) {
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
+        // The question shows this version with the figures keeping it stores.
+        clReservationDict shown = mine;
+        if (fix)
+            fix(theirs, shown);
         const QString asked =
-            paymentsAreTaken ? withPaymentsNote(explanation, clReservationMerge(base, theirs, mine)) : explanation;
-        const QList<clRecordChange> changes = clReservationChanges::compare(base, theirs, mine);
+            paymentsAreTaken ? withPaymentsNote(explanation, clReservationMerge(base, theirs, shown)) : explanation;
+        const QList<clRecordChange> changes = clReservationChanges::compare(base, theirs, shown);
         choice = ask(parent, asked, changes, held, kReservationStamp);
         // Keeping this version of a reservation cancelled elsewhere opens it
         // again, which is asked in those words; otherwise it stays cancelled.

@@ -63,7 +63,8 @@ public:
     // cannot be asked is resolved here. tookTheirs tells whether the user
     // chose the other station's version.
     static int resolveReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
-                                  clDict held, QWidget *parent = nullptr, bool *tookTheirs = nullptr);
+                                  clDict held, QWidget *parent = nullptr, bool *tookTheirs = nullptr,
+                                  const MergeFix &fix = MergeFix());
     // One write of a change made of several (a split, a combination): the
     // question gives the explanation, and when the user keeps the other
     // station's version nothing at all is stored, not even payments, which

@@ -133,6 +133,41 @@ void shareExtrasAsHeld(const clReservationDict &theirs, const QList<int> &weight
     }
 }
 
+// The server's version names its extras without their definitions, which
+// tell the extras that follow the persons: taken from the replica.
+void addExtraDefinitions(clReservationDict &record)
+{
+    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        QSqlQuery query = clDB::instance()->OpenQuery(
+            QStringLiteral("SELECT def_type, def_anz FROM tzusatzleistung WHERE zusatzleistung_id=?"),
+            {record.value(QStringLiteral("zusatzleistung_id") + j.text())});
+        if (!query.next())
+            continue;
+        record.insert(QStringLiteral("z_def_type") + j.text(), query.value(0));
+        record.insert(QStringLiteral("z_def_anz") + j.text(), query.value(1));
+    }
+}
+
+// The held removals go from the server's version (theirs) as well: each
+// extra that follows the persons takes what their removal leaves of the
+// quantity the server holds, not of the one the removals were made on.
+void lowerExtrasAsHeld(const clReservationDict &theirs,
+                       const QList<thEditResPersonenViewActions::PersonKey> &persons, clReservationDict &merged)
+{
+    clReservationDict lowered = theirs;
+    addExtraDefinitions(lowered);
+    for (const thEditResPersonenViewActions::PersonKey &person : persons) {
+        const int index = person.indexIn(lowered);
+        if (index >= 0)
+            thEditResPersonenViewActions::removePerson(lowered, index);
+    }
+    for (clKeyIndex j; merged.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        const QString held = extraEntry(lowered, merged.value(QStringLiteral("zusatzleistung_id") + j.text()));
+        if (!held.isEmpty())
+            merged.insert(QStringLiteral("z_anzahl") + j.text(), lowered.value(QStringLiteral("z_anzahl") + held));
+    }
+}
+
 } // namespace
 
 void DlgEditReservation::bedlist_edit(int command)
@@ -337,7 +372,7 @@ void DlgEditReservation::resolveHeldRemovals()
     const QVariant shown = record.value(QStringLiteral("res_nr"));
     bool tookTheirs = false;
     const int number = clCrossChange::resolveReservation(*clDB::instance(), change, storedRecord, held, this,
-                                                         &tookTheirs);
+                                                         &tookTheirs, removalAsHeld(persons));
     // The question waited: the editor is read again.
     if (record.value(QStringLiteral("res_nr")) != shown)
         return;
@@ -359,6 +394,15 @@ void DlgEditReservation::resolveHeldRemovals()
         return;
     }
     refreshPersons();
+}
+
+// Kept over another station's change, a removal lowers the extras that
+// follow the persons from the quantities the server holds.
+clCrossChange::MergeFix DlgEditReservation::removalAsHeld(const QList<thEditResPersonenViewActions::PersonKey> &persons)
+{
+    return [persons](const clReservationDict &theirs, clReservationDict &merged) {
+        lowerExtrasAsHeld(theirs, persons, merged);
+    };
 }
 
 // The beds free over the whole stay, by their label.

@@ -263,7 +263,8 @@ bool DlgEditReservation::rebook(const clReservationDict *shares, const clCrossCh
     storeScannedGuests();
     const clReservationDict sent = personChange(shares);
     clReservationDict change = sent;
-    const int number = storeVersion(change, fix);
+    const QList<thEditResPersonenViewActions::PersonKey> removed = removedPersons();
+    const int number = storeVersion(change, fix || removed.isEmpty() ? fix : removalAsHeld(removed));
     const bool saved = isSavedNumber(number) && !saveWithdrawn;
     if (saved)
         resNr = number;
@@ -312,6 +313,17 @@ clReservationDict DlgEditReservation::withoutRemovedPersons() const
             thEditResPersonenViewActions::removePerson(kept, i);
     }
     return kept;
+}
+
+// The stored persons the editor no longer shows.
+QList<thEditResPersonenViewActions::PersonKey> DlgEditReservation::removedPersons() const
+{
+    QList<thEditResPersonenViewActions::PersonKey> removed;
+    for (int i = 0; i < personCount(storedRecord); ++i) {
+        if (matchingPerson(record, storedRecord, intToText(i)).isEmpty())
+            removed.append(thEditResPersonenViewActions::PersonKey::of(storedRecord, i));
+    }
+    return removed;
 }
 
 // The editor's person i as entry "to" of the change: its bed as the editor

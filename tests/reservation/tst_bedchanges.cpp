@@ -74,6 +74,8 @@ private slots:
     void panelKeepsItsPersonThroughASlowRemoval();
     void keysOnTheMoveToAnotherPriceCategoryKeep();
     void splitSharesAQuantityChangedElsewhere();
+    void removalKeptOverAQuantityChangedElsewhere_data();
+    void removalKeptOverAQuantityChangedElsewhere();
 
 private:
     // Three persons on the first three station beds for two nights, priced
@@ -1490,4 +1492,51 @@ void tst_bedchanges::splitSharesAQuantityChangedElsewhere()
     QCOMPARE(serverLateCheckOuts(part), QString("2"));
     QCOMPARE(serverPayments(resNr), 2);
     QCOMPARE(quantityIn(editor->reservationRecord(), lateCheckOutId()), QString("2.00"));
+}
+
+void tst_bedchanges::removalKeptOverAQuantityChangedElsewhere_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("removed, held in the background") << int(ReservationPersonenView::RemoveBed);
+    QTest::newRow("bed deleted") << int(ReservationPersonenView::DeleteBeds);
+}
+
+// Two adults with breakfast, linen and city tax at their defaults; another
+// station books a payment and sets the linen to four; the second adult's
+// removal meets that change, and the user keeps their version. The removal
+// then goes from the server's version: breakfast and city tax fall to one
+// adult's, the linen the other station set off its default stays, and its
+// payment stays booked.
+void tst_bedchanges::removalKeptOverAQuantityChangedElsewhere()
+{
+    QFETCH(int, command);
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    m_dayOffset += 10;
+    const int resNr = adultsWithExtras({{"BF", "4"}, {"LI", "2"}, {"TX", "4"}});
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const clDict paid = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", paid)));
+    QVERIFY(m_station->serverExec("UPDATE tzusatz_x_reservation SET anzahl='4' WHERE id_zusatzleistung=? AND"
+                                  " id_reservation=(SELECT reservation_id FROM treservation WHERE res_nr=?)",
+                                  {extraOf("LI"), resNr}));
+    // The editor's own bed change asks in its words, a removal held in the
+    // background in those of a change made elsewhere.
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    m_station->answers().answers.insert("ReservationChangedAtOtherStation", QMessageBox::Save);
+
+    answerBedCommand(command, {1});
+    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    QTRY_COMPARE(serverBeds(resNr), bedsAt({0}));
+    QCOMPARE(serverQuantity(resNr, "BF"), clDecimalString::roundDefault("2"));
+    QCOMPARE(serverQuantity(resNr, "LI"), clDecimalString::roundDefault("4"));
+    QCOMPARE(serverQuantity(resNr, "TX"), clDecimalString::roundDefault("2"));
+    QCOMPARE(serverPayments(resNr), 1);
+    QTRY_COMPARE(quantityIn(editor->reservationRecord(), extraOf("LI")), clDecimalString::roundDefault("4"));
+    // The question showed the figures that keeping this version stored.
+    const QString asked = m_station->answers().shown().last().text;
+    QVERIFY2(asked.contains("Breakfast: 4 | 4 | 2") && asked.contains("Linen: 2 | 4 | 4"), qPrintable(asked));
 }
