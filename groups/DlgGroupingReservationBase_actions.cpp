@@ -40,6 +40,27 @@ bool bookPayment(clReservationDict &record, const clPaymentDict &payment, const 
     return clCrossChange::storeReservation(*clDB::instance(), record, shown) != 0;
 }
 
+bool isNegative(const QString &amount)
+{
+    return amount.startsWith(QLatin1Char('-')) && !clDecimalString::isZero(amount);
+}
+
+QString notBelowZero(const QString &amount)
+{
+    return isNegative(amount) ? QStringLiteral("0.00") : amount;
+}
+
+// The lesser of the two, never below zero.
+QString lesserOf(const QString &a, const QString &b)
+{
+    return notBelowZero(isNegative(clDecimalString::subtract(a, b)) ? a : b);
+}
+
+QString negated(const QString &amount)
+{
+    return clDecimalString::subtract(QStringLiteral("0"), amount);
+}
+
 } // namespace
 
 // The editor's save and the members' payments wait for the server; until
@@ -148,16 +169,14 @@ bool DlgGroupingReservationBase::confirmAmount(QString &amount, QList<GroupMembe
     }
 }
 
-// What the members with something open owe: booked as it is, each of them
-// takes exactly its due.
+// What the group owes, the credit of members paid over counted: booked as
+// it is, each member is left with nothing open.
 QString DlgGroupingReservationBase::openOf(const QMap<int, QString> &dues)
 {
     QString open = QStringLiteral("0.00");
-    for (const QString &due : dues) {
-        if (!due.startsWith(QLatin1Char('-')))
-            open = clDecimalString::add(open, due);
-    }
-    return clDecimalString::roundDefault(open);
+    for (const QString &due : dues)
+        open = clDecimalString::add(open, due);
+    return clDecimalString::roundDefault(notBelowZero(open));
 }
 
 QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
@@ -188,31 +207,55 @@ QList<DlgGroupingReservationBase::GroupMember> DlgGroupingReservationBase::readM
     return members;
 }
 
-// Only members with something open take a share, never a cancelled one: a
+// Members with something open take the payment, never a cancelled one: a
 // part payment fills them in table order (earliest arrival first), what
-// exceeds their dues goes to the last of them (the latest arrival), so that
-// the entries add up to the amount exactly and none is negative. A group
-// with nothing open books the whole amount on its last member that is not
-// cancelled. A member that cannot be loaded keeps the share of its due in
-// the table for booking by hand rather than passing it on to another member.
+// exceeds their dues goes to the last of them (the latest arrival). A member
+// paid over gives its credit to them as far as the payment leaves their
+// dues open, with a negative entry: the group's due counts that credit, so
+// paying it leaves every member paid. The entries add up to the amount
+// exactly. A group with nothing open books the whole amount on its last
+// member that is not cancelled. A member that cannot be loaded keeps the
+// share of its due in the table for booking by hand rather than passing it
+// on to another member.
 QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &members, const QString &amount,
                                                    const clPaymentDict &payment)
 {
     QList<GroupMember> open;
+    QString owed = QStringLiteral("0.00");
+    QString credit = QStringLiteral("0.00");
     for (const GroupMember &member : members) {
-        if (!clDecimalString::isZero(member.due) && !member.due.startsWith(QLatin1Char('-')))
+        if (clDecimalString::isZero(member.due))
+            continue;
+        if (isNegative(member.due)) {
+            credit = clDecimalString::add(credit, negated(member.due));
+        } else {
             open << member;
+            owed = clDecimalString::add(owed, member.due);
+        }
     }
     if (open.isEmpty() && !members.isEmpty())
         open << members.last();
+    QMap<int, QString> shares;
+    QString moved = lesserOf(credit, clDecimalString::subtract(owed, amount));
     QString rest = amount;
-    QStringList failures;
+    for (const GroupMember &member : members) {
+        if (!isNegative(member.due) || clDecimalString::isZero(moved))
+            continue;
+        const QString given = lesserOf(negated(member.due), moved);
+        shares.insert(member.number, negated(given));
+        moved = clDecimalString::subtract(moved, given);
+        rest = clDecimalString::add(rest, given);
+    }
     for (const GroupMember &member : qAsConst(open)) {
-        const bool fillsDue = &member != &open.last()
-                              && !clDecimalString::subtract(rest, member.due).startsWith(QLatin1Char('-'));
+        const bool fillsDue = &member != &open.last() && !isNegative(clDecimalString::subtract(rest, member.due));
         const QString share = fillsDue ? member.due : rest;
         rest = clDecimalString::subtract(rest, share);
-        if (clDecimalString::isZero(share))
+        shares.insert(member.number, share);
+    }
+    QStringList failures;
+    for (const GroupMember &member : members) {
+        const QString share = shares.value(member.number);
+        if (share.isEmpty() || clDecimalString::isZero(share))
             continue;
         clReservationDict record = member.record;
         if (!record.contains(QStringLiteral("res_nr")) || !bookPayment(record, payment, share))

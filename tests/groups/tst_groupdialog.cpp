@@ -382,8 +382,12 @@ void tst_groupdialog::groupPaymentIsSpreadOverTheMembers_data()
                                                              << QStringList{"40.00", "30.00", ""};
     QTest::newRow("part paid before") << 10 << QStringList{"30.00", "", ""} << -1 << "30.00"
                                       << QStringList{"10.00", "20.00", ""};
+    // The group's due counts the credit of a member paid over, which goes
+    // to the others as far as the amount leaves their dues open.
     QTest::newRow("over-paid member, the total shown") << 20 << QStringList{"60.00", "", ""} << -1 << "60.00"
-                                                       << QStringList{"", "40.00", "20.00"};
+                                                       << QStringList{"-20.00", "40.00", "40.00"};
+    QTest::newRow("over-paid member, part of the total") << 380 << QStringList{"60.00", "", ""} << -1 << "30.00"
+                                                         << QStringList{"-20.00", "40.00", "10.00"};
     QTest::newRow("over-paid member, all that is open") << 30 << QStringList{"60.00", "", ""} << -1 << "80.00"
                                                         << QStringList{"", "40.00", "40.00"};
     QTest::newRow("over-paid member, more than is open") << 40 << QStringList{"", "", "60.00"} << -1 << "100.00"

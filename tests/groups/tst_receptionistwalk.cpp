@@ -1060,8 +1060,8 @@ QString tst_receptionistwalk::groupOpen()
     m_station->applyServerChanges();
     qint64 open = 0;
     for (int resNr : members())
-        open += qMax<qint64>(0, m_oracle->of(resNr).open());
-    return clMoneyOracle::text(open);
+        open += m_oracle->of(resNr).open();
+    return clMoneyOracle::text(qMax<qint64>(0, open));
 }
 
 // Each member's share of the payment against the model. The dues are those
@@ -1072,7 +1072,9 @@ QString tst_receptionistwalk::groupOpen()
 // spread, with No nothing. The members with
 // something open take their dues in the table's order until the amount is
 // used up, the last of them the rest; with nothing open the last member
-// takes all.
+// takes all. What the group owes counts the credit of members paid over,
+// who give it, in the table's order, as far as the amount leaves the others'
+// dues open.
 void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &amount,
                                             const QMap<int, QString> &shownDues, bool filled, int asked, int answer)
 {
@@ -1090,9 +1092,11 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
         shares.insert(resNr, m_oracle->paidWithText(resNr, text));
         const qint64 due = m_oracle->of(resNr).open() + shares.value(resNr);
         dues.insert(resNr, due);
-        open += qMax<qint64>(0, due);
-        openShown += qMax<qint64>(0, clMoneyOracle::cents(shownDues.value(resNr)));
+        open += due;
+        openShown += clMoneyOracle::cents(shownDues.value(resNr));
     }
+    open = qMax<qint64>(0, open);
+    openShown = qMax<qint64>(0, openShown);
     qint64 rest = clMoneyOracle::cents(amount);
     const bool ask = open != openShown && (filled || (rest > open && open < openShown));
     if (ask != (asked > 0))
@@ -1107,12 +1111,31 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
         ++m_ran[answer == QMessageBox::Yes ? DuesAskedYes : DuesAskedNo];
     }
     QList<int> owing;
+    qint64 owed = 0;
+    qint64 credit = 0;
     for (int resNr : qAsConst(order)) {
-        if (dues.value(resNr) > 0)
+        const qint64 due = dues.value(resNr);
+        if (due > 0)
             owing << resNr;
+        owed += qMax<qint64>(0, due);
+        credit += qMax<qint64>(0, -due);
     }
     if (owing.isEmpty() && !order.isEmpty())
         owing << order.last();
+    qint64 moved = rest == 0 ? 0 : qMin(credit, qMax<qint64>(0, owed - rest));
+    rest += moved;
+    for (int resNr : qAsConst(order)) {
+        const qint64 given = qMin(moved, qMax<qint64>(0, -dues.value(resNr)));
+        if (given == 0)
+            continue;
+        moved -= given;
+        if (shares.value(resNr) != -given)
+            m_failures << QStringLiteral("%1 of %2 paid to %3, model %4")
+                              .arg(clMoneyOracle::text(shares.value(resNr)), amount)
+                              .arg(resNr)
+                              .arg(clMoneyOracle::text(-given));
+        shares.remove(resNr);
+    }
     for (int k = 0; k < owing.size() && rest != 0; ++k) {
         const int resNr = owing.at(k);
         const bool last = k == owing.size() - 1;
