@@ -2,6 +2,7 @@
 
 #include "clCurrentUser.h"
 #include "clDB.h"
+#include "clExtraQuantities.h"
 #include "clLocalTransaction.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
@@ -563,7 +564,13 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             // Reopened, the cancelled version is what all of mine is measured against.
             const clReservationMerge merge(reopens() ? theirs : base, server, mine, theirs);
             changedAgain = !merge.conflicts().isEmpty();
-            params = reopens() ? clReservationMerge::withCancellationNote(merge.merged(), base, server) : merge.merged();
+            params = merge.merged();
+            // A removal queued here lowered the extras from the base's
+            // quantities; kept, it lowers those the server holds instead.
+            if (reopens())
+                params = clReservationMerge::withCancellationNote(params, base, server);
+            else
+                clExtraQuantities::lowerAsTheirs(base, server, mine, params);
             params.insert(QStringLiteral("check_crosschange"), 1);
             params.insert(QStringLiteral("allowKonflikt"), 1);
         }

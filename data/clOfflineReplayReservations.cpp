@@ -1,6 +1,7 @@
 #include "clOfflineReplay.h"
 
 #include "clDB.h"
+#include "clExtraQuantities.h"
 #include "clKeyIndex.h"
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
@@ -197,6 +198,9 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
                 return false;
         }
         record = merge.merged();
+        // Removals made here and there each lowered the extras from the
+        // base: this station's lowers what the server holds.
+        clExtraQuantities::lowerAsTheirs(base, theirs, mine, record);
         record.insert(QStringLiteral("allowKonflikt"), 1);
         record.insert(QStringLiteral("id_db_benutzer"), m_userId);
         stamp = stampOf(theirs);

@@ -22,9 +22,7 @@ public:
 
     explicit SetZusatzStandardModel(QObject *parent = nullptr);
 
-    // The default quantity of extra j of the reservation, as a decimal text.
-    // With storedDefault an extra of no scaling type gives its stored base
-    // quantity exactly as stored.
+    // The default quantity of extra j of the reservation (clExtraQuantities).
     static QString defaultQuantity(const clReservationDict &record, const QString &j,
                                    bool storedDefault);
 

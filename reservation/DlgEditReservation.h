@@ -227,7 +227,6 @@ private:
     int storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix = {});
     clReservationDict personChange(const clReservationDict *shares) const;
     clReservationDict withoutRemovedPersons() const;
-    QList<thEditResPersonenViewActions::PersonKey> removedPersons() const;
     void copyPersonAsStored(clReservationDict &change, const QString &to, const QString &i) const;
     bool rebook(const clReservationDict *shares, const clCrossChange::MergeFix &fix = {});
     void afterSuccessfulSave(int number);
@@ -372,7 +371,7 @@ private:
     int keepPersonsOnBeds(const clDict &beds, bool &extrasToAnswer);
     void addPersonsOnBeds(const clDict &beds, int firstFree);
     void resolveHeldRemovals();
-    static clCrossChange::MergeFix removalAsHeld(const QList<thEditResPersonenViewActions::PersonKey> &persons);
+    static clCrossChange::MergeFix removalAsHeld(const clReservationDict &base, const clReservationDict &mine);
     int chooseFreeBed();
     clReservationDict splitOffPerson(int index, const QList<int> &weights, clReservationDict &kept);
     void noteBedChange(bool stored);

@@ -11,6 +11,7 @@
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
+#include "clExtraQuantities.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clQuantity.h"
@@ -130,41 +131,6 @@ void shareExtrasAsHeld(const clReservationDict &theirs, const QList<int> &weight
         const QString whole = extraEntry(unsplit, service);
         if (!whole.isEmpty())
             unsplit.insert(QStringLiteral("z_anzahl") + whole, theirs.value(QStringLiteral("z_anzahl") + held));
-    }
-}
-
-// The server's version names its extras without their definitions, which
-// tell the extras that follow the persons: taken from the replica.
-void addExtraDefinitions(clReservationDict &record)
-{
-    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
-        QSqlQuery query = clDB::instance()->OpenQuery(
-            QStringLiteral("SELECT def_type, def_anz FROM tzusatzleistung WHERE zusatzleistung_id=?"),
-            {record.value(QStringLiteral("zusatzleistung_id") + j.text())});
-        if (!query.next())
-            continue;
-        record.insert(QStringLiteral("z_def_type") + j.text(), query.value(0));
-        record.insert(QStringLiteral("z_def_anz") + j.text(), query.value(1));
-    }
-}
-
-// The held removals go from the server's version (theirs) as well: each
-// extra that follows the persons takes what their removal leaves of the
-// quantity the server holds, not of the one the removals were made on.
-void lowerExtrasAsHeld(const clReservationDict &theirs,
-                       const QList<thEditResPersonenViewActions::PersonKey> &persons, clReservationDict &merged)
-{
-    clReservationDict lowered = theirs;
-    addExtraDefinitions(lowered);
-    for (const thEditResPersonenViewActions::PersonKey &person : persons) {
-        const int index = person.indexIn(lowered);
-        if (index >= 0)
-            thEditResPersonenViewActions::removePerson(lowered, index);
-    }
-    for (clKeyIndex j; merged.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
-        const QString held = extraEntry(lowered, merged.value(QStringLiteral("zusatzleistung_id") + j.text()));
-        if (!held.isEmpty())
-            merged.insert(QStringLiteral("z_anzahl") + j.text(), lowered.value(QStringLiteral("z_anzahl") + held));
     }
 }
 
@@ -372,7 +338,7 @@ void DlgEditReservation::resolveHeldRemovals()
     const QVariant shown = record.value(QStringLiteral("res_nr"));
     bool tookTheirs = false;
     const int number = clCrossChange::resolveReservation(*clDB::instance(), change, storedRecord, held, this,
-                                                         &tookTheirs, removalAsHeld(persons));
+                                                         &tookTheirs, removalAsHeld(storedRecord, change));
     // The question waited: the editor is read again.
     if (record.value(QStringLiteral("res_nr")) != shown)
         return;
@@ -396,12 +362,13 @@ void DlgEditReservation::resolveHeldRemovals()
     refreshPersons();
 }
 
-// Kept over another station's change, a removal lowers the extras that
-// follow the persons from the quantities the server holds.
-clCrossChange::MergeFix DlgEditReservation::removalAsHeld(const QList<thEditResPersonenViewActions::PersonKey> &persons)
+// Kept over another station's change, a removal (mine, made of base)
+// lowers the extras that follow the persons from the quantities the server
+// holds.
+clCrossChange::MergeFix DlgEditReservation::removalAsHeld(const clReservationDict &base, const clReservationDict &mine)
 {
-    return [persons](const clReservationDict &theirs, clReservationDict &merged) {
-        lowerExtrasAsHeld(theirs, persons, merged);
+    return [base, mine](const clReservationDict &theirs, clReservationDict &merged) {
+        clExtraQuantities::lowerAsTheirs(base, theirs, mine, merged);
     };
 }
 

@@ -192,7 +192,8 @@ int DlgEditReservation::storeVersion(clReservationDict &version, const clCrossCh
     clReservationDict saved = version;
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
     const int number = clCrossChange::storeAsked(*clDB::instance(), saved, storedRecord,
-                                                 tr("ReservationChangedElsewhere"), choice, this, fix);
+                                                 tr("ReservationChangedElsewhere"), choice, this,
+                                                 fix ? fix : removalAsHeld(storedRecord, version));
     version = saved;
     emit signalGroupDataChanged();
     if (choice == DlgRecordChanges::TakeTheirs)
@@ -263,8 +264,7 @@ bool DlgEditReservation::rebook(const clReservationDict *shares, const clCrossCh
     storeScannedGuests();
     const clReservationDict sent = personChange(shares);
     clReservationDict change = sent;
-    const QList<thEditResPersonenViewActions::PersonKey> removed = removedPersons();
-    const int number = storeVersion(change, fix || removed.isEmpty() ? fix : removalAsHeld(removed));
+    const int number = storeVersion(change, fix);
     const bool saved = isSavedNumber(number) && !saveWithdrawn;
     if (saved)
         resNr = number;
@@ -313,17 +313,6 @@ clReservationDict DlgEditReservation::withoutRemovedPersons() const
             thEditResPersonenViewActions::removePerson(kept, i);
     }
     return kept;
-}
-
-// The stored persons the editor no longer shows.
-QList<thEditResPersonenViewActions::PersonKey> DlgEditReservation::removedPersons() const
-{
-    QList<thEditResPersonenViewActions::PersonKey> removed;
-    for (int i = 0; i < personCount(storedRecord); ++i) {
-        if (matchingPerson(record, storedRecord, intToText(i)).isEmpty())
-            removed.append(thEditResPersonenViewActions::PersonKey::of(storedRecord, i));
-    }
-    return removed;
 }
 
 // The editor's person i as entry "to" of the change: its bed as the editor

@@ -1,9 +1,8 @@
 #include "thEditResPersonenViewActions.h"
 
-#include "SetZusatzStandardModel.h"
-
 #include "clCurrentUser.h"
 #include "clDB.h"
+#include "clExtraQuantities.h"
 #include "clKeyIndex.h"
 #include "clMutexGuard.h"
 #include "clWaitGuard.h"
@@ -175,7 +174,7 @@ bool thEditResPersonenViewActions::removePerson(clReservationDict &record, int i
 {
     const clReservationDict before = record;
     clDB::RemovePerson(record, index);
-    return SetZusatzStandardModel::followRemovedPerson(before, record);
+    return clExtraQuantities::followRemovedPerson(before, record);
 }
 
 // A person already gone from the copy (removed twice) counts as removed

@@ -10,6 +10,7 @@
 #include "clAnswerScript.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
+#include "clDecimalString.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
 #include "clOfflineBase.h"
@@ -20,6 +21,7 @@
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "clTestSeeds.h"
+#include "thEditResPersonenViewActions.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -121,6 +123,9 @@ private slots:
     void reopenedElsewhereIsTold();
     void cancelThenReopen();
     void reopenAfterPersonsNumberedThere();
+    void removalKeptOverExtrasChangedThere_data();
+    void removalKeptOverExtrasChangedThere();
+    void removalsAtBothStationsLowerTheExtrasOnce();
     void randomDay_data();
     void randomDay();
 
@@ -207,6 +212,9 @@ private:
     QStringList clearCardNumbers();
     QMap<QString, int> offlineReports();
     int serverExtra(int resNr);
+    QString serverQuantity(int resNr, const QString &code);
+    int bookAdultsWithExtras(int persons);
+    void removeAsTheEditorDoes(int resNr, int index, const QString &typedTax = QString());
     void editorMeetsOtherStation(int resNr, int answer, bool payInEditor);
     void loseReplies(const QString &endpoint, int nth = 1);
     void replayInterrupted(const QString &interruption, const QString &endpoint = "updatereservation.php");
@@ -2823,6 +2831,112 @@ void tst_twostations::reopenAfterPersonsNumberedThere()
     compareWithServer(resNr);
 }
 
+// Three adults; offline, A removes the first and B the third, each lowering
+// the extras to two adults'. Both removals meet without a conflict, and the
+// extras are those of the one adult left, not of two.
+void tst_twostations::removalsAtBothStationsLowerTheExtrasOnce()
+{
+    const int resNr = bookAdultsWithExtras(3);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a("A", "first adult removed"), b("B", "third adult removed");
+    offlineDay(a, b, dir, [&](const Station &station) { removeAsTheEditorDoes(resNr, station.name == "A" ? 0 : 2); });
+    replayInOrder(a, b);
+
+    QCOMPARE(conflictsOf(b).size(), 0);
+    QCOMPARE(serverPersons(resNr), 1);
+    QCOMPARE(serverQuantity(resNr, "BF"), QString("2.00"));
+    QCOMPARE(serverQuantity(resNr, "LI"), QString("1.00"));
+    QCOMPARE(serverQuantity(resNr, "TX"), QString("2.00"));
+    compareWithServer(resNr);
+}
+
+// Adults for two nights with breakfast (0), linen (1) and city tax (2) at
+// their defaults.
+int tst_twostations::bookAdultsWithExtras(int persons)
+{
+    clDict record = m_station->newRecord(0, persons, 6 * ++m_round, 2);
+    const QVariant adult = db()->QueryValue("SELECT alterskat_id FROM talterskat ORDER BY pos");
+    for (clKeyIndex i; record.contains("preis" + i.text()); i++)
+        record.insert("id_alterskat" + i.text(), adult);
+    const QStringList codes = {"BF", "LI", "TX"};
+    for (int j = 0; j < codes.size(); ++j) {
+        record.insert("zusatzleistung_id" + QString::number(j),
+                      db()->QueryValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel=?", {codes.at(j)}));
+        record.insert("z_anzahl" + QString::number(j), j == 1 ? persons : 2 * persons);
+    }
+    return db()->UpdateReservation(record, 0);
+}
+
+// The extras that follow the persons as the editor leaves them when it
+// removes the person at index; the city tax then as typed, when given.
+void tst_twostations::removeAsTheEditorDoes(int resNr, int index, const QString &typedTax)
+{
+    clDict stored = db()->GetReservation(resNr);
+    thEditResPersonenViewActions::removePerson(stored, index);
+    if (!typedTax.isEmpty())
+        stored.insert("z_anzahl2", typedTax);
+    clDB::MarkPaid(stored);
+    QCOMPARE(db()->UpdateReservation(stored, 0), resNr);
+}
+
+void tst_twostations::removalKeptOverExtrasChangedThere_data()
+{
+    QTest::addColumn<bool>("removalLater");
+    // City tax as B typed it after the removal; empty: as the removal left it.
+    QTest::addColumn<QString>("typedTax");
+    QTest::addColumn<QString>("tax");
+
+    QTest::newRow("removal replayed later") << true << "" << "2";
+    QTest::newRow("removal replayed later, tax typed") << true << "3" << "3";
+    QTest::newRow("removal replayed first") << false << "" << "2";
+}
+
+// Two adults for two nights with breakfast, linen and city tax at their
+// defaults. Offline, A sets the linen to four (off its default) and takes
+// a payment; B removes the second adult, as the editor does, so that the
+// extras that follow the persons fall to one adult's. Whichever station
+// replays later lists the linen and keeps its version: breakfast and city
+// tax are one adult's (a quantity B typed stays), A's linen stays, and A's
+// payment is booked once.
+void tst_twostations::removalKeptOverExtrasChangedThere()
+{
+    QFETCH(bool, removalLater);
+    QFETCH(QString, typedTax);
+    QFETCH(QString, tax);
+
+    const int resNr = bookAdultsWithExtras(2);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a("A", "linen and payment"), b("B", "removal");
+    offlineDay(a, b, dir, [&](const Station &station) {
+        clDict stored = db()->GetReservation(resNr);
+        if (station.name == "A") {
+            stored.insert("z_anzahl1", 4);
+            stored = m_station->withPayment(stored, "12.50", "paid offline");
+            clDB::MarkPaid(stored);
+            QCOMPARE(db()->UpdateReservation(stored, 0), resNr);
+            return;
+        }
+        removeAsTheEditorDoes(resNr, 1, typedTax);
+    });
+    Station &later = removalLater ? b : a;
+    replayInOrder(removalLater ? a : b, later);
+
+    const QList<clOfflineConflict> listed = conflictsOf(later);
+    QCOMPARE(listed.size(), 1);
+    QVERIFY(m_station->reconnect());
+    choose(listed.first(), int(QMessageBox::Save));
+
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(serverPersons(resNr), 1);
+    QCOMPARE(serverQuantity(resNr, "BF"), QString("2.00"));
+    QCOMPARE(serverQuantity(resNr, "LI"), QString("4.00"));
+    QCOMPARE(serverQuantity(resNr, "TX"), clDecimalString::roundDefault(tax));
+    QCOMPARE(serverPayments(resNr), 1);
+    compareWithServer(resNr);
+}
+
 void tst_twostations::randomDay_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -3415,6 +3529,17 @@ int tst_twostations::serverExtra(int resNr)
                       " ON x.id_reservation=r.reservation_id WHERE r.res_nr=? AND x.id_zusatzleistung=?",
                       {resNr, service})
         .toInt();
+}
+
+QString tst_twostations::serverQuantity(int resNr, const QString &code)
+{
+    return clDecimalString::roundDefault(
+        m_station
+            ->serverValue("SELECT anzahl FROM tzusatz_x_reservation x JOIN treservation r"
+                          " ON x.id_reservation=r.reservation_id JOIN tzusatzleistung ON"
+                          " x.id_zusatzleistung=zusatzleistung_id WHERE r.res_nr=? AND kuerzel=?",
+                          {resNr, code})
+            .toString());
 }
 
 // This station's user edits a reservation of its own in the real editor

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QSet>
+#include <QString>
+
+// The quantities the extra services of a reservation take by the hostel's
+// rules: the default of each extra (a base quantity, a rule how it scales
+// per night, per person or with the prices, and conditions on nights,
+// rooms, age groups and agents), and what a person's removal leaves of the
+// extras that follow the persons.
+class clExtraQuantities
+{
+public:
+    // The default quantity of extra j of the reservation, as a decimal text.
+    // With storedDefault an extra of no scaling type gives its stored base
+    // quantity exactly as stored.
+    static QString defaultQuantity(const clReservationDict &record, const QString &j, bool storedDefault);
+
+    // After a person left the reservation (before: with it, after: without
+    // it): an extra that counts persons or their prices and stood at its
+    // default takes its default without the person. True when such an extra
+    // off its default before is now off its new one, for the user to answer.
+    static bool followRemovedPerson(const clReservationDict &before, clReservationDict &after);
+
+    // Mine, a change of base, is kept over another station's version
+    // (theirs) as merged. When mine removed stored persons of base, the
+    // extras take what the same removal leaves of the quantities theirs
+    // holds, not of those base held; a quantity the user typed in mine, off
+    // what the removal left of base, stays as typed. Without a removal
+    // merged stays as it is.
+    static void lowerAsTheirs(const clReservationDict &base, const clReservationDict &theirs,
+                              const clReservationDict &mine, clReservationDict &merged);
+
+private:
+    // The stored persons of base that mine no longer holds, by their number.
+    static QSet<int> removedPersons(const clReservationDict &base, const clReservationDict &mine);
+    static void addDefinitions(clReservationDict &record);
+    static clReservationDict withoutPersons(clReservationDict record, const QSet<int> &persons);
+    static QString entryOf(const clReservationDict &record, const QVariant &service);
+};
