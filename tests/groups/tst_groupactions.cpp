@@ -999,34 +999,42 @@ void tst_groupactions::keptOverAChangeExtrasAreTheServers_data()
     QTest::addColumn<QString>("path");
     // Days before the calendar's end, where the tables price the extras.
     QTest::addColumn<int>("daysBeforeEnd");
-    // What the other station stores, and what this station's reservations hold then.
+    // The late check-outs booked, what the other station stores, and what
+    // this station's reservations hold then.
+    QTest::addColumn<QString>("booked");
     QTest::addColumn<QString>("theirs");
     QTest::addColumn<QStringList>("quantities");
-    QTest::newRow("split by date") << "split by date" << 60 << "4" << QStringList{"2", "2"};
+    QTest::newRow("split by date") << "split by date" << 60 << "2" << "4" << QStringList{"2", "2"};
     QTest::newRow("split into single nights")
-        << "split into nights" << 55 << "4" << QStringList{"1", "1", "1", "1"};
-    QTest::newRow("split by persons") << "split by persons" << 50 << "4" << QStringList{"2", "2"};
-    QTest::newRow("split by date, removed there") << "split by date" << 40 << "0" << QStringList{"0", "0"};
+        << "split into nights" << 55 << "2" << "4" << QStringList{"1", "1", "1", "1"};
+    QTest::newRow("split by persons") << "split by persons" << 50 << "2" << "4" << QStringList{"2", "2"};
+    QTest::newRow("split by date, removed there")
+        << "split by date" << 40 << "2" << "0" << QStringList{"0", "0"};
+    // The new part refused: the reservation takes back the whole of what
+    // the server held, though its share read before was that much.
+    QTest::newRow("split by date, part refused")
+        << "split by date, part refused" << 30 << "4" << "2" << QStringList{"2"};
     // What is held there and the other's 1.
-    QTest::newRow("combined") << "combine" << 45 << "4" << QStringList{"5"};
-    QTest::newRow("combined, removed there") << "combine" << 35 << "0" << QStringList{"1"};
+    QTest::newRow("combined") << "combine" << 45 << "2" << "4" << QStringList{"5"};
+    QTest::newRow("combined, removed there") << "combine" << 35 << "2" << "0" << QStringList{"1"};
 }
 
-// Another station ("Desk B") books a payment and raises the late check-outs
-// from 2 to 4, or removes them, while this station's replica still holds 2;
-// this station splits or combines the reservation and keeps its change over
-// the other's: the stored reservations hold what the server held (shared out
-// by the split's nights or persons, or added to the other's), never a share
-// of the 2 this station read.
+// Another station ("Desk B") books a payment and changes or removes the late
+// check-outs (2 to 4) while this station's replica still holds the booked
+// quantity; this station splits or combines the reservation and keeps its
+// change over the other's: the stored reservations hold what the server held
+// (shared out by the split's nights or persons, or added to the other's),
+// never a share of what this station read.
 void tst_groupactions::keptOverAChangeExtrasAreTheServers()
 {
     QFETCH(QString, path);
     QFETCH(int, daysBeforeEnd);
+    QFETCH(QString, booked);
     QFETCH(QString, theirs);
     QFETCH(QStringList, quantities);
     const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
     const bool combine = path == "combine";
-    const int resNr = bookWithLateCheckOuts(14, 2, dayOffset, "2");
+    const int resNr = bookWithLateCheckOuts(14, 2, dayOffset, booked);
     QVERIFY(resNr > 0);
     if (combine) {
         const int other = bookWithLateCheckOuts(13, 1, dayOffset, "1", "10.00");
@@ -1046,7 +1054,7 @@ void tst_groupactions::keptOverAChangeExtrasAreTheServers()
                               " WHERE id_reservation=? AND id_zusatzleistung=?",
                               {reservationId(resNr), lateCheckOut})
                  .toDouble(),
-             2.0);
+             booked.toDouble());
     const QString stamp = m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr})
                               .toString();
     m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Save);
@@ -1067,6 +1075,11 @@ void tst_groupactions::keptOverAChangeExtrasAreTheServers()
             split->findChild<QRadioButton *>(mode)->setChecked(true);
             QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
         });
+        // Its saves: the reservation shortened, again over the other's
+        // change, then the new part, which loses the right.
+        clTestUser user(1, "admin");
+        if (path.endsWith("part refused"))
+            user.refusedChecks = {3};
         runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
     }
 
