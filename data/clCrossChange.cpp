@@ -64,10 +64,10 @@ int clCrossChange::resolveReservation(clDB &db, clReservationDict &record, const
 }
 
 int clCrossChange::storeStep(clDB &db, clReservationDict &record, const clReservationDict &base,
-                             const QString &explanation, bool &otherKept, QWidget *parent)
+                             const QString &explanation, bool &otherKept, QWidget *parent, const MergeFix &fix)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
-    const int number = store(db, record, base, explanation, false, choice, parent);
+    const int number = store(db, record, base, explanation, false, choice, parent, fix);
     otherKept = choice != DlgRecordChanges::Overwrite;
     return number;
 }

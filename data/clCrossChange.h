@@ -72,7 +72,8 @@ public:
     // the other records of the change as they are. The result as with
     // storeReservation.
     static int storeStep(clDB &db, clReservationDict &record, const clReservationDict &base,
-                         const QString &explanation, bool &otherKept, QWidget *parent = nullptr);
+                         const QString &explanation, bool &otherKept, QWidget *parent = nullptr,
+                         const MergeFix &fix = MergeFix());
     // Cancels the reservation base shows; false when it was not cancelled.
     static bool cancelReservation(clDB &db, const clReservationDict &base, const QString &comment,
                                   QWidget *parent = nullptr);

@@ -10,13 +10,13 @@ bool clHeldSave::isSaved(int result)
 }
 
 int clHeldSave::saveHeld(clDB &db, clReservationDict &record, const clReservationDict &shown,
-                         const QString &explanation, bool *otherKept)
+                         const QString &explanation, bool *otherKept, const clCrossChange::MergeFix &fix)
 {
     const QString flag = QStringLiteral("allowKonflikt");
     record.insert(flag, true);
     bool kept = false;
     const int result = shown.isEmpty() ? db.UpdateReservation(record, 0)
-                                       : clCrossChange::storeStep(db, record, shown, explanation, kept);
+                                       : clCrossChange::storeStep(db, record, shown, explanation, kept, nullptr, fix);
     if (otherKept)
         *otherKept = kept;
     record.remove(flag);

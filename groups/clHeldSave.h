@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clCrossChange.h"
 #include "clDict.h"
 
 #include <QSet>
@@ -22,11 +23,12 @@ public:
     // still taken; a stored reservation as one step of a change of shown,
     // the version it was made on (clCrossChange::storeStep, asking with the
     // explanation; otherKept is set when the user keeps another station's
-    // version). On success the record carries its number and stamp.
-    // Returns the saved number, 0 on failure.
+    // version; fix as there). On success the record carries its number and
+    // stamp. Returns the saved number, 0 on failure.
     static int saveHeld(clDB &db, clReservationDict &record,
                         const clReservationDict &shown = clReservationDict(),
-                        const QString &explanation = QString(), bool *otherKept = nullptr);
+                        const QString &explanation = QString(), bool *otherKept = nullptr,
+                        const clCrossChange::MergeFix &fix = clCrossChange::MergeFix());
 
     // The beds the record's persons are to sleep in (entries not in conflict).
     static QSet<int> bedsOf(const clReservationDict &record);

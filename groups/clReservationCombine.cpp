@@ -3,6 +3,7 @@
 #include "clCrossChange.h"
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "clExtraShares.h"
 #include "clHeldSave.h"
 #include "clKeyIndex.h"
 #include "clQuantity.h"
@@ -175,12 +176,19 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
         return NegativePrice;
 
     const QSet<int> beds = clHeldSave::bedsOf(first);
+    // Kept over another station's change, the combined extras add the
+    // other's to what the server holds, not to what was read.
+    const auto addAsHeld = [&second](const clReservationDict &theirs, clReservationDict &merged) {
+        clReservationDict sums = theirs;
+        addExtras(sums, second);
+        clExtraShares::shareAsHeld(sums, {1}, {&merged});
+    };
     bool otherKept = false;
     if (clHeldSave::saveHeld(m_db, first, shownFirst,
                              tr("CombinedReservationChangedAtOtherStation %1 %2")
                                  .arg(clRecordNames::reservation(m_db, m_keptNumber, shownFirst))
                                  .arg(clRecordNames::reservation(m_db, m_otherNumber)),
-                             &otherKept)
+                             &otherKept, addAsHeld)
         == 0) {
         if (otherKept)
             m_changedNumber = m_keptNumber;

@@ -2,6 +2,7 @@
 
 #include "clCrossChange.h"
 #include "clDB.h"
+#include "clExtraShares.h"
 #include "clHeldSave.h"
 #include "clReservationMerge.h"
 #include "clRecordNames.h"
@@ -21,7 +22,8 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     if (!record.contains(QStringLiteral("res_nr")))
         return NotFound;
     QList<clReservationDict> parts;
-    switch (clSplitParts::build(record, mode, date, parts)) {
+    QList<int> weights;
+    switch (clSplitParts::build(record, mode, date, parts, &weights)) {
     case clSplitParts::DateOutsideStay:
         return DateOutsideStay;
     case clSplitParts::SingleNight:
@@ -34,17 +36,30 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     for (clReservationDict &part : parts)
         price(part);
 
+    // Kept over another station's change, the parts share out the
+    // quantities the server holds, and a part that cannot be made puts
+    // them back whole.
+    clReservationDict shortened = parts.at(0);
+    clReservationDict whole = record;
+    const auto shareAsHeld = [&](const clReservationDict &theirs, clReservationDict &merged) {
+        QList<clReservationDict *> shares = {&merged};
+        for (int c = 1; c < parts.size(); ++c)
+            shares << &parts[c];
+        clExtraShares::shareAsHeld(theirs, weights, shares);
+        clExtraShares::shareAsHeld(theirs, weights, {&shortened});
+        clExtraShares::shareAsHeld(theirs, {1}, {&whole});
+    };
     clReservationDict sent = parts.at(0);
     bool otherKept = false;
     if (!clHeldSave::isSaved(clCrossChange::storeStep(m_db, sent, record,
                                                       tr("SplitReservationChangedAtOtherStation %1")
                                                           .arg(clRecordNames::reservation(m_db, resNr, record)),
-                                                      otherKept)))
+                                                      otherKept, nullptr, shareAsHeld)))
         return otherKept ? ChangedElsewhere : SourceNotSaved;
     for (int c = 1; c < parts.size(); ++c) {
         clReservationDict part = parts.at(c);
         if (clHeldSave::saveHeld(m_db, part) == 0) {
-            undo(record, parts.at(0), sent);
+            undo(whole, shortened, sent);
             return PartNotSaved;
         }
         m_savedParts << part;

@@ -55,8 +55,8 @@ clReservationDict withPersons(const clReservationDict &record, const QList<QList
     return part;
 }
 
-void splitByArrival(const clReservationDict &record, const QDate &date,
-                    QList<clReservationDict> &parts)
+QList<int> splitByArrival(const clReservationDict &record, const QDate &date,
+                          QList<clReservationDict> &parts)
 {
     const QDate arrival = recordDate(record, "ankunft");
     const QDate departure = recordDate(record, "abreise");
@@ -69,10 +69,10 @@ void splitByArrival(const clReservationDict &record, const QDate &date,
     setStay(second, date, after);
     clDB::SplitReservationPrices(second, before, after);
     parts << first << second;
-    divideExtras(record, parts, {before, after});
+    return {before, after};
 }
 
-void splitByNights(const clReservationDict &record, QList<clReservationDict> &parts)
+QList<int> splitByNights(const clReservationDict &record, QList<clReservationDict> &parts)
 {
     const QDate arrival = recordDate(record, "ankunft");
     const int nights = record.value(QStringLiteral("dauer")).toInt();
@@ -82,23 +82,23 @@ void splitByNights(const clReservationDict &record, QList<clReservationDict> &pa
         clDB::SplitReservationPrices(part, night, 1);
         parts << part;
     }
-    divideExtras(record, parts, equalWeights(nights));
+    return equalWeights(nights);
 }
 
-void splitByPersons(const clReservationDict &record, const QList<QList<int>> &persons,
-                    QList<clReservationDict> &parts)
+QList<int> splitByPersons(const clReservationDict &record, const QList<QList<int>> &persons,
+                          QList<clReservationDict> &parts)
 {
     for (int i = 0; i < persons.size(); ++i) {
         const clReservationDict part = withPersons(record, {persons.at(i)});
         parts << (i == 0 ? part : clSplitParts::newPart(part));
     }
-    divideExtras(record, parts, equalWeights(persons.size()));
+    return equalWeights(persons.size());
 }
 
 // A person sleeps in the room of its first entry; rooms come in the order of
 // their ids as texts, persons without a room (empty id) first.
-void splitByRooms(const clReservationDict &record, const QList<QList<int>> &persons,
-                  QList<clReservationDict> &parts)
+QList<int> splitByRooms(const clReservationDict &record, const QList<QList<int>> &persons,
+                        QList<clReservationDict> &parts)
 {
     QMap<QString, QList<QList<int>>> personsOfRoom;
     for (const QList<int> &entries : persons)
@@ -111,15 +111,17 @@ void splitByRooms(const clReservationDict &record, const QList<QList<int>> &pers
         parts << (parts.isEmpty() ? part : clSplitParts::newPart(part));
         roomSizes << it.value().size();
     }
-    divideExtras(record, parts, roomSizes);
+    return roomSizes;
 }
 
 } // namespace
 
 clSplitParts::Refusal clSplitParts::build(const clReservationDict &record, Mode mode,
-                                          const QDate &date, QList<clReservationDict> &parts)
+                                          const QDate &date, QList<clReservationDict> &parts,
+                                          QList<int> *partWeights)
 {
     parts.clear();
+    QList<int> weights;
     clReservationDict source = record;
     if (source.value(QStringLiteral("id_parent")).toInt() == 0)
         source.insert(QStringLiteral("id_parent"), source.value(QStringLiteral("reservation_id")));
@@ -130,23 +132,24 @@ clSplitParts::Refusal clSplitParts::build(const clReservationDict &record, Mode 
         // Both parts keep at least one night.
         if (!(date > recordDate(source, "ankunft") && date < recordDate(source, "abreise")))
             return DateOutsideStay;
-        splitByArrival(source, date, parts);
+        weights = splitByArrival(source, date, parts);
         break;
     case ByNights:
         if (source.value(QStringLiteral("dauer")).toInt() <= 1)
             return SingleNight;
-        splitByNights(source, parts);
+        weights = splitByNights(source, parts);
         break;
     case ByPersons:
     case ByRooms:
         if (people.isEmpty())
             return NoPersons;
-        if (mode == ByPersons)
-            splitByPersons(source, people, parts);
-        else
-            splitByRooms(source, people, parts);
+        weights = mode == ByPersons ? splitByPersons(source, people, parts)
+                                    : splitByRooms(source, people, parts);
         break;
     }
+    divideExtras(source, parts, weights);
+    if (partWeights)
+        *partWeights = weights;
     return Accepted;
 }
 

@@ -20,8 +20,10 @@ public:
     enum Refusal { Accepted, DateOutsideStay, SingleNight, NoPersons };
 
     // date: the first night of the second part (ByArrival only).
+    // partWeights, when given, gets each part's weight in the sharing of the
+    // extras (its nights, 1 for a person, its persons for a room).
     static Refusal build(const clReservationDict &record, Mode mode, const QDate &date,
-                         QList<clReservationDict> &parts);
+                         QList<clReservationDict> &parts, QList<int> *partWeights = nullptr);
 
     // The entry indexes of each person, in order: entries with the same
     // non-zero person number are one person listed once per bed.

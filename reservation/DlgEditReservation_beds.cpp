@@ -12,6 +12,7 @@
 #include "clCurrentUser.h"
 #include "clDB.h"
 #include "clExtraQuantities.h"
+#include "clExtraShares.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clQuantity.h"
@@ -26,7 +27,6 @@
 namespace {
 
 using editorRecordKeys::bedOf;
-using editorRecordKeys::extraEntry;
 using editorRecordKeys::isSavedNumber;
 using editorRecordKeys::personIdKey;
 
@@ -118,20 +118,8 @@ bool bookedElsewhereMeanwhile(const clReservationDict &before, const clReservati
 void shareExtrasAsHeld(const clReservationDict &theirs, const QList<int> &weights, clReservationDict &merged,
                        clReservationDict &part, clReservationDict &unsplit)
 {
-    for (clKeyIndex j; part.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
-        const QVariant service = part.value(QStringLiteral("zusatzleistung_id") + j.text());
-        const QString held = extraEntry(theirs, service);
-        const QString source = extraEntry(merged, service);
-        if (held.isEmpty() || source.isEmpty())
-            continue;
-        const QStringList shares =
-            clQuantity::split(clQuantity::of(theirs.value(QStringLiteral("z_anzahl") + held)), weights);
-        merged.insert(QStringLiteral("z_anzahl") + source, shares.at(0));
-        part.insert(QStringLiteral("z_anzahl") + j.text(), shares.at(1));
-        const QString whole = extraEntry(unsplit, service);
-        if (!whole.isEmpty())
-            unsplit.insert(QStringLiteral("z_anzahl") + whole, theirs.value(QStringLiteral("z_anzahl") + held));
-    }
+    clExtraShares::shareAsHeld(theirs, weights, {&merged, &part});
+    clExtraShares::shareAsHeld(theirs, {1}, {&unsplit});
 }
 
 } // namespace

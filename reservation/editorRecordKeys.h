@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clDict.h"
+#include "clExtraShares.h"
 #include "clKeyIndex.h"
 
 #include <QRegularExpression>
@@ -42,11 +43,7 @@ inline bool isExtraKey(const QString &key)
 // The index of the record's entry of the service; empty without one.
 inline QString extraEntry(const clReservationDict &record, const QVariant &service)
 {
-    for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
-        if (record.value(QStringLiteral("zusatzleistung_id") + j.text()).toString() == service.toString())
-            return j.text();
-    }
-    return QString();
+    return clExtraShares::entryOf(record, service);
 }
 
 inline void removeExtras(clReservationDict &record)

@@ -12,6 +12,7 @@
 #include "clGridWindow.h"
 #include "clRecordNames.h"
 #include "clProgramLanguage.h"
+#include "clQuantity.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
@@ -58,10 +59,17 @@ private slots:
     void recalculatingAnInterfaceBookingCountsPersons();
     void writesMeetAnotherStationsChange_data();
     void writesMeetAnotherStationsChange();
+    void keptOverAChangeExtrasAreTheServers_data();
+    void keptOverAChangeExtrasAreTheServers();
 
 private:
     clDB *db() const { return m_station->db(); }
     int book(int bed, int persons, int dayOffset, int nights, const QString &payment = QString());
+    // As book, with late check-outs booked.
+    int bookWithLateCheckOuts(int bed, int persons, int dayOffset, const QString &quantity,
+                              const QString &payment = QString());
+    QVariant lateCheckOutId();
+    QString serverLateCheckOuts(int resNr);
     // One person on a free bed tonight, paid, with a main guest who may check in.
     int bookTonight(int status);
     // What this station's path did, as the server holds it.
@@ -125,6 +133,30 @@ int tst_groupactions::book(int bed, int persons, int dayOffset, int nights, cons
     if (!payment.isEmpty())
         record = m_station->withPayment(record, payment, "paid " + payment);
     return db()->UpdateReservation(record, 0);
+}
+
+int tst_groupactions::bookWithLateCheckOuts(int bed, int persons, int dayOffset, const QString &quantity,
+                                            const QString &payment)
+{
+    clDict record = m_station->newRecord(bed, persons, dayOffset, 4);
+    if (!payment.isEmpty())
+        record = m_station->withPayment(record, payment, "paid " + payment);
+    record.insert("zusatzleistung_id0", lateCheckOutId());
+    record.insert("z_anzahl0", quantity);
+    return db()->UpdateReservation(record, 0);
+}
+
+QVariant tst_groupactions::lateCheckOutId()
+{
+    return m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='LC'");
+}
+
+QString tst_groupactions::serverLateCheckOuts(int resNr)
+{
+    return clQuantity::of(m_station->serverValue(
+        "SELECT anzahl FROM tzusatz_x_reservation JOIN treservation ON id_reservation=reservation_id"
+        " JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id WHERE res_nr=? AND kuerzel='LC'",
+        {resNr}));
 }
 
 int tst_groupactions::reservationId(int resNr)
@@ -960,6 +992,114 @@ void tst_groupactions::writesMeetAnotherStationsChange()
             QCOMPARE(shape(number, false), shape(number, true));
     if (path == "cancellation" && !mine)
         QCOMPARE(m_editor->remarkField()->toPlainText(), remark);
+}
+
+void tst_groupactions::keptOverAChangeExtrasAreTheServers_data()
+{
+    QTest::addColumn<QString>("path");
+    // Days before the calendar's end, where the tables price the extras.
+    QTest::addColumn<int>("daysBeforeEnd");
+    // The late check-outs booked, what the other station stores, and what
+    // this station's reservations hold then.
+    QTest::addColumn<QString>("booked");
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<QStringList>("quantities");
+    QTest::newRow("split by date") << "split by date" << 60 << "2" << "4" << QStringList{"2", "2"};
+    QTest::newRow("split into single nights")
+        << "split into nights" << 55 << "2" << "4" << QStringList{"1", "1", "1", "1"};
+    QTest::newRow("split by persons") << "split by persons" << 50 << "2" << "4" << QStringList{"2", "2"};
+    QTest::newRow("split by date, removed there")
+        << "split by date" << 40 << "2" << "0" << QStringList{"0", "0"};
+    // The new part refused: the reservation takes back the whole of what
+    // the server held, though its share read before was that much.
+    QTest::newRow("split by date, part refused")
+        << "split by date, part refused" << 30 << "4" << "2" << QStringList{"2"};
+    // What is held there and the other's 1.
+    QTest::newRow("combined") << "combine" << 45 << "2" << "4" << QStringList{"5"};
+    QTest::newRow("combined, removed there") << "combine" << 35 << "2" << "0" << QStringList{"1"};
+}
+
+// Another station ("Desk B") books a payment and changes or removes the late
+// check-outs (2 to 4) while this station's replica still holds the booked
+// quantity; this station splits or combines the reservation and keeps its
+// change over the other's: the stored reservations hold what the server held
+// (shared out by the split's nights or persons, or added to the other's),
+// never a share of what this station read.
+void tst_groupactions::keptOverAChangeExtrasAreTheServers()
+{
+    QFETCH(QString, path);
+    QFETCH(int, daysBeforeEnd);
+    QFETCH(QString, booked);
+    QFETCH(QString, theirs);
+    QFETCH(QStringList, quantities);
+    const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
+    const bool combine = path == "combine";
+    const int resNr = bookWithLateCheckOuts(14, 2, dayOffset, booked);
+    QVERIFY(resNr > 0);
+    if (combine) {
+        const int other = bookWithLateCheckOuts(13, 1, dayOffset, "1", "10.00");
+        QVERIFY(other > 0);
+        joinGroup({resNr, other}, resNr);
+    }
+    // The replica as the update pass brings it, before the other station's change.
+    m_station->applyServerChanges();
+    const QVariant lateCheckOut = lateCheckOutId();
+    clDict changed = m_station->withPayment(db()->GetReservation(resNr), "15.00", "paid at desk B");
+    for (clKeyIndex j; changed.contains("zusatzleistung_id" + j.text()); j++)
+        if (changed.value("zusatzleistung_id" + j.text()) == lateCheckOut)
+            changed.insert("z_anzahl" + j.text(), theirs);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updatereservation.php", changed)));
+    QCOMPARE(serverLateCheckOuts(resNr), theirs);
+    QCOMPARE(db()->QueryValue("SELECT anzahl FROM tzusatz_x_reservation"
+                              " WHERE id_reservation=? AND id_zusatzleistung=?",
+                              {reservationId(resNr), lateCheckOut})
+                 .toDouble(),
+             booked.toDouble());
+    const QString stamp = m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr})
+                              .toString();
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Save);
+
+    DlgGroupingReservationBase *dialog = openGroupDialog(resNr);
+    QVERIFY(dialog);
+    if (combine) {
+        whenShown<DlgInput>([](DlgInput *input) {
+            QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+        });
+        dialog->tableViewReservationGroup()->selectAll();
+        runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Combine"));
+    } else {
+        const QString mode = path == "split into nights" ? "radioButtonEveryNight"
+                             : path == "split by persons" ? "radioButtonPersonen"
+                                                          : "radioButtonAnkunft";
+        whenShown<DlgSplitReservation>([mode](DlgSplitReservation *split) {
+            split->findChild<QRadioButton *>(mode)->setChecked(true);
+            QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+        });
+        // Its saves: the reservation shortened, again over the other's
+        // change, then the new part, which loses the right.
+        clTestUser user(1, "admin");
+        if (path.endsWith("part refused"))
+            user.refusedChecks = {3};
+        runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+    }
+
+    QCOMPARE(m_station->questionsAboutChangeAt("Desk B", stamp).size(), 1);
+    QStringList held;
+    for (const QString &number :
+         m_station
+             ->serverValue("SELECT group_concat(res_nr) FROM (SELECT res_nr FROM treservation"
+                           " WHERE (res_nr=? OR id_parent=?) AND status<>5 ORDER BY ankunft, res_nr)",
+                           {resNr, reservationId(resNr)})
+             .toString()
+             .split(','))
+        held << serverLateCheckOuts(number.toInt());
+    QCOMPARE(held, quantities);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
+                               " WHERE res_nr=? AND text='paid at desk B'",
+                               {resNr})
+                 .toInt(),
+             1);
 }
 
 QTEST_MAIN(tst_groupactions)
