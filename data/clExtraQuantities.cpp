@@ -232,7 +232,6 @@ clReservationDict clExtraQuantities::withoutPersons(clReservationDict record, co
     return record;
 }
 
-// An extra booked twice answers with its first entry.
 QString clExtraQuantities::entryOf(const clReservationDict &record, const QVariant &service)
 {
     for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {

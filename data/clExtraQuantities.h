@@ -33,10 +33,13 @@ public:
     static void lowerAsTheirs(const clReservationDict &base, const clReservationDict &theirs,
                               const clReservationDict &mine, clReservationDict &merged);
 
+    // The index of the record's entry of the service; empty without one. An
+    // extra booked twice answers with its first entry.
+    static QString entryOf(const clReservationDict &record, const QVariant &service);
+
 private:
     // The stored persons of base that mine no longer holds, by their number.
     static QSet<int> removedPersons(const clReservationDict &base, const clReservationDict &mine);
     static void addDefinitions(clReservationDict &record);
     static clReservationDict withoutPersons(clReservationDict record, const QSet<int> &persons);
-    static QString entryOf(const clReservationDict &record, const QVariant &service);
 };

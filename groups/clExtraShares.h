@@ -15,9 +15,6 @@
 class clExtraShares
 {
 public:
-    // The index of the record's entry of the service; empty without one.
-    static QString entryOf(const clReservationDict &record, const QVariant &service);
-
     // Each extra the last record holds (a new part holds only what was
     // shared out) is shared out again from held's quantity of that service
     // ("0" when held has none) by the weights: records[c] takes share c,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clDict.h"
-#include "clExtraShares.h"
+#include "clExtraQuantities.h"
 #include "clKeyIndex.h"
 
 #include <QRegularExpression>
@@ -43,7 +43,7 @@ inline bool isExtraKey(const QString &key)
 // The index of the record's entry of the service; empty without one.
 inline QString extraEntry(const clReservationDict &record, const QVariant &service)
 {
-    return clExtraShares::entryOf(record, service);
+    return clExtraQuantities::entryOf(record, service);
 }
 
 inline void removeExtras(clReservationDict &record)
