@@ -145,6 +145,7 @@ private:
     QList<qint64> expectedOpen(int resNr, qint64 paid) const;
     void reclassifyExtras(int resNr);
 
+    quint32 m_seed = 0;
     QRandomGenerator m_random;
     DlgEditReservation *m_editor = nullptr;
     QVariant m_groupId;
@@ -354,6 +355,7 @@ void tst_receptionistwalk::walk_data()
 void tst_receptionistwalk::walk()
 {
     QFETCH(quint32, seed);
+    m_seed = seed;
     m_random.seed(seed);
     // Every walk books the first six beds from the same day; the last
     // walk's group was cancelled when it ended.
@@ -416,9 +418,9 @@ void tst_receptionistwalk::act(Action action)
         ran = removePerson();
         break;
     case SplitPerson:
-        // A run's first split meets another station's change of the
-        // extras, later ones now and then.
-        ran = splitPerson(m_ran.value(SplitOverOtherChange) == 0 || m_random.bounded(3) == 0);
+        // The walks of odd seeds split over another station's change of the
+        // extras, those of even seeds as the editor read them.
+        ran = splitPerson(m_seed % 2 == 1);
         break;
     case TypePrice:
         typePrice();
