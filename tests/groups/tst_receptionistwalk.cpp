@@ -31,32 +31,33 @@
 #include <algorithm>
 
 // A receptionist's afternoon drawn from a seed: the editor with its group
-// dialog on a group of two reservations of three persons each, and the
-// desk's actions on them in random order: persons removed, persons split
-// off into the group, prices, age groups and extras' quantities typed over
-// the ones shown, stays lengthened, shortened and moved across nights and
-// seasons of other bed and breakfast prices, a stay or a price typed and
-// then a person removed or split off in the background and the editor
-// closed without saving, "Bezahlt", group payments typed or as the dialog
-// filled them in, payments of a second station for one member or the whole
-// group, the group's repricing, member switches, Ok, Close with Yes or No,
-// some of them on a slow server. Every walk takes every kind of action at
-// least once.
+// dialog on a group of two reservations of three persons each, and the desk's
+// actions on them in random order: persons removed, persons split off into the
+// group (now and then after another station changed the extras), prices, age
+// groups and extras' quantities typed over the ones shown, stays lengthened,
+// shortened and moved across nights and seasons of other bed and breakfast
+// prices, a stay or a price typed and then a person removed or split off in the
+// background and the editor closed without saving, "Bezahlt", group payments
+// typed or as the dialog filled them in, payments of a second station for one
+// member or the whole group, the group's repricing, member switches, Ok, Close
+// with Yes or No, some of them on a slow server. Every walk takes every kind of
+// action at least once.
 //
-// After every step the server's rows are held against a model of its own
-// in whole cents (clMoneyOracle): every person's stored price is the mean of
-// its nights as the server's price table prices them for the stored stay,
-// bed and age group, or of a price the walk typed and confirmed; each
-// stay's net is the sum of those nights; an extra the walk did not set
-// follows its default for the stored persons and nights; the paid mark
-// follows the dues; "Bezahlt" books what the model says is due for what
-// the editor shows; a group payment fills the members' dues as the server
-// holds them when it books, asking first when they changed since the table
-// showed them; the group's payments are exactly those confirmed. Prices
-// fall as well as rise between the walk's nights, and a figure too high
-// fails as a figure too low. The same seed walks the same way: a failing
-// seed is named and can be walked again alone. The CI seeds together take
-// every kind of action and meet every kind of outcome, or the walk fails.
+// After every step the server's rows are held against a model of its own in
+// whole cents (clMoneyOracle): every person's stored price is the mean of its
+// nights as the server's price table prices them for the stored stay, bed and
+// age group, or of a price the walk typed and confirmed; each stay's net is the
+// sum of those nights; an extra the walk did not set follows its default for
+// the stored persons and nights; a split leaves the reservation its persons'
+// share of each extra the server held and gives the new part the rest; the paid
+// mark follows the dues; "Bezahlt" books what the model says is due for what
+// the editor shows; a group payment fills the members' dues as the server holds
+// them when it books, asking first when they changed since the table showed
+// them; the group's payments are exactly those confirmed. Prices fall as well
+// as rise between the walk's nights, and a figure too high fails as a figure
+// too low. The same seed walks the same way: a failing seed is named and can be
+// walked again alone. The CI seeds together take every kind of action and meet
+// every kind of outcome, or the walk fails.
 //
 // CI walks the first few seeds; SELVARIN_SEEDS=<count> walks seeds 1 to
 // count by hand, SELVARIN_SEED=<seed> one seed alone.
@@ -79,7 +80,8 @@ private:
                   SecondStationPaysGroup, ActionCount };
     // Outcomes the CI seeds must meet besides the actions.
     enum Outcome { StayThenRemoval = ActionCount, StayThenSplit, FilledGroupPayment, DuesAskedYes,
-                   DuesAskedNo, NightsShortened, NightsLengthened, SeasonCrossed, OutcomeCount };
+                   DuesAskedNo, NightsShortened, NightsLengthened, SeasonCrossed, SplitOfThree,
+                   SplitOverOtherChange, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -98,8 +100,9 @@ private:
     bool removePerson();
     bool personGone(int rows);
     void pressMinus(ReservationPersonenView *view);
-    bool splitPerson();
-    void checkSplitExtras(int resNr, const QList<int> &membersBefore, const QMap<int, qint64> &held);
+    bool splitPerson(bool overOtherChange = false);
+    bool secondStationRaisesExtra(int resNr);
+    void checkSplitExtras(int resNr, int persons, const QList<int> &membersBefore, const QMap<int, qint64> &held);
     void typePrice();
     void typePriceOf(int row, const QString &typed);
     void typeQuantity();
@@ -142,6 +145,7 @@ private:
     QList<qint64> expectedOpen(int resNr, qint64 paid) const;
     void reclassifyExtras(int resNr);
 
+    quint32 m_seed = 0;
     QRandomGenerator m_random;
     DlgEditReservation *m_editor = nullptr;
     QVariant m_groupId;
@@ -311,12 +315,17 @@ void tst_receptionistwalk::bookGroup()
 // Every kind of action once, in the seed's order, then as many drawn
 // freely from those that leave every person where it is, so that each
 // removal and split of the first round finds a member with two persons.
+// The split comes first of those, on a member of three persons, whose
+// shares are not halves either way round.
 QList<tst_receptionistwalk::Action> tst_receptionistwalk::plan()
 {
     const QList<Action> takesPerson = {RemovePerson, SplitPerson, PriceThenRemoval, StayThenBackground};
     QList<Action> actions;
     for (int action = 0; action < int(ActionCount); ++action)
         actions.insert(int(m_random.bounded(actions.size() + 1)), Action(action));
+    const auto firstTaking = std::find_if(actions.begin(), actions.end(),
+                                          [&](Action action) { return takesPerson.contains(action); });
+    std::iter_swap(firstTaking, std::find(actions.begin(), actions.end(), SplitPerson));
     while (actions.size() < int(ActionCount) + 8) {
         const Action drawn = Action(m_random.bounded(int(ActionCount)));
         if (!takesPerson.contains(drawn))
@@ -346,6 +355,7 @@ void tst_receptionistwalk::walk_data()
 void tst_receptionistwalk::walk()
 {
     QFETCH(quint32, seed);
+    m_seed = seed;
     m_random.seed(seed);
     // Every walk books the first six beds from the same day; the last
     // walk's group was cancelled when it ended.
@@ -408,7 +418,9 @@ void tst_receptionistwalk::act(Action action)
         ran = removePerson();
         break;
     case SplitPerson:
-        ran = splitPerson();
+        // The walks of odd seeds split over another station's change of the
+        // extras, those of even seeds as the editor read them.
+        ran = splitPerson(m_seed % 2 == 1);
         break;
     case TypePrice:
         typePrice();
@@ -561,9 +573,10 @@ bool tst_receptionistwalk::removePerson()
 }
 
 // The split is chosen from the person's menu, as the user does it. The part
-// split off takes its person and its share of the extras as stored; what
-// the editor holds unsaved stays there.
-bool tst_receptionistwalk::splitPerson()
+// split off takes its person and its share of the extras as stored, also
+// where another station changed them since the editor read them; what the
+// editor holds unsaved stays there.
+bool tst_receptionistwalk::splitPerson(bool overOtherChange)
 {
     if (!showMemberWithPersons(2))
         return false;
@@ -571,6 +584,10 @@ bool tst_receptionistwalk::splitPerson()
     const int rows = view->model()->rowCount();
     const int resNr = m_editor->reservationNumber();
     m_restored << resNr;
+    if (overOtherChange && secondStationRaisesExtra(resNr))
+        ++m_ran[SplitOverOtherChange];
+    if (rows >= 3)
+        ++m_ran[SplitOfThree];
     const QList<int> membersBefore = members();
     const QMap<int, qint64> held = m_oracle->quantities(resNr);
     const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
@@ -590,7 +607,7 @@ bool tst_receptionistwalk::splitPerson()
     QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
     QApplication::sendEvent(view->viewport(), &event);
     const bool gone = personGone(rows);
-    checkSplitExtras(resNr, membersBefore, held);
+    checkSplitExtras(resNr, rows, membersBefore, held);
     // The editor shares out a quantity typed and not saved as it shares the
     // stored ones: the walk reads what it shows now.
     const clReservationDict &record = m_editor->reservationRecord();
@@ -602,26 +619,62 @@ bool tst_receptionistwalk::splitPerson()
     return gone;
 }
 
-// A split shares out the extras the server held: the reservation and the
-// new part together hold exactly those, whatever another station changed.
-void tst_receptionistwalk::checkSplitExtras(int resNr, const QList<int> &membersBefore,
+// A split shares out the extras the server held, whatever another station
+// changed: the reservation keeps its persons' share, rounded half up at the
+// quantity's decimals, and the new part of one person gets the rest.
+void tst_receptionistwalk::checkSplitExtras(int resNr, int persons, const QList<int> &membersBefore,
                                             const QMap<int, qint64> &held)
 {
     QList<int> created = members();
     for (int member : membersBefore)
         created.removeAll(member);
-    if (created.size() != 1)
+    if (created.size() != 1) {
+        m_failures << QStringLiteral("split of %1: %2 new parts").arg(resNr).arg(created.size());
         return;
+    }
     const QMap<int, qint64> kept = m_oracle->quantities(resNr);
     const QMap<int, qint64> part = m_oracle->quantities(created.first());
     for (int extra : qAsConst(m_extraIds)) {
-        if (kept.value(extra) + part.value(extra) != held.value(extra))
-            m_failures << QStringLiteral("split of %1: extra %2 kept %3, new part %4, held %5")
+        const qint64 whole = held.value(extra);
+        const qint64 unit = whole % 100 == 0 ? 100 : whole % 10 == 0 ? 10 : 1;
+        const qint64 share = (2 * (whole / unit) * (persons - 1) + persons) / (2 * persons) * unit;
+        if (kept.value(extra) != share || part.value(extra) != whole - share)
+            m_failures << QStringLiteral("split of %1 of %2 persons: extra %3 kept %4, new part %5, held %6")
                               .arg(resNr)
+                              .arg(persons)
                               .arg(extra)
                               .arg(clMoneyOracle::text(kept.value(extra)), clMoneyOracle::text(part.value(extra)),
-                                   clMoneyOracle::text(held.value(extra)));
+                                   clMoneyOracle::text(whole));
     }
+}
+
+// Another desk raises one booked extra of the reservation by whole units,
+// with the paid mark as the model gives it; the editor does not learn of it.
+bool tst_receptionistwalk::secondStationRaisesExtra(int resNr)
+{
+    m_station->applyServerChanges();
+    clDict record = db()->GetReservation(resNr);
+    QList<int> booked;
+    for (clKeyIndex j; record.contains("zusatzleistung_id" + j.text()); j++) {
+        if (clMoneyOracle::cents(record.value("z_anzahl" + j.text()).toString()) > 0)
+            booked << j.number();
+    }
+    if (booked.isEmpty())
+        return false;
+    const QString j = QString::number(booked.at(int(m_random.bounded(booked.size()))));
+    const int extra = record.value("zusatzleistung_id" + j).toInt();
+    QMap<int, qint64> quantities = m_oracle->quantities(resNr);
+    quantities[extra] += 100 * (1 + m_random.bounded(3));
+    record.insert("z_anzahl" + j, clMoneyOracle::text(quantities.value(extra)));
+    const clMoneyOracle::Amounts amounts = m_oracle->of(resNr);
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    record.insert("bezahlt",
+                  amounts.net + m_oracle->extrasTotal(quantities, stay.arrival, stay.nights) <= amounts.paid ? 1 : 0);
+    m_station->sendAsOtherStation("desk2", "updatereservation.php", record);
+    if (m_oracle->quantities(resNr).value(extra) == quantities.value(extra))
+        return true;
+    m_failures << QStringLiteral("another station's quantity of extra %1 not stored on %2").arg(extra).arg(resNr);
+    return false;
 }
 
 void tst_receptionistwalk::pressMinus(ReservationPersonenView *view)
@@ -955,6 +1008,14 @@ bool tst_receptionistwalk::bezahlt()
 bool tst_receptionistwalk::groupPaid()
 {
     DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
+    // Every other group payment of a run is the amount filled in. Where
+    // nothing is filled in the user pays nothing, and no other station acts
+    // first: the open editor would not read its refund, and "Bezahlt"
+    // follows what the editor read.
+    const bool filled = m_groupPayments++ % 2 == 1;
+    QLineEdit *field = dialog->lineEditAmount();
+    if (filled && (clDecimalString::isZero(field->text()) || field->text().startsWith('-')))
+        return false;
     // Since the dialog listed the group, another station paid half of what
     // the first member in the table owes. So that this member is not also
     // the last that owes (which takes the rest anyway), the other station
@@ -1000,13 +1061,10 @@ bool tst_receptionistwalk::groupPaid()
         shownPaidElsewhere = shownPaidElsewhere || paidElsewhere == shown;
         m_staleDuesMet = true;
     }
-    // Every other group payment of a run is the amount filled in.
-    const bool filled = m_groupPayments++ % 2 == 1;
     QString paid = paidElsewhere != 0 || m_random.bounded(3) == 0 ? clDecimalString::add(groupOpen(), amount(0, 20))
                                                                   : amount(5, 90);
     if (paidElsewhere != 0)
         payAsSecondStation(paidElsewhere, clMoneyOracle::text(half), paidElsewhere == shown && modified && !dropChanges);
-    QLineEdit *field = dialog->lineEditAmount();
     if (filled)
         paid = field->text();
     if (clDecimalString::isZero(paid) || paid.startsWith('-'))
