@@ -81,7 +81,7 @@ private:
     // Outcomes the CI seeds must meet besides the actions.
     enum Outcome { StayThenRemoval = ActionCount, StayThenSplit, FilledGroupPayment, DuesAskedYes,
                    DuesAskedNo, NightsShortened, NightsLengthened, SeasonCrossed, SplitOfThree,
-                   SplitOverOtherChange, OutcomeCount };
+                   SplitOverOtherChange, CreditGiven, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -112,6 +112,7 @@ private:
     void dropPending();
     bool bezahlt();
     bool groupPaid();
+    void payMemberOver(DlgGroupingReservationBase *dialog, int shown);
     void switchMember();
     void close(bool viaOk, int answer);
     bool moveStay();
@@ -1028,6 +1029,8 @@ bool tst_receptionistwalk::groupPaid()
     // Later ones meet it now and then.
     const int shown = m_editor->reservationNumber();
     const bool modified = m_editor->isModified();
+    if (!m_staleDuesMet)
+        payMemberOver(dialog, shown);
     const bool firstStale = !m_staleDuesMet;
     const bool staleTable = firstStale || m_random.bounded(2) == 0;
     const bool dropChanges = firstStale && modified;
@@ -1112,6 +1115,24 @@ bool tst_receptionistwalk::groupPaid()
     return true;
 }
 
+// Before the first stale table of a walk the other station has paid a
+// member over, another than the one shown, and the table shows it: the
+// group's due counts that credit, which goes to the members who owe as far
+// as a payment leaves them owing. The credit, of a figure that draws
+// nothing from the seed's numbers, outlasts the payments back of the stale
+// table.
+void tst_receptionistwalk::payMemberOver(DlgGroupingReservationBase *dialog, int shown)
+{
+    for (int resNr : members()) {
+        const qint64 open = m_oracle->of(resNr).open();
+        if (resNr != shown && open >= 2) {
+            payAsSecondStation(resNr, clMoneyOracle::text(open + 2000 + (137 * m_payments) % 2000), true);
+            dialog->reloadGroup(false);
+            return;
+        }
+    }
+}
+
 // What the group owes now, by the model.
 QString tst_receptionistwalk::groupOpen()
 {
@@ -1181,6 +1202,8 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
     if (owing.isEmpty() && !order.isEmpty())
         owing << order.last();
     qint64 moved = rest == 0 ? 0 : qMin(credit, qMax<qint64>(0, owed - rest));
+    if (moved > 0)
+        ++m_ran[CreditGiven];
     rest += moved;
     for (int resNr : qAsConst(order)) {
         const qint64 given = qMin(moved, qMax<qint64>(0, -dues.value(resNr)));
