@@ -124,6 +124,7 @@ private:
     QStringList bookShares(const QList<GroupMember> &members, const QString &amount,
                            const clPaymentDict &payment);
     static QString openOf(const QMap<int, QString> &dues);
+    static QString owedOf(const QMap<int, QString> &dues);
     void reportChargeExcess(const QList<GroupMember> &members, const QMap<int, QString> &shownDues,
                             const QString &amount);
     // The amount to book now, asked again when a member's due moved away

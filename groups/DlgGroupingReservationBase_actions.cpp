@@ -179,6 +179,16 @@ QString DlgGroupingReservationBase::openOf(const QMap<int, QString> &dues)
     return clDecimalString::roundDefault(notBelowZero(open));
 }
 
+// What the members with something open owe, without the credit of others:
+// a payment beyond it is booked on the last of them.
+QString DlgGroupingReservationBase::owedOf(const QMap<int, QString> &dues)
+{
+    QString owed = QStringLiteral("0.00");
+    for (const QString &due : dues)
+        owed = clDecimalString::add(owed, notBelowZero(due));
+    return clDecimalString::roundDefault(owed);
+}
+
 QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
                                                           const clPaymentDict &payment)
 {
@@ -319,9 +329,9 @@ void DlgGroupingReservationBase::reportChargeExcess(const QList<GroupMember> &me
         if (!member.due.startsWith(QLatin1Char('-')) && !clDecimalString::isZero(member.due))
             last = member.number;
     }
-    const QString due = openOf(dues);
+    const QString due = owedOf(dues);
     const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, due));
-    if (!clDecimalString::subtract(due, openOf(shownDues)).startsWith(QLatin1Char('-'))
+    if (!clDecimalString::subtract(due, owedOf(shownDues)).startsWith(QLatin1Char('-'))
         || clDecimalString::isZero(excess) || excess.startsWith(QLatin1Char('-')))
         return;
     showMessage(tr("The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, "

@@ -91,6 +91,7 @@ private slots:
     void checkInAndOutOfAllMembers();
     void cancellingTheWholeGroupClosesTheEditor();
     void cardChargeIsSpreadOverTheMembers();
+    void cardChargeOverDuesThatDroppedIsReported_data();
     void cardChargeOverDuesThatDroppedIsReported();
     void cardChargeAsksTheEditorsRights_data();
     void cardChargeAsksTheEditorsRights();
@@ -730,14 +731,30 @@ void tst_groupdialog::cardChargeIsSpreadOverTheMembers()
     QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(0))});
 }
 
+void tst_groupdialog::cardChargeOverDuesThatDroppedIsReported_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("paidOver");
+    QTest::newRow("every member owing") << 196 << QString();
+    QTest::newRow("the first member paid over") << 386 << "20.00";
+}
+
 // The other desk pays the second member while this desk charges the card
 // with the group's due as it was shown. The card is charged, so the whole
 // amount is booked, but the excess over the dues as they stand is not
 // placed on the last member silently: the user is told how much and where.
+// A member paid over keeps its credit, which the payment does not need.
 void tst_groupdialog::cardChargeOverDuesThatDroppedIsReported()
 {
-    const QList<int> group = makeGroup(196);
+    QFETCH(int, dayOffset);
+    QFETCH(QString, paidOver);
+    const QList<int> group = makeGroup(dayOffset);
     QCOMPARE(group.size(), 3);
+    if (!paidOver.isEmpty()) {
+        clDict paid = m_station->withPayment(db()->GetReservation(group.at(0)),
+                                             clDecimalString::add(serverOpen(group.at(0)), paidOver), "Anzahlung");
+        QCOMPARE(db()->UpdateReservation(paid, 0), group.at(0));
+    }
     m_station->useUser("admin", true);
     storeCard(group.at(2));
     DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
@@ -761,14 +778,16 @@ void tst_groupdialog::cardChargeOverDuesThatDroppedIsReported()
     const QString text = m_station->serverValue("SELECT text FROM tzahlung WHERE betrag>0 AND text<>'desk2'"
                                                 " ORDER BY zahlung_id DESC LIMIT 1")
                              .toString();
-    QCOMPARE(clMoneyOracle(*m_station).paidWithText(group.at(0), text), dues.value(group.at(0)));
+    const qint64 credit = paidOver.isEmpty() ? 0 : clMoneyOracle::cents(paidOver);
+    const qint64 owed = shown + credit - paidElsewhere;
+    QCOMPARE(clMoneyOracle(*m_station).paidWithText(group.at(0), text), credit == 0 ? dues.value(group.at(0)) : 0);
     QCOMPARE(clMoneyOracle(*m_station).paidWithText(group.at(1), text), 0);
-    QCOMPARE(clMoneyOracle(*m_station).paidWithText(group.at(2), text), dues.value(group.at(2)) + paidElsewhere);
+    QCOMPARE(clMoneyOracle(*m_station).paidWithText(group.at(2), text), dues.value(group.at(2)) + shown - owed);
     const QString notice = DlgGroupingReservationBase::tr("The group's dues dropped to %1 while the card was "
                                                           "charged. The charge of %2 exceeds them by %3, which is "
                                                           "booked on reservation %4.")
-                               .arg(clMoneyOracle::text(shown - paidElsewhere), clMoneyOracle::text(shown),
-                                    clMoneyOracle::text(paidElsewhere))
+                               .arg(clMoneyOracle::text(owed), clMoneyOracle::text(shown),
+                                    clMoneyOracle::text(shown - owed))
                                .arg(group.at(2));
     QVERIFY(m_station->answers().shown().size() >= 1);
     QCOMPARE(m_station->answers().shown().last().text, notice);
