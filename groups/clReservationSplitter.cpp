@@ -4,8 +4,11 @@
 #include "clDB.h"
 #include "clExtraShares.h"
 #include "clHeldSave.h"
+#include "clKeyIndex.h"
 #include "clReservationMerge.h"
 #include "clRecordNames.h"
+
+#include <QSet>
 
 clReservationSplitter::clReservationSplitter(clDB &db)
     : m_db(db)
@@ -56,6 +59,8 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
                                                           .arg(clRecordNames::reservation(m_db, resNr, record)),
                                                       otherKept, nullptr, shareAsHeld)))
         return otherKept ? ChangedElsewhere : SourceNotSaved;
+    if (mode == clSplitParts::ByArrival || mode == clSplitParts::ByNights)
+        addPersonsAddedElsewhere(resNr, record, parts);
     for (int c = 1; c < parts.size(); ++c) {
         clReservationDict part = parts.at(c);
         if (clHeldSave::saveHeld(m_db, part) == 0) {
@@ -77,6 +82,35 @@ void clReservationSplitter::price(clReservationDict &part)
     m_db.CalcReservationPrices(part, 0);
     m_db.ReadExtraNightPrices(part, part.value(QStringLiteral("ankunft")).toInt(),
                               part.value(QStringLiteral("abreise")).toInt());
+}
+
+// A person another station added meanwhile came into the shortened
+// reservation with the merge of the user's split over that change; its later
+// nights go into the later parts, priced for them as the others are.
+void clReservationSplitter::addPersonsAddedElsewhere(int resNr, const clReservationDict &record,
+                                                     QList<clReservationDict> &parts)
+{
+    QSet<int> known;
+    for (clKeyIndex i; record.contains(QStringLiteral("person_id") + i.text()); i++)
+        known << record.value(QStringLiteral("person_id") + i.text()).toInt();
+    const clReservationDict stored = m_db.GetReservation(resNr);
+    QList<int> added;
+    for (clKeyIndex i; stored.contains(QStringLiteral("person_id") + i.text()); i++) {
+        const int person = stored.value(QStringLiteral("person_id") + i.text()).toInt();
+        if (person != 0 && !known.contains(person))
+            added << i.number();
+    }
+    if (added.isEmpty())
+        return;
+    for (int c = 1; c < parts.size(); ++c) {
+        int first = 0;
+        while (parts.at(c).contains(QStringLiteral("person_id") + QString::number(first)))
+            ++first;
+        for (int k = 0; k < added.size(); ++k)
+            clSplitParts::copyPersonEntry(stored, added.at(k), parts[c], first + k);
+        clSplitParts::renumberNewPersons(parts[c], first);
+        price(parts[c]);
+    }
 }
 
 // The parts saved so far are cancelled, so that their persons let the beds

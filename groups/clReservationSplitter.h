@@ -42,6 +42,7 @@ public:
 
 private:
     void price(clReservationDict &part);
+    void addPersonsAddedElsewhere(int resNr, const clReservationDict &record, QList<clReservationDict> &parts);
     void undo(const clReservationDict &record, const clReservationDict &shortened, const clReservationDict &stored);
 
     clDB &m_db;

@@ -61,6 +61,8 @@ private slots:
     void writesMeetAnotherStationsChange();
     void keptOverAChangeExtrasAreTheServers_data();
     void keptOverAChangeExtrasAreTheServers();
+    void splitKeepsThePersonAddedElsewhere_data();
+    void splitKeepsThePersonAddedElsewhere();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -1100,6 +1102,53 @@ void tst_groupactions::keptOverAChangeExtrasAreTheServers()
                                {resNr})
                  .toInt(),
              1);
+}
+
+void tst_groupactions::splitKeepsThePersonAddedElsewhere_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("daysBeforeEnd");
+    QTest::addColumn<int>("parts");
+    QTest::newRow("split by date") << "radioButtonAnkunft" << 70 << 2;
+    QTest::newRow("split into single nights") << "radioButtonEveryNight" << 76 << 4;
+}
+
+// Another station ("Desk B") adds a third person for the whole stay while
+// this station's replica still holds two; this station splits the stay and
+// keeps its split over the other's change. The person then sleeps every
+// night of the stay: in each part, on the bed Desk B gave it.
+void tst_groupactions::splitKeepsThePersonAddedElsewhere()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, daysBeforeEnd);
+    QFETCH(int, parts);
+    const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
+    const int resNr = book(14, 2, dayOffset, 4);
+    QVERIFY(resNr > 0);
+    m_station->applyServerChanges();
+    const int bed = m_station->beds().at(17);
+    clReservationDict changed = db()->GetReservation(resNr);
+    db()->SetPersonBed(changed, 2, bed, changed.value("id_gast").toInt(), -1, 1, 0);
+    changed.insert("preis2", "33.00");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updatereservation.php", changed)));
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Save);
+
+    DlgGroupingReservationBase *dialog = openGroupDialog(resNr);
+    QVERIFY(dialog);
+    whenShown<DlgSplitReservation>([mode](DlgSplitReservation *split) {
+        split->findChild<QRadioButton *>(mode)->setChecked(true);
+        QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+    });
+    runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+
+    const QString held = m_station
+                             ->serverValue("SELECT COUNT(DISTINCT res_nr) || ' ' || COUNT(*) FROM tbelegung"
+                                           " JOIN tperson ON id_person=person_id"
+                                           " JOIN treservation ON id_reservation=reservation_id"
+                                           " WHERE (res_nr=? OR id_parent=?) AND status<>5 AND id_bett=?",
+                                           {resNr, reservationId(resNr), bed})
+                             .toString();
+    QCOMPARE(held, QString("%1 4").arg(parts));
 }
 
 QTEST_MAIN(tst_groupactions)
