@@ -1126,7 +1126,7 @@ void tst_groupactions::splitKeepsThePersonAddedElsewhere()
     const int resNr = book(14, 2, dayOffset, 4);
     QVERIFY(resNr > 0);
     m_station->applyServerChanges();
-    const int bed = m_station->beds().at(17);
+    const int bed = m_station->beds().at(13);
     clReservationDict changed = db()->GetReservation(resNr);
     db()->SetPersonBed(changed, 2, bed, changed.value("id_gast").toInt(), -1, 1, 0);
     changed.insert("preis2", "33.00");
