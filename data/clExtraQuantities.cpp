@@ -198,6 +198,24 @@ void clExtraQuantities::lowerAsTheirs(const clReservationDict &base, const clRes
     }
 }
 
+void clExtraQuantities::shareOut(const clReservationDict &held, const QList<int> &weights,
+                                    const QList<clReservationDict *> &records)
+{
+    const clReservationDict shared = *records.last();
+    for (clKeyIndex j; shared.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
+        const QVariant service = shared.value(QStringLiteral("zusatzleistung_id") + j.text());
+        const QString entry = entryOf(held, service);
+        const QStringList shares = clQuantity::split(
+            entry.isEmpty() ? QStringLiteral("0") : clQuantity::of(held.value(QStringLiteral("z_anzahl") + entry)),
+            weights);
+        for (int c = 0; c < records.size(); ++c) {
+            const QString own = entryOf(*records.at(c), service);
+            if (!own.isEmpty())
+                records.at(c)->insert(QStringLiteral("z_anzahl") + own, shares.at(c));
+        }
+    }
+}
+
 // A version from the server names its extras without their definitions,
 // which tell the extras that follow the persons: taken from the replica.
 void clExtraQuantities::addDefinitions(clReservationDict &record)

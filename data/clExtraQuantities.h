@@ -2,14 +2,16 @@
 
 #include "clDict.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
 // The quantities the extra services of a reservation take by the hostel's
 // rules: the default of each extra (a base quantity, a rule how it scales
 // per night, per person or with the prices, and conditions on nights,
-// rooms, age groups and agents), and what a person's removal leaves of the
-// extras that follow the persons.
+// rooms, age groups and agents), what a person's removal leaves of the
+// extras that follow the persons, and the shares of a split or the sums of
+// a combination kept over another station's change.
 class clExtraQuantities
 {
 public:
@@ -32,6 +34,16 @@ public:
     // merged stays as it is.
     static void lowerAsTheirs(const clReservationDict &base, const clReservationDict &theirs,
                               const clReservationDict &mine, clReservationDict &merged);
+
+    // The parts of a split, or a combination, take their extras from one
+    // version of the reservation: as read, or kept over another station's
+    // change, as the server holds it (held). Each extra the last record
+    // holds (a new part holds only what was shared out) is shared out from
+    // held's quantity of that service ("0" when held has none) by the
+    // weights: records[c] takes share c, matched by service. A record
+    // without the extra is left as it is.
+    static void shareOut(const clReservationDict &held, const QList<int> &weights,
+                         const QList<clReservationDict *> &records);
 
     // The index of the record's entry of the service; empty without one. An
     // extra booked twice answers with its first entry.

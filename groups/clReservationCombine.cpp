@@ -3,7 +3,7 @@
 #include "clCrossChange.h"
 #include "clDB.h"
 #include "clDecimalString.h"
-#include "clExtraShares.h"
+#include "clExtraQuantities.h"
 #include "clHeldSave.h"
 #include "clKeyIndex.h"
 #include "clQuantity.h"
@@ -181,7 +181,7 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     const auto addAsHeld = [&second](const clReservationDict &theirs, clReservationDict &merged) {
         clReservationDict sums = theirs;
         addExtras(sums, second);
-        clExtraShares::shareAsHeld(sums, {1}, {&merged});
+        clExtraQuantities::shareOut(sums, {1}, {&merged});
     };
     bool otherKept = false;
     if (clHeldSave::saveHeld(m_db, first, shownFirst,

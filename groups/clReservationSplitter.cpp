@@ -2,7 +2,7 @@
 
 #include "clCrossChange.h"
 #include "clDB.h"
-#include "clExtraShares.h"
+#include "clExtraQuantities.h"
 #include "clHeldSave.h"
 #include "clKeyIndex.h"
 #include "clReservationMerge.h"
@@ -48,9 +48,9 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
         QList<clReservationDict *> shares = {&merged};
         for (int c = 1; c < parts.size(); ++c)
             shares << &parts[c];
-        clExtraShares::shareAsHeld(theirs, weights, shares);
-        clExtraShares::shareAsHeld(theirs, weights, {&shortened});
-        clExtraShares::shareAsHeld(theirs, {1}, {&whole});
+        clExtraQuantities::shareOut(theirs, weights, shares);
+        clExtraQuantities::shareOut(theirs, weights, {&shortened});
+        clExtraQuantities::shareOut(theirs, {1}, {&whole});
     };
     clReservationDict sent = parts.at(0);
     bool otherKept = false;

@@ -1,8 +1,8 @@
 #include "clSplitParts.h"
 
 #include "clDB.h"
+#include "clExtraQuantities.h"
 #include "clKeyIndex.h"
-#include "clQuantity.h"
 #include "sqlText.h"
 
 #include <QMap>
@@ -35,12 +35,10 @@ QList<int> equalWeights(int parts)
 // clQuantity::split), so that the parts add up to the reservation's.
 void divideExtras(const clReservationDict &record, QList<clReservationDict> &parts, const QList<int> &weights)
 {
-    for (clKeyIndex j; record.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
-        const QString key = QLatin1String("z_anzahl") + j.text();
-        const QStringList shares = clQuantity::split(clQuantity::of(record.value(key)), weights);
-        for (int c = 0; c < parts.size(); ++c)
-            parts[c].insert(key, shares.at(c));
-    }
+    QList<clReservationDict *> shares;
+    for (clReservationDict &part : parts)
+        shares << &part;
+    clExtraQuantities::shareOut(record, weights, shares);
 }
 
 // A record that holds exactly the given persons, in their order.

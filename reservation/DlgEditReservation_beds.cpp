@@ -12,7 +12,6 @@
 #include "clCurrentUser.h"
 #include "clDB.h"
 #include "clExtraQuantities.h"
-#include "clExtraShares.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clQuantity.h"
@@ -118,8 +117,8 @@ bool bookedElsewhereMeanwhile(const clReservationDict &before, const clReservati
 void shareExtrasAsHeld(const clReservationDict &theirs, const QList<int> &weights, clReservationDict &merged,
                        clReservationDict &part, clReservationDict &unsplit)
 {
-    clExtraShares::shareAsHeld(theirs, weights, {&merged, &part});
-    clExtraShares::shareAsHeld(theirs, {1}, {&unsplit});
+    clExtraQuantities::shareOut(theirs, weights, {&merged, &part});
+    clExtraQuantities::shareOut(theirs, {1}, {&unsplit});
 }
 
 } // namespace
@@ -497,12 +496,7 @@ clReservationDict DlgEditReservation::splitOffPerson(int index, const QList<int>
         record.insert(key, clQuantity::split(clQuantity::of(record.value(key)), weights).at(0));
     }
     kept = extrasOf(storedRecord);
-    for (clKeyIndex j; storedRecord.contains(QStringLiteral("z_anzahl") + j.text()); j++) {
-        const QString key = QStringLiteral("z_anzahl") + j.text();
-        const QStringList shares = clQuantity::split(clQuantity::of(storedRecord.value(key)), weights);
-        kept.insert(key, shares.at(0));
-        part.insert(key, shares.at(1));
-    }
+    clExtraQuantities::shareOut(storedRecord, weights, {&kept, &part});
     kept.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("id_parent")));
     while (part.contains(personIdKey + QStringLiteral("0")))
         clDB::RemovePerson(part, 0);
