@@ -391,6 +391,11 @@ bool clDecimalString::isZero(const QString &text, bool roundFirst)
     return !amount.inRange || isZeroDigits(rounded(amount, 6).units);
 }
 
+bool clDecimalString::isNegative(const QString &text, bool roundFirst)
+{
+    return text.trimmed().startsWith(QLatin1Char('-')) && !isZero(text, roundFirst);
+}
+
 QString clDecimalString::fromScaledInt(qint64 value, int decimals)
 {
     const quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);

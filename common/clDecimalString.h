@@ -25,6 +25,8 @@ public:
     static QString roundTo(const QString &text, int decimals);
     static QString roundDefault(const QString &text);
     static bool isZero(const QString &text, bool roundFirst = false);
+    // Below zero: a sign and more than isZero allows.
+    static bool isNegative(const QString &text, bool roundFirst = false);
     static QString fromScaledInt(qint64 value, int decimals);
     static QString add(const QString &a, const QString &b);
     static QString addScaled(const QString &a, const QString &b);

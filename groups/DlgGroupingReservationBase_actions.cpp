@@ -40,20 +40,15 @@ bool bookPayment(clReservationDict &record, const clPaymentDict &payment, const 
     return clCrossChange::storeReservation(*clDB::instance(), record, shown) != 0;
 }
 
-bool isNegative(const QString &amount)
-{
-    return amount.startsWith(QLatin1Char('-')) && !clDecimalString::isZero(amount);
-}
-
 QString notBelowZero(const QString &amount)
 {
-    return isNegative(amount) ? QStringLiteral("0.00") : amount;
+    return clDecimalString::isNegative(amount) ? QStringLiteral("0.00") : amount;
 }
 
 // The lesser of the two, never below zero.
 QString lesserOf(const QString &a, const QString &b)
 {
-    return notBelowZero(isNegative(clDecimalString::subtract(a, b)) ? a : b);
+    return notBelowZero(clDecimalString::isNegative(clDecimalString::subtract(a, b)) ? a : b);
 }
 
 QString negated(const QString &amount)
@@ -236,7 +231,7 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
     for (const GroupMember &member : members) {
         if (clDecimalString::isZero(member.due))
             continue;
-        if (isNegative(member.due)) {
+        if (clDecimalString::isNegative(member.due)) {
             credit = clDecimalString::add(credit, negated(member.due));
         } else {
             open << member;
@@ -249,7 +244,7 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
     QString moved = lesserOf(credit, clDecimalString::subtract(owed, amount));
     QString rest = amount;
     for (const GroupMember &member : members) {
-        if (!isNegative(member.due) || clDecimalString::isZero(moved))
+        if (!clDecimalString::isNegative(member.due) || clDecimalString::isZero(moved))
             continue;
         const QString given = lesserOf(negated(member.due), moved);
         shares.insert(member.number, negated(given));
@@ -257,7 +252,8 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
         rest = clDecimalString::add(rest, given);
     }
     for (const GroupMember &member : qAsConst(open)) {
-        const bool fillsDue = &member != &open.last() && !isNegative(clDecimalString::subtract(rest, member.due));
+        const bool fillsDue = &member != &open.last()
+                              && !clDecimalString::isNegative(clDecimalString::subtract(rest, member.due));
         const QString share = fillsDue ? member.due : rest;
         rest = clDecimalString::subtract(rest, share);
         shares.insert(member.number, share);

@@ -92,11 +92,6 @@ int nextIndex(const clReservationDict &record, const QString &key)
     return index;
 }
 
-bool isNegative(const QString &amount)
-{
-    return amount.trimmed().startsWith(QLatin1Char('-')) && !clDecimalString::isZero(amount, true);
-}
-
 } // namespace
 
 clReservationCombine::clReservationCombine(clDB &db)
@@ -172,7 +167,7 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     // The combined stay's extras cost what its nights cost.
     m_db.ReadExtraNightPrices(first, first.value(QStringLiteral("ankunft")).toInt(),
                               first.value(QStringLiteral("abreise")).toInt());
-    if (isNegative(clDB::SumPersonPrices(first)))
+    if (clDecimalString::isNegative(clDB::SumPersonPrices(first), true))
         return NegativePrice;
 
     const QSet<int> beds = clHeldSave::bedsOf(first);
