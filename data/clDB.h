@@ -348,8 +348,6 @@ public:
     // decimals; every save that stores a total or a payment calls it last.
     static void MarkPaid(clReservationDict &record);
     static QStringList ParsePriceList(const QString &text);
-    static QString SlicePriceList(const QString &text, int start, int count);
-    static void SplitReservationPrices(clReservationDict &record, int start, int count);
 
     // Bed and occupancy tests (db_bedtests.cpp); the maps go from room id text
     // to a count.

@@ -322,18 +322,22 @@ void clOfflineReservationSave::writeExtras()
     }
 }
 
-// Stored payments stay as they are. A new one keeps the temporary number the
-// save gave it before it was sent, when no other payment took that number
-// meanwhile; otherwise it takes the smaller of -1 and one below the smallest
-// payment number. The record keeps the number, so a second save of the same
-// record does not book it twice.
+// Stored payments stay as they are; one of another reservation combined
+// into this one moves here as it was taken, as the server moves it. A new
+// one keeps the temporary number the save gave it before it was sent, when
+// no other payment took that number meanwhile; otherwise it takes the
+// smaller of -1 and one below the smallest payment number. The record keeps
+// the number, so a second save of the same record does not book it twice.
 void clOfflineReservationSave::writePayments()
 {
     for (clKeyIndex k; m_record.contains(QLatin1String("p_art") + k.text()); k++) {
         const QString idKey = QLatin1String("zahlung_id") + k.text();
         int number = m_record.value(idKey).toInt();
-        if (number > 0)
+        if (number > 0) {
+            m_tx.exec(QStringLiteral("UPDATE tzahlung SET id_reservation=? WHERE zahlung_id=?"),
+                      {m_reservationId, number});
             continue;
+        }
         if (number < 0) {
             const int owner = m_tx.value(QStringLiteral("SELECT id_reservation FROM tzahlung"
                                                         " WHERE zahlung_id=?"),

@@ -1,7 +1,6 @@
 #include "DlgGroupingReservationBase.h"
 
 #include "DlgEditResPtr.h"
-#include "DlgInput.h"
 #include "DlgSplitReservation.h"
 #include "ReservationGroupModel.h"
 #include "ReservationStatus.h"
@@ -194,16 +193,8 @@ void DlgGroupingReservationBase::combineSelected()
         return;
 
     clReservationCombine combine(*db);
-    const clReservationCombine::Step step =
-        combine.combine(a, b, [this, db](const QString &preset, QString &type) {
-            return DlgInput::ask(DlgInput::QueryList, type, tr("Select Payment Type"),
-                                 tr("Select the payment type for the transferred payments."),
-                                 preset, db->PaymentTypesSQL(false))
-                == DlgInput::Confirmed;
-        });
+    const clReservationCombine::Step step = combine.combine(a, b);
     switch (step) {
-    case clReservationCombine::NoPaymentType:
-        return;
     case clReservationCombine::ChangedElsewhere:
         showMessage(tr("CombineNotDoneChangedElsewhere %1")
                         .arg(clRecordNames::reservation(*clDB::instance(), combine.changedNumber())));
@@ -216,7 +207,6 @@ void DlgGroupingReservationBase::combineSelected()
         showMessage(tr("The selected reservations could not be combined.") + QLatin1String("\n\n")
                     + combineFailure(step, combine.keptNumber(), combine.otherNumber()));
         return;
-    case clReservationCombine::PaymentsNotMoved:
     case clReservationCombine::OtherNotCancelled:
         showMessage(tr("The selected reservations could not be combined.") + QLatin1String("\n\n")
                     + combineFailure(step, combine.keptNumber(), combine.otherNumber()));
@@ -286,21 +276,16 @@ QString DlgGroupingReservationBase::combineFailure(int step, int kept, int other
     case clReservationCombine::NegativePrice:
         return tr("The combined reservation would have a negative price. Nothing was changed.");
     case clReservationCombine::CombinedNotSaved:
-        return tr("Step 1 of 4 failed: the combined reservation %1 could not be saved. Nothing was "
+        return tr("Step 1 of 3 failed: the combined reservation %1 could not be saved. Nothing was "
                   "changed.")
             .arg(kept);
-    case clReservationCombine::PaymentsNotMoved:
-        return tr("Step 2 of 4 failed: the payments of reservation %2 could not be moved. "
-                  "Reservation %1 holds the combined stay; reservation %2 was not cancelled.")
-            .arg(kept)
-            .arg(other);
     case clReservationCombine::OtherNotCancelled:
-        return tr("Step 3 of 4 failed: reservation %2 could not be cancelled. Reservation %1 holds "
+        return tr("Step 2 of 3 failed: reservation %2 could not be cancelled. Reservation %1 holds "
                   "the combined stay and the payments of %2.")
             .arg(kept)
             .arg(other);
     default:
-        return tr("Step 4 of 4 failed: the persons of reservation %1 could not take their beds and "
+        return tr("Step 3 of 3 failed: the persons of reservation %1 could not take their beds and "
                   "are listed as conflicts. Reservation %2 was cancelled.")
             .arg(kept)
             .arg(other);

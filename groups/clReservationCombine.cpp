@@ -6,6 +6,7 @@
 #include "clExtraQuantities.h"
 #include "clHeldSave.h"
 #include "clKeyIndex.h"
+#include "clNightPrices.h"
 #include "clQuantity.h"
 #include "clRecordNames.h"
 #include "clSplitParts.h"
@@ -14,8 +15,9 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDateTime>
 #include <QMap>
+
+#include <functional>
 
 namespace {
 
@@ -57,31 +59,6 @@ bool samePersons(const clReservationDict &a, const clReservationDict &b, const c
             return false;
         }
     }
-}
-
-// The price of each night of the stay from `arrival` on: the first's own
-// nights from its list (its average price where the list has none), then the
-// other's, and nothing for nights that neither stay covers.
-QString joinedPriceList(const clReservationDict &first, const clReservationDict &second,
-                        const QString &index, const QDate &arrival, int nights)
-{
-    const auto nightPrice = [&index](const clReservationDict &record, int night) {
-        const QStringList list =
-            clDB::ParsePriceList(entryText(record, "pricePerNight", index));
-        const QString price = list.value(night);
-        return price.isEmpty() ? entryText(record, "preis", index) : price;
-    };
-    QStringList prices;
-    for (int night = 0; night < nights; ++night) {
-        const QDate date = arrival.addDays(night);
-        if (date >= dateOf(first, "ankunft") && date < dateOf(first, "abreise"))
-            prices << nightPrice(first, int(dateOf(first, "ankunft").daysTo(date)));
-        else if (date >= dateOf(second, "ankunft") && date < dateOf(second, "abreise"))
-            prices << nightPrice(second, int(dateOf(second, "ankunft").daysTo(date)));
-        else
-            prices << QString();
-    }
-    return clDB::ListToText(prices);
 }
 
 int nextIndex(const clReservationDict &record, const QString &key)
@@ -145,8 +122,7 @@ bool clReservationCombine::sameGenders(const clReservationDict &a, const clReser
 }
 
 clReservationCombine::Step clReservationCombine::combine(const clReservationDict &a,
-                                                         const clReservationDict &b,
-                                                         const PaymentTypeChooser &choosePaymentType)
+                                                         const clReservationDict &b)
 {
     const bool swap = b.value(QStringLiteral("ankunft")).toInt()
         < a.value(QStringLiteral("ankunft")).toInt();
@@ -159,24 +135,27 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     if (!takeOtherAsStored(second))
         return m_changedNumber != 0 ? ChangedElsewhere : CombinedNotSaved;
 
+    const bool widened = !sameDates(first, second);
     takePersonsOrStay(first, second);
     addExtras(first, second);
-    if (!movePayments(first, second, choosePaymentType))
-        return NoPaymentType;
-    m_db.CalcReservationPrices(first, first.value(QStringLiteral("dauer")).toInt());
-    // The combined stay's extras cost what its nights cost.
-    m_db.ReadExtraNightPrices(first, first.value(QStringLiteral("ankunft")).toInt(),
-                              first.value(QStringLiteral("abreise")).toInt());
+    movePayments(first, second);
+    price(first);
     if (clDecimalString::isNegative(clDB::SumPersonPrices(first), true))
         return NegativePrice;
 
     const QSet<int> beds = clHeldSave::bedsOf(first);
     // Kept over another station's change, the combined extras add the
-    // other's to what the server holds, not to what was read.
-    const auto addAsHeld = [&second](const clReservationDict &theirs, clReservationDict &merged) {
+    // other's to what the server holds, not to what was read, and a person
+    // that station added is priced for the combined stay.
+    const auto addAsHeld = [this, &second, widened](const clReservationDict &theirs, clReservationDict &merged) {
         clReservationDict sums = theirs;
         addExtras(sums, second);
         clExtraQuantities::shareOut(sums, {1}, {&merged});
+        if (widened) {
+            for (clKeyIndex i; merged.contains(QLatin1String("preis") + i.text()); i++)
+                clNightPrices::join(merged, {theirs, second}, i.text());
+        }
+        price(merged);
     };
     bool otherKept = false;
     if (clHeldSave::saveHeld(m_db, first, shownFirst,
@@ -189,12 +168,22 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
             m_changedNumber = m_keptNumber;
         return otherKept ? ChangedElsewhere : CombinedNotSaved;
     }
-    if (!bookOutPayments(second))
-        return PaymentsNotMoved;
+    // Its payments left with the save, which gave it a new stamp.
+    second.insert(QStringLiteral("last_update"),
+                  m_db.GetReservation(m_otherNumber).value(QStringLiteral("last_update")));
     if (!clCrossChange::cancelReservation(m_db, second,
                                           tr("combined with res_no : %1").arg(m_keptNumber)))
         return OtherNotCancelled;
     return clHeldSave::settle(m_db, m_keptNumber, beds) ? Combined : PersonsInConflict;
+}
+
+// The combined stay's persons cost what their nights cost, and its extras
+// what the combined nights cost.
+void clReservationCombine::price(clReservationDict &record)
+{
+    m_db.CalcReservationPrices(record, record.value(QStringLiteral("dauer")).toInt());
+    m_db.ReadExtraNightPrices(record, record.value(QStringLiteral("ankunft")).toInt(),
+                              record.value(QStringLiteral("abreise")).toInt());
 }
 
 // The other goes to the server unchanged, with the hold: a change another
@@ -230,22 +219,18 @@ void clReservationCombine::takePersonsOrStay(clReservationDict &first,
     if (sameDates(first, second)) {
         const int count = nextIndex(first, QStringLiteral("person_id"));
         for (clKeyIndex j; second.contains(QLatin1String("person_id") + j.text()); j++)
-            clSplitParts::copyPersonEntry(second, j.number(), first, count + j.number());
+            clNightPrices::takePerson(second, j.number(), first, count + j.number());
         clSplitParts::renumberNewPersons(first, count);
         return;
     }
     const QDate arrival = qMin(dateOf(first, "ankunft"), dateOf(second, "ankunft"));
     const QDate departure = qMax(dateOf(first, "abreise"), dateOf(second, "abreise"));
-    const int nights = int(arrival.daysTo(departure));
     clReservationDict widened = first;
     widened.insert(QStringLiteral("ankunft"), dateKeyText(arrival));
     widened.insert(QStringLiteral("abreise"), dateKeyText(departure));
-    widened.insert(QStringLiteral("dauer"), nights);
-    for (clKeyIndex i; first.contains(QLatin1String("preis") + i.text())
-         && second.contains(QLatin1String("preis") + i.text());
-         i++)
-        widened.insert(QLatin1String("pricePerNight") + i.text(),
-                       joinedPriceList(first, second, i.text(), arrival, nights));
+    widened.insert(QStringLiteral("dauer"), int(arrival.daysTo(departure)));
+    for (clKeyIndex i; first.contains(QLatin1String("preis") + i.text()); i++)
+        clNightPrices::join(widened, {first, second}, i.text());
     first = widened;
 }
 
@@ -273,53 +258,13 @@ void clReservationCombine::addExtras(clReservationDict &first, const clReservati
     }
 }
 
-// The other's payments are booked on the first as new payments of the
-// chosen type, with their date, amount and text.
-bool clReservationCombine::movePayments(clReservationDict &first, const clReservationDict &second,
-                                        const PaymentTypeChooser &choosePaymentType)
+// The other's payments move to the first as they were taken, under their
+// numbers: the server moves them, and the takings of no day change.
+void clReservationCombine::movePayments(clReservationDict &first, const clReservationDict &second)
 {
-    if (!second.contains(QStringLiteral("p_art0")))
-        return true;
-    QString type;
-    if (!choosePaymentType(entryText(second, "p_art", QStringLiteral("0")), type)
-        || type.isEmpty())
-        return false;
-    const QString typeName =
-        m_db.QueryValue(QStringLiteral("SELECT bezeichnung FROM tzahlungsart WHERE zahlungsart_id=?"),
-                        {type})
-            .toString();
     int next = nextIndex(first, QStringLiteral("p_art"));
     for (clKeyIndex k; second.contains(QLatin1String("p_art") + k.text()); k++, ++next) {
-        const QString to = QString::number(next);
-        first.insert(QLatin1String("p_art") + to, type);
-        first.insert(QLatin1String("p_artbez") + to, typeName);
-        for (const char *key : {"p_datum", "p_betrag", "p_text"})
-            first.insert(QLatin1String(key) + to, second.value(QLatin1String(key) + k.text()));
+        for (const char *key : {"zahlung_id", "p_art", "p_artbez", "p_datum", "p_betrag", "p_text"})
+            first.insert(QLatin1String(key) + QString::number(next), second.value(QLatin1String(key) + k.text()));
     }
-    return true;
-}
-
-// Payments are never deleted: each one the other reservation had is booked
-// out there by a payment of the opposite amount, so that the money stands
-// once, on the combined reservation.
-bool clReservationCombine::bookOutPayments(clReservationDict &second)
-{
-    const int count = nextIndex(second, QStringLiteral("p_art"));
-    if (count == 0)
-        return true;
-    const clReservationDict shown = second;
-    const QString now = QString::number(QDateTime::currentSecsSinceEpoch());
-    for (int k = 0; k < count; ++k) {
-        const QString from = QString::number(k);
-        const QString to = QString::number(count + k);
-        second.insert(QLatin1String("p_art") + to, second.value(QLatin1String("p_art") + from));
-        second.insert(QLatin1String("p_artbez") + to, second.value(QLatin1String("p_artbez") + from));
-        second.insert(QLatin1String("p_datum") + to, now);
-        second.insert(QLatin1String("p_betrag") + to,
-                      clDecimalString::subtract(QStringLiteral("0.00"),
-                                                entryText(second, "p_betrag", from)));
-        second.insert(QLatin1String("p_text") + to,
-                      QStringLiteral("moved to res_no : %1").arg(m_keptNumber));
-    }
-    return clHeldSave::isSaved(clCrossChange::storeReservation(m_db, second, shown));
 }

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class clDB;
 
 // Combines two reservations into one: the one that arrives first stays and
@@ -17,9 +15,10 @@ class clDB;
 // asked about before anything moves: the user combines over it (the other is
 // then taken as the server holds it) or keeps it, and nothing is combined.
 // The combined reservation is saved next, with the other's persons waiting
-// in conflict on the beds the other still holds; only then are the other's
-// payments booked out and the other cancelled, and last the persons settle
-// on their beds. Any failure stops the sequence and names the step.
+// in conflict on the beds the other still holds, and with the other's
+// payments, which move with it as they were taken; only then is the other
+// cancelled, and last the persons settle on their beds. Any failure stops
+// the sequence and names the step.
 class clReservationCombine
 {
     Q_DECLARE_TR_FUNCTIONS(clReservationCombine)
@@ -28,17 +27,11 @@ public:
     enum Step {
         Combined,
         ChangedElsewhere,   // nothing saved: the user kept another station's version of changedNumber()
-        NoPaymentType,      // nothing saved
         NegativePrice,      // nothing saved
         CombinedNotSaved,   // nothing saved
-        PaymentsNotMoved,   // the combined one is saved, the other unchanged
-        OtherNotCancelled,  // the combined one is saved, the other's payments booked out
+        OtherNotCancelled,  // the combined one is saved with the other's payments
         PersonsInConflict   // combined; persons wait in conflict on their beds
     };
-
-    // Asked for the payment type of the moved payments, preset with the
-    // other's first payment type; false when the user cancels.
-    using PaymentTypeChooser = std::function<bool(const QString &preset, QString &type)>;
 
     explicit clReservationCombine(clDB &db);
 
@@ -51,8 +44,7 @@ public:
     static bool sameGenders(const clReservationDict &a, const clReservationDict &b,
                             QStringList *messages = nullptr);
 
-    Step combine(const clReservationDict &a, const clReservationDict &b,
-                 const PaymentTypeChooser &choosePaymentType);
+    Step combine(const clReservationDict &a, const clReservationDict &b);
 
     // The numbers of the reservation that stays and of the cancelled one.
     int keptNumber() const { return m_keptNumber; }
@@ -64,9 +56,8 @@ private:
     bool takeOtherAsStored(clReservationDict &second);
     void takePersonsOrStay(clReservationDict &first, const clReservationDict &second);
     static void addExtras(clReservationDict &first, const clReservationDict &second);
-    bool movePayments(clReservationDict &first, const clReservationDict &second,
-                      const PaymentTypeChooser &choosePaymentType);
-    bool bookOutPayments(clReservationDict &second);
+    static void movePayments(clReservationDict &first, const clReservationDict &second);
+    void price(clReservationDict &record);
 
     clDB &m_db;
     int m_keptNumber = 0;

@@ -5,6 +5,7 @@
 #include "clExtraQuantities.h"
 #include "clHeldSave.h"
 #include "clKeyIndex.h"
+#include "clNightPrices.h"
 #include "clReservationMerge.h"
 #include "clRecordNames.h"
 
@@ -41,9 +42,12 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
 
     // Kept over another station's change, the parts share out the
     // quantities the server holds, and a part that cannot be made puts
-    // them back whole.
+    // them back whole. A person that station added stays in the
+    // reservation for its nights there and goes with its later nights into
+    // the later parts.
     clReservationDict shortened = parts.at(0);
     clReservationDict whole = record;
+    clReservationDict theirsKept;
     const auto shareAsHeld = [&](const clReservationDict &theirs, clReservationDict &merged) {
         QList<clReservationDict *> shares = {&merged};
         for (int c = 1; c < parts.size(); ++c)
@@ -51,6 +55,8 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
         clExtraQuantities::shareOut(theirs, weights, shares);
         clExtraQuantities::shareOut(theirs, weights, {&shortened});
         clExtraQuantities::shareOut(theirs, {1}, {&whole});
+        priceAddedPersons(record, theirs, merged);
+        theirsKept = theirs;
     };
     clReservationDict sent = parts.at(0);
     bool otherKept = false;
@@ -60,7 +66,7 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
                                                       otherKept, nullptr, shareAsHeld)))
         return otherKept ? ChangedElsewhere : SourceNotSaved;
     if (mode == clSplitParts::ByArrival || mode == clSplitParts::ByNights)
-        addPersonsAddedElsewhere(resNr, record, parts);
+        addPersonsAddedElsewhere(record, theirsKept, parts);
     for (int c = 1; c < parts.size(); ++c) {
         clReservationDict part = parts.at(c);
         if (clHeldSave::saveHeld(m_db, part) == 0) {
@@ -84,22 +90,61 @@ void clReservationSplitter::price(clReservationDict &part)
                               part.value(QStringLiteral("abreise")).toInt());
 }
 
-// A person another station added meanwhile came into the shortened
-// reservation with the merge of the user's split over that change; its later
-// nights go into the later parts, priced for them as the others are.
-void clReservationSplitter::addPersonsAddedElsewhere(int resNr, const clReservationDict &record,
-                                                     QList<clReservationDict> &parts)
+namespace {
+
+// The entries of theirs whose persons record does not know: persons
+// another station added meanwhile.
+QList<int> addedEntries(const clReservationDict &record, const clReservationDict &theirs)
 {
     QSet<int> known;
     for (clKeyIndex i; record.contains(QStringLiteral("person_id") + i.text()); i++)
         known << record.value(QStringLiteral("person_id") + i.text()).toInt();
-    const clReservationDict stored = m_db.GetReservation(resNr);
     QList<int> added;
-    for (clKeyIndex i; stored.contains(QStringLiteral("person_id") + i.text()); i++) {
-        const int person = stored.value(QStringLiteral("person_id") + i.text()).toInt();
+    for (clKeyIndex i; theirs.contains(QStringLiteral("person_id") + i.text()); i++) {
+        const int person = theirs.value(QStringLiteral("person_id") + i.text()).toInt();
         if (person != 0 && !known.contains(person))
             added << i.number();
     }
+    return added;
+}
+
+// One person on one bed in both records.
+bool sameEntry(const clReservationDict &a, const QString &i, const clReservationDict &b, const QString &k)
+{
+    for (const char *key : {"person_id", "id_bett"}) {
+        if (a.value(QLatin1String(key) + i).toInt() != b.value(QLatin1String(key) + k).toInt())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// A person another station added meanwhile comes into the shortened
+// reservation with the merge of the user's split over that change, with
+// the prices of the whole stay: it keeps those of the nights left.
+void clReservationSplitter::priceAddedPersons(const clReservationDict &record, const clReservationDict &theirs,
+                                              clReservationDict &merged)
+{
+    const QList<int> added = addedEntries(record, theirs);
+    if (added.isEmpty())
+        return;
+    for (clKeyIndex i; merged.contains(QStringLiteral("person_id") + i.text()); i++) {
+        for (int entry : added) {
+            if (sameEntry(merged, i.text(), theirs, QString::number(entry)))
+                clNightPrices::takePerson(theirs, entry, merged, i.number());
+        }
+    }
+    price(merged);
+}
+
+// Such a person's later nights go into the later parts, priced for them as
+// the others are.
+void clReservationSplitter::addPersonsAddedElsewhere(const clReservationDict &record,
+                                                     const clReservationDict &theirs,
+                                                     QList<clReservationDict> &parts)
+{
+    const QList<int> added = addedEntries(record, theirs);
     if (added.isEmpty())
         return;
     for (int c = 1; c < parts.size(); ++c) {
@@ -107,7 +152,7 @@ void clReservationSplitter::addPersonsAddedElsewhere(int resNr, const clReservat
         while (parts.at(c).contains(QStringLiteral("person_id") + QString::number(first)))
             ++first;
         for (int k = 0; k < added.size(); ++k)
-            clSplitParts::copyPersonEntry(stored, added.at(k), parts[c], first + k);
+            clNightPrices::takePerson(theirs, added.at(k), parts[c], first + k);
         clSplitParts::renumberNewPersons(parts[c], first);
         price(parts[c]);
     }

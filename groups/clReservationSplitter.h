@@ -42,7 +42,10 @@ public:
 
 private:
     void price(clReservationDict &part);
-    void addPersonsAddedElsewhere(int resNr, const clReservationDict &record, QList<clReservationDict> &parts);
+    void priceAddedPersons(const clReservationDict &record, const clReservationDict &theirs,
+                           clReservationDict &merged);
+    void addPersonsAddedElsewhere(const clReservationDict &record, const clReservationDict &theirs,
+                                  QList<clReservationDict> &parts);
     void undo(const clReservationDict &record, const clReservationDict &shortened, const clReservationDict &stored);
 
     clDB &m_db;

@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "clExtraQuantities.h"
 #include "clKeyIndex.h"
+#include "clNightPrices.h"
 #include "sqlText.h"
 
 #include <QMap>
@@ -49,7 +50,17 @@ clReservationDict withPersons(const clReservationDict &record, const QList<QList
     int to = 0;
     for (const QList<int> &entries : persons)
         for (int from : entries)
-            clSplitParts::copyPersonEntry(record, from, part, to++);
+            clNightPrices::takePerson(record, from, part, to++);
+    return part;
+}
+
+// The record for the nights from arrival on, each person priced for them.
+clReservationDict inNights(const clReservationDict &record, const QDate &arrival, int nights)
+{
+    clReservationDict part = record;
+    setStay(part, arrival, nights);
+    for (clKeyIndex i; record.contains(QLatin1String("preis") + i.text()); i++)
+        clNightPrices::takePerson(record, i.number(), part, i.number());
     return part;
 }
 
@@ -60,13 +71,7 @@ QList<int> splitByArrival(const clReservationDict &record, const QDate &date,
     const QDate departure = recordDate(record, "abreise");
     const int before = int(arrival.daysTo(date));
     const int after = int(date.daysTo(departure));
-    clReservationDict first = record;
-    setStay(first, arrival, before);
-    clDB::SplitReservationPrices(first, 0, before);
-    clReservationDict second = clSplitParts::newPart(record);
-    setStay(second, date, after);
-    clDB::SplitReservationPrices(second, before, after);
-    parts << first << second;
+    parts << inNights(record, arrival, before) << clSplitParts::newPart(inNights(record, date, after));
     return {before, after};
 }
 
@@ -75,10 +80,8 @@ QList<int> splitByNights(const clReservationDict &record, QList<clReservationDic
     const QDate arrival = recordDate(record, "ankunft");
     const int nights = record.value(QStringLiteral("dauer")).toInt();
     for (int night = 0; night < nights; ++night) {
-        clReservationDict part = night == 0 ? record : clSplitParts::newPart(record);
-        setStay(part, arrival.addDays(night), 1);
-        clDB::SplitReservationPrices(part, night, 1);
-        parts << part;
+        const clReservationDict part = inNights(record, arrival.addDays(night), 1);
+        parts << (night == 0 ? part : clSplitParts::newPart(part));
     }
     return equalWeights(nights);
 }
@@ -166,19 +169,6 @@ QList<QList<int>> clSplitParts::persons(const clReservationDict &record)
         result.append({i.number()});
     }
     return result;
-}
-
-void clSplitParts::copyPersonEntry(const clReservationDict &source, int from,
-                                   clReservationDict &target, int to)
-{
-    const QString fromText = QString::number(from);
-    const QString toText = QString::number(to);
-    for (const QString &key : clDB::personKeys()) {
-        if (source.contains(key + fromText))
-            target.insert(key + toText, source.value(key + fromText));
-        else
-            target.remove(key + toText);
-    }
 }
 
 void clSplitParts::renumberNewPersons(clReservationDict &record, int firstEntry)

@@ -9,10 +9,11 @@
 // record alone. The first part is the reservation itself and keeps its
 // number and payments; every further part is a new reservation of the same
 // group with persons of its own (fresh person numbers), without payments.
-// A person's entries (beds, guest, prices, prices per night) move with the
-// person, and the parts' quantities of every extra service add up to the
-// reservation's quantity (by nights, persons or room sizes, with the
-// quantity's own decimals), the last part taking what is left.
+// A person's entries (beds, guest, prices) move with the person, its prices
+// those of the part's nights (see clNightPrices), and the parts' quantities
+// of every extra service add up to the reservation's quantity (by nights,
+// persons or room sizes, with the quantity's own decimals), the last part
+// taking what is left.
 class clSplitParts
 {
 public:
@@ -28,10 +29,6 @@ public:
     // The entry indexes of each person, in order: entries with the same
     // non-zero person number are one person listed once per bed.
     static QList<QList<int>> persons(const clReservationDict &record);
-
-    // Copies person entry `from` of one record into entry `to` of another.
-    static void copyPersonEntry(const clReservationDict &source, int from,
-                                clReservationDict &target, int to);
 
     // Gives the persons of the entries from `firstEntry` on numbers of their
     // own, below every person number of the record, so that a save creates

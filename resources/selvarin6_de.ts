@@ -2317,14 +2317,6 @@ Bitte buchen Sie diese Beträge von Hand.</translation>
         <translation>Die ausgewählten Reservierungen können nicht geladen werden.</translation>
     </message>
     <message>
-        <source>Select Payment Type</source>
-        <translation>Zahlungsart wählen</translation>
-    </message>
-    <message>
-        <source>Select the payment type for the transferred payments.</source>
-        <translation>Bitte die Zahlungsart für die übertragenen Zahlungen wählen.</translation>
-    </message>
-    <message>
         <source>The selected reservations could not be combined.</source>
         <translation>Die ausgewählten Reservierungen konnten nicht zusammengelegt werden.</translation>
     </message>
@@ -2367,20 +2359,16 @@ ODER </translation>
         <translation>Die zusammengelegte Reservierung hätte einen negativen Preis. Es wurde nichts geändert.</translation>
     </message>
     <message>
-        <source>Step 1 of 4 failed: the combined reservation %1 could not be saved. Nothing was changed.</source>
-        <translation>Schritt 1 von 4 fehlgeschlagen: Die zusammengelegte Reservierung %1 konnte nicht gespeichert werden. Es wurde nichts geändert.</translation>
+        <source>Step 1 of 3 failed: the combined reservation %1 could not be saved. Nothing was changed.</source>
+        <translation>Schritt 1 von 3 fehlgeschlagen: Die zusammengelegte Reservierung %1 konnte nicht gespeichert werden. Es wurde nichts geändert.</translation>
     </message>
     <message>
-        <source>Step 2 of 4 failed: the payments of reservation %2 could not be moved. Reservation %1 holds the combined stay; reservation %2 was not cancelled.</source>
-        <translation>Schritt 2 von 4 fehlgeschlagen: Die Zahlungen der Reservierung %2 konnten nicht übertragen werden. Reservierung %1 enthält den zusammengelegten Aufenthalt; Reservierung %2 wurde nicht storniert.</translation>
+        <source>Step 2 of 3 failed: reservation %2 could not be cancelled. Reservation %1 holds the combined stay and the payments of %2.</source>
+        <translation>Schritt 2 von 3 fehlgeschlagen: Reservierung %2 konnte nicht storniert werden. Reservierung %1 enthält den zusammengelegten Aufenthalt und die Zahlungen von %2.</translation>
     </message>
     <message>
-        <source>Step 3 of 4 failed: reservation %2 could not be cancelled. Reservation %1 holds the combined stay and the payments of %2.</source>
-        <translation>Schritt 3 von 4 fehlgeschlagen: Reservierung %2 konnte nicht storniert werden. Reservierung %1 enthält den zusammengelegten Aufenthalt und die Zahlungen von %2.</translation>
-    </message>
-    <message>
-        <source>Step 4 of 4 failed: the persons of reservation %1 could not take their beds and are listed as conflicts. Reservation %2 was cancelled.</source>
-        <translation>Schritt 4 von 4 fehlgeschlagen: Die Personen der Reservierung %1 konnten ihre Betten nicht belegen und stehen in der Konfliktliste. Reservierung %2 wurde storniert.</translation>
+        <source>Step 3 of 3 failed: the persons of reservation %1 could not take their beds and are listed as conflicts. Reservation %2 was cancelled.</source>
+        <translation>Schritt 3 von 3 fehlgeschlagen: Die Personen der Reservierung %1 konnten ihre Betten nicht belegen und stehen in der Konfliktliste. Reservierung %2 wurde storniert.</translation>
     </message>
     <message>
         <source>Amount</source>

@@ -2317,14 +2317,6 @@ Please book these amounts by hand.</translation>
         <translation>The selected reservations cannot be loaded.</translation>
     </message>
     <message>
-        <source>Select Payment Type</source>
-        <translation>Select Payment Type</translation>
-    </message>
-    <message>
-        <source>Select the payment type for the transferred payments.</source>
-        <translation>Select the payment type for the transferred payments.</translation>
-    </message>
-    <message>
         <source>The selected reservations could not be combined.</source>
         <translation>The selected reservations could not be combined.</translation>
     </message>
@@ -2367,20 +2359,16 @@ OR </translation>
         <translation>The combined reservation would have a negative price. Nothing was changed.</translation>
     </message>
     <message>
-        <source>Step 1 of 4 failed: the combined reservation %1 could not be saved. Nothing was changed.</source>
-        <translation>Step 1 of 4 failed: the combined reservation %1 could not be saved. Nothing was changed.</translation>
+        <source>Step 1 of 3 failed: the combined reservation %1 could not be saved. Nothing was changed.</source>
+        <translation>Step 1 of 3 failed: the combined reservation %1 could not be saved. Nothing was changed.</translation>
     </message>
     <message>
-        <source>Step 2 of 4 failed: the payments of reservation %2 could not be moved. Reservation %1 holds the combined stay; reservation %2 was not cancelled.</source>
-        <translation>Step 2 of 4 failed: the payments of reservation %2 could not be moved. Reservation %1 holds the combined stay; reservation %2 was not cancelled.</translation>
+        <source>Step 2 of 3 failed: reservation %2 could not be cancelled. Reservation %1 holds the combined stay and the payments of %2.</source>
+        <translation>Step 2 of 3 failed: reservation %2 could not be cancelled. Reservation %1 holds the combined stay and the payments of %2.</translation>
     </message>
     <message>
-        <source>Step 3 of 4 failed: reservation %2 could not be cancelled. Reservation %1 holds the combined stay and the payments of %2.</source>
-        <translation>Step 3 of 4 failed: reservation %2 could not be cancelled. Reservation %1 holds the combined stay and the payments of %2.</translation>
-    </message>
-    <message>
-        <source>Step 4 of 4 failed: the persons of reservation %1 could not take their beds and are listed as conflicts. Reservation %2 was cancelled.</source>
-        <translation>Step 4 of 4 failed: the persons of reservation %1 could not take their beds and are listed as conflicts. Reservation %2 was cancelled.</translation>
+        <source>Step 3 of 3 failed: the persons of reservation %1 could not take their beds and are listed as conflicts. Reservation %2 was cancelled.</source>
+        <translation>Step 3 of 3 failed: the persons of reservation %1 could not take their beds and are listed as conflicts. Reservation %2 was cancelled.</translation>
     </message>
     <message>
         <source>Amount</source>

@@ -117,6 +117,10 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
         }
         ReservationRecord::noteChange(sql, result.reservationId, call.session->stationName);
         ReplicaChange change(sql);
+        for (qint64 left : result.paymentsLeft) {
+            ReservationRecord::noteChange(sql, left, call.session->stationName);
+            ReservationRows::describe(change, left);
+        }
         ReservationRows::describe(change, result.reservationId);
         change.append();
         reply = result.crossChange ? result.overwritten : RecordReply::ok();

@@ -381,18 +381,31 @@ void ReservationSave::writeExtras()
     }
 }
 
-// Stored payments are never changed here; the others are new.
+// Stored payments are never changed here; the others are new. A payment
+// the server holds on another reservation comes from a station that
+// combines that reservation into this one: it moves here as it was taken
+// (date, type, amount and text), so that the money stands once, on the day
+// it changed hands. The reservation it left gets a new stamp, so that a
+// station still showing the payment there saves nothing over the move
+// unasked.
 void ReservationSave::writePayments()
 {
     for (int k = 0; m_form.contains(QStringLiteral("p_art%1").arg(k)); ++k) {
         const QString index = QString::number(k);
         const qint64 paymentId = field(QLatin1String("zahlung_id") + index).toLongLong();
-        if (paymentId > 0
-            && m_sql.value(QStringLiteral("SELECT COUNT(*) FROM tzahlung"
-                                          " WHERE zahlung_id=? AND id_reservation=?"),
-                           {paymentId, m_result.reservationId})
-                       .toInt()
-                > 0) {
+        const qint64 owner = paymentId > 0 ? m_sql.value(QStringLiteral("SELECT id_reservation FROM tzahlung"
+                                                                        " WHERE zahlung_id=?"),
+                                                         {paymentId})
+                                                 .toLongLong()
+                                           : 0;
+        if (owner != 0 && owner != m_result.reservationId) {
+            m_sql.exec(QStringLiteral("UPDATE tzahlung SET id_reservation=? WHERE zahlung_id=?"),
+                       {m_result.reservationId, paymentId});
+            m_sql.exec(QStringLiteral("UPDATE treservation SET last_update=? WHERE reservation_id=?"),
+                       {m_result.updateTime, owner});
+            m_result.paymentsLeft.insert(owner);
+        }
+        if (owner != 0) {
             m_result.paymentOfEntry.insert(k, paymentId);
             continue;
         }

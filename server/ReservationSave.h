@@ -15,7 +15,8 @@ namespace server {
 class CheckedSql;
 
 // Stores a reservation a station posted to "updatereservation.php" in the
-// hostel file: head, persons with their bed nights, extras, new payments and
+// hostel file: head, persons with their bed nights, extras, new payments
+// (and payments of another reservation combined into this one, moved) and
 // the field values 11 (agreed prices by bed), 13 (discount code) and 16
 // (rate). A reservation without a positive number is new and gets the next
 // one. A person whose bed another reservation holds during the stay loses the
@@ -59,6 +60,8 @@ public:
         // Entry index -> the server's number of the person or payment.
         QMap<int, qint64> personOfEntry;
         QMap<int, qint64> paymentOfEntry;
+        // The reservations whose payments moved into this one.
+        QSet<qint64> paymentsLeft;
     };
 
     ReservationSave(CheckedSql &sql, const FormBody &form, int hostelId);

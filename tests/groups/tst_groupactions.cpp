@@ -300,10 +300,22 @@ void tst_groupactions::separatingTheHeadHandsTheGroupOver()
     QVERIFY(locked(group[1]));
 }
 
+// The other's deposit, taken by card yesterday, moves with the combination
+// as it was taken: each day's payments list shows the money that changed
+// hands that day, and the combination moved none.
 void tst_groupactions::combiningMovesPersonsAndPayments()
 {
     const int first = book(0, 1, 220, 2);
-    const int second = book(1, 2, 220, 2, "25.00");
+    const QDate today = QDate::currentDate();
+    const QVariant card = m_station->serverValue("SELECT MAX(zahlungsart_id) FROM tzahlungsart");
+    clDict deposit = m_station->withPayment(m_station->newRecord(1, 2, 220, 2), "50.00", "deposit by card");
+    deposit.insert("p_art0", card);
+    deposit.insert("p_datum0", QDateTime(today.addDays(-1), QTime(12, 0)).toSecsSinceEpoch());
+    const int second = db()->UpdateReservation(deposit, 0);
+    QVERIFY(second > 0);
+    const QVariant payment =
+        m_station->serverValue("SELECT zahlung_id FROM tzahlung WHERE id_reservation=?", {reservationId(second)});
+    const QVector<QStringList> takenToday = m_station->serverPaymentsList(today);
     DlgGroupingReservationBase *dialog = openGroupDialog(first);
     QVERIFY(dialog);
     QTest::keyClicks(dialog->lineEditSearchReservation(), QString::number(second));
@@ -316,23 +328,32 @@ void tst_groupactions::combiningMovesPersonsAndPayments()
     clickRow(dialog, second, Qt::ControlModifier);
     QCOMPARE(dialog->tableViewReservationGroup()->selectionModel()->selectedRows().size(), 2);
 
-    bool asked = false;
-    whenShown<DlgInput>([&](DlgInput *input) {
-        asked = true;
-        QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    });
     runMenu(dialog, second, DlgGroupingReservationBase::tr("Combine"));
-    QVERIFY(asked);
     QCOMPARE(m_station->answers().shown().size(), 0);
     QCOMPARE(listed(dialog), QList<int>{first});
     QCOMPARE(m_editor->reservationNumber(), first);
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {second}).toInt(), 5);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?"
                                     " AND konflikt=0", {reservationId(first)}).toInt(), 3);
-    QCOMPARE(m_station->serverValue("SELECT SUM(betrag) FROM tzahlung WHERE id_reservation=?",
-                                    {reservationId(first)}).toDouble(), 25.0);
-    QCOMPARE(m_station->serverValue("SELECT SUM(betrag) FROM tzahlung WHERE id_reservation=?",
-                                    {reservationId(second)}).toDouble(), 0.0);
+    // The one payment there was, as it was taken, now on the combined stay.
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tzahlung WHERE id_reservation IN (?, ?)",
+                                    {reservationId(first), reservationId(second)}).toInt(), 1);
+    QCOMPARE(m_station->serverValue("SELECT id_reservation || ' ' || id_zahlungsart || ' ' || datum"
+                                    " || ' ' || printf('%.2f', betrag) FROM tzahlung WHERE zahlung_id=?",
+                                    {payment}).toString(),
+             QStringList({QString::number(reservationId(first)), card.toString(),
+                          deposit.value("p_datum0").toString(), "50.00"}).join(' '));
+    QCOMPARE(m_station->serverPaymentsList(today), takenToday);
+    QVector<QStringList> yesterday;
+    for (const QStringList &row : m_station->serverPaymentsList(today.addDays(-1)))
+        if (row.value(5) == "deposit by card")
+            yesterday << row.mid(1, 4);
+    QCOMPARE(yesterday.size(), 1);
+    QCOMPARE(yesterday.first().first(), QString::number(first));
+    QCOMPARE(yesterday.first().last(), QString("50.00"));
+    // The replica holds what the server holds.
+    QCOMPARE(db()->QueryValue("SELECT id_reservation FROM tzahlung WHERE zahlung_id=?", {payment}).toInt(),
+             reservationId(first));
     // A group of one is no group, and the cancelled one is no longer the group's.
     QCOMPARE(serverParent(first), 0);
     QVERIFY(!locked(second));
@@ -348,13 +369,10 @@ void tst_groupactions::failedCombinationNamesTheStep()
     DlgGroupingReservationBase *dialog = openGroupDialog(first);
     QVERIFY(dialog);
     dialog->tableViewReservationGroup()->selectAll();
-    whenShown<DlgInput>([](DlgInput *input) {
-        QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    });
-    // Saves: the second as it stands, the combined one, the second's
-    // payments booked out, its cancellation.
+    // Saves: the second as it stands, the combined one with the second's
+    // payments, its cancellation.
     clTestUser user(1, "admin");
-    user.refusedChecks = {4};
+    user.refusedChecks = {3};
     runMenu(dialog, first, DlgGroupingReservationBase::tr("Combine"));
 
     const QList<clMessageQuestion> shown = m_station->answers().shown();
@@ -362,9 +380,9 @@ void tst_groupactions::failedCombinationNamesTheStep()
     QVERIFY(shown.first().text.startsWith(
         DlgGroupingReservationBase::tr("The selected reservations could not be combined.")));
     QVERIFY2(shown.first().text.contains(QString::number(second)), qPrintable(shown.first().text));
-    QCOMPARE(user.rightsAsked.size(), 4);
+    QCOMPARE(user.rightsAsked.size(), 3);
     QVERIFY2(shown.first().text.contains(
-                 DlgGroupingReservationBase::tr("Step 3 of 4 failed: reservation %2 could not be cancelled. "
+                 DlgGroupingReservationBase::tr("Step 2 of 3 failed: reservation %2 could not be cancelled. "
                                                 "Reservation %1 holds the combined stay and the payments of %2.")
                      .arg(first)
                      .arg(second)),
@@ -918,12 +936,6 @@ void tst_groupactions::writesMeetAnotherStationsChange()
             });
             runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
         } else if (path.startsWith("combine")) {
-            // Asked for the type of the moved payments, unless nothing is combined
-            // from the start.
-            if (path == "combine" || mine)
-                whenShown<DlgInput>([](DlgInput *input) {
-                    QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-                });
             dialog->tableViewReservationGroup()->selectAll();
             runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Combine"));
         } else {
@@ -964,14 +976,14 @@ void tst_groupactions::writesMeetAnotherStationsChange()
     const QString group = " FROM tperson JOIN treservation ON id_reservation=reservation_id"
                           " WHERE (res_nr IN (?, ?) OR id_parent=?) AND status<>5";
     const QVariantList numbers = {resNr, other, reservationId(resNr)};
-    // Combined over the other station's version, its payment moved: booked
-    // on the combined reservation and booked out on the cancelled one.
+    // Combined over the other station's version, its payment moved onto
+    // the combined reservation.
     QCOMPARE(m_station
                  ->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
                                " WHERE (res_nr IN (?, ?) OR id_parent=?) AND text='paid at desk B'",
                                numbers)
                  .toInt(),
-             path == "combine other" && mine ? 2 : 1);
+             1);
     QCOMPARE(m_station->serverValue(money, involved).toString(), moneyBefore);
     const int nights = path.endsWith("cancellation") ? (mine ? 0 : other == 0 ? 8 : 4)
                        : tonight                     ? 1
@@ -1064,9 +1076,6 @@ void tst_groupactions::keptOverAChangeExtrasAreTheServers()
     DlgGroupingReservationBase *dialog = openGroupDialog(resNr);
     QVERIFY(dialog);
     if (combine) {
-        whenShown<DlgInput>([](DlgInput *input) {
-            QTest::mouseClick(input->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-        });
         dialog->tableViewReservationGroup()->selectAll();
         runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Combine"));
     } else {
@@ -1108,21 +1117,30 @@ void tst_groupactions::splitKeepsThePersonAddedElsewhere_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("daysBeforeEnd");
-    QTest::addColumn<int>("parts");
-    QTest::newRow("split by date") << "radioButtonAnkunft" << 70 << 2;
-    QTest::newRow("split into single nights") << "radioButtonEveryNight" << 76 << 4;
+    // The prices by night agreed for the added person, or none: then the
+    // tables price its nights.
+    QTest::addColumn<QStringList>("agreed");
+    QTest::addColumn<QList<int>>("partNights");
+    const QStringList agreed = {"30.00", "31.00", "70.00", "32.00"};
+    QTest::newRow("split by date") << "radioButtonAnkunft" << 70 << agreed << QList<int>{2, 2};
+    QTest::newRow("split into single nights") << "radioButtonEveryNight" << 76 << agreed << QList<int>{1, 1, 1, 1};
+    QTest::newRow("split by date, no agreed prices") << "radioButtonAnkunft" << 82 << QStringList()
+                                                     << QList<int>{2, 2};
 }
 
 // Another station ("Desk B") adds a third person for the whole stay while
 // this station's replica still holds two; this station splits the stay and
 // keeps its split over the other's change. The person then sleeps every
-// night of the stay: in each part, on the bed Desk B gave it.
+// night of the stay: in each part, on the bed Desk B gave it, at the prices
+// of that part's nights, and each part's net is what its nights cost.
 void tst_groupactions::splitKeepsThePersonAddedElsewhere()
 {
     QFETCH(QString, mode);
     QFETCH(int, daysBeforeEnd);
-    QFETCH(int, parts);
+    QFETCH(QStringList, agreed);
+    QFETCH(QList<int>, partNights);
     const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
     const int resNr = book(14, 2, dayOffset, 4);
     QVERIFY(resNr > 0);
     m_station->applyServerChanges();
@@ -1130,6 +1148,10 @@ void tst_groupactions::splitKeepsThePersonAddedElsewhere()
     clReservationDict changed = db()->GetReservation(resNr);
     db()->SetPersonBed(changed, 2, bed, changed.value("id_gast").toInt(), -1, 1, 0);
     changed.insert("preis2", "33.00");
+    if (!agreed.isEmpty()) {
+        changed.insert("preis2", "40.75");
+        changed.insert("pricePerNight2", "[" + agreed.join(',') + "]");
+    }
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updatereservation.php", changed)));
     m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Save);
 
@@ -1141,14 +1163,52 @@ void tst_groupactions::splitKeepsThePersonAddedElsewhere()
     });
     runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
 
-    const QString held = m_station
-                             ->serverValue("SELECT COUNT(DISTINCT res_nr) || ' ' || COUNT(*) FROM tbelegung"
-                                           " JOIN tperson ON id_person=person_id"
-                                           " JOIN treservation ON id_reservation=reservation_id"
-                                           " WHERE (res_nr=? OR id_parent=?) AND status<>5 AND id_bett=?",
-                                           {resNr, reservationId(resNr), bed})
-                             .toString();
-    QCOMPARE(held, QString("%1 4").arg(parts));
+    // Each part in the order of its nights: its nights, the added person's
+    // prices by night, the part's net.
+    QStringList expected;
+    int night = 0;
+    for (int nights : partNights) {
+        QStringList prices;
+        QString net = "0.00";
+        for (int k = night; k < night + nights; ++k) {
+            const QDate date = arrival.addDays(k);
+            prices << (agreed.isEmpty() ? m_station->serverTablePrice(bed, date) : agreed.at(k));
+            for (int booked : {14, 15})
+                net = clDecimalString::add(net, m_station->serverTablePrice(m_station->beds().at(booked), date));
+            net = clDecimalString::add(net, prices.last());
+        }
+        for (QString &price : prices)
+            price = clDecimalString::roundDefault(price);
+        expected << QString("%1 %2 %3").arg(nights).arg(prices.join(',')).arg(clDecimalString::roundDefault(net));
+        night += nights;
+    }
+    QStringList stored;
+    for (const QString &part :
+         m_station
+             ->serverValue("SELECT GROUP_CONCAT(part, '|') FROM (SELECT r.dauer || ';' || IFNULL((SELECT wert"
+                           " FROM tresfeldwert WHERE id_reservation=r.reservation_id AND id_resfeldtyp=11"
+                           " AND resfeldindex=?), '') || ';' || r.netto AS part"
+                           " FROM tperson p JOIN treservation r ON r.reservation_id=p.id_reservation"
+                           " WHERE (r.res_nr=? OR r.id_parent=?) AND r.status<>5 AND EXISTS (SELECT 1 FROM"
+                           " tbelegung WHERE id_person=p.person_id AND id_bett=?) ORDER BY r.ankunft)",
+                           {bed, resNr, reservationId(resNr), bed})
+             .toString()
+             .split('|')) {
+        const QStringList fields = part.split(';');
+        QStringList prices = clDB::ParsePriceList(fields.value(1));
+        for (QString &price : prices)
+            price = clDecimalString::roundDefault(price);
+        stored << QString("%1 %2 %3").arg(fields.value(0), prices.join(','),
+                                          clDecimalString::roundDefault(fields.value(2)));
+    }
+    QCOMPARE(stored, expected);
+    QCOMPARE(m_station
+                 ->serverValue("SELECT COUNT(*) FROM tbelegung JOIN tperson ON id_person=person_id"
+                               " JOIN treservation ON id_reservation=reservation_id"
+                               " WHERE (res_nr=? OR id_parent=?) AND status<>5 AND id_bett=?",
+                               {resNr, reservationId(resNr), bed})
+                 .toInt(),
+             4);
 }
 
 QTEST_MAIN(tst_groupactions)

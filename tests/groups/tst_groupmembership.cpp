@@ -301,15 +301,8 @@ void tst_groupmembership::combineSameDates()
     const QVariant bIdBefore = reservationId(b);
     clDict recordA = db()->GetReservation(a);
     const clDict recordB = db()->GetReservation(b);
-    QString preset;
     clReservationCombine combine(*db());
-    QCOMPARE(combine.combine(recordB, recordA,
-                             [&](const QString &first, QString &type) {
-                                 preset = first;
-                                 type = "2";
-                                 return true;
-                             }),
-             clReservationCombine::Combined);
+    QCOMPARE(combine.combine(recordB, recordA), clReservationCombine::Combined);
     // With equal arrivals the first selected stays.
     QCOMPARE(combine.keptNumber(), b);
     QCOMPARE(combine.otherNumber(), a);
@@ -332,14 +325,19 @@ void tst_groupmembership::combineSameDates()
     QVERIFY2(remark.startsWith(clReservationCombine::tr("combined with res_no : %1").arg(b)), qPrintable(remark));
     if (!language.isEmpty())
         QVERIFY2(!remark.contains("combined") && !remark.contains("cancelled"), qPrintable(remark));
-    // The payment moved with the chosen type; the cancelled one nets to nothing.
-    QCOMPARE(preset, recordA.value("p_art0").toString());
+    // The payment moved as it was taken: its number, date, type, amount and
+    // text; the cancelled one keeps no payment.
     QCOMPARE(m_station->serverValue("SELECT SUM(betrag) FROM tzahlung WHERE id_reservation=?",
                                     {bIdBefore}).toDouble(), 42.5);
-    QCOMPARE(m_station->serverValue("SELECT id_zahlungsart FROM tzahlung WHERE id_reservation=?"
-                                    " AND CAST(betrag AS REAL)=30", {bIdBefore}).toInt(), 2);
-    QCOMPARE(m_station->serverValue("SELECT SUM(betrag) FROM tzahlung WHERE id_reservation=?",
-                                    {reservationId(a)}).toDouble(), 0.0);
+    QCOMPARE(m_station->serverValue("SELECT id_zahlungsart || ' ' || datum || ' ' || printf('%.2f', betrag) || ' ' || text"
+                                    " FROM tzahlung WHERE zahlung_id=? AND id_reservation=?",
+                                    {recordA.value("zahlung_id0"), bIdBefore})
+                 .toString(),
+             QStringList({recordA.value("p_art0").toString(), recordA.value("p_datum0").toString(), "30.00",
+                          recordA.value("p_text0").toString()})
+                 .join(' '));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tzahlung WHERE id_reservation=?",
+                                    {reservationId(a)}).toInt(), 0);
     QVERIFY(!m_station->serverValue("SELECT netto FROM treservation WHERE res_nr=?", {a})
                  .toString().startsWith('-'));
 }
@@ -362,8 +360,7 @@ void tst_groupmembership::combineJoiningStays()
     QVERIFY(clReservationCombine::datesJoin(a, b));
     QVERIFY(clReservationCombine::sameBeds(a, b));
     clReservationCombine combine(*db());
-    QCOMPARE(combine.combine(a, b, [](const QString &, QString &) { return false; }),
-             clReservationCombine::Combined);
+    QCOMPARE(combine.combine(a, b), clReservationCombine::Combined);
     QCOMPARE(combine.keptNumber(), first);
     const clDict kept = db()->GetReservation(first);
     QCOMPARE(kept.value("dauer").toInt(), 5);
@@ -407,8 +404,7 @@ void tst_groupmembership::combineAddsUpQuantities()
         records << record;
     }
     clReservationCombine combine(*db());
-    QCOMPARE(combine.combine(records.at(0), records.at(1), [](const QString &, QString &) { return false; }),
-             clReservationCombine::Combined);
+    QCOMPARE(combine.combine(records.at(0), records.at(1)), clReservationCombine::Combined);
     QCOMPARE(m_station
                  ->serverValue("SELECT SUM(anzahl) FROM tzusatz_x_reservation WHERE id_reservation=? "
                                "AND id_zusatzleistung=?",
@@ -420,40 +416,28 @@ void tst_groupmembership::combineAddsUpQuantities()
 void tst_groupmembership::combineFailures_data()
 {
     QTest::addColumn<QList<int>>("refused");
-    QTest::addColumn<bool>("chooseType");
     QTest::addColumn<QString>("price");
     QTest::addColumn<int>("step");
     QTest::addColumn<bool>("firstChanged");
-    QTest::addColumn<bool>("paymentsBookedOut");
 
-    QTest::newRow("payment type not chosen") << QList<int>{} << false << "20.00"
-                                             << int(clReservationCombine::NoPaymentType) << false
-                                             << false;
-    QTest::newRow("negative price") << QList<int>{} << true << "-90.00"
-                                    << int(clReservationCombine::NegativePrice) << false << false;
-    // Saves: the other as it stands, the combined one, the other's payments
-    // booked out, the other's cancellation.
-    QTest::newRow("other not sent") << QList<int>{1} << true << "20.00"
-                                    << int(clReservationCombine::CombinedNotSaved) << false << false;
-    QTest::newRow("combined not saved") << QList<int>{2} << true << "20.00"
-                                        << int(clReservationCombine::CombinedNotSaved) << false
-                                        << false;
-    QTest::newRow("payments not booked out") << QList<int>{3} << true << "20.00"
-                                             << int(clReservationCombine::PaymentsNotMoved) << true
-                                             << false;
-    QTest::newRow("other not cancelled") << QList<int>{4} << true << "20.00"
-                                         << int(clReservationCombine::OtherNotCancelled) << true
-                                         << true;
+    QTest::newRow("negative price") << QList<int>{} << "-90.00" << int(clReservationCombine::NegativePrice)
+                                    << false;
+    // Saves: the other as it stands, the combined one with the other's
+    // payments, the other's cancellation.
+    QTest::newRow("other not sent") << QList<int>{1} << "20.00" << int(clReservationCombine::CombinedNotSaved)
+                                    << false;
+    QTest::newRow("combined not saved") << QList<int>{2} << "20.00"
+                                        << int(clReservationCombine::CombinedNotSaved) << false;
+    QTest::newRow("other not cancelled") << QList<int>{3} << "20.00"
+                                         << int(clReservationCombine::OtherNotCancelled) << true;
 }
 
 void tst_groupmembership::combineFailures()
 {
     QFETCH(QList<int>, refused);
-    QFETCH(bool, chooseType);
     QFETCH(QString, price);
     QFETCH(int, step);
     QFETCH(bool, firstChanged);
-    QFETCH(bool, paymentsBookedOut);
 
     const int a = book(1, 2);
     const int b = book(1, 2, 0, "15.00");
@@ -466,18 +450,17 @@ void tst_groupmembership::combineFailures()
     m_refusingUser->refusedChecks = QSet<int>(refused.begin(), refused.end());
 
     clReservationCombine combine(*db());
-    QCOMPARE(int(combine.combine(first, second,
-                                 [&](const QString &, QString &type) {
-                                     type = "1";
-                                     return chooseType;
-                                 })),
-             step);
+    QCOMPARE(int(combine.combine(first, second)), step);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE id_reservation=?",
                                     {reservationId(a)}).toInt(),
              firstChanged ? 2 : 1);
+    // The payment stands once: with the combined stay once that is saved.
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tzahlung WHERE id_reservation=?",
                                     {reservationId(b)}).toInt(),
-             paymentsBookedOut ? 2 : 1);
+             firstChanged ? 0 : 1);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tzahlung WHERE id_reservation=?",
+                                    {reservationId(a)}).toInt(),
+             firstChanged ? 1 : 0);
     // The other is never cancelled after a failure, and its price never negative.
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {b}).toInt(), 0);
     QVERIFY(!m_station->serverValue("SELECT netto FROM treservation WHERE res_nr=?", {b})

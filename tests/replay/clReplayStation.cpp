@@ -1,7 +1,9 @@
 #include "clReplayStation.h"
 
 #include "BookingServer.h"
+#include "DailyListTable.h"
 #include "DemoAccounts.h"
+#include "FormBody.h"
 #include "clAnswerScript.h"
 #include "clCrossChange.h"
 #include "clDB.h"
@@ -230,6 +232,15 @@ QString clReplayStation::serverTablePrice(int bed, const QDate &night, int ageGr
                                       " AND id_alterskat=?"),
                        {dateKeyText(night).toInt(), bed, ageGroup})
         .toString();
+}
+
+QVector<QStringList> clReplayStation::serverPaymentsList(const QDate &day)
+{
+    const QByteArray request = QStringLiteral("report=10&sprache=2&startzeit=%1&endzeit=%2")
+                                   .arg(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch())
+                                   .arg(QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch())
+                                   .toLatin1();
+    return server::DailyListTable::build(m_view->database(), server::FormBody::parse(request)).rows;
 }
 
 bool clReplayStation::serverExec(const QString &sql, const QVariantList &values)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <memory>
 
@@ -72,6 +73,9 @@ public:
     // such price.
     QString serverTablePrice(int bed, const QDate &night, int ageGroup = 0);
     bool serverExec(const QString &sql, const QVariantList &values = {});
+    // The rows of the server's payments list of a day (from its 00:00 to the
+    // next day's), as the list prints them.
+    QVector<QStringList> serverPaymentsList(const QDate &day);
     // The station holding the server's lock of a record; empty when none does.
     QString lockHolder(const QString &table, int id);
     // Another station ("desk2") holds the server's lock of a reservation.

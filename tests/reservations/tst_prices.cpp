@@ -1,4 +1,5 @@
 #include "clDB.h"
+#include "clNightPrices.h"
 #include "clResFixture.h"
 #include "clTestDB.h"
 #include "moCommon.h"
@@ -27,7 +28,7 @@ private slots:
     void parsePriceList();
     void slicePriceList_data();
     void slicePriceList();
-    void splitReservationPrices();
+    void personTakesThePricesOfItsNights();
     void totals();
     void roomOccupancy_data();
     void roomOccupancy();
@@ -190,10 +191,11 @@ void tst_prices::slicePriceList_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("slice");
 
-    QTest::newRow("skips empty entries") << "[20.00,,22.00,23.00]" << 1 << 2 << "[22.00,23.00]";
-    QTest::newRow("negative start") << "[20.00,21.00]" << -3 << 1 << "[20.00]";
+    // A night without an agreed price stays without one, at its place.
+    QTest::newRow("keeps empty entries at their nights") << "[20.00,,22.00,23.00]" << 1 << 2 << "[,22.00]";
+    QTest::newRow("nights before the list") << "[20.00,21.00]" << -1 << 2 << "[,20.00]";
     QTest::newRow("beyond the end") << "[20.00,21.00]" << 5 << 2 << "[]";
-    QTest::newRow("fewer than asked") << "[20.00,21.00]" << 1 << 4 << "[21.00]";
+    QTest::newRow("fewer than asked") << "[20.00,21.00]" << 1 << 3 << "[21.00,,]";
 }
 
 void tst_prices::slicePriceList()
@@ -202,18 +204,23 @@ void tst_prices::slicePriceList()
     QFETCH(int, start);
     QFETCH(int, count);
     QFETCH(QString, slice);
-    QCOMPARE(clDB::SlicePriceList(text, start, count), slice);
+    QCOMPARE(clNightPrices::text(clNightPrices::slice(clDB::ParsePriceList(text), start, count)), slice);
 }
 
-void tst_prices::splitReservationPrices()
+// A person taken into a part of the stay keeps the agreed prices of the
+// part's nights; a person without agreed prices gets none.
+void tst_prices::personTakesThePricesOfItsNights()
 {
     clDict record = clResFixture::newRecord(0, 1, 4);
     clResFixture::addPerson(record, 0, 101, 10);
     clResFixture::addPerson(record, 1, 102, 10);
     record.insert("pricePerNight0", "[1.00,2.00,3.00,4.00]");
-    clDB::SplitReservationPrices(record, 2, 2);
-    QCOMPARE(record.value("pricePerNight0").toString(), QString("[3.00,4.00]"));
-    QCOMPARE(record.value("pricePerNight1").toString(), QString("[]"));
+    clDict part = clResFixture::newRecord(0, 3, 2);
+    clNightPrices::takePerson(record, 0, part, 0);
+    clNightPrices::takePerson(record, 1, part, 1);
+    QCOMPARE(part.value("pricePerNight0").toString(), QString("[3.00,4.00]"));
+    QCOMPARE(part.value("id_bett0").toInt(), 101);
+    QCOMPARE(part.value("pricePerNight1").toString(), QString("[]"));
 }
 
 void tst_prices::totals()
