@@ -66,11 +66,24 @@ QString extraValue(const QString &column, const QString &extraId)
 
 bool clExtraQuantities::followRemovedPerson(const clReservationDict &before, clReservationDict &after)
 {
+    // A removal moves only the defaults that count persons or their prices.
+    return followDefaults(before, after, true);
+}
+
+// A stay's nights move every default: per night, the prices of the nights,
+// and the rules on the number of nights of any type.
+bool clExtraQuantities::followStay(const clReservationDict &before, clReservationDict &after)
+{
+    return followDefaults(before, after, false);
+}
+
+bool clExtraQuantities::followDefaults(const clReservationDict &before, clReservationDict &after, bool personsOnly)
+{
     bool leftOff = false;
     for (clKeyIndex j; after.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
         const QString &n = j.text();
         const int type = after.value(QStringLiteral("z_def_type") + n).toInt();
-        if (type < 2 || type > 5
+        if ((personsOnly && (type < 2 || type > 5))
             || before.value(QStringLiteral("zusatzleistung_id") + n) != after.value(QStringLiteral("zusatzleistung_id") + n))
             continue;
         const QString quantity = clQuantity::of(before.value(QStringLiteral("z_anzahl") + n));

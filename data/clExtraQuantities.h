@@ -26,6 +26,13 @@ public:
     // off its default before is now off its new one, for the user to answer.
     static bool followRemovedPerson(const clReservationDict &before, clReservationDict &after);
 
+    // After the stay changed (before: the stay as it was, after: the new
+    // one, its persons priced for it): an extra booked at its default takes
+    // its default for the new stay, so that the nights and the extras that
+    // go with them are stored alike. True when an extra off its default
+    // before is now off its new one, for the user to answer.
+    static bool followStay(const clReservationDict &before, clReservationDict &after);
+
     // Mine, a change of base, is kept over another station's version
     // (theirs) as merged. When mine removed stored persons of base, the
     // extras take what the same removal leaves of the quantities theirs
@@ -50,6 +57,10 @@ public:
     static QString entryOf(const clReservationDict &record, const QVariant &service);
 
 private:
+    // An extra booked at its default before takes its default after; an
+    // unbooked one stays unbooked. personsOnly: only the extras that count
+    // persons or their prices.
+    static bool followDefaults(const clReservationDict &before, clReservationDict &after, bool personsOnly);
     // The stored persons of base that mine no longer holds, by their number.
     static QSet<int> removedPersons(const clReservationDict &base, const clReservationDict &mine);
     static void addDefinitions(clReservationDict &record);

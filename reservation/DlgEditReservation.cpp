@@ -4,6 +4,8 @@
 #include "ZusatzleistungenModel.h"
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
+#include "clDecimalString.h"
+#include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
 #include "clUserIdentity.h"
@@ -40,6 +42,7 @@ DlgEditReservation::DlgEditReservation()
     for (QLineEdit *field : {ui->lineEditPersonName, ui->lineEditPersonVorname, ui->lineEditPersonPassnummer,
                              ui->lineEditPersonMore1, ui->lineEditPersonMore2})
         connect(field, &QLineEdit::textEdited, this, &DlgEditReservation::personPanelTyped);
+    connect(ui->lineEditPersonPrice, &QLineEdit::textEdited, this, &DlgEditReservation::personPriceTyped);
     connect(&personActions, &thEditResPersonenViewActions::signalAllActionsDone, this,
             &DlgEditReservation::allActionsDone);
     personActions.setContext(clDB::instance());
@@ -161,12 +164,39 @@ bool DlgEditReservation::askSaveChanges()
 {
     if (!isValidReservation() || !hasTypedInput())
         return true;
-    const int answer = askKeeping(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Cancel,
-                                  tr("Save changes?"), QMessageBox::Warning);
+    const int answer = askToSave();
     if (answer == QMessageBox::Yes)
         return saveReservation(true);
     return answer == QMessageBox::No;
+}
+
+// Cancel keeps the editor open: a stray Enter or Escape drops nothing
+// typed. Money the server has not booked is named, so that No is never
+// taken for a question about a remark.
+int DlgEditReservation::askToSave()
+{
+    return askKeeping(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave")
+                          + unsavedPaymentsNote(),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Cancel, tr("Save changes?"),
+                      QMessageBox::Warning);
+}
+
+// The payments of the record the server has not booked, one line each with
+// amount, type and text; empty when there is none.
+QString DlgEditReservation::unsavedPaymentsNote() const
+{
+    QStringList lines;
+    for (clKeyIndex k; record.contains(QStringLiteral("p_art") + k.text()); k++) {
+        if (record.value(QStringLiteral("zahlung_id") + k.text()).toInt() != 0)
+            continue;
+        const QString text = record.value(QStringLiteral("p_text") + k.text()).toString();
+        lines << QStringLiteral("%1 %2%3")
+                     .arg(clDecimalString::roundDefault(record.value(QStringLiteral("p_betrag") + k.text()).toString()),
+                          record.value(QStringLiteral("p_artbez") + k.text()).toString(),
+                          text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(text));
+    }
+    return lines.isEmpty() ? QString()
+                           : QLatin1String("\n\n") + tr("UnsavedPayments %1").arg(lines.join(QLatin1Char('\n')));
 }
 
 // A reservation the editor made from the grid and the user never saved is
@@ -197,7 +227,7 @@ clReservationDict DlgEditReservation::shownVersion() const
 
 void DlgEditReservation::abandonUnsaved()
 {
-    showMessage(tr("ChangesNotStored %1").arg(resNr), QMessageBox::Warning, QMessageBox::Ok);
+    showMessage(tr("ChangesNotStored %1").arg(resNr) + unsavedPaymentsNote(), QMessageBox::Warning, QMessageBox::Ok);
     closeConfirmed = true;
 }
 
@@ -235,12 +265,7 @@ void DlgEditReservation::closeEvent(QCloseEvent *event)
         }
         setEnabled(false);
         if (isValidReservation() && hasTypedInput()) {
-            // Cancel keeps the editor open: a stray Enter or Escape drops
-            // nothing typed.
-            const int answer =
-                askKeeping(tr("MessageCheckSave") + QLatin1Char('\n') + tr("ExplanationCheckSave"),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Cancel,
-                           tr("Save changes?"), QMessageBox::Warning);
+            const int answer = askToSave();
             if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !saveReservation(true))) {
                 setEnabled(true);
                 event->ignore();

@@ -155,7 +155,7 @@ private slots:
     void zusatzleistungenLoaded();
     void zusatzleistungen_changed(int row, const QString &quantity);
     void gender_changed(int gender);
-    void price_changed(bool allPersons, int index, const QString &price, bool includeEmptyBeds);
+    void price_changed(bool allPersons, int row, const QString &price, bool includeEmptyBeds);
     void price_recalculate();
     void personselection_change(int row);
     void personalterskat_change(int ageGroupId);
@@ -202,6 +202,8 @@ private slots:
 
 private:
     bool takeOpenQuantity();
+    int askToSave();
+    QString unsavedPaymentsNote() const;
 
     // Loading and showing (DlgEditReservation_load.cpp)
     void initDialog();
@@ -301,8 +303,10 @@ private:
     // reservation's save. False when a date in the panel is no date.
     bool applyPersonPanel();
     void personPanelTyped();
+    void personPriceTyped();
     void showChangeMark();
     void showPanelGuest(const QString &index);
+    void showPersonAttributes(const QString &index);
 
     // Guests of the reservation (DlgEditReservation_guests.cpp)
     void connectGuestResults();
@@ -323,6 +327,8 @@ private:
     // The chosen person's index in the record now; empty, after telling the
     // user, when the editor no longer shows that person.
     QString findChosenPerson(const ChosenPerson &person);
+    // True when the person chosen before is the one at index now.
+    bool isShownPerson(const ChosenPerson &person, const QString &index) const;
     void setMainGuest(int guest);
     void editGuestFor(int guest, const QString &person);
     ChosenPerson takeNewGuestTarget(int guestId);
@@ -370,6 +376,7 @@ private:
     // Bed changes (DlgEditReservation_beds.cpp)
     int keepPersonsOnBeds(const clDict &beds, bool &extrasToAnswer);
     void addPersonsOnBeds(const clDict &beds, int firstFree);
+    QVariant storedAgeGroup(const QString &index) const;
     void resolveHeldRemovals();
     static clCrossChange::MergeFix removalAsHeld(const clReservationDict &base, const clReservationDict &mine);
     int chooseFreeBed();
@@ -397,6 +404,7 @@ private:
     bool askDefaultExtras();
     QString keptExtraName(const QString &j) const;
     bool extraQuantityKept(const QString &j, const QString &proposed) const;
+    bool extraAsStored(const QString &j, const QString &proposed) const;
     void fillDefaultExtras();
     int personBed(const QString &index) const;
 
@@ -473,6 +481,9 @@ private:
     // The person whose guest data the user typed into the panel and has not
     // applied yet; none when the panel shows what is stored.
     std::optional<ChosenPerson> panelTypedFor;
+    // The person whose price the user is typing into the panel; none when
+    // the price field shows what the record holds.
+    std::optional<ChosenPerson> priceTypedFor;
     // Guests taken from scanned documents, by person index, stored with the
     // reservation; one whose person has been given another guest since is
     // void.

@@ -179,9 +179,10 @@ int DlgEditReservation::keepPersonsOnBeds(const clDict &beds, bool &extrasToAnsw
 }
 
 // A new person on every ticked bed the reservation does not hold yet, with
-// the age group of the person before it, priced for the stay as stored,
-// which the bed change stores; a stay typed and not saved prices it when it
-// is put onto the stored version.
+// the age group of the person before it as stored, priced for the stay as
+// stored, which the bed change stores; a stay typed and not saved prices it
+// when it is put onto the stored version. An age group chosen and not saved
+// is the user's input for that person alone.
 void DlgEditReservation::addPersonsOnBeds(const clDict &beds, int firstFree)
 {
     const clReservationDict &stay = storedRecord.contains(QStringLiteral("dauer")) ? storedRecord : record;
@@ -189,14 +190,13 @@ void DlgEditReservation::addPersonsOnBeds(const clDict &beds, int firstFree)
                                             QStringLiteral("yyyyMMdd"));
     const int nights = stay.value(QStringLiteral("dauer")).toInt();
     int p = firstFree;
+    const QVariant ageGroup = p == 0 ? ui->comboBoxPersonAltersgruppe->itemData(0) : storedAgeGroup(intToText(p - 1));
     for (clKeyIndex k; beds.contains(QStringLiteral("bett_id") + k.text()); k++) {
         const QVariant bed = beds.value(QStringLiteral("bett_id") + k.text());
         if (hasPersonOnBed(record, bed))
             continue;
         const QString i = intToText(p);
         const QString before = intToText(p - 1);
-        const QVariant ageGroup = p == 0 ? ui->comboBoxPersonAltersgruppe->itemData(0)
-                                         : record.value(QStringLiteral("id_alterskat") + before);
         record.insert(personIdKey + i, 0);
         record.insert(bedKey + i, bed);
         for (const char *key : {"id_zimmer", "geschlecht"})
@@ -216,6 +216,15 @@ void DlgEditReservation::addPersonsOnBeds(const clDict &beds, int firstFree)
             record.insert(label.first + i, p == 0 ? label.second : record.value(label.first + before));
         ++p;
     }
+}
+
+// The age group of the person at index as stored; one not stored yet has
+// the first of the list, as the first person of a reservation.
+QVariant DlgEditReservation::storedAgeGroup(const QString &index) const
+{
+    const int stored = thEditResPersonenViewActions::PersonKey::of(record, index.toInt()).indexIn(storedRecord);
+    return stored >= 0 ? storedRecord.value(QStringLiteral("id_alterskat") + intToText(stored))
+                       : ui->comboBoxPersonAltersgruppe->itemData(0);
 }
 
 // The person's removal is saved in the background; the editor shows it

@@ -4,6 +4,7 @@
 
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "clExtraQuantities.h"
 #include "clInterfacePayment.h"
 #include "clKeyIndex.h"
 #include "clQuantity.h"
@@ -75,19 +76,34 @@ QString quantityOf(const clReservationDict &record, const QVariant &service)
     return j.isEmpty() ? QStringLiteral("0") : clQuantity::of(record.value(QLatin1String("z_anzahl") + j));
 }
 
-// A quantity the editor shows as it last stored it was not typed: it is
-// what the change sent, so that the stored quantity (a removed person's
-// share gone) is taken, not the one shown before the change.
+// The version with its extras as they follow the stay mine shows.
+clReservationDict followingShownStay(const clReservationDict &version, const clReservationDict &mine)
+{
+    clReservationDict followed = version;
+    for (const QString &key : stayKeys())
+        followed.insert(key, mine.value(key));
+    clExtraQuantities::followStay(version, followed);
+    return followed;
+}
+
+// A quantity the editor shows as it last stored it, or as that followed the
+// stay the editor shows, was not typed: it is what the change sent, for the
+// stay shown, so that the stored quantity (a removed person's share gone)
+// is taken, not the one shown before the change.
 void untypedExtrasAsSent(clReservationDict &mine, const clReservationDict &lastStored,
                          const clReservationDict &sent)
 {
+    const clReservationDict followedStored = followingShownStay(lastStored, mine);
+    const clReservationDict followedSent = followingShownStay(sent, mine);
     for (clKeyIndex j; mine.contains(QLatin1String("zusatzleistung_id") + j.text()); j++) {
         const QVariant service = mine.value(QLatin1String("zusatzleistung_id") + j.text());
         const QString shown = clQuantity::of(mine.value(QLatin1String("z_anzahl") + j.text()));
         const QString booked = quantityOf(lastStored, service);
-        if (!clDecimalString::isZero(booked) && !booked.startsWith(QLatin1Char('-'))
-            && clDecimalString::isZero(clDecimalString::subtract(shown, booked)))
-            mine.insert(QLatin1String("z_anzahl") + j.text(), quantityOf(sent, service));
+        const bool asBooked = clDecimalString::isZero(clDecimalString::subtract(shown, booked))
+                              || clDecimalString::isZero(
+                                  clDecimalString::subtract(shown, quantityOf(followedStored, service)));
+        if (!clDecimalString::isZero(booked) && !booked.startsWith(QLatin1Char('-')) && asBooked)
+            mine.insert(QLatin1String("z_anzahl") + j.text(), quantityOf(followedSent, service));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
+#include "clMsgBox.h"
 #include "expiryDate.h"
 #include "moCommon.h"
 #include "shownDate.h"
@@ -113,41 +114,58 @@ void DlgEditReservation::showPersonDetail()
 {
     const QString i = personsModel->personIndex(selectedPerson);
     // A refresh under the user's typing (a background save, an update pass)
-    // leaves the typed guest data of the same person in place.
-    const bool keepTyped = panelTypedFor && !i.isEmpty()
-                           && panelTypedFor->resNr == record.value(QStringLiteral("res_nr"))
-                           && panelTypedFor->key.indexIn(record) == i.toInt();
+    // leaves the typed guest data and price of the same person in place. A
+    // price typed for a person no longer shown is entered for nobody.
+    const bool keepTyped = panelTypedFor && isShownPerson(*panelTypedFor, i);
     if (!keepTyped)
         panelTypedFor.reset();
+    QString droppedPrice;
+    if (priceTypedFor && !isShownPerson(*priceTypedFor, i)) {
+        droppedPrice = ui->lineEditPersonPrice->text();
+        priceTypedFor.reset();
+        ui->lineEditPersonPrice->setModified(false);
+    }
     refreshGuard = true;
     const int guest = personsModel->guestId(selectedPerson);
     int extraHeight = 0;
-    // The price is the person's, with or without a guest.
+    // Price, gender and age group are the person's, with or without a
+    // guest: what the panel shows is what a change of one of them keeps of
+    // the others.
     if (!i.isEmpty())
-        ui->lineEditPersonPrice->setText(
-            clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString()));
+        showPersonAttributes(i);
     if (guest <= 0 || i.isEmpty()) {
         panelGuest.clear();
         clearPersonDetail();
     } else {
-        clDB *db = clDB::instance();
-        moCommon *common = moCommon::instance();
         if (!keepTyped)
             showPanelGuest(i);
-        ui->comboBoxPersonGeschlecht->setCurrentIndex(
-            record.value(QStringLiteral("geschlecht") + i).toInt());
-        const QString ageGroup = record.value(QStringLiteral("id_alterskat") + i).toString();
-        db->FillComboBox(ui->comboBoxPersonAltersgruppe,
-                         QStringLiteral("SELECT alterskat_id, bezeichnung FROM talterskat WHERE "
-                                        "id_hostel=? AND (bezeichnung NOT LIKE '(%' OR "
-                                        "alterskat_id=?) ORDER BY pos"),
-                         0, false, {common->hostelId(), ageGroup.toInt()});
-        ui->comboBoxPersonAltersgruppe->setCurrentIndex(
-            ui->comboBoxPersonAltersgruppe->findData(ageGroup));
         extraHeight = showPricePerNight(i);
     }
     placeForExtraHeight(extraHeight);
     refreshGuard = false;
+    if (!droppedPrice.isEmpty())
+        showMessage(tr("PricePersonGone %1").arg(droppedPrice), QMessageBox::Warning, QMessageBox::Ok);
+}
+
+bool DlgEditReservation::isShownPerson(const ChosenPerson &person, const QString &index) const
+{
+    return !index.isEmpty() && person.resNr == record.value(QStringLiteral("res_nr"))
+           && person.key.indexIn(record) == index.toInt();
+}
+
+void DlgEditReservation::showPersonAttributes(const QString &i)
+{
+    if (!priceTypedFor)
+        ui->lineEditPersonPrice->setText(
+            clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString()));
+    ui->comboBoxPersonGeschlecht->setCurrentIndex(record.value(QStringLiteral("geschlecht") + i).toInt());
+    const QString ageGroup = record.value(QStringLiteral("id_alterskat") + i).toString();
+    clDB::instance()->FillComboBox(ui->comboBoxPersonAltersgruppe,
+                                   QStringLiteral("SELECT alterskat_id, bezeichnung FROM talterskat WHERE "
+                                                  "id_hostel=? AND (bezeichnung NOT LIKE '(%' OR "
+                                                  "alterskat_id=?) ORDER BY pos"),
+                                   0, false, {moCommon::instance()->hostelId(), ageGroup.toInt()});
+    ui->comboBoxPersonAltersgruppe->setCurrentIndex(ui->comboBoxPersonAltersgruppe->findData(ageGroup));
 }
 
 void DlgEditReservation::showPanelGuest(const QString &i)

@@ -10,6 +10,7 @@
 #include "ZusatzleistungenModel.h"
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "clExtraQuantities.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clQuantity.h"
@@ -146,26 +147,35 @@ void DlgEditReservation::computePersonPrice(bool genderChanged)
     if (person < 0) {
         person = 0;
     } else {
+        // Only the field the user changed is written, and the other where
+        // the change of an empty bed calls for it: what the panel shows of
+        // the other is no input.
         const QString i = intToText(person);
+        const bool wasEmpty = record.value(QStringLiteral("geschlecht") + i).toInt() == emptyBed;
+        bool writeGender = genderChanged;
+        bool writeAgeGroup = !genderChanged;
         if (genderChanged) {
             if (gender->currentIndex() == emptyBed) {
                 ageGroup->setCurrentIndex(-1);
-                useList = true;
-            } else if (record.value(QStringLiteral("geschlecht") + i).toInt() == emptyBed) {
+                useList = writeAgeGroup = true;
+            } else if (wasEmpty) {
                 ageGroup->setCurrentIndex(0);
-                useList = true;
+                useList = writeAgeGroup = true;
             }
-        } else {
-            if (ageGroup->currentIndex() < 0)
-                gender->setCurrentIndex(emptyBed);
-            else if (gender->currentIndex() == emptyBed)
-                gender->setCurrentIndex(record.contains(QStringLiteral("geschlecht0"))
-                                            ? record.value(QStringLiteral("geschlecht0")).toInt()
-                                            : 0);
+        } else if (ageGroup->currentIndex() < 0) {
+            gender->setCurrentIndex(emptyBed);
+            writeGender = true;
+        } else if (wasEmpty) {
+            gender->setCurrentIndex(record.contains(QStringLiteral("geschlecht0"))
+                                        ? record.value(QStringLiteral("geschlecht0")).toInt()
+                                        : 0);
+            writeGender = true;
         }
-        record.insert(QStringLiteral("geschlecht") + i, gender->currentIndex());
-        record.insert(QStringLiteral("id_alterskat") + i,
-                      ageGroup->currentIndex() < 0 ? 0 : ageGroup->currentData().toInt());
+        if (writeGender)
+            record.insert(QStringLiteral("geschlecht") + i, gender->currentIndex());
+        if (writeAgeGroup)
+            record.insert(QStringLiteral("id_alterskat") + i,
+                          ageGroup->currentIndex() < 0 ? 0 : ageGroup->currentData().toInt());
     }
     const QString i = intToText(person);
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
@@ -221,11 +231,22 @@ void DlgEditReservation::personAttributeChanged()
 
 // Agreed nightly prices stay in the record until the reservation is saved,
 // so that closing without saving leaves the replica as the server has it.
-void DlgEditReservation::price_changed(bool allPersons, int index, const QString &price,
+// The question about a paid reservation waits: one person's price goes to
+// that person after it, found by number, or nowhere with a word.
+void DlgEditReservation::price_changed(bool allPersons, int row, const QString &price,
                                        bool includeEmptyBeds)
 {
+    const QString shownIndex = personsModel->personIndex(row);
+    if (!allPersons && shownIndex.isEmpty())
+        return;
+    const ChosenPerson person = choosePerson(shownIndex);
     if (!confirmInterfacePaidChange()) {
         showPersonDetail();
+        return;
+    }
+    const int index = person.key.indexIn(record);
+    if (!allPersons && (index < 0 || record.value(QStringLiteral("res_nr")) != person.resNr)) {
+        showMessage(tr("PricePersonGone %1").arg(price), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
     if (allPersons) {
@@ -251,17 +272,20 @@ void DlgEditReservation::price_changed(bool allPersons, int index, const QString
 // which keeps it for correcting.
 void DlgEditReservation::on_lineEditPersonPrice_editingFinished()
 {
-    if (refreshGuard || selectedPerson < 0)
-        return;
-    const QString i = intToText(selectedPerson);
-    const QString shown = clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString());
     clLineEdit *field = ui->lineEditPersonPrice;
-    // Passing through the field without typing changes nothing.
-    if (!field->isModified())
+    // Passing through the field without typing changes nothing. The price
+    // typed is its person's, whichever row shows that person now.
+    if (refreshGuard || !priceTypedFor || !field->isModified())
         return;
+    const int index = priceTypedFor->key.indexIn(record);
+    if (index < 0 || record.value(QStringLiteral("res_nr")) != priceTypedFor->resNr)
+        return;
+    const QString i = intToText(index);
+    const QString shown = clDecimalString::roundDefault(record.value(QStringLiteral("preis") + i).toString());
     QString price;
     if (!field->takeAmount(price))
         return;
+    priceTypedFor.reset();
     if (field->text().isEmpty()) {
         field->setText(shown);
         showMessage(tr("Please edit a number."), QMessageBox::Warning, QMessageBox::Ok);
@@ -272,7 +296,14 @@ void DlgEditReservation::on_lineEditPersonPrice_editingFinished()
     // Leaving the field unchanged must not flatten the agreed nightly prices.
     if (clDecimalString::isZero(clDecimalString::subtract(price, shown)))
         return;
-    price_changed(false, selectedPerson, price, true);
+    // The persons table lists the persons in the order of their indexes.
+    price_changed(false, index, price, true);
+}
+
+void DlgEditReservation::personPriceTyped()
+{
+    if (!refreshGuard && !priceTypedFor && !selectedPersonIndex().isEmpty())
+        priceTypedFor = choosePerson(selectedPersonIndex());
 }
 
 QString DlgEditReservation::currentNightPrice(const QString &i, int bedId, int night)
@@ -465,10 +496,26 @@ bool DlgEditReservation::applyDefaultExtras(bool fillNegatives)
         if ((negative && fillNegatives) || (fillOnline && online3 && storedPositive)
             || (priceType && relevant))
             record.insert(QStringLiteral("z_anzahl") + n, proposed.toDouble());
-        else if (mayAsk && relevant && !extraQuantityKept(n, proposed))
+        else if (mayAsk && relevant && !extraQuantityKept(n, proposed) && !extraAsStored(n, proposed))
             nothingToAsk = false;
     }
     return nothingToAsk;
+}
+
+// An extra whose quantity and default are those it had as stored was
+// answered when it was stored: nothing the user changed since calls for
+// asking about it again.
+bool DlgEditReservation::extraAsStored(const QString &j, const QString &proposed) const
+{
+    const QString stored =
+        clExtraQuantities::entryOf(storedRecord, record.value(QStringLiteral("zusatzleistung_id") + j));
+    if (stored.isEmpty())
+        return false;
+    const QString quantity = clQuantity::of(record.value(QStringLiteral("z_anzahl") + j));
+    const QString storedQuantity = clQuantity::of(storedRecord.value(QStringLiteral("z_anzahl") + stored));
+    return clDecimalString::isZero(clDecimalString::subtract(quantity, storedQuantity))
+           && clDecimalString::isZero(
+               clDecimalString::subtract(proposed, SetZusatzStandardModel::defaultQuantity(storedRecord, stored, false)));
 }
 
 // The answer stands for the reservation on this station as long as neither
@@ -492,7 +539,8 @@ bool DlgEditReservation::askDefaultExtras()
 {
     QSet<int> settled;
     for (clKeyIndex j; record.contains(QStringLiteral("zusatzleistung_id") + j.text()); j++) {
-        if (extraQuantityKept(j.text(), SetZusatzStandardModel::defaultQuantity(record, j.text(), false)))
+        const QString proposed = SetZusatzStandardModel::defaultQuantity(record, j.text(), false);
+        if (extraQuantityKept(j.text(), proposed) || extraAsStored(j.text(), proposed))
             settled.insert(record.value(QStringLiteral("zusatzleistung_id") + j.text()).toInt());
     }
     QSet<int> kept;

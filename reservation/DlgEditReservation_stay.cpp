@@ -4,6 +4,7 @@
 
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "clExtraQuantities.h"
 #include "clInterfacePayment.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
@@ -121,8 +122,10 @@ bool DlgEditReservation::repriceChangedStay(int newNights)
         showMessage(tr("MessageRepriceNotPossible"), QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
+    const clReservationDict before = record;
     if (ui->comboBoxState->currentData().toInt() == noShowState) {
         record.insert(QStringLiteral("dauer"), newNights);
+        clExtraQuantities::followStay(before, record);
         refreshPersons();
         return true;
     }
@@ -145,6 +148,7 @@ bool DlgEditReservation::repriceChangedStay(int newNights)
         showMessage(tr("MessageRepriceNotPossible"), QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
+    clExtraQuantities::followStay(before, record);
     refreshPersons();
     return true;
 }
@@ -163,10 +167,12 @@ bool DlgEditReservation::repriceMovedStay(const QDate &arrival)
         clInterfacePayment::storedText(record.value(QStringLiteral("reservation_id")));
     if (paymentText.isEmpty())
         rememberStayBeforeChange();
+    const clReservationDict before = record;
     if (clStayPricing::reprice(record, paymentText, arrival, nights, 0) == clStayPricing::NotPossible) {
         showMessage(tr("MessageRepriceNotPossible"), QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
+    clExtraQuantities::followStay(before, record);
     refreshPersons();
     return true;
 }

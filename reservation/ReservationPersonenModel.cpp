@@ -26,8 +26,11 @@ void ReservationPersonenModel::loadPersons(const clReservationDict &record,
     clDB *db = clDB::instance();
     const clDict ageGroups = moCommon::instance()->ageCategoryAbbreviations();
     m_rows.clear();
+    m_personIds.clear();
+    m_resNr = record.value(QStringLiteral("res_nr")).toInt();
     for (clKeyIndex i; record.contains(QStringLiteral("person_id") + i.text()); i++) {
         const QString &n = i.text();
+        m_personIds.append(record.value(QStringLiteral("person_id") + n).toInt());
         const int gender = record.value(QStringLiteral("geschlecht") + n).toInt();
         const int guest = record.value(QStringLiteral("id_gast") + n).toInt();
         QString ageGroup;
@@ -135,6 +138,21 @@ QVariant ReservationPersonenModel::headerData(int section, Qt::Orientation orien
 QString ReservationPersonenModel::personIndex(int row) const
 {
     return hasRow(row) ? m_rows.at(row).index : QString();
+}
+
+ReservationPersonenModel::Person ReservationPersonenModel::personOf(int row) const
+{
+    return hasRow(row) ? Person{m_resNr, m_personIds.at(row), m_rows.at(row).bedId} : Person();
+}
+
+int ReservationPersonenModel::rowOf(const Person &person) const
+{
+    for (int row = 0; person.resNr == m_resNr && row < m_rows.size(); ++row) {
+        if (person.personId != 0 ? m_personIds.at(row) == person.personId
+                                 : m_personIds.at(row) == 0 && m_rows.at(row).bedId == person.bedId)
+            return row;
+    }
+    return -1;
 }
 
 int ReservationPersonenModel::guestId(int row) const

@@ -18,6 +18,15 @@ public:
     // The hostel whose first column carries a padded header.
     static constexpr int paddedHeaderHostel = 56;
 
+    // Who a row shows, by what a reload keeps: the reservation, the
+    // person's number and its bed (a person not stored yet has number 0).
+    struct Person
+    {
+        int resNr = 0;
+        int personId = 0;
+        int bedId = 0;
+    };
+
     explicit ReservationPersonenModel(QObject *parent = nullptr);
 
     // guestTexts: by person index, the line of a guest not yet stored.
@@ -36,6 +45,9 @@ public:
     int bedId(int row) const;
     QString ageGroupText(int row) const;
     QString priceText(int row) const;
+    Person personOf(int row) const;
+    // The row that shows the person now; -1 when none does.
+    int rowOf(const Person &person) const;
 
 signals:
     void signalResPersonenChanged();
@@ -46,5 +58,7 @@ private:
     QVariant background(const clPersonRow &row, int column) const;
 
     QVector<clPersonRow> m_rows;
+    QVector<int> m_personIds;
+    int m_resNr = 0;
     int m_hostelId;
 };

@@ -104,9 +104,13 @@ void ReservationPersonenView::runCommand(int command, const QModelIndex &index)
     }
 }
 
+// The prompt waits, and a background save may reload the persons meanwhile:
+// one person's price goes to the row that shows that person then, or
+// nowhere, with a word to the user.
 void ReservationPersonenView::askPrice(bool allPersons, int row)
 {
     const QString preset = clDecimalString::roundDefault(personsModel()->priceText(row));
+    const ReservationPersonenModel::Person person = personsModel()->personOf(row);
     QString price;
     // One person's price always counts; for all persons the check box
     // (clear at first) decides whether empty beds get it too.
@@ -121,7 +125,12 @@ void ReservationPersonenView::askPrice(bool allPersons, int row)
         showMessage(tr("Please edit a number."), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    emit signalChangePreis(allPersons, row, price, includeEmptyBeds);
+    const int now = personsModel() ? personsModel()->rowOf(person) : -1;
+    if (!allPersons && now < 0) {
+        showMessage(tr("PricePersonGone %1").arg(price), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    emit signalChangePreis(allPersons, allPersons ? row : now, price, includeEmptyBeds);
 }
 
 void ReservationPersonenView::showContextMenu(const QPoint &position)
@@ -240,7 +249,8 @@ bool ReservationPersonenView::eventFilter(QObject *object, QEvent *event)
             return handled;
         emit signalChangePersonAltersKat(ageGroup);
     }
-    if (row + 1 < rows)
+    // A command that asked may have waited while the persons were reloaded.
+    if (row + 1 < personsModel()->rowCount())
         moveSelectionTo(row + 1);
     return true;
 }

@@ -1318,6 +1318,15 @@ Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>PricePersonGone %1</source>
+        <translation>Die Person, für die der Preis %1 eingegeben wurde, ist nicht mehr in dieser Reservierung. Der Preis wurde nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>UnsavedPayments %1</source>
+        <translation>Noch nicht gespeicherte Zahlungen, die mit Nein verloren gehen:
+%1</translation>
+    </message>
+    <message>
         <source>Paid over by %1. A refund is booked in the payments dialog.</source>
         <translation>Um %1 überzahlt. Eine Rückzahlung wird im Zahlungsdialog gebucht.</translation>
     </message>
@@ -3672,6 +3681,10 @@ Trotzdem verschieben?</translation>
 </context>
 <context>
     <name>ReservationPersonenView</name>
+    <message>
+        <source>PricePersonGone %1</source>
+        <translation>Die Person, für die der Preis %1 eingegeben wurde, ist nicht mehr in dieser Reservierung. Der Preis wurde nicht übernommen.</translation>
+    </message>
     <message>
         <source>+ Add bed</source>
         <translation>+ Bett hinzufügen</translation>

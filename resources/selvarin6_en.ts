@@ -1318,6 +1318,15 @@ Your payments are booked on it either way.</translation>
 <context>
     <name>DlgEditReservation</name>
     <message>
+        <source>PricePersonGone %1</source>
+        <translation>The person the price %1 was entered for is no longer in this reservation. The price was not taken.</translation>
+    </message>
+    <message>
+        <source>UnsavedPayments %1</source>
+        <translation>Payments not yet saved, which No drops:
+%1</translation>
+    </message>
+    <message>
         <source>Paid over by %1. A refund is booked in the payments dialog.</source>
         <translation>Paid over by %1. A refund is booked in the payments dialog.</translation>
     </message>
@@ -3665,6 +3674,10 @@ Move it anyway?</translation>
 </context>
 <context>
     <name>ReservationPersonenView</name>
+    <message>
+        <source>PricePersonGone %1</source>
+        <translation>The person the price %1 was entered for is no longer in this reservation. The price was not taken.</translation>
+    </message>
     <message>
         <source>+ Add bed</source>
         <translation>+ Add bed</translation>

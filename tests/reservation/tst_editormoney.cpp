@@ -62,7 +62,7 @@ private slots:
     void noArrivalTimeIsInvented();
     void newReservationHasNoArrivalTime();
     void defaultExtrasCountAGuestWhoChangesBedsOnce();
-    void keptQuantityIsAskedOnce();
+    void storedQuantityIsNotAskedAbout();
     void nightPriceFindsItsPersonAfterAReload_data();
     void nightPriceFindsItsPersonAfterAReload();
     void keysThatFinishTheStayNeverKeepASetPrice_data();
@@ -642,13 +642,13 @@ void tst_editormoney::defaultExtrasCountAGuestWhoChangesBedsOnce()
     QCOMPARE(serverColumn(resNr, "netto").toString(), QString("80.00"));
 }
 
-// Late check-out 1.5 against a default of 0, kept at the first save: the
-// next save does not ask again.
-void tst_editormoney::keptQuantityIsAskedOnce()
+// Late check-out 1.5 against a default of 0, as stored: a save of a remark
+// alone changes nothing that calls for asking about it, nor does the next.
+void tst_editormoney::storedQuantityIsNotAskedAbout()
 {
     const int resNr = freshReservation(110, 2, {{"zusatzleistung_id0", extraId("LC")}, {"z_anzahl0", "1.5"}});
     QVERIFY(resNr > 0);
-    QCOMPARE(saveAndCountQuestions(resNr), 1);
+    QCOMPARE(saveAndCountQuestions(resNr), 0);
     QCOMPARE(saveAndCountQuestions(resNr), 0);
     QCOMPARE(m_station->serverValue("SELECT anzahl FROM tzusatz_x_reservation JOIN treservation"
                                     " ON id_reservation=reservation_id WHERE res_nr=?",
