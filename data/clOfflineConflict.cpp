@@ -124,6 +124,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictGuestMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());
     case Refused:
         return tr("OfflineConflictRefused %1 %2").arg(reservation).arg(arrivalText());
+    case GuestRefused:
+        return tr("OfflineConflictGuestRefused %1").arg(guestNamed());
     case Change:
         break;
     }
@@ -168,7 +170,11 @@ QString clOfflineConflict::whatHappened() const
             .arg(mine.value(QStringLiteral("dauer")).toInt())
             .arg(bedCount(mine));
     case Refused:
+        if (mine.value(QStringLiteral("status")).toInt() == 5)
+            return tr("OfflineConflictCancellationRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
         return tr("OfflineConflictRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
+    case GuestRefused:
+        return tr("OfflineConflictGuestRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
     case Change:
         break;
     }

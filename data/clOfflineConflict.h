@@ -37,7 +37,8 @@ public:
         GuestKept,        // the server kept a guest deleted here: a reservation names it
         GuestDeletedThere, // this station's change of a guest met its deletion at another station
         GuestMissing,      // the server refused a reservation naming a guest deleted at another station
-        Refused            // the server refused this station's reservation for the reason it gave
+        Refused,           // the server refused this station's reservation for the reason it gave
+        GuestRefused       // the server refused this station's change of a guest for the reason it gave
     };
 
     int id = 0;
@@ -61,18 +62,19 @@ public:
     QString title() const;
     static bool isGuestKind(int kind)
     {
-        return kind == GuestChange || kind == GuestOverwritten || kind == GuestDeletion || kind == GuestDeletedThere;
+        return kind == GuestChange || kind == GuestOverwritten || kind == GuestDeletion || kind == GuestDeletedThere
+            || kind == GuestRefused;
     }
     bool isGuest() const { return isGuestKind(kind); }
     // Only to be read: no version is left to choose.
     bool isNotice() const
     {
         return kind == Duplicate || kind == GuestOverwritten || kind == ReopenedThere || kind == GuestKept
-            || kind == GuestMissing || kind == Refused;
+            || kind == GuestMissing || kind == Refused || kind == GuestRefused;
     }
     // A notice that holds the only copy of this station's change, which the
     // server did not store: it stays listed until the user drops it.
-    bool holdsData() const { return kind == GuestMissing || kind == Refused; }
+    bool holdsData() const { return kind == GuestMissing || kind == Refused || kind == GuestRefused; }
     // What happened, with the station and time of each version.
     QString explanation() const;
     // The words of the choice's buttons, keeping this version and taking

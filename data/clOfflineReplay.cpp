@@ -239,24 +239,18 @@ bool clOfflineReplay::readLostSaves(int number)
     for (const QString &key : m_sender.lostSaves(number)) {
         clReplayRequest lost = m_sender.kept(key);
         const clDict reply = send(lost);
-        if (!clDB::ReplyOk(reply) || !takeLostSave(lost, reply, number))
+        if (!clReplaySender::isAnswer(reply) || !takeLostSave(lost, reply, number))
             return false;
     }
     return readLostSends(number, QStringLiteral("updatereservation.php"));
 }
 
 // The record's follow-ups to endpoint go again the same way; one that was
-// queued and never kept (a stop between the two) never went, and leaves.
+// queued and never kept (a stop between the two) never went, and leaves. A
+// cancellation's are read by the cancellation (keysOf).
 bool clOfflineReplay::readLostSends(int number, const QString &endpoint)
 {
-    QSqlQuery rows = m_db.OpenQuery(QStringLiteral("SELECT request_key FROM ltqueue WHERE action=? AND id_element=?"
-                                                   " ORDER BY queue_id"),
-                                    {clReplaySender::followUpAction(), number});
-    QStringList keys;
-    while (rows.next())
-        keys << rows.value(0).toString();
-    rows.finish();
-    for (const QString &key : qAsConst(keys)) {
+    for (const QString &key : m_sender.followUps(number)) {
         clReplayRequest lost = m_sender.kept(key);
         // A guest and a reservation may share a number.
         if (!lost.endpoint.isEmpty() && lost.endpoint != endpoint)
@@ -269,7 +263,7 @@ bool clOfflineReplay::readLostSends(int number, const QString &endpoint)
             continue;
         }
         const clDict reply = send(lost);
-        if (!clDB::ReplyOk(reply) || !takeLostSave(lost, reply, number))
+        if (!clReplaySender::isAnswer(reply) || !takeLostSave(lost, reply, number))
             return false;
     }
     return true;

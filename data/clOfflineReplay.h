@@ -7,7 +7,12 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 class clDB;
 class clLocalTransaction;
@@ -54,8 +59,28 @@ private:
         QMap<qlonglong, QString> rows;
     };
 
+    // What the merge loop does for a reservation or a guest: the request of
+    // a record onto a stamp under a key, how it is sent, the answers that end
+    // it before anything else (empty: none), a refusal, a stored change, and
+    // a held one (empty: the merged record goes onto the stamp set).
+    struct Merging
+    {
+        std::function<clReplayRequest(const clDict &record, const QString &key, const QString &stamp)> request;
+        std::function<clDict(clReplayRequest &request)> send;
+        std::function<std::optional<bool>(const clReplayRequest &request, const clDict &reply,
+                                          const QString &readKey)>
+            early;
+        std::function<bool(const clDict &reply, const QString &readKey)> refused;
+        std::function<bool(const clDict &record, const clReplayRequest &request, const clDict &reply,
+                           const QString &readKey)>
+            stored;
+        std::function<std::optional<bool>(const clDict &reply, clDict &record, QString &stamp)> held;
+    };
+    static constexpr int maxMerges = 5;
+
     // The queue and what every kind shares.
     bool fold();
+    bool mergeOnto(Change &change, clDict record, QString stamp, const Merging &merging);
     void absorb(Change &change, const QString &key);
     bool isBookedAgain(int number);
     bool sendGuests();
@@ -87,13 +112,15 @@ private:
     // Reservations.
     bool sendReservation(Change &change);
     bool sendOntoServerVersion(Change &change, const clReservationDict &base, const clReservationDict &mine);
+    bool sendHeldWithoutBase(Change &change, const clReservationDict &record, const clDict &reply,
+                             const QString &readKey, bool ontoOwn = true);
     bool sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
                         const clReservationDict &mine);
     clDict sendNamingKnownGuests(const Change &change, clReplayRequest &request, const clReservationDict &base,
                                  const clReservationDict &mine);
     static clReservationDict withoutGuest(clReservationDict record, const clReservationDict &base, int guest);
     bool listRefused(Change &change, const clReservationDict &mine, const clDict &reply,
-                     const QString &readKey = QString());
+                     const QStringList &readKeys = QStringList());
     clOfflineConflict refusalNotice(int number, const clReservationDict &mine, const clDict &reply);
     bool storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey = QString());
     clReservationDict reservationToSend(int number);
@@ -102,6 +129,8 @@ private:
 
     // Cancellations.
     bool sendCancellation(Change &change);
+    QStringList keysOf(int number, const QString &endpoint, const QString &own);
+    QList<clOfflineConflict> refusalNotices(const QList<int> &members, const clDict &reply);
     QString cancellationComment(const Change &change);
     bool sendGroupCancellation(Change &change);
     bool sendOwnCancellations(QList<int> &members);
@@ -116,6 +145,8 @@ private:
     bool sendGuestOntoServerVersion(Change &change, const clGuestDict &base, const clGuestDict &mine);
     QPair<qlonglong, QString> queueTwinDetails(clLocalTransaction &tx, int serverNumber);
     bool listDeletedThere(Change &change, const clGuestDict &base, const clGuestDict &mine, const clDict &reply);
+    bool listGuestRefused(Change &change, const clGuestDict &base, const clGuestDict &mine, const clDict &reply,
+                          const QString &readKey = QString());
     bool sendGuestDeletion(Change &change);
     QMap<qlonglong, QString> savesBeforeDeletion(clLocalTransaction &tx, const Change &change, clGuestDict &saved);
     static void restoreGuest(clLocalTransaction &tx, const clGuestDict &server);
@@ -137,4 +168,6 @@ private:
     clReplaySender m_sender;
     int m_userId = 0;
     QMap<QString, Change> m_pending;
+    // The reservations whose cancellation this replay stored.
+    QSet<int> m_cancelled;
 };

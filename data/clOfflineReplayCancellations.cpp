@@ -7,12 +7,14 @@
 #include <QSqlQuery>
 
 // A cancellation of a reservation the server knows goes with the stamp of
-// its base: when another station changed the reservation meanwhile, it is
-// kept aside for the user instead of undoing that change; when it was
-// cancelled there too, nothing is left to do. A server that ignores the
-// hold cancels and reports the change it undid, which is listed. Payments
-// taken before it go first; what the server stored of them is the base the
-// cancellation goes against.
+// its base (without one, a queue of an earlier version, with the stamp of
+// the record it cancelled): when another station changed the reservation
+// meanwhile, it is kept aside for the user instead of undoing that change;
+// when it was cancelled there too, nothing is left to do. A server that
+// ignores the hold cancels and reports the change it undid, which is
+// listed. Payments taken before it go first; what the server stored of them
+// is the base the cancellation goes against. A cancellation the server
+// refuses is listed with its reason.
 bool clOfflineReplay::sendCancellation(Change &change)
 {
     clReservationDict base = clOfflineBase::of(m_db, change.number);
@@ -20,27 +22,26 @@ bool clOfflineReplay::sendCancellation(Change &change)
         && !sendMyPayments(change.number, base, base, m_db.GetReservation(change.number)))
         return false;
     base = clOfflineBase::of(m_db, change.number);
+    const QString stamp = stampOf(base.isEmpty() ? m_db.GetReservation(change.number) : base);
     clReplayRequest request;
-    QString readKey;
+    QStringList readKeys;
     clDict reply;
-    // A key that carried another cancellation of it whose answer was never
-    // read: that answer is read first; when it stored nothing, this one goes
-    // under a key of its own.
-    for (const QString &key : {change.rows.last(), QString()}) {
+    for (const QString &key : keysOf(change.number, QStringLiteral("stornoreservation.php"), change.rows.last())) {
         request = clReplayRequest(QStringLiteral("stornoreservation.php"),
                                   {{QStringLiteral("res_nr"), change.number},
                                    {QStringLiteral("comment"), cancellationComment(change)}},
                                   change.number, key);
-        if (!base.isEmpty())
-            request.holding(QStringLiteral("last_update"), stampOf(base));
+        request.holding(QStringLiteral("last_update"), stamp);
         reply = send(request);
-        if (!clDB::ReplyOk(reply))
+        if (!clReplaySender::isAnswer(reply))
             return false;
-        if (key.isEmpty())
-            readKey = request.key;
-        if (!request.lostReplyRead || !clReplaySender::isHeld(reply))
+        if (key != change.rows.last())
+            readKeys << request.key;
+        if (!clReplaySender::isHeld(reply) || (!request.lostReplyRead && key == change.rows.last()))
             break;
     }
+    if (clReplaySender::isRefused(reply))
+        return listRefused(change, m_db.GetReservation(change.number), reply, readKeys);
     const bool held = clReplaySender::isHeld(reply)
         && clOfflineConflict::serverVersion(reply, serverPrefix).value(QStringLiteral("status")).toInt() != 5;
     const bool overwritten = !clReplaySender::isHeld(reply) && !clReplaySender::isReplayed(reply)
@@ -52,14 +53,30 @@ bool clOfflineReplay::sendCancellation(Change &change)
                        base, m_db.GetReservation(change.number), reply, serverPrefix);
         clLocalTransaction tx(m_db);
         conflict.keep(tx);
-        clReplaySender::settle(tx, readKey);
+        clReplaySender::settle(tx, readKeys);
         return dropLocal(tx, change);
     }
     clOfflineConflict::rememberOwnCancellation(m_db, change.number);
+    m_cancelled.insert(change.number);
     clLocalTransaction tx(m_db);
     clOfflineBase::drop(tx, change.number);
-    clReplaySender::settle(tx, readKey);
+    clReplaySender::settle(tx, readKeys);
     return dropRows(tx, change.rows, change.rows.size());
+}
+
+// The keys a cancellation of number to endpoint goes under, in turn: first
+// those of its earlier sends under keys of their own whose answers were
+// lost, read as those sends (what they stored is the answer), then the
+// queue row's own (none when another request of the record went under it),
+// then a new one. The next key goes only while what went under the last
+// stored nothing: held, or left over by an earlier send under the key.
+QStringList clOfflineReplay::keysOf(int number, const QString &endpoint, const QString &own)
+{
+    QStringList keys = m_sender.lostFollowUps(number, endpoint);
+    if (!own.isEmpty())
+        keys << own;
+    keys << QString();
+    return keys;
 }
 
 // The comment is what the offline cancellation put in front of its line
@@ -89,11 +106,19 @@ QString clOfflineReplay::cancellationComment(const Change &change)
 // again at another station, they are reported.
 bool clOfflineReplay::sendGroupCancellation(Change &change)
 {
+    // Its create goes under the row's key; the group's cancellation then
+    // goes under keys of its own.
+    QString ownKey = change.rows.first();
+    QList<clOfflineConflict> conflicts;
     if (change.number < 0) {
         const clReservationDict record = reservationToSend(change.number);
-        clReplayRequest request(QStringLiteral("updatereservation.php"), record, change.number, change.rows.first());
-        if (record.contains(QStringLiteral("res_nr")) && !clDB::ReplyOk(send(request)))
+        clReplayRequest request(QStringLiteral("updatereservation.php"), record, change.number, ownKey);
+        const clDict reply = record.contains(QStringLiteral("res_nr")) ? send(request) : clDict();
+        if (record.contains(QStringLiteral("res_nr")) && !clReplaySender::isAnswer(reply))
             return false;
+        if (clReplaySender::isRefused(reply))
+            conflicts << refusalNotice(change.number, m_db.GetReservation(change.number), reply);
+        ownKey.clear();
     }
     QList<int> members = knownMembers(change.number);
     if (change.number > 0 && !members.contains(change.number))
@@ -104,11 +129,12 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
     }
     if (!sendOwnCancellations(members))
         return false;
-    QList<clOfflineConflict> conflicts;
     QStringList readKeys;
     QList<int> cancelled;
     QList<int> rest = members;
-    for (const QString &key : {change.rows.first(), QString()}) {
+    // A key whose send named fewer members than are left (a replay stopped
+    // after it) is read as that send's; the others go under the next key.
+    for (const QString &key : keysOf(change.number, QStringLiteral("stornogroupreservation.php"), ownKey)) {
         if (rest.isEmpty())
             break;
         const int through = rest.contains(change.number) ? change.number : rest.first();
@@ -122,26 +148,28 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
                 return false;
             const clReservationDict base = clOfflineBase::of(m_db, rest.at(k));
             request.params.insert(QStringLiteral("member%1").arg(k), rest.at(k));
-            request.params.insert(QStringLiteral("member_update%1").arg(k), base.isEmpty() ? QString() : stampOf(base));
+            request.params.insert(QStringLiteral("member_update%1").arg(k),
+                                  stampOf(base.isEmpty() ? m_db.GetReservation(rest.at(k)) : base));
         }
         const clDict reply = send(request);
-        if (!clDB::ReplyOk(reply))
+        if (!clReplaySender::isAnswer(reply))
             return false;
-        if (key.isEmpty())
+        if (key.isEmpty() || key != ownKey)
             readKeys << request.key;
         const QList<int> named = namedMembers(request.params);
-        const QList<clOfflineConflict> met = groupConflicts(change, named, reply);
+        const QList<clOfflineConflict> met = clReplaySender::isRefused(reply)
+            ? refusalNotices(named, reply)
+            : groupConflicts(change, named, reply);
         for (int member : named) {
             const bool kept = std::any_of(met.cbegin(), met.cend(), [member](const clOfflineConflict &conflict) {
-                return conflict.number == member && conflict.kind == clOfflineConflict::Cancellation;
+                return conflict.number == member
+                    && (conflict.kind == clOfflineConflict::Cancellation || conflict.kind == clOfflineConflict::Refused);
             });
             if (!kept)
                 cancelled << member;
             rest.removeAll(member);
         }
         conflicts << met;
-        if (!request.lostReplyRead)
-            break;
     }
     clLocalTransaction tx(m_db);
     for (clOfflineConflict &conflict : conflicts) {
@@ -159,15 +187,26 @@ bool clOfflineReplay::sendGroupCancellation(Change &change)
             queued->rows.clear();
         }
     }
-    for (const QString &key : qAsConst(readKeys))
-        clReplaySender::settle(tx, key);
+    clReplaySender::settle(tx, readKeys);
     if (change.number < 0)
         m_db.DeleteReservationLocal(change.number);
     if (!dropRows(tx, change.rows, change.rows.size()))
         return false;
-    for (int member : qAsConst(cancelled))
+    for (int member : qAsConst(cancelled)) {
         clOfflineConflict::rememberOwnCancellation(m_db, member);
+        m_cancelled.insert(member);
+    }
     return true;
+}
+
+// The server refused the group's cancellation: each member named is listed
+// with the reason, as cancelled here.
+QList<clOfflineConflict> clOfflineReplay::refusalNotices(const QList<int> &members, const clDict &reply)
+{
+    QList<clOfflineConflict> notices;
+    for (int member : members)
+        notices << refusalNotice(member, m_db.GetReservation(member), reply);
+    return notices;
 }
 
 // The members a group cancellation's send names.

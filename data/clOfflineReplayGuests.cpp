@@ -37,6 +37,8 @@ bool clOfflineReplay::sendGuest(Change &change)
         const clDict reply = send(request);
         if (clDB::guestUnknown(reply))
             return listDeletedThere(change, clGuestDict(), record, reply);
+        if (clReplaySender::isRefused(reply))
+            return listGuestRefused(change, base, record, reply);
         const int serverNumber = reply.value(QStringLiteral("gast_id")).toInt();
         if (!clDB::ReplyOk(reply) || serverNumber <= 0) {
             logLine(QStringLiteral("guest %1 not taken").arg(change.number));
@@ -91,47 +93,54 @@ QPair<qlonglong, QString> clOfflineReplay::queueTwinDetails(clLocalTransaction &
 bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDict &base,
                                                  const clGuestDict &mine)
 {
-    clGuestDict record = mine;
-    QString stamp = base.value(QStringLiteral("last_change")).toString();
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    Merging merging;
+    merging.request = [this, &change](const clDict &record, const QString &key, const QString &stamp) {
         clReplayRequest request(QStringLiteral("updategast.php"), m_db.withEncipheredFields(record), change.number,
-                                attempt == 0 ? change.rows.first() : QString());
-        request.holding(QStringLiteral("last_change"), stamp);
-        const clDict reply = send(request);
-        const QString readKey = attempt > 0 ? request.key : QString();
-        if (clDB::guestUnknown(reply))
-            return listDeletedThere(change, base, mine, reply);
-        if (!clDB::ReplyOk(reply) || reply.value(QStringLiteral("gast_id")).toInt() <= 0)
+                                key);
+        return request.holding(QStringLiteral("last_change"), stamp);
+    };
+    merging.send = [this](clReplayRequest &request) { return send(request); };
+    merging.early = [this, &change, &base, &mine](const clReplayRequest &, const clDict &reply,
+                                                  const QString &) -> std::optional<bool> {
+        if (!clDB::guestUnknown(reply))
+            return std::nullopt;
+        return listDeletedThere(change, base, mine, reply);
+    };
+    merging.refused = [this, &change, &base, &mine](const clDict &reply, const QString &readKey) {
+        return listGuestRefused(change, base, mine, reply, readKey);
+    };
+    // What an earlier send under the key carried, with later saves queued
+    // here, is the first row's only.
+    merging.stored = [this, &change, &base](const clDict &record, const clReplayRequest &request,
+                                            const clDict &reply, const QString &readKey) {
+        if (reply.value(QStringLiteral("gast_id")).toInt() <= 0)
             return false;
         const bool replayed = clReplaySender::isReplayed(reply) || request.lostReplyRead;
-        if (!clReplaySender::isHeld(reply)) {
-            const int rows = replayed ? 1 : change.rows.size();
-            clLocalTransaction tx(m_db);
-            clReplaySender::settle(tx, readKey);
-            if (!replayed && reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1"))
-                conflictOf(clOfflineConflict::GuestOverwritten, change.number, m_db.withEncipheredFields(base),
-                           m_db.withEncipheredFields(record), reply, serverPrefix)
-                    .keep(tx);
-            if (rows == change.rows.size())
-                clOfflineBase::dropGuest(tx, change.number);
-            return dropRows(tx, change.rows, rows);
-        }
-        const clGuestDict theirs = clOfflineBase::deciphered(m_db, clOfflineConflict::serverVersion(reply, serverPrefix));
+        const int rows = replayed ? 1 : change.rows.size();
+        clLocalTransaction tx(m_db);
+        clReplaySender::settle(tx, readKey);
+        if (!replayed && reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1"))
+            conflictOf(clOfflineConflict::GuestOverwritten, change.number, m_db.withEncipheredFields(base),
+                       m_db.withEncipheredFields(record), reply, serverPrefix)
+                .keep(tx);
+        if (rows == change.rows.size())
+            clOfflineBase::dropGuest(tx, change.number);
+        return dropRows(tx, change.rows, rows);
+    };
+    merging.held = [this, &change, &base, &mine](const clDict &reply, clDict &record,
+                                                 QString &stamp) -> std::optional<bool> {
+        const clGuestDict theirs =
+            clOfflineBase::deciphered(m_db, clOfflineConflict::serverVersion(reply, serverPrefix));
         const clGuestMerge merge(base, theirs, mine);
+        clLocalTransaction tx(m_db);
         if (!merge.conflicts().isEmpty()) {
             logLine(QStringLiteral("guest %1: %2 changed at both stations")
                         .arg(change.number)
                         .arg(merge.conflicts().join(QStringLiteral(", "))));
-            clOfflineConflict conflict =
-                conflictOf(clOfflineConflict::GuestChange, change.number, m_db.withEncipheredFields(base),
-                           m_db.withEncipheredFields(mine), reply, serverPrefix);
-            clLocalTransaction tx(m_db);
-            conflict.keep(tx);
-            if (!tx.commit())
-                return false;
+            conflictOf(clOfflineConflict::GuestChange, change.number, m_db.withEncipheredFields(base),
+                       m_db.withEncipheredFields(mine), reply, serverPrefix)
+                .keep(tx);
         }
-        clLocalTransaction tx(m_db);
-        clReplaySender::settle(tx, readKey);
         if (!merge.changedHere()) {
             clOfflineBase::dropGuest(tx, change.number);
             return dropRows(tx, change.rows, change.rows.size());
@@ -140,8 +149,9 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
             return false;
         record = merge.merged();
         stamp = theirs.value(QStringLiteral("last_change")).toString();
-    }
-    return false;
+        return std::nullopt;
+    };
+    return mergeOnto(change, mine, base.value(QStringLiteral("last_change")).toString(), merging);
 }
 
 // Another station deleted the guest meanwhile, and the server stored
@@ -163,6 +173,37 @@ bool clOfflineReplay::listDeletedThere(Change &change, const clGuestDict &base, 
     return dropRows(tx, change.rows, change.rows.size());
 }
 
+// The server stored nothing of this station's change of the guest and said
+// why. The change is listed with the reason and stays listed until the user
+// drops it; the rest of the queue goes on. The replica takes back the
+// version the change started from; a guest made here leaves it, and the
+// reservations that named it go without it.
+bool clOfflineReplay::listGuestRefused(Change &change, const clGuestDict &base, const clGuestDict &mine,
+                                       const clDict &reply, const QString &readKey)
+{
+    const QString reason = reply.value(QStringLiteral("error")).toString();
+    logLine(QStringLiteral("guest %1 refused: %2").arg(change.number).arg(reason));
+    clOfflineConflict notice;
+    notice.kind = clOfflineConflict::GuestRefused;
+    notice.number = change.number;
+    notice.mine = m_db.withEncipheredFields(mine);
+    notice.theirs = {{QStringLiteral("error"), reason}};
+    notice.myStation = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
+    notice.myTime = clOfflineBase::guestChangedAt(m_db, change.number);
+    clLocalTransaction tx(m_db);
+    notice.keep(tx);
+    clReplaySender::settle(tx, readKey);
+    if (!base.isEmpty())
+        restoreGuest(tx, m_db.withEncipheredFields(base));
+    if (change.number < 0) {
+        dropGuestRows(tx, change.number);
+        tx.exec(QStringLiteral("UPDATE treservation SET id_gast=0 WHERE id_gast=?"), {change.number});
+        tx.exec(QStringLiteral("UPDATE tperson SET id_gast=0 WHERE id_gast=?"), {change.number});
+    }
+    clOfflineBase::dropGuest(tx, change.number);
+    return dropRows(tx, change.rows, change.rows.size());
+}
+
 // A guest deleted here goes with the stamp of the version the deletion
 // started from. When another station changed the guest since, the server
 // deletes nothing: the guest comes back into the replica as the server holds
@@ -179,6 +220,8 @@ bool clOfflineReplay::sendGuestDeletion(Change &change)
     if (!stamp.isEmpty() && stamp != QLatin1String("0"))
         request.holding(QStringLiteral("last_change"), stamp);
     const clDict reply = send(request);
+    if (!clDB::ReplyOk(reply) && clReplaySender::isRefused(reply))
+        return listGuestRefused(change, base, base, reply);
     if (!clDB::ReplyOk(reply))
         return false;
     clLocalTransaction tx(m_db);

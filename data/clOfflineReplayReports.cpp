@@ -3,14 +3,19 @@
 #include "clDB.h"
 #include "clLocalTransaction.h"
 
+// Refused, the reservation is listed with the reason as any refused change.
 bool clOfflineReplay::sendRemoval(Change &change, const QString &endpoint, const QString &field)
 {
     clReplayRequest request(endpoint, {{field, change.number}}, change.number, change.rows.first());
-    return clDB::ReplyOk(send(request)) && done(change);
+    const clDict reply = send(request);
+    if (clReplaySender::isRefused(reply))
+        return listRefused(change, m_db.GetReservation(change.number), reply);
+    return clDB::ReplyOk(reply) && done(change);
 }
 
 // The stored report goes only when the server took it, so that a report is
-// never lost between its deletion and a failed send.
+// never lost between its deletion and a failed send. One the server refuses
+// goes too: sent again, it would hold back the rest of the queue for good.
 bool clOfflineReplay::sendErrorReport(Change &change)
 {
     const clDict row = m_db.QueryRecord(QStringLiteral("SELECT * FROM terror WHERE error_id=?"),
@@ -23,8 +28,12 @@ bool clOfflineReplay::sendErrorReport(Change &change)
                            {QStringLiteral("meldung"), row.value(QStringLiteral("meldung"))}};
     clReplayRequest request(QStringLiteral("logerror.php"), report, change.number, change.rows.first());
     const clDict reply = send(request);
-    if (!clDB::ReplyOk(reply))
+    if (!clReplaySender::isAnswer(reply))
         return false;
+    if (clReplaySender::isRefused(reply))
+        logLine(QStringLiteral("error report %1 refused: %2")
+                    .arg(change.number)
+                    .arg(reply.value(QStringLiteral("error")).toString()));
     clLocalTransaction tx(m_db);
     tx.exec(QStringLiteral("DELETE FROM terror WHERE error_id=?"), {change.number});
     return dropRows(tx, change.rows, change.rows.size());

@@ -11,16 +11,17 @@
 #include <QSqlQuery>
 
 // The server stored nothing and said why (a guest another station deleted
-// meanwhile, a reservation deleted there, a stay it does not take). The
-// reservation as saved here is listed with the reason and stays listed until
-// the user drops it, so that it can be booked again; the replica gives up its
-// version and the rest of the queue goes on.
+// meanwhile, a reservation deleted there, a stay it does not take, a change
+// it could not write). The reservation as saved (or cancelled) here is
+// listed with the reason and stays listed until the user drops it, so that
+// it can be booked again; the replica gives up its version and the rest of
+// the queue goes on.
 bool clOfflineReplay::listRefused(Change &change, const clReservationDict &mine, const clDict &reply,
-                                  const QString &readKey)
+                                  const QStringList &readKeys)
 {
     clLocalTransaction tx(m_db);
     refusalNotice(change.number, mine, reply).keep(tx);
-    clReplaySender::settle(tx, readKey);
+    clReplaySender::settle(tx, readKeys);
     return dropLocal(tx, change);
 }
 
@@ -93,8 +94,10 @@ clReservationDict clOfflineReplay::reservationToSend(int number)
 }
 
 // A reservation made offline is created with its oldest row's key; a
-// reservation the server knows is updated. A reservation the replica no
-// longer holds (its changes were taken by an earlier replay) needs nothing.
+// reservation the server knows is updated, also without the version its
+// change started from (a queue of an earlier version) with the stamp of the
+// record it was saved from. A reservation the replica no longer holds (its
+// changes were taken by an earlier replay) needs nothing.
 bool clOfflineReplay::sendReservation(Change &change)
 {
     while (!change.rows.isEmpty()) {
@@ -107,12 +110,18 @@ bool clOfflineReplay::sendReservation(Change &change)
                 return false;
             continue;
         }
-        clReplayRequest request(QStringLiteral("updatereservation.php"), record, change.number, change.rows.first());
+        clReplayRequest request =
+            change.number > 0
+            ? reservationRequest(record, change.number, change.rows.first(), stampOf(record))
+            : clReplayRequest(QStringLiteral("updatereservation.php"), record, change.number, change.rows.first());
         const clDict reply = change.number > 0 ? sendNamingKnownGuests(change, request, base, record) : send(request);
         if (clDB::namesUnknownGuest(reply))
             return listRefused(change, record, reply);
-        if (!clDB::ReplyOk(reply))
+        if (!clReplaySender::isAnswer(reply))
             return false;
+        if (clReplaySender::isHeld(reply) && !request.lostReplyRead)
+            return sendHeldWithoutBase(change, record, reply,
+                                       request.key != change.rows.first() ? request.key : QString());
         // What an earlier send under the key carried, with later saves queued
         // here: only its numbers are taken, and the next row's save goes on.
         const bool stale = (clReplaySender::isReplayed(reply) || request.lostReplyRead) && change.rows.size() > 1
@@ -122,6 +131,44 @@ bool clOfflineReplay::sendReservation(Change &change)
             return false;
     }
     return true;
+}
+
+// A change without the version it started from met a later version on the
+// server: another station's change, or this station's cancellation queued
+// before it. What the change did cannot be told from what it was made
+// from, so it is listed for the user and never sent over that version; only
+// a change made on the reservation as this replay cancelled it (and nobody
+// changed since) goes onto the cancellation, once.
+bool clOfflineReplay::sendHeldWithoutBase(Change &change, const clReservationDict &record, const clDict &reply,
+                                          const QString &readKey, bool ontoOwn)
+{
+    const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
+    const bool cancelled = theirs.value(QStringLiteral("status")).toInt() == 5;
+    const bool open = record.value(QStringLiteral("status")).toInt() != 5;
+    const bool own = clDB::stationBaseName(reply.value(serverPrefix + QStringLiteral("station")).toString())
+        == clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));
+    if (ontoOwn && cancelled && !open && own && m_cancelled.contains(change.number)) {
+        clReplayRequest onto = reservationRequest(record, change.number, QString(), stampOf(theirs));
+        const clDict stored = sendNamingKnownGuests(change, onto, clReservationDict(), record);
+        if (!clReplaySender::isAnswer(stored))
+            return false;
+        clLocalTransaction tx(m_db);
+        clReplaySender::settle(tx, readKey);
+        if (!tx.commit())
+            return false;
+        if (!clReplaySender::isHeld(stored))
+            return storeReservationReply(change, stored, false, onto.key);
+        return sendHeldWithoutBase(change, record, stored, onto.key, false);
+    }
+    logLine(QStringLiteral("reservation %1 kept aside: its change has no base and the server holds a later version")
+                .arg(change.number));
+    clOfflineConflict conflict =
+        conflictOf(cancelled && open ? clOfflineConflict::CancelledThere : clOfflineConflict::Change, change.number,
+                   clReservationDict(), record, reply, serverPrefix);
+    clLocalTransaction tx(m_db);
+    conflict.keep(tx);
+    clReplaySender::settle(tx, readKey);
+    return dropLocal(tx, change);
 }
 
 // The change goes with the base's stamp, and the server stores it only when
@@ -141,40 +188,39 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
     // Nothing left since the base: a lost save read first took it all.
     if (!resend && !clReservationMerge(base, base, mine).changedHere())
         return done(change);
-    clReservationDict record = mine;
-    QString stamp = stampOf(base);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        clReplayRequest request =
-            reservationRequest(record, change.number, attempt == 0 ? change.rows.first() : QString(), stamp);
-        const clDict reply = sendNamingKnownGuests(change, request, base, mine);
-        if (!clDB::ReplyOk(reply))
-            return false;
-        // The key had carried a save whose answer was never read: that answer
-        // moves the base, and the change goes again from there.
-        if (request.lostReplyRead)
-            return takeLostSave(request, reply, change.number);
-        // A send after the first (or after a refusal) went under a key of its own.
-        const QString readKey = request.key != change.rows.first() ? request.key : QString();
-        if (clReplaySender::isHeld(reply) && !readKey.isEmpty()) {
-            clLocalTransaction tx(m_db);
-            clReplaySender::settle(tx, readKey);
-            if (!tx.commit())
+    Merging merging;
+    merging.request = [this, &change](const clDict &record, const QString &key, const QString &stamp) {
+        return reservationRequest(record, change.number, key, stamp);
+    };
+    merging.send = [this, &change, &base, &mine](clReplayRequest &request) {
+        return sendNamingKnownGuests(change, request, base, mine);
+    };
+    // The key had carried a save whose answer was never read: that answer
+    // moves the base, and the change goes again from there.
+    merging.early = [this, &change](const clReplayRequest &request, const clDict &reply,
+                                    const QString &) -> std::optional<bool> {
+        if (!request.lostReplyRead || !clReplaySender::isAnswer(reply))
+            return std::nullopt;
+        return takeLostSave(request, reply, change.number);
+    };
+    merging.refused = [this, &change, &mine, resend](const clDict &reply, const QString &readKey) {
+        return listRefused(change, resend ? mine : m_db.GetReservation(change.number), reply, QStringList(readKey));
+    };
+    merging.stored = [this, &change, &base, &mine, resend](const clDict &, const clReplayRequest &,
+                                                            const clDict &reply, const QString &readKey) {
+        if (resend)
+            return dropLocal(change, readKey);
+        if (reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1")
+            && !clReplaySender::isReplayed(reply)) {
+            clOfflineConflict conflict =
+                conflictOf(clOfflineConflict::Overwritten, change.number, base, mine, reply, serverPrefix);
+            if (!keepAside(change, conflict, false))
                 return false;
         }
-        if (!clReplaySender::isHeld(reply)) {
-            if (resend && clDB::refusedForReason(reply))
-                return listRefused(change, mine, reply, readKey);
-            if (resend)
-                return dropLocal(change, readKey);
-            if (reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1")
-                && !clReplaySender::isReplayed(reply)) {
-                clOfflineConflict conflict =
-                    conflictOf(clOfflineConflict::Overwritten, change.number, base, mine, reply, serverPrefix);
-                if (!keepAside(change, conflict, false))
-                    return false;
-            }
-            return storeReservationReply(change, reply, false, readKey);
-        }
+        return storeReservationReply(change, reply, false, readKey);
+    };
+    merging.held = [this, &change, &base, &mine, resend](const clDict &reply, clDict &record,
+                                                          QString &stamp) -> std::optional<bool> {
         const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
         const clReservationMerge merge(base, theirs, mine);
         const bool cancelledThere = clReservationMerge::cancelledElsewhere(base, theirs, mine);
@@ -182,8 +228,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
             conflictOf(cancelledThere ? clOfflineConflict::CancelledThere : clOfflineConflict::Change, change.number,
                        base, mine, reply, serverPrefix);
         if (merge.cancellationMet()) {
-            logLine(QStringLiteral("reservation %1 kept aside: changed at another station")
-                        .arg(change.number));
+            logLine(QStringLiteral("reservation %1 kept aside: changed at another station").arg(change.number));
             // Its payments go all the same.
             return (resend || keepAside(change, conflict, false))
                 && sendMyPayments(change.number, theirs, base, mine) && dropLocal(change);
@@ -204,8 +249,9 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
         record.insert(QStringLiteral("allowKonflikt"), 1);
         record.insert(QStringLiteral("id_db_benutzer"), m_userId);
         stamp = stampOf(theirs);
-    }
-    return false;
+        return std::nullopt;
+    };
+    return mergeOnto(change, mine, stampOf(base), merging);
 }
 
 // The payments this station took since base, put onto the server's version
@@ -216,7 +262,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
 bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
                                      const clReservationDict &mine)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < maxMerges; ++attempt) {
         clReservationDict record = clReservationMerge(base, onto, mine).theirsWithMyPayments();
         if (record.isEmpty())
             return true;
@@ -224,11 +270,12 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
         record.insert(QStringLiteral("id_db_benutzer"), m_userId);
         clReplayRequest request = reservationRequest(record, number, QString(), stampOf(onto));
         const clDict reply = send(request);
-        if (!clDB::ReplyOk(reply))
+        if (!clReplaySender::isAnswer(reply))
             return false;
         clLocalTransaction tx(m_db);
-        if (clDB::refusedForReason(reply)) {
-            refusalNotice(number, mine, reply).keep(tx);
+        if (clReplaySender::isRefused(reply)) {
+            // What is listed is what was refused: the payments on the server's version.
+            refusalNotice(number, record, reply).keep(tx);
             clReplaySender::settle(tx, request.key);
             return tx.commit();
         }
@@ -256,8 +303,8 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
 // what the server created. Kept conflicts name the server's numbers either way.
 bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey)
 {
-    if (clDB::refusedForReason(reply))
-        return listRefused(change, m_db.GetReservation(change.number), reply, readKey);
+    if (clReplaySender::isRefused(reply))
+        return listRefused(change, m_db.GetReservation(change.number), reply, QStringList(readKey));
     const int serverNumber = reply.value(QStringLiteral("res_nr")).toInt();
     const bool conflict = !stale && serverNumber > 0
         && reply.value(QStringLiteral("konflikt")).toString() == QLatin1String("1");

@@ -69,6 +69,27 @@ QStringList clReplaySender::lostSaves(int number) const
     return keys;
 }
 
+QStringList clReplaySender::followUps(int number) const
+{
+    QSqlQuery rows = m_db.OpenQuery(QStringLiteral("SELECT request_key FROM ltqueue WHERE action=? AND id_element=?"
+                                                   " ORDER BY queue_id"),
+                                    {kFollowUp, number});
+    QStringList keys;
+    while (rows.next())
+        keys << rows.value(0).toString();
+    return keys;
+}
+
+QStringList clReplaySender::lostFollowUps(int number, const QString &endpoint) const
+{
+    QStringList keys;
+    for (const QString &key : followUps(number)) {
+        if (kept(key).endpoint == endpoint)
+            keys << key;
+    }
+    return keys;
+}
+
 clReplayRequest clReplaySender::kept(const QString &key) const
 {
     clReplayRequest request;
@@ -97,6 +118,12 @@ void clReplaySender::settle(clLocalTransaction &tx, const QString &key)
     tx.exec(QStringLiteral("DELETE FROM ltsent WHERE request_key=?"), {key});
 }
 
+void clReplaySender::settle(clLocalTransaction &tx, const QStringList &keys)
+{
+    for (const QString &key : keys)
+        settle(tx, key);
+}
+
 QString clReplaySender::renewQueueKey(clLocalTransaction &tx, const QString &key)
 {
     const QString renewed = clRequestKey::create();
@@ -119,6 +146,16 @@ bool clReplaySender::isHeld(const clDict &reply)
 {
     return reply.value(QStringLiteral("crosschange_held")).toString() == QLatin1String("1")
         || reply.value(QStringLiteral("crosschange_held")).toString() == QLatin1String("true");
+}
+
+bool clReplaySender::isRefused(const clDict &reply)
+{
+    return reply.contains(QStringLiteral("res")) && !reply.value(QStringLiteral("error")).toString().isEmpty();
+}
+
+bool clReplaySender::isAnswer(const clDict &reply)
+{
+    return clDB::ReplyOk(reply) || isRefused(reply);
 }
 
 // Kept before it goes: a send whose answer is lost is read by sending it

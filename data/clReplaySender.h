@@ -28,11 +28,17 @@ public:
     // The keys of the sends about the record whose answers were never read:
     // its follow-ups and its queue rows' keys that went as saves.
     QStringList lostSaves(int number) const;
+    // The keys of the record's sends under keys of their own, in the order
+    // they went; and those of them whose send to endpoint is kept (its
+    // answer was never read).
+    QStringList followUps(int number) const;
+    QStringList lostFollowUps(int number, const QString &endpoint) const;
     // The send kept under key; an empty endpoint when none is kept.
     clReplayRequest kept(const QString &key) const;
     // Its answer is read: the follow-up row and the kept send go, in the
     // caller's transaction with the answer's effect.
     static void settle(clLocalTransaction &tx, const QString &key);
+    static void settle(clLocalTransaction &tx, const QStringList &keys);
     // A queue row whose key carried a send gets a new one for what it still
     // holds.
     static QString renewQueueKey(clLocalTransaction &tx, const QString &key);
@@ -42,6 +48,12 @@ public:
     static bool isReplayed(const clDict &reply);
     // Another station changed the record since the stamp, and nothing was stored.
     static bool isHeld(const clDict &reply);
+    // The server answered, stored nothing and said why (a reason under
+    // "error", with "res" "ok" or not). An answer without "res" is no
+    // answer: the send failed.
+    static bool isRefused(const clDict &reply);
+    // Taken, held or refused: the send is over either way.
+    static bool isAnswer(const clDict &reply);
 
 private:
     void keep(const clReplayRequest &request);

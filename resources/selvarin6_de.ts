@@ -4363,6 +4363,18 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
         <translation>Der Server hat die offline gespeicherte Reservierung nicht gespeichert. Grund des Servers: %1. Die Reservierung ist hier so aufgeführt, wie sie offline gespeichert wurde; bitte buchen Sie sie neu.</translation>
     </message>
     <message>
+        <source>OfflineConflictCancellationRefusedText %1</source>
+        <translation>Der Server hat die offline stornierte Reservierung nicht storniert. Grund des Servers: %1. Die Reservierung ist hier so aufgeführt, wie sie offline storniert wurde; bitte stornieren Sie sie erneut, falls sie noch storniert werden soll.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefused %1</source>
+        <translation>Gast %1: vom Server abgelehnt, nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedText %1</source>
+        <translation>Der Server hat die offline gespeicherte Änderung des Gastes nicht gespeichert. Grund des Servers: %1. Der Gast ist hier so aufgeführt, wie er offline gespeichert wurde; bitte geben Sie die Änderung erneut ein.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
         <translation>Anreise %1: Reservierung nicht gespeichert, Gast %2 an anderer Station gelöscht</translation>
     </message>

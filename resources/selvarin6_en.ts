@@ -4356,6 +4356,18 @@ Yes reads the document again, No takes it without the birth date.</translation>
         <translation>The server did not save the reservation saved offline. The server's reason: %1. The reservation is listed here as it was saved offline; please book it again.</translation>
     </message>
     <message>
+        <source>OfflineConflictCancellationRefusedText %1</source>
+        <translation>The server did not cancel the reservation cancelled offline. The server&apos;s reason: %1. The reservation is listed here as it was cancelled offline; please cancel it again if it is still to be cancelled.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefused %1</source>
+        <translation>Guest %1: refused by the server, not saved</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestRefusedText %1</source>
+        <translation>The server did not save the change of the guest made offline. The server&apos;s reason: %1. The guest is listed here as it was saved offline; please enter the change again.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestMissing %1 %2</source>
         <translation>Arrival %1: reservation not saved, guest %2 deleted at another station</translation>
     </message>

@@ -55,8 +55,12 @@ CardPages::CardPages(const ServerContext &context)
 
 void CardPages::registerEndpoints(EndpointRegistry &registry)
 {
-    registry.addPage(pageName(true), [this](const QMap<QString, QString> &query) { return page(Kind::Card, query); });
-    registry.addPage(pageName(false), [this](const QMap<QString, QString> &query) { return page(Kind::Token, query); });
+    for (const Kind kind : {Kind::Card, Kind::Token}) {
+        registry.addPage(pageName(kind == Kind::Card),
+                         [this, kind](const QMap<QString, QString> &query) { return page(kind, query, false); });
+        registry.addPageForm(pageName(kind == Kind::Card),
+                             [this, kind](const QMap<QString, QString> &fields) { return page(kind, fields, true); });
+    }
 }
 
 QStringList CardPages::formFields()
@@ -75,14 +79,16 @@ QString CardPages::brandOf(const QString &number)
     return QStringLiteral("Card");
 }
 
-QByteArray CardPages::page(Kind kind, const QMap<QString, QString> &query) const
+// Only the form's post stores a card: a card number in an address would
+// land in address bars, histories and access logs.
+QByteArray CardPages::page(Kind kind, const QMap<QString, QString> &query, bool posted) const
 {
     if (!PageSignature::isValid(query, formFields()))
         return message(QStringLiteral("Invalid link"), QStringLiteral("The signature of this address does not match."));
     const auto session = m_context.sessions().find(query.value(QStringLiteral("session")));
     if (!session)
         return message(QStringLiteral("Session expired"), QStringLiteral("Open the page again from the station."));
-    if (query.value(addField) != QLatin1String("1"))
+    if (!posted || query.value(addField) != QLatin1String("1"))
         return form(kind, query);
     if (!userMayAdd(session->hostelId, query))
         return message(QStringLiteral("Not allowed"), QStringLiteral("Your user may not add cards."));
@@ -98,11 +104,12 @@ bool CardPages::userMayAdd(int hostelId, const QMap<QString, QString> &query) co
 }
 
 // The signed fields travel along as hidden fields, so that the answer is
-// checked exactly like the address.
+// checked exactly like the address; the form posts them with the card in
+// the body.
 QByteArray CardPages::form(Kind kind, const QMap<QString, QString> &query)
 {
     const bool card = kind == Kind::Card;
-    QString body = QStringLiteral("<form method=\"get\" action=\"%1\">\n").arg(pageName(card));
+    QString body = QStringLiteral("<form method=\"post\" action=\"%1\">\n").arg(pageName(card));
     const QMap<QString, QString> signedFields = PageSignature::signedFields(query, formFields());
     for (auto it = signedFields.cbegin(); it != signedFields.cend(); ++it)
         body += input(it.key(), it.value(), QStringLiteral("hidden")) + QLatin1Char('\n');

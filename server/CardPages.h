@@ -15,9 +15,10 @@ class ServerContext;
 // The signed pages "addstripecustomer.php" (a stored card) and "addtoken.php"
 // (a card token) that a station opens in the browser. The page checks the
 // signature and the session the address carries, then offers a form in
-// which a tester enters a test card; the card, masked, is stored in the
-// reservation's field values and reaches the stations through the update
-// feed. Full card numbers are never stored.
+// which a tester enters a test card; the form posts the card with the
+// signed fields in the body, and only a post stores it. The card, masked, is
+// stored in the reservation's field values and reaches the stations through
+// the update feed. Full card numbers are never stored.
 class CardPages : public EndpointGroup
 {
 public:
@@ -32,7 +33,7 @@ public:
 private:
     enum class Kind { Card, Token };
 
-    QByteArray page(Kind kind, const QMap<QString, QString> &query) const;
+    QByteArray page(Kind kind, const QMap<QString, QString> &query, bool posted) const;
     // Only users with the right "ShowCC" add cards and tokens.
     bool userMayAdd(int hostelId, const QMap<QString, QString> &query) const;
     static QByteArray form(Kind kind, const QMap<QString, QString> &query);

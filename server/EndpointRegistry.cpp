@@ -24,4 +24,15 @@ const EndpointRegistry::PageHandler *EndpointRegistry::findPage(const QString &e
     return it == m_pages.constEnd() ? nullptr : &it.value();
 }
 
+void EndpointRegistry::addPageForm(const QString &endpoint, PageHandler handler)
+{
+    m_pageForms.insert(endpoint, std::move(handler));
+}
+
+const EndpointRegistry::PageHandler *EndpointRegistry::findPageForm(const QString &endpoint) const
+{
+    const auto it = m_pageForms.constFind(endpoint);
+    return it == m_pageForms.constEnd() ? nullptr : &it.value();
+}
+
 } // namespace server

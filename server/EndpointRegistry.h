@@ -42,10 +42,15 @@ public:
     using PageHandler = std::function<QByteArray(const QMap<QString, QString> &query)>;
     void addPage(const QString &endpoint, PageHandler handler);
     const PageHandler *findPage(const QString &endpoint) const;
+    // What a page's form posts back to the page (its fields in the body, so
+    // that nothing typed lands in an address); answers HTML as well.
+    void addPageForm(const QString &endpoint, PageHandler handler);
+    const PageHandler *findPageForm(const QString &endpoint) const;
 
 private:
     QHash<QString, Entry> m_entries;
     QHash<QString, PageHandler> m_pages;
+    QHash<QString, PageHandler> m_pageForms;
 };
 
 } // namespace server

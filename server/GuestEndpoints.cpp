@@ -59,8 +59,10 @@ void writeDetails(CheckedSql &sql, const FormBody &form, qint64 gastId, int host
                      {form.value(key), gastId, type});
         }
     }
-    sql.exec(QStringLiteral("DELETE FROM tgastdetail WHERE id_gast=? AND feld1='' AND feld2=''"
-                            " AND feld3='' AND feld4='' AND feld5='' AND feld6=''"),
+    // A field never sent is NULL: a row is empty when none holds text.
+    sql.exec(QStringLiteral("DELETE FROM tgastdetail WHERE id_gast=? AND IFNULL(feld1, '')=''"
+                            " AND IFNULL(feld2, '')='' AND IFNULL(feld3, '')='' AND IFNULL(feld4, '')=''"
+                            " AND IFNULL(feld5, '')='' AND IFNULL(feld6, '')=''"),
              {gastId});
 }
 

@@ -84,6 +84,14 @@ void RequestDispatcher::handlePost(const httplib::Request &request, httplib::Res
         dropIfScripted(*fault, request);
         return;
     }
+    if (const EndpointRegistry::PageHandler *pageForm = m_registry.findPageForm(endpoint)) {
+        // A form's fields are not journaled: they carry the session and what was typed.
+        entry.body.clear();
+        entry.fields.clear();
+        sendPage(*pageForm, form.fields(), response, entry);
+        finish(entry, QString());
+        return;
+    }
     if (!m_registry.find(endpoint)) {
         response.status = 404;
         entry.outcome = QStringLiteral("status 404");
@@ -123,7 +131,10 @@ void RequestDispatcher::handleGet(const httplib::Request &request, httplib::Resp
     const bool faulted = fault && applyTransportFault(*fault, response, entry);
     if (!faulted) {
         if (page && !request.params.empty()) {
-            sendPage(*page, request, response, entry);
+            QMap<QString, QString> query;
+            for (const auto &param : request.params)
+                query.insert(QString::fromStdString(param.first), QString::fromStdString(param.second));
+            sendPage(*page, query, response, entry);
         } else if (m_registry.find(endpoint) || page) {
             send(RecordReply::ok().set(QStringLiteral("server"), QStringLiteral("selvarin-server")),
                  response, entry);
@@ -138,16 +149,12 @@ void RequestDispatcher::handleGet(const httplib::Request &request, httplib::Resp
 }
 
 // The query's values are not journaled: a signed page carries the session.
-void RequestDispatcher::sendPage(const EndpointRegistry::PageHandler &page,
-                                 const httplib::Request &request, httplib::Response &response,
-                                 RequestJournal::Entry &entry)
+void RequestDispatcher::sendPage(const EndpointRegistry::PageHandler &page, const QMap<QString, QString> &fields,
+                                 httplib::Response &response, RequestJournal::Entry &entry)
 {
-    QMap<QString, QString> query;
-    for (const auto &param : request.params)
-        query.insert(QString::fromStdString(param.first), QString::fromStdString(param.second));
     QByteArray html;
     try {
-        html = page(query);
+        html = page(fields);
     } catch (const std::exception &error) {
         m_log.line(QStringLiteral("page %1 failed: %2").arg(entry.endpoint, QString::fromUtf8(error.what())));
     }

@@ -33,7 +33,7 @@ private:
     bool applyTransportFault(const FaultInjector::Fault &fault, httplib::Response &response,
                              RequestJournal::Entry &entry);
     RecordReply answer(const QString &endpoint, const FormBody &form);
-    void sendPage(const EndpointRegistry::PageHandler &page, const httplib::Request &request,
+    void sendPage(const EndpointRegistry::PageHandler &page, const QMap<QString, QString> &fields,
                   httplib::Response &response, RequestJournal::Entry &entry);
     void send(const RecordReply &reply, httplib::Response &response, RequestJournal::Entry &entry);
     void finish(const RequestJournal::Entry &entry, const QString &stationName);

@@ -36,12 +36,19 @@ int importance(const QString &sent)
 
 } // namespace
 
-// Milliseconds: two stations saving within one second must still see each
-// other's change.
+// The form of the older rows, "yyyy-MM-dd HH:mm:ss", so that the stamps of
+// old and new rows sort and read alike; the milliseconds let two stations
+// saving within one second still see each other's change, and the offset
+// keeps a change in the hour the clocks turn back later than one before it.
 QString ReservationSave::changeStamp()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    const int offset = now.offsetFromUtc();
+    return now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+        + QStringLiteral("%1%2:%3")
+              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+              .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
+              .arg(qAbs(offset) % 3600 / 60, 2, 10, QLatin1Char('0'));
 }
 
 bool ReservationSave::changedSince(const QString &sent, const QString &stored)

@@ -69,7 +69,8 @@ public:
     Result run();
 
     // The change stamp ("last_update", a guest's "last_change") a record
-    // changed now gets: the local time with its offset from UTC.
+    // changed now gets: the local time as "yyyy-MM-dd HH:mm:ss.zzz" followed
+    // by its offset from UTC ("+01:00").
     static QString changeStamp();
     // Whether the record was changed after the stamp a station sent, the
     // stamps compared as instants (in the hour a clock turned back, a later

@@ -675,9 +675,9 @@ void tst_groupdialog::cancellingTheWholeGroupClosesTheEditor()
 // A card stored through the server's card page, as a guest leaves it.
 void tst_groupdialog::storeCard(int resNr)
 {
-    const QString url = m_station->remote()->SignedPageUrl("addstripecustomer.php", {{"res_nr", QString::number(resNr)}})
-        + "&add=1&cardholder=Tess%20Tester&cardnumber=5555555555554444&expiry=11%2F29";
-    const QByteArray reply = m_station->fetchPage(url);
+    const QString url = m_station->remote()->SignedPageUrl("addstripecustomer.php", {{"res_nr", QString::number(resNr)}});
+    const QByteArray reply = m_station->submitForm(
+        url, {{"cardholder", "Tess Tester"}, {"cardnumber", "5555555555554444"}, {"expiry", "11/29"}});
     QVERIFY2(reply.contains("added"), reply.constData());
     m_station->applyServerChanges();
 }

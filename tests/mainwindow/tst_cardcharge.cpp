@@ -114,8 +114,9 @@ void tst_CardCharge::cardEnteredOnThePageIsCharged()
     const QString address = textOf(urlFile).split(QLatin1Char('\n')).filter(QStringLiteral("https://")).value(0);
     const QByteArray form = m_station->fetchPage(address);
     QVERIFY2(form.contains("New card for reservation " + QByteArray::number(resNr)), form.constData());
-    const QByteArray stored = m_station->fetchPage(
-        address + QStringLiteral("&add=1&cardholder=Tess%20Tester&cardnumber=4242424242424242&expiry=12%2F30"));
+    const QByteArray stored = m_station->submitForm(address, {{QStringLiteral("cardholder"), QStringLiteral("Tess Tester")},
+                                                              {QStringLiteral("cardnumber"), QStringLiteral("4242424242424242")},
+                                                              {QStringLiteral("expiry"), QStringLiteral("12/30")}});
     QVERIFY2(stored.contains("Card added"), stored.constData());
 
     // The next update pass brings the card, and the menu offers the charge.

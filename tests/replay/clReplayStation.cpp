@@ -28,6 +28,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -462,16 +463,57 @@ QList<int> clReplayStation::demoReservations(int count)
 
 QByteArray clReplayStation::fetchPage(const QString &url)
 {
+    return fetch(url, QByteArray(), false);
+}
+
+QByteArray clReplayStation::submitForm(const QString &url, const QMap<QString, QString> &typed)
+{
+    const QString page = QString::fromUtf8(fetchPage(url));
+    static const QRegularExpression form(QStringLiteral("<form method=\"post\" action=\"([^\"?]*)\">"));
+    const QRegularExpressionMatch action = form.match(page);
+    if (!action.hasMatch())
+        return QByteArray();
+    static const QRegularExpression input(
+        QStringLiteral("<input type=\"[a-z]+\" name=\"([^\"]*)\" value=\"([^\"]*)\">"));
+    QList<QPair<QString, QString>> fields;
+    for (auto it = input.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch field = it.next();
+        const QString name = field.captured(1);
+        // The page escapes what toHtmlEscaped escapes.
+        const QString value = QString(field.captured(2))
+                                  .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                                  .replace(QLatin1String("&lt;"), QLatin1String("<"))
+                                  .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                                  .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        fields << qMakePair(name, typed.contains(name) ? typed.value(name) : value);
+    }
+    QUrl target(url);
+    target.setQuery(QString());
+    target.setPath(target.path().section(QLatin1Char('/'), 0, -2) + QLatin1Char('/') + action.captured(1));
+    // As a browser encodes a form: "+" for a blank, every other special sign escaped.
+    QByteArray body;
+    for (const auto &item : qAsConst(fields)) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(item.first).replace("%20", "+") + '='
+            + QUrl::toPercentEncoding(item.second).replace("%20", "+");
+    }
+    return fetch(target.toString(), body, true);
+}
+
+QByteArray clReplayStation::fetch(const QString &url, const QByteArray &body, bool post)
+{
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url, QUrl::StrictMode)};
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.setCaCertificates(ssl.caCertificates() + QSslCertificate::fromPath(m_server->caFile()));
     request.setSslConfiguration(ssl);
-    QNetworkReply *reply = manager.get(request);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply *reply = post ? manager.post(request, body) : manager.get(request);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
-    const QByteArray body = reply->readAll();
+    const QByteArray answer = reply->readAll();
     reply->deleteLater();
-    return body;
+    return answer;
 }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -103,6 +104,11 @@ public:
 
     // A page of the server as a browser gets it (GET, the server's CA trusted).
     QByteArray fetchPage(const QString &url);
+    // The form of the page at url filled in and sent as a browser sends it:
+    // its fields (hidden ones as the page wrote them) with the typed values
+    // put in, posted to the form's action. The answer; empty when the page
+    // has no form that posts.
+    QByteArray submitForm(const QString &url, const QMap<QString, QString> &typed);
 
     // Another station of the same hostel in the same process: the replica as
     // a file (with where the server's change log stands for it), and back.
@@ -142,6 +148,7 @@ public:
 
 private:
     void copyServerTables();
+    QByteArray fetch(const QString &url, const QByteArray &body, bool post);
 
     std::unique_ptr<clTestServer> m_server;
     std::unique_ptr<clNetLink> m_link;

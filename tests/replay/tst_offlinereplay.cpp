@@ -4,6 +4,7 @@
 #include "clDB.h"
 #include "clRemoteDB.h"
 #include "clOfflineConflict.h"
+#include "clReplaySender.h"
 #include "clReplayStation.h"
 
 #include <QtTest>
@@ -37,6 +38,12 @@ private slots:
     void guestDeletedHereButBookedElsewhereIsKept();
     void guestSavedHereButDeletedElsewhereIsListed_data();
     void guestSavedHereButDeletedElsewhereIsListed();
+    void refusedChangeIsListedAndTheRestGoes_data();
+    void refusedChangeIsListedAndTheRestGoes();
+    void lostCancellationSendIsReadBack();
+    void groupCancellationOfNewHeadHasKeysOfItsOwn();
+    void saveAfterQueuedCancellationWithoutBase_data();
+    void saveAfterQueuedCancellationWithoutBase();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -45,6 +52,7 @@ private:
     int saveOffline(clDict record);
     int saveGuestOffline(const QString &name);
     int serverGuestCount(const QString &name);
+    int serverPayments(int resNr, const QString &amount);
 
     std::unique_ptr<clReplayStation> m_station;
     QList<int> m_demo;
@@ -211,15 +219,12 @@ void tst_offlinereplay::newGuestGoesFirstAndItsNumberIsUsed()
     QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM treservation WHERE id_gast=?", {serverGuest}).toInt(), 1);
 }
 
-// The server fails the second reservation; what it already took left the
-// queue with its confirmation, so the second run neither sends the guest
-// again nor creates the first reservation a second time.
+// The send of the second reservation fails (the server answers with an
+// error status, no reason); what the server already took left the queue
+// with its confirmation, so the second run neither sends the guest again
+// nor creates the first reservation a second time.
 void tst_offlinereplay::interruptedReplayCreatesNothingTwice()
 {
-    QVERIFY(m_station->serverExec("CREATE TRIGGER stop_insert BEFORE INSERT ON treservation"
-                                  " WHEN NEW.bemerkung='stop here' BEGIN SELECT RAISE(ABORT, 'scripted'); END"));
-    QVERIFY(m_station->serverExec("CREATE TRIGGER stop_update BEFORE UPDATE ON treservation"
-                                  " WHEN NEW.bemerkung='stop here' BEGIN SELECT RAISE(ABORT, 'scripted'); END"));
     const int guest = saveGuestOffline("Zweimalnicht");
     clDict taken = m_station->newRecord(3, 1, 10, 2, guest);
     taken.insert("bemerkung", "once only");
@@ -234,7 +239,9 @@ void tst_offlinereplay::interruptedReplayCreatesNothingTwice()
     elsewhere.insert("bemerkung", "other station");
     QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", elsewhere)));
 
+    m_station->faults().add({server::FaultInjector::Kind::HttpStatus, 1, 0, 500, "updatereservation.php", 1});
     QVERIFY(!m_station->reconnect());
+    m_station->faults().clear();
     QCOMPARE(serverGuestCount("Zweimalnicht"), 1);
     const int serverFirst =
         m_station->serverValue("SELECT res_nr FROM treservation WHERE bemerkung='once only'").toInt();
@@ -246,8 +253,6 @@ void tst_offlinereplay::interruptedReplayCreatesNothingTwice()
              QStringList({"RU" + QString::number(second), "RK" + QString::number(serverFirst)}));
     QCOMPARE(db()->GetReservation(serverFirst).value("id_gast").toInt(), serverGuest);
 
-    QVERIFY(m_station->serverExec("DROP TRIGGER stop_insert"));
-    QVERIFY(m_station->serverExec("DROP TRIGGER stop_update"));
     m_station->journal().clear();
     QVERIFY(m_station->reconnect());
     QCOMPARE(serverGuestCount("Zweimalnicht"), 1);
@@ -290,10 +295,9 @@ void tst_offlinereplay::failedConflictSendKeepsTheQueue()
     clDict elsewhere = m_station->newRecord(6, 1, 30, 2);
     QVERIFY(clDB::ReplyOk(m_station->remote()->SendRequest("updatereservation.php", elsewhere)));
     // The first send creates the reservation; its second send fails.
-    QVERIFY(m_station->serverExec("CREATE TRIGGER stop_again BEFORE UPDATE ON treservation"
-                                  " WHEN OLD.bemerkung='conflict again' BEGIN SELECT RAISE(ABORT, 'scripted'); END"));
+    m_station->faults().add({server::FaultInjector::Kind::HttpStatus, 1, 0, 500, "updatereservation.php", 1});
     QVERIFY(!m_station->reconnect());
-    QVERIFY(m_station->serverExec("DROP TRIGGER stop_again"));
+    m_station->faults().clear();
     const int serverNumber =
         m_station->serverValue("SELECT res_nr FROM treservation WHERE bemerkung='conflict again'").toInt();
     QCOMPARE(m_station->queueRows().filter(QRegularExpression("^R")), QStringList("RK" + QString::number(serverNumber)));
@@ -542,6 +546,236 @@ void tst_offlinereplay::guestSavedHereButDeletedElsewhereIsListed()
     QCOMPARE(kept.mine.value("bemerkungen").toString(), QString("typed offline"));
     QCOMPARE(kept.theirStation, QString("Desk B"));
     clOfflineConflict::forget(*db(), kept.id);
+}
+
+int tst_offlinereplay::serverPayments(int resNr, const QString &amount)
+{
+    return m_station
+        ->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation ON id_reservation=reservation_id"
+                      " WHERE res_nr=? AND betrag=?",
+                      {resNr, amount})
+        .toInt();
+}
+
+void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes_data()
+{
+    // What this station does offline, the server's rule that refuses it, and
+    // the demo reservation it is done to (each its own: a refused
+    // reservation leaves the replica).
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("which");
+    QTest::newRow("guest saved") << "guest saved" << "BEFORE UPDATE ON tgast WHEN NEW.bemerkungen='refuse me'" << 0;
+    QTest::newRow("new guest") << "new guest" << "BEFORE UPDATE ON tgast WHEN NEW.name='Refusenik'" << 0;
+    QTest::newRow("guest deleted") << "guest deleted" << "BEFORE DELETE ON tgast WHEN OLD.name='Refusenik'" << 0;
+    QTest::newRow("reservation saved")
+        << "reservation saved" << "BEFORE UPDATE ON treservation WHEN NEW.bemerkung='refuse me'" << 10;
+    QTest::newRow("new reservation")
+        << "new reservation" << "BEFORE UPDATE ON treservation WHEN NEW.bemerkung='refuse me'" << 0;
+    QTest::newRow("reservation cancelled")
+        << "reservation cancelled" << "BEFORE UPDATE ON treservation WHEN NEW.status=5 AND OLD.bemerkung='refuse me'"
+        << 11;
+    QTest::newRow("payment before a cancellation")
+        << "payment before a cancellation" << "BEFORE INSERT ON tzahlung WHEN NEW.betrag='7.77'" << 12;
+}
+
+// The server refuses one of this station's offline changes (a rule of its
+// own: it stores nothing and says why). The change is listed with the reason
+// at once; the rest of the queue goes all the same (a payment of 15.00 on
+// another reservation, queued after it) and the station is online again.
+void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, refusal);
+    QFETCH(int, which);
+    const int resNr = m_demo.at(which);
+    const int unrelated = m_demo.at(27);
+    // The replica holds what the last replay took as the server stores it.
+    m_station->applyServerChanges();
+    int guestId = 0;
+    if (what.startsWith("guest")) {
+        clDict guest = {{"gast_id", 0}, {"name", "Refusenik"}, {"vorname", "Ida"}, {"id_land", 0}};
+        guestId = db()->UpdateGast(guest);
+        QVERIFY(guestId > 0);
+        m_station->applyServerChanges();
+    }
+    if (what == "reservation cancelled" || what == "payment before a cancellation") {
+        clDict record = db()->GetReservation(resNr);
+        record.insert("bemerkung", "refuse me");
+        QCOMPARE(db()->UpdateReservation(record, 0), resNr);
+        m_station->applyServerChanges();
+    }
+    const int paidBefore = serverPayments(unrelated, "15.00");
+    const int stateBefore = m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt();
+    m_station->goOffline("test");
+    int listedNumber = what.contains("guest") ? guestId : resNr;
+    if (what == "guest saved") {
+        clGuestDict typed = db()->GetGast(guestId);
+        typed.insert("bemerkungen", "refuse me");
+        QCOMPARE(db()->UpdateGast(typed), guestId);
+    } else if (what == "new guest") {
+        listedNumber = saveGuestOffline("Refusenik");
+        QVERIFY(listedNumber < 0);
+    } else if (what == "guest deleted") {
+        QVERIFY(db()->DeleteGast(guestId));
+    } else if (what == "reservation saved") {
+        clDict record = db()->GetReservation(resNr);
+        record.insert("bemerkung", "refuse me");
+        QCOMPARE(saveOffline(record), resNr);
+    } else if (what == "new reservation") {
+        clDict record = m_station->newRecord(7, 1, 140, 2);
+        record.insert("bemerkung", "refuse me");
+        listedNumber = saveOffline(record);
+        QVERIFY(listedNumber < 0);
+    } else {
+        if (what == "payment before a cancellation")
+            QCOMPARE(saveOffline(m_station->withPayment(db()->GetReservation(resNr), "7.77", "paid offline")), resNr);
+        QVERIFY(db()->StornoReservation(resNr, "guest called", db()->GetReservation(resNr).value("last_update").toString()));
+    }
+    QCOMPARE(saveOffline(m_station->withPayment(db()->GetReservation(unrelated), "15.00", "paid offline")), unrelated);
+    const int listedBefore = clOfflineConflict::all(*db()).size();
+    clOfflineConflict::markTold(*db());
+    QVERIFY(m_station->serverExec("CREATE TRIGGER refuse_it " + refusal + " BEGIN SELECT RAISE(ABORT, 'scripted'); END"));
+
+    const bool online = m_station->reconnect();
+    QVERIFY(m_station->serverExec("DROP TRIGGER refuse_it"));
+    QVERIFY(online);
+    QVERIFY(m_station->remote()->IsOnline(0));
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(serverPayments(unrelated, "15.00"), paidBefore + 1);
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), listedBefore + 1);
+    const clOfflineConflict notice = listed.last();
+    QCOMPARE(int(notice.kind), int(what.contains("guest") ? clOfflineConflict::GuestRefused : clOfflineConflict::Refused));
+    QCOMPARE(notice.number, listedNumber);
+    QVERIFY(notice.isNotice() && notice.holdsData());
+    QVERIFY2(notice.explanation().contains("not stored"), qPrintable(notice.explanation()));
+    // Told at once: the notice is among what the station names after the replay.
+    QCOMPARE(clOfflineConflict::untold(*db()).size(), 1);
+    if (what == "guest saved") {
+        QCOMPARE(notice.mine.value("bemerkungen").toString(), QString("refuse me"));
+        QVERIFY(db()->GetGast(guestId).value("bemerkungen").toString() != "refuse me");
+    } else if (what == "guest deleted") {
+        QCOMPARE(db()->GetGast(guestId).value("name").toString(), QString("Refusenik"));
+    } else if (what == "payment before a cancellation") {
+        // The cancellation went all the same; the payment is what is listed.
+        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+        QCOMPARE(serverPayments(resNr, "7.77"), 0);
+    } else if (what == "reservation cancelled") {
+        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(),
+                 stateBefore);
+        QCOMPARE(notice.mine.value("status").toInt(), 5);
+    }
+    clOfflineConflict::forget(*db(), notice.id);
+}
+
+// A cancellation that went under a key of its own and whose answer was lost
+// (the server stored it) is read back by the next replay: the reservation
+// is cancelled once, nothing is listed, and no row of it stays queued.
+void tst_offlinereplay::lostCancellationSendIsReadBack()
+{
+    const int resNr = m_demo.at(28);
+    const QString stamp = db()->GetReservation(resNr).value("last_update").toString();
+    m_station->goOffline("test");
+    QVERIFY(db()->StornoReservation(resNr, "went once", stamp));
+    clReplaySender sender(*db(), *m_station->remote(), true);
+    clReplayRequest earlier("stornoreservation.php", {{"res_nr", resNr}, {"comment", "went once"}}, resNr, QString());
+    earlier.holding("last_update", stamp);
+    // The answer is lost, also to the client's own retries.
+    m_station->faults().commitThenClose(1, "stornoreservation.php");
+    m_station->faults().add({server::FaultInjector::Kind::CloseConnection, 3, 0, 0, "stornoreservation.php", 1});
+    QVERIFY(!clDB::ReplyOk(sender.send(earlier)));
+    m_station->faults().clear();
+    QCOMPARE(m_station->queueRows().filter(QRegularExpression("^R[A-Z]\\d")),
+             QStringList({"RS" + QString::number(resNr), "RF" + QString::number(resNr)}));
+    const int listed = clOfflineConflict::all(*db()).size();
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr})
+                 .toString()
+                 .count("went once"),
+             1);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), listed);
+}
+
+// A group's head made offline and its group cancelled: the head is created
+// under its row's key, the group's cancellation under a key of its own.
+// Every key goes to the server once, with one request.
+void tst_offlinereplay::groupCancellationOfNewHeadHasKeysOfItsOwn()
+{
+    clDict first = m_station->newRecord(5, 1, 60, 1);
+    const int firstNr = db()->UpdateReservation(first, 0);
+    QVERIFY(firstNr > 0);
+    const int parent = db()->GetReservation(firstNr).value("reservation_id").toInt();
+    first = db()->GetReservation(firstNr);
+    first.insert("id_parent", parent);
+    QCOMPARE(db()->UpdateReservation(first, 0), firstNr);
+    m_station->applyServerChanges();
+    clDict head = m_station->newRecord(6, 1, 60, 1);
+    head.insert("id_parent", parent);
+    const int headNr = saveOffline(head);
+    QVERIFY(headNr < 0);
+    QVERIFY(db()->StornoGroupReservation(headNr, "group gone"));
+    m_station->journal().clear();
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {firstNr}).toInt(), 5);
+    QStringList keys;
+    for (const auto &entry : m_station->journal().entries()) {
+        const QString key = entry.fields.value("request_key");
+        if (entry.method != "POST" || key.isEmpty())
+            continue;
+        QVERIFY2(!keys.contains(key), qPrintable(entry.endpoint + " " + key));
+        keys << key;
+    }
+    QCOMPARE(m_station->journal().entries("stornogroupreservation.php").size(), 1);
+}
+
+void tst_offlinereplay::saveAfterQueuedCancellationWithoutBase_data()
+{
+    QTest::addColumn<bool>("madeOnTheCancelled");
+    QTest::newRow("save made before the cancellation") << false;
+    QTest::newRow("save made on the cancelled reservation") << true;
+}
+
+// A queue of an earlier version (no base kept): a cancellation, then a save
+// of the same reservation. The cancellation goes with the stamp of what it
+// cancelled and the hold. A save made from the reading before it is listed
+// and never sent over it; one made on the cancelled reservation goes onto
+// the cancellation.
+void tst_offlinereplay::saveAfterQueuedCancellationWithoutBase()
+{
+    QFETCH(bool, madeOnTheCancelled);
+    const int resNr = m_demo.at(madeOnTheCancelled ? 22 : 23);
+    const QString stamp = db()->GetReservation(resNr).value("last_update").toString();
+    const QString remark = madeOnTheCancelled ? "cancelled, then noted" : "noted before the cancellation";
+    QVERIFY(db()->ExecSQL("UPDATE treservation SET bemerkung=?, status=? WHERE res_nr=?",
+                          {remark, madeOnTheCancelled ? 5 : 0, resNr}));
+    queue("RS", resNr);
+    queue("RU", resNr);
+    const int listed = clOfflineConflict::all(*db()).size();
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    const auto cancellations = m_station->journal().entries("stornoreservation.php");
+    QCOMPARE(cancellations.size(), 1);
+    QCOMPARE(cancellations.first().fields.value("last_update"), stamp);
+    QCOMPARE(cancellations.first().fields.value("crosschange_hold"), QString("1"));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+    const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
+    if (madeOnTheCancelled) {
+        QCOMPARE(conflicts.size(), listed);
+        QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(), remark);
+        return;
+    }
+    QCOMPARE(conflicts.size(), listed + 1);
+    QCOMPARE(conflicts.last().number, resNr);
+    QCOMPARE(conflicts.last().mine.value("bemerkung").toString(), remark);
+    QCOMPARE(conflicts.last().theirs.value("status").toInt(), 5);
+    clOfflineConflict::forget(*db(), conflicts.last().id);
 }
 
 QTEST_MAIN(tst_offlinereplay)

@@ -2,6 +2,7 @@
 #include "clDB.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "RequestJournal.h"
 #include "moCommon.h"
 
 #include <QComboBox>
@@ -30,6 +31,8 @@ private slots:
     void addressStaysOutOfTheLog();
     void cardAndTokenReachTheReplica_data();
     void cardAndTokenReachTheReplica();
+    void cardNumberNeverTravelsInTheAddress_data();
+    void cardNumberNeverTravelsInTheAddress();
     void downloadFileName_data();
     void downloadFileName();
     void downloadWritesTheFile();
@@ -253,8 +256,8 @@ void tst_signedpages::cardAndTokenReachTheReplica()
     // Cards are added by users with the right "ShowCC", known to the server.
     m_station->useUser("admin", true);
     const QString before = fieldValues(fieldType);
-    const QString url = pageUrl(page) + "&add=1&cardholder=Tess%20Tester&cardnumber=" + number + "&expiry=11%2F29";
-    const QByteArray reply = m_station->fetchPage(url);
+    const QByteArray reply =
+        m_station->submitForm(pageUrl(page), {{"cardholder", "Tess Tester"}, {"cardnumber", number}, {"expiry", "11/29"}});
     QVERIFY2(reply.contains(answer.toUtf8()), reply.constData());
     QVERIFY(!reply.contains(number.toUtf8()));
     m_station->applyServerChanges();
@@ -280,6 +283,46 @@ void tst_signedpages::cardAndTokenReachTheReplica()
     QVERIFY(count > 0);
     QVERIFY2(offered.itemText(count - 1).endsWith(number.right(4) + (page == "addtoken.php" ? " 11/29" : "")),
              qPrintable(offered.itemText(count - 1)));
+}
+
+void tst_signedpages::cardNumberNeverTravelsInTheAddress_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("card") << "addstripecustomer.php";
+    QTest::newRow("token") << "addtoken.php";
+}
+
+// The page's form posts the card number and the session in the body, and
+// the journal keeps neither; a card put into the address, as the form of an
+// earlier version sent it, is not stored: the page shows its form.
+void tst_signedpages::cardNumberNeverTravelsInTheAddress()
+{
+    QFETCH(QString, page);
+    m_station->useUser("admin", true);
+    const int fieldType = page == "addtoken.php" ? 9 : 3;
+    const QString before = fieldValues(fieldType);
+    const QByteArray form = m_station->fetchPage(pageUrl(page));
+    QVERIFY2(form.contains("<form method=\"post\" action=\"" + page.toUtf8() + "\">"), form.constData());
+
+    const QByteArray inAddress = m_station->fetchPage(
+        pageUrl(page) + "&add=1&cardholder=Tess%20Tester&cardnumber=4000056655665556&expiry=11%2F29");
+    QVERIFY2(inAddress.contains("<form method=\"post\""), inAddress.constData());
+    m_station->applyServerChanges();
+    QCOMPARE(fieldValues(fieldType), before);
+
+    m_station->journal().clear();
+    const QByteArray posted = m_station->submitForm(
+        pageUrl(page), {{"cardholder", "Tess Tester"}, {"cardnumber", "4000056655665556"}, {"expiry", "11/29"}});
+    QVERIFY2(posted.contains("added"), posted.constData());
+    const auto entries = m_station->journal().entries(page);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.last().method, QString("POST"));
+    for (const auto &entry : entries) {
+        QVERIFY(!entry.body.contains("4000056655665556"));
+        QVERIFY(entry.fields.isEmpty());
+    }
+    m_station->applyServerChanges();
+    QVERIFY(fieldValues(fieldType).contains("5556"));
 }
 
 void tst_signedpages::downloadFileName_data()

@@ -108,9 +108,9 @@ int tst_cardactions::freshReservation(int bedIndex)
 // A tester enters a test card on the server's page, as the browser sends it.
 void tst_cardactions::addOnPage(int resNr, const QString &page, const QString &number)
 {
-    const QString url = m_station->remote()->SignedPageUrl(page, {{"res_nr", QString::number(resNr)}})
-                        + "&add=1&cardholder=Tess%20Tester&cardnumber=" + number + "&expiry=11%2F29";
-    const QByteArray reply = m_station->fetchPage(url);
+    const QString url = m_station->remote()->SignedPageUrl(page, {{"res_nr", QString::number(resNr)}});
+    const QByteArray reply =
+        m_station->submitForm(url, {{"cardholder", "Tess Tester"}, {"cardnumber", number}, {"expiry", "11/29"}});
     QVERIFY2(reply.contains("added"), reply.constData());
     m_station->applyServerChanges();
 }
@@ -294,9 +294,9 @@ void tst_cardactions::serverRefusesAUserWithoutTheRight()
     QVERIFY(!record.contains("p_datum0"));
     QVERIFY(shownTexts().contains("chargeCardErrornot allowed"));
 
-    const QByteArray page = m_station->fetchPage(
-        m_station->remote()->SignedPageUrl("addtoken.php", {{"res_nr", QString::number(other)}})
-        + "&add=1&cardholder=Tess%20Tester&cardnumber=4242424242424242&expiry=11%2F29");
+    const QByteArray page = m_station->submitForm(
+        m_station->remote()->SignedPageUrl("addtoken.php", {{"res_nr", QString::number(other)}}),
+        {{"cardholder", "Tess Tester"}, {"cardnumber", "4242424242424242"}, {"expiry", "11/29"}});
     QVERIFY2(page.contains("Not allowed"), page.constData());
 }
 
