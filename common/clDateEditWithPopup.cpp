@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 
 clDateEditWithPopup::clDateEditWithPopup(QWidget *parent)
@@ -81,6 +82,30 @@ clDateEditWithPopup *clDateEditWithPopup::firstInvalidIn(const QWidget *window)
     return nullptr;
 }
 
+clDateEditWithPopup *clDateEditWithPopup::firstUntakenIn(const QWidget *window)
+{
+    const QList<clDateEditWithPopup *> fields = window->findChildren<clDateEditWithPopup *>();
+    for (clDateEditWithPopup *field : fields) {
+        if (field->isVisibleTo(window) && field->isEnabledTo(window) && field->m_form.dateEdit->hasUntakenText())
+            return field;
+    }
+    return nullptr;
+}
+
+void clDateEditWithPopup::takeTypedIn(QWidget *window)
+{
+    QList<QPointer<clDateEditWithPopup>> fields;
+    for (clDateEditWithPopup *field : window->findChildren<clDateEditWithPopup *>())
+        fields << field;
+    for (const QPointer<clDateEditWithPopup> &field : fields) {
+        // A date taken moves others (the departure follows the arrival) and
+        // may ask: each field is looked at as it is then.
+        if (field && field->isVisibleTo(window) && field->isEnabledTo(window)
+            && field->m_form.dateEdit->hasUntakenText() && field->hasValidInput())
+            field->setDate(field->date());
+    }
+}
+
 clDateEditWithPopup *clDateEditWithPopup::refuseInvalidIn(QWidget *window)
 {
     clDateEditWithPopup *field = firstInvalidIn(window);
@@ -99,9 +124,10 @@ void clDateEditWithPopup::clearForTyping()
     m_form.dateEdit->clear();
 }
 
-void clDateEditWithPopup::setYearRequired(bool required)
+void clDateEditWithPopup::setForBirthDates()
 {
-    m_form.dateEdit->setYearRequired(required);
+    setMaximumDate(QDate::currentDate());
+    m_form.dateEdit->setYearRequired(true);
 }
 
 void clDateEditWithPopup::setDate(const QDate &date)

@@ -27,10 +27,19 @@ public:
     // date, after saying so and putting the focus there; nullptr when every
     // field holds a date. A save calls it before it reads the dates.
     static clDateEditWithPopup *refuseInvalidIn(QWidget *window);
-    // The first such field, without a word; a window's close counts its
-    // text as a change to ask about.
+    // The first such field, without a word.
     static clDateEditWithPopup *firstInvalidIn(const QWidget *window);
-    void setYearRequired(bool required);
+    // The first shown and enabled field whose typed text the field has not
+    // taken yet (the focus went to another window while it was typed), date
+    // or not; a window's close counts it as a change to ask about.
+    static clDateEditWithPopup *firstUntakenIn(const QWidget *window);
+    // A save ends the typing: every shown and enabled field of the window
+    // takes the date its text reads as, which tells dateChanged. Fields
+    // whose text is no date are left to refuseInvalidIn.
+    static void takeTypedIn(QWidget *window);
+    // The field of a person's birth date, wherever it is typed: with its
+    // year, never after today; a two-digit year lies behind ("45" is 1945).
+    void setForBirthDates();
     // Empties the field for a date the user must type (a birth date just
     // ticked: no default is anyone's birthday). A save refuses it empty.
     void clearForTyping();

@@ -71,8 +71,15 @@ QDate clDateLineEdit::typedInBounds() const
         return m_date;
     if (m_yearRequired && !typedWithYear(text(), m_format))
         return QDate();
-    const QDate typed = typedDate(text(), m_format, m_date, m_maximum.year());
+    const QDate typed = typedDate(text(), m_format, m_date, latestYear());
     return typed.isValid() && typed >= m_minimum && typed <= m_maximum ? typed : QDate();
+}
+
+// A two-digit year never reads after the last date's year (a birth date's
+// "45" is 1945).
+int clDateLineEdit::latestYear() const
+{
+    return qMin(m_maximum.year(), latestTwoDigitYear());
 }
 
 QDate clDateLineEdit::typedOrShown() const
@@ -86,10 +93,16 @@ bool clDateLineEdit::hasValidInput() const
     return typedInBounds().isValid();
 }
 
+bool clDateLineEdit::hasUntakenText() const
+{
+    return text() != m_date.toString(m_format);
+}
+
 void clDateLineEdit::takeTypedText()
 {
+    if (m_leftForAnotherWindow)
+        return;
     m_typingParts = false;
-    m_refusalPending = false;
     const QDate typed = typedInBounds();
     if (typed.isValid()) {
         setDate(typed);
@@ -100,12 +113,8 @@ void clDateLineEdit::takeTypedText()
     // An empty field is waiting for its date: the save asks for it.
     if (m_refusing || text().isEmpty() || window()->isHidden())
         return;
-    if (m_leftForAnotherWindow) {
-        m_refusalPending = true;
-        return;
-    }
     m_refusing = true;
-    const bool outside = typedDate(text(), m_format, m_date, m_maximum.year()).isValid();
+    const bool outside = typedDate(text(), m_format, m_date, latestYear()).isValid();
     const bool withoutYear = outside && m_yearRequired && !typedWithYear(text(), m_format);
     showMessage(withoutYear ? tr("DateWithoutYear %1").arg(text())
                 : outside   ? tr("DateOutsideRange %1 %2 %3")
@@ -234,22 +243,21 @@ void clDateLineEdit::mouseReleaseEvent(QMouseEvent *event)
         selectPart(partAt(cursorPosition()));
 }
 
+// Back from another window the typing goes on where it stopped.
 void clDateLineEdit::focusInEvent(QFocusEvent *event)
 {
-    m_typingParts = false;
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        m_typingParts = false;
     QLineEdit::focusInEvent(event);
 }
 
-// Another window took the focus: a question opened over this one (the save
-// question of Escape) or a click elsewhere. A date is taken, but a text that
-// is none is refused only when the user comes back and leaves the field, with
-// no message stacked over the other window. QLineEdit tells the end of an
-// editing once, so the refusal left for later is made here.
+// Another window took the focus: a message of the update pass or the
+// replay, another editor, a question opened over this one. The user has not
+// finished the date: the text stays as typed, half a date included, and is
+// taken (or refused) when the user ends the editing here.
 void clDateLineEdit::focusOutEvent(QFocusEvent *event)
 {
     m_leftForAnotherWindow = event->reason() == Qt::ActiveWindowFocusReason;
     QLineEdit::focusOutEvent(event);
-    if (m_refusalPending && !m_leftForAnotherWindow)
-        takeTypedText();
     m_leftForAnotherWindow = false;
 }

@@ -5,7 +5,8 @@
 
 // The text part of a date field. It takes a date as it is typed (with or
 // without separators, see typedDate) when the user presses Enter or leaves
-// the field; a text that is no date, or a date outside the field's bounds,
+// the field within its window (another window taking the focus leaves the
+// typing as it is); a text that is no date, or a date outside the field's bounds,
 // is refused with a message and stays for correcting, and the field keeps
 // its last date until then. A two-digit year never reads after the
 // maximum date's year. A click
@@ -29,6 +30,8 @@ public:
     void updateFormat();
     // The text is the shown date or reads as a date within the bounds.
     bool hasValidInput() const;
+    // The text is not the date the field holds: typed and not yet taken.
+    bool hasUntakenText() const;
     // A typed date needs its year (a birth date: "1005" is no day of this
     // year).
     void setYearRequired(bool required) { m_yearRequired = required; }
@@ -53,6 +56,7 @@ private:
     void takeTypedText();
     QDate typedOrShown() const;
     QDate typedInBounds() const;
+    int latestYear() const;
     QVector<Part> parts() const;
     int partAt(int position) const;
     void selectPart(int index);
@@ -71,9 +75,7 @@ private:
     // The refusal's message is open: the focus it takes ends the editing
     // once more.
     bool m_refusing = false;
-    // The focus went to another window; a text that is no date is refused
-    // when the field is next left (pending).
+    // The focus is going to another window: the editing is not finished.
     bool m_leftForAnotherWindow = false;
-    bool m_refusalPending = false;
     bool m_yearRequired = false;
 };

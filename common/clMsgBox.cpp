@@ -119,6 +119,19 @@ int ask(const clMessageQuestion &question, int undelivered)
     });
 }
 
+// A question that names no default offers the answer that changes nothing:
+// Cancel, or No where there is no Cancel.
+int keepingButton(QMessageBox::StandardButtons buttons)
+{
+    if (buttons & QMessageBox::Cancel)
+        return QMessageBox::Cancel;
+    if (buttons & QMessageBox::No)
+        return QMessageBox::No;
+    return 0;
+}
+
+// Escape gives the default answer: left to the box's button roles, it would
+// give No where Yes is the default that keeps.
 clMessageQuestion questionOf(const QString &text, int icon, QMessageBox::StandardButtons buttons,
                              const QString &title, int defaultButton)
 {
@@ -127,7 +140,8 @@ clMessageQuestion questionOf(const QString &text, int icon, QMessageBox::Standar
     question.icon = icon;
     question.buttons = buttons;
     question.title = title.isEmpty() ? clMsgBox::defaultTitle() : title;
-    question.defaultButton = defaultButton;
+    question.defaultButton = defaultButton != 0 ? defaultButton : keepingButton(buttons);
+    question.escapeButton = question.defaultButton;
     return question;
 }
 
@@ -142,9 +156,7 @@ int showMessage(const QString &text, int icon, QMessageBox::StandardButtons butt
 int askKeeping(const QString &text, QMessageBox::StandardButtons buttons,
                QMessageBox::StandardButton keep, const QString &title, int icon)
 {
-    clMessageQuestion question = questionOf(text, icon, buttons | keep, title, keep);
-    question.escapeButton = keep;
-    return ask(question, keep);
+    return ask(questionOf(text, icon, buttons | keep, title, keep), keep);
 }
 
 bool confirmChange(const QString &text, const QString &title, QMessageBox::StandardButton change,

@@ -68,8 +68,7 @@ int fullYear(const QString &digits, int latestYear)
         return digits.toInt();
     if (digits.size() > 2)
         return 0;
-    const int soonest = QDate::currentDate().year() + 20;
-    const int latest = latestYear > 0 ? qMin(latestYear, soonest) : soonest;
+    const int latest = latestYear > 0 ? latestYear : latestTwoDigitYear();
     const int year = latest / 100 * 100 + digits.toInt();
     return year > latest ? year - 100 : year;
 }
@@ -101,6 +100,11 @@ QStringList splitDigits(const QString &digits, const QString &order)
 }
 
 } // namespace
+
+int latestTwoDigitYear()
+{
+    return QDate::currentDate().year() + 20;
+}
 
 bool typedWithYear(const QString &text, const QString &format)
 {

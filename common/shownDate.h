@@ -37,10 +37,15 @@ QString shownDateTime(const QDateTime &time);
 // month and year in the format's order, with any separators or none
 // ("14.12.2026", "14/12/26", "15122026", "1412"); a missing year, or month
 // and year, come from `reference` ("10" is the tenth of the reference's
-// month). A two-digit year lies at most twenty years ahead of today, and
-// not after `latestYear` when one is given (a birth date's "45" is 1945). An
-// invalid date when the text is no date.
+// month). A two-digit year is the latest year with those digits up to
+// `latestYear`, or up to latestTwoDigitYear when none is given (a birth
+// date's "45" is 1945, an expiry's "47" is 2047). An invalid date when the
+// text is no date.
 QDate typedDate(const QString &text, const QString &format, const QDate &reference, int latestYear = 0);
+
+// The latest year a two-digit year of a date field reads as: twenty years
+// ahead of today.
+int latestTwoDigitYear();
 
 // The text typed into a date field laid out as `format` holds a year of its
 // own, which typedDate would otherwise take from its reference.

@@ -147,8 +147,9 @@ bool clDB::AskStartOffline()
     const QString text = tr("Connection problems to server") + QStringLiteral(" (") + host
                          + QStringLiteral(")") + QStringLiteral("\n\n")
                          + tr("Do you want to start in Offline-Mode?") + QStringLiteral("\n\n");
-    const int answer =
-        showMessage(text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+    // Working on offline loses nothing; Enter and Escape keep the desk working.
+    const int answer = showMessage(text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(),
+                                   QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return false;
     if (m_pRemoteDB) {
@@ -189,9 +190,8 @@ void clDB::askGoOnline(const QString &question, const QString &told)
         showMessage(told, QMessageBox::Information, QMessageBox::Ok, tr("Offline Mode"));
         return;
     }
-    const int answer = showMessage(question, QMessageBox::Question,
-                                   QMessageBox::Yes | QMessageBox::No,
-                                   tr("Offline Mode"));
+    const int answer = showMessage(question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                   tr("Offline Mode"), QMessageBox::No);
     if (answer == QMessageBox::Yes && m_pRemoteDB)
         m_pRemoteDB->SetOnline();
 }

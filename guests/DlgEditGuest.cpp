@@ -113,9 +113,7 @@ void DlgEditGuest::initEditor()
     table->setFont(moCommon::instance()->dialogFont());
     // Categories of a guest stored offline could not be replayed.
     table->setEnabled(db->m_pRemoteDB && db->m_pRemoteDB->IsOnline(0));
-    // Nobody is born in the future; "45" is 1945.
-    ui->dateEditGeburtstag->setMaximumDate(QDate::currentDate());
-    ui->dateEditGeburtstag->setYearRequired(true);
+    ui->dateEditGeburtstag->setForBirthDates();
 
     connect(ui->comboBoxLand, &clComboBox::signalComboBoxFocusOut, this,
             &DlgEditGuest::comboBoxLandFocusOut);

@@ -6,7 +6,6 @@
 #include "expiryDate.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
-#include "shownDate.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,16 +49,17 @@ QString DlgEditGuestDetails::typedExpiry(const QString &text) const
 
 bool DlgEditGuestDetails::expiryAcceptable()
 {
-    if (!m_expiryInput)
-        return true;
-    const QString text = m_expiryInput->text().trimmed();
-    const bool noExpiry = !text.isEmpty() && text.count(QLatin1Char('0')) == text.size();
-    if (text.isEmpty() || text == m_expiryShown || noExpiry
-        || typedDate(text, dateFieldFormat(), QDate::currentDate()).isValid())
+    return !m_expiryInput || expiryAccepted(m_expiryInput, m_expiryShown);
+}
+
+bool DlgEditGuestDetails::expiryAccepted(QLineEdit *input, const QString &shown)
+{
+    const QString text = input->text().trimmed();
+    if (isKeepableExpiry(text, shown))
         return true;
     showMessage(tr("ExpiryNotADate %1").arg(text), QMessageBox::Warning, QMessageBox::Ok);
-    m_expiryInput->setFocus(Qt::OtherFocusReason);
-    m_expiryInput->selectAll();
+    input->setFocus(Qt::OtherFocusReason);
+    input->selectAll();
     return false;
 }
 

@@ -61,6 +61,9 @@ public:
     // zeros (a document without expiry); otherwise says so and puts the
     // focus there.
     bool expiryAcceptable();
+    // The same for an expiry typed into another window's input (the person
+    // panel of the reservation editor) over the shown text.
+    static bool expiryAccepted(QLineEdit *input, const QString &shown);
 
 signals:
     // Tab went past the last field (forward) or Shift+Tab before the first.

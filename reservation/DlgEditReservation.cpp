@@ -61,9 +61,13 @@ DlgEditReservation::DlgEditReservation()
 }
 
 // A quantity cell still open commits its input when the table goes, after
-// this editor's own part is gone already.
+// this editor's own part is gone already. The application and the registry
+// outlive the editor: the focus leaving its widgets as they go, or a guest
+// window they close, must reach none of its slots.
 DlgEditReservation::~DlgEditReservation()
 {
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(moCommon::instance(), nullptr, this, nullptr);
     personActions.stop();
     if (extrasModel)
         disconnect(extrasModel, nullptr, this, nullptr);
@@ -153,11 +157,12 @@ bool DlgEditReservation::isValidReservation() const
     return record.value(QStringLiteral("id_gast")).toInt() != 0 && !readOnly;
 }
 
-// A text in a date field that is no date is typed input too: closing asks
+// A text in a date field that the field has not taken (no date, or typed
+// when another window took the focus) is typed input too: closing asks
 // about it as about any change.
 bool DlgEditReservation::hasTypedInput() const
 {
-    return modified || panelTypedFor.has_value() || clDateEditWithPopup::firstInvalidIn(this);
+    return modified || panelTypedFor.has_value() || clDateEditWithPopup::firstUntakenIn(this);
 }
 
 bool DlgEditReservation::askSaveChanges()

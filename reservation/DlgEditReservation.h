@@ -302,6 +302,8 @@ private:
     // with the Set button, before another person is shown, and with the
     // reservation's save. False when a date in the panel is no date.
     bool applyPersonPanel();
+    bool panelDatesAccepted(const QString &index);
+    QVector<QPair<QString, QLineEdit *>> panelFreeFields() const;
     void personPanelTyped();
     void personPriceTyped();
     void showChangeMark();
@@ -360,7 +362,6 @@ private:
     void withKnownFields(clGuestDict &guest) const;
     bool isGoneGuest(int guest) const;
     QString scannedFor(int guest) const;
-    bool isGoneGuestTyped(const QString &index) const;
     void replaceGuest(int old, int fresh);
     QString reservationNamed() const;
 

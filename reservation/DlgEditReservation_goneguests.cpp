@@ -168,21 +168,6 @@ bool DlgEditReservation::isGoneGuest(int guest) const
     return guest > 0 && knownGuests.contains(guest) && !guestStored(guest);
 }
 
-// The person's guest is no longer stored here (deleted at another station)
-// and the panel holds her names: the input is hers, not a new guest's.
-bool DlgEditReservation::isGoneGuestTyped(const QString &index) const
-{
-    const int guest = record.value(guestKey + index).toInt();
-    const clGuestDict known = knownGuests.value(guest);
-    return isGoneGuest(guest)
-        && known.value(QStringLiteral("name")).toString().compare(ui->lineEditPersonName->text(), Qt::CaseInsensitive)
-               == 0
-        && known.value(QStringLiteral("vorname"))
-                   .toString()
-                   .compare(ui->lineEditPersonVorname->text(), Qt::CaseInsensitive)
-               == 0;
-}
-
 void DlgEditReservation::replaceGuest(int old, int fresh)
 {
     if (record.value(guestKey).toInt() == old)

@@ -62,9 +62,7 @@ void DlgEditReservation::initDialog()
     const bool showBirthday = settingNumber(QStringLiteral("FmEdResShowBirthday")) == 1;
     ui->checkBoxPersonGeburtstag->setVisible(showBirthday);
     ui->dateEditPersonGeburtstag->setVisible(showBirthday);
-    // Nobody is born in the future; "45" is 1945.
-    ui->dateEditPersonGeburtstag->setMaximumDate(QDate::currentDate());
-    ui->dateEditPersonGeburtstag->setYearRequired(true);
+    ui->dateEditPersonGeburtstag->setForBirthDates();
 
     fillTemplateList();
     ui->comboBoxDruckvorlage->setMaxVisibleItems(15);
@@ -449,11 +447,13 @@ void DlgEditReservation::showMainGuest()
     ui->groupBox->setTitle(tr("Guest") + adminIdSuffix(record.value(QStringLiteral("id_gast"))));
 }
 
+// The persons table follows the main guest (refreshPersons): a new booking
+// has none until the user chooses one.
 void DlgEditReservation::setEditingLocked(bool locked)
 {
     for (QWidget *widget : std::initializer_list<QWidget *>{
              ui->pushButtonStorno, ui->comboBoxAgent, ui->comboBoxQexRate, ui->timeEditArrival,
-             ui->pushButtonGuestNew, ui->pushButtonGuestLookUp, personsView, ui->comboBoxState,
+             ui->pushButtonGuestNew, ui->pushButtonGuestLookUp, ui->comboBoxState,
              ui->comboBoxBookingChannel, ui->checkBoxReminder, ui->tableViewZusatzleistungen,
              ui->dateEditArrival, ui->spinBoxDuration, ui->dateEditDeparture})
         widget->setEnabled(!locked);

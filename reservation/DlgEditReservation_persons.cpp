@@ -2,6 +2,7 @@
 #include "ui_DlgEditReservation.h"
 #include "editorRecordKeys.h"
 
+#include "DlgEditGuestDetails.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "ZusatzleistungenModel.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using editorRecordKeys::emptyBed;
+using editorRecordKeys::guestKey;
 
 constexpr int nightColumnWidth = 46;
 constexpr int fullTableNights = 7;
@@ -72,8 +74,9 @@ void DlgEditReservation::selectPerson(int row)
     updatePersonTitle();
     personlist_changed();
     showPersonDetail();
+    // As refreshPersons has it: no guest of a person before the main guest.
     if (row >= 0)
-        ui->groupBoxPersonen->setEnabled(true);
+        ui->groupBoxPersonen->setEnabled(!ui->lineEditGuest->text().isEmpty());
 }
 
 void DlgEditReservation::updatePersonTitle()
@@ -263,6 +266,9 @@ void DlgEditReservation::refreshPersons()
     updatePersonTitle();
     showPersonDetail();
     updateTotals();
+    // Persons and their guests are typed once the reservation has its main
+    // guest (until then its guest line says so): a guest typed for a bed
+    // first would be typed again as the main guest, one person as two.
     const bool hasGuest = !ui->lineEditGuest->text().isEmpty();
     personsView->setEnabled(hasGuest && !readOnly);
     ui->groupBoxPersonen->setEnabled(hasGuest && personsModel->rowCount() > 0 && selectedPerson >= 0);
@@ -350,18 +356,21 @@ void DlgEditReservation::showPersonOnBed(int bedId)
     }
 }
 
-// The guest of this reservation whose names are typed in the panel, if any.
+// The selected person's own guest while the panel shows her names (as
+// stored, or as this editor last read her when she was deleted elsewhere),
+// else 0: names typed over hers make a new guest for the person. A guest is
+// known by her number: another guest of the same name, in this reservation
+// or elsewhere, is another guest.
 int DlgEditReservation::searchPersonGastId()
 {
+    const QString index = selectedPersonIndex();
+    const int own = index.isEmpty() ? 0 : record.value(guestKey + index).toInt();
+    const clGuestDict shown = own > 0 ? personGuest(index) : clGuestDict();
+    const auto named = [&shown](const char *key, const QLineEdit *field) {
+        return shown.value(QLatin1String(key)).toString().compare(field->text(), Qt::CaseInsensitive) == 0;
+    };
     const int guest =
-        clDB::instance()
-            ->QueryValue(QStringLiteral("SELECT gast_id FROM tgast LEFT JOIN tperson ON "
-                                        "id_gast=gast_id WHERE vorname LIKE ? ESCAPE '\\' AND "
-                                        "name LIKE ? ESCAPE '\\' AND id_reservation=?"),
-                         {likeEscaped(ui->lineEditPersonVorname->text()),
-                          likeEscaped(ui->lineEditPersonName->text()),
-                          record.value(QStringLiteral("reservation_id")).toInt()})
-            .toInt();
+        own > 0 && named("name", ui->lineEditPersonName) && named("vorname", ui->lineEditPersonVorname) ? own : 0;
     // The words are kept by their key, so that a change of language finds
     // the same words in the new one.
     const char *wording = guest == 0 ? QT_TR_NOOP("Add/Set") : QT_TR_NOOP("Update");
@@ -382,23 +391,50 @@ bool DlgEditReservation::applyPersonPanel()
 {
     if (!panelTypedFor)
         return true;
-    if (clDateEditWithPopup::refuseInvalidIn(ui->groupBoxPersonen))
+    if (!panelDatesAccepted(selectedPersonIndex()))
         return false;
     on_pushButtonPersonSet_clicked();
     return true;
 }
 
+// The birth date and the document's expiry typed in the panel are checked
+// as the guest editor and its details window check them; a refused one says
+// so and keeps the focus.
+bool DlgEditReservation::panelDatesAccepted(const QString &index)
+{
+    if (clDateEditWithPopup::refuseInvalidIn(ui->groupBoxPersonen))
+        return false;
+    const clGuestDict shown = personGuest(index);
+    moCommon *common = moCommon::instance();
+    for (const auto &free : panelFreeFields()) {
+        const QString stored = shown.value(common->guestFieldColumn(free.first)).toString();
+        if (isExpiryField(free.first) && !DlgEditGuestDetails::expiryAccepted(free.second, shownExpiry(stored)))
+            return false;
+    }
+    return true;
+}
+
+// The panel's free fields with the settings that name their guest fields.
+QVector<QPair<QString, QLineEdit *>> DlgEditReservation::panelFreeFields() const
+{
+    QVector<QPair<QString, QLineEdit *>> fields;
+    if (!extraGuestField1.isEmpty())
+        fields.append({extraGuestField1, ui->lineEditPersonMore1});
+    if (!extraGuestField2.isEmpty())
+        fields.append({extraGuestField2, ui->lineEditPersonMore2});
+    return fields;
+}
+
 // The guest data typed in the panel goes to the selected person's guest (a
-// new one unless the names are those of a guest of this reservation).
+// new one when the names typed are not hers).
 void DlgEditReservation::on_pushButtonPersonSet_clicked()
 {
     const QString index = selectedPersonIndex();
-    if (index.isEmpty() || clDateEditWithPopup::refuseInvalidIn(ui->groupBoxPersonen))
+    if (index.isEmpty() || !panelDatesAccepted(index))
         return;
     panelTypedFor.reset();
     clDB *db = clDB::instance();
-    const int found = isGoneGuestTyped(index) ? record.value(QStringLiteral("id_gast") + index).toInt()
-                                              : searchPersonGastId();
+    const int found = searchPersonGastId();
     // A scanned guest not yet stored keeps what the document gave.
     clGuestDict guest = scannedGuest(index);
     clGuestDict base = guest.isEmpty() ? clGuestDict() : scannedGuests.value(index).base;
@@ -422,11 +458,7 @@ void DlgEditReservation::on_pushButtonPersonSet_clicked()
     guest.insert(QStringLiteral("pass_nummer"), ui->lineEditPersonPassnummer->text());
     guest.insert(QStringLiteral("id_passland"), ui->comboBoxPersonNationalitaet->currentData());
     moCommon *common = moCommon::instance();
-    const QVector<QPair<QString, QLineEdit *>> freeFields{{extraGuestField1, ui->lineEditPersonMore1},
-                                                          {extraGuestField2, ui->lineEditPersonMore2}};
-    for (const auto &free : freeFields) {
-        if (free.first.isEmpty())
-            continue;
+    for (const auto &free : panelFreeFields()) {
         const QString stored = guest.value(common->guestFieldColumn(free.first)).toString();
         guest.insert(common->guestFieldKey(free.first), keptFreeField(free.first, free.second->text(), stored));
     }

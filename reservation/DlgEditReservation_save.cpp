@@ -67,9 +67,11 @@ int personCount(const clReservationDict &record)
 bool DlgEditReservation::saveReservation(bool syncAfterSave)
 {
     finishPersonActions();
-    // A date field whose text is no date still holds its last date.
+    // A date field whose text is no date still holds its last date; one
+    // typed while another window had the focus moves the stay now.
     if (clDateEditWithPopup::refuseInvalidIn(this))
         return false;
+    clDateEditWithPopup::takeTypedIn(this);
     confirmSetPrices();
     if (!applyPersonPanel() || !headFieldsComplete()
         || !restoreDeletedGuests())

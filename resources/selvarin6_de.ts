@@ -1552,6 +1552,10 @@ Aktuell: %2</translation>
         <translation>Nachname</translation>
     </message>
     <message>
+        <source>MainGuestNeeded</source>
+        <translation>Zuerst den Hauptgast wählen (Suchen oder Neu), dann die Personen</translation>
+    </message>
+    <message>
         <source>Look up</source>
         <translation>Suchen</translation>
     </message>

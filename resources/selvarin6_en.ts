@@ -1552,6 +1552,10 @@ Current: %2</translation>
         <translation>Last name</translation>
     </message>
     <message>
+        <source>MainGuestNeeded</source>
+        <translation>Choose the main guest first (Look up or New), then the persons</translation>
+    </message>
+    <message>
         <source>Look up</source>
         <translation>Look up</translation>
     </message>

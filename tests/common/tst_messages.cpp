@@ -103,6 +103,8 @@ private slots:
     void realGroupSplitBox();
     void keysOnAQuestionKeep_data();
     void keysOnAQuestionKeep();
+    void keysOnAQuestionWithoutDefaultKeep_data();
+    void keysOnAQuestionWithoutDefaultKeep();
     void keysOnGroupOrSplitKeep_data();
     void keysOnGroupOrSplitKeep();
     void providerMayHandTheQuestionToTheBox();
@@ -368,6 +370,9 @@ void tst_Messages::keysOnAQuestionKeep_data()
         {QMessageBox::Ok, QMessageBox::Cancel},
         {QMessageBox::Yes, QMessageBox::No},
         {QMessageBox::Yes | QMessageBox::No, QMessageBox::Cancel},
+        // Questions whose Yes keeps: stores a guest again, reads a document again.
+        {QMessageBox::No, QMessageBox::Yes},
+        {QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes},
     };
     for (const auto &question : questions) {
         addKeyRows([&](const char *name, int key) {
@@ -393,6 +398,40 @@ void tst_Messages::keysOnAQuestionKeep()
                          QMessageBox::StandardButtons(buttons) | static_cast<QMessageBox::StandardButton>(keep),
                          QString(), keep),
              keep);
+}
+
+void tst_Messages::keysOnAQuestionWithoutDefaultKeep_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<int>("key");
+    const QList<QPair<QMessageBox::StandardButtons, QMessageBox::StandardButton>> questions = {
+        {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel},
+        {QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+        {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel},
+    };
+    for (const auto &question : questions) {
+        addKeyRows([&](const char *name, int key) {
+            QTest::addRow("%s on %x", name, int(question.first)) << int(question.first) << int(question.second) << key;
+        });
+    }
+}
+
+// A question asked without a default has the answer that changes nothing as
+// its default and as Escape's, and tells an answer provider so.
+void tst_Messages::keysOnAQuestionWithoutDefaultKeep()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, keep);
+    QFETCH(int, key);
+    RecordingProvider provider;
+    provider.answer = kShowTheRealBox;
+    provider.install();
+    pressWhenShown(key);
+    QCOMPARE(showMessage(QStringLiteral("Go on?"), QMessageBox::Question, QMessageBox::StandardButtons(buttons)), keep);
+    QCOMPARE(provider.questions.size(), 1);
+    QCOMPARE(provider.questions.first().defaultButton, keep);
+    QCOMPARE(provider.questions.first().escapeButton, keep);
 }
 
 void tst_Messages::keysOnGroupOrSplitKeep_data()

@@ -2,6 +2,7 @@
 #include "clDB.h"
 #include "clGuestRights.h"
 #include "clDateTyping.h"
+#include "clMessageQuestion.h"
 #include "clTestDB.h"
 #include "moCommon.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -39,6 +41,8 @@ private slots:
     void expiryReadsAsADate();
     void typedExpiryIsKeptAsADate_data();
     void typedExpiryIsKeptAsADate();
+    void expiryThatIsNoDateIsRefused_data();
+    void expiryThatIsNoDateIsRefused();
     void tabReachesAnOpenedSectionsFields();
 
 private:
@@ -371,6 +375,52 @@ void tst_guestdetails::typedExpiryIsKeptAsADate_data()
     QTest::newRow("en: slashes") << "en" << "31/12/2030" << "31/12/2030" << "31.12.2030";
     QTest::newRow("en: six digits") << "en" << "311230" << "31/12/2030" << "31.12.2030";
     QTest::newRow("en: French card") << "en" << "000000" << "000000" << "000000";
+    // A document's expiry lies ahead: "47" is 2047, not 1947.
+    QTest::newRow("de: two-digit year ahead") << "de" << "01.02.47" << "01.02.2047" << "01.02.2047";
+    QTest::newRow("en: two-digit year ahead") << "en" << "01/02/47" << "01/02/2047" << "01.02.2047";
+    QTest::newRow("de: six digits ahead") << "de" << "010247" << "01.02.2047" << "01.02.2047";
+}
+
+void tst_guestdetails::expiryThatIsNoDateIsRefused_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("de: 31 June") << "de" << "31.06.2030";
+    QTest::newRow("de: day and month only") << "de" << "1005";
+    QTest::newRow("de: day and month with dots") << "de" << "10.05.";
+    QTest::newRow("en: 31 June") << "en" << "31/06/2030";
+    QTest::newRow("en: day and month only") << "en" << "1005";
+}
+
+// An expiry typed without its year, or one that is no day, is refused when
+// the guest is saved: the window says so and keeps the focus in the field.
+void tst_guestdetails::expiryThatIsNoDateIsRefused()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    const clDateTyping::LanguageLocale locale(language);
+    QStringList said;
+    setMessageAnswerProvider([&said](const clMessageQuestion &question) {
+        said << question.text;
+        return int(QMessageBox::Ok);
+    });
+    const auto noProvider = qScopeGuard([] { setMessageAnswerProvider(clMessageAnswerProvider()); });
+    QVERIFY(m_test->insert("thostelsetting", {{"key", "ScannerFieldExpireDate"}, {"value", "73"}}));
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->loadGuest(40, false, {{"feld0", ""}, {"feld1", ""}, {"feld2", ""}, {"feld3", ""},
+                                  {"feld4", ""}, {"feld5", ""}, {"feld6", "F"}, {"feld7", ""},
+                                  {"feld8", "271005"}});
+    QLineEdit *expiry = window->expiryInput();
+    QVERIFY(expiry);
+    QTest::mouseClick(expiry, Qt::LeftButton);
+    QTest::keyClick(expiry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(expiry, typed);
+    QVERIFY(!window->expiryAcceptable());
+    QCOMPARE(said, QStringList{DlgEditGuestDetails::tr("ExpiryNotADate %1").arg(typed)});
+    QCOMPARE(expiry->text(), typed);
+    QVERIFY(expiry->hasFocus());
 }
 
 // Typed over a scanned expiry in either language, the date is shown in the

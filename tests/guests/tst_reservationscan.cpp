@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -73,6 +74,7 @@ private slots:
     void choiceIsFoundAgainAfterARemoval();
     void chosenPersonGoneMeanwhileIsSaid();
     void guestDeletedElsewhereKeepsTheEditorOpen();
+    void scanOfAGuestDeletedElsewhere_data();
     void scanOfAGuestDeletedElsewhere();
 
 private:
@@ -593,13 +595,23 @@ void tst_ReservationScan::guestDeletedElsewhereKeepsTheEditorOpen()
     QVERIFY(m_station->queueRows().isEmpty());
 }
 
+void tst_ReservationScan::scanOfAGuestDeletedElsewhere_data()
+{
+    QTest::addColumn<int>("key"); // 0: the question answered Yes without a key
+    QTest::newRow("Yes") << 0;
+    QTest::newRow("Enter on the box") << int(Qt::Key_Return);
+    QTest::newRow("Escape on the box") << int(Qt::Key_Escape);
+}
+
 // The editor read the person's guest; desk2 deletes her and the update
 // pass takes her out of the replica; then her passport is scanned. The
 // scan goes into her as the editor knew her, and at Ok the user is told and
 // stores her again as a new guest with the document and all the editor knew
-// of her, which the person names from then on.
+// of her, which the person names from then on. Storing her is the default,
+// and Escape's answer too: a stray key never drops her.
 void tst_ReservationScan::scanOfAGuestDeletedElsewhere()
 {
+    QFETCH(int, key);
     int guestId = m_station
                       ->serverValue("SELECT p.id_gast FROM tperson p JOIN treservation r"
                                     " ON p.id_reservation=r.reservation_id WHERE r.res_nr=?",
@@ -622,7 +634,11 @@ void tst_ReservationScan::scanOfAGuestDeletedElsewhere()
     QCOMPARE(db()->GetGast(guestId).value("gast_id").toInt(), 0);
     scanForFirstPerson(editor);
     QCOMPARE(editor->reservationRecord().value("id_gast0").toInt(), guestId);
-    m_station->answers().answers.insert("GuestDeletedWhileBooked", QMessageBox::Yes);
+    const auto pressNoMore = qScopeGuard([this] { m_station->answers().keys.remove("GuestDeletedWhileBooked"); });
+    if (key == 0)
+        m_station->answers().answers.insert("GuestDeletedWhileBooked", QMessageBox::Yes);
+    else
+        m_station->answers().keys.insert("GuestDeletedWhileBooked", key);
     m_station->answers().questions.clear();
     save(editor);
 

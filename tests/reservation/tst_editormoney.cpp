@@ -832,8 +832,8 @@ void tst_editormoney::listedPaymentIsKeptOnKeys_data()
 
 // The same question of the payments dialog, left by Escape, put in either
 // language, and answered by the key a busy desk presses by habit on the
-// real box: the listed payment is never dropped. Enter and Space take it
-// into the reservation; Escape goes back to the list, where Ok takes it.
+// real box: the listed payment is never dropped. Enter, Space and Escape
+// give the default, which takes it into the reservation.
 void tst_editormoney::listedPaymentIsKeptOnKeys()
 {
     QFETCH(QString, language);
@@ -865,7 +865,7 @@ void tst_editormoney::listedPaymentIsKeptOnKeys()
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(m_station->answers().shown().size(), 1);
     QCOMPARE(m_station->answers().shown().first().text, question);
-    QCOMPARE(backInTheList, key == Qt::Key_Escape);
+    QVERIFY(!backInTheList);
     QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBezahlt")->text(), QString("10.00"));
     clickOk(editor);
     QTRY_VERIFY(!editor->isVisible());

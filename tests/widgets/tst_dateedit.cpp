@@ -2,6 +2,7 @@
 #include "clPopupCalendar.h"
 #include "clDateTyping.h"
 #include "clMessageQuestion.h"
+#include "clMsgBox.h"
 #include "shownDate.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -88,6 +90,8 @@ private slots:
     void typingIntoTheField();
     void refusedTextStaysTyped_data();
     void refusedTextStaysTyped();
+    void anotherWindowLeavesTheTypingAsItIs_data();
+    void anotherWindowLeavesTheTypingAsItIs();
     void arrowsStepThePartUnderTheCursor();
     void wheelLeavesDateAndReachesParent();
     void closingFieldClosesPopup();
@@ -430,6 +434,80 @@ void tst_DateEdit::refusedTextStaysTyped()
     // Saving in the window is refused, and says so once more.
     QCOMPARE(clDateEditWithPopup::refuseInvalidIn(&dialog), field);
     QCOMPARE(said.size(), 2);
+}
+
+void tst_DateEdit::anotherWindowLeavesTheTypingAsItIs_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("rest");
+    QTest::addColumn<bool>("message"); // a message box, else another window
+    QTest::addColumn<QDate>("expected");
+    for (const bool message : {true, false}) {
+        const char *kind = message ? "a message" : "another window";
+        QTest::addRow("en: 13/1, %s", kind) << "en" << "13/1" << "/2027" << message << QDate(2027, 1, 13);
+        QTest::addRow("de: 2, %s", kind) << "de" << "2" << ".3.2027" << message << QDate(2027, 3, 2);
+    }
+}
+
+// Half a date typed, and a message of the update pass or another window
+// comes up: the field keeps the text as typed and tells no change. Back in
+// the field the user types on, and Enter takes the whole date.
+void tst_DateEdit::anotherWindowLeavesTheTypingAsItIs()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(QString, rest);
+    QFETCH(bool, message);
+    QFETCH(QDate, expected);
+    const clDateTyping::LanguageLocale locale(language);
+    clFieldDialog form;
+    form.dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form.dialog));
+    QLineEdit *edit = dateEditOf(*form.field);
+    QSignalSpy changes(form.field, &clDateEditWithPopup::dateChanged);
+    form.next->setFocus();
+    QTest::keyClick(form.next, Qt::Key_Backtab);
+    QVERIFY(edit->hasFocus());
+    QTest::keyClicks(edit, typed);
+
+    QString textMeanwhile;
+    int changesMeanwhile = -1;
+    if (message) {
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow())
+                return;
+            poll.stop();
+            textMeanwhile = edit->text();
+            changesMeanwhile = changes.count();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        poll.start(10);
+        showMessage(QStringLiteral("The update pass says something."), QMessageBox::Information, QMessageBox::Ok);
+    } else {
+        QWidget other;
+        other.setGeometry(300, 300, 100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        textMeanwhile = edit->text();
+        changesMeanwhile = changes.count();
+    }
+    QCOMPARE(textMeanwhile, typed);
+    QCOMPARE(changesMeanwhile, 0);
+    QCOMPARE(changes.count(), 0);
+
+    form.dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form.dialog));
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->text(), typed);
+    QTest::keyClicks(edit, rest);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(form.field->date(), expected);
+    QCOMPARE(edit->text(), expected.toString(dateFieldFormat()));
+    QCOMPARE(changes.count(), 1);
 }
 
 void tst_DateEdit::arrowsStepThePartUnderTheCursor()
