@@ -6,6 +6,7 @@
 #include "clExtraQuantities.h"
 #include "clHeldSave.h"
 #include "clKeyIndex.h"
+#include "clPaymentText.h"
 #include "clQuantity.h"
 #include "clRecordNames.h"
 #include "clSplitParts.h"
@@ -318,8 +319,7 @@ bool clReservationCombine::bookOutPayments(clReservationDict &second)
         second.insert(QLatin1String("p_betrag") + to,
                       clDecimalString::subtract(QStringLiteral("0.00"),
                                                 entryText(second, "p_betrag", from)));
-        second.insert(QLatin1String("p_text") + to,
-                      QStringLiteral("moved to res_no : %1").arg(m_keptNumber));
+        second.insert(QLatin1String("p_text") + to, clPaymentText::movedTo(m_keptNumber));
     }
     return clHeldSave::isSaved(clCrossChange::storeReservation(m_db, second, shown));
 }
