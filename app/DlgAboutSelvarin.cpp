@@ -6,9 +6,12 @@
 #include "clMsgBox.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "ui_DlgAboutSelvarin.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -41,13 +44,24 @@ QString DlgAboutSelvarin::stationIdPart(const QString &storedStation)
     return storedStation.right(stationIdLength);
 }
 
+// The build's stamp leads the version information in the compiler's form
+// ("Dec 15 2026 02:02:20"); a person reads it in the language's form.
+QString DlgAboutSelvarin::shownBuildTime(const QString &versionInfo)
+{
+    const QStringList words = versionInfo.simplified().split(QLatin1Char(' '));
+    const QDateTime built = QLocale::c().toDateTime(QStringList(words.mid(0, 4)).join(QLatin1Char(' ')),
+                                                    QStringLiteral("MMM d yyyy HH:mm:ss"));
+    if (!built.isValid())
+        return versionInfo;
+    return (QStringList{shownDateTime(built)} + words.mid(4)).join(QLatin1Char(' '));
+}
+
 void DlgAboutSelvarin::fill()
 {
     moCommon *common = moCommon::instance();
     clDB *db = clDB::instance();
     ui->labelVersion->setText(QStringLiteral("Version ") + common->displayVersion());
-    ui->labelBuildTime->setText(common->shortVersion() + QStringLiteral(" built ")
-                                + common->versionInfo());
+    ui->labelBuildTime->setText(tr("%1 built %2").arg(common->shortVersion(), shownBuildTime(common->versionInfo())));
     const QString station = db ? db->get_Value(QStringLiteral("station_name")) : QString();
     ui->labelLogin->setText(db ? db->get_Value(QStringLiteral("login_name")) : QString());
     stationName = stationNamePart(station);

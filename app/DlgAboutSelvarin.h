@@ -22,6 +22,8 @@ public:
 
     static QString stationNamePart(const QString &storedStation);
     static QString stationIdPart(const QString &storedStation);
+    // The version information with its build time in the user's date form.
+    static QString shownBuildTime(const QString &versionInfo);
 
     QString stationName;
 

@@ -393,9 +393,8 @@ void dlgSplash::finishStart()
 {
     common->loadLookupLists();
     setProgress(QString(), 10);
-    // The login asked for the right to start the program only; the main
-    // window starts with nobody logged in, and each action asks for its own.
-    SelvarinApplication::instance()->userLogin->Logout();
+    // The user who logged in to start stays logged in for the session's
+    // rights until the automatic logout; the main window names the user.
     // The main window appears before the splash closes: closing the last
     // visible window would end the program.
     emit signalStartSelvarin();

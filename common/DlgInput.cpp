@@ -82,15 +82,22 @@ void DlgInput::showWidgetsForMode()
     ui->comboBox->setVisible(listMode);
     ui->checkBox->setVisible(m_mode == LineAndCheckBox);
     ui->pushButtonPRManual->setVisible(m_mode == Calibration);
-    if (m_mode == LineAndCheckBox)
-        resize(360, 115);
-    else if (lineMode || listMode)
-        resize(360, 100);
+    fitHeight();
 
     QWidget *input = textMode ? static_cast<QWidget *>(ui->textEdit)
                               : lineMode ? static_cast<QWidget *>(ui->lineEdit)
                                          : static_cast<QWidget *>(ui->comboBox);
     input->setFocus(Qt::OtherFocusReason);
+}
+
+// The dialog keeps its width; a message of several lines makes it taller, so
+// that the field below it never covers a line. A text field keeps room for a
+// few lines of its own.
+void DlgInput::fitHeight()
+{
+    const bool textMode = m_mode == Text || m_mode == Scan || m_mode == Calibration;
+    layout()->activate();
+    resize(dialogWidth, qMax(textMode ? textDialogHeight : 0, heightForWidth(dialogWidth)));
 }
 
 void DlgInput::init(const QString &title, const QString &message, const QString &defaultText,
@@ -99,6 +106,7 @@ void DlgInput::init(const QString &title, const QString &message, const QString 
 {
     setWindowTitle(title);
     ui->labelMessage->setText(message);
+    fitHeight();
     switch (mode) {
     case QueryList:
         ui->comboBox->clear();

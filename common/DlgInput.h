@@ -87,7 +87,11 @@ private slots:
     void noInputTimout();
 
 private:
+    static constexpr int dialogWidth = 360;
+    static constexpr int textDialogHeight = 170;
+
     void showWidgetsForMode();
+    void fitHeight();
     void fillFromMap(const clDict &map);
     void selectEntryWithData(const QString &data);
     void startScanInput();

@@ -17,6 +17,14 @@ void clFramedPlacement::watch(QWidget *window)
     new clFramedPlacement(window);
 }
 
+void clFramedPlacement::showPlaced(QWidget *window)
+{
+    moCommon::keepBesideMainWindow(window);
+    watch(window);
+    window->show();
+    moCommon::keepOnScreen(window);
+}
+
 bool clFramedPlacement::eventFilter(QObject *watched, QEvent *event)
 {
     const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Show;

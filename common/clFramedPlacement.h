@@ -13,6 +13,10 @@ class clFramedPlacement : public QObject
 
 public:
     static void watch(QWidget *window);
+    // Shows a window of the program's own beside the main window and below
+    // its menu, whoever opens it: at once by its coming frame, and again
+    // when the window manager has framed and placed it.
+    static void showPlaced(QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

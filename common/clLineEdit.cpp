@@ -3,6 +3,7 @@
 #include "clDecimalString.h"
 #include "clMsgBox.h"
 #include "moCommon.h"
+#include "typedAmount.h"
 
 #include <QFocusEvent>
 
@@ -38,9 +39,15 @@ void clLineEdit::setAmountName(const QString &name)
     m_amountName = name;
 }
 
+// What the program put in is in its own form ("12.500" with three money
+// decimals); only what the user typed is read in the language's forms.
 QString clLineEdit::normalised(const QString &text) const
 {
-    return m_mode == DecimalNumber ? QString(text).replace(QLatin1Char(','), QLatin1Char('.')) : text;
+    if (m_mode != DecimalNumber)
+        return text;
+    if (!isModified() && clDecimalString::isAmount(text))
+        return text.trimmed();
+    return typedAmount(text);
 }
 
 bool clLineEdit::accepts(const QString &text) const
@@ -112,8 +119,10 @@ void clLineEdit::mouseReleaseEvent(QMouseEvent *event)
 void clLineEdit::refuseInput(const QString &input)
 {
     m_refusedText = input;
-    QString message = m_mode == DecimalNumber ? tr("Please edit a number.")
-                                              : tr("Please edit an integer number.");
+    const QStringList examples = typedAmountExamples();
+    QString message = m_mode == DecimalNumber
+                          ? tr("Please enter the number in the form %1 or %2.").arg(examples.at(0), examples.at(1))
+                          : tr("Please edit an integer number.");
     if (m_mode == DecimalNumber && converts(normalised(input), m_mode))
         message = tr("%1: please enter the amount with at most %2 decimals.")
                       .arg(m_amountName)

@@ -23,14 +23,15 @@ public:
     // Makes a decimal field a money amount: it takes at most the money
     // decimals, and its messages name it so.
     void setAmountName(const QString &name);
-    // The typed amount with "." as the point, written back so that the user
-    // sees what is booked; empty when the field is empty or zero. False when
-    // the input is refused: the user is told (once for the same input), and
+    // The typed amount (see typedAmount) with "." as the point and no
+    // thousands separators, written back so that the user sees what is
+    // booked; empty when the field is empty or zero. False when the input
+    // is refused: the user is told (once for the same input), and
     // the field keeps it, selected, with the focus.
     bool takeAmount(QString &amount);
 
-    // Whether a text converts in the given mode; focusOut additionally
-    // accepts "," as the decimal point.
+    // Whether a text the program puts in converts in the given mode; what
+    // the user types is read in the language's forms (see typedAmount).
     static bool converts(const QString &text, int mode);
 
 protected:

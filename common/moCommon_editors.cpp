@@ -289,10 +289,7 @@ void moCommon::showInCascade(DlgEditResPtr *holder)
             position.setY(area.top());
         dialog->move(position);
     }
-    keepBesideMainWindow(dialog);
-    clFramedPlacement::watch(dialog);
-    dialog->show();
-    keepOnScreen(dialog);
+    clFramedPlacement::showPlaced(dialog);
     emit signalEditResOpenedClosed(holder->editor()->reservationNumber(), false);
 }
 

@@ -5,6 +5,7 @@
 #include "clBed.h"
 #include "clDB.h"
 #include "clKeyIndex.h"
+#include "clPaymentText.h"
 #include "moCommon.h"
 #include "shownDate.h"
 
@@ -229,7 +230,7 @@ private:
     {
         for (clKeyIndex k; record.contains(QLatin1String("p_art") + k.text()); k++) {
             const QString id = entry(record, QLatin1String("zahlung_id") + k.text());
-            const QString text = entry(record, QLatin1String("p_text") + k.text());
+            const QString text = clPaymentText::shown(entry(record, QLatin1String("p_text") + k.text()));
             QString value = amountText(entry(record, QLatin1String("p_betrag") + k.text()));
             if (!text.isEmpty())
                 value += QLatin1String(" (") + text + QLatin1Char(')');

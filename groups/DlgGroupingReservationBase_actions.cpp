@@ -68,13 +68,9 @@ void DlgGroupingReservationBase::on_pushButtonPaid_clicked()
         showMessage(tr("NoPaymentType"), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    // A comma could be a thousands separator here: "1,000" is refused, not
-    // booked as one.
+    // The field reads the amount as every amount field does, in the user's
+    // forms, and names the forms when it cannot.
     clLineEdit *amountField = lineEditAmount();
-    if (!clDecimalString::isAmount(amountField->text())) {
-        showMessage(tr("InvalidAmount"), QMessageBox::Warning, QMessageBox::Ok);
-        return;
-    }
     // Taking the amount writes it back, which clears the mark of a typed one.
     const bool filled = !amountField->isModified();
     QString amount;

@@ -471,6 +471,8 @@ void DlgEditGuest::showEvent(QShowEvent *event)
 {
     m_bPlacing = true;
     move(x(), 100);
+    // Never over the main window's menu, wherever that ends.
+    moCommon::keepOnScreen(this);
     m_bPlacing = false;
     if (m_pDetails && !m_pDetails->isVisible()) {
         m_pDetails->show();

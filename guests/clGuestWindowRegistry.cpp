@@ -4,6 +4,7 @@
 #include "DlgEditGuest.h"
 #include "DlgFindGuest.h"
 #include "clDB.h"
+#include "clFramedPlacement.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
 #include "clUserIdentity.h"
@@ -102,8 +103,7 @@ void clGuestWindowRegistry::EditGuestDlg(DlgEditReservationPtr resHolder, DlgFin
     if (!missingFields.isEmpty())
         editor->setMissingFields(missingFields);
     editor->loadGuest(guestId, lastName, firstName, countryId);
-    moCommon::keepBesideMainWindow(editor);
-    editor->show();
+    clFramedPlacement::showPlaced(editor);
     emit common->signalEditGuestOpenedClosed(guestId, false);
 }
 
@@ -154,7 +154,7 @@ void clGuestWindowRegistry::ShowFindGuest(bool selectMode, int target,
         return;
     }
     m_findGuest->initDialog(selectMode, target, resHolder);
-    m_findGuest->show();
+    clFramedPlacement::showPlaced(m_findGuest);
 }
 
 // The guest editors' reference on the holder is given back here when the

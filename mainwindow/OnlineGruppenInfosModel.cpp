@@ -3,6 +3,7 @@
 #include "clDB.h"
 #include "groupNames.h"
 #include "moCommon.h"
+#include "shownDate.h"
 
 #include <QBrush>
 #include <QFont>
@@ -186,6 +187,22 @@ const clGroupDay *OnlineGruppenInfosModel::entryOf(int rowType, const QDate &day
     return nullptr;
 }
 
+int OnlineGruppenInfosModel::runLength(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 1 || column >= m_columnCount)
+        return 1;
+    const int type = rowTypeOf(row);
+    const clGroupDay *first = entryOf(type, m_firstDay.addDays(column - 1));
+    int length = 1;
+    while (first && column + length < m_columnCount) {
+        const clGroupDay *next = entryOf(type, m_firstDay.addDays(column + length - 1));
+        if (!next || next->groupId != first->groupId)
+            break;
+        ++length;
+    }
+    return length;
+}
+
 QColor OnlineGruppenInfosModel::contrastTextColor(const QColor &color)
 {
     if (!color.isValid())
@@ -199,8 +216,6 @@ QVariant OnlineGruppenInfosModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const int type = rowTypeOf(index.row());
     const GroupTable &table = groupTables[type];
-    if (role == Qt::ToolTipRole)
-        return tr(table.toolTip);
     if (index.column() == 0) {
         switch (role) {
         case Qt::DisplayRole:
@@ -214,14 +229,20 @@ QVariant OnlineGruppenInfosModel::data(const QModelIndex &index, int role) const
             return QColor(Qt::white);
         case Qt::ForegroundRole:
             return QColor(Qt::black);
+        case Qt::ToolTipRole:
+            return tr(table.toolTip);
         default:
             return QVariant();
         }
     }
-    const clGroupDay *entry = entryOf(type, m_firstDay.addDays(index.column() - 1));
+    const QDate day = m_firstDay.addDays(index.column() - 1);
+    const clGroupDay *entry = entryOf(type, day);
     switch (role) {
     case Qt::DisplayRole:
         return entry ? entry->displayName : QString();
+    case Qt::ToolTipRole:
+        // The row, the night and the group it names.
+        return tr("%1 on %2: %3").arg(tr(table.toolTip), shownDate(day), entry ? entry->displayName : tr("none"));
     case Qt::BackgroundRole:
         return QBrush(entry ? entry->color : QColor(Qt::white));
     case Qt::ForegroundRole:

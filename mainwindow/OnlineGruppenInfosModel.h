@@ -31,6 +31,10 @@ public:
     void load(const QDate &first, int nights);
     // Takes colours changed on the server since the load.
     void refreshColors();
+    // The nights from the column on that have the column's group: the view
+    // writes a group's name once across them. 1 for a night without a group
+    // and for the label column.
+    int runLength(int row, int column) const;
 
     static QColor contrastTextColor(const QColor &color);
 

@@ -51,6 +51,7 @@ void OnlineGruppenInfosView::setRowTypeVisible(int rowType, bool visible)
 {
     if (auto *groups = qobject_cast<OnlineGruppenInfosModel *>(model()))
         groups->setRowTypeVisible(rowType, visible);
+    joinGroupRuns();
 }
 
 void OnlineGruppenInfosView::setOnlineRowVisible(bool visible)
@@ -86,6 +87,25 @@ void OnlineGruppenInfosView::StartDayChanged(const QDate &first, int nights)
     if (m_gridView) {
         for (int column = 0; column < groups->columnCount(); ++column)
             setColumnWidth(column, m_gridView->columnWidth(column));
+    }
+    joinGroupRuns();
+}
+
+// A night's column is too narrow for a group's name: the name stands once
+// across the nights of the group, "Low season" and not "Low …" in each.
+void OnlineGruppenInfosView::joinGroupRuns()
+{
+    clearSpans();
+    auto *groups = qobject_cast<OnlineGruppenInfosModel *>(model());
+    if (!groups)
+        return;
+    for (int row = 0; row < groups->rowCount(); ++row) {
+        for (int column = 1; column < groups->columnCount();) {
+            const int length = groups->runLength(row, column);
+            if (length > 1)
+                setSpan(row, column, 1, length);
+            column += length;
+        }
     }
 }
 

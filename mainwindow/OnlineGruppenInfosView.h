@@ -27,6 +27,7 @@ public slots:
     void resViewColumnResized(int column, int width);
 
 private:
+    void joinGroupRuns();
     void setRowTypeVisible(int rowType, bool visible);
 
     QPointer<QTableView> m_gridView;

@@ -346,6 +346,9 @@ private:
     bool m_disconnectAsked = false;
     // Whether this run has been online at all.
     bool m_wasOnline = false;
+    // A notice of the connection waits for its Ok; a later change of the
+    // connection shows in the title, not in a second notice over it.
+    bool m_connectionNoticeShown = false;
     bool m_showLegend = true;
     bool m_showOnlineGroups = true;
     bool m_showPriceGroups = true;

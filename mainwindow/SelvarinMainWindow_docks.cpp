@@ -30,6 +30,20 @@ Qt::DockWidgetArea areaOf(int storedArea)
     return storedArea == 1 ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
 }
 
+// The statement that lists an open editor: "g" and a number for a guest's,
+// a reservation's number for a reservation's. Only numbers go into it.
+QString openDialogEntrySql(const QString &key)
+{
+    if (key.startsWith(QLatin1Char('g')))
+        return QStringLiteral("SELECT gast_id, vorname, name, name_%1 FROM tgast LEFT JOIN tland ON land_id=id_land"
+                              " WHERE gast_id ='%2'")
+            .arg(moCommon::instance()->language())
+            .arg(key.mid(1).toInt());
+    return QStringLiteral("SELECT res_nr, ankunft, abreise, dauer, vorname, name FROM treservation"
+                          " LEFT JOIN tgast ON gast_id=id_gast WHERE res_nr ='%1'")
+        .arg(key.toInt());
+}
+
 } // namespace
 
 // The rooms and bed letters of a reservation's persons ("Zi1 AB/Zi2 C"),
@@ -130,12 +144,18 @@ void SelvarinMainWindow::createDocks()
     fillSidebars();
 }
 
+// The open editors' entries say what is stored now: the nights and the
+// guest change with every save, here or at another station.
 void SelvarinMainWindow::fillSidebars()
 {
     const QDate today = moCommon::instance()->businessDate();
     for (clSidebarElement *dock : m_docks) {
-        if (dock->elementId() != clSidebarElement::OpenDialogs)
+        if (dock->elementId() != clSidebarElement::OpenDialogs) {
             dock->fillFromQuery(sidebarQuery(dock->elementId()), sidebarValues(today));
+            continue;
+        }
+        for (const QString &key : dock->entryKeys())
+            dock->refreshEntry(key, openDialogEntrySql(key));
     }
 }
 
@@ -146,11 +166,8 @@ void SelvarinMainWindow::relistOpenDialogs()
     clSidebarElement *dock = openDialogsDock();
     if (!dock)
         return;
-    QListWidget *list = dock->listWidget();
-    QStringList keys;
-    for (int row = 0; row < list->count(); ++row)
-        keys << list->item(row)->data(Qt::UserRole).toString();
-    list->clear();
+    const QStringList keys = dock->entryKeys();
+    dock->listWidget()->clear();
     for (const QString &key : keys) {
         if (key.startsWith(QLatin1Char('g')))
             editGuestDlgOpenedClosed(key.mid(1).toInt(), false);
@@ -238,12 +255,6 @@ clSidebarElement *SelvarinMainWindow::openDialogsDock() const
     return nullptr;
 }
 
-static QString reservationEntrySql(int number)
-{
-    return QStringLiteral("SELECT res_nr, ankunft, abreise, dauer, vorname, name FROM treservation"
-                          " LEFT JOIN tgast ON gast_id=id_gast WHERE res_nr ='%1'")
-        .arg(number);
-}
 
 void SelvarinMainWindow::editResDlgOpenedClosed(int reservationNumber, bool closed)
 {
@@ -253,7 +264,7 @@ void SelvarinMainWindow::editResDlgOpenedClosed(int reservationNumber, bool clos
     if (closed)
         dock->removeEntry(QString::number(reservationNumber));
     else
-        dock->addEntry(QString::number(reservationNumber), reservationEntrySql(reservationNumber));
+        dock->addEntry(QString::number(reservationNumber), openDialogEntrySql(QString::number(reservationNumber)));
 }
 
 void SelvarinMainWindow::editGuestDlgOpenedClosed(int guestId, bool closed)
@@ -270,11 +281,7 @@ void SelvarinMainWindow::editGuestDlgOpenedClosed(int guestId, bool closed)
     // was saved with: its entry would stay behind.
     if (guestId < 1)
         return;
-    // The language code comes from the program's own list ("de", "en").
-    dock->addEntry(key, QStringLiteral("SELECT gast_id, vorname, name, name_%1 FROM tgast LEFT JOIN tland ON land_id=id_land"
-                                       " WHERE gast_id ='%2'")
-                            .arg(moCommon::instance()->language())
-                            .arg(guestId));
+    dock->addEntry(key, openDialogEntrySql(key));
 }
 
 void SelvarinMainWindow::switchGroupRes(int oldNumber, int newNumber)
@@ -283,5 +290,5 @@ void SelvarinMainWindow::switchGroupRes(int oldNumber, int newNumber)
     if (!dock)
         return;
     dock->removeEntry(QString::number(oldNumber));
-    dock->addEntry(QString::number(newNumber), reservationEntrySql(newNumber));
+    dock->addEntry(QString::number(newNumber), openDialogEntrySql(QString::number(newNumber)));
 }

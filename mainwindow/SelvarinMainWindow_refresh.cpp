@@ -101,19 +101,25 @@ void SelvarinMainWindow::SetConnection(bool online)
         QMetaObject::invokeMethod(this, &SelvarinMainWindow::tellWaitingChoices, Qt::QueuedConnection);
 }
 
+// The title says the state at once, also while the notice waits for its Ok.
 void SelvarinMainWindow::showConnection(bool online)
 {
     clDB *db = clDB::instance();
     // A certificate that went bad is told as what it is; a connection that
     // never was is not said to be lost.
-    if (!online && (m_disconnectAsked || !db || !db->m_pRemoteDB || !db->m_pRemoteDB->reportRefusedCertificate()))
-        showMessage(m_disconnectAsked ? tr("SetOfflineAsked.")
-                        : m_wasOnline ? tr("SetOffline.")
-                                      : tr("StartedOffline."),
-                    QMessageBox::Information, QMessageBox::Ok, QString());
+    const bool tell =
+        !online && (m_disconnectAsked || !db || !db->m_pRemoteDB || !db->m_pRemoteDB->reportRefusedCertificate());
+    const QString notice = m_disconnectAsked ? tr("SetOfflineAsked.")
+                           : m_wasOnline     ? tr("SetOffline.")
+                                             : tr("StartedOffline.");
     m_wasOnline = m_wasOnline || online;
     m_disconnectAsked = false;
     updateTitle();
+    if (!tell || m_connectionNoticeShown)
+        return;
+    m_connectionNoticeShown = true;
+    showMessage(notice, QMessageBox::Information, QMessageBox::Ok, QString());
+    m_connectionNoticeShown = false;
 }
 
 void SelvarinMainWindow::testMidnight()

@@ -192,6 +192,16 @@ void clSidebarElement::fillFromQuery(const QString &sql, const QVariantList &val
     resetFilter();
 }
 
+QString clSidebarElement::queriedText(const QString &key, const QString &sql) const
+{
+    QSqlQuery query;
+    if (clDB *db = clDB::instance()) {
+        query = db->OpenQuery(sql);
+        query.next();
+    }
+    return entryText(query, isGuestKey(key));
+}
+
 void clSidebarElement::addEntry(const QString &key, const QString &sql)
 {
     for (int row = 0; row < m_list->count(); ++row) {
@@ -200,13 +210,30 @@ void clSidebarElement::addEntry(const QString &key, const QString &sql)
             return;
         }
     }
-    QSqlQuery query;
-    if (clDB *db = clDB::instance()) {
-        query = db->OpenQuery(sql);
-        query.next();
-    }
-    appendEntry(entryText(query, isGuestKey(key)), key);
+    appendEntry(queriedText(key, sql), key);
     resetFilter();
+}
+
+// The entry stays where it is, chosen or not; only its words follow what is
+// stored.
+void clSidebarElement::refreshEntry(const QString &key, const QString &sql)
+{
+    const QString text = queriedText(key, sql);
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        if (item->data(Qt::UserRole).toString() == key && item->text() != text) {
+            item->setText(text);
+            item->setToolTip(text);
+        }
+    }
+}
+
+QStringList clSidebarElement::entryKeys() const
+{
+    QStringList keys;
+    for (int row = 0; row < m_list->count(); ++row)
+        keys << m_list->item(row)->data(Qt::UserRole).toString();
+    return keys;
 }
 
 void clSidebarElement::removeEntry(const QString &key)

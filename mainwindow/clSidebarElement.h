@@ -38,7 +38,10 @@ public:
 
     void fillFromQuery(const QString &sql, const QVariantList &values);
     void addEntry(const QString &key, const QString &sql);
+    // The entries of the key read again with the statement that listed them.
+    void refreshEntry(const QString &key, const QString &sql);
     void removeEntry(const QString &key);
+    QStringList entryKeys() const;
     static QString entryText(const QSqlQuery &query, bool guest);
 
     QListWidget *listWidget() const { return m_list; }
@@ -73,6 +76,7 @@ private:
     void retranslate();
     void showAllRows();
     void appendEntry(const QString &text, const QString &key);
+    QString queriedText(const QString &key, const QString &sql) const;
 
     QListWidget *m_list = nullptr;
     QLineEdit *m_filterLine = nullptr;

@@ -2,6 +2,7 @@
 
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
+#include "clPaymentText.h"
 #include "shownDate.h"
 
 #include <QDateTime>
@@ -82,7 +83,7 @@ QString ZahlungenModel::cellText(const clPaymentRow &row, int column) const
     switch (column) {
     case 0: return timeText(row.datum);
     case 1: return row.artbez;
-    case 2: return row.text;
+    case 2: return clPaymentText::shown(row.text);
     case 3: return clDecimalString::roundDefault(row.betrag);
     }
     return QString();

@@ -111,12 +111,17 @@ QVariant clPrint::stationLanguage(clDB &db)
                          {language});
 }
 
+// The server heads the document with the template's title text in the
+// asked language, else with its title text in a language it has (and
+// writes the whole document in that one), else with the template's name.
 QString clPrint::templateTitle(clDB &db, const QVariant &templateId, const QString &storedTitle)
 {
-    // The kind of text the server heads a document with.
     const QString text = db.QueryValue(QStringLiteral("SELECT text FROM ttexte WHERE art='selvarin.confirmation.title'"
-                                                      " AND id_element=? AND id_sprache=? AND id_hostel=?"),
-                                       {templateId, stationLanguage(db), moCommon::instance()->hostelId()})
+                                                      " AND id_element=? AND id_hostel=? AND trim(text)<>''"
+                                                      " AND id_sprache IN (SELECT sprache_id FROM (")
+                                           + printedLanguagesQuery()
+                                           + QStringLiteral(")) ORDER BY id_sprache IS NOT ?, id_sprache DESC LIMIT 1"),
+                                       {templateId, moCommon::instance()->hostelId(), stationLanguage(db)})
                              .toString()
                              .trimmed();
     return text.isEmpty() ? storedTitle.section(QStringLiteral("::"), 0, 0) : text;

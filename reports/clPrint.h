@@ -53,10 +53,11 @@ public:
     // languages the server writes.
     static QString printedLanguagesQuery();
 
-    // A document template's title as a list offers it: the hostel's text
-    // for the template in the program's language, which the printed
-    // document is headed with, else its stored title without the mail
-    // subject after "::".
+    // A document template's title as a list offers it and the printed
+    // document is headed with: the hostel's text for the template in the
+    // program's language, else its text in another language the documents
+    // are written in (the document is then written in that language), else
+    // its stored title without the mail subject after "::".
     static QString templateTitle(clDB &db, const QVariant &templateId, const QString &storedTitle);
 
     // Whether the saved file starts as a document of the extension must.

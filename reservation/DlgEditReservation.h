@@ -383,6 +383,11 @@ private:
     int chooseFreeBed();
     clReservationDict splitOffPerson(int index, const QList<int> &weights, clReservationDict &kept);
     void noteBedChange(bool stored);
+    // Says in the person panel what a change stored at once has stored;
+    // the note stays until the next one or another reservation.
+    void tellStored(const QString &note);
+    QString personName(const clReservationDict &version, int index) const;
+    QString bedName(const clReservationDict &version, int index) const;
     void finishPersonActions();
 
     // Prices and extras (DlgEditReservation_prices.cpp)
@@ -440,6 +445,9 @@ private:
     ZusatzleistungenModel *extrasModel = nullptr;
     ReservationPersonenModel *personsModel = nullptr;
     QTextEdit *remarkEdit = nullptr;
+    // What the last bed change stored at once did to the persons, which the
+    // person panel says while no person is chosen.
+    QString storedNote;
     ReservationPersonenView *personsView = nullptr;
     QMenu *cardMenu = nullptr;
     QString extraGuestField1;

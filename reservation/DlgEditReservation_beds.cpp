@@ -163,6 +163,25 @@ void DlgEditReservation::noteBedChange(bool stored)
         setModified();
 }
 
+QString DlgEditReservation::bedName(const clReservationDict &version, int index) const
+{
+    return version.value(QStringLiteral("bett-N") + intToText(index)).toString();
+}
+
+// The guest and the bed, as the person list names them.
+QString DlgEditReservation::personName(const clReservationDict &version, int index) const
+{
+    const QString guest = version.value(QStringLiteral("gast") + intToText(index)).toString();
+    const QString bed = bedName(version, index);
+    return guest.isEmpty() ? bed : QStringLiteral("%1 (%2)").arg(guest, bed);
+}
+
+void DlgEditReservation::tellStored(const QString &note)
+{
+    storedNote = note;
+    updatePersonTitle();
+}
+
 // Persons on beds the user left unticked go with their share of the extras
 // that follow the persons, a person without a bed too; the number of persons
 // left.
@@ -281,6 +300,7 @@ void DlgEditReservation::allActionsDone()
     bool removed = false;
     bool failed = false;
     bool extrasToAnswer = false;
+    QStringList removedBeds;
     const int shown = record.value(QStringLiteral("res_nr")).toInt();
     for (const thEditResPersonenViewActions::Outcome &outcome : personActions.takeOutcomes(stored)) {
         if (outcome.resNr != shown)
@@ -295,6 +315,9 @@ void DlgEditReservation::allActionsDone()
             continue;
         }
         removed = true;
+        const int shownIndex = outcome.person.indexIn(record);
+        if (shownIndex >= 0)
+            removedBeds << bedName(record, shownIndex);
         for (clReservationDict *version : {&sent, &record}) {
             const int index = outcome.person.indexIn(*version);
             if (index >= 0)
@@ -306,6 +329,8 @@ void DlgEditReservation::allActionsDone()
     refreshPersons();
     if (removed)
         noteBedChange(!extrasToAnswer);
+    if (!removedBeds.isEmpty())
+        tellStored(tr("Removed and stored: %1").arg(removedBeds.join(QStringLiteral(", "))));
     if (failed)
         showMessage(tr("MessagePersonNotRemoved"), QMessageBox::Warning, QMessageBox::Ok);
     if (!heldRemovals.isEmpty() && !resolvingRemovals && !personActions.isBusy())
@@ -476,6 +501,7 @@ void DlgEditReservation::split_reservation(int bedId)
     const int created = clDB::instance()->UpdateReservation(part, 0);
     if (created != 0 && created != -1) {
         noteBedChange(true);
+        tellStored(tr("Split off into %1: %2").arg(intToText(created), bedName(before, person)));
         emit signalGroupDataChanged();
         return;
     }

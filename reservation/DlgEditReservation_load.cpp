@@ -272,6 +272,8 @@ void DlgEditReservation::loadReservation(bool reload)
     setEnabled(true);
     if (!reload && !setUpDone)
         initDialog();
+    if (!reload)
+        storedNote.clear();
     modified = false;
     changedSinceOpen = false;
     stayBeforeChange.reset();

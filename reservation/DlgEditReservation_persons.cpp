@@ -88,8 +88,11 @@ void DlgEditReservation::updatePersonTitle()
     }
     QString title;
     if (selectedPerson < 0) {
-        title = (selectedPersonGone ? tr("The selected person is no longer in this reservation.")
-                                    : tr("Kein Bett selektiert"))
+        // The title must fit the panel's width: a bed change stored at once
+        // says what it did by the beds it touched.
+        title = (!storedNote.isEmpty()  ? storedNote
+                 : selectedPersonGone ? tr("Person no longer here")
+                                      : tr("Kein Bett selektiert"))
                 + QLatin1Char(' ')
                 + (persons == 1 ? tr("(Total: 1 Person)")
                                 : tr("(Total: %1 Personen)").arg(persons));

@@ -24,10 +24,10 @@ namespace {
 
 using editorRecordKeys::emptyBed;
 
-// A typed amount with "," read as "."; empty when it is no number.
-QString typedAmount(QString text)
+// An amount its field has already read in the user's form (clLineEdit
+// hands it on with "." as the point); empty when it is no number.
+QString takenAmount(const QString &text)
 {
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
     return clDecimalString::isAmount(text) ? text.trimmed() : QString();
 }
 
@@ -339,7 +339,7 @@ void DlgEditReservation::editPricePerNight(int row, QTableWidgetItem *item)
     QString answer;
     if (!DlgInput::askDailyPrice(this, dateText, item->text(), currentNightPrice(i, bed, item->column()), answer))
         return;
-    const QString price = typedAmount(answer);
+    const QString price = takenAmount(answer);
     if (price.isEmpty()) {
         showMessage(tr("Please edit a number."), QMessageBox::Warning, QMessageBox::Ok);
         return;
@@ -453,12 +453,12 @@ void DlgEditReservation::on_tableWidgetPricePerNight_customContextMenuRequested(
         editPricePerNight(price->data().toInt(), item);
 }
 
-// A quantity is a decimal ("," read as "."); a zero entered for an extra
+// A quantity is a decimal, as its cell read it; a zero entered for an extra
 // without a booked quantity (-1) may take its default at the next totals.
 void DlgEditReservation::zusatzleistungen_changed(int row, const QString &quantity)
 {
     const QString j = intToText(row);
-    const QString typed = typedAmount(quantity);
+    const QString typed = takenAmount(quantity);
     if (typed.isEmpty()) {
         showMessage(tr("Please edit a number."), QMessageBox::Warning, QMessageBox::Ok);
         updateTotals();

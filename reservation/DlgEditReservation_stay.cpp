@@ -290,9 +290,7 @@ bool DlgEditReservation::keepsSetPrice(const QString &i, const clReservationDict
                                        bool moved)
 {
     const QString price = nightlyPrices(before, i);
-    const QString guest = before.value(QStringLiteral("gast") + i).toString();
-    const QString bed = before.value(QStringLiteral("bett-N") + i).toString();
-    const QString person = guest.isEmpty() ? bed : QStringLiteral("%1 (%2)").arg(guest, bed);
+    const QString person = personName(before, i.toInt());
     const QString table = nightlyPrices(record, now);
     const QString text = moved ? tr("KeepSetPriceOnMove %1 %2 %3") : tr("KeepSetPriceOnNewLength %1 %2 %3");
     return showMessage(text.arg(person, price, table), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,

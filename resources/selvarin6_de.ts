@@ -385,8 +385,8 @@ Um online zu gehen, schließen Sie alle Reservierungs- und Gastfenster und wähl
 <context>
     <name>clLineEdit</name>
     <message>
-        <source>Please edit a number.</source>
-        <translation>Bitte geben Sie eine Zahl ein.</translation>
+        <source>Please enter the number in the form %1 or %2.</source>
+        <translation>Bitte geben Sie die Zahl in der Form %1 oder %2 ein.</translation>
     </message>
     <message>
         <source>Please edit an integer number.</source>
@@ -570,6 +570,10 @@ Solange das so ist, kann das Programm ihn nicht erreichen und arbeitet offline. 
     <message>
         <source>new StationName is '%1'</source>
         <translation>Der neue Stationsname ist '%1'</translation>
+    </message>
+    <message>
+        <source>%1 built %2</source>
+        <translation>%1, erstellt am %2</translation>
     </message>
 </context>
 <context>
@@ -1362,10 +1366,6 @@ Nein: den Gast aus dieser Reservierung nehmen.</translation>
         <translation>Gast Nr. %1 der %2 wurde inzwischen an einer anderen Station gelöscht und ist hier nicht mehr gespeichert. Der Gast wurde aus der Reservierung genommen; bitte wählen oder erfassen Sie den Gast neu.</translation>
     </message>
     <message>
-        <source>The selected person is no longer in this reservation.</source>
-        <translation>Die gewählte Person gehört nicht mehr zu dieser Reservierung.</translation>
-    </message>
-    <message>
         <source>ChosenPersonGone</source>
         <translation>Die dafür gewählte Person ist nicht mehr in dieser Reservierung; bei ihr wurde nichts geändert.</translation>
     </message>
@@ -1387,11 +1387,11 @@ Nein: den Gast aus dieser Reservierung nehmen.</translation>
     </message>
     <message>
         <source>(Total: %1 Personen)</source>
-        <translation>(Total: %1 Personen)</translation>
+        <translation>(insgesamt %1 Personen)</translation>
     </message>
     <message>
         <source>(Total: 1 Person)</source>
-        <translation>(Total: 1 Person)</translation>
+        <translation>(insgesamt 1 Person)</translation>
     </message>
     <message>
         <source>**</source>
@@ -1907,6 +1907,18 @@ Aktuell: %2</translation>
         <source>%1 (document)</source>
         <translation>%1 (Dok.)</translation>
     </message>
+    <message>
+        <source>Person no longer here</source>
+        <translation>Person nicht mehr hier</translation>
+    </message>
+    <message>
+        <source>Removed and stored: %1</source>
+        <translation>Entfernt und gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Split off into %1: %2</source>
+        <translation>Abgeteilt in %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>DlgFindGuest</name>
@@ -2284,10 +2296,6 @@ Soll die ganze Gruppe hinzugefügt oder die Reservierung aus ihrer Gruppe gelös
     <message>
         <source>ConfirmStornoTitle</source>
         <translation>Gruppe stornieren</translation>
-    </message>
-    <message>
-        <source>InvalidAmount</source>
-        <translation>Der Betrag ist ungültig. Bitte geben Sie ihn mit einem Punkt als Dezimaltrennzeichen ein.</translation>
     </message>
     <message>
         <source>NoPaymentType</source>
@@ -3565,6 +3573,14 @@ Sie gehört zum Programm und fehlt, wenn das Programm nicht vollständig install
         <source>ZusatzGruppeShort</source>
         <translation>Zusatz</translation>
     </message>
+    <message>
+        <source>%1 on %2: %3</source>
+        <translation>%1 am %2: %3</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>
@@ -4693,6 +4709,13 @@ Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</transl
     <message>
         <source>Connecting to server %1</source>
         <translation>Verbindung zum Server %1 wird hergestellt</translation>
+    </message>
+</context>
+<context>
+    <name>clPaymentText</name>
+    <message>
+        <source>Moved to reservation %1</source>
+        <translation>Übertragen auf Reservierung %1</translation>
     </message>
 </context>
 </TS>

@@ -385,8 +385,8 @@ To go online, close all reservation and guest windows, then choose File, Connect
 <context>
     <name>clLineEdit</name>
     <message>
-        <source>Please edit a number.</source>
-        <translation>Please enter a number.</translation>
+        <source>Please enter the number in the form %1 or %2.</source>
+        <translation>Please enter the number in the form %1 or %2.</translation>
     </message>
     <message>
         <source>Please edit an integer number.</source>
@@ -570,6 +570,10 @@ Until it is, the program cannot reach it and works offline. A server with a cert
     <message>
         <source>new StationName is '%1'</source>
         <translation>The new station name is '%1'</translation>
+    </message>
+    <message>
+        <source>%1 built %2</source>
+        <translation>%1 built %2</translation>
     </message>
 </context>
 <context>
@@ -1362,10 +1366,6 @@ No: take the guest out of this reservation.</translation>
         <translation>Guest no. %1 of %2 was deleted at another station meanwhile and is no longer stored here. The guest has been taken out of the reservation; choose or enter the guest again.</translation>
     </message>
     <message>
-        <source>The selected person is no longer in this reservation.</source>
-        <translation>The selected person is no longer in this reservation.</translation>
-    </message>
-    <message>
         <source>ChosenPersonGone</source>
         <translation>The person chosen for this is no longer in this reservation; nothing was changed for it.</translation>
     </message>
@@ -1907,6 +1907,18 @@ Current: %2</translation>
         <source>%1 (document)</source>
         <translation>%1 (document)</translation>
     </message>
+    <message>
+        <source>Person no longer here</source>
+        <translation>Person no longer here</translation>
+    </message>
+    <message>
+        <source>Removed and stored: %1</source>
+        <translation>Removed and stored: %1</translation>
+    </message>
+    <message>
+        <source>Split off into %1: %2</source>
+        <translation>Split off into %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>DlgFindGuest</name>
@@ -2284,10 +2296,6 @@ Do you want to add the whole group or split the reservation and add it to the cu
     <message>
         <source>ConfirmStornoTitle</source>
         <translation>Cancel group</translation>
-    </message>
-    <message>
-        <source>InvalidAmount</source>
-        <translation>The amount is not valid. Please enter it with a point as decimal separator.</translation>
     </message>
     <message>
         <source>NoPaymentType</source>
@@ -3565,6 +3573,14 @@ It comes with the program and is missing when the program was not installed comp
         <source>ZusatzGruppeShort</source>
         <translation>Extras</translation>
     </message>
+    <message>
+        <source>%1 on %2: %3</source>
+        <translation>%1 on %2: %3</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -4686,6 +4702,13 @@ Yes reads the document again, No takes it without the birth date.</translation>
     <message>
         <source>Connecting to server %1</source>
         <translation>Connecting to server %1</translation>
+    </message>
+</context>
+<context>
+    <name>clPaymentText</name>
+    <message>
+        <source>Moved to reservation %1</source>
+        <translation>Moved to reservation %1</translation>
     </message>
 </context>
 </TS>

@@ -233,7 +233,6 @@ void DemoBookingGenerator::planStays()
     }
     addBedChange();
     addGroups();
-    addConflict();
     for (Stay &stay : m_stays) {
         stay.status = statusFor(stay);
         priceStay(stay);
@@ -368,26 +367,6 @@ void DemoBookingGenerator::addGroups()
         m_stays[future[3]].fixedStatus = 5;
 }
 
-void DemoBookingGenerator::addConflict()
-{
-    for (const Stay &stay : m_stays) {
-        if (stay.arrival <= m_today.addDays(7) || stay.parentIndex >= 0)
-            continue;
-        Stay conflict;
-        conflict.arrival = stay.arrival;
-        conflict.nights = stay.nights;
-        conflict.guest = pick(m_guests.size());
-        Person person;
-        person.guest = m_guests[conflict.guest];
-        person.ageCategory = m_ageCategories.first();
-        person.gender = 1;
-        person.conflictBed = stay.persons.first().beds.first();
-        conflict.persons.append(person);
-        m_stays.append(conflict);
-        return;
-    }
-}
-
 int DemoBookingGenerator::statusFor(const Stay &stay)
 {
     // Past and future stays take their states in turn, so that every state
@@ -397,8 +376,6 @@ int DemoBookingGenerator::statusFor(const Stay &stay)
     const QDate departure = stay.arrival.addDays(stay.nights);
     if (stay.fixedStatus >= 0)
         return stay.fixedStatus;
-    if (stay.persons.first().conflictBed)
-        return 0;
     if (departure < m_today)
         return pastStates[m_pastStays++ % 10];
     if (departure == m_today)
@@ -422,7 +399,7 @@ int DemoBookingGenerator::nightPrice(int priceGroup, int category, int occupancy
 void DemoBookingGenerator::priceStay(Stay &stay)
 {
     for (Person &person : stay.persons) {
-        const Bed &held = bed(person.beds.isEmpty() ? person.conflictBed : person.beds.first());
+        const Bed &held = bed(person.beds.first());
         const int occupancy = privateRoom(held) ? static_cast<int>(stay.persons.size()) : 0;
         person.nightCents.clear();
         for (int n = 0; n < stay.nights; ++n) {
@@ -512,7 +489,7 @@ bool DemoBookingGenerator::writePersons(int reservationId, const Stay &stay)
                                                 {QStringLiteral("id_alterskat"), person.ageCategory},
                                                 {QStringLiteral("geschlecht"), person.gender},
                                                 {QStringLiteral("preis"), cents((sum + stay.nights / 2) / stay.nights)},
-                                                {QStringLiteral("konflikt"), person.conflictBed}}))
+                                                {QStringLiteral("konflikt"), 0}}))
             return false;
         for (int n = 0; n < person.beds.size(); ++n) {
             if (!insert(QStringLiteral("tbelegung"),
@@ -643,8 +620,6 @@ bool DemoBookingGenerator::writeFieldValues(int index, int reservationId, const 
                 prices << cents(price);
             const QString list = QLatin1Char('[') + prices.join(QLatin1Char(',')) + QLatin1Char(']');
             QVector<int> beds = person.beds;
-            if (person.conflictBed > 0)
-                beds = {person.conflictBed};
             std::sort(beds.begin(), beds.end());
             beds.erase(std::unique(beds.begin(), beds.end()), beds.end());
             for (int bed : qAsConst(beds))

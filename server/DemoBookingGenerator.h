@@ -18,9 +18,9 @@ namespace server {
 
 // Guests and reservations around a given day on top of a house written by
 // DemoDataGenerator: every state, arrivals and departures on that day,
-// groups, a conflict, extras, payments and field values. Deterministic for
-// a profile and a day. Beds are taken from what the file holds, so the
-// bookings never overlap.
+// groups, extras, payments and field values, and no conflict: a fresh start
+// shows none. Deterministic for a profile and a day. Beds are taken from what
+// the file holds, so the bookings never overlap.
 class DemoBookingGenerator
 {
 public:
@@ -48,9 +48,8 @@ private:
         int guest = 0;
         int ageCategory = 0;
         int gender = 2;
-        // Bed per night; a person without beds is in conflict for `conflictBed`.
+        // Bed per night.
         QVector<int> beds;
-        int conflictBed = 0;
         bool agreedPrices = false;
         QVector<int> nightCents;
     };
@@ -76,7 +75,6 @@ private:
     QVector<int> findBeds(const QDate &arrival, int nights, int persons, bool severalRooms);
     bool bedFree(int bed, const QDate &arrival, int nights) const;
     void occupy(int bed, const QDate &arrival, int nights);
-    void addConflict();
     void addBedChange();
     void addGroups();
     int statusFor(const Stay &stay);

@@ -725,6 +725,8 @@ bool DemoDataGenerator::writeTextBlocks()
     const QVector<QPair<int, QStringList>> titles = {
         {401, {QStringLiteral("Buchungsbestätigung"), QStringLiteral("Booking confirmation")}},
         {404, {QStringLiteral("Rechnung"), QStringLiteral("Invoice")}},
+        {402, {QStringLiteral("Anzahlungsanforderung"), QStringLiteral("Deposit request")}},
+        {403, {QStringLiteral("Dank zum Check-out"), QStringLiteral("Check-out thanks")}},
     };
     int text = 810;
     for (const auto &title : titles) {

@@ -147,11 +147,13 @@ QStringList DocumentEndpoints::confirmationLines(const QSqlDatabase &db, int res
         {resNr});
     if (!res.next())
         return {};
-    const PrintedForm printed(call.form.value(QStringLiteral("sprache")) == QLatin1String("1"));
+    bool german = call.form.value(QStringLiteral("sprache")) == QLatin1String("1");
+    const QString title = documentTitle(db, call.form.value(QStringLiteral("online_block_id")), german);
+    const PrintedForm printed(german);
     const QString hostel =
         SqlHelper::value(db, QStringLiteral("SELECT name FROM thostel LIMIT 1")).toString();
     QStringList lines;
-    lines << documentTitle(db, call.form.value(QStringLiteral("online_block_id")), printed);
+    lines << title;
     lines << hostel;
     const QString action = call.form.value(QStringLiteral("aktion_bez"));
     if (!action.isEmpty())
@@ -175,29 +177,37 @@ QStringList DocumentEndpoints::confirmationLines(const QSqlDatabase &db, int res
     return lines;
 }
 
-// The template's title in the document's language: the hostel's text for
-// it in that language, else its own title where the template is written in
-// that language, else the language's word for a confirmation. A template
-// offered in every language is titled in one of them, which must not head a
-// document in another.
-QString DocumentEndpoints::documentTitle(const QSqlDatabase &db, const QString &templateId,
-                                         const PrintedForm &printed)
+// A template is printed with its own title and in a language it has: the
+// hostel's title text for it in the asked language, else its title text in
+// the other language (the whole document is then written in that one), else
+// its own name, in the language the template is kept for, or the asked one
+// when it is kept for every language. Only a request without a template
+// gets the language's word for a confirmation; another template's title
+// must never head it.
+QString DocumentEndpoints::documentTitle(const QSqlDatabase &db, const QString &templateId, bool &german)
 {
-    const int language = printed.isGerman() ? 1 : 2;
-    const QString text = SqlHelper::value(db, QStringLiteral("SELECT text FROM ttexte WHERE art = ? "
-                                                             "AND id_element = ? AND id_sprache = ?"),
-                                          {templateTitleKind(), templateId, language})
-                             .toString()
-                             .trimmed();
-    if (!text.isEmpty())
-        return text;
-    const QString own = SqlHelper::value(db, QStringLiteral("SELECT titel FROM tonline_block "
-                                                            "WHERE online_block_id = ? AND id_sprache = ?"),
-                                         {templateId, language})
-                            .toString()
-                            .section(QStringLiteral("::"), 0, 0)
-                            .trimmed();
-    return own.isEmpty() ? printed.text("Buchungsbestätigung", "Booking confirmation") : own;
+    const int asked = german ? 1 : 2;
+    for (const int language : {asked, 3 - asked}) {
+        const QString text = SqlHelper::value(db, QStringLiteral("SELECT text FROM ttexte WHERE art = ? "
+                                                                 "AND id_element = ? AND id_sprache = ?"),
+                                              {templateTitleKind(), templateId, language})
+                                 .toString()
+                                 .trimmed();
+        if (!text.isEmpty()) {
+            german = language == 1;
+            return text;
+        }
+    }
+    QSqlQuery block = SqlHelper::run(
+        db, QStringLiteral("SELECT titel, id_sprache FROM tonline_block WHERE online_block_id = ?"), {templateId});
+    const QString own =
+        block.next() ? block.value(0).toString().section(QStringLiteral("::"), 0, 0).trimmed() : QString();
+    if (own.isEmpty())
+        return PrintedForm(german).text("Buchungsbestätigung", "Booking confirmation");
+    const int kept = block.value(1).toInt();
+    if (kept == 1 || kept == 2)
+        german = kept == 1;
+    return own;
 }
 
 // Beds, extras when there are any, the whole, what is paid and what is due.

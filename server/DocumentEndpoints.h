@@ -40,7 +40,9 @@ private:
     QStringList installerInfo() const;
     static QStringList confirmationLines(const QSqlDatabase &db, int resNr,
                                          const EndpointCall &call);
-    static QString documentTitle(const QSqlDatabase &db, const QString &templateId, const PrintedForm &printed);
+    // The title a template prints under; `german` becomes the language the
+    // document is written in.
+    static QString documentTitle(const QSqlDatabase &db, const QString &templateId, bool &german);
     static QStringList amountLines(const QSqlDatabase &db, qint64 reservationId, const PrintedForm &printed);
 
     const ServerContext &m_context;

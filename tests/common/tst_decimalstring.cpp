@@ -1,5 +1,6 @@
 #include "clDecimalString.h"
 #include "moCommon.h"
+#include "typedAmount.h"
 
 #include <QtTest>
 
@@ -26,6 +27,8 @@ private slots:
     void largeAmounts();
     void isMoneyAmount_data();
     void isMoneyAmount();
+    void typedAmountInTheUsersForm_data();
+    void typedAmountInTheUsersForm();
     void divideTo_data();
     void divideTo();
     void followsMoneyDecimals();
@@ -86,6 +89,51 @@ void tst_DecimalString::roundTo()
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     QCOMPARE(clDecimalString::roundTo(text, decimals), expected);
+}
+
+void tst_DecimalString::typedAmountInTheUsersForm_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("amount");
+
+    QTest::newRow("de comma") << "de" << "243,30" << "243.30";
+    QTest::newRow("de point") << "de" << "243.30" << "243.30";
+    QTest::newRow("de thousands and comma") << "de" << "1.250,00" << "1250.00";
+    QTest::newRow("de thousands alone") << "de" << "1.250" << "1250";
+    QTest::newRow("de millions") << "de" << "1.250.000" << "1250000";
+    QTest::newRow("de English form") << "de" << "1,250.00" << "1250.00";
+    QTest::newRow("de comma, three decimals") << "de" << "1,250" << "1.250";
+    QTest::newRow("de sign and spaces") << "de" << " -12,5 " << "-12.5";
+    QTest::newRow("de groups by two") << "de" << "12.50.00" << "";
+    QTest::newRow("de long first group") << "de" << "1250.000,00" << "";
+    QTest::newRow("de two commas after a point") << "de" << "1.250,00,5" << "";
+    QTest::newRow("en point") << "en" << "243.30" << "243.30";
+    QTest::newRow("en comma") << "en" << "243,30" << "243.30";
+    QTest::newRow("en thousands and point") << "en" << "1,250.00" << "1250.00";
+    QTest::newRow("en thousands alone") << "en" << "1,250" << "1250";
+    QTest::newRow("en point, three decimals") << "en" << "1.250" << "1.250";
+    QTest::newRow("en German form") << "en" << "1.250,00" << "1250.00";
+    QTest::newRow("en leading point") << "en" << ".5" << ".5";
+    QTest::newRow("en exponent") << "en" << "1e3" << "";
+    QTest::newRow("en letters") << "en" << "12.5x" << "";
+    QTest::newRow("en mark alone") << "en" << "," << "";
+    QTest::newRow("en empty") << "en" << "" << "";
+    QTest::newRow("en space inside") << "en" << "1 250" << "";
+}
+
+// Amounts are read in the forms of the program's language, and what is
+// taken is the typed amount, digit by digit.
+void tst_DecimalString::typedAmountInTheUsersForm()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(QString, amount);
+    const QLocale locale = language == "de" ? QLocale(QLocale::German, QLocale::Germany)
+                                            : QLocale(QLocale::English, QLocale::UnitedKingdom);
+    QCOMPARE(typedAmount(typed, locale), amount);
+    QCOMPARE(typedAmountExamples(locale).join('|'),
+             QString(language == "de" ? "1.250,00|1250,00" : "1,250.00|1250.00"));
 }
 
 void tst_DecimalString::isAmount_data()

@@ -3,6 +3,7 @@
 #include "DlgLanguage.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
+#include "clProgramLanguage.h"
 #include "clTestDB.h"
 #include "clTestIdentity.h"
 #include "dialogChildren.h"
@@ -38,6 +39,8 @@ private slots:
     void languageChoiceByKeyboard();
 
     void aboutShowsTheStation();
+    void aboutShowsTheBuildInTheUsersDateForm_data();
+    void aboutShowsTheBuildInTheUsersDateForm();
     void aboutShowsAShortStationName_data();
     void aboutShowsAShortStationName();
     void aboutRenamesTheStation_data();
@@ -173,6 +176,29 @@ void tst_SmallDialogs::aboutShowsTheStation()
     QCOMPARE(child<QLineEdit>(&dialog, "lineEditLocalFolder")->text(), db()->m_LocalFolder);
     QVERIFY(child<QLabel>(&dialog, "labelVersion")->text().startsWith(QStringLiteral("Version ")));
     QVERIFY(!child<QLineEdit>(&dialog, "lineEditStation")->isEnabled());
+}
+
+void tst_SmallDialogs::aboutShowsTheBuildInTheUsersDateForm_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("built");
+    QTest::newRow("German") << "de" << ", erstellt am 05.12.2026 02:02";
+    QTest::newRow("English") << "en" << " built 05/12/2026 02:02";
+}
+
+// The compiler's stamp ("Dec  5 2026") is read and shown in the date form
+// of the user's language, as every date of the program.
+void tst_SmallDialogs::aboutShowsTheBuildInTheUsersDateForm()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, built);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    moCommon *common = moCommon::instance();
+    common->setBuildStamp("Dec  5 2026", "02:02:20");
+    common->buildVersionStrings();
+    DlgAboutSelvarin dialog;
+    QCOMPARE(child<QLabel>(&dialog, "labelBuildTime")->text(), common->shortVersion() + built);
 }
 
 void tst_SmallDialogs::aboutShowsAShortStationName_data()

@@ -88,6 +88,8 @@ private slots:
     void vanishedMemberKeepsItsShare();
     void paymentRefusedBeforeAnythingIsWritten_data();
     void paymentRefusedBeforeAnythingIsWritten();
+    void paidTakesTheAmountInTheUsersForm_data();
+    void paidTakesTheAmountInTheUsersForm();
     void checkInAndOutOfAllMembers();
     void cancellingTheWholeGroupClosesTheEditor();
     void cardChargeIsSpreadOverTheMembers();
@@ -569,11 +571,6 @@ void tst_groupdialog::paymentRefusedBeforeAnythingIsWritten_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("message");
     QTest::newRow("no payment type") << 200 << -1 << "120.00" << "NoPaymentType";
-    QTest::newRow("decimal comma") << 210 << 0 << "120,00" << "InvalidAmount";
-    // Read as a double these are a thousand, but the amount would be booked
-    // as 1.00 and 0.00.
-    QTest::newRow("thousands separator") << 220 << 0 << "1,000" << "InvalidAmount";
-    QTest::newRow("exponent") << 230 << 0 << "1e3" << "InvalidAmount";
     // A refund belongs to one member, and nothing is no payment.
     const QString aboveZero = "Please enter the amount paid, above zero. A refund is booked in the member's payments.";
     QTest::newRow("nothing") << 320 << 0 << "0.00" << aboveZero;
@@ -597,6 +594,61 @@ void tst_groupdialog::paymentRefusedBeforeAnythingIsWritten()
     QCOMPARE(m_station->answers().shown().first().text, DlgGroupingReservationBase::tr(qPrintable(message)));
     for (int member : group)
         QCOMPARE(serverPayments(member, DlgGroupingReservationBase::tr("Paid (group)")), QString());
+}
+
+void tst_groupdialog::paidTakesTheAmountInTheUsersForm_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("booked");
+    QTest::newRow("German decimal comma") << 500 << "de" << "243,30" << "243.30";
+    QTest::newRow("German thousands") << 505 << "de" << "1.250,00" << "1250.00";
+    QTest::newRow("German thousands without decimals") << 510 << "de" << "1.250" << "1250.00";
+    QTest::newRow("German with a point") << 515 << "de" << "100.50" << "100.50";
+    QTest::newRow("English thousands") << 520 << "en" << "1,250.00" << "1250.00";
+    QTest::newRow("English decimal comma") << 525 << "en" << "100,50" << "100.50";
+    // Neither form of the language: the message names them, nothing is booked.
+    QTest::newRow("German thousands by two") << 530 << "de" << "1.25.0" << "";
+    QTest::newRow("English exponent") << 535 << "en" << "1e3" << "";
+    QTest::newRow("English both marks twice") << 540 << "en" << "1,250.00.5" << "";
+}
+
+// The group's amount is read as the payments dialog and the price fields
+// read theirs, in the user's language, and what is booked over the members
+// adds up to the amount typed.
+void tst_groupdialog::paidTakesTheAmountInTheUsersForm()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(QString, booked);
+    const clDateTyping::LanguageLocale locale(language);
+    const QList<int> group = makeGroup(dayOffset);
+    DlgGroupingReservationBase *dialog = payingDialog(group);
+    QVERIFY(dialog);
+    clLineEdit *amount = dialog->lineEditAmount();
+    QVERIFY(clEditorDriver::enterField(amount, true));
+    QTest::keyClicks(amount, typed);
+    QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+
+    const QString text = DlgGroupingReservationBase::tr("Paid (group)");
+    QString total = "0.00";
+    for (int member : group)
+        for (const QString &paid : serverPayments(member, text).split(',', Qt::SkipEmptyParts))
+            total = clDecimalString::add(total, paid);
+    if (!booked.isEmpty()) {
+        QCOMPARE(m_station->answers().shown().size(), 0);
+        QCOMPARE(total, booked);
+        return;
+    }
+    const QString forms = language == "de" ? "1.250,00|1250,00" : "1,250.00|1250.00";
+    QCOMPARE(m_station->answers().shown().size(), 1);
+    QCOMPARE(m_station->answers().shown().first().text,
+             clLineEdit::tr("Please enter the number in the form %1 or %2.")
+                 .arg(forms.section('|', 0, 0), forms.section('|', 1, 1)));
+    QCOMPARE(amount->text(), typed);
+    QCOMPARE(total, QString("0.00"));
 }
 
 void tst_groupdialog::checkInAndOutOfAllMembers()

@@ -30,6 +30,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -123,6 +126,7 @@ private slots:
     void selectGuestGoneFromList();
     void editorOfGoneGuestIsNotOpened();
     void detailWindowFollowsTheEditor();
+    void guestWindowsOpenBelowTheMenu();
     void tabWalksThroughTheDetailFields();
     void escapeInTheDetailsClosesTheEditor();
     void saveMeetsAnotherStationsChange_data();
@@ -1464,6 +1468,33 @@ void tst_guesteditor::detailWindowFollowsTheEditor()
     QVERIFY(!details->close());
     editor->close();
     QVERIFY(!details->isVisible());
+}
+
+// Wherever the main window stands, the guest editor and the guest search
+// open below its menu, which stays reachable.
+void tst_guesteditor::guestWindowsOpenBelowTheMenu()
+{
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("File"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    main.setGeometry(screen.adjusted(0, 110, 0, 0));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const int belowMenu = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+    QVERIFY(belowMenu > 100);
+
+    DlgFindGuest *search = openSearch();
+    QVERIFY(search);
+    moCommon::instance()->EditGuest(nullptr, nullptr, 0, "Oben", "Olga", 0);
+    DlgEditGuest *editor = lastEditor();
+    QVERIFY(editor);
+    for (QWidget *window : {static_cast<QWidget *>(editor), static_cast<QWidget *>(search)})
+        QVERIFY2(window->frameGeometry().top() >= belowMenu,
+                 qPrintable(QString("%1 at y %2, the menu ends at %3")
+                                .arg(window->metaObject()->className())
+                                .arg(window->frameGeometry().top())
+                                .arg(belowMenu)));
+    editor->close();
 }
 
 void tst_guesteditor::closingAllEndsGuestDialogs()

@@ -107,6 +107,7 @@ private slots:
     void searchWindowListsWhatTheBoxCounted();
     void groupRowsFollowTheViewMenu();
     void serverCommandsAreAskedOneAtATime();
+    void lostConnectionsAreToldOnce();
     void closingStoresTheWindowState();
 
 private:
@@ -419,6 +420,25 @@ void tst_MainWindow::legendShowsConflicts()
     m_test->db()->m_bConflicts = false;
     m_window->RefreshData(true);
     QCOMPARE(barTexts().size(), 2);
+}
+
+// A second lost connection while the notice of the first waits for its Ok
+// puts no second notice over it; the title says Offline meanwhile.
+void tst_MainWindow::lostConnectionsAreToldOnce()
+{
+    QStringList titles;
+    setMessageAnswerProvider([this, &titles](const clMessageQuestion &question) {
+        m_messages << question.text;
+        titles << m_window->windowTitle();
+        if (m_messages.size() == 1)
+            m_window->SetConnection(false);
+        return int(QMessageBox::Ok);
+    });
+    m_window->SetConnection(false);
+    QCOMPARE(m_messages, QStringList({t("StartedOffline.")}));
+    QVERIFY2(titles.first().endsWith(" - Offline"), qPrintable(titles.first()));
+    m_window->SetConnection(false);
+    QCOMPARE(m_messages.size(), 2);
 }
 
 void tst_MainWindow::openDialogsListKeepsNoStaleEntry()

@@ -61,6 +61,7 @@ private slots:
     void keptAsideChangeIsToldAndMarked();
     // Last: closing all editors is what the window does when it quits.
     void closingAllEditorsEmptiesTheOpenList();
+    void openListFollowsWhatIsStored();
 
 private:
     QAction *fileEntry(int command) const;
@@ -550,6 +551,47 @@ void tst_MainWindowServer::closingAllEditorsEmptiesTheOpenList()
     QCOMPARE(list->count(), listedBefore + 2);
     moCommon::instance()->CloseAllEditDialogs();
     QCOMPARE(list->count(), listedBefore);
+}
+
+// An open editor's entry says what its reservation holds after a save: the
+// nights and the guest; the entry chosen stays chosen.
+void tst_MainWindowServer::openListFollowsWhatIsStored()
+{
+    DlgEditReservation::installEditorServices();
+    QListWidget *list = m_window->docks().at(clSidebarElement::OpenDialogs)->listWidget();
+    clDict record = m_station->newRecord(6, 1, 70, 1);
+    const int resNr = m_station->db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    moCommon::instance()->EditReservation(resNr);
+    const QString key = QString::number(resNr);
+    QListWidgetItem *entry = nullptr;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->data(Qt::UserRole).toString() == key)
+            entry = list->item(row);
+    QVERIFY(entry);
+    QVERIFY2(entry->text().startsWith(key + " (1 "), qPrintable(entry->text()));
+    list->setCurrentItem(entry);
+
+    const QVariant guest = m_station->db()->QueryValue(QStringLiteral("SELECT MIN(gast_id) FROM tgast"));
+    const QString guestName = m_station->db()
+                                  ->QueryValue(QStringLiteral("SELECT vorname || ' ' || name FROM tgast WHERE gast_id=?"),
+                                               {guest})
+                                  .toString();
+    clDict stored = m_station->db()->GetReservation(resNr);
+    stored.insert(QStringLiteral("id_gast"), guest);
+    stored.insert(QStringLiteral("dauer"), 2);
+    stored.insert(QStringLiteral("abreise"), QDate::fromString(stored.value(QStringLiteral("ankunft")).toString(),
+                                                               QStringLiteral("yyyyMMdd"))
+                                                 .addDays(2)
+                                                 .toString(QStringLiteral("yyyyMMdd")));
+    QCOMPARE(m_station->db()->UpdateReservation(stored, 0), resNr);
+    m_window->RefreshData(true);
+
+    QCOMPARE(list->currentItem(), entry);
+    QVERIFY2(entry->text().startsWith(key + " (2 "), qPrintable(entry->text()));
+    QVERIFY2(entry->text().contains(guestName), qPrintable(entry->text() + " / " + guestName));
+    QCOMPARE(entry->toolTip(), entry->text());
+    moCommon::instance()->CloseAllEditDialogs();
 }
 
 void tst_MainWindowServer::cleanup()

@@ -2,6 +2,7 @@
 #include "DlgResolveConflicts.h"
 #include "DlgTableSettings.h"
 #include "OnlineGruppenInfosModel.h"
+#include "OnlineGruppenInfosView.h"
 #include "SelvarinMainWindow.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
@@ -13,6 +14,7 @@
 #include "clTestTranslator.h"
 #include "groupNames.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "modalDialogs.h"
 
 #include <QAbstractItemModelTester>
@@ -28,6 +30,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -48,6 +52,7 @@ private slots:
     void groupNames();
     void groupRowsFollowVisibility();
     void groupRowsLoadDaysAndColours();
+    void groupRowsNameEachGroupOnce();
     void sidebarEntryTexts();
     void sidebarFilterAndEntries();
     void sidebarConfigRoundTrip();
@@ -198,6 +203,45 @@ void tst_SidePanels::groupRowsLoadDaysAndColours()
     model.refreshColors();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(model.index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+}
+
+// A group's name stands once across its nights, which a night's narrow
+// column would cut in each; a night's tooltip names the row, the night and
+// its group.
+void tst_SidePanels::groupRowsNameEachGroupOnce()
+{
+    const QDate first(2031, 4, 1);
+    m_test->db()->ExecSQL(QStringLiteral("DELETE FROM tpreis_gr"));
+    m_test->db()->ExecSQL(QStringLiteral("DELETE FROM tdatum WHERE datum>=20310401 AND datum<=20310410"));
+    m_test->insert(QStringLiteral("tpreis_gr"), {{"preis_gr_id", 1}, {"bezeichnung", "Low season"}, {"farbe", 0}});
+    m_test->insert(QStringLiteral("tpreis_gr"), {{"preis_gr_id", 2}, {"bezeichnung", "Weekend"}, {"farbe", 0}});
+    const QList<QVariant> groups = {1, 1, 1, QVariant(), 2, 2};
+    for (int day = 0; day < groups.size(); ++day)
+        m_test->insert(QStringLiteral("tdatum"), {{"datum", first.addDays(day).toString("yyyyMMdd").toInt()},
+                                                  {"id_preis_gr", groups.at(day)}});
+    OnlineGruppenInfosModel model;
+    model.setRowTypeVisible(OnlineGruppenInfosModel::PriceRow, true);
+    OnlineGruppenInfosView view;
+    view.setModel(&model);
+    QStandardItemModel grid(1, groups.size() + 1);
+    QTableView gridView;
+    gridView.setModel(&grid);
+    view.setResView(&gridView);
+    view.StartDayChanged(first, groups.size() - 1);
+
+    QCOMPARE(model.runLength(0, 1), 3);
+    QCOMPARE(model.runLength(0, 4), 1);
+    QCOMPARE(model.runLength(0, 5), 2);
+    QCOMPARE(view.columnSpan(0, 1), 3);
+    QCOMPARE(view.columnSpan(0, 4), 1);
+    QCOMPARE(view.columnSpan(0, 5), 2);
+    const QString row = OnlineGruppenInfosModel::tr("PreisGruppe");
+    QCOMPARE(model.index(0, 0).data(Qt::ToolTipRole).toString(), row);
+    QCOMPARE(model.index(0, 2).data(Qt::ToolTipRole).toString(),
+             OnlineGruppenInfosModel::tr("%1 on %2: %3").arg(row, shownDate(first.addDays(1)), "Low season"));
+    QCOMPARE(model.index(0, 4).data(Qt::ToolTipRole).toString(),
+             OnlineGruppenInfosModel::tr("%1 on %2: %3")
+                 .arg(row, shownDate(first.addDays(3)), OnlineGruppenInfosModel::tr("none")));
 }
 
 void tst_SidePanels::sidebarEntryTexts()

@@ -485,6 +485,11 @@ void tst_bedchanges::bedCommands()
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
 
+    QString bedName;
+    for (int i = 0; editor->reservationRecord().contains("id_bett" + QString::number(i)); ++i)
+        if (editor->reservationRecord().value("id_bett" + QString::number(i)).toInt() == beds.at(1))
+            bedName = editor->reservationRecord().value("bett-N" + QString::number(i)).toString();
+    QVERIFY(!bedName.isEmpty());
     answerBedCommand(command, touched);
     chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
     using V = ReservationPersonenView;
@@ -514,6 +519,12 @@ void tst_bedchanges::bedCommands()
         QCOMPARE(editor->reservationRecord().value("konflikt" + QString::number(moved)).toInt(), 0);
     }
 
+    // A change stored at once says in the person panel what it stored: the
+    // bed removed, the reservation a person went into.
+    const QString note = editor->findChild<QGroupBox *>("groupBoxPersonen")->title();
+    if (command == V::RemoveBed)
+        QVERIFY2(note.startsWith(DlgEditReservation::tr("Removed and stored: %1").arg(bedName)), qPrintable(note));
+
     // Stored at once with its net amount: nothing is left to save, and
     // closing asks nothing.
     QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
@@ -531,6 +542,8 @@ void tst_bedchanges::bedCommands()
         return;
     }
     QVERIFY(part > lastBefore);
+    QVERIFY2(note.startsWith(DlgEditReservation::tr("Split off into %1: %2").arg(part).arg(bedName)),
+             qPrintable(note));
     QCOMPARE(serverBeds(part), bedsAt(partBeds));
     QCOMPARE(serverNights(part), 2);
     QCOMPARE(serverPrice(part, beds.at(1)), QString("21.00"));

@@ -7,6 +7,8 @@
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
 #include "clInterfacePayment.h"
+#include "clPaymentText.h"
+#include "clProgramLanguage.h"
 #include "clResFixture.h"
 #include "clTestDB.h"
 #include "clTestUser.h"
@@ -38,6 +40,8 @@ private slots:
     void cleanup();
 
     void modelListsAndAdds();
+    void programWrittenTextsInTheUsersLanguage_data();
+    void programWrittenTextsInTheUsersLanguage();
     void typedPaymentsAreAppended();
     void paymentsWithoutTypeOrAmount_data();
     void paymentsWithoutTypeOrAmount();
@@ -144,6 +148,42 @@ void tst_payments::modelListsAndAdds()
 
     model.loadPayments(clReservationDict());
     QCOMPARE(model.rowCount(), 0);
+}
+
+void tst_payments::programWrittenTextsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("German") << "de" << "Übertragen auf Reservierung 44152";
+    QTest::newRow("English") << "en" << "Moved to reservation 44152";
+}
+
+// A payment the program booked out of a combined reservation reads in the
+// user's language and names the reservation that holds the money; it is
+// stored as written, and a text the user typed is shown as typed.
+void tst_payments::programWrittenTextsInTheUsersLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, shown);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    clReservationDict record;
+    const QStringList texts = {clPaymentText::movedTo(44152), "moved to res_no : 44152 by hand"};
+    for (int k = 0; k < texts.size(); ++k) {
+        const QString n = QString::number(k);
+        record.insert("p_datum" + n, "1765800000");
+        record.insert("p_art" + n, "1");
+        record.insert("p_artbez" + n, "Bar");
+        record.insert("p_text" + n, texts.at(k));
+        record.insert("p_betrag" + n, "-20.00");
+    }
+    ZahlungenModel model;
+    model.loadPayments(record);
+    QCOMPARE(model.index(0, 2).data().toString(), shown);
+    QCOMPARE(model.index(1, 2).data().toString(), texts.at(1));
+    clReservationDict saved;
+    model.savePayments(saved);
+    QCOMPARE(saved.value("p_text0").toString(), QString("moved to res_no : 44152"));
 }
 
 // Payments 0 and 1 stay as they are (with their numbers); the dialog's go

@@ -61,7 +61,7 @@ private slots:
     void bedNightsPointAtRows_data();
     void bedNightsPointAtRows();
     void personsHoldTheirBedsEveryNight();
-    void oneConflict();
+    void noConflict();
     void reservationsAddUp();
     void paidMarkFollowsTheMoney();
     void groupsPointAtTheirHead();
@@ -216,14 +216,14 @@ void TestServerDemoData::personsHoldTheirBedsEveryNight()
     QVERIFY(checked > 150);
 }
 
-void TestServerDemoData::oneConflict()
+// A fresh start shows no conflict: every person sleeps on a bed of its own.
+void TestServerDemoData::noConflict()
 {
-    QSqlQuery conflicts = SqlHelper::run(demo(),
-        "SELECT konflikt, (SELECT COUNT(*) FROM tbelegung WHERE id_person=person_id), "
-        "(SELECT COUNT(*) FROM tbett WHERE bett_id=konflikt) FROM tperson WHERE konflikt<>0");
-    QVERIFY(conflicts.next());
-    QCOMPARE(conflicts.value(1).toInt(), 0);
-    QCOMPARE(conflicts.value(2).toInt(), 1);
+    QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tperson WHERE konflikt<>0").toInt(), 0);
+    QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tperson WHERE NOT EXISTS "
+                                      "(SELECT 1 FROM tbelegung WHERE id_person=person_id)")
+                 .toInt(),
+             0);
 }
 
 void TestServerDemoData::reservationsAddUp()

@@ -26,7 +26,7 @@ private slots:
     void freshFolderWithTheDemonstrationAccount();
     void firstStartSpeaksTheSystemsLanguage_data();
     void firstStartSpeaksTheSystemsLanguage();
-    void firstDoubleClickAsksForTheLoginAndOpens();
+    void firstDoubleClickOpensWithoutAskingAgain();
     void typedDemoLoginKeepsTheStationName();
     void refusedHostelLoginIsToldAndKeepsTheInput();
     void selectDatabaseDuringTheWait();
@@ -119,8 +119,8 @@ void TestStartSequence::existingFolderStartsAndRemembersTheStation()
     const QString title = lineStarting(lines, QStringLiteral("MAINWINDOW "));
     QVERIFY2(title.contains(QStringLiteral("Riverside Harbour House")), qPrintable(title));
     QVERIFY2(title.endsWith(QStringLiteral(" - Online")), qPrintable(title));
-    // The user who logged in for the start is logged out again.
-    QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
+    // The user who logged in for the start stays logged in.
+    QVERIFY(lineStarting(lines, QStringLiteral("USER ")).toInt() > 0);
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist"));
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
 
@@ -148,7 +148,7 @@ void TestStartSequence::freshFolderWithTheDemonstrationAccount()
     QVERIFY(!lines.contains(QStringLiteral("REPLICA-USERS 0")));
     QVERIFY(lines.contains(QStringLiteral("DIALOG DlgUserLogin")));
     QCOMPARE(lineStarting(lines, QStringLiteral("DB ")), QStringLiteral("velmarquist_DEMO"));
-    QCOMPARE(lineStarting(lines, QStringLiteral("USER ")), QStringLiteral("0"));
+    QVERIFY(lineStarting(lines, QStringLiteral("USER ")).toInt() > 0);
     QCOMPARE(lineStarting(lines, QStringLiteral("LOCKED ")), QStringLiteral("1"));
 }
 
@@ -193,11 +193,10 @@ void TestStartSequence::firstStartSpeaksTheSystemsLanguage()
                  .contains(QStringLiteral("Parameter/Language")));
 }
 
-// The login at the start only lets the program start: the main window
-// starts with nobody logged in and offers the login, not the logout. The
-// receptionist's first double click asks for the login, names what it is
-// for, and opens the reservation once the login is given.
-void TestStartSequence::firstDoubleClickAsksForTheLoginAndOpens()
+// The user who logged in at the start stays logged in: the main window
+// names the user and offers the logout, and the receptionist's first double
+// click opens the reservation without asking for the login again.
+void TestStartSequence::firstDoubleClickOpensWithoutAskingAgain()
 {
     QTemporaryDir home;
     prepareFolder(home, false);
@@ -205,19 +204,18 @@ void TestStartSequence::firstDoubleClickAsksForTheLoginAndOpens()
         runProgram(home, {QStringLiteral("demo"), QString(), DemoAccounts::managerLogin(),
                           DemoAccounts::managerPassword(), QString(), QStringLiteral("--after-start"),
                           QStringLiteral("open-bar")});
-    // The start's login and the double click's.
-    QCOMPARE(lines.filter(QStringLiteral("DIALOG DlgUserLogin")).size(), 2);
-    QCOMPARE(lineStarting(lines, QStringLiteral("LOGOUT-OFFERED ")), QStringLiteral("0"));
+    QCOMPARE(lines.filter(QStringLiteral("DIALOG DlgUserLogin")).size(), 1);
+    QCOMPARE(lineStarting(lines, QStringLiteral("LOGOUT-OFFERED ")), QStringLiteral("1"));
     const QString opened = lineStarting(lines, QStringLiteral("OPENS "));
     QVERIFY2(opened.toInt() > 0, qPrintable(lines.join(QLatin1Char('|'))));
-    const QStringList asked = lines.filter(QStringLiteral("LOGIN-ASKED "));
-    QCOMPARE(asked.size(), 1);
-    QVERIFY2(asked.first().endsWith(QStringLiteral(" ") + opened), qPrintable(asked.first()));
+    QCOMPARE(lines.filter(QStringLiteral("LOGIN-ASKED ")), QStringList());
     QCOMPARE(lineStarting(lines, QStringLiteral("EDITOR ")), opened);
     const QStringList users = lines.filter(QRegularExpression(QStringLiteral("^USER ")));
     QCOMPARE(users.size(), 2);
-    QCOMPARE(users.first(), QStringLiteral("USER 0"));
-    QVERIFY(users.last() != QStringLiteral("USER 0"));
+    QVERIFY(users.first() != QStringLiteral("USER 0"));
+    QCOMPARE(users.last(), users.first());
+    const QString title = lineStarting(lines, QStringLiteral("MAINWINDOW "));
+    QVERIFY2(title.contains(QStringLiteral(" - ")) && title.contains(QStringLiteral("s)")), qPrintable(title));
     QCOMPARE(lines.filter(QStringLiteral("MESSAGE ")), QStringList());
     QVERIFY(lines.contains(QStringLiteral("END")));
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QtTest>
 
 // Booking confirmations fetched from the local booking server and handed to a
@@ -41,9 +42,16 @@ private slots:
     void outputKinds();
     void confirmationInTheStationsLanguage_data();
     void confirmationInTheStationsLanguage();
+    void offeredTemplateIsTheDocumentPrinted_data();
+    void offeredTemplateIsTheDocumentPrinted();
 
 private:
     QStringList folderFiles() const;
+    // The program's languages 1 German, 2 English and 3 French in the
+    // station's replica.
+    void setStationLanguages();
+    // A statement run on the server's hostel and on the station's replica.
+    bool onBoth(const QString &sql, const QVariantList &values);
 
     std::unique_ptr<clTestServer> m_server;
     std::unique_ptr<clNetLink> m_link;
@@ -298,12 +306,7 @@ void tst_Print::confirmationInTheStationsLanguage()
                             {block})
                             .toInt();
     QVERIFY(blockId > 0);
-    clDB *db = m_link->db();
-    db->ExecSQL(QStringLiteral("DELETE FROM tsprache"));
-    const QList<QVariantList> languages{{1, "de", "Deutsch"}, {2, "en", "English"}, {3, "fr", "Français"}};
-    for (const QVariantList &entry : languages)
-        QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tsprache (sprache_id, abk, bezeichnung) VALUES (?, ?, ?)"),
-                            entry));
+    setStationLanguages();
     const QString programLanguage = moCommon::instance()->language();
     moCommon::instance()->setLanguage(language);
     clPrint().PrintConfirmation(m_resNr, clPrint::OutputPdf, blockId, QString(), false, QString(), true);
@@ -319,6 +322,80 @@ void tst_Print::confirmationInTheStationsLanguage()
     const QStringList lines = clPdfReader(file.readAll()).textLines(0);
     QVERIFY(lines.contains(reservation + QString::number(m_resNr)));
     QCOMPARE(lines.value(0), title);
+}
+
+void tst_Print::setStationLanguages()
+{
+    clDB *db = m_link->db();
+    db->ExecSQL(QStringLiteral("DELETE FROM tsprache"));
+    const QList<QVariantList> languages{{1, "de", "Deutsch"}, {2, "en", "English"}, {3, "fr", "Français"}};
+    for (const QVariantList &entry : languages)
+        QVERIFY(db->ExecSQL(QStringLiteral("INSERT INTO tsprache (sprache_id, abk, bezeichnung) VALUES (?, ?, ?)"),
+                            entry));
+}
+
+bool tst_Print::onBoth(const QString &sql, const QVariantList &values)
+{
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    QSqlQuery query(connection.db());
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec() && m_link->db()->ExecSQL(sql, values);
+}
+
+void tst_Print::offeredTemplateIsTheDocumentPrinted_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<bool>("german");
+    const QString empty;
+    QTest::newRow("German, both texts") << "de" << QStringList{"Anzahlung", "Deposit"} << "Anzahlung" << true;
+    QTest::newRow("English, both texts") << "en" << QStringList{"Anzahlung", "Deposit"} << "Deposit" << false;
+    // Printed in the language it has, under its own title, never as
+    // another template.
+    QTest::newRow("German, English text only") << "de" << QStringList{empty, "Deposit"} << "Deposit" << false;
+    QTest::newRow("English, German text only") << "en" << QStringList{"Anzahlung", empty} << "Anzahlung" << true;
+    QTest::newRow("German, no text") << "de" << QStringList{empty, empty} << "Late arrival" << true;
+    QTest::newRow("English, no text") << "en" << QStringList{empty, empty} << "Late arrival" << false;
+}
+
+// The title a template list offers heads the document printed for it, and
+// the document is written in the language of that title.
+void tst_Print::offeredTemplateIsTheDocumentPrinted()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, offered);
+    QFETCH(bool, german);
+    setStationLanguages();
+    const int blockId = 490;
+    QVERIFY(onBoth(QStringLiteral("DELETE FROM tonline_block WHERE online_block_id=?"), {blockId}));
+    QVERIFY(onBoth(QStringLiteral("DELETE FROM ttexte WHERE id_element=?"), {blockId}));
+    QVERIFY(onBoth(QStringLiteral("INSERT INTO tonline_block (online_block_id, id_hostel, id_sprache, selvarin, pos, "
+                                  "titel) VALUES (?, ?, -1, 3, 9, 'Late arrival::Late::Late arrival')"),
+                   {blockId, moCommon::instance()->hostelId()}));
+    for (int k = 0; k < titles.size(); ++k) {
+        if (!titles.at(k).isEmpty())
+            QVERIFY(onBoth(QStringLiteral("INSERT INTO ttexte (texte_id, id_hostel, art, id_element, id_sprache, "
+                                          "text) VALUES (?, ?, 'selvarin.confirmation.title', ?, ?, ?)"),
+                           {4900 + k, moCommon::instance()->hostelId(), blockId, k + 1, titles.at(k)}));
+    }
+    const QString programLanguage = moCommon::instance()->language();
+    moCommon::instance()->setLanguage(language);
+    const QString listed = clPrint::templateTitle(*m_link->db(), blockId, "Late arrival::Late::Late arrival");
+    clPrint().PrintConfirmation(m_resNr, clPrint::OutputPdf, blockId, QString(), false, QString(), true);
+    moCommon::instance()->setLanguage(programLanguage);
+
+    QCOMPARE(listed, offered);
+    QCOMPARE(m_desk.opened.size(), 1);
+    QFile file(m_desk.opened.first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = clPdfReader(file.readAll()).textLines(0);
+    QCOMPARE(lines.value(0), offered);
+    QVERIFY(lines.contains((german ? "Reservierung " : "Reservation ") + QString::number(m_resNr)));
 }
 
 QTEST_MAIN(tst_Print)

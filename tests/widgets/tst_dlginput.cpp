@@ -3,6 +3,7 @@
 #include "clPassReader.h"
 #include "clTestDB.h"
 #include "clTestTranslator.h"
+#include "clWholeWindow.h"
 #include "modalDialogs.h"
 
 #include <QApplication>
@@ -161,27 +162,28 @@ void tst_DlgInput::widgetsAndSizeFollowMode_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("input");
-    QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("checkBox");
     QTest::addColumn<bool>("manual");
-    QTest::newRow("text") << 0 << "textEdit" << QSize(360, 170) << false << false;
-    QTest::newRow("line") << 1 << "lineEdit" << QSize(360, 100) << false << false;
-    QTest::newRow("line and check box") << 2 << "lineEdit" << QSize(360, 115) << true << false;
-    QTest::newRow("scan") << 3 << "textEdit" << QSize(360, 170) << false << false;
-    QTest::newRow("calibration") << 4 << "textEdit" << QSize(360, 170) << false << true;
-    QTest::newRow("query list") << 5 << "comboBox" << QSize(360, 100) << false << false;
-    QTest::newRow("map list") << 6 << "comboBox" << QSize(360, 100) << false << false;
+    QTest::newRow("text") << 0 << "textEdit" << false << false;
+    QTest::newRow("line") << 1 << "lineEdit" << false << false;
+    QTest::newRow("line and check box") << 2 << "lineEdit" << true << false;
+    QTest::newRow("scan") << 3 << "textEdit" << false << false;
+    QTest::newRow("calibration") << 4 << "textEdit" << false << true;
+    QTest::newRow("query list") << 5 << "comboBox" << false << false;
+    QTest::newRow("map list") << 6 << "comboBox" << false << false;
 }
 
+// Each mode shows its own field below the message, which may take several
+// lines: the field never covers a line of it, and nothing of the dialog is
+// cut, in either language.
 void tst_DlgInput::widgetsAndSizeFollowMode()
 {
     QFETCH(int, mode);
     QFETCH(QString, input);
-    QFETCH(QSize, size);
     QFETCH(bool, checkBox);
     QFETCH(bool, manual);
     DlgInput dialog(mode);
-    QCOMPARE(dialog.size(), size);
+    QCOMPARE(dialog.width(), 360);
     QCOMPARE(dialog.windowTitle(), QString("DlgInput"));
     for (const char *name : {"textEdit", "lineEdit", "comboBox"}) {
         QWidget *widget = child<QWidget>(&dialog, name);
@@ -189,9 +191,22 @@ void tst_DlgInput::widgetsAndSizeFollowMode()
     }
     QCOMPARE(!child<QCheckBox>(&dialog, "checkBox")->isHidden(), checkBox);
     QCOMPARE(!child<QPushButton>(&dialog, "pushButtonPRManual")->isHidden(), manual);
+    dialog.init("Title", "Please choose the payment type of this payment. It is booked on every member of the group.",
+                QString(), QString(), clDict(), mode, "Also empty beds", false);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(&dialog, input.toLatin1().constData()));
+    QCOMPARE(dialog.width(), 360);
+    QVERIFY2(cutPartsOf(&dialog).isEmpty(), qPrintable(cutPartsOf(&dialog).join(", ")));
+    auto *message = child<QLabel>(&dialog, "labelMessage");
+    QVERIFY(message->height() >= message->heightForWidth(message->width()));
+    const QWidget *field = child<QWidget>(&dialog, input.toLatin1().constData());
+    QVERIFY2(field->geometry().top() >= message->geometry().bottom(),
+             qPrintable(QString("field at %1, message ends at %2")
+                            .arg(field->geometry().top())
+                            .arg(message->geometry().bottom())));
+    if (input == QLatin1String("textEdit"))
+        QVERIFY(field->height() >= 60);
 }
 
 void tst_DlgInput::missingManualSaysWhatToDo_data()

@@ -7,6 +7,7 @@
 #include "clComboBoxFindText.h"
 #include "clContextAction.h"
 #include "clLegendEntry.h"
+#include "clDateTyping.h"
 #include "clLineEdit.h"
 #include "clMessageQuestion.h"
 #include "clViewAction.h"
@@ -119,14 +120,16 @@ void tst_SmallWidgets::lineEditFocusOut_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("decimal comma passes") << 2 << false << "12,50" << "";
     QTest::newRow("decimal point passes") << 2 << false << "12.5" << "";
-    QTest::newRow("decimal with letter") << 2 << false << "12.5x" << "Please edit a number.";
+    QTest::newRow("decimal with letter") << 2 << false << "12.5x" << "Please enter the number in the form 1,250.00 or 1250.00.";
+    QTest::newRow("thousands grouped") << 2 << true << "1,250.00" << "";
+    QTest::newRow("thousands grouped by two") << 2 << true << "12,50,00" << "Please enter the number in the form 1,250.00 or 1250.00.";
     QTest::newRow("many decimals in a number field") << 2 << false << "40.005" << "";
     QTest::newRow("money decimals in an amount") << 2 << true << "40,05" << "";
     QTest::newRow("many decimals in an amount")
         << 2 << true << "40.005" << "Amount: please enter the amount with at most 2 decimals.";
     QTest::newRow("amounts run together")
         << 2 << true << "236.94100" << "Amount: please enter the amount with at most 2 decimals.";
-    QTest::newRow("no number in an amount") << 2 << true << "12.5x" << "Please edit a number.";
+    QTest::newRow("no number in an amount") << 2 << true << "12.5x" << "Please enter the number in the form 1,250.00 or 1250.00.";
     QTest::newRow("integer passes") << 3 << false << "-42" << "";
     QTest::newRow("integer with point") << 3 << false << "3.0" << "Please edit an integer number.";
     QTest::newRow("integer with comma") << 3 << false << "3,0" << "Please edit an integer number.";
@@ -135,13 +138,15 @@ void tst_SmallWidgets::lineEditFocusOut_data()
 }
 
 // Refused input stays as typed: the remembered value put in its place
-// would be booked by the next Ok.
+// would be booked by the next Ok. A refused amount names the forms the
+// field reads, in the English program.
 void tst_SmallWidgets::lineEditFocusOut()
 {
     QFETCH(int, mode);
     QFETCH(bool, amount);
     QFETCH(QString, input);
     QFETCH(QString, message);
+    const clDateTyping::LanguageLocale english("en");
 
     RecordingProvider provider;
     clLineEdit edit;
@@ -263,14 +268,19 @@ void tst_SmallWidgets::lineEditTakesAmount_data()
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("amount");
-    QTest::newRow("point") << "12.50" << true << "12.50" << "12.50";
-    QTest::newRow("comma") << "20,00" << true << "20.00" << "20.00";
-    QTest::newRow("zero") << "0,00" << true << "0.00" << "";
-    QTest::newRow("empty") << "" << true << "" << "";
-    QTest::newRow("no number") << "12a" << false << "12a" << "";
-    QTest::newRow("exponent") << "1e3" << false << "1e3" << "";
-    QTest::newRow("not a number") << "nan" << false << "nan" << "";
-    QTest::newRow("too many decimals") << "40,005" << false << "40,005" << "";
+    QTest::addColumn<QString>("language");
+    QTest::newRow("point") << "12.50" << true << "12.50" << "12.50" << "en";
+    QTest::newRow("comma") << "20,00" << true << "20.00" << "20.00" << "en";
+    QTest::newRow("zero") << "0,00" << true << "0.00" << "" << "en";
+    QTest::newRow("empty") << "" << true << "" << "" << "en";
+    QTest::newRow("no number") << "12a" << false << "12a" << "" << "en";
+    QTest::newRow("exponent") << "1e3" << false << "1e3" << "" << "en";
+    QTest::newRow("not a number") << "nan" << false << "nan" << "" << "en";
+    QTest::newRow("too many decimals") << "40,005" << false << "40,005" << "" << "de";
+    QTest::newRow("English thousands") << "1,250.00" << true << "1250.00" << "1250.00" << "en";
+    QTest::newRow("English thousands alone") << "40,005" << true << "40005" << "40005" << "en";
+    QTest::newRow("German thousands") << "1.250,00" << true << "1250.00" << "1250.00" << "de";
+    QTest::newRow("German comma") << "243,30" << true << "243.30" << "243.30" << "de";
 }
 
 // A refused amount is said once, also when Ok follows leaving the field,
@@ -281,6 +291,8 @@ void tst_SmallWidgets::lineEditTakesAmount()
     QFETCH(bool, taken);
     QFETCH(QString, shown);
     QFETCH(QString, amount);
+    QFETCH(QString, language);
+    const clDateTyping::LanguageLocale locale(language);
     RecordingProvider provider;
     clLineEdit edit;
     edit.setMode(clLineEdit::DecimalNumber);

@@ -14,7 +14,7 @@ const Key widgetKeys[] = {
     {"clPopupCalendar", "Previous Year"}, {"clPopupCalendar", "Previous Month"},
     {"clPopupCalendar", "Go Today"}, {"clPopupCalendar", "Next Month"},
     {"clPopupCalendar", "Next Year"}, {"clDateEditWithPopup", "Form"},
-    {"clLineEdit", "Please edit a number."}, {"clLineEdit", "Please edit an integer number."},
+    {"clLineEdit", "Please enter the number in the form %1 or %2."}, {"clLineEdit", "Please edit an integer number."},
     {"clLineEdit", "%1: please enter the amount with at most %2 decimals."},
     {"dlgDragTooltip", "Dialog"}, {"dlgDragTooltip", "TextLabel"},
     {"DlgInput", "DlgInput"}, {"DlgInput", "Ok"}, {"DlgInput", "Cancel"}, {"DlgInput", "Text"},
