@@ -2,19 +2,8 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-// Stations of every version write and read this form; it is never
-// translated where it is stored.
-const QString movedForm = QStringLiteral("moved to res_no : %1");
-
-} // namespace
-
-QString clPaymentText::movedTo(int reservationNumber)
-{
-    return movedForm.arg(reservationNumber);
-}
-
+// Earlier stations stored this form, untranslated, when they combined two
+// reservations; it is shown in the user's language.
 QString clPaymentText::shown(const QString &stored)
 {
     static const QRegularExpression moved(QStringLiteral("^moved to res_no : (-?\\d+)$"));

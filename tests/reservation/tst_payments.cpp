@@ -168,7 +168,7 @@ void tst_payments::programWrittenTextsInTheUsersLanguage()
     const clProgramLanguage speaking(language);
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     clReservationDict record;
-    const QStringList texts = {clPaymentText::movedTo(44152), "moved to res_no : 44152 by hand"};
+    const QStringList texts = {QStringLiteral("moved to res_no : 44152"), "moved to res_no : 44152 by hand"};
     for (int k = 0; k < texts.size(); ++k) {
         const QString n = QString::number(k);
         record.insert("p_datum" + n, "1765800000");
