@@ -47,7 +47,8 @@ QMap<int, clGroupShares::Share> clGroupShares::spread(const QList<Member> &membe
         shares[member.number].moved = oppositeOf(given);
         toGive = clDecimalString::subtract(toGive, given);
     }
-    QString rest = clDecimalString::add(amount, moved);
+    // The amount is stored as typed where no credit joins it.
+    QString rest = clDecimalString::isZero(moved) ? amount : clDecimalString::add(amount, moved);
     QString toReceive = moved;
     for (const Member &member : qAsConst(open)) {
         const bool fillsDue = member.number != open.last().number
@@ -59,8 +60,8 @@ QMap<int, clGroupShares::Share> clGroupShares::spread(const QList<Member> &membe
         if (clDecimalString::isZero(share))
             continue;
         Share &booked = shares[member.number];
-        booked.money = clDecimalString::subtract(share, received);
-        booked.moved = clDecimalString::add(booked.moved, received);
+        booked.money = clDecimalString::isZero(received) ? share : clDecimalString::subtract(share, received);
+        booked.moved = received;
     }
     return shares;
 }
