@@ -72,6 +72,15 @@ int clCrossChange::storeStep(clDB &db, clReservationDict &record, const clReserv
     return number;
 }
 
+int clCrossChange::resolveStep(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
+                               const QString &explanation, bool &otherKept, QWidget *parent)
+{
+    DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
+    const int number = resolve(db, record, base, held, explanation, false, choice, parent);
+    otherKept = choice != DlgRecordChanges::Overwrite;
+    return number;
+}
+
 QString clCrossChange::reservationExplanation(const clReservationDict &base)
 {
     return tr("ReservationChangedAtOtherStation %1")

@@ -74,6 +74,10 @@ public:
     static int storeStep(clDB &db, clReservationDict &record, const clReservationDict &base,
                          const QString &explanation, bool &otherKept, QWidget *parent = nullptr,
                          const MergeFix &fix = MergeFix());
+    // As storeStep, for a record already sent with the hold and held by the
+    // server (its answer in held).
+    static int resolveStep(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
+                           const QString &explanation, bool &otherKept, QWidget *parent = nullptr);
     // Cancels the reservation base shows; false when it was not cancelled.
     static bool cancelReservation(clDB &db, const clReservationDict &base, const QString &comment,
                                   QWidget *parent = nullptr);

@@ -196,7 +196,8 @@ void DlgGroupingReservationBase::updateCheckAllButton()
     button->setText(checkInMode ? tr("Check-in (all)") : tr("Check-out (all)"));
 }
 
-// Offered while at least one listed member has a card stored on the server.
+// Offered while at least one member that is not cancelled has a card stored
+// on the server: the charge is spread over those members only.
 void DlgGroupingReservationBase::updateChargeButton()
 {
     clDB *db = clDB::instance();
@@ -210,6 +211,8 @@ void DlgGroupingReservationBase::updateChargeButton()
     QStringList placeholders;
     QVariantList numbers;
     for (int row = model->rowCount() - 1; row >= 0; --row) {
+        if (model->status(row) == ReservationStatus::Storno)
+            continue;
         placeholders << QStringLiteral("?");
         numbers << model->resNr(row);
     }

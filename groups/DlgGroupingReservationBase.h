@@ -2,6 +2,7 @@
 
 #include "clDict.h"
 #include "clGroupLocks.h"
+#include "clGroupShares.h"
 #include "clGroupMembership.h"
 #include "clLineEdit.h"
 
@@ -121,8 +122,13 @@ private:
     };
     // Waits for an update pass and reads the members' dues afresh.
     QList<GroupMember> readMembers() const;
+    // charged: the money is taken already (a card charge), so it is booked
+    // whatever another station changed meanwhile.
     QStringList bookShares(const QList<GroupMember> &members, const QString &amount,
-                           const clPaymentDict &payment);
+                           const clPaymentDict &payment, bool charged);
+    enum class Booking { Stored, Failed, PaidElsewhere };
+    Booking bookMember(const clReservationDict &shown, const clPaymentDict &payment,
+                       const clGroupShares::Share &share, bool charged);
     static QString openOf(const QMap<int, QString> &dues);
     static QString owedOf(const QMap<int, QString> &dues);
     void reportChargeExcess(const QList<GroupMember> &members, const QMap<int, QString> &shownDues,

@@ -7,6 +7,8 @@
 #include "clCardAction.h"
 #include "clCrossChange.h"
 #include "clDB.h"
+#include "clGroupShares.h"
+#include "clOfflineConflict.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
@@ -23,11 +25,17 @@
 
 namespace {
 
-// Saves the payment as the next entry of the member's record; false when
-// the data layer did not store it.
-bool bookPayment(clReservationDict &record, const clPaymentDict &payment, const QString &share)
+// A credit moved inside the group is no money of any payment type: its
+// entries carry none, which the takings leave out and print as moved.
+const QString movedCreditType = QStringLiteral("0");
+
+QString notBelowZero(const QString &amount)
 {
-    const clReservationDict shown = record;
+    return clDecimalString::isNegative(amount) ? QStringLiteral("0.00") : amount;
+}
+
+void appendPayment(clReservationDict &record, const clPaymentDict &payment, const QString &amount)
+{
     clKeyIndex k;
     while (record.contains(QStringLiteral("p_datum") + k.text()))
         k++;
@@ -36,24 +44,26 @@ bool bookPayment(clReservationDict &record, const clPaymentDict &payment, const 
     record.insert(QStringLiteral("p_art") + n, payment.value(QStringLiteral("art")));
     record.insert(QStringLiteral("p_artbez") + n, payment.value(QStringLiteral("artbez")));
     record.insert(QStringLiteral("p_text") + n, payment.value(QStringLiteral("text")));
-    record.insert(QStringLiteral("p_betrag") + n, share);
-    return clCrossChange::storeReservation(*clDB::instance(), record, shown) != 0;
+    record.insert(QStringLiteral("p_betrag") + n, amount);
 }
 
-QString notBelowZero(const QString &amount)
+QString paidOn(const clReservationDict &record)
 {
-    return clDecimalString::isNegative(amount) ? QStringLiteral("0.00") : amount;
+    QString paid = QStringLiteral("0.00");
+    for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)
+        paid = clDecimalString::add(paid, record.value(QStringLiteral("p_betrag") + k.text()).toString());
+    return paid;
 }
 
-// The lesser of the two, never below zero.
-QString lesserOf(const QString &a, const QString &b)
+// The other station's version owes less than the one the payment was
+// meant for: it booked a payment or cancelled the reservation.
+bool duesDroppedThere(const clReservationDict &shown, const clReservationDict &theirs)
 {
-    return notBelowZero(clDecimalString::isNegative(clDecimalString::subtract(a, b)) ? a : b);
-}
-
-QString negated(const QString &amount)
-{
-    return clDecimalString::subtract(QStringLiteral("0"), amount);
+    const auto cancelled = [](const clReservationDict &record) {
+        return record.value(QStringLiteral("status")).toInt() == ReservationStatus::Storno;
+    };
+    return clDecimalString::isNegative(clDecimalString::subtract(paidOn(shown), paidOn(theirs)))
+           || (cancelled(theirs) && !cancelled(shown));
 }
 
 } // namespace
@@ -113,7 +123,7 @@ void DlgGroupingReservationBase::beforeGroupPaidResponse(bool ok)
         reloadGroup(false);
         return;
     }
-    const QStringList failures = bookShares(members, amount, payment);
+    const QStringList failures = bookShares(members, amount, payment, false);
     reloadGroup(true);
     emit signalBezahltGruppe();
     reportUnbookedPayments(failures);
@@ -183,11 +193,12 @@ QString DlgGroupingReservationBase::owedOf(const QMap<int, QString> &dues)
 QStringList DlgGroupingReservationBase::distributePayment(const QString &amount,
                                                           const clPaymentDict &payment)
 {
-    return bookShares(readMembers(), amount, payment);
+    return bookShares(readMembers(), amount, payment, false);
 }
 
-// Another station may have paid a member since the table was read: the
-// dues are read from the replica after an update pass.
+// Another station may have paid or cancelled a member since the table was
+// read: the dues are read from the replica after an update pass, and a
+// member cancelled meanwhile takes no part, as its credit is its own.
 QList<DlgGroupingReservationBase::GroupMember> DlgGroupingReservationBase::readMembers() const
 {
     ReservationGroupModel *model = groupModel();
@@ -200,70 +211,100 @@ QList<DlgGroupingReservationBase::GroupMember> DlgGroupingReservationBase::readM
     }
     clUpdateWaiter::waitForPass();
     clDB *db = clDB::instance();
+    QList<GroupMember> active;
     for (GroupMember &member : members) {
         member.record = db->GetReservation(member.number);
+        if (member.record.value(QStringLiteral("status")).toInt() == ReservationStatus::Storno)
+            continue;
         if (member.record.contains(QStringLiteral("res_nr")))
             member.due = clDecimalString::roundDefault(clDB::OpenAmount(member.record));
+        active << member;
     }
-    return members;
+    return active;
 }
 
-// Members with something open take the payment, never a cancelled one: a
-// part payment fills them in table order (earliest arrival first), what
-// exceeds their dues goes to the last of them (the latest arrival). A member
-// paid over gives its credit to them as far as the payment leaves their
-// dues open, with a negative entry: the group's due counts that credit, so
-// paying it leaves every member paid. The entries add up to the amount
-// exactly. A group with nothing open books the whole amount on its last
-// member that is not cancelled. A member that cannot be loaded keeps the
-// share of its due in the table for booking by hand rather than passing it
-// on to another member.
+// Members with something open take the payment, never a cancelled one (see
+// clGroupShares); a member paid over gives its credit to them. A member
+// that cannot be loaded keeps the share of its due in the table for booking
+// by hand rather than passing it on to another member. When another
+// station booked a payment on a member meanwhile (see bookMember) and the
+// user did not book this one over it, nothing more is booked: that station
+// has most likely paid the group.
 QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &members, const QString &amount,
-                                                   const clPaymentDict &payment)
+                                                   const clPaymentDict &payment, bool charged)
 {
-    QList<GroupMember> open;
-    QString owed = QStringLiteral("0.00");
-    QString credit = QStringLiteral("0.00");
-    for (const GroupMember &member : members) {
-        if (clDecimalString::isZero(member.due))
-            continue;
-        if (clDecimalString::isNegative(member.due)) {
-            credit = clDecimalString::add(credit, negated(member.due));
-        } else {
-            open << member;
-            owed = clDecimalString::add(owed, member.due);
-        }
-    }
-    if (open.isEmpty() && !members.isEmpty())
-        open << members.last();
-    QMap<int, QString> shares;
-    QString moved = lesserOf(credit, clDecimalString::subtract(owed, amount));
-    QString rest = amount;
-    for (const GroupMember &member : members) {
-        if (!clDecimalString::isNegative(member.due) || clDecimalString::isZero(moved))
-            continue;
-        const QString given = lesserOf(negated(member.due), moved);
-        shares.insert(member.number, negated(given));
-        moved = clDecimalString::subtract(moved, given);
-        rest = clDecimalString::add(rest, given);
-    }
-    for (const GroupMember &member : qAsConst(open)) {
-        const bool fillsDue = &member != &open.last()
-                              && !clDecimalString::isNegative(clDecimalString::subtract(rest, member.due));
-        const QString share = fillsDue ? member.due : rest;
-        rest = clDecimalString::subtract(rest, share);
-        shares.insert(member.number, share);
-    }
+    QList<clGroupShares::Member> dues;
+    for (const GroupMember &member : members)
+        dues.append({member.number, member.due});
+    const QMap<int, clGroupShares::Share> shares = clGroupShares::spread(dues, amount);
     QStringList failures;
+    QStringList notBooked;
     for (const GroupMember &member : members) {
-        const QString share = shares.value(member.number);
-        if (share.isEmpty() || clDecimalString::isZero(share))
+        if (!shares.contains(member.number))
             continue;
-        clReservationDict record = member.record;
-        if (!record.contains(QStringLiteral("res_nr")) || !bookPayment(record, payment, share))
-            failures << QStringLiteral("%1: %2").arg(member.number).arg(clDecimalString::roundDefault(share));
+        const clGroupShares::Share share = shares.value(member.number);
+        const QString entry = QStringLiteral("%1: %2").arg(member.number).arg(
+            clDecimalString::roundDefault(clDecimalString::add(share.money, share.moved)));
+        if (!notBooked.isEmpty()) {
+            notBooked << entry;
+            continue;
+        }
+        const Booking booked = member.record.contains(QStringLiteral("res_nr"))
+                                   ? bookMember(member.record, payment, share, charged)
+                                   : Booking::Failed;
+        if (booked == Booking::Failed)
+            failures << entry;
+        else if (booked == Booking::PaidElsewhere)
+            notBooked << entry;
     }
+    if (!notBooked.isEmpty())
+        showMessage(tr("Another station booked a payment on the group while this one was booked. Nothing more "
+                       "was booked for these reservations:\n\n%1\n\nThe group shows its dues as they stand now.")
+                        .arg(notBooked.join(QLatin1Char('\n'))),
+                    QMessageBox::Information, QMessageBox::Ok);
     return failures;
+}
+
+// The member's money and the credit moved to or from it as entries of its
+// record, saved with the hold. A payment the desk takes now is booked
+// whatever another station changed meanwhile, as the editor books it, and
+// so is the charge of a card, which has taken the money. But a version
+// that owes less than the one shown may hold the same payment booked at the
+// other station: then the question's default and "Back" book nothing.
+DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookMember(const clReservationDict &shown,
+                                                                           const clPaymentDict &payment,
+                                                                           const clGroupShares::Share &share,
+                                                                           bool charged)
+{
+    clReservationDict record = shown;
+    if (!clDecimalString::isZero(share.money))
+        appendPayment(record, payment, share.money);
+    if (!clDecimalString::isZero(share.moved)) {
+        clPaymentDict moved = payment;
+        moved.insert(QStringLiteral("art"), movedCreditType);
+        moved.insert(QStringLiteral("artbez"), tr("Credit moved"));
+        appendPayment(record, moved, share.moved);
+    }
+    clDB &db = *clDB::instance();
+    record.insert(QStringLiteral("last_update"), shown.value(QStringLiteral("last_update")));
+    clDict held;
+    int number = db.UpdateReservationUnlessChanged(record, held, shown);
+    if (!held.isEmpty()) {
+        const clReservationDict theirs = clOfflineConflict::serverVersion(held, QStringLiteral("server_"));
+        if (charged || !duesDroppedThere(shown, theirs))
+            return clCrossChange::resolveReservation(db, record, shown, held, this) != 0 ? Booking::Stored
+                                                                                         : Booking::Failed;
+        bool otherKept = false;
+        const QString explanation =
+            tr("Another station booked a payment on reservation %1 or cancelled it while the group's payment "
+               "waited. Keep your version to book this payment as well; the other version and Back book "
+               "nothing of it.")
+                .arg(shown.value(QStringLiteral("res_nr")).toInt());
+        number = clCrossChange::resolveStep(db, record, shown, held, explanation, otherKept, this);
+        if (otherKept)
+            return Booking::PaidElsewhere;
+    }
+    return number != 0 ? Booking::Stored : Booking::Failed;
 }
 
 // The charge does not pass through the editor: the card is charged on the
@@ -289,9 +330,10 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
     QStringList numbers;
     QMap<int, QString> shownDues;
     for (int row = model->rowCount() - 1; row >= 0; --row) {
+        if (model->status(row) == ReservationStatus::Storno)
+            continue;
         numbers << intToText(model->resNr(row));
-        if (model->status(row) != ReservationStatus::Storno)
-            shownDues.insert(model->resNr(row), model->due(row));
+        shownDues.insert(model->resNr(row), model->due(row));
     }
     clPaymentDict payment;
     if (!DlgChargeCard::execChargeCard(payment, numbers.join(QLatin1Char(';')), true))
@@ -301,7 +343,7 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
         return;
     const QList<GroupMember> members = readMembers();
     reportChargeExcess(members, shownDues, amount);
-    const QStringList failures = bookShares(members, amount, payment);
+    const QStringList failures = bookShares(members, amount, payment, true);
     reloadGroup(true);
     emit signalBezahltGruppe();
     reportUnbookedPayments(failures);
@@ -348,7 +390,10 @@ void DlgGroupingReservationBase::on_pushButtonStornoWholeGroup_clicked()
     ReservationGroupModel *model = groupModel();
     if (!model)
         return;
-    const QString question = tr("ConfirmStornoGroup").replace(QLatin1String("%1"), QString::number(model->rowCount()))
+    int members = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        members += model->status(row) == ReservationStatus::Storno ? 0 : 1;
+    const QString question = tr("ConfirmStornoGroup").replace(QLatin1String("%1"), QString::number(members))
         + QLatin1Char('\n') + tr("ConfirmStornoReason");
     QString reason;
     if (DlgInput::askForAction(reason, tr("ConfirmStornoTitle"), question, tr("Cancel all"),

@@ -1,5 +1,6 @@
 #include "ReservationGroupModel.h"
 
+#include "ReservationStatus.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "moCommon.h"
@@ -205,11 +206,16 @@ void ReservationGroupModel::setDue(int row, const QString &amount)
     rowChanged(row, ColumnDue);
 }
 
+// The group's figures are its active members': a cancelled member listed by
+// "Show all" shows its own cancellation charge and credit, which move only
+// through its own charge or refund.
 void ReservationGroupModel::recalcTotals()
 {
     m_totalPrice = zero;
     m_totalDue = zero;
     for (const GroupRow &row : qAsConst(m_rows)) {
+        if (row.status == ReservationStatus::Storno)
+            continue;
         m_totalDue = roundedSum(m_totalDue, row.due);
         m_totalPrice = roundedSum(m_totalPrice, row.price);
     }

@@ -8,7 +8,8 @@
 // The reservations of one group as the group dialog lists them: number,
 // persons, arrival, nights, state, price and amount due, with the totals of
 // price and due over all rows. Price and due are each reservation's own, as
-// the editor computes them from its record. Read-only; the dialog reloads it
+// the editor computes them from its record; the totals count the members
+// that are not cancelled, also when cancelled ones are listed. Read-only; the dialog reloads it
 // after every change of the group and writes the open editor's live figures
 // into the editor's row.
 class ReservationGroupModel : public QAbstractTableModel

@@ -2208,6 +2208,26 @@ Aktuell: %2</translation>
         <translation>Bitte den bezahlten Betrag eingeben, größer als null. Eine Rückzahlung wird in den Zahlungen der einzelnen Reservierung gebucht.</translation>
     </message>
     <message>
+        <source>Credit moved</source>
+        <translation>Guthaben umgebucht</translation>
+    </message>
+    <message>
+        <source>Another station booked a payment on the group while this one was booked. Nothing more was booked for these reservations:
+
+%1
+
+The group shows its dues as they stand now.</source>
+        <translation>Eine andere Station hat eine Zahlung auf die Gruppe gebucht, während diese gebucht wurde. Für diese Reservierungen wurde nichts mehr gebucht:
+
+%1
+
+Die Gruppe zeigt ihre offenen Beträge, wie sie jetzt stehen.</translation>
+    </message>
+    <message>
+        <source>Another station booked a payment on reservation %1 or cancelled it while the group's payment waited. Keep your version to book this payment as well; the other version and Back book nothing of it.</source>
+        <translation>Eine andere Station hat auf Reservierung %1 eine Zahlung gebucht oder sie storniert, während die Zahlung der Gruppe wartete. Behalten Sie Ihre Fassung, um diese Zahlung zusätzlich zu buchen; die andere Fassung und Zurück buchen nichts davon.</translation>
+    </message>
+    <message>
         <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
         <translation>Die offenen Beträge der Gruppe sind auf %1 gesunken, während die Karte belastet wurde. Die Belastung von %2 übersteigt sie um %3; dieser Betrag wird auf Reservierung %4 gebucht.</translation>
     </message>

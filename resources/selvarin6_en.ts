@@ -2208,6 +2208,26 @@ Current: %2</translation>
         <translation>Please enter the amount paid, above zero. A refund is booked in the member&apos;s payments.</translation>
     </message>
     <message>
+        <source>Credit moved</source>
+        <translation>Credit moved</translation>
+    </message>
+    <message>
+        <source>Another station booked a payment on the group while this one was booked. Nothing more was booked for these reservations:
+
+%1
+
+The group shows its dues as they stand now.</source>
+        <translation>Another station booked a payment on the group while this one was booked. Nothing more was booked for these reservations:
+
+%1
+
+The group shows its dues as they stand now.</translation>
+    </message>
+    <message>
+        <source>Another station booked a payment on reservation %1 or cancelled it while the group's payment waited. Keep your version to book this payment as well; the other version and Back book nothing of it.</source>
+        <translation>Another station booked a payment on reservation %1 or cancelled it while the group&apos;s payment waited. Keep your version to book this payment as well; the other version and Back book nothing of it.</translation>
+    </message>
+    <message>
         <source>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</source>
         <translation>The group's dues dropped to %1 while the card was charged. The charge of %2 exceeds them by %3, which is booked on reservation %4.</translation>
     </message>

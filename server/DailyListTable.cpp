@@ -12,6 +12,9 @@
 namespace server {
 
 namespace {
+// The payment type of a credit moved inside a group: none.
+const qint64 movedCreditType = 0;
+
 int listDayNumber(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyyMMdd")).toInt();
@@ -92,9 +95,11 @@ QStringList DailyListTable::totals() const
             continue;
         }
         qint64 sum = 0;
-        for (const QStringList &row : rows) {
+        for (int row = 0; row < rows.size(); ++row) {
+            const QStringList &cells = rows.at(row);
             qint64 units = 0;
-            if (column < row.size() && MoneyText::toUnits(row.at(column), decimals, units))
+            if (!uncountedRows.contains(row) && column < cells.size()
+                && MoneyText::toUnits(cells.at(column), decimals, units))
                 sum += units;
         }
         line << MoneyText::fromUnits(sum, decimals);
@@ -215,8 +220,12 @@ DailyListTable DailyListTable::payments(const QSqlDatabase &db, const FormBody &
     // The window ends before its end time: a day's list runs to the next
     // day's 00:00, where the next day's list starts, so that a payment at
     // midnight prints in one list and the lists of a run of days add up.
+    // The total is the money taken: a credit a group payment moved from one
+    // member to another (an entry of no payment type) prints as moved and
+    // counts nowhere.
     QSqlQuery query = SqlHelper::run(
-        db, QStringLiteral("SELECT z.datum, r.res_nr, g.name, g.vorname, a.bezeichnung, z.betrag, z.text "
+        db, QStringLiteral("SELECT z.datum, r.res_nr, g.name, g.vorname, a.bezeichnung, z.betrag, z.text, "
+                           "IFNULL(z.id_zahlungsart, 0) "
                            "FROM tzahlung z JOIN treservation r ON r.reservation_id = z.id_reservation "
                            "LEFT JOIN tgast g ON g.gast_id = r.id_gast "
                            "LEFT JOIN tzahlungsart a ON a.zahlungsart_id = z.id_zahlungsart "
@@ -224,10 +233,14 @@ DailyListTable DailyListTable::payments(const QSqlDatabase &db, const FormBody &
         {form.value(QStringLiteral("startzeit")).toLongLong(),
          form.value(QStringLiteral("endzeit")).toLongLong()});
     while (query.next()) {
+        const bool moved = query.value(7).toLongLong() == movedCreditType;
+        if (moved)
+            table.uncountedRows << table.rows.size();
         table.rows << QStringList{printed.moment(QDateTime::fromSecsSinceEpoch(query.value(0).toLongLong())),
                                   query.value(1).toString(), guestName(query, 2),
-                                  query.value(4).toString(), query.value(5).toString(),
-                                  query.value(6).toString()};
+                                  moved ? printed.text("Guthaben umgebucht", "Credit moved")
+                                        : query.value(4).toString(),
+                                  query.value(5).toString(), query.value(6).toString()};
     }
     return table;
 }

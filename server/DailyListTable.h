@@ -33,6 +33,9 @@ struct DailyListTable
     QVector<int> momentColumns;
     QString datePattern;
     QString momentPattern;
+    // Rows of a credit moved between reservations, which no money went
+    // with: printed, and left out of the total line.
+    QVector<int> uncountedRows;
     int decimals = 2;
     QString totalLabel;
     // Cells stay on one line instead of wrapping.
@@ -43,7 +46,7 @@ struct DailyListTable
     bool isDateColumn(int column) const { return dateColumns.contains(column); }
     bool isMomentColumn(int column) const { return momentColumns.contains(column); }
     // The total line: the label in the first column, each amount column's
-    // sum; empty when the list has no amount column.
+    // sum over the counted rows; empty when the list has no amount column.
     QStringList totals() const;
 
     // Empty title for an unknown report.

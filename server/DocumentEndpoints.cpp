@@ -210,7 +210,9 @@ QString DocumentEndpoints::documentTitle(const QSqlDatabase &db, const QString &
     return own;
 }
 
-// Beds, extras when there are any, the whole, what is paid and what is due.
+// Beds, extras when there are any, the whole, what is paid and what is due;
+// for a cancelled reservation its cancellation charge in place of the stay
+// it no longer has.
 QStringList DocumentEndpoints::amountLines(const QSqlDatabase &db, qint64 reservationId,
                                            const PrintedForm &printed)
 {
@@ -219,9 +221,15 @@ QStringList DocumentEndpoints::amountLines(const QSqlDatabase &db, qint64 reserv
     const auto line = [decimals](const QString &label, qint64 units) {
         return label + MoneyText::fromUnits(units, decimals);
     };
-    QStringList lines{line(printed.text("Netto: ", "Net: "), amounts.beds)};
-    if (amounts.extras != 0)
-        lines << line(printed.text("Zusatz: ", "Additional: "), amounts.extras);
+    QStringList lines;
+    if (amounts.cancelled) {
+        lines << printed.text("Storniert", "Cancelled")
+              << line(printed.text("Stornogebühr: ", "Cancellation charge: "), amounts.extras);
+    } else {
+        lines << line(printed.text("Netto: ", "Net: "), amounts.beds);
+        if (amounts.extras != 0)
+            lines << line(printed.text("Zusatz: ", "Additional: "), amounts.extras);
+    }
     lines << line(QStringLiteral("Total: "), amounts.total())
           << line(printed.text("Bezahlt: ", "Paid: "), amounts.paid)
           << line(printed.text("Offen: ", "Due: "), amounts.open());

@@ -15,6 +15,7 @@ namespace {
 // Prices and quantities are read this finely; a sum is rounded to the money
 // once, at its end.
 const int fineDecimals = 6;
+const int cancelledStatus = 5;
 
 qint64 fineUnits(const QString &text)
 {
@@ -90,11 +91,11 @@ qint64 netUnits(const QSqlDatabase &db, qint64 reservationId, int decimals)
     return MoneyText::toUnits(stored, decimals, units) ? units : bedUnits(db, reservationId, decimals);
 }
 
-// Each extra booked: its quantity times the sum of the prices of the stay's
-// nights that have one, divided by their number last. The extras together
-// are rounded once. (Exact while a quantity times that sum stays below
-// 9 million.)
-qint64 extraUnits(const QSqlDatabase &db, qint64 reservationId, int decimals)
+// Each extra booked (only the one named, when one is): its quantity times
+// the sum of the prices of the stay's nights that have one, divided by their
+// number last. The extras together are rounded once. (Exact while a quantity
+// times that sum stays below 9 million.)
+qint64 extraUnits(const QSqlDatabase &db, qint64 reservationId, int decimals, qint64 onlyExtra = 0)
 {
     QSqlQuery query = SqlHelper::run(
         db, QStringLiteral("SELECT x.id_zusatzleistung, x.anzahl, zp.preis "
@@ -104,8 +105,9 @@ qint64 extraUnits(const QSqlDatabase &db, qint64 reservationId, int decimals)
                            "JOIN tzusatz_preis zp ON zp.id_zusatz_gr = d.id_zusatz_gr "
                            "AND zp.id_zusatzleistung = x.id_zusatzleistung "
                            "WHERE x.id_reservation = ? AND x.anzahl > 0 AND zp.preis IS NOT NULL "
+                           "AND (? = 0 OR x.id_zusatzleistung = ?) "
                            "ORDER BY x.id_zusatzleistung"),
-        {reservationId});
+        {reservationId, onlyExtra, onlyExtra});
     struct Extra
     {
         qint64 quantity = 0;
@@ -142,9 +144,22 @@ qint64 paidUnits(const QSqlDatabase &db, qint64 reservationId, int decimals)
 ReservationAmounts ReservationAmounts::of(const QSqlDatabase &db, qint64 reservationId, int decimals)
 {
     ReservationAmounts amounts;
-    amounts.beds = netUnits(db, reservationId, decimals);
-    amounts.extras = extraUnits(db, reservationId, decimals);
     amounts.paid = paidUnits(db, reservationId, decimals);
+    amounts.cancelled =
+        SqlHelper::value(db, QStringLiteral("SELECT status FROM treservation WHERE reservation_id = ?"),
+                         {reservationId})
+            .toInt()
+        == cancelledStatus;
+    if (!amounts.cancelled) {
+        amounts.beds = netUnits(db, reservationId, decimals);
+        amounts.extras = extraUnits(db, reservationId, decimals);
+        return amounts;
+    }
+    const qint64 chargeExtra =
+        SqlHelper::value(db, QStringLiteral("SELECT value FROM thostelsetting WHERE key = 'CancellationChargeExtra'"))
+            .toLongLong();
+    if (chargeExtra > 0)
+        amounts.extras = extraUnits(db, reservationId, decimals, chargeExtra);
     return amounts;
 }
 

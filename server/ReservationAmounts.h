@@ -8,12 +8,16 @@ namespace server {
 // shows it: the beds (the stored net; for a reservation without one, the
 // nightly prices of each person's stay), the extras booked (each quantity
 // times the prices of the stay's nights over their number), and the
-// payments. Whole units of the money's decimals.
+// payments. Whole units of the money's decimals. A cancelled reservation
+// owes only its cancellation charge: the extra the hostel setting
+// "CancellationChargeExtra" names, as booked; its beds and other extras stay
+// stored for the record and cost nothing.
 struct ReservationAmounts
 {
     qint64 beds = 0;
     qint64 extras = 0;
     qint64 paid = 0;
+    bool cancelled = false;
 
     qint64 total() const { return beds + extras; }
     qint64 open() const { return total() - paid; }

@@ -164,6 +164,18 @@ qint64 clMoneyOracle::paidWithText(int resNr, const QString &text) const
     return paid;
 }
 
+qint64 clMoneyOracle::movedWithText(int resNr, const QString &text) const
+{
+    qint64 moved = 0;
+    for (const QString &payment :
+         rows(QStringLiteral("SELECT z.betrag AS r FROM tzahlung z JOIN treservation t"
+                             " ON z.id_reservation=t.reservation_id WHERE t.res_nr=? AND z.text=?"
+                             " AND IFNULL(z.id_zahlungsart, 0)=0"),
+              {resNr, text}))
+        moved += cents(payment);
+    return moved;
+}
+
 int clMoneyOracle::defaultAgeCategory() const
 {
     return m_station.serverValue(QStringLiteral("SELECT alterskat_id FROM talterskat WHERE pos=1")).toInt();

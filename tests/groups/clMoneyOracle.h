@@ -66,6 +66,9 @@ public:
     qint64 payments(int resNr) const;
     // The payments with the text on the reservation, in cents.
     qint64 paidWithText(int resNr, const QString &text) const;
+    // Of those, the credit moved from or to another reservation (entries of
+    // no payment type), in cents.
+    qint64 movedWithText(int resNr, const QString &text) const;
 
     qint64 tablePrice(int bed, const QDate &night, int ageCategory) const;
     // The person's nights of the stay, agreed or from the table.

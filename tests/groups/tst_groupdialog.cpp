@@ -15,6 +15,7 @@
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clMoneyOracle.h"
+#include "clPdfReader.h"
 #include "clReplayStation.h"
 #include "clTestUser.h"
 #include "modalDialogs.h"
@@ -108,6 +109,12 @@ private slots:
     void editorOffersPaidForWhatIsLeft();
     void memberRowShowsTheEditorsUnsavedFigures_data();
     void memberRowShowsTheEditorsUnsavedFigures();
+    void cancelledMemberMovesNoMoney_data();
+    void cancelledMemberMovesNoMoney();
+    void paymentAnotherDeskBookedIsNotBookedAgain_data();
+    void paymentAnotherDeskBookedIsNotBookedAgain();
+    void movedCreditPrintsAsMoved_data();
+    void movedCreditPrintsAsMoved();
 
 private:
     QList<int> makeGroup(int dayOffset);
@@ -129,6 +136,8 @@ private:
     QString serverOpen(int resNr);
     bool setBreakfastGroups(int dayOffset, const QStringList &prices);
     static void chargeInDialog(QWidget *dialog, const QString &amount);
+    // The payments list the server prints for the window, in English.
+    clPdfTable printedPayments(qint64 from, qint64 to);
     // The first person's price typed in the person panel and left with Tab;
     // false when the field could not be entered.
     static bool typeFirstPersonPrice(DlgEditReservation *editor, const QString &typed);
@@ -386,11 +395,12 @@ void tst_groupdialog::groupPaymentIsSpreadOverTheMembers_data()
     QTest::newRow("part paid before") << 10 << QStringList{"30.00", "", ""} << -1 << "30.00"
                                       << QStringList{"10.00", "20.00", ""};
     // The group's due counts the credit of a member paid over, which goes
-    // to the others as far as the amount leaves their dues open.
+    // to the others as far as the amount leaves their dues open: the second
+    // member's money and the credit moved to it are entries of their own.
     QTest::newRow("over-paid member, the total shown") << 20 << QStringList{"60.00", "", ""} << -1 << "60.00"
-                                                       << QStringList{"-20.00", "40.00", "40.00"};
+                                                       << QStringList{"-20.00", "20.00,20.00", "40.00"};
     QTest::newRow("over-paid member, part of the total") << 380 << QStringList{"60.00", "", ""} << -1 << "30.00"
-                                                         << QStringList{"-20.00", "40.00", "10.00"};
+                                                         << QStringList{"-20.00", "20.00,20.00", "10.00"};
     QTest::newRow("over-paid member, all that is open") << 30 << QStringList{"60.00", "", ""} << -1 << "80.00"
                                                         << QStringList{"", "40.00", "40.00"};
     QTest::newRow("over-paid member, more than is open") << 40 << QStringList{"", "", "60.00"} << -1 << "100.00"
@@ -437,8 +447,9 @@ void tst_groupdialog::groupPaymentIsSpreadOverTheMembers()
         QCOMPARE(serverPayments(group.at(member), text), booked.at(member));
     // The editor shows its member with the payment, and the table still points at it.
     QCOMPARE(editor->reservationNumber(), group.at(1));
-    const QString paid = clDecimalString::add(paidBefore.at(1).isEmpty() ? "0" : paidBefore.at(1),
-                                              booked.at(1).isEmpty() ? "0" : booked.at(1));
+    QString paid = paidBefore.at(1).isEmpty() ? "0" : paidBefore.at(1);
+    for (const QString &entry : booked.at(1).split(',', Qt::SkipEmptyParts))
+        paid = clDecimalString::add(paid, entry);
     QCOMPARE(editor->openAmount(), clDecimalString::roundDefault(clDecimalString::subtract("40.00", paid)));
     QCOMPARE(currentResNr(dialog), group.at(1));
     QCOMPARE(lockedOf(group), QStringList{QString::number(group.at(1))});
@@ -1375,6 +1386,214 @@ void tst_groupdialog::memberRowShowsTheEditorsUnsavedFigures()
     QCOMPARE(clDecimalString::roundDefault(dialog->groupModel()->due(row.row())), QString("60.00"));
     QCOMPARE(dialog->lineEditOffenGesamt()->text(), groupDue);
     QCOMPARE(dialog->lineEditAmount()->text(), groupDue);
+}
+
+void tst_groupdialog::cancelledMemberMovesNoMoney_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("showAll");
+    QTest::newRow("listed by show all") << 336 << true;
+    QTest::newRow("not listed") << 342 << false;
+}
+
+// A group of three; the third member paid a deposit and was cancelled
+// without a charge. Whether "Show all" lists it or not, the group's figures
+// are those of the two members that are not cancelled: the total price and
+// due, the amount offered and what "Paid" books with it. The cancelled
+// member keeps its credit, which only its own refund moves, and its stored
+// card is not offered to charge the group.
+void tst_groupdialog::cancelledMemberMovesNoMoney()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, showAll);
+    const QList<int> group = makeGroup(dayOffset);
+    QCOMPARE(group.size(), 3);
+    const int cancelled = group.at(2);
+    clReservationDict deposit = m_station->withPayment(db()->GetReservation(cancelled), "30.00", "Anzahlung");
+    QCOMPARE(db()->UpdateReservation(deposit, 0), cancelled);
+    QVERIFY(db()->StornoReservation(cancelled, "x", db()->GetReservation(cancelled).value("last_update").toString()));
+    m_station->useUser("admin", true);
+    storeCard(cancelled);
+    m_station->useStationUser();
+    DlgGroupingReservationBase *dialog = payingDialog(group);
+    QVERIFY(dialog);
+    dialog->checkBoxShowAll()->setChecked(showAll);
+    QCOMPARE(dialog->groupModel()->rowCount(), showAll ? 3 : 2);
+    qint64 price = 0;
+    qint64 due = 0;
+    for (int member : {group.at(0), group.at(1)}) {
+        const clMoneyOracle::Amounts amounts = clMoneyOracle(*m_station).of(member);
+        price += amounts.net + amounts.extras;
+        due += amounts.open();
+    }
+    QCOMPARE(dialog->lineEditPreisGesamt()->text(), clMoneyOracle::text(price));
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), clMoneyOracle::text(due));
+    QCOMPARE(dialog->lineEditAmount()->text(), clMoneyOracle::text(due));
+    QVERIFY(!dialog->pushButtonChargeCardGroup()->isEnabled());
+
+    QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+
+    QCOMPARE(m_station->answers().shown().size(), 0);
+    const QString text = DlgGroupingReservationBase::tr("Paid (group)");
+    for (int member : {group.at(0), group.at(1)}) {
+        QCOMPARE(clMoneyOracle(*m_station).of(member).open(), qint64(0));
+        QCOMPARE(clMoneyOracle(*m_station).mismatch(member), QString());
+    }
+    QCOMPARE(clMoneyOracle(*m_station).paidWithText(cancelled, text), qint64(0));
+    QCOMPARE(clMoneyOracle(*m_station).payments(cancelled), qint64(3000));
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("0.00"));
+}
+
+void tst_groupdialog::paymentAnotherDeskBookedIsNotBookedAgain_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Enter") << 390 << int(Qt::Key_Return) << 0;
+    QTest::newRow("Escape") << 396 << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Back") << 402 << 0 << int(QMessageBox::Cancel);
+    QTest::newRow("the other version") << 408 << 0 << int(QMessageBox::Discard);
+    QTest::newRow("mine, booked as asked") << 414 << 0 << int(QMessageBox::Save);
+}
+
+// Both desks show the group's due; the other desk pays every member after
+// this desk's "Paid" read the dues and before it stores the first member.
+// The question about the other version shows that payment: its default,
+// Escape, "Back" and the other version book nothing, and nothing more of
+// the group is booked, which the desk is told. Keeping this version books
+// the payment again, as the user said.
+void tst_groupdialog::paymentAnotherDeskBookedIsNotBookedAgain()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    const QList<int> group = makeGroup(dayOffset);
+    DlgGroupingReservationBase *dialog = payingDialog(group);
+    QVERIFY(dialog);
+    QMap<int, QString> dues;
+    for (int member : group)
+        dues.insert(member, serverOpen(member));
+    bool paidThere = false;
+    m_station->afterNextPass([&] {
+        for (int member : group) {
+            clReservationDict paid = m_station->withPayment(db()->GetReservation(member), dues.value(member), "desk2");
+            paid.insert("bezahlt", 1);
+            if (!clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", paid)))
+                return;
+        }
+        paidThere = true;
+    });
+    const QString asked = "ChangedAtStation";
+    if (key != 0)
+        m_station->answers().keys.insert(asked, key);
+    else
+        m_station->answers().answers.insert(asked, answer);
+
+    QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+
+    QVERIFY(paidThere);
+    const bool mine = answer == QMessageBox::Save;
+    const QList<clMessageQuestion> shown = m_station->answers().shown();
+    int questions = 0;
+    for (const clMessageQuestion &question : shown)
+        questions += question.text.contains(asked) ? 1 : 0;
+    QCOMPARE(questions, mine ? 3 : 1);
+    const QString text = DlgGroupingReservationBase::tr("Paid (group)");
+    for (int member : group) {
+        const qint64 due = clMoneyOracle::cents(dues.value(member));
+        QCOMPARE(clMoneyOracle(*m_station).paidWithText(member, "desk2"), due);
+        QCOMPARE(clMoneyOracle(*m_station).paidWithText(member, text), mine ? due : 0);
+        QCOMPARE(clMoneyOracle(*m_station).mismatch(member), QString());
+        if (!mine)
+            QVERIFY2(shown.last().text.contains(QString::number(member)), qPrintable(shown.last().text));
+    }
+    if (!mine) {
+        QCOMPARE(shown.last().icon, QMessageBox::Information);
+        QCOMPARE(dialog->lineEditOffenGesamt()->text(), QString("0.00"));
+    }
+}
+
+clPdfTable tst_groupdialog::printedPayments(qint64 from, qint64 to)
+{
+    const auto moment = [](qint64 seconds) {
+        return QDateTime::fromSecsSinceEpoch(seconds).toString("yyyy-MM-dd hh:mm:ss");
+    };
+    const clDict request = {{"report", 10},
+                            {"sprache", 2},
+                            {"string_startzeit", moment(from)},
+                            {"startzeit", from},
+                            {"singleLine", 0},
+                            {"string_endzeit", moment(to)},
+                            {"endzeit", to}};
+    const clDict reply = m_station->remote()->SendRequest("getreport.php", request, false, false,
+                                                           QString("%1_takings.pdf").arg(from));
+    QFile file(reply.value("FileNativePath").toString());
+    return file.open(QIODevice::ReadOnly) ? clPdfReader(file.readAll()).table() : clPdfTable();
+}
+
+void tst_groupdialog::movedCreditPrintsAsMoved_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("byCard");
+    QTest::newRow("paid") << 348 << false;
+    QTest::newRow("card charged") << 354 << true;
+}
+
+// The first member was paid 20.00 over; the group's due counts that credit,
+// and paying it moves the credit to the second member. The payments list of
+// the moment prints the money taken as taken and the credit as moved, never
+// as money given back: its total is what changed hands, the moved lines add
+// up to nothing, and no line of money is below zero.
+void tst_groupdialog::movedCreditPrintsAsMoved()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, byCard);
+    const QList<int> group = makeGroup(dayOffset);
+    QCOMPARE(group.size(), 3);
+    clReservationDict over = m_station->withPayment(
+        db()->GetReservation(group.at(0)), clDecimalString::add(serverOpen(group.at(0)), "20.00"), "Anzahlung");
+    QCOMPARE(db()->UpdateReservation(over, 0), group.at(0));
+    qint64 due = 0;
+    for (int member : group)
+        due += clMoneyOracle(*m_station).of(member).open();
+    if (byCard) {
+        m_station->useUser("admin", true);
+        storeCard(group.at(2));
+    }
+    DlgGroupingReservationBase *dialog = payingDialog(group);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->lineEditAmount()->text(), clMoneyOracle::text(due));
+    const qint64 from = QDateTime::currentSecsSinceEpoch();
+    if (byCard) {
+        whenShown<DlgChargeCard>([due](DlgChargeCard *card) { chargeInDialog(card, clMoneyOracle::text(due)); });
+        QTest::mouseClick(dialog->pushButtonChargeCardGroup(), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
+    }
+    for (int member : group)
+        QCOMPARE(clMoneyOracle(*m_station).of(member).open(), qint64(0));
+
+    const clPdfTable table = printedPayments(from, QDateTime::currentSecsSinceEpoch() + 60);
+    QVERIFY(table.rows.size() > 2);
+    QCOMPARE(table.rowTexts(0).value(3), QString("Payment type"));
+    qint64 taken = 0;
+    qint64 moved = 0;
+    int movedLines = 0;
+    for (int row = 1; row + 1 < table.rows.size(); ++row) {
+        const QStringList cells = table.rowTexts(row);
+        const qint64 amount = clMoneyOracle::cents(cells.value(4));
+        if (cells.value(3) == "Credit moved") {
+            moved += amount;
+            ++movedLines;
+        } else {
+            QVERIFY2(amount > 0, qPrintable(cells.join(" | ")));
+            taken += amount;
+        }
+    }
+    QCOMPARE(taken, due);
+    QCOMPARE(moved, qint64(0));
+    QCOMPARE(movedLines, 2);
+    QCOMPARE(table.rowTexts(table.rows.size() - 1).value(4), clMoneyOracle::text(due));
 }
 
 void tst_groupdialog::cleanup()

@@ -128,6 +128,7 @@ private:
     void checkInvariants(const QString &step);
     void checkReservation(int resNr);
     void checkTypedValues(const QString &step);
+    void checkMoneyTaken(const QList<int> &order, const QString &text, const QString &amount, qint64 booked);
     void checkGroupShares(const QString &text, const QString &amount, const QMap<int, QString> &shownDues,
                           bool filled, int asked, int answer);
     // Nights of other bed and breakfast prices among the walk's days.
@@ -1189,6 +1190,7 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
         rest = answer == QMessageBox::Yes ? open : 0;
         ++m_ran[answer == QMessageBox::Yes ? DuesAskedYes : DuesAskedNo];
     }
+    checkMoneyTaken(order, text, amount, rest);
     QList<int> owing;
     qint64 owed = 0;
     qint64 credit = 0;
@@ -1237,6 +1239,30 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
     }
     for (int resNr : qAsConst(order))
         m_confirmed = clDecimalString::add(m_confirmed, clMoneyOracle::text(m_oracle->paidWithText(resNr, text)));
+}
+
+// The money the payment took is what was booked of it as money: the
+// credit it moved between members is booked apart, as moved, adds up to
+// nothing, and no member's money is below zero.
+void tst_receptionistwalk::checkMoneyTaken(const QList<int> &order, const QString &text, const QString &amount,
+                                           qint64 booked)
+{
+    qint64 money = 0;
+    qint64 moved = 0;
+    for (int resNr : order) {
+        const qint64 movedHere = m_oracle->movedWithText(resNr, text);
+        const qint64 moneyHere = m_oracle->paidWithText(resNr, text) - movedHere;
+        if (moneyHere < 0)
+            m_failures << QStringLiteral("%1 of %2 booked as money given back to %3")
+                              .arg(clMoneyOracle::text(moneyHere), amount)
+                              .arg(resNr);
+        money += moneyHere;
+        moved += movedHere;
+    }
+    if (money != booked || moved != 0)
+        m_failures << QStringLiteral("%1 booked as money and %2 as moved on paying %3, model %4 and nothing")
+                          .arg(clMoneyOracle::text(money), clMoneyOracle::text(moved), amount,
+                               clMoneyOracle::text(booked));
 }
 
 void tst_receptionistwalk::switchMember()

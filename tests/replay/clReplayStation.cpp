@@ -63,9 +63,14 @@ clReplayStation::clReplayStation()
     // worker (the editor's person worker) has the pass run there.
     clUpdateWaiter::setWait([this] {
         QCoreApplication *application = QCoreApplication::instance();
-        if (QThread::currentThread() == application->thread())
+        if (QThread::currentThread() == application->thread()) {
             applyServerChanges();
-        else
+            if (m_afterPass) {
+                const std::function<void()> change = m_afterPass;
+                m_afterPass = nullptr;
+                change();
+            }
+        } else
             QMetaObject::invokeMethod(application, [this] { applyServerChanges(); },
                                       Qt::BlockingQueuedConnection);
     });

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class clAnswerScript;
@@ -67,6 +68,10 @@ public:
     bool reconnect();
     void goOffline(const QString &reason);
     void applyServerChanges();
+    // Runs once, right after the next update pass a save or an action of
+    // this station waits for (in the GUI thread): another station's change
+    // that lands between the pass and the write that follows it.
+    void afterNextPass(const std::function<void()> &change) { m_afterPass = change; }
 
     QVariant serverValue(const QString &sql, const QVariantList &values = {});
     // What the server's price tables ask for a night of a person of the age
@@ -158,4 +163,5 @@ private:
     bool m_ready = false;
     QList<int> m_beds;
     QDate m_firstDay;
+    std::function<void()> m_afterPass;
 };

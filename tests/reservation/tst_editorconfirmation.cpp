@@ -46,6 +46,8 @@ private slots:
     void confirmationShowsWhatTheEditorShows();
     void paidStayMovedAcrossABreakfastPriceChange();
     void confirmationShowsAStoredNetACentOff();
+    void cancelledStayOwesOnlyItsCharge_data();
+    void cancelledStayOwesOnlyItsCharge();
     void templatesAreListedInTheProgramsLanguage_data();
     void templatesAreListedInTheProgramsLanguage();
 
@@ -284,6 +286,69 @@ void tst_editorconfirmation::confirmationShowsAStoredNetACentOff()
                  qPrintable(figures.at(k) + " not in: " + lines.join(" / ")));
     }
     QVERIFY(!editor->isModified());
+}
+
+void tst_editorconfirmation::cancelledStayOwesOnlyItsCharge_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("breakfastIsTheCharge");
+    QTest::addColumn<QString>("paid");
+    QTest::newRow("cancelled without a charge") << 80 << false << "";
+    QTest::newRow("breakfast billed as the charge, part paid") << 90 << true << "10.00";
+}
+
+// Two persons, two nights and four breakfasts at 6.50, cancelled. A
+// cancelled stay owes only its cancellation charge: the extra the hostel
+// names for it, as booked, or nothing. The printed confirmation shows what
+// the editor shows, the charge where the stay was.
+void tst_editorconfirmation::cancelledStayOwesOnlyItsCharge()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, breakfastIsTheCharge);
+    QFETCH(QString, paid);
+    QVERIFY(setBreakfastPrice(dayOffset, 2, "6.50"));
+    const QVariant breakfast =
+        m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'");
+    const QString setting = "INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('CancellationChargeExtra', ?)";
+    const QString noSetting = "DELETE FROM thostelsetting WHERE key='CancellationChargeExtra'";
+    const auto restore = qScopeGuard([&] {
+        m_station->serverExec(noSetting);
+        db()->ExecSQL(noSetting);
+    });
+    if (breakfastIsTheCharge) {
+        QVERIFY(m_station->serverExec(setting, {breakfast}));
+        QVERIFY(db()->ExecSQL(setting, {breakfast}));
+    }
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(0, 2, dayOffset, 2, guest);
+    if (!paid.isEmpty())
+        record = m_station->withPayment(record, paid, "Anzahlung");
+    record.insert("zusatzleistung_id0", breakfast);
+    record.insert("z_anzahl0", 4);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    QVERIFY(db()->StornoReservation(resNr, "ill", db()->GetReservation(resNr).value("last_update").toString()));
+    const QString charge = breakfastIsTheCharge ? "26.00" : "0.00";
+    const QString paidText = paid.isEmpty() ? "0.00" : paid;
+    const QString due = clDecimalString::roundDefault(clDecimalString::subtract(charge, paidText));
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const auto field = [editor](const char *name) { return editor->findChild<QLineEdit *>(name)->text(); };
+    QCOMPARE(field("lineEditPreiseTotal"), charge);
+    QCOMPARE(field("lineEditPreiseOffen"), due);
+    const QStringList lines = confirmationLines(editor);
+    const QList<QStringList> labels{{"Stornogebühr: ", "Total: ", "Bezahlt: ", "Offen: "},
+                                    {"Cancellation charge: ", "Total: ", "Paid: ", "Due: "}};
+    const QStringList figures{charge, charge, paidText, due};
+    for (int k = 0; k < figures.size(); ++k) {
+        QVERIFY2(lines.contains(labels.at(0).at(k) + figures.at(k))
+                     || lines.contains(labels.at(1).at(k) + figures.at(k)),
+                 qPrintable(figures.at(k) + " not in: " + lines.join(" / ")));
+    }
+    for (const QString &line : lines)
+        QVERIFY2(!line.startsWith("Net") && !line.startsWith("Zusatz") && !line.startsWith("Additional"),
+                 qPrintable(line));
 }
 
 QToolButton *tst_editorconfirmation::tool(DlgEditReservation *editor, const char *name)
