@@ -307,7 +307,8 @@ void tst_groupactions::combiningMovesPersonsAndPayments()
 {
     const int first = book(0, 1, 220, 2);
     const QDate today = QDate::currentDate();
-    const QVariant card = m_station->serverValue("SELECT MAX(zahlungsart_id) FROM tzahlungsart");
+    const QVariant card =
+        m_station->serverValue("SELECT zahlungsart_id FROM tzahlungsart WHERE bezeichnung='Card'");
     clDict deposit = m_station->withPayment(m_station->newRecord(1, 2, 220, 2), "50.00", "deposit by card");
     deposit.insert("p_art0", card);
     deposit.insert("p_datum0", QDateTime(today.addDays(-1), QTime(12, 0)).toSecsSinceEpoch());
