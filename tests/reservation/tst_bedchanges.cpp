@@ -1298,8 +1298,8 @@ void tst_bedchanges::removalTakesThePersonsExtras_data()
 // person's as the server's extras define them. Breakfasts the user set off
 // their default stay as they are, and the editor keeps the change mark so
 // that its save asks about them. Under a stay typed 2 -> 1 the removal
-// stores the stay as stored: the editor then shows the stored quantities,
-// not those it showed before, which nobody typed.
+// stores the stay as stored: the editor then shows the stored quantities
+// as they follow the night typed, not those it showed before.
 void tst_bedchanges::removalTakesThePersonsExtras()
 {
     QFETCH(int, command);
@@ -1338,7 +1338,10 @@ void tst_bedchanges::removalTakesThePersonsExtras()
     for (const QString &code : codes) {
         const QString expected = offDefault && code == "BF" ? breakfasts : oneAdult(code);
         QCOMPARE(clDecimalString::roundDefault(serverQuantity(code)), clDecimalString::roundDefault(expected));
-        QCOMPARE(quantityIn(editor->reservationRecord(), extraOf(code)), clDecimalString::roundDefault(expected));
+        // The extras per night follow the one night typed.
+        const bool perNight = m_station->serverValue("SELECT def_type FROM tzusatzleistung WHERE kuerzel=?", {code}) == 3;
+        const QString shown = nightTyped && perNight ? QString::number(expected.toInt() / 2) : expected;
+        QCOMPARE(quantityIn(editor->reservationRecord(), extraOf(code)), clDecimalString::roundDefault(shown));
     }
     QCOMPARE(reservationValue(resNr, "netto").toString(), QString("40.00"));
     QCOMPARE(editor->isModified(), offDefault || nightTyped);
