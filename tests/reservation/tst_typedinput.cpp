@@ -172,17 +172,21 @@ void tst_typedinput::priceTypedDuringARemovalStaysWithItsPerson()
 void tst_typedinput::promptedPriceDuringARemovalStaysWithItsPerson_data()
 {
     QTest::addColumn<bool>("byKey");
-    QTest::newRow("p on the row") << true;
-    QTest::newRow("price from the menu") << false;
+    QTest::addColumn<int>("asked");
+    QTest::newRow("p on the row") << true << 1;
+    QTest::newRow("price from the menu") << false << 1;
+    QTest::newRow("p on the person removed meanwhile") << true << 0;
 }
 
 // Three persons; the first removed from the menu while the server is slow;
-// then the price of the second asked with "p" or the menu, and answered 33
-// after the removal has renumbered the rows: the second person costs 33,
-// the third keeps its price.
+// then the price of the second (or of the first) asked with "p" or the
+// menu, and answered 33 after the removal has renumbered the rows: the
+// second person costs 33, the third keeps its price; a price asked for the
+// person removed goes nowhere, and the user is told.
 void tst_typedinput::promptedPriceDuringARemovalStaysWithItsPerson()
 {
     QFETCH(bool, byKey);
+    QFETCH(int, asked);
     const QList<int> beds = m_station->beds();
     const int resNr = freshReservation(3);
     QVERIFY(resNr > 0);
@@ -201,26 +205,28 @@ void tst_typedinput::promptedPriceDuringARemovalStaysWithItsPerson()
         QTest::keyClicks(amount, "33");
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     });
-    const int second = clEditorDriver::rowOfBed(editor, beds.at(1));
+    const int row = clEditorDriver::rowOfBed(editor, beds.at(asked));
     if (byKey) {
         view->setFocus();
-        view->setCurrentIndex(view->model()->index(second, 0));
+        view->setCurrentIndex(view->model()->index(row, 0));
         QTest::keyClicks(view, "p");
     } else {
-        clEditorDriver::chooseFromMenu(editor, second, ReservationPersonenView::Price);
+        clEditorDriver::chooseFromMenu(editor, row, ReservationPersonenView::Price);
     }
     QVERIFY(renumbered);
+    const QString secondPrice = asked == 1 ? "33" : "21.00";
     const clReservationDict shown = editor->reservationRecord();
     QStringList prices;
     for (clKeyIndex i; shown.contains("person_id" + i.text()); i++)
         prices << QString("%1 %2").arg(shown.value("id_bett" + i.text()).toInt()).arg(shown.value("preis" + i.text()).toString());
     prices.sort();
-    QCOMPARE(prices, (QStringList{QString("%1 33").arg(beds.at(1)), QString("%1 22.00").arg(beds.at(2))}));
+    QCOMPARE(prices, (QStringList{QString("%1 %2").arg(beds.at(1)).arg(secondPrice), QString("%1 22.00").arg(beds.at(2))}));
     QVERIFY(!shown.contains("preis2"));
+    QCOMPARE(shownTexts().contains(ReservationPersonenView::tr("PricePersonGone %1").arg("33")), asked == 0);
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     QTRY_VERIFY(!editor->isVisible());
     const QString adult = ageGroup(0).toString();
-    QCOMPARE(serverPersons(resNr), (QStringList{QString("%1 2 %2 33.00").arg(beds.at(1)).arg(adult),
+    QCOMPARE(serverPersons(resNr), (QStringList{QString("%1 2 %2 %3.00").arg(beds.at(1)).arg(adult, secondPrice.left(2)),
                                                 QString("%1 2 %2 22.00").arg(beds.at(2)).arg(adult)}));
 }
 
