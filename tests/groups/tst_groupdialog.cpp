@@ -976,6 +976,10 @@ void tst_groupdialog::paidMarkFollowsTheMoney()
     if (path == "defaults") {
         touched << singleReservation(dayOffset, 1);
         DlgEditReservation *editor = m_editors->open(touched.first());
+        // A night added moves the default of the breakfast not booked: the
+        // question is called for by the user's change, not by the payment.
+        auto *nights = field<QSpinBox>(editor, "spinBoxDuration");
+        nights->setValue(nights->value() + 1);
         field<QComboBox>(editor, "comboBoxPreiseZahlungsart")->setCurrentIndex(0);
         QTest::mouseClick(field<QPushButton>(editor, "pushButtonPreiseBezahlt"), Qt::LeftButton);
         QCOMPARE(editor->openAmount(), QString("0.00"));

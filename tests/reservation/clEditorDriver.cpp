@@ -2,6 +2,9 @@
 
 #include "DlgEditReservation.h"
 #include "DlgSetZusatzStandard.h"
+#include "ReservationPersonenModel.h"
+#include "ReservationPersonenView.h"
+#include "clDB.h"
 #include "clAnswerScript.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
@@ -9,6 +12,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
@@ -115,4 +120,43 @@ void clEditorDriver::whenModal(QObject *owner, const char *className, const std:
         }
     });
     timer->start(10);
+}
+
+int clEditorDriver::rowOfBed(DlgEditReservation *editor, int bed)
+{
+    auto *persons = qobject_cast<ReservationPersonenModel *>(editor->personsTable()->model());
+    for (int row = 0; row < persons->rowCount(); ++row) {
+        if (persons->bedId(row) == bed)
+            return row;
+    }
+    return -1;
+}
+
+void clEditorDriver::chooseFromMenu(DlgEditReservation *editor, int row, int command)
+{
+    ReservationPersonenView *view = editor->personsTable();
+    const QPoint position = view->visualRect(view->model()->index(qMax(row, 0), 0)).center();
+    QTimer::singleShot(0, [command] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toInt() == command) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        QFAIL("command not in the menu");
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
+QString clEditorDriver::bedLabel(int bed)
+{
+    return clDB::instance()
+        ->QueryValue("SELECT bezeichnung || ' ' || buchstabe || ' ' || ifnull(bemerkung, '') FROM tbett "
+                     "LEFT JOIN tzimmer ON id_zimmer=zimmer_id WHERE bett_id=?",
+                     {bed})
+        .toString();
 }

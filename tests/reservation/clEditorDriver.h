@@ -36,6 +36,15 @@ public:
     // end, or Tab from the field before it. True once the field has it.
     static bool enterField(QWidget *field, bool byTab);
 
+    // The row of the persons table that shows the person on the bed; -1
+    // when none does.
+    static int rowOfBed(DlgEditReservation *editor, int bed);
+    // Right click on the row and the command picked from the menu, as the
+    // user does it.
+    static void chooseFromMenu(DlgEditReservation *editor, int row, int command);
+    // A bed as the bed list and the free-bed choice name it.
+    static QString bedLabel(int bed);
+
     // From now on the default-extras question is answered with answer
     // (Save, YesToAll or Cancel, as DlgSetZusatzStandard reads them); 0 goes
     // back to "Speichern" without a tick.

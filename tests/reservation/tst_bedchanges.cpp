@@ -99,11 +99,8 @@ private:
     static QString quantityIn(const clReservationDict &record, const QVariant &extra);
     // True when the editor took the nights typed.
     bool typeNights(DlgEditReservation *editor, int typed);
-    int rowOfBed(DlgEditReservation *editor, int bed);
-    void chooseFromMenu(DlgEditReservation *editor, int row, int command);
     // meanwhile runs while the list or the choice is open, before it is confirmed.
     void answerBedCommand(int command, const QList<int> &touched, const std::function<void()> &meanwhile = {});
-    QString bedLabel(int bed);
     // What the user is told of a bed booked at another station on a night.
     QString bookedElsewhere(int bed, const QDate &night);
     QVariant reservationValue(int resNr, const QString &column);
@@ -279,46 +276,6 @@ bool tst_bedchanges::typeNights(DlgEditReservation *editor, int typed)
     return editor->reservationRecord().value("dauer").toInt() == typed;
 }
 
-int tst_bedchanges::rowOfBed(DlgEditReservation *editor, int bed)
-{
-    auto *persons = qobject_cast<ReservationPersonenModel *>(editor->personsTable()->model());
-    for (int row = 0; row < persons->rowCount(); ++row) {
-        if (persons->bedId(row) == bed)
-            return row;
-    }
-    return -1;
-}
-
-// Right click on the row and the command picked from the menu, as the user
-// does it.
-void tst_bedchanges::chooseFromMenu(DlgEditReservation *editor, int row, int command)
-{
-    ReservationPersonenView *view = editor->personsTable();
-    const QPoint position = view->visualRect(view->model()->index(qMax(row, 0), 0)).center();
-    QTimer::singleShot(0, [command] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        for (QAction *action : menu->actions()) {
-            if (!action->isSeparator() && action->data().toInt() == command) {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        QFAIL("command not in the menu");
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
-    QApplication::sendEvent(view->viewport(), &event);
-}
-
-QString tst_bedchanges::bedLabel(int bed)
-{
-    return db()->QueryValue("SELECT bezeichnung || ' ' || buchstabe || ' ' || ifnull(bemerkung, '') FROM tbett "
-                            "LEFT JOIN tzimmer ON id_zimmer=zimmer_id WHERE bett_id=?",
-                            {bed})
-        .toString();
-}
-
 QVariant tst_bedchanges::reservationValue(int resNr, const QString &column)
 {
     return m_station->serverValue("SELECT " + column + " FROM treservation WHERE res_nr=?", {resNr});
@@ -417,7 +374,7 @@ void tst_bedchanges::answerBedCommand(int command, const QList<int> &touched, co
     if (command == V::AddBed || command == V::EditBedList || command == V::DeleteBeds) {
         QStringList labels;
         for (int offset : touched)
-            labels << bedLabel(beds.at(offset));
+            labels << clEditorDriver::bedLabel(beds.at(offset));
         clEditorDriver::whenModal(this, "DlgEditBedList", [labels, meanwhile](QWidget *dialog) {
             auto *view = dialog->findChild<QTableView *>("tableViewBedList");
             // A bed not listed ends the dialog unconfirmed; the checks after it fail.
@@ -437,7 +394,7 @@ void tst_bedchanges::answerBedCommand(int command, const QList<int> &touched, co
             QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
         });
     } else if (command == V::MoveBed) {
-        const QString label = bedLabel(beds.at(touched.first()));
+        const QString label = clEditorDriver::bedLabel(beds.at(touched.first()));
         clEditorDriver::whenModal(this, "DlgInput", [label, meanwhile](QWidget *dialog) {
             auto *choice = dialog->findChild<QComboBox *>();
             const int entry = choice->findText(label);
@@ -491,7 +448,7 @@ void tst_bedchanges::bedCommands()
             bedName = editor->reservationRecord().value("bett-N" + QString::number(i)).toString();
     QVERIFY(!bedName.isEmpty());
     answerBedCommand(command, touched);
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), command);
     using V = ReservationPersonenView;
 
     // The removal comes back from the worker; everything else is done at once.
@@ -585,7 +542,7 @@ void tst_bedchanges::keysOnTheMoveToAnotherPriceCategoryKeep()
     QVERIFY(target > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
-    const QString label = bedLabel(target);
+    const QString label = clEditorDriver::bedLabel(target);
     for (const auto &key : clAnswerScript::habitKeys()) {
         bool offered = false;
         clEditorDriver::whenModal(this, "DlgInput", [label, &offered](QWidget *dialog) {
@@ -598,7 +555,7 @@ void tst_bedchanges::keysOnTheMoveToAnotherPriceCategoryKeep()
         });
         m_station->answers().questions.clear();
         m_station->answers().keys.insert(DlgEditReservation::tr("MoveWarnPreisKat"), key.first);
-        chooseFromMenu(editor, rowOfBed(editor, beds.at(6)), ReservationPersonenView::MoveBed);
+        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(6)), ReservationPersonenView::MoveBed);
         QVERIFY2(offered, key.second);
         QCOMPARE(m_station->answers().shown().size(), 1);
         QCOMPARE(m_station->answers().shown().first().text, DlgEditReservation::tr("MoveWarnPreisKat"));
@@ -641,7 +598,7 @@ void tst_bedchanges::bedTakenWhileChosenIsRefused()
         m_station->journal().clear();
     });
     m_station->answers().questions.clear();
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(5)), command);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(5)), command);
 
     QCOMPARE(recordBeds(editor->reservationRecord()), bedsAt({4, 5, 6}));
     QCOMPARE(serverBeds(resNr), bedsAt({4, 5, 6}));
@@ -687,7 +644,7 @@ void tst_bedchanges::bedBookedUnseenIsNamed()
     QCOMPARE(db()->QueryValue(replicaNights, {beds.at(7), dateKeyText(secondNight)}).toInt(), 0);
     answerBedCommand(command, {7});
     m_station->answers().questions.clear();
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(5)), command);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(5)), command);
 
     QCOMPARE(serverBeds(resNr), bedsAt({4, 5, 6}));
     QCOMPARE(serverNights(resNr), 6);
@@ -756,9 +713,9 @@ void tst_bedchanges::quickRemovalsKeepTheEditsMadeMeanwhile()
 
     ReservationPersonenView *view = editor->personsTable();
     view->setFocus();
-    view->setCurrentIndex(view->model()->index(rowOfBed(editor, beds.at(0)), 0));
+    view->setCurrentIndex(view->model()->index(clEditorDriver::rowOfBed(editor, beds.at(0)), 0));
     QTest::keyClicks(view, "-");
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(2)), ReservationPersonenView::RemoveBed);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(2)), ReservationPersonenView::RemoveBed);
     clEditorDriver::typeRemark(editor, " ruhig");
     // Until the worker reports, the editor shows every person.
     QCOMPARE(view->model()->rowCount(), 4);
@@ -799,9 +756,9 @@ void tst_bedchanges::okDuringRemovalsBooksThePaymentOnce()
 
     ReservationPersonenView *view = editor->personsTable();
     view->setFocus();
-    view->setCurrentIndex(view->model()->index(rowOfBed(editor, beds.at(0)), 0));
+    view->setCurrentIndex(view->model()->index(clEditorDriver::rowOfBed(editor, beds.at(0)), 0));
     QTest::keyClicks(view, "-");
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(2)), ReservationPersonenView::RemoveBed);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(2)), ReservationPersonenView::RemoveBed);
     QCOMPARE(view->model()->rowCount(), 3);
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
 
@@ -837,7 +794,7 @@ void tst_bedchanges::failedRemovalKeepsThePerson()
         " AND id_datum=(SELECT datum_id FROM tdatum WHERE datum=?)",
         {blockerNr, beds.at(1), dateKeyText(m_station->firstDay().addDays(m_dayOffset)).toInt()}));
 
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(0)), ReservationPersonenView::RemoveBed);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(0)), ReservationPersonenView::RemoveBed);
     // The server's refusal may be said first; the editor then says the
     // person stays.
     const auto said = [this](const QString &text) {
@@ -862,8 +819,8 @@ void tst_bedchanges::closingWhileARemovalRuns()
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     m_station->faults().delayAnswer(300, 1, "updatereservation.php");
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(0)), ReservationPersonenView::RemoveBed);
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::RemoveBed);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(0)), ReservationPersonenView::RemoveBed);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), ReservationPersonenView::RemoveBed);
     QTRY_COMPARE(m_station->faults().delayedRequests(), 1);
     QSignalSpy gone(editor, &QObject::destroyed);
     moCommon::instance()->resHolders().last()->destroyNow();
@@ -892,7 +849,7 @@ void tst_bedchanges::panelFollowsThePerson()
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
     const bool move = command == ReservationPersonenView::MoveBed;
-    const QString target = bedLabel(beds.at(3));
+    const QString target = clEditorDriver::bedLabel(beds.at(3));
     if (move) {
         clEditorDriver::whenModal(this, "DlgInput", [target](QWidget *dialog) {
             auto *choice = dialog->findChild<QComboBox *>();
@@ -900,7 +857,7 @@ void tst_bedchanges::panelFollowsThePerson()
             QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
         });
     }
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(source)), command);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(source)), command);
     QTRY_COMPARE(recordBeds(editor->reservationRecord()), move ? bedsAt({1, 2, 3}) : bedsAt({0, 1}));
     auto *persons = qobject_cast<ReservationPersonenModel *>(editor->personsTable()->model());
     const int row = editor->selectedPersonRow();
@@ -944,9 +901,9 @@ void tst_bedchanges::panelKeepsItsPersonThroughASlowRemoval()
 
     ReservationPersonenView *view = editor->personsTable();
     view->setFocus();
-    view->setCurrentIndex(view->model()->index(rowOfBed(editor, beds.at(0)), 0));
+    view->setCurrentIndex(view->model()->index(clEditorDriver::rowOfBed(editor, beds.at(0)), 0));
     QTest::keyClicks(view, "-");
-    const QModelIndex second = view->model()->index(rowOfBed(editor, beds.at(1)), 0);
+    const QModelIndex second = view->model()->index(clEditorDriver::rowOfBed(editor, beds.at(1)), 0);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(second).center());
     auto *passport = editor->findChild<QLineEdit *>("lineEditPersonPassnummer");
     QTest::keyClicks(passport, "P2-4711");
@@ -984,7 +941,7 @@ void tst_bedchanges::failedSplitRestoresTheSource()
     };
     {
         ScriptedUser user;
-        chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
+        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
         QVERIFY(user.script.isEmpty());
     }
     m_station->useStationUser();
@@ -1015,7 +972,7 @@ void tst_bedchanges::splitTwoOfFourIntoTheGroup()
     QList<int> parts;
     for (int offset : {1, 3}) {
         const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
-        chooseFromMenu(editor, rowOfBed(editor, beds.at(offset)), ReservationPersonenView::SplitBed);
+        clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(offset)), ReservationPersonenView::SplitBed);
         parts << m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
         QVERIFY(parts.last() > before);
     }
@@ -1058,7 +1015,7 @@ void tst_bedchanges::splitKeepsAFractionalQuantity()
     typeLateCheckOuts(editor, "4");
 
     const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
     const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(part > before);
     QCOMPARE(serverLateCheckOuts(resNr), QString("0.8"));
@@ -1105,7 +1062,7 @@ void tst_bedchanges::removalLeavesUnsavedPaymentsToTheClose()
 
     m_station->faults().delayAnswer(300, 1, "updatereservation.php");
     const int rows = editor->personsTable()->model()->rowCount();
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::RemoveBed);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), ReservationPersonenView::RemoveBed);
     QTRY_COMPARE(editor->personsTable()->model()->rowCount(), rows - 1);
     QVERIFY(!serverBeds(resNr).contains(beds.at(1)));
     QCOMPARE(serverPayments(resNr), paymentsBefore);
@@ -1149,7 +1106,7 @@ void tst_bedchanges::typedValuesWaitForTheUsersSave()
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
     ReservationPersonenView *persons = editor->personsTable();
-    const int first = rowOfBed(editor, beds.at(0));
+    const int first = clEditorDriver::rowOfBed(editor, beds.at(0));
     QTest::mouseClick(persons->viewport(), Qt::LeftButton, {},
                       persons->visualRect(persons->model()->index(first, 0)).center());
     auto *price = editor->findChild<QLineEdit *>("lineEditPersonPrice");
@@ -1161,7 +1118,7 @@ void tst_bedchanges::typedValuesWaitForTheUsersSave()
     typeLateCheckOuts(editor, "6");
 
     answerBedCommand(command, touched);
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), command);
     QTRY_COMPARE(serverBeds(resNr), bedsAt(sourceBeds));
     QCOMPARE(serverPrice(resNr, beds.at(0)), QString("20.00"));
     QCOMPARE(reservationValue(resNr, "netto").toString(), serverNet(resNr));
@@ -1248,7 +1205,7 @@ void tst_bedchanges::typedStayWaitsForTheUsersSave()
     QVERIFY(typeNights(editor, 3));
 
     answerBedCommand(command, touched);
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), command);
     QTRY_COMPARE(serverBeds(resNr), bedsAt(sourceBeds));
     QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt(sourceBeds));
 
@@ -1311,8 +1268,8 @@ void tst_bedchanges::removalTakesThePersonsExtras_data()
 // person's as the server's extras define them. Breakfasts the user set off
 // their default stay as they are, and the editor keeps the change mark so
 // that its save asks about them. Under a stay typed 2 -> 1 the removal
-// stores the stay as stored: the editor then shows the stored quantities,
-// not those it showed before, which nobody typed.
+// stores the stay as stored: the editor then shows the stored quantities
+// as they follow the night typed, not those it showed before.
 void tst_bedchanges::removalTakesThePersonsExtras()
 {
     QFETCH(int, command);
@@ -1343,7 +1300,7 @@ void tst_bedchanges::removalTakesThePersonsExtras()
     if (nightTyped)
         QVERIFY(typeNights(editor, 1));
     answerBedCommand(command, {1});
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), command);
     QTRY_COMPARE(serverBeds(resNr), bedsAt({0}));
     QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt({0}));
 
@@ -1351,7 +1308,10 @@ void tst_bedchanges::removalTakesThePersonsExtras()
     for (const QString &code : codes) {
         const QString expected = offDefault && code == "BF" ? breakfasts : oneAdult(code);
         QCOMPARE(clDecimalString::roundDefault(serverQuantity(code)), clDecimalString::roundDefault(expected));
-        QCOMPARE(quantityIn(editor->reservationRecord(), extraOf(code)), clDecimalString::roundDefault(expected));
+        // The extras per night follow the one night typed.
+        const bool perNight = m_station->serverValue("SELECT def_type FROM tzusatzleistung WHERE kuerzel=?", {code}) == 3;
+        const QString shown = nightTyped && perNight ? QString::number(expected.toInt() / 2) : expected;
+        QCOMPARE(quantityIn(editor->reservationRecord(), extraOf(code)), clDecimalString::roundDefault(shown));
     }
     QCOMPARE(reservationValue(resNr, "netto").toString(), QString("40.00"));
     QCOMPARE(editor->isModified(), offDefault || nightTyped);
@@ -1390,13 +1350,13 @@ void tst_bedchanges::typedQuantityOutlivesABedChange()
     typeQuantity(editor, extraOf(code).toInt(), typed);
 
     answerBedCommand(command, {1});
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), command);
     QTRY_COMPARE(serverBeds(resNr), bedsAt({0, 2}));
     QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt({0, 2}));
     QCOMPARE(quantityIn(editor->reservationRecord(), extraOf(code)), clDecimalString::roundDefault(typed));
     ReservationPersonenView *view = editor->personsTable();
     view->setFocus();
-    view->setCurrentIndex(view->model()->index(rowOfBed(editor, beds.at(2)), 0));
+    view->setCurrentIndex(view->model()->index(clEditorDriver::rowOfBed(editor, beds.at(2)), 0));
     QTest::keyClicks(view, "-");
     QTRY_COMPARE(serverBeds(resNr), bedsAt({0}));
     QTRY_COMPARE(recordBeds(editor->reservationRecord()), bedsAt({0}));
@@ -1452,7 +1412,7 @@ void tst_bedchanges::typedMoveWaitsForTheUsersSave()
     QCOMPARE(m_station->answers().shown().size(), 2);
 
     answerBedCommand(ReservationPersonenView::AddBed, {2});
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::AddBed);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), ReservationPersonenView::AddBed);
     QTRY_COMPARE(serverBeds(resNr), bedsAt({0, 1, 2}));
     QCOMPARE(reservationValue(resNr, "ankunft").toString(), dateKeyText(arrival));
     QCOMPARE(serverPrice(resNr, beds.at(0)), QString("19.37"));
@@ -1498,7 +1458,7 @@ void tst_bedchanges::splitSharesAQuantityChangedElsewhere()
     m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
 
     const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
     const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(part > before);
     QCOMPARE(serverLateCheckOuts(resNr), QString("2"));
@@ -1542,7 +1502,7 @@ void tst_bedchanges::removalKeptOverAQuantityChangedElsewhere()
     m_station->answers().answers.insert("ReservationChangedAtOtherStation", QMessageBox::Save);
 
     answerBedCommand(command, {1});
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(1)), command);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), command);
     QTRY_COMPARE(serverBeds(resNr), bedsAt({0}));
     QCOMPARE(serverQuantity(resNr, "BF"), clDecimalString::roundDefault("2"));
     QCOMPARE(serverQuantity(resNr, "LI"), clDecimalString::roundDefault("4"));

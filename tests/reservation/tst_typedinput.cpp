@@ -55,10 +55,7 @@ private:
     // Bed, gender, age group and price of each stored person, by bed.
     QStringList serverPersons(int resNr);
     QString serverQuantity(int resNr, const QString &code);
-    int rowOfBed(DlgEditReservation *editor, int bed);
     void clickRow(DlgEditReservation *editor, int row);
-    void chooseFromMenu(DlgEditReservation *editor, int row, int command);
-    QString bedLabel(int bed);
     QStringList shownTexts() const;
 
     int m_dayOffset = 0;
@@ -115,50 +112,10 @@ QString tst_typedinput::serverQuantity(int resNr, const QString &code)
             .toString());
 }
 
-int tst_typedinput::rowOfBed(DlgEditReservation *editor, int bed)
-{
-    auto *persons = qobject_cast<ReservationPersonenModel *>(editor->personsTable()->model());
-    for (int row = 0; row < persons->rowCount(); ++row) {
-        if (persons->bedId(row) == bed)
-            return row;
-    }
-    return -1;
-}
-
 void tst_typedinput::clickRow(DlgEditReservation *editor, int row)
 {
     ReservationPersonenView *view = editor->personsTable();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
-}
-
-// Right click on the row and the command picked from the menu, as the user
-// does it.
-void tst_typedinput::chooseFromMenu(DlgEditReservation *editor, int row, int command)
-{
-    ReservationPersonenView *view = editor->personsTable();
-    const QPoint position = view->visualRect(view->model()->index(qMax(row, 0), 0)).center();
-    QTimer::singleShot(0, [command] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        for (QAction *action : menu->actions()) {
-            if (!action->isSeparator() && action->data().toInt() == command) {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        QFAIL("command not in the menu");
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
-    QApplication::sendEvent(view->viewport(), &event);
-}
-
-QString tst_typedinput::bedLabel(int bed)
-{
-    return db()->QueryValue("SELECT bezeichnung || ' ' || buchstabe || ' ' || ifnull(bemerkung, '') FROM tbett "
-                            "LEFT JOIN tzimmer ON id_zimmer=zimmer_id WHERE bett_id=?",
-                            {bed})
-        .toString();
 }
 
 QStringList tst_typedinput::shownTexts() const
@@ -191,9 +148,9 @@ void tst_typedinput::priceTypedDuringARemovalStaysWithItsPerson()
     m_station->faults().delayAnswer(400, 1, "updatereservation.php");
     ReservationPersonenView *view = editor->personsTable();
     view->setFocus();
-    view->setCurrentIndex(view->model()->index(rowOfBed(editor, beds.at(0)), 0));
+    view->setCurrentIndex(view->model()->index(clEditorDriver::rowOfBed(editor, beds.at(0)), 0));
     QTest::keyClicks(view, "-");
-    clickRow(editor, rowOfBed(editor, beds.at(1)));
+    clickRow(editor, clEditorDriver::rowOfBed(editor, beds.at(1)));
     auto *price = editor->findChild<QLineEdit *>("lineEditPersonPrice");
     QCOMPARE(price->text(), QString("21.00"));
     QVERIFY(clEditorDriver::enterField(price, false));
@@ -204,7 +161,7 @@ void tst_typedinput::priceTypedDuringARemovalStaysWithItsPerson()
     QTRY_COMPARE(view->model()->rowCount(), 2);
     QCOMPARE(price->text(), QString("30"));
     QTest::keyClick(price, Qt::Key(finish));
-    QCOMPARE(rowOfBed(editor, beds.at(1)), editor->selectedPersonRow());
+    QCOMPARE(clEditorDriver::rowOfBed(editor, beds.at(1)), editor->selectedPersonRow());
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     QTRY_VERIFY(!editor->isVisible());
     const QString adult = ageGroup(0).toString();
@@ -215,24 +172,28 @@ void tst_typedinput::priceTypedDuringARemovalStaysWithItsPerson()
 void tst_typedinput::promptedPriceDuringARemovalStaysWithItsPerson_data()
 {
     QTest::addColumn<bool>("byKey");
-    QTest::newRow("p on the row") << true;
-    QTest::newRow("price from the menu") << false;
+    QTest::addColumn<int>("asked");
+    QTest::newRow("p on the row") << true << 1;
+    QTest::newRow("price from the menu") << false << 1;
+    QTest::newRow("p on the person removed meanwhile") << true << 0;
 }
 
 // Three persons; the first removed from the menu while the server is slow;
-// then the price of the second asked with "p" or the menu, and answered 33
-// after the removal has renumbered the rows: the second person costs 33,
-// the third keeps its price.
+// then the price of the second (or of the first) asked with "p" or the
+// menu, and answered 33 after the removal has renumbered the rows: the
+// second person costs 33, the third keeps its price; a price asked for the
+// person removed goes nowhere, and the user is told.
 void tst_typedinput::promptedPriceDuringARemovalStaysWithItsPerson()
 {
     QFETCH(bool, byKey);
+    QFETCH(int, asked);
     const QList<int> beds = m_station->beds();
     const int resNr = freshReservation(3);
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
     m_station->faults().delayAnswer(400, 1, "updatereservation.php");
-    chooseFromMenu(editor, rowOfBed(editor, beds.at(0)), ReservationPersonenView::RemoveBed);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(0)), ReservationPersonenView::RemoveBed);
     ReservationPersonenView *view = editor->personsTable();
     QCOMPARE(view->model()->rowCount(), 3);
     bool renumbered = false;
@@ -244,26 +205,28 @@ void tst_typedinput::promptedPriceDuringARemovalStaysWithItsPerson()
         QTest::keyClicks(amount, "33");
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     });
-    const int second = rowOfBed(editor, beds.at(1));
+    const int row = clEditorDriver::rowOfBed(editor, beds.at(asked));
     if (byKey) {
         view->setFocus();
-        view->setCurrentIndex(view->model()->index(second, 0));
+        view->setCurrentIndex(view->model()->index(row, 0));
         QTest::keyClicks(view, "p");
     } else {
-        chooseFromMenu(editor, second, ReservationPersonenView::Price);
+        clEditorDriver::chooseFromMenu(editor, row, ReservationPersonenView::Price);
     }
     QVERIFY(renumbered);
+    const QString secondPrice = asked == 1 ? "33" : "21.00";
     const clReservationDict shown = editor->reservationRecord();
     QStringList prices;
     for (clKeyIndex i; shown.contains("person_id" + i.text()); i++)
         prices << QString("%1 %2").arg(shown.value("id_bett" + i.text()).toInt()).arg(shown.value("preis" + i.text()).toString());
     prices.sort();
-    QCOMPARE(prices, (QStringList{QString("%1 33").arg(beds.at(1)), QString("%1 22.00").arg(beds.at(2))}));
+    QCOMPARE(prices, (QStringList{QString("%1 %2").arg(beds.at(1)).arg(secondPrice), QString("%1 22.00").arg(beds.at(2))}));
     QVERIFY(!shown.contains("preis2"));
+    QCOMPARE(shownTexts().contains(ReservationPersonenView::tr("PricePersonGone %1").arg("33")), asked == 0);
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     QTRY_VERIFY(!editor->isVisible());
     const QString adult = ageGroup(0).toString();
-    QCOMPARE(serverPersons(resNr), (QStringList{QString("%1 2 %2 33.00").arg(beds.at(1)).arg(adult),
+    QCOMPARE(serverPersons(resNr), (QStringList{QString("%1 2 %2 %3.00").arg(beds.at(1)).arg(adult, secondPrice.left(2)),
                                                 QString("%1 2 %2 22.00").arg(beds.at(2)).arg(adult)}));
 }
 
@@ -285,7 +248,7 @@ void tst_typedinput::unsavedAgeGroupIsNotGivenToANewBed()
     ageGroups->setCurrentIndex(child);
     QCOMPARE(editor->reservationRecord().value("id_alterskat0"), ageGroup(1));
 
-    const QString label = bedLabel(beds.at(1));
+    const QString label = clEditorDriver::bedLabel(beds.at(1));
     clEditorDriver::whenModal(this, "DlgEditBedList", [label](QWidget *dialog) {
         auto *list = dialog->findChild<QTableView *>("tableViewBedList");
         const QModelIndexList found =
@@ -295,7 +258,7 @@ void tst_typedinput::unsavedAgeGroupIsNotGivenToANewBed()
         QTest::keyClick(list, Qt::Key_Space);
         QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     });
-    chooseFromMenu(editor, 0, ReservationPersonenView::AddBed);
+    clEditorDriver::chooseFromMenu(editor, 0, ReservationPersonenView::AddBed);
     QTRY_COMPARE(serverPersons(resNr).size(), 2);
     const QString adult = ageGroup(0).toString();
     const QString adultStay = clDecimalString::add(m_station->serverTablePrice(beds.at(1), arrival),
@@ -333,8 +296,8 @@ void tst_typedinput::untouchedPanelFieldIsNeverWritten()
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
-    clickRow(editor, rowOfBed(editor, beds.at(0)));
-    clickRow(editor, rowOfBed(editor, beds.at(1)));
+    clickRow(editor, clEditorDriver::rowOfBed(editor, beds.at(0)));
+    clickRow(editor, clEditorDriver::rowOfBed(editor, beds.at(1)));
     auto *gender = editor->findChild<QComboBox *>("comboBoxPersonGeschlecht");
     auto *ageGroups = editor->findChild<QComboBox *>("comboBoxPersonAltersgruppe");
     QCOMPARE(gender->currentIndex(), 1);
