@@ -27,6 +27,7 @@ private slots:
 
 private:
     QVariant serverValue(const QString &sql, const QVariantList &values = {});
+    bool serverExec(const QString &sql, const QVariantList &values);
     QMap<QString, QString> post(const QString &endpoint, Fields fields);
     int newGuest(const Fields &details);
     int newReservation();
@@ -58,6 +59,16 @@ QVariant TestServerRecords::serverValue(const QString &sql, const QVariantList &
     return query.next() ? query.value(0) : QVariant();
 }
 
+bool TestServerRecords::serverExec(const QString &sql, const QVariantList &values)
+{
+    server::DbConnection connection(m_server->server().context().database().hostelPath(DemoAccounts::demoHostelId()));
+    QSqlQuery query(connection.db());
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
 QMap<QString, QString> TestServerRecords::post(const QString &endpoint, Fields fields)
 {
     fields << qMakePair(QStringLiteral("session"), m_session)
@@ -84,19 +95,23 @@ int TestServerRecords::newReservation()
 void TestServerRecords::emptyDetailRowsAreDropped_data()
 {
     QTest::addColumn<Fields>("first");
+    // A row as an earlier version of the server left it: the other fields NULL.
+    QTest::addColumn<bool>("olderRow");
     QTest::addColumn<Fields>("second");
     QTest::addColumn<QStringList>("kept");
 
-    QTest::newRow("one field sent empty") << Fields{} << Fields{{"detail4-3", ""}} << QStringList();
+    QTest::newRow("one field sent empty") << Fields{} << false << Fields{{"detail4-3", ""}} << QStringList();
     QTest::newRow("the only filled field emptied")
-        << Fields{{"detail1-6", "ida@example.org"}} << Fields{{"detail1-6", ""}} << QStringList();
+        << Fields{{"detail1-6", "ida@example.org"}} << false << Fields{{"detail1-6", ""}} << QStringList();
     QTest::newRow("unused fields beside an empty one")
-        << Fields{} << Fields{{"detail4-1", "%%%---%%%"}, {"detail4-2", ""}} << QStringList();
+        << Fields{} << false << Fields{{"detail4-1", "%%%---%%%"}, {"detail4-2", ""}} << QStringList();
     QTest::newRow("a filled field keeps its row")
-        << Fields{{"detail4-1", "w"}} << Fields{{"detail4-3", ""}} << QStringList{"4|w"};
+        << Fields{{"detail4-1", "w"}} << false << Fields{{"detail4-3", ""}} << QStringList{"4|w"};
     QTest::newRow("one row emptied, another filled")
-        << Fields{{"detail1-6", "ida@example.org"}} << Fields{{"detail1-6", ""}, {"detail4-3", "vegan"}}
+        << Fields{{"detail1-6", "ida@example.org"}} << false << Fields{{"detail1-6", ""}, {"detail4-3", "vegan"}}
         << QStringList{"4|vegan"};
+    QTest::newRow("an older row emptied") << Fields{} << true << Fields{{"detail4-6", ""}} << QStringList();
+    QTest::newRow("an older row kept") << Fields{} << true << Fields{{"detail4-1", "x"}} << QStringList{"4|xold"};
 }
 
 // A detail row of a guest whose six fields hold no text (empty or never
@@ -104,10 +119,15 @@ void TestServerRecords::emptyDetailRowsAreDropped_data()
 void TestServerRecords::emptyDetailRowsAreDropped()
 {
     QFETCH(Fields, first);
+    QFETCH(bool, olderRow);
     QFETCH(Fields, second);
     QFETCH(QStringList, kept);
     const int gastId = newGuest(first);
     QVERIFY(gastId > 0);
+    if (olderRow)
+        QVERIFY(serverExec("INSERT INTO tgastdetail (id_gast, id_detailtyp, feld1, feld2, feld3, feld4, feld5, feld6)"
+                           " VALUES (?, 4, NULL, NULL, NULL, NULL, NULL, 'old')",
+                           {gastId}));
     const Fields again = Fields{{"gast_id", QString::number(gastId)}, {"name", "Berg"}, {"vorname", "Ida"}} + second;
     QCOMPARE(post("updategast.php", again).value("res"), QString("ok"));
     const QString rows = serverValue("SELECT GROUP_CONCAT(id_detailtyp || '|' || IFNULL(feld1, '')"
