@@ -295,6 +295,7 @@ private:
     int showPricePerNight(const QString &index);
     void placeForExtraHeight(int extraHeight);
     void refreshPersons();
+    void enablePersonGuestFields(bool enabled);
     void followSelectedPerson();
     void showPersonOnBed(int bedId);
     int searchPersonGastId();

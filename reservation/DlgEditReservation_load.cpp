@@ -449,13 +449,11 @@ void DlgEditReservation::showMainGuest()
     ui->groupBox->setTitle(tr("Guest") + adminIdSuffix(record.value(QStringLiteral("id_gast"))));
 }
 
-// The persons table follows the main guest (refreshPersons): a new booking
-// has none until the user chooses one.
 void DlgEditReservation::setEditingLocked(bool locked)
 {
     for (QWidget *widget : std::initializer_list<QWidget *>{
              ui->pushButtonStorno, ui->comboBoxAgent, ui->comboBoxQexRate, ui->timeEditArrival,
-             ui->pushButtonGuestNew, ui->pushButtonGuestLookUp, ui->comboBoxState,
+             ui->pushButtonGuestNew, ui->pushButtonGuestLookUp, personsView, ui->comboBoxState,
              ui->comboBoxBookingChannel, ui->checkBoxReminder, ui->tableViewZusatzleistungen,
              ui->dateEditArrival, ui->spinBoxDuration, ui->dateEditDeparture})
         widget->setEnabled(!locked);

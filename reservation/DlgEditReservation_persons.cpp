@@ -74,9 +74,8 @@ void DlgEditReservation::selectPerson(int row)
     updatePersonTitle();
     personlist_changed();
     showPersonDetail();
-    // As refreshPersons has it: no guest of a person before the main guest.
     if (row >= 0)
-        ui->groupBoxPersonen->setEnabled(!ui->lineEditGuest->text().isEmpty());
+        ui->groupBoxPersonen->setEnabled(true);
 }
 
 void DlgEditReservation::updatePersonTitle()
@@ -269,17 +268,30 @@ void DlgEditReservation::refreshPersons()
     updatePersonTitle();
     showPersonDetail();
     updateTotals();
-    // Persons and their guests are typed once the reservation has its main
-    // guest (until then its guest line says so): a guest typed for a bed
-    // first would be typed again as the main guest, one person as two.
     const bool hasGuest = !ui->lineEditGuest->text().isEmpty();
-    personsView->setEnabled(hasGuest && !readOnly);
-    ui->groupBoxPersonen->setEnabled(hasGuest && personsModel->rowCount() > 0 && selectedPerson >= 0);
+    personsView->setEnabled(!readOnly);
+    ui->groupBoxPersonen->setEnabled(personsModel->rowCount() > 0 && selectedPerson >= 0);
+    enablePersonGuestFields(hasGuest);
     ui->pushButtonOk->setEnabled(record.value(QStringLiteral("id_gast")).toInt() != 0 && !readOnly);
     if (!ui->pushButtonOk->isEnabled() && !readOnly)
         ui->pushButtonGuestEdit->setEnabled(false);
     else
         ui->pushButtonGuestEdit->setEnabled(hasGuest);
+}
+
+// A person's gender, age group and price are set from the start; her guest
+// once the reservation has its main guest (its guest line says so until
+// then): a guest typed for a bed first would be typed again as the main
+// guest, one person as two guests.
+void DlgEditReservation::enablePersonGuestFields(bool enabled)
+{
+    for (QWidget *field : std::initializer_list<QWidget *>{
+             ui->lineEditPersonName, ui->lineEditPersonVorname, ui->checkBoxPersonGeburtstag,
+             ui->dateEditPersonGeburtstag, ui->comboBoxPersonLand, ui->comboBoxPersonNationalitaet,
+             ui->lineEditPersonPassnummer, ui->lineEditPersonMore1, ui->lineEditPersonMore2,
+             ui->pushButtonPersonSet, ui->pushButtonPersonEdit, ui->pushButtonPersonLookUp,
+             ui->pushButtonPassReader})
+        field->setEnabled(enabled);
 }
 
 // The selection stays with its person by number; a person that left (split

@@ -1553,7 +1553,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>MainGuestNeeded</source>
-        <translation>Zuerst den Hauptgast wählen (Suchen oder Neu), dann die Personen</translation>
+        <translation>Noch kein Hauptgast: Suchen oder Neu (nötig für Ok und die Gäste der Personen)</translation>
     </message>
     <message>
         <source>Look up</source>

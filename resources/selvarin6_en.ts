@@ -1553,7 +1553,7 @@ Current: %2</translation>
     </message>
     <message>
         <source>MainGuestNeeded</source>
-        <translation>Choose the main guest first (Look up or New), then the persons</translation>
+        <translation>No main guest yet: Look up or New (needed for Ok and the persons' guests)</translation>
     </message>
     <message>
         <source>Look up</source>

@@ -1514,14 +1514,14 @@ void tst_editormoney::passingTheAmountOnTheWayToOkBooksNothing_data()
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<bool>("escapeFirst");
     QTest::newRow("Speichern, then Tab round to Ok") << 360 << false;
-    QTest::newRow("Speichern, Escape, back by Escape, Tab round to Ok") << 364 << true;
+    QTest::newRow("Speichern, Escape, back by Cancel, Tab round to Ok") << 364 << true;
 }
 
 // Keys only: 10,00 typed and listed with "Speichern" (Space), then Tab
 // round to Ok, which passes the amount field on the way, and Space. The due
 // the dialog offers is shown, never booked unasked: the server holds the
 // one payment of 10.00. After the listing, and after the question on
-// leaving is answered by Escape, the keys are on Ok, not on "Abbrechen".
+// leaving is answered by Cancel, the keys are on Ok, not on "Abbrechen".
 void tst_editormoney::passingTheAmountOnTheWayToOkBooksNothing()
 {
     QFETCH(int, dayOffset);
@@ -1530,7 +1530,8 @@ void tst_editormoney::passingTheAmountOnTheWayToOkBooksNothing()
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
-    m_station->answers().keys.insert(listedPaymentsQuestion(), Qt::Key_Escape);
+    // The question is put by the real box, which is answered below.
+    m_station->answers().keys.insert(listedPaymentsQuestion(), Qt::Key_Shift);
     QString offeredAfterwards;
     QString passedAmount = "not passed";
     QStringList focusAfterStore;
@@ -1562,6 +1563,13 @@ void tst_editormoney::passingTheAmountOnTheWayToOkBooksNothing()
         QTest::keyClick(store, Qt::Key_Space);
         focusAfterStore << (dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString());
         if (escapeFirst) {
+            // Back to the list from the question: Tab to its Cancel, Space.
+            clEditorDriver::whenModal(dialog, "QMessageBox", [](QWidget *box) {
+                QWidget *cancel = static_cast<QMessageBox *>(box)->button(QMessageBox::Cancel);
+                for (int i = 0; i < 6 && box->focusWidget() != cancel; ++i)
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Tab);
+                QTest::keyClick(cancel, Qt::Key_Space);
+            });
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
             QVERIFY(dialog->isVisible());
             focusAfterStore << (dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString());

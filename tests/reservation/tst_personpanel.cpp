@@ -15,6 +15,7 @@
 #include "moCommon.h"
 #include "sqlText.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,9 +241,10 @@ void tst_personpanel::newBookingAsksForItsMainGuestFirst_data()
 }
 
 // A new booking from the grid has no main guest yet: its guest line says
-// that it needs one and its persons wait for it, so that no guest is typed
-// for a bed first and typed again as the main guest. Once the main guest is
-// made, the persons are hers and the register holds her once.
+// that Ok and the persons' guests need one. A person's age group is set,
+// but no guest is typed for a bed before the main guest and typed again as
+// the main guest. Once the main guest is made, the persons are hers and the
+// register holds her once.
 void tst_personpanel::newBookingAsksForItsMainGuestFirst()
 {
     QFETCH(QString, language);
@@ -262,9 +264,19 @@ void tst_personpanel::newBookingAsksForItsMainGuestFirst()
     QVERIFY(guestLine->placeholderText() != "MainGuestNeeded");
     QVERIFY(!field<QPushButton>(editor, "pushButtonOk")->isEnabled());
     clickPerson(editor, 0);
-    QCOMPARE(editor->selectedPersonRow(), -1);
-    QVERIFY(!field<QGroupBox>(editor, "groupBoxPersonen")->isEnabled());
+    QCOMPARE(editor->selectedPersonRow(), 0);
+    QVERIFY(field<QGroupBox>(editor, "groupBoxPersonen")->isEnabled());
+    QVERIFY(field<QComboBox>(editor, "comboBoxPersonAltersgruppe")->isEnabled());
+    for (const char *guestField : {"lineEditPersonName", "lineEditPersonVorname", "lineEditPersonPassnummer",
+                                   "pushButtonPersonSet", "pushButtonPersonLookUp", "pushButtonPersonEdit"})
+        QVERIFY2(!field<QWidget>(editor, guestField)->isEnabled(), guestField);
+    // So it stays when an age group is changed, which refreshes the persons.
+    clickPerson(editor, 1);
+    auto *ageGroup = field<QComboBox>(editor, "comboBoxPersonAltersgruppe");
+    QVERIFY(ageGroup->count() > 1);
+    ageGroup->setCurrentIndex(ageGroup->count() - 1);
     QVERIFY(!field<QLineEdit>(editor, "lineEditPersonName")->isEnabled());
+    QVERIFY(!field<QPushButton>(editor, "pushButtonOk")->isEnabled());
 
     QTest::mouseClick(field<QPushButton>(editor, "pushButtonGuestNew"), Qt::LeftButton);
     const QList<DlgEditGstPtr *> holders = moCommon::instance()->guestHolders();
