@@ -357,9 +357,20 @@ bool isCalendarDate(const QString &yyMMdd)
         .isValid();
 }
 
+// A country code is letters with fillers behind them ("D<<"); a filler
+// before a letter is a key typed out of place ("<D<" for "D<<", "ID<D<" for
+// the old German card's "IDD<<"), which no check digit sees.
+bool countryCodeDamaged(const QString &code)
+{
+    return withoutTrailingFillers(code).contains(clMrzZone::filler);
+}
+
 bool dataDamaged(const QString &zone, const ZoneLayout &layout)
 {
     if (fillerInside(documentNumber(zone, layout).text))
+        return true;
+    if (countryCodeDamaged(zone.mid(2, 3))
+        || (layout.nationality.present() && countryCodeDamaged(fieldText(zone, layout.nationality))))
         return true;
     if (layout.sex >= 0 && !QStringLiteral("FMX<").contains(zone.at(layout.sex)))
         return true;

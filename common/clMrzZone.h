@@ -36,7 +36,8 @@ bool namesIntact(const QString &text);
 // 8/9 nationality short/unknown, 11 a check digit does not match, 12 a
 // damaged keystroke the check digits cannot see: a character outside the
 // zone's alphabet or a line typed short outside the names, a filler inside
-// the document number, a sex other than F, M, X or the filler, a date that
+// the document number, a filler before a letter of the issuing state or the
+// nationality, a sex other than F, M, X or the filler, a date that
 // is not six digits (an expiry may be six fillers), an expiry that is no
 // calendar date (two swapped digits that differ by 5 pass every check).
 // trace (when given) receives the one-line summary sent as statistics.

@@ -391,6 +391,10 @@ public:
     // Persons, stored or new, on a stay of no nights: they would lose every
     // bed night.
     static bool stayWithoutNights(const clReservationDict &record);
+    // The nights of a stay with persons that the replica's calendar has no
+    // day for, in order: the server refuses such a stay whole. Empty when
+    // the replica holds no calendar at all (the server then decides).
+    QList<QDate> nightsOutsideCalendar(const clReservationDict &record);
 
     // Cancelling reservations (db_storno.cpp)
     bool StornoReservation(int resNr, const QString &comment, const QString &lastUpdate);

@@ -11,6 +11,7 @@
 #include "clRequestKey.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "sqlText.h"
 
 #include <QSet>
@@ -93,6 +94,26 @@ bool clDB::stayWithoutNights(const clReservationDict &record)
         && record.contains(QStringLiteral("id_bett0"));
 }
 
+QList<QDate> clDB::nightsOutsideCalendar(const clReservationDict &record)
+{
+    QList<QDate> outside;
+    const QDate arrival = dateFromKeyText(record.value(QStringLiteral("ankunft")).toString());
+    const int nights = record.value(QStringLiteral("dauer")).toInt();
+    if (!record.contains(QStringLiteral("id_bett0")) || !arrival.isValid() || nights <= 0
+        || QueryValue(QStringLiteral("SELECT COUNT(*) FROM tdatum")).toInt() == 0)
+        return outside;
+    QSet<QString> days;
+    QSqlQuery query = OpenQuery(QStringLiteral("SELECT datum FROM tdatum WHERE datum>=? AND datum<?"),
+                                {dateKeyText(arrival).toInt(), dateKeyText(arrival.addDays(nights)).toInt()}, true);
+    while (query.next())
+        days.insert(query.value(0).toString());
+    for (int night = 0; night < nights; ++night) {
+        if (!days.contains(dateKeyText(arrival.addDays(night))))
+            outside.append(arrival.addDays(night));
+    }
+    return outside;
+}
+
 int clDB::storeReservation(clReservationDict &record, clDict *held, const clReservationDict &base)
 {
     if (!record.contains(QStringLiteral("res_nr")))
@@ -107,6 +128,16 @@ int clDB::storeReservation(clReservationDict &record, clDict *held, const clRese
     }
     if (!everyPersonHasNights(record)) {
         showMessage(tr("PersonWithoutNights"), QMessageBox::Warning, QMessageBox::Ok);
+        return 0;
+    }
+    const QList<QDate> outside = nightsOutsideCalendar(record);
+    if (!outside.isEmpty()) {
+        const int number = record.value(QStringLiteral("res_nr")).toInt();
+        showMessage(number > 0 ? tr("StayOutsideCalendar %1 %2 %3")
+                                     .arg(number)
+                                     .arg(shownDate(outside.first()), shownDate(outside.last()))
+                               : tr("NewStayOutsideCalendar %1 %2").arg(shownDate(outside.first()), shownDate(outside.last())),
+                    QMessageBox::Warning, QMessageBox::Ok);
         return 0;
     }
     record.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());

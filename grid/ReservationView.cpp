@@ -418,6 +418,13 @@ void ReservationView::keyPressEvent(QKeyEvent *event)
 {
     if (openByKey(event))
         return;
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Up && event->modifiers() == Qt::NoModifier && current.isValid()
+        && current.row() == 0 && current.column() >= 1) {
+        event->accept();
+        emit signalUpFromFirstRow(cursorNight());
+        return;
+    }
     const int step = dayStepOfKey(event);
     if (step < 0) {
         moveByKey(event);
@@ -425,6 +432,22 @@ void ReservationView::keyPressEvent(QKeyEvent *event)
     }
     event->accept();
     emit signalDayStep(step);
+}
+
+void ReservationView::EnterFromAbove(int night)
+{
+    if (!model() || model()->rowCount() == 0 || model()->columnCount() < 2)
+        return;
+    const QModelIndex cell = placeCursor(0, qBound(1, night, model()->columnCount() - 1));
+    // As an arrow key does: the selection starts on the cell come to.
+    auto *selection = qobject_cast<ReservationSelectionModel *>(selectionModel());
+    if (selection)
+        selection->setAnchor(QModelIndex(), true);
+    setCurrentIndex(cell);
+    if (selection)
+        selection->setAnchor(currentIndex(), ReservationSelectionModel::isFree(currentIndex()));
+    scrollTo(cell);
+    setFocus(Qt::OtherFocusReason);
 }
 
 // A key that moves the current cell starts the selection there, as a

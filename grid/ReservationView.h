@@ -79,6 +79,9 @@ public slots:
     // Runs inside the model's move request, while it holds the record lock.
     void MoveReservation(int personId, int bedId);
     void showContextMenu(const QPoint &position);
+    // The keyboard comes down from the rows above the grid: the first row's
+    // night under the column it left, with the focus.
+    void EnterFromAbove(int night);
 
 signals:
     void signalTableMouseMove(const QModelIndex &index);
@@ -90,6 +93,9 @@ signals:
     // arrow key at the grid's edge a night, Shift+wheel or a sideways
     // wheel a night per notch.
     void signalDayStep(int step);
+    // Up on the first row: the keyboard goes on to the rows above the grid,
+    // to the column of this night.
+    void signalUpFromFirstRow(int night);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -40,11 +40,10 @@ QString countryName(const QString &id)
     return name.isEmpty() ? id : name;
 }
 
-// A document's expiry lies in this century; the zone leaves the century out.
 QString zoneExpiryDate(const QString &zoneDate)
 {
-    const QDate date = QDate::fromString(QStringLiteral("20") + zoneDate, QStringLiteral("yyyyMMdd"));
-    return zoneDate.size() == 6 && date.isValid() ? shownDate(date) : zoneDate;
+    const QDate date = clPassReader::expiryDate(zoneDate);
+    return date.isValid() ? shownDate(date) : zoneDate;
 }
 
 QString shownPassValue(Shown shown, const QString &value)

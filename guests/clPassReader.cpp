@@ -7,6 +7,7 @@
 #include "clRemoteDB.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
+#include "shownDate.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -217,6 +218,21 @@ bool birthDateKept(clPassDataDict &data, const QString &title)
     return !again;
 }
 
+// No passport or identity card is issued for longer than ten years: an
+// expiry further ahead is a misread year that the check digit cannot see
+// (its digits may all pass). The user sees it and reads the document again
+// or takes it as it stands.
+bool expiryKept(const clPassDataDict &data, const QString &title)
+{
+    const QString expiry = data.value(QStringLiteral("ablaufdatum")).toString();
+    if (clPassReader::expiryPlausible(expiry))
+        return true;
+    return showMessage(QCoreApplication::translate("clPassReader", "PassReaderExpiryDoubtful %1")
+                           .arg(shownDate(clPassReader::expiryDate(expiry))),
+                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, title, QMessageBox::Yes)
+           == QMessageBox::No;
+}
+
 const QRegularExpression &statePrefix()
 {
     static const QRegularExpression prefix(QStringLiteral("^[A-Z]{3}:"));
@@ -319,6 +335,18 @@ QDate birthDate(const QString &zoneDate, const QDate &today)
     return date.isValid() && date <= today ? date : QDate(year - 100, month, day);
 }
 
+QDate expiryDate(const QString &zoneDate)
+{
+    return zoneDate.size() == 6 ? QDate::fromString(QStringLiteral("20") + zoneDate, QStringLiteral("yyyyMMdd"))
+                                : QDate();
+}
+
+bool expiryPlausible(const QString &zoneDate, const QDate &today)
+{
+    const QDate expiry = expiryDate(zoneDate);
+    return !expiry.isValid() || expiry <= today.addYears(longestValidityYears);
+}
+
 QMap<QString, QString> scannerDetailFields(const clPassDataDict &data, DetailKeys keys)
 {
     moCommon *common = moCommon::instance();
@@ -356,7 +384,8 @@ int processScan(clPassDataDict &data, const QString &message, const QString &tit
         const int result = readScan(text, data);
         if (result != ScanRead)
             return result;
-        if ((clMrzZone::namesIntact(text) || !wantsAnotherRead(data, title)) && birthDateKept(data, title))
+        if ((clMrzZone::namesIntact(text) || !wantsAnotherRead(data, title)) && birthDateKept(data, title)
+            && expiryKept(data, title))
             return result;
     }
 }

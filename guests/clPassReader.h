@@ -38,6 +38,15 @@ int processScan(clPassDataDict &data, const QString &message, const QString &tit
 // after today. Invalid when unreadable.
 QDate birthDate(const QString &zoneDate, const QDate &today = QDate::currentDate());
 
+// The expiry date of a zone ("yyMMdd"), which lies in this century.
+// Invalid when unreadable or "000000" (the French card carries none).
+QDate expiryDate(const QString &zoneDate);
+
+// False when a zone's expiry lies further ahead than any document is
+// issued for (longestValidityYears from today): a misread year.
+const int longestValidityYears = 10;
+bool expiryPlausible(const QString &zoneDate, const QDate &today = QDate::currentDate());
+
 // True when both are the same document number: equal as they stand, or
 // equal once the issuing state's prefix ("CHE:") is taken from the one
 // that has it (numbers typed by hand carry none).

@@ -4,6 +4,7 @@
 #include "moCommon.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 OnlineGruppenInfosView::OnlineGruppenInfosView(QWidget *parent)
     : QTableView(parent)
@@ -14,6 +15,8 @@ OnlineGruppenInfosView::OnlineGruppenInfosView(QWidget *parent)
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(4);
     horizontalHeader()->hide();
+    // Tab leaves the rows for the next widget rather than walking their cells.
+    setTabKeyNavigation(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     applyRowLook();
@@ -114,4 +117,28 @@ void OnlineGruppenInfosView::resViewColumnResized(int column, int width)
     setColumnWidth(column, width);
     if (m_gridView)
         setColumnWidth(0, m_gridView->columnWidth(0));
+}
+
+void OnlineGruppenInfosView::EnterFromBelow(int column)
+{
+    const int rows = rowCount();
+    if (rows == 0 || !isVisible() || !model())
+        return;
+    setCurrentIndex(model()->index(rows - 1, qBound(0, column, model()->columnCount() - 1)));
+    setFocus(Qt::OtherFocusReason);
+}
+
+// The rows stand over the grid's nights: Down from the last one goes on
+// into the grid, as if they were its first rows.
+void OnlineGruppenInfosView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    const int rows = rowCount();
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && rows > 0
+        && (!current.isValid() || current.row() == rows - 1)) {
+        event->accept();
+        emit signalDownFromLastRow(current.isValid() ? current.column() : 1);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }

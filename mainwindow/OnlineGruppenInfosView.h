@@ -25,6 +25,17 @@ public:
 public slots:
     void StartDayChanged(const QDate &first, int nights);
     void resViewColumnResized(int column, int width);
+    // The keyboard comes up from the grid: the last row's cell of the
+    // column, with the focus; nothing when no row is shown.
+    void EnterFromBelow(int column);
+
+signals:
+    // Down on the last row: the keyboard goes on into the grid, to the
+    // night of this column.
+    void signalDownFromLastRow(int column);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void joinGroupRuns();

@@ -32,6 +32,10 @@ void SelvarinMainWindow::connectGrid()
             &OnlineGruppenInfosView::StartDayChanged);
     connect(m_gridModel, &ReservationModel::signalAgentsChanged, this, &SelvarinMainWindow::agentsChanged);
     connect(m_gridView, &ReservationView::signalDayStep, this, &SelvarinMainWindow::gridDayStep);
+    // The rows above the grid and the grid are one table to the keyboard.
+    connect(m_groupView, &OnlineGruppenInfosView::signalDownFromLastRow, m_gridView,
+            &ReservationView::EnterFromAbove);
+    connect(m_gridView, &ReservationView::signalUpFromFirstRow, m_groupView, &OnlineGruppenInfosView::EnterFromBelow);
 }
 
 clViewInfo SelvarinMainWindow::currentViewInfo() const

@@ -206,8 +206,9 @@ void SelvarinMainWindow::createToolBars()
     stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_mainToolBar->addWidget(stretch);
     m_mainToolBar->addWidget(m_colorScheme);
-    // Tab goes from the search box to the grid.
+    // Tab goes from the search box to the grid, and on to the rows above it.
     setTabOrder(m_searchBox, m_gridView);
+    setTabOrder(m_gridView, m_groupView);
 
     if (!m_legendToolBar) {
         m_legendToolBar = new QToolBar(tr("Legende"), this);

@@ -147,6 +147,14 @@ In die Reservierung übernehmen?</translation>
         <translation>Die Reservierung %1 ist nicht gespeichert: ihr Aufenthalt hat keine Nacht, so dass jede Person ihre Betten verlöre. Bitte mindestens eine Nacht angeben.</translation>
     </message>
     <message>
+        <source>NewStayOutsideCalendar %1 %2</source>
+        <translation>Die neue Reservierung ist nicht gespeichert: die Nächte vom %1 bis %2 liegen außerhalb des Kalenders des Hauses, dort hätten ihre Personen keine Betten. Bitte den Aufenthalt innerhalb des Kalenders angeben.</translation>
+    </message>
+    <message>
+        <source>StayOutsideCalendar %1 %2 %3</source>
+        <translation>Die Reservierung %1 ist nicht gespeichert: die Nächte vom %2 bis %3 liegen außerhalb des Kalenders des Hauses, dort hätten ihre Personen keine Betten. Bitte den Aufenthalt innerhalb des Kalenders angeben.</translation>
+    </message>
+    <message>
         <source>ReservationRefused %1</source>
         <translation>Der Server hat die Reservierung nicht gespeichert: %1</translation>
     </message>
@@ -4298,6 +4306,12 @@ Trotzdem verschieben?</translation>
         <translation>Das Geburtsdatum im Dokument (%1) ist kein gültiges Datum.
 
 Ja liest das Dokument noch einmal, Nein übernimmt es ohne Geburtsdatum.</translation>
+    </message>
+    <message>
+        <source>PassReaderExpiryDoubtful %1</source>
+        <translation>Das Ablaufdatum im Dokument (%1) liegt weiter voraus, als ein Pass oder Ausweis gültig ist; der Leser hat es vielleicht falsch gelesen.
+
+Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</translation>
     </message>
     <message>
         <source>PassReaderNamesDoubtful</source>

@@ -147,6 +147,14 @@ Take them into the reservation?</translation>
         <translation>Reservation %1 is not saved: its stay has no night, so every person would lose their beds. Please give the stay at least one night.</translation>
     </message>
     <message>
+        <source>NewStayOutsideCalendar %1 %2</source>
+        <translation>The new reservation is not saved: the nights from %1 to %2 lie outside the hostel&apos;s calendar, where its persons would have no beds. Please keep the stay within the calendar.</translation>
+    </message>
+    <message>
+        <source>StayOutsideCalendar %1 %2 %3</source>
+        <translation>Reservation %1 is not saved: the nights from %2 to %3 lie outside the hostel&apos;s calendar, where its persons would have no beds. Please keep the stay within the calendar.</translation>
+    </message>
+    <message>
         <source>ReservationRefused %1</source>
         <translation>The server did not save the reservation: %1</translation>
     </message>
@@ -4291,6 +4299,12 @@ Move it anyway?</translation>
         <translation>The birth date on the document (%1) is not a valid date.
 
 Yes reads the document again, No takes it without the birth date.</translation>
+    </message>
+    <message>
+        <source>PassReaderExpiryDoubtful %1</source>
+        <translation>The expiry date on the document (%1) lies further ahead than any passport or identity card is valid; the reader may have misread it.
+
+Yes reads the document again, No takes it with this expiry date.</translation>
     </message>
     <message>
         <source>PassReaderNamesDoubtful</source>

@@ -88,7 +88,7 @@ ReservationSave::Result ReservationSave::run()
         return m_result;
     m_result.updateTime = changeStamp();
     readPersons();
-    if (!everyGuestKnown() || !testBeds() || !everyPersonHasNights())
+    if (!everyGuestKnown() || !stayInCalendar() || !testBeds() || !everyPersonHasNights())
         return m_result;
     writeHead();
     writePersons();
@@ -263,6 +263,29 @@ bool ReservationSave::everyPersonHasNights()
         }
     }
     return true;
+}
+
+// A bed night is a row of a calendar day: a night past the calendar would
+// be dropped, the persons billed for nights in no bar and their beds sold
+// again. Such a stay is refused whole, naming the nights.
+bool ReservationSave::stayInCalendar()
+{
+    if (m_persons.isEmpty() || m_nights <= 0)
+        return true;
+    QList<QDate> outside;
+    for (int night = 0; night < m_nights; ++night) {
+        const QDate day = m_arrival.addDays(night);
+        if (m_sql.value(QStringLiteral("SELECT COUNT(*) FROM tdatum WHERE datum=?"), {dayNumber(day)}).toInt() == 0)
+            outside.append(day);
+    }
+    if (outside.isEmpty())
+        return !m_sql.failed();
+    const QString reservation = m_new ? QStringLiteral("a new reservation")
+                                      : QStringLiteral("reservation %1").arg(m_result.resNr);
+    m_result.refusal = QStringLiteral("nights outside the calendar in %1: %2 to %3")
+                           .arg(reservation, outside.first().toString(Qt::ISODate),
+                                outside.last().toString(Qt::ISODate));
+    return false;
 }
 
 void ReservationSave::writeHead()

@@ -96,6 +96,7 @@ private:
     bool guestNamedBefore(qint64 guest);
     bool testBeds();
     bool everyPersonHasNights();
+    bool stayInCalendar();
     void writeHead();
     void writePersons();
     bool writeNights(const Person &person, const QMap<int, int> &oldBedOfDay);

@@ -90,9 +90,10 @@ clDict expectedRecord(const QString &layout, const clZoneData &data,
 
 } // namespace
 
-clZoneMaker::clZoneMaker(quint32 seed, const QList<QPair<QString, int>> &countries)
+clZoneMaker::clZoneMaker(quint32 seed, const QList<QPair<QString, int>> &countries, const QDate &today)
     : m_random(seed)
     , m_countries(countries)
+    , m_today(today)
 {
 }
 
@@ -105,14 +106,21 @@ QStringList clZoneMaker::layouts()
 QList<clZoneMaker::Damage> clZoneMaker::damages()
 {
     return {LowerCase, LookAlike, MissingKey, ExtraKey, FillerInNumber, DamagedSex, DamagedExpiry,
-            CarriageReturns, SwappedExpiryDigits, DamagedCode};
+            CarriageReturns, SwappedExpiryDigits, DamagedCode, SwappedCode, FillerInState, DistantExpiry};
+}
+
+bool clZoneMaker::neverRead(Damage damage)
+{
+    return damage == SwappedExpiryDigits || damage == DamagedCode || damage == SwappedCode
+           || damage == FillerInState;
 }
 
 QString clZoneMaker::damageName(Damage damage)
 {
     static const char *names[] = {"lower case", "look-alike", "missing key", "extra key",
                                   "filler in the number", "damaged sex", "damaged expiry",
-                                  "carriage returns", "swapped expiry digits", "damaged code"};
+                                  "carriage returns", "swapped expiry digits", "damaged code",
+                                  "swapped code", "filler in the state", "distant expiry"};
     return QLatin1String(names[damage]);
 }
 
@@ -299,10 +307,7 @@ QString clZoneMaker::damaged(const clMadeZone &zone, Damage damage)
         const QString pair = pairs.at(m_random.bounded(month ? 5 : pairs.size()));
         data.expiry = data.expiry.left(2) + (month ? pair + data.expiry.mid(4) : data.expiry.mid(2, 2) + pair);
         text = make(zone.layout, data, m_countries).text;
-        pos = zone.expiryPos + (month ? 2 : 4);
-        const QChar first = text.at(pos);
-        text[pos] = text.at(pos + 1);
-        text[pos + 1] = first;
+        text = withSwapped(text, zone.expiryPos + (month ? 2 : 4));
         break;
     }
     case DamagedCode: {
@@ -318,7 +323,18 @@ QString clZoneMaker::damaged(const clMadeZone &zone, Damage damage)
         text[pos] = among.at(m_random.bounded(among.size()));
         break;
     }
+    case SwappedCode:
+        text = swappedCode(zone);
+        break;
+    case FillerInState:
+        text = fillerInState(zone);
+        break;
+    case DistantExpiry:
+        text = distantExpiry(zone);
+        break;
     }
+    if (text.isEmpty())
+        return text;
     return withLineBreaks(text, LineBreaks(m_random.bounded(3)));
 }
 
@@ -330,4 +346,49 @@ QString clZoneMaker::withLineBreaks(const QString &text, LineBreaks breaks)
     else if (breaks == CarriageReturnLineFeed)
         typed.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return typed;
+}
+
+// A letter of the document code or the issuing state typed after the
+// filler that follows it, or before the one in front of it: "ID<D<" for the
+// old German card's "IDD<<", "<P" for a passport's "P<". An empty text when
+// the first five characters hold no letter beside a filler (the French card).
+QString clZoneMaker::swappedCode(const clMadeZone &zone)
+{
+    QList<int> pairs;
+    for (int i = 0; i < 4; ++i) {
+        if ((zone.text.at(i) == filler) != (zone.text.at(i + 1) == filler))
+            pairs << i;
+    }
+    if (pairs.isEmpty())
+        return QString();
+    return withSwapped(zone.text, pairs.at(m_random.bounded(pairs.size())));
+}
+
+QString clZoneMaker::withSwapped(QString text, int pos)
+{
+    const QChar first = text.at(pos);
+    text[pos] = text.at(pos + 1);
+    text[pos + 1] = first;
+    return text;
+}
+
+// One letter of the issuing state read as a filler: no check digit covers it.
+QString clZoneMaker::fillerInState(const clMadeZone &zone)
+{
+    QString text = zone.text;
+    const int pos = 2 + randomPosition(text.mid(2, 3), letters);
+    text[pos] = filler;
+    return text;
+}
+
+// A whole zone, its check digits right, whose expiry lies eleven to sixty
+// years ahead: longer than any passport or card is issued for.
+QString clZoneMaker::distantExpiry(const clMadeZone &zone)
+{
+    if (zone.expiryPos < 0)
+        return QString();
+    clZoneData data = zone.data;
+    const QDate expiry = m_today.addYears(m_random.bounded(11, 61)).addDays(m_random.bounded(1, 365));
+    data.expiry = expiry.toString(QStringLiteral("yyMMdd"));
+    return make(zone.layout, data, m_countries).text;
 }

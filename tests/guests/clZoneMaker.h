@@ -2,6 +2,7 @@
 
 #include "clDict.h"
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QRandomGenerator>
@@ -41,17 +42,23 @@ struct clMadeZone
 class clZoneMaker
 {
 public:
-    // SwappedExpiryDigits and DamagedCode leave a zone no document has:
-    // it must never be read.
+    // SwappedExpiryDigits, DamagedCode, SwappedCode and FillerInState leave
+    // a zone no document has: it must never be read. DistantExpiry is a
+    // zone whose check digits pass with an expiry further ahead than any
+    // document is valid: it is read, and the reader asks about it.
     enum Damage { LowerCase, LookAlike, MissingKey, ExtraKey, FillerInNumber, DamagedSex,
-                  DamagedExpiry, CarriageReturns, SwappedExpiryDigits, DamagedCode };
+                  DamagedExpiry, CarriageReturns, SwappedExpiryDigits, DamagedCode, SwappedCode,
+                  FillerInState, DistantExpiry };
     enum LineBreaks { LineFeed, CarriageReturn, CarriageReturnLineFeed };
 
-    clZoneMaker(quint32 seed, const QList<QPair<QString, int>> &countries);
+    // today: the day the distant expiries are counted from.
+    clZoneMaker(quint32 seed, const QList<QPair<QString, int>> &countries,
+                const QDate &today = QDate::currentDate());
 
     static QStringList layouts();
     static QString damageName(Damage damage);
     static QList<Damage> damages();
+    static bool neverRead(Damage damage);
 
     clMadeZone make(const QString &layout);
     static clMadeZone make(const QString &layout, const clZoneData &data,
@@ -61,6 +68,8 @@ public:
     // text when the layout has no field for the damage.
     QString damaged(const clMadeZone &zone, Damage damage);
     static QString withLineBreaks(const QString &text, LineBreaks breaks);
+    // The text with the characters at pos and pos + 1 swapped.
+    static QString withSwapped(QString text, int pos);
 
 private:
     clZoneData randomData(const QString &layout);
@@ -68,6 +77,11 @@ private:
     QString randomDate();
     int randomPosition(const QString &text, const QString &among);
 
+    QString swappedCode(const clMadeZone &zone);
+    QString fillerInState(const clMadeZone &zone);
+    QString distantExpiry(const clMadeZone &zone);
+
     QRandomGenerator m_random;
     QList<QPair<QString, int>> m_countries;
+    QDate m_today;
 };

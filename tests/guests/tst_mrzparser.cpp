@@ -79,6 +79,8 @@ private slots:
     void madeZonesAreRead();
     void damagedKeystrokes_data();
     void damagedKeystrokes();
+    void expiryPlausible_data();
+    void expiryPlausible();
 
 private:
     std::unique_ptr<clTestDB> m_test;
@@ -276,6 +278,23 @@ void tst_MrzParser::damagedZones_data()
     QString oldGerman = clZoneMaker(1, countries).make("ID-DEU").text;
     oldGerman[0] = '1';
     QTest::newRow("old German card read as 1DD") << oldGerman << 2 << "";
+    // No check digit covers the code and the issuing state: the old German
+    // card's "IDD<<" typed "ID<D<" is no two-line card with a state "<D<".
+    const QString swappedOldGerman = clZoneMaker::withSwapped(clZoneMaker(1, countries).make("ID-DEU").text, 2);
+    QTest::newRow("old German card's code with two keys swapped")
+        << swappedOldGerman << 12 << "TD2 ID DEU len=74/2 fix=- cs=ok";
+    QStringList stateAfterFiller = passport;
+    stateAfterFiller[0].replace(2, 3, "<D<");
+    QTest::newRow("issuing state behind a filler") << zone(stateAfterFiller) << 12 << "TD3 P DEU len=90/2 fix=- cs=ok";
+    stateAfterFiller[0].replace(2, 3, "<NL");
+    QTest::newRow("issuing state behind a filler, short") << zone(stateAfterFiller) << 4 << "TD3 P NL len=90/2 fix=- cs=ok";
+    QStringList fillerInState = germanCard;
+    fillerInState[0].replace(2, 3, "<D<");
+    QTest::newRow("German state behind a filler") << zone(fillerInState) << 12 << "TD2 I DEU len=74/2 fix=- cs=ok";
+    QStringList nationality = germanCard;
+    nationality[1].replace(10, 3, "<D<");
+    QTest::newRow("German nationality behind a filler")
+        << zone(nationality) << 12 << "TD2 I DEU len=74/2 fix=- cs=ok";
 }
 
 void tst_MrzParser::damagedZones()
@@ -446,9 +465,11 @@ void tst_MrzParser::damagedKeystrokes_data()
     QTest::addColumn<int>("damage");
     for (const QString &layout : clZoneMaker::layouts()) {
         for (const clZoneMaker::Damage damage : clZoneMaker::damages()) {
-            // The old German card has no sex, the French card no expiry.
+            // The old German card has no sex, the French card no expiry and
+            // no filler in its code.
             if ((damage == clZoneMaker::DamagedSex && layout == "ID-DEU")
-                || ((damage == clZoneMaker::DamagedExpiry || damage == clZoneMaker::SwappedExpiryDigits)
+                || ((damage == clZoneMaker::DamagedExpiry || damage == clZoneMaker::SwappedExpiryDigits
+                     || damage == clZoneMaker::DistantExpiry || damage == clZoneMaker::SwappedCode)
                     && layout == "ID-FRA"))
                 continue;
             QTest::addRow("%s, %s", qPrintable(layout), qPrintable(clZoneMaker::damageName(damage)))
@@ -462,13 +483,14 @@ void tst_MrzParser::damagedKeystrokes_data()
 // with a wrong field unasked. Asked, every other field is right unless the
 // names shown are visibly wrong too (a key dropped before them shifts them).
 // A zone with an expiry that is no calendar date, or with a damaged document
-// code, is never read at all.
+// code or issuing state, is never read at all. A zone with a distant expiry
+// is read whole, and the reader asks about its expiry.
 void tst_MrzParser::damagedKeystrokes()
 {
     QFETCH(QString, layout);
     QFETCH(int, damage);
     const int zonesPerSeed = 25;
-    const bool neverRead = damage == clZoneMaker::SwappedExpiryDigits || damage == clZoneMaker::DamagedCode;
+    const bool neverRead = clZoneMaker::neverRead(clZoneMaker::Damage(damage));
     QStringList taken;
     int made = 0;
     for (quint32 seed : clTestSeeds::seeds(3)) {
@@ -479,7 +501,14 @@ void tst_MrzParser::damagedKeystrokes()
             QVERIFY(!text.isEmpty());
             ++made;
             clPassDataDict data;
-            if (clPassReader::parseMrz(text, data) != 0)
+            const int status = clPassReader::parseMrz(text, data);
+            if (damage == clZoneMaker::DistantExpiry) {
+                if (status != 0 || clPassReader::expiryPlausible(data.value("ablaufdatum").toString()))
+                    taken << QStringLiteral("seed %1: status %2, expiry %3 unasked\n%4")
+                                 .arg(seed).arg(status).arg(data.value("ablaufdatum").toString(), text);
+                continue;
+            }
+            if (status != 0)
                 continue;
             if (neverRead) {
                 taken << QStringLiteral("seed %1: read\n%2").arg(seed).arg(text);
@@ -495,6 +524,25 @@ void tst_MrzParser::damagedKeystrokes()
     }
     QVERIFY2(taken.isEmpty(), qPrintable(QStringLiteral("%1 of %2 taken with a wrong field, first:\n%3")
                                              .arg(taken.size()).arg(made).arg(taken.value(0))));
+}
+
+void tst_MrzParser::expiryPlausible_data()
+{
+    QTest::addColumn<QString>("zoneDate");
+    QTest::addColumn<bool>("plausible");
+    // Counted from 12 December 2026.
+    QTest::newRow("ten years ahead") << "361212" << true;
+    QTest::newRow("a day later") << "361213" << false;
+    QTest::newRow("45 years ahead") << "720101" << false;
+    QTest::newRow("expired") << "200101" << true;
+    QTest::newRow("French card without expiry") << "000000" << true;
+    QTest::newRow("unreadable") << "" << true;
+}
+
+void tst_MrzParser::expiryPlausible()
+{
+    QFETCH(QString, zoneDate);
+    QTEST(clPassReader::expiryPlausible(zoneDate, QDate(2026, 12, 12)), "plausible");
 }
 
 QTEST_MAIN(tst_MrzParser)

@@ -165,6 +165,8 @@ private slots:
     void doubtfulNamesAreReadAgain();
     void doubtfulBirthDateIsAsked_data();
     void doubtfulBirthDateIsAsked();
+    void distantExpiryIsAsked_data();
+    void distantExpiryIsAsked();
     void editorTakesTheSameNumberWithoutItsState();
     void conflictKeepsTheStoredGuest();
     void editorOffersAnotherTry();
@@ -462,6 +464,45 @@ void tst_PassScan::doubtfulBirthDateIsAsked()
     QVERIFY(m_station->answers().shown().first().text.contains(birth));
 }
 
+void tst_PassScan::distantExpiryIsAsked_data()
+{
+    QTest::addColumn<int>("years");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<int>("questions");
+    const QDate today = QDate::currentDate();
+    const QString inTenYears = today.addYears(10).toString("yyMMdd");
+    QTest::newRow("ten years ahead, taken unasked") << 10 << int(QMessageBox::Yes) << inTenYears << 0;
+    QTest::newRow("45 years ahead, read again") << 45 << int(QMessageBox::Yes) << "310115" << 1;
+    QTest::newRow("45 years ahead, taken as it stands")
+        << 45 << int(QMessageBox::No) << today.addYears(45).toString("yyMMdd") << 1;
+}
+
+// Every check digit passes, yet the expiry lies further ahead than any
+// document is valid: the user is asked and reads the document again or
+// takes it as it stands.
+void tst_PassScan::distantExpiryIsAsked()
+{
+    QFETCH(int, years);
+    QFETCH(int, answer);
+    QFETCH(int, questions);
+    const QString expiry = QDate::currentDate().addYears(years).toString("yyMMdd");
+    const clZoneData data{{"VAN", "DER", "BERG"}, {"JOHANNA"}, "XR4711", "NLD", "NLD", "000229", 'F', expiry};
+    const QString distant = clZoneMaker::make("TD3", data, {{"NLD", 7}}).text;
+    m_station->answers().answers.insert("PassReaderExpiryDoubtful", QMessageBox::StandardButton(answer));
+    clPassDataDict read;
+    const bool readAgain = questions > 0 && answer == QMessageBox::Yes;
+    answerScans(readAgain ? QStringList{distant, passport} : QStringList{distant}, "pushButtonOk");
+    QCOMPARE(clPassReader::processScan(read, "Please scan", "Scan"), int(clPassReader::ScanRead));
+    QTEST(read.value("ablaufdatum").toString(), "taken");
+    QCOMPARE(int(m_station->answers().shown().size()), questions);
+    if (!m_station->answers().shown().isEmpty()) {
+        QVERIFY(m_station->answers().shown().first().text.contains("PassReaderExpiryDoubtful"));
+        QVERIFY(m_station->answers().shown().first().text.contains(
+            shownDate(QDate::currentDate().addYears(years))));
+    }
+}
+
 // The stored number was typed without the issuing state, which the zone
 // puts in front: it is the same document, taken without a question.
 void tst_PassScan::editorTakesTheSameNumberWithoutItsState()
@@ -559,6 +600,19 @@ void tst_PassScan::damagedKeystrokesAreNotTaken_data()
     QTest::newRow("damaged sex") << QStringList{sex} << "PassReaderFehlerFrage";
     QTest::newRow("filler for a zero of the expiry") << QStringList{expiry} << "PassReaderFehlerFrage";
     QTest::newRow("lower case in the names") << QStringList{name, QString()} << "PassReaderNamesDoubtful";
+    // No check digit covers the code and the issuing state.
+    QTest::newRow("state swapped with the code's filler")
+        << QStringList{clZoneMaker::withSwapped(passport, 1)} << "PassReaderFehlerFrage";
+    QString fillerInState = passport;
+    fillerInState[2] = '<';
+    QTest::newRow("filler for the state's first letter") << QStringList{fillerInState} << "PassReaderFehlerFrage";
+    const clZoneData oldGerman{{"SCHMIDT"}, {"KLARA"}, "L01X00T47", "D<<", "D<<", "850704", QChar(), "300704"};
+    QTest::newRow("old German card's code swapped")
+        << QStringList{clZoneMaker::withSwapped(clZoneMaker::make("ID-DEU", oldGerman, {{"DEU", 1}}).text, 2)}
+        << "PassReaderFehlerFrage";
+    const clZoneData distant{{"VAN", "DER", "BERG"}, {"JOHANNA"}, "XA4711K0", "NLD", "NLD", "000229", 'F', "720101"};
+    QTest::newRow("distant expiry") << QStringList{clZoneMaker::make("TD3", distant, {{"NLD", 7}}).text, QString()}
+                                    << "PassReaderExpiryDoubtful";
 }
 
 // The reader types a damaged zone into the new guest's editor: the user is
@@ -571,7 +625,9 @@ void tst_PassScan::damagedKeystrokesAreNotTaken()
     DlgEditGuest *editor = openEditor(0);
     QVERIFY(editor);
     m_station->answers().answers.insert("PassReaderNamesDoubtful", QMessageBox::Yes);
-    // Asked about the names, the user reads again and leaves the input empty.
+    m_station->answers().answers.insert("PassReaderExpiryDoubtful", QMessageBox::Yes);
+    // Asked about the names or the expiry, the user reads again and leaves
+    // the input empty.
     typeScans(typed);
     QTest::mouseClick(child<QPushButton>(editor, "pushButtonPassReader"), Qt::LeftButton);
     QCOMPARE(m_station->answers().shown().size(), 1);

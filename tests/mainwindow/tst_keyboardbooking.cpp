@@ -11,6 +11,7 @@
 #include "ReservationPersonenModel.h"
 #include "FindReservationResultateModel.h"
 #include "DlgGroupingReservationBase.h"
+#include "OnlineGruppenInfosView.h"
 #include "ReservationModel.h"
 #include "ReservationSelectionModel.h"
 #include "ReservationPersonenView.h"
@@ -67,6 +68,7 @@ private slots:
     void languageSwitchReachesOpenEditors();
     void editorTabOrderFollowsReadingOrder();
     void gridShowsItsCursorOnTab();
+    void headerRowsLeadIntoTheGrid();
 
 private:
     // Presses Tab, as often as needed, until the widget has the focus.
@@ -162,6 +164,10 @@ private:
     // The walk's bookings against the server's rows.
     QString checkModel() const;
     void forgetTouchedBookings();
+    // Cancels what the earlier seeds of this run stored, through the
+    // program's own cancellation, so that every seed starts on the free
+    // beds and days the first one had.
+    bool cancelEarlierSeeds();
     void closeGuestWindows();
     // The live reservations the server places on the bed that night.
     QSet<int> serverReservationsOn(int bedId, const QDate &night) const;
@@ -191,10 +197,15 @@ private:
     // on the beds from this index on.
     int m_dayOffset = 0;
     int m_bedOffset = 0;
+    // The server's last reservation number before the run's first seed.
+    int m_beforeTheWalk = -1;
     int m_names = 0;
     // The reservations the walk cancelled, with the reason it typed.
     QMap<int, QString> m_cancelled;
     bool m_german = false;
+    // Set by a step that found nothing to act on (no free nights, no bar, no
+    // field): it does not count as reached.
+    bool m_stepSkipped = false;
     quint32 m_seed = 0;
     // The next way of each kind of step in this seed.
     QMap<Step, int> m_turns;
@@ -637,7 +648,7 @@ void tst_KeyboardBooking::walk_data()
 // confirmed goes into the walk's own model (guest, bed, nights; the reason of
 // a cancellation). The rounds of steps alternate between German and English.
 // After every step the server holds: every guest a reservation names, no
-// live person without nights, no bed with two live bookings on one night
+// live person without nights or missing some of its stay's nights, no bed with two live bookings on one night
 // without a conflict mark, every payment that was there and none twice, each
 // booking of the model as booked and alone on its nights, each cancellation
 // with its reason; and the program still answers.
@@ -705,6 +716,7 @@ void tst_KeyboardBooking::walk()
             return answers.defaultAnswer;
         });
     });
+    QVERIFY2(cancelEarlierSeeds(), "what an earlier seed stored is still there");
     m_booked.clear();
     m_cancelled.clear();
     m_seed = seed;
@@ -712,7 +724,8 @@ void tst_KeyboardBooking::walk()
     const QSet<int> paymentsBefore = serverPayments();
     const int steps = 60;
     QVector<int> reached(StepCount);
-    // What the CI seeds together reached in each language.
+    // What the CI seeds together acted out in each language: a step that
+    // found nothing to act on does not count.
     static QVector<int> reachedInGerman(StepCount);
     static QVector<int> reachedInEnglish(StepCount);
     for (int i = 0; i < steps; ++i) {
@@ -722,7 +735,6 @@ void tst_KeyboardBooking::walk()
         // is German for odd seeds, English for even ones.
         speak((i / StepCount + seed) % 2 == 1);
         ++reached[step];
-        ++(m_german ? reachedInGerman : reachedInEnglish)[step];
         // The steps of the walk's own keys answer their dialogs themselves;
         // the others have whatever waits for a person ended.
         m_keysOnRealBoxes = step < BookByKeys;
@@ -733,7 +745,10 @@ void tst_KeyboardBooking::walk()
         leftOpen.clear();
         const int asked = answers.questions.size();
         m_pendingKey = 0;
+        m_stepSkipped = false;
         QString broken = walkStep(step, random);
+        if (!m_stepSkipped)
+            ++(m_german ? reachedInGerman : reachedInEnglish)[step];
         // What the step left queued (a field losing the focus to a window
         // brought to the front) asks with the step's answers; a question
         // after that gets the answer provider's.
@@ -763,8 +778,18 @@ void tst_KeyboardBooking::walk()
     const QList<quint32> seeds = clTestSeeds::seeds(3);
     if (seeds.size() > 1 && seed == seeds.constLast()) {
         QVERIFY2(!keyAnswers.contains(0), "the seeds answered no question with one of Enter, Escape and Space");
-        QVERIFY2(!reachedInGerman.contains(0), "the seeds missed a kind of step in German");
-        QVERIFY2(!reachedInEnglish.contains(0), "the seeds missed a kind of step in English");
+        const auto missed = [](const QVector<int> &counts) {
+            QStringList kinds;
+            for (int kind = 0; kind < counts.size(); ++kind) {
+                if (counts.at(kind) == 0)
+                    kinds << QString::number(kind);
+            }
+            return kinds.join(QStringLiteral(", "));
+        };
+        QVERIFY2(!reachedInGerman.contains(0),
+                 qPrintable("the seeds acted out no step of kind " + missed(reachedInGerman) + " in German"));
+        QVERIFY2(!reachedInEnglish.contains(0),
+                 qPrintable("the seeds acted out no step of kind " + missed(reachedInEnglish) + " in English"));
         // Every way of the payments (4 each) and the cancellation (3 each).
         QCOMPARE(m_waysTaken.size(), 2 * 4 + 2 * 3);
     }
@@ -804,6 +829,27 @@ void tst_KeyboardBooking::forgetTouchedBookings()
         for (int resNr : withTheirGroups(serverReservationsOn(bed, night)))
             m_booked.remove(resNr);
     }
+}
+
+bool tst_KeyboardBooking::cancelEarlierSeeds()
+{
+    m_dayOffset = 0;
+    m_bedOffset = 0;
+    const QString lastNumber = "SELECT IFNULL(MAX(res_nr), 0) FROM treservation";
+    if (m_beforeTheWalk < 0) {
+        m_beforeTheWalk = m_station->serverValue(lastNumber).toInt();
+        return true;
+    }
+    const QString live = "SELECT IFNULL(MIN(res_nr), 0) FROM treservation WHERE res_nr>? AND status<>5";
+    for (int resNr = m_station->serverValue(live, {m_beforeTheWalk}).toInt(); resNr > 0;
+         resNr = m_station->serverValue(live, {resNr}).toInt()) {
+        const QString lastUpdate =
+            m_station->db()->QueryValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr}).toString();
+        m_station->db()->StornoReservation(resNr, QStringLiteral("earlier seed"), lastUpdate);
+    }
+    return m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr>? AND status<>5", {m_beforeTheWalk})
+               .toInt()
+        == 0;
 }
 
 void tst_KeyboardBooking::dismissUnanswerable()
@@ -871,12 +917,16 @@ QString tst_KeyboardBooking::walkStep(Step step, QRandomGenerator &random)
                                                  " ORDER BY res_nr LIMIT 1 OFFSET ?",
                                                  {int(random.bounded(20))})
                               .toInt();
-        if (guest <= 0)
+        if (guest <= 0) {
+            m_stepSkipped = true;
             break;
+        }
         moCommon::instance()->EditGuest(nullptr, nullptr, guest, QString(), QString(), 0);
         DlgEditGuest *editor = moCommon::instance()->guestHolders().last()->editor();
-        if (!editor || !editor->isVisible())
+        if (!editor || !editor->isVisible()) {
+            m_stepSkipped = true;
             break;
+        }
         if (random.bounded(2) == 0)
             QTest::keyClick(editor->focusWidget() ? editor->focusWidget() : editor, Qt::Key_Return);
         else
@@ -958,8 +1008,9 @@ QString tst_KeyboardBooking::openBarByEnter(QRandomGenerator &random)
                 .arg(*there.cbegin())
                 .arg(questions.join(QStringLiteral(" | ")));
         }
-        break;
+        return QString();
     }
+    m_stepSkipped = true;
     return QString();
 }
 
@@ -980,15 +1031,19 @@ QString tst_KeyboardBooking::typeNoDate(QRandomGenerator &random)
         return QStringLiteral("no reservation editor opened");
     auto *field = editor->findChild<QWidget *>(QStringLiteral("dateEditArrival"));
     auto *text = field ? field->findChild<QLineEdit *>(QStringLiteral("dateEdit")) : nullptr;
-    if (!text || !text->isEnabled())
+    if (!text || !text->isEnabled()) {
+        m_stepSkipped = true;
         return QString();
+    }
     const QString typed = noDates.at(int(random.bounded(noDates.size())));
     const bool byTab = random.bounded(2) == 0;
     editor->activateWindow();
     text->setFocus(Qt::OtherFocusReason);
     // Only a field that has the keyboard is left by Tab.
-    if (!QTest::qWaitFor([text] { return text->hasFocus(); }, 1000))
+    if (!QTest::qWaitFor([text] { return text->hasFocus(); }, 1000)) {
+        m_stepSkipped = true;
         return QString();
+    }
     text->selectAll();
     const int asked = m_station->answers().questions.size();
     QTest::keyClicks(text, typed);
@@ -1046,6 +1101,7 @@ void tst_KeyboardBooking::bookSelectionTakenMeanwhile(QRandomGenerator &random)
         m_window->RefreshData(true);
         return;
     }
+    m_stepSkipped = true;
 }
 
 int tst_KeyboardBooking::lastServerChange() const
@@ -1165,6 +1221,7 @@ QString tst_KeyboardBooking::bookByKeys(QRandomGenerator &random)
         m_booked.insert(resNr, {guest, bed, arrival, nights});
         return QString();
     }
+    m_stepSkipped = true;
     return QString();
 }
 
@@ -1802,6 +1859,16 @@ QString tst_KeyboardBooking::checkInvariants(const QSet<int> &paymentsBefore) co
          " WHERE r.status<>5 AND IFNULL(p.konflikt, 0)=0"
          " AND NOT EXISTS (SELECT 1 FROM tbelegung b WHERE b.id_person=p.person_id) LIMIT 1",
          {}},
+        // Some nights dropped is as wrong as all: the person is billed for
+        // the stay and missing from part of its bar. Only the calendar's
+        // days count, for a stay that began before it.
+        {"reservation %1 has a person missing some of its nights",
+         "SELECT r.res_nr FROM tperson p JOIN treservation r ON p.id_reservation=r.reservation_id"
+         " WHERE r.status<>5 AND IFNULL(p.konflikt, 0)=0"
+         " AND (SELECT COUNT(DISTINCT b.id_datum) FROM tbelegung b JOIN tdatum d ON b.id_datum=d.datum_id"
+         " WHERE b.id_person=p.person_id AND d.datum>=r.ankunft AND d.datum<r.abreise)"
+         " < (SELECT COUNT(*) FROM tdatum d WHERE d.datum>=r.ankunft AND d.datum<r.abreise) LIMIT 1",
+         {}},
         {"bed %1 holds two bookings on one night without a conflict mark",
          "SELECT b.id_bett FROM tbelegung b JOIN tperson p ON b.id_person=p.person_id"
          " JOIN treservation r ON p.id_reservation=r.reservation_id WHERE r.status<>5"
@@ -1933,6 +2000,61 @@ void tst_KeyboardBooking::gridShowsItsCursorOnTab()
     QTest::keyClick(view, Qt::Key_Return);
     QTRY_VERIFY(!moCommon::instance()->resHolders().isEmpty() || m_station->answers().shown().size() > asked);
     m_editors->closeAll();
+}
+
+// The Online, Price and Extras rows stand over the grid's nights: Up from
+// the grid's first row goes into their last row at the same night, the
+// arrows walk them, Down from the last one goes back into the grid at that
+// night, where Enter acts; Tab leaves them for the next widget.
+void tst_KeyboardBooking::headerRowsLeadIntoTheGrid()
+{
+    ReservationView *view = m_window->gridView();
+    OnlineGruppenInfosView *rows = m_window->groupRowsView();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTRY_VERIFY(rows->isVisible());
+    const int rowCount = rows->rowCount();
+    QVERIFY(rowCount >= 2);
+    const int night = qMax(1, view->columnAt(view->viewport()->width() / 2));
+    view->setFocus(Qt::OtherFocusReason);
+    view->setCurrentIndex(m_window->gridModel()->index(1, night));
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(view->currentIndex().row(), 0);
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(focused(), static_cast<QWidget *>(rows));
+    QCOMPARE(rows->currentIndex().row(), rowCount - 1);
+    QCOMPARE(rows->currentIndex().column(), view->cursorNight());
+    for (int row = rowCount - 2; row >= 0; --row) {
+        QTest::keyClick(rows, Qt::Key_Up);
+        QCOMPARE(rows->currentIndex().row(), row);
+    }
+    QTest::keyClick(rows, Qt::Key_Right);
+    const int column = rows->currentIndex().column();
+    for (int row = 1; row < rowCount; ++row) {
+        QTest::keyClick(rows, Qt::Key_Down);
+        QCOMPARE(rows->currentIndex().row(), row);
+    }
+    QTest::keyClick(rows, Qt::Key_Down);
+    QCOMPARE(focused(), static_cast<QWidget *>(view));
+    QCOMPARE(view->currentIndex().row(), 0);
+    QCOMPARE(view->cursorNight(), column);
+    QVERIFY(hasCurrentCellFrame(gridPicture(view->viewport()), view->visualRect(view->currentIndex())));
+    // Enter acts on the cell come to: it opens its bar or books its night,
+    // or says why it cannot.
+    m_editors->closeAll();
+    const int asked = m_station->answers().shown().size();
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!moCommon::instance()->resHolders().isEmpty() || m_station->answers().shown().size() > asked);
+    m_editors->closeAll();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    // Tab leaves the rows.
+    rows->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(rows));
+    const QModelIndex before = rows->currentIndex();
+    QTest::keyClick(rows, Qt::Key_Tab);
+    QVERIFY(focused() != static_cast<QWidget *>(rows));
+    QCOMPARE(rows->currentIndex(), before);
 }
 
 QTEST_MAIN(tst_KeyboardBooking)

@@ -79,7 +79,10 @@ clReplayStation::clReplayStation()
     beds.exec(QStringLiteral("SELECT bett_id FROM tbett WHERE matratze=0 ORDER BY bett_id LIMIT 16"));
     while (beds.next())
         m_beds.append(beds.value(0).toInt());
-    m_firstDay = QDate::currentDate().addDays(500);
+    // Past the demo data's stays (some hundred days ahead), and far enough
+    // before the calendar's end (two years ahead) that every fixture's stay
+    // lies in it: the server refuses a night it has no day for.
+    m_firstDay = QDate::currentDate().addDays(200);
     m_ready = m_beds.size() == 16 && reconnect();
 }
 

@@ -10,6 +10,7 @@
 #include "clTestUser.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
+#include "shownDate.h"
 #include "thUpdate.h"
 
 #include <QSqlQuery>
@@ -36,6 +37,8 @@ private slots:
     void personWithoutNightsIsRefused_data();
     void personWithoutNightsIsRefused();
     void storedStayWithoutNightsIsRefused();
+    void stayOutsideTheCalendarIsRefused_data();
+    void stayOutsideTheCalendarIsRefused();
     void unknownGuestIsRefused_data();
     void unknownGuestIsRefused();
     void refusalKeepsTheStationOnline();
@@ -88,7 +91,7 @@ void tst_reservationserver::initTestCase()
     QVERIFY(beds.exec("SELECT bett_id FROM tbett WHERE matratze=0 ORDER BY bett_id LIMIT 8"));
     while (beds.next())
         m_beds.append(beds.value(0).toInt());
-    m_firstDay = QDate::currentDate().addDays(500);
+    m_firstDay = QDate::currentDate().addDays(200);
     QCOMPARE(serverValue("SELECT COUNT(*) FROM tbelegung JOIN tdatum ON id_datum=datum_id"
                          " WHERE datum>=?", {dateKeyText(m_firstDay).toInt()}).toInt(), 0);
 }
@@ -344,6 +347,68 @@ void tst_reservationserver::storedStayWithoutNightsIsRefused()
     const int sent = m_server->journal().count("updatereservation.php");
     QCOMPARE(db()->UpdateReservation(record, 0), 0);
     QCOMPARE(m_answers->shown().last().text, db()->tr("StayWithoutNights %1").arg(resNr));
+    QCOMPARE(m_server->journal().count("updatereservation.php"), sent);
+}
+
+void tst_reservationserver::stayOutsideTheCalendarIsRefused_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("fromLastDay"); // the arrival sent, in days after the calendar's last day
+    QTest::addColumn<int>("nights");
+    QTest::addColumn<int>("firstOutside"); // in days after the calendar's last day
+    QTest::addColumn<int>("bed");
+    QTest::newRow("stored stay lengthened two nights past") << true << -1 << 4 << 1 << 0;
+    QTest::newRow("stored stay moved wholly past") << true << 3 << 2 << 3 << 2;
+    QTest::newRow("new stay wholly past") << false << 1 << 2 << 1 << 4;
+    QTest::newRow("new stay running past") << false << 0 << 3 << 1 << 4;
+}
+
+// A stay with nights the server's calendar has no day for is refused whole,
+// naming the reservation and those nights: a stored one keeps its nights and
+// dates, a new one is not stored. The client says so before it sends.
+void tst_reservationserver::stayOutsideTheCalendarIsRefused()
+{
+    QFETCH(bool, stored);
+    QFETCH(int, fromLastDay);
+    QFETCH(int, nights);
+    QFETCH(int, firstOutside);
+    QFETCH(int, bed);
+    const QDate lastDay = dateFromKeyText(QString::number(serverValue("SELECT MAX(datum) FROM tdatum").toInt()));
+    QVERIFY(lastDay > m_firstDay.addDays(100));
+    const int lastOffset = int(m_firstDay.daysTo(lastDay));
+    int resNr = 0;
+    clDict record = newRecord(bed, 2, lastOffset - 1, 2);
+    if (stored) {
+        resNr = db()->UpdateReservation(record, 0);
+        QVERIFY(resNr > 0);
+        record = db()->GetReservation(resNr);
+    }
+    const QDate arrival = lastDay.addDays(fromLastDay);
+    record.insert("ankunft", dateKeyText(arrival));
+    record.insert("dauer", nights);
+    record.insert("abreise", dateKeyText(arrival.addDays(nights)));
+    const QString bedNights = "SELECT COUNT(*) FROM tbelegung JOIN tperson ON id_person=person_id"
+                              " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?";
+    const int reservations = serverValue("SELECT COUNT(*) FROM treservation").toInt();
+    const clDict reply = m_link->remote()->SendRequest("updatereservation.php", record);
+    QVERIFY(clDB::refusedForReason(reply));
+    const QDate firstNight = lastDay.addDays(firstOutside);
+    const QDate lastNight = arrival.addDays(nights - 1);
+    QCOMPARE(reply.value("error").toString(),
+             QString("nights outside the calendar in %1: %2 to %3")
+                 .arg(stored ? QString("reservation %1").arg(resNr) : QString("a new reservation"),
+                      firstNight.toString(Qt::ISODate), lastNight.toString(Qt::ISODate)));
+    QCOMPARE(serverValue("SELECT COUNT(*) FROM treservation").toInt(), reservations);
+    if (stored) {
+        QCOMPARE(serverValue(bedNights, {resNr}).toInt(), 4);
+        QCOMPARE(serverValue("SELECT ankunft || '/' || dauer FROM treservation WHERE res_nr=?", {resNr}).toString(),
+                 dateKeyText(lastDay.addDays(-1)) + "/2");
+    }
+    const int sent = m_server->journal().count("updatereservation.php");
+    QCOMPARE(db()->UpdateReservation(record, 0), 0);
+    QCOMPARE(m_answers->shown().last().text,
+             stored ? db()->tr("StayOutsideCalendar %1 %2 %3").arg(resNr).arg(shownDate(firstNight), shownDate(lastNight))
+                    : db()->tr("NewStayOutsideCalendar %1 %2").arg(shownDate(firstNight), shownDate(lastNight)));
     QCOMPARE(m_server->journal().count("updatereservation.php"), sent);
 }
 
