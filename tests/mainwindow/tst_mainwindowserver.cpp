@@ -559,7 +559,7 @@ void tst_MainWindowServer::openListFollowsWhatIsStored()
 {
     DlgEditReservation::installEditorServices();
     QListWidget *list = m_window->docks().at(clSidebarElement::OpenDialogs)->listWidget();
-    clDict record = m_station->newRecord(6, 1, 70, 1);
+    clDict record = m_station->newRecord(6, 1, 90, 1);
     const int resNr = m_station->db()->UpdateReservation(record, 0);
     QVERIFY(resNr > 0);
     moCommon::instance()->EditReservation(resNr);

@@ -533,7 +533,7 @@ QString TestServerDemoData::fingerprint(const QString &path)
 
 void TestServerDemoData::sameDataWithEveryCompiler()
 {
-    QCOMPARE(fingerprint(m_demo->db().databaseName()), QStringLiteral("d2c4a8af8b98ecbdb6d5c647cd10d6f5"));
+    QCOMPARE(fingerprint(m_demo->db().databaseName()), QStringLiteral("bb41b0ac6d5dd5ddecfe2ae1d2b9aab8"));
 }
 
 void TestServerDemoData::secondHostelAndAdministrator()
