@@ -462,7 +462,8 @@ clDict tst_crosschange::asServerSends(const clDict &record)
 
 // The other station changed nothing but the remark; this one removed its
 // first person and booked an extra service. The dialog lists the remark, the
-// removed person and the extra service, nothing else, with beds by name.
+// removed person and the extra service (booked by neither before: 0),
+// nothing else, with beds by name.
 void tst_crosschange::comparisonShowsOnlyWhatDiffers()
 {
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
@@ -505,7 +506,7 @@ void tst_crosschange::comparisonShowsOnlyWhatDiffers()
                                   clReservationChanges::tr("Guest") + ": ",
                                   clReservationChanges::tr("Gender") + ": ",
                                   clReservationChanges::tr("Price") + ": ",
-                                  extra + ": ||2"};
+                                  extra + ": 0|0|2"};
     QCOMPARE(shown.size(), expected.size());
     for (int n = 0; n < expected.size(); ++n)
         QVERIFY2(shown.at(n).startsWith(expected.at(n)), qPrintable(shown.join('\n')));
