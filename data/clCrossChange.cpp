@@ -122,8 +122,11 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
         }
         record = shown;
         // The other station is told that its remark was replaced by a choice.
-        if (!cancelledThere && kept.replacesTheirRemark())
+        if (!cancelledThere && kept.replacesTheirRemark()) {
             record.insert(kChosenOver, QStringLiteral("bemerkung"));
+            record.insert(kChosenOver + QStringLiteral("_station"),
+                          clDB::stationBaseName(held.value(kServerPrefix + QStringLiteral("station")).toString()));
+        }
         if (mine.contains(QStringLiteral("allowKonflikt")))
             record.insert(QStringLiteral("allowKonflikt"), mine.value(QStringLiteral("allowKonflikt")));
         const int number = db.UpdateReservationUnlessChanged(record, held, base);

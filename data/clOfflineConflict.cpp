@@ -705,8 +705,10 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             changedAgain = !merge.conflicts().isEmpty();
             params = merge.merged();
             // The other station is told that its remark was replaced by this choice.
-            if (!reopens() && (merge.replacesTheirRemark() || kind == ReplacedThere))
+            if (!reopens() && (merge.replacesTheirRemark() || kind == ReplacedThere)) {
                 params.insert(QStringLiteral("chosen_over"), QStringLiteral("bemerkung"));
+                params.insert(QStringLiteral("chosen_over_station"), theirStation);
+            }
             // A removal queued here lowered the extras from the base's
             // quantities; kept, it lowers those the server holds instead.
             if (reopens())

@@ -24,14 +24,20 @@ ChosenTexts::ChosenTexts(CheckedSql &sql, const FormBody &form)
     m_chosen = true;
     m_remark = row.value(1).toString();
     m_stamp = row.value(2).toString();
-    m_station = ReservationRecord::lastStation(sql, row.value(0).toLongLong());
+    // The station whose remark it is, as the choosing station met it; the
+    // one that stored the version last may be the chooser itself (its
+    // replay stored the rest of its change onto that remark).
+    m_station = form.value(QStringLiteral("chosen_over_station"));
+    if (m_station.isEmpty())
+        m_station = ReservationRecord::lastStation(sql, row.value(0).toLongLong());
 }
 
-// A remark this station stored itself, or one nobody is known to have
-// stored, was nobody else's.
+// A remark this station stored itself (named as stored or by the name its
+// user gave it, before "_" and the station's hash), or one nobody is known
+// to have stored, was nobody else's.
 void ChosenTexts::keepReplaced(qint64 reservationId, const QString &station) const
 {
-    if (!m_chosen || m_station.isEmpty() || m_station == station)
+    if (!m_chosen || m_station.isEmpty() || m_station == station || station.startsWith(m_station + QLatin1Char('_')))
         return;
     QSqlQuery row = m_sql.query(QStringLiteral("SELECT IFNULL(bemerkung, ''), last_update FROM treservation"
                                                " WHERE reservation_id=?"),

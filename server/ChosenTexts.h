@@ -9,8 +9,9 @@ class FormBody;
 
 // A station that keeps its own remark of a reservation over another
 // station's (a choice in its conflict list or its editor) says so with the
-// save ("chosen_over" = "bemerkung"). When the save replaces a remark
-// another station stored, the replaced remark is kept as a field value of
+// save ("chosen_over" = "bemerkung", "chosen_over_station" = the station
+// whose remark it met). When the save replaces a remark another station
+// stored, the replaced remark is kept as a field value of
 // the reservation (type 21, one index per replacement), which every station
 // receives with the reservation: the station whose remark it was tells its
 // user, who may put it back. The value is a JSON object: "field", "replaced"

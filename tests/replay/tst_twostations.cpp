@@ -2451,14 +2451,24 @@ void tst_twostations::remarkReplacedByChoiceIsTold()
     QVERIFY(m_station->reconnect());
     choose(listedAtB.first(), int(QMessageBox::Save));
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), remarkB);
+    // The earlier rows' replacements are in the replicas too: only this
+    // reservation's count.
+    const auto listedHere = [&] {
+        clOfflineConflict::noteReplaced(*db());
+        QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+        listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                    [&](const clOfflineConflict &entry) { return entry.number != resNr; }),
+                     listed.end());
+        return listed;
+    };
     m_station->applyServerChanges();
-    QVERIFY(!clOfflineConflict::noteReplaced(*db()));
+    QCOMPARE(listedHere().size(), 0);
     m_station->saveReplica(b.folder + "/velmarquist.db", &b.cursor);
 
     QCOMPARE(conflictsOf(a).size(), 0);
-    QVERIFY(clOfflineConflict::noteReplaced(*db()));
+    QCOMPARE(listedHere().size(), 1);
     QVERIFY(!clOfflineConflict::noteReplaced(*db()));
-    const QList<clOfflineConflict> told = clOfflineConflict::all(*db());
+    const QList<clOfflineConflict> told = listedHere();
     QCOMPARE(told.size(), 1);
     const clOfflineConflict &entry = told.first();
     QCOMPARE(entry.kind, clOfflineConflict::ReplacedThere);
@@ -2476,7 +2486,7 @@ void tst_twostations::remarkReplacedByChoiceIsTold()
     const QStringList asked = choose(entry, answer);
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked.first().contains(remarkA) && asked.first().contains(remarkB), qPrintable(asked.first()));
-    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(listedHere().size(), 0);
     const bool putBack = answer == int(QMessageBox::Save);
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), putBack ? remarkA : remarkB);
     QCOMPARE(serverValue(resNr, "status").toInt(), 0);
@@ -2486,10 +2496,9 @@ void tst_twostations::remarkReplacedByChoiceIsTold()
     m_station->saveReplica(a.folder + "/velmarquist.db", &a.cursor);
 
     conflictsOf(b);
-    QCOMPARE(clOfflineConflict::noteReplaced(*db()), putBack);
+    const QList<clOfflineConflict> toldB = listedHere();
+    QCOMPARE(toldB.size(), putBack ? 1 : 0);
     if (putBack) {
-        const QList<clOfflineConflict> toldB = clOfflineConflict::all(*db());
-        QCOMPARE(toldB.size(), 1);
         QCOMPARE(toldB.first().theirStation, QString("A"));
         QCOMPARE(toldB.first().mine.value("bemerkung").toString(), remarkB);
     }
