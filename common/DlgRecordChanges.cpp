@@ -32,7 +32,8 @@ DlgRecordChanges::~DlgRecordChanges()
     delete ui;
 }
 
-// The fields the other station changed are shown in bold.
+// The fields the other station changed are shown in bold where the choice
+// decides them: a field both buttons store alike is no choice.
 void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRecordChange> &changes,
                                    const QString &theirSide, const QString &mySide)
 {
@@ -51,7 +52,7 @@ void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRec
             auto *item = new QTableWidgetItem(texts.at(column));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             QFont font = item->font();
-            font.setBold(change.changedThere());
+            font.setBold(change.changedThere() && change.theirs != change.mine);
             item->setFont(font);
             table->setItem(row, column, item);
         }

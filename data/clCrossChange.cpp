@@ -20,6 +20,7 @@ namespace {
 const QString kServerPrefix = QStringLiteral("server_");
 const QString kReservationStamp = QStringLiteral("last_update");
 const QString kGuestStamp = QStringLiteral("last_change");
+const QString kChosenOver = QStringLiteral("chosen_over");
 
 } // namespace
 
@@ -107,18 +108,20 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
     clReservationDict mine = record;
     for (;;) {
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, kServerPrefix);
-        // The question shows this version with the figures keeping it stores.
-        clReservationDict shown = mine;
+        // The question shows as this version what keeping it stores: the
+        // other station's changes it does not touch, and the figures.
+        const bool cancelledThere = clReservationMerge::cancelledElsewhere(base, theirs, mine);
+        const clReservationMerge kept(base, theirs, mine, theirs);
+        clReservationDict shown = cancelledThere ? clReservationMerge::reopened(base, theirs, mine) : kept.merged();
         if (fix)
             fix(theirs, shown);
         const QString asked =
             paymentsAreTaken ? withPaymentsNote(explanation, clReservationMerge(base, theirs, shown)) : explanation;
-        const QList<clRecordChange> changes = clReservationChanges::compare(base, theirs, shown);
-        choice = ask(parent, asked, changes, held, kReservationStamp);
+        choice = ask(parent, asked, clReservationChanges::compare(base, theirs, shown), held, kReservationStamp);
         // Keeping this version of a reservation cancelled elsewhere opens it
         // again, which is asked in those words; otherwise it stays cancelled.
-        const bool cancelledThere = clReservationMerge::cancelledElsewhere(base, theirs, mine);
-        if (choice == DlgRecordChanges::Overwrite && cancelledThere && !reopenAsked(held, theirs, changes))
+        if (choice == DlgRecordChanges::Overwrite && cancelledThere
+            && !reopenAsked(held, theirs, clReservationChanges::compare(base, theirs, mine)))
             choice = DlgRecordChanges::TakeTheirs;
         if (choice != DlgRecordChanges::Overwrite) {
             const bool paid = paymentsAreTaken && storePaymentsOnly(db, base, theirs, mine);
@@ -126,10 +129,13 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
             clUpdateWaiter::waitForPass();
             return paid ? base.value(QStringLiteral("res_nr")).toInt() : 0;
         }
-        record = cancelledThere ? clReservationMerge::reopened(base, theirs, mine)
-                                : clReservationMerge(base, theirs, mine, theirs).merged();
-        if (fix)
-            fix(theirs, record);
+        record = shown;
+        // The other station is told that its remark was replaced by a choice.
+        if (!cancelledThere && kept.replacesTheirRemark()) {
+            record.insert(kChosenOver, QStringLiteral("bemerkung"));
+            record.insert(kChosenOver + QStringLiteral("_station"),
+                          clDB::stationBaseName(held.value(kServerPrefix + QStringLiteral("station")).toString()));
+        }
         if (mine.contains(QStringLiteral("allowKonflikt")))
             record.insert(QStringLiteral("allowKonflikt"), mine.value(QStringLiteral("allowKonflikt")));
         const int number = db.UpdateReservationUnlessChanged(record, held, base);
@@ -141,29 +147,34 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
 bool clCrossChange::reopenAsked(const clDict &held, const clReservationDict &theirs,
                                 const QList<clRecordChange> &changes)
 {
+    const QString here = clDB::stationBaseName(clDB::instance()->GetValue(QStringLiteral("station_name")));
     return confirmChange(reopenQuestion(theirs.value(QStringLiteral("res_nr")).toInt(), theirs,
                                         held.value(kServerPrefix + QStringLiteral("station")).toString(),
-                                        theirs.value(kReservationStamp).toString(), changes),
+                                        theirs.value(kReservationStamp).toString(), changes,
+                                        tr("ReopenUnsavedVersion %1").arg(here)),
                          QString(), QMessageBox::Yes, QMessageBox::No);
 }
 
 QString clCrossChange::reopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,
-                                     const QString &stamp, const QList<clRecordChange> &changes)
+                                     const QString &stamp, const QList<clRecordChange> &changes,
+                                     const QString &mySide)
 {
     QString name = clDB::stationBaseName(station);
     if (name.isEmpty())
         name = tr("AnotherStation");
-    // Payments are booked either way, and the paid mark follows them.
-    const QStringList booked = {clReservationChanges::tr("Payment"), clReservationChanges::tr("Paid")};
+    // Payments (each one named by its kind) are booked either way, and the
+    // paid mark follows them: neither is dropped.
     QStringList dropped;
     for (const clRecordChange &change : changes) {
-        if (change.mine != change.before && !booked.contains(change.field))
+        const bool booked = change.where == clReservationChanges::tr("Payment")
+            || change.field == clReservationChanges::tr("Paid");
+        if (change.mine != change.before && !booked)
             dropped << change.where + QLatin1String(", ") + change.field + QLatin1String(": ") + change.mine;
     }
-    return tr("ReopenCancelledReservation %1 %2 %3 %4")
+    return tr("ReopenCancelledReservation %1 %2 %3 %4 %5")
         .arg(clRecordNames::reservation(*clDB::instance(), resNr, theirs))
         .arg(name, clOfflineConflict::timeText(stamp),
-             dropped.isEmpty() ? tr("ReopenDropsNothing") : dropped.join(QLatin1Char('\n')));
+             dropped.isEmpty() ? tr("ReopenDropsNothing") : dropped.join(QLatin1Char('\n')), mySide);
 }
 
 QString clCrossChange::withPaymentsNote(const QString &explanation, const clReservationMerge &merge)

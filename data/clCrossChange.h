@@ -96,10 +96,12 @@ public:
     static QString guestExplanation(const clGuestDict &base);
     static QString reservationGuestExplanation(const clGuestDict &base);
     // The question before this station's version opens again a reservation
-    // another station cancelled, with that station and the time, and the
-    // changes of this station that keeping it cancelled drops.
+    // another station cancelled, with that station and the time, this
+    // station's version (mySide: its station and time), and the changes of
+    // this station that keeping it cancelled drops.
     static QString reopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,
-                                  const QString &stamp, const QList<clRecordChange> &changes);
+                                  const QString &stamp, const QList<clRecordChange> &changes,
+                                  const QString &mySide);
 
 private:
     // choice is Overwrite when the record was stored without a question.

@@ -484,7 +484,7 @@ private:
     int storeReservation(clReservationDict &record, clDict *held,
                          const clReservationDict &base = clReservationDict());
     int storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base = clGuestDict());
-    int storeDeletedGuestAsNew(const clGuestDict &record);
+    int storeDeletedGuestAsNew(const clGuestDict &record, const clDict &reply);
     bool cancelReservation(int resNr, const QString &comment, const QString &lastUpdate, clDict *held,
                            const clReservationDict &base);
     void rememberStationName(QString stationName);

@@ -135,6 +135,28 @@ clGuestMerge::clGuestMerge(const clGuestDict &base, const clGuestDict &theirs, c
     setCategories(m_merged, categoriesHere ? mine : theirs);
 }
 
+QStringList clGuestMerge::changedFields(const clGuestDict &base, const clGuestDict &theirs)
+{
+    QStringList fields;
+    for (const QString &field : fieldsOf({&base, &theirs})) {
+        if (carries(base, field) && carries(theirs, field) && text(base, field) != text(theirs, field))
+            fields << field;
+    }
+    return fields;
+}
+
+clGuestDict clGuestMerge::withFields(const clGuestDict &record, const clGuestDict &from, const QStringList &fields)
+{
+    clGuestDict result = record;
+    for (const QString &field : fields) {
+        if (field == kCategories)
+            setCategories(result, from);
+        else
+            result.insert(field, from.value(field));
+    }
+    return result;
+}
+
 clGuestDict clGuestMerge::emptied(const clGuestDict &guest)
 {
     clGuestDict empty;

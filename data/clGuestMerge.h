@@ -35,6 +35,12 @@ public:
     // station made.
     static clGuestDict emptied(const clGuestDict &guest);
 
+    // The fields theirs changed against base ("bemerkungen", "detail3-1",
+    // "gastkat").
+    static QStringList changedFields(const clGuestDict &base, const clGuestDict &theirs);
+    // record with the fields named as from holds them.
+    static clGuestDict withFields(const clGuestDict &record, const clGuestDict &from, const QStringList &fields);
+
     // For the user who chooses: the fields in which theirs and mine differ,
     // and those theirs changed since base.
     static QList<clRecordChange> compare(const clGuestDict &base, const clGuestDict &theirs,

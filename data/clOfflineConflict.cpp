@@ -18,6 +18,8 @@
 #include "shownDate.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -30,6 +32,11 @@ const QString kConflictColumns = QStringLiteral("kind, element, other, base, the
 const QString kToldValue = QStringLiteral("OfflineConflictsTold");
 // The reservations this station cancelled, as numbers separated by commas.
 const QString kOwnCancellations = QStringLiteral("OwnCancellations");
+// The remarks of this station's another station replaced by its choice, told
+// already: "reservation_id:index" of the server's notes, separated by commas.
+const QString kReplacedTold = QStringLiteral("ReplacedRemarksTold");
+// The reservation field in which the server keeps a remark a choice replaced.
+constexpr int kReplacedFieldType = 21;
 
 QList<int> ownCancellations(clDB &db)
 {
@@ -126,6 +133,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictRefused %1 %2").arg(reservation).arg(arrivalText());
     case GuestRefused:
         return tr("OfflineConflictGuestRefused %1").arg(guestNamed());
+    case ReplacedThere:
+        return tr("OfflineConflictReplacedThere %1 %2").arg(reservation, theirStation);
     case Change:
         break;
     }
@@ -156,13 +165,15 @@ QString clOfflineConflict::whatHappened() const
     case CancelledThere:
         return tr("OfflineConflictCancelledThereText") + QLatin1Char('\n') + stations;
     case ReopenedThere:
-        return tr("OfflineConflictReopenedThereText");
+        return tr("OfflineConflictReopenedThereText %1").arg(timeText(theirTime));
     case GuestDeletion:
         return tr("OfflineConflictGuestDeletionText") + QLatin1Char('\n') + stations;
     case GuestKept:
         return tr("OfflineConflictGuestKeptText");
     case GuestDeletedThere:
-        return tr("OfflineConflictGuestDeletedThereText");
+        return tr("OfflineConflictGuestDeletedThereText") + QLatin1Char('\n')
+            + tr("OfflineConflictDeletedStations %1 %2 %3 %4")
+                  .arg(knownStation(theirStation), timeText(theirTime), myStation, timeText(myTime));
     case GuestMissing:
         if (number > 0)
             return tr("OfflineConflictGuestLeftOutText");
@@ -175,6 +186,10 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
     case GuestRefused:
         return tr("OfflineConflictGuestRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
+    case ReplacedThere:
+        return tr("OfflineConflictReplacedThereText %1 %2 %3 %4 %5 %6")
+            .arg(theirStation, timeText(theirTime), theirs.value(QStringLiteral("bemerkung")).toString(), myStation,
+                 timeText(myTime), mine.value(QStringLiteral("bemerkung")).toString());
     case Change:
         break;
     }
@@ -195,6 +210,8 @@ QStringList clOfflineConflict::choiceTexts() const
         return {tr("ChoiceDeleteGuestAnyway"), tr("ChoiceKeepGuest")};
     case GuestDeletedThere:
         return {tr("ChoiceStoreAsNewGuest"), tr("ChoiceLeaveDeleted")};
+    case ReplacedThere:
+        return {tr("ChoicePutMineBack"), tr("ChoiceLeaveTheirs")};
     case Overwritten:
         if (mine.value(QStringLiteral("status")).toInt() == 5)
             return {tr("ChoiceKeepCancelled"), tr("ChoiceOpenAgain")};
@@ -204,14 +221,42 @@ QStringList clOfflineConflict::choiceTexts() const
     }
 }
 
+clDict clOfflineConflict::mineAsKept() const
+{
+    if (kind == GuestChange)
+        return clGuestMerge(base, theirs, mine, theirs).merged();
+    // A version the server took over the other one stays as it is.
+    if (isGuest() || isNotice() || kind == Cancellation || kind == Overwritten)
+        return mine;
+    if (reopens())
+        return clReservationMerge::withCancellationNote(clReservationMerge(theirs, theirs, mine, theirs).merged(),
+                                                        base, theirs);
+    return clReservationMerge(base, theirs, mine, theirs).merged();
+}
+
 // Told when a choice is listed again: what the server holds now, and who
 // stored it.
 QString clOfflineConflict::listedAgainText() const
 {
     if (kind == GuestDeletedThere)
-        return tr("OfflineConflictGuestGoneNow %1").arg(guestNamed());
+        return tr("OfflineConflictGuestGoneNow %1 %2 %3")
+            .arg(guestNamed(), knownStation(theirStation), timeText(theirTime));
     return tr("OfflineConflictServerHoldsOther %1 %2 %3")
         .arg(isGuest() ? guestNamed() : reservationNamed(), theirStation, timeText(theirTime));
+}
+
+// By the name the hostel gave the station: the part behind it changes with
+// the station's folder.
+bool clOfflineConflict::isThisStation(clDB &db, const QString &station)
+{
+    return !station.isEmpty()
+        && clDB::stationBaseName(station) == clDB::stationBaseName(db.GetValue(QStringLiteral("station_name")));
+}
+
+// A server that deleted a guest before it kept who did names nobody.
+QString clOfflineConflict::knownStation(const QString &station)
+{
+    return station.isEmpty() ? tr("OfflineConflictUnknownStation") : station;
 }
 
 QString clOfflineConflict::reservationNamed() const
@@ -337,7 +382,59 @@ bool clOfflineConflict::noteReopened(clDB &db)
         clOfflineConflict notice;
         notice.kind = ReopenedThere;
         notice.number = number;
+        notice.theirTime =
+            db.QueryValue(QStringLiteral("SELECT last_update FROM treservation WHERE res_nr=?"), {number}).toString();
         notice.keep(tx);
+    }
+    tx.commit();
+    db.CountConflicts();
+    return true;
+}
+
+// Each replacement is listed once, whatever becomes of the entry.
+bool clOfflineConflict::noteReplaced(clDB &db)
+{
+    const QStringList toldBefore = db.get_Value(kReplacedTold).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // A note the replica no longer holds is no longer watched.
+    QStringList told;
+    QList<clOfflineConflict> replaced;
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT res_nr, reservation_id, resfeldindex, wert FROM tresfeldwert"
+                                                 " JOIN treservation ON id_reservation=reservation_id"
+                                                 " WHERE id_resfeldtyp=?"),
+                                  {kReplacedFieldType});
+    while (rows.next()) {
+        const QString key = rows.value(1).toString() + QLatin1Char(':') + rows.value(2).toString();
+        const QJsonObject note = QJsonDocument::fromJson(rows.value(3).toString().toUtf8()).object();
+        if (!isThisStation(db, note.value(QStringLiteral("station")).toString()))
+            continue;
+        told << key;
+        if (toldBefore.contains(key))
+            continue;
+        clOfflineConflict entry;
+        entry.kind = ReplacedThere;
+        entry.number = rows.value(0).toInt();
+        entry.theirStation = clDB::stationBaseName(note.value(QStringLiteral("chosen_by")).toString());
+        entry.theirTime = note.value(QStringLiteral("chosen_at")).toString();
+        entry.myStation = clDB::stationBaseName(db.GetValue(QStringLiteral("station_name")));
+        entry.myTime = note.value(QStringLiteral("stamp")).toString();
+        entry.mine.insert(QStringLiteral("bemerkung"), note.value(QStringLiteral("replaced")).toString());
+        replaced << entry;
+    }
+    rows.finish();
+    if (told != toldBefore)
+        db.SetValue(kReplacedTold, told.join(QLatin1Char(',')));
+    if (replaced.isEmpty())
+        return false;
+    clLocalTransaction tx(db);
+    for (clOfflineConflict &entry : replaced) {
+        // The server's version as the replica holds it; this station's is
+        // that with its remark put back.
+        const QVariant remark = entry.mine.value(QStringLiteral("bemerkung"));
+        entry.theirs = db.GetReservation(entry.number);
+        entry.base = entry.theirs;
+        entry.mine = entry.theirs;
+        entry.mine.insert(QStringLiteral("bemerkung"), remark);
+        entry.keep(tx);
     }
     tx.commit();
     db.CountConflicts();
@@ -347,8 +444,9 @@ bool clOfflineConflict::noteReopened(clDB &db)
 QSet<int> clOfflineConflict::waitingReservations(clDB &db)
 {
     QSet<int> numbers;
-    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?, ?)"),
-                                  {int(Change), int(Cancellation), int(Overwritten), int(CancelledThere)});
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?, ?, ?)"),
+                                  {int(Change), int(Cancellation), int(Overwritten), int(CancelledThere),
+                                   int(ReplacedThere)});
     while (rows.next())
         numbers << rows.value(0).toInt();
     return numbers;
@@ -386,53 +484,85 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
 {
     const QString chosen =
         db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {id}).toString();
-    // An overwritten version is on the server only when it is put back; a
-    // choice sent before may have stored this station's version.
-    const bool overwritten = kind == Overwritten && !theirs.isEmpty();
     if (kind == GuestDeletedThere && !chosen.isEmpty())
         return leaveDeleted(db, chosen);
-    const bool sentBefore = !chosen.isEmpty() && !isNotice() && kind != Overwritten;
-    if (!overwritten && !sentBefore) {
+    // Nothing of this station's can be on the server: the guest deleted
+    // elsewhere stays deleted, the guest deleted here only by a choice, the
+    // remark replaced at another station stays replaced; of a version a
+    // server overwrote without naming it nothing is known to put back.
+    if (isNotice() || kind == GuestDeletedThere || kind == ReplacedThere
+        || (kind == GuestDeletion && chosen.isEmpty()) || (kind == Overwritten && theirs.isEmpty())) {
         forget(db, id);
         return TheirsTaken::Taken;
     }
     clRemoteDB *remote = db.m_pRemoteDB;
     if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
         return TheirsTaken::NotReached;
-    // The other version with a stamp older than any the server holds: held,
-    // the server answers with what it holds now. A server that ignores the
-    // hold stores the other version, which is what the user chose.
-    clReplayRequest probe(isGuest() ? QStringLiteral("updategast.php") : QStringLiteral("updatereservation.php"),
-                          isGuest() ? db.withEncipheredFields(theirs) : theirs, number, clRequestKey::create());
-    probe.holding(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update"), QStringLiteral("0"));
-    probe.params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
-    if (!isGuest())
-        probe.params.insert(QStringLiteral("check_crosschange"), 1);
-    const clDict reply = clReplaySender(db, *remote, false).send(probe);
-    {
-        clLocalTransaction tx(db);
-        clReplaySender::settle(tx, probe.key);
-        tx.commit();
+    // The first send goes with a stamp older than any the server holds: held,
+    // it is answered with what the server holds now (a server that ignores
+    // the hold stores the replica's version, which it then holds). What the
+    // other version puts back goes onto that, with its stamp and the hold,
+    // until the server takes it.
+    clReplayRequest request = probe(db);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        request.params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
+        const clDict reply = clReplaySender(db, *remote, false).send(request);
+        {
+            clLocalTransaction tx(db);
+            clReplaySender::settle(tx, request.key);
+            tx.commit();
+        }
+        // The deletion chosen before took: the guest the user keeps can only
+        // be stored again as a new one, which is asked.
+        if (isGuest() && clDB::guestUnknown(reply)) {
+            listDeletedThere(db, reply, theirs);
+            return TheirsTaken::ListedAgain;
+        }
+        if (!clDB::ReplyOk(reply)) {
+            remote->SetOffline(request.endpoint, QString::number(number),
+                               reply.value(QStringLiteral("rawData")).toString());
+            return TheirsTaken::NotReached;
+        }
+        if (!answerHeld(reply) && attempt > 0) {
+            theirsStored(db, request);
+            return TheirsTaken::Taken;
+        }
+        clDict server = answerHeld(reply) ? serverVersion(reply, QStringLiteral("server_")) : request.params;
+        if (isGuest())
+            server = clOfflineBase::deciphered(db, server);
+        const bool storedHere = !answerHeld(reply) || isThisStation(db, reply.value(QStringLiteral("server_station")).toString());
+        switch (theirsOnto(db, server, storedHere, request)) {
+        case Restore::ChangedElsewhere:
+            listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
+            return TheirsTaken::ListedAgain;
+        case Restore::AlreadyThere:
+            clUpdateWaiter::waitForPass();
+            forget(db, id);
+            return TheirsTaken::Taken;
+        case Restore::Send:
+            break;
+        }
     }
-    // The deletion chosen before took: the guest the user keeps can only
-    // be stored again as a new one, which is asked.
-    if (isGuest() && clDB::guestUnknown(reply)) {
-        listDeletedThere(db, reply, theirs);
-        return TheirsTaken::ListedAgain;
+    return TheirsTaken::NotReached;
+}
+
+// The replica's version (the other one when the replica no longer holds
+// the record), with a stamp that every server version is newer than.
+clReplayRequest clOfflineConflict::probe(clDB &db) const
+{
+    if (isGuest()) {
+        const clGuestDict replica = clOfflineBase::guestWithCategories(db, number);
+        return clReplayRequest(QStringLiteral("updategast.php"),
+                               db.withEncipheredFields(replica.contains(QStringLiteral("gast_id")) ? replica : theirs),
+                               number, clRequestKey::create())
+            .holding(QStringLiteral("last_change"), QStringLiteral("0"));
     }
-    if (!clDB::ReplyOk(reply)) {
-        remote->SetOffline(probe.endpoint, QString::number(number), reply.value(QStringLiteral("rawData")).toString());
-        return TheirsTaken::NotReached;
-    }
-    clDict server = serverVersion(reply, QStringLiteral("server_"));
-    if (isGuest())
-        server = clOfflineBase::deciphered(db, server);
-    if (!answerHeld(reply) || holdsTheirs(server) || restoreTheirs(db, *remote, chosen, server)) {
-        forget(db, id);
-        return TheirsTaken::Taken;
-    }
-    listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
-    return TheirsTaken::ListedAgain;
+    clReservationDict replica = db.GetReservation(number);
+    if (!replica.contains(QStringLiteral("reservation_id")))
+        replica = theirs;
+    replica.insert(QStringLiteral("check_crosschange"), 1);
+    return clReplayRequest(QStringLiteral("updatereservation.php"), replica, number, clRequestKey::create())
+        .holding(QStringLiteral("last_update"), QStringLiteral("0"));
 }
 
 // The user's earlier "store as a new guest" may have stored her, its answer
@@ -472,66 +602,75 @@ clOfflineConflict::TheirsTaken clOfflineConflict::leaveDeleted(clDB &db, const Q
     return TheirsTaken::Taken;
 }
 
-// The server holds what this station stored over the other version (by a
-// choice whose answer was lost, or by a server that ignored the hold): the
-// other version is put back onto it, with the hold. A cancellation that
-// took is opened again with the other version, its note kept in front of
-// the remark; a reopening that took is cancelled again. A field changed
-// since by anybody else is not put back over.
-bool clOfflineConflict::restoreTheirs(clDB &db, clRemoteDB &remote, const QString &chosen,
-                                      const clDict &server) const
+// What taking the other version sends onto the server's version: exactly
+// what the other version holds of the fields it changed against the base
+// (a cancellation: opened again; a reopening: cancelled again), this
+// station's other changes and payments staying as the server holds them.
+// Nothing is sent over a change another station made since the entry was
+// listed to what the choice is about. A whole reservation (cancelled or
+// opened again) is put back only when this station stored the version the
+// server holds (storedHere).
+clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict &server, bool storedHere,
+                                                         clReplayRequest &restore) const
 {
-    if (isGuest())
-        return false;
-    clReplaySender sender(db, remote, false);
+    restore = clReplayRequest(QStringLiteral("updatereservation.php"), clDict(), number, clRequestKey::create());
+    restore.holding(QStringLiteral("last_update"), server.value(QStringLiteral("last_update")).toString());
+    if (kind == GuestDeletion)
+        return Restore::AlreadyThere;
+    if (isGuest()) {
+        const clGuestMerge merge(mine, server,
+                                 clGuestMerge::withFields(mine, theirs, clGuestMerge::changedFields(base, theirs)));
+        if (!merge.conflicts().isEmpty())
+            return Restore::ChangedElsewhere;
+        if (!clGuestMerge(server, server, merge.merged()).changedHere())
+            return Restore::AlreadyThere;
+        restore.endpoint = QStringLiteral("updategast.php");
+        restore.params = db.withEncipheredFields(merge.merged());
+        restore.holding(QStringLiteral("last_change"), server.value(QStringLiteral("last_change")).toString());
+        return Restore::Send;
+    }
     const bool cancelledThere = theirs.value(QStringLiteral("status")).toInt() == 5;
     const bool cancelledNow = server.value(QStringLiteral("status")).toInt() == 5;
-    clReplayRequest restore(QStringLiteral("updatereservation.php"), clDict(), number, clRequestKey::create());
-    if (cancelledNow && !cancelledThere) {
+    const bool cancelledHere =
+        kind == Cancellation || (kind == Overwritten && mine.value(QStringLiteral("status")).toInt() == 5);
+    if (cancelledThere || cancelledHere) {
+        if (cancelledNow == cancelledThere)
+            return Restore::AlreadyThere;
+        if (!storedHere)
+            return Restore::ChangedElsewhere;
+        if (cancelledThere) {
+            restore.endpoint = QStringLiteral("stornoreservation.php");
+            restore.params = {{QStringLiteral("res_nr"), number},
+                              {QStringLiteral("comment"), clDB::cancelledByLine(clCurrentUser::name())}};
+            return Restore::Send;
+        }
         restore.params = clReservationMerge::reopened(theirs, server, theirs);
-    } else if (!cancelledNow && cancelledThere) {
-        restore.endpoint = QStringLiteral("stornoreservation.php");
-        restore.params = {{QStringLiteral("res_nr"), number},
-                          {QStringLiteral("comment"), clDB::cancelledByLine(clCurrentUser::name())}};
     } else {
-        const clReplayRequest stored = kind == Overwritten ? clReplayRequest(restore.endpoint, mine, number, chosen)
-                                                           : sender.kept(chosen);
-        if (stored.endpoint != restore.endpoint)
-            return false;
-        const clReservationMerge merge(stored.params, server, theirs);
-        if (!merge.conflicts().isEmpty() || merge.cancellationMet())
-            return false;
+        if (cancelledNow)
+            return Restore::ChangedElsewhere;
+        const QStringList units = clReservationMerge(base, theirs, theirs).changedThere();
+        const clReservationMerge merge(mine, server, clReservationMerge::withUnits(mine, theirs, units));
+        if (!merge.conflicts().isEmpty())
+            return Restore::ChangedElsewhere;
+        if (!clReservationMerge(server, server, merge.merged()).changedHere())
+            return Restore::AlreadyThere;
         restore.params = merge.merged();
     }
-    restore.holding(QStringLiteral("last_update"), server.value(QStringLiteral("last_update")).toString());
-    if (restore.endpoint == QLatin1String("updatereservation.php")) {
-        for (const QString &field : {QStringLiteral("check_crosschange"), QStringLiteral("allowKonflikt")})
-            restore.params.insert(field, 1);
-    }
-    restore.params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
-    const clDict reply = sender.send(restore);
-    clLocalTransaction tx(db);
-    clReplaySender::settle(tx, restore.key);
-    tx.commit();
-    if (!clDB::ReplyOk(reply) || answerHeld(reply))
-        return false;
-    if (cancelledThere)
-        rememberOwnCancellation(db, number);
-    else
-        forgetOwnCancellation(db, number);
-    clUpdateWaiter::waitForPass();
-    return true;
+    for (const QString &field : {QStringLiteral("check_crosschange"), QStringLiteral("allowKonflikt")})
+        restore.params.insert(field, 1);
+    return Restore::Send;
 }
 
-// The server's version differs from the other version in nothing but
-// payments added.
-bool clOfflineConflict::holdsTheirs(const clDict &server) const
+// The server took what the other version put back: a cancellation is this
+// station's own again, an opening again is not.
+void clOfflineConflict::theirsStored(clDB &db, const clReplayRequest &restore) const
 {
-    if (!isGuest())
-        return !clReservationMerge(theirs, server, theirs).changedThereBesidesPayments();
-    const QList<clRecordChange> changes = clGuestMerge::compare(theirs, server, server);
-    return std::none_of(changes.cbegin(), changes.cend(),
-                        [](const clRecordChange &change) { return change.changedThere(); });
+    if (restore.endpoint == QLatin1String("stornoreservation.php"))
+        rememberOwnCancellation(db, number);
+    else if (!isGuest())
+        forgetOwnCancellation(db, number);
+    clUpdateWaiter::waitForPass();
+    forget(db, id);
 }
 
 // The first send goes with the base's stamp, so that the server holds it and
@@ -571,6 +710,11 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             const clReservationMerge merge(reopens() ? theirs : base, server, mine, theirs);
             changedAgain = !merge.conflicts().isEmpty();
             params = merge.merged();
+            // The other station is told that its remark was replaced by this choice.
+            if (!reopens() && (merge.replacesTheirRemark() || kind == ReplacedThere)) {
+                params.insert(QStringLiteral("chosen_over"), QStringLiteral("bemerkung"));
+                params.insert(QStringLiteral("chosen_over_station"), theirStation);
+            }
             // A removal queued here lowered the extras from the base's
             // quantities; kept, it lowers those the server holds instead.
             if (reopens())
@@ -762,6 +906,9 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
 {
     clOfflineConflict again = *this;
     again.theirs = theirsNow;
+    // Opened again since, what the other station cancelled is a version like any other.
+    if (kind == CancelledThere && !clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
+        again.kind = Change;
     again.theirStation = clDB::stationBaseName(station);
     again.theirTime =
         theirsNow.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clDict.h"
+#include "clReplayRequest.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -38,7 +39,8 @@ public:
         GuestDeletedThere, // this station's change of a guest met its deletion at another station
         GuestMissing,      // the server refused a reservation naming a guest deleted at another station
         Refused,           // the server refused this station's reservation for the reason it gave
-        GuestRefused       // the server refused this station's change of a guest for the reason it gave
+        GuestRefused,      // the server refused this station's change of a guest for the reason it gave
+        ReplacedThere      // another station kept its remark over the one this station had stored
     };
 
     int id = 0;
@@ -81,6 +83,9 @@ public:
     // the other, where they are the conflict's own (cancel anyway, delete
     // anyway, open again, ...); empty otherwise.
     QStringList choiceTexts() const;
+    // This station's version as keeping it stores it onto the other one,
+    // figures computed for what is stored: what the choice shows as yours.
+    clDict mineAsKept() const;
     // This entry listed again after the user took the other version: what
     // the server holds now, said plainly.
     QString listedAgainText() const;
@@ -98,6 +103,11 @@ public:
     static void forgetOwnCancellation(clDB &db, int resNr);
     // True when a notice was listed.
     static bool noteReopened(clDB &db);
+    // Another station kept its own remark over one this station had stored
+    // (the server keeps the replaced remark with the reservation): listed
+    // once, with both remarks, for the user to put this station's back.
+    // True when an entry was listed.
+    static bool noteReplaced(clDB &db);
 
     // The reservations whose change waits in the list for a choice.
     static QSet<int> waitingReservations(clDB &db);
@@ -127,28 +137,34 @@ public:
     // as theirs). False when the server did not take it (or the station is
     // offline), and the conflict stays listed as it was.
     bool takeMine(clDB &db) const;
-    // Takes the other version: the entry goes and nothing is stored, unless
-    // the server may hold this station's version over it: a send of the
-    // user's earlier "keep mine" whose answer was lost, or a server without
-    // the check that overwrote the other version. Then the server's current
-    // version is read first (a send with the hold that stores nothing). When
-    // it holds what this station stored, the other version goes back onto it
-    // (a cancellation is opened again, a reopening cancelled again); when it
-    // holds anything else, the entry is listed again against what the server
-    // holds now (a guest deleted since: to be stored again as a new guest),
-    // and the user is to be told and asked again. A guest stored as a new one
-    // by such a send is deleted again.
+    // Takes the other version onto what the server holds now, read first
+    // (a send with the hold that stores nothing): exactly the fields the
+    // other version changed against the base go back to its values (a
+    // cancellation is opened again, a reopening cancelled again), whatever
+    // an earlier "keep mine" whose answer was lost stored of them; this
+    // station's other changes and its payments stay. When another station
+    // changed those fields since the entry was listed (a whole reservation:
+    // stored anything since), nothing is sent and the entry is listed again
+    // against what the server holds now (a guest deleted since: to be stored
+    // again as a new guest), for the user to be told and asked again. A
+    // guest stored as a new one by an earlier choice is deleted again.
     enum class TheirsTaken { Taken, ListedAgain, NotReached };
     TheirsTaken takeTheirs(clDB &db) const;
     // Keeping this station's version opens again what the other station
     // cancelled: asked as a choice of its own.
     bool reopens() const { return kind == CancelledThere; }
+    // The version before the other one as the choice shows it: for a
+    // replaced remark, this station's as the server held it.
+    const clDict &shownBase() const { return kind == ReplacedThere ? mine : base; }
 
 private:
     bool takeMineOfReservation(clDB &db) const;
-    bool holdsTheirs(const clDict &server) const;
+    // What taking the other version sends onto the server's version.
+    enum class Restore { Send, AlreadyThere, ChangedElsewhere };
+    clReplayRequest probe(clDB &db) const;
+    Restore theirsOnto(clDB &db, const clDict &server, bool storedHere, clReplayRequest &restore) const;
+    void theirsStored(clDB &db, const clReplayRequest &restore) const;
     TheirsTaken leaveDeleted(clDB &db, const QString &chosen) const;
-    bool restoreTheirs(clDB &db, clRemoteDB &remote, const QString &chosen, const clDict &server) const;
     bool takeMineOfGuest(clDB &db) const;
     bool deleteGuest(clDB &db) const;
     bool storeAsNewGuest(clDB &db) const;
@@ -164,6 +180,8 @@ private:
     QString cancellationNote() const;
     QString arrivalText() const;
     QString whatHappened() const;
+    static QString knownStation(const QString &station);
+    static bool isThisStation(clDB &db, const QString &station);
     QString reservationNamed() const;
     QString guestNamed() const;
     QString otherGuestNamed() const;

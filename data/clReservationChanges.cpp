@@ -271,8 +271,13 @@ QList<clRecordChange> clReservationChanges::compare(const clReservationDict &bas
         const Described any = own.contains(key)     ? own.value(key)
                               : other.contains(key) ? other.value(key)
                                                     : before.value(key);
-        clRecordChange change{any.where, any.field, before.value(key).value, other.value(key).value,
-                              own.value(key).value};
+        // An extra service a version does not book has the quantity 0.
+        const auto shown = [&key](const Description &version, const clReservationDict &record) {
+            if (version.contains(key) || record.isEmpty() || !key.startsWith(QLatin1Char('c')))
+                return version.value(key).value;
+            return QStringLiteral("0");
+        };
+        clRecordChange change{any.where, any.field, shown(before, base), shown(other, theirs), shown(own, mine)};
         const bool state = key == stateKey;
         if ((cancelledThere && !state && change.mine == change.before)
             || (cancelledHere && !state && !change.changedThere()))

@@ -134,14 +134,37 @@ QString quantityText(const QMap<int, clDict> &extras, int service)
     return normal(QStringLiteral("z_anzahl"), extras.value(service).value(QStringLiteral("z_anzahl")));
 }
 
-bool isIndexedEntry(const QString &key)
+QString personUnit(qlonglong id)
+{
+    return QStringLiteral("person %1").arg(id);
+}
+
+QString extraUnit(int service)
+{
+    return QStringLiteral("extra %1").arg(service);
+}
+
+// The name of an indexed entry ("person_id" of "person_id3"); empty for
+// any other key.
+QString indexedName(const QString &key)
 {
     static const QRegularExpression indexed(QStringLiteral("^(.*\\D)(\\d+)$"));
     const QRegularExpressionMatch match = indexed.match(key);
-    if (!match.hasMatch())
-        return false;
-    const QString name = match.captured(1);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool isIndexedEntry(const QString &key)
+{
+    const QString name = indexedName(key);
     return clDB::personKeys().contains(name) || kExtraKeys.contains(name) || kPaymentKeys.contains(name);
+}
+
+// The record without the indexed entries of the keys.
+clDict withoutEntries(clDict record, const QStringList &keys)
+{
+    for (auto it = record.begin(); it != record.end();)
+        it = keys.contains(indexedName(it.key())) ? record.erase(it) : it + 1;
+    return record;
 }
 
 bool isCancelled(const clDict &record)
@@ -223,6 +246,8 @@ void clReservationMerge::mergeHead()
         const QString before = unitText(m_base, unit);
         const QString there = unitText(m_theirs, unit);
         const QString here = unitText(m_mine, unit);
+        if (there != before)
+            m_changedThereUnits << unit.first();
         m_changedThere |= there != before;
         if (here == before)
             continue;
@@ -247,7 +272,10 @@ void clReservationMerge::mergePersons()
     bool personsChangedHere = false;
     for (qlonglong id : there.order) {
         const bool known = before.entries.contains(id);
-        personsChangedThere |= !known || there.text(id) != before.text(id);
+        if (!known || there.text(id) != before.text(id)) {
+            personsChangedThere = true;
+            m_changedThereUnits << personUnit(id);
+        }
         // A person unknown to base that this station names too is one it
         // sent itself before (renumbered since): its version here counts.
         if (!known) {
@@ -260,7 +288,7 @@ void clReservationMerge::mergePersons()
         personsChangedHere |= changedHere;
         if (changedHere && changedThere && (removedHere || here.text(id) != there.text(id))
             && !chosenOver(there.text(id), against.text(id))) {
-            m_conflicts << QStringLiteral("person %1").arg(id);
+            m_conflicts << personUnit(id);
             merged << there.entries.value(id);
         } else if (removedHere) {
             continue;
@@ -272,13 +300,14 @@ void clReservationMerge::mergePersons()
         if (there.entries.contains(id))
             continue;
         personsChangedThere = true;
+        m_changedThereUnits << personUnit(id);
         // Removed there; changed here as well is a conflict, else it stays removed.
         if (here.entries.contains(id) && here.text(id) != before.text(id)) {
             personsChangedHere = true;
             if (chosenOver(QString(), against.text(id)))
                 merged << here.entries.value(id);
             else
-                m_conflicts << QStringLiteral("person %1").arg(id);
+                m_conflicts << personUnit(id);
         }
     }
     for (qlonglong id : here.order) {
@@ -291,7 +320,7 @@ void clReservationMerge::mergePersons()
         if (twin == 0)
             merged << here.entries.value(id);
         else if (there.text(twin) != here.text(id))
-            m_conflicts << QStringLiteral("person %1").arg(id);
+            m_conflicts << personUnit(id);
     }
     m_changedHere |= personsChangedHere;
     m_changedThere |= personsChangedThere;
@@ -311,12 +340,14 @@ void clReservationMerge::mergeExtras()
         const QString b = quantityText(before, service);
         const QString t = quantityText(there, service);
         const QString m = quantityText(here, service);
+        if (t != b)
+            m_changedThereUnits << extraUnit(service);
         m_changedThere |= t != b;
         m_changedHere |= m != b;
         const bool takeMine =
             m != b && (t == b || t == m || chosenOver(t, quantityText(extrasOf(m_against), service)));
         if (m != b && !takeMine)
-            m_conflicts << QStringLiteral("extra %1").arg(service);
+            m_conflicts << extraUnit(service);
         const clDict entry = takeMine ? here.value(service) : there.value(service);
         if (!entry.isEmpty())
             merged << withKnownNames(entry);
@@ -358,6 +389,13 @@ void clReservationMerge::mergePayments()
         m_myPayments << entry;
     }
     appendEntries(m_merged, merged);
+}
+
+bool clReservationMerge::replacesTheirRemark() const
+{
+    const QStringList remark = {QStringLiteral("bemerkung")};
+    const QString there = unitText(m_theirs, remark);
+    return there != unitText(m_base, remark) && unitText(m_merged, remark) != there;
 }
 
 // The server's value is the one the user saw and chose against.
@@ -415,4 +453,49 @@ clReservationDict clReservationMerge::withCancellationNote(clReservationDict rec
         return record;
     record.insert(key, remark.isEmpty() ? note : note + QLatin1Char('\n') + remark);
     return record;
+}
+
+// Persons and extras named keep their place in record; those only from
+// holds come after the others.
+clReservationDict clReservationMerge::withUnits(const clReservationDict &record, const clReservationDict &from,
+                                                const QStringList &units)
+{
+    clReservationDict result = record;
+    for (const QStringList &unit : kHeadUnits) {
+        if (!units.contains(unit.first()))
+            continue;
+        for (const QString &key : unit)
+            result.insert(key, from.value(key));
+    }
+    const Persons here(record);
+    const Persons there(from);
+    QList<clDict> persons;
+    for (qlonglong id : here.order) {
+        if (!units.contains(personUnit(id)))
+            persons << here.entries.value(id);
+        else
+            persons << there.entries.value(id);
+    }
+    for (qlonglong id : there.order) {
+        if (!here.entries.contains(id) && units.contains(personUnit(id)))
+            persons << there.entries.value(id);
+    }
+    const QMap<int, clDict> fromExtras = extrasOf(from);
+    QList<clDict> extras;
+    QSet<int> services;
+    for (clDict entry : entriesOf(record, QStringLiteral("z_anzahl"), kExtraKeys)) {
+        const int service = entry.value(QStringLiteral("zusatzleistung_id")).toInt();
+        services << service;
+        if (units.contains(extraUnit(service)))
+            entry.insert(QStringLiteral("z_anzahl"), fromExtras.value(service).value(QStringLiteral("z_anzahl"), 0));
+        extras << entry;
+    }
+    for (auto it = fromExtras.cbegin(); it != fromExtras.cend(); ++it) {
+        if (!services.contains(it.key()) && units.contains(extraUnit(it.key())))
+            extras << it.value();
+    }
+    result = withoutEntries(result, clDB::personKeys() + kExtraKeys);
+    appendEntries(result, persons);
+    appendEntries(result, extras);
+    return result;
 }

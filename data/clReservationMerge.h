@@ -37,6 +37,12 @@ public:
     bool changedHere() const { return m_changedHere; }
     // The server's version differs from base in more than payments added.
     bool changedThereBesidesPayments() const { return m_changedThere; }
+    // The merged version replaces a remark the server's version changed:
+    // a choice of this station's remark over another station's.
+    bool replacesTheirRemark() const;
+    // The fields (persons, extras) the server's version changed against
+    // base, named as conflicts() names them.
+    const QStringList &changedThere() const { return m_changedThereUnits; }
 
     // Theirs with only the payments this station made since base added:
     // payments go to the server with the first send, whatever becomes of the
@@ -55,6 +61,11 @@ public:
     // of base's remark, unless it holds that note already.
     static clReservationDict withCancellationNote(clReservationDict record, const clReservationDict &base,
                                                   const clReservationDict &theirs);
+
+    // record with the fields (persons, extras) named as conflicts() names
+    // them as from holds them; everything else as record holds it.
+    static clReservationDict withUnits(const clReservationDict &record, const clReservationDict &from,
+                                       const QStringList &units);
 
     // The payments this station made since base, as it holds them.
     const QList<clDict> &myPayments() const { return m_myPayments; }
@@ -75,6 +86,7 @@ private:
     clReservationDict m_merged;
     QList<clDict> m_myPayments;
     QStringList m_conflicts;
+    QStringList m_changedThereUnits;
     bool m_cancellationMet = false;
     bool m_changedHere = false;
     bool m_changedThere = false;

@@ -147,7 +147,7 @@ int clDB::storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base)
             return 0;
         }
         if (guestUnknown(reply))
-            return storeDeletedGuestAsNew(record);
+            return storeDeletedGuestAsNew(record, reply);
         if (!ReplyOk(reply)) {
             m_pRemoteDB->SetOffline(QStringLiteral("updategast.php"),
                                     record.value(QStringLiteral("gast_id")).toString(),
@@ -173,11 +173,16 @@ int clDB::storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base)
 // Another station deleted the guest while the user edited it, and the
 // server stored nothing. Only the user's yes makes the input a new guest,
 // stored as typed; otherwise it stays in the caller's window.
-int clDB::storeDeletedGuestAsNew(const clGuestDict &record)
+int clDB::storeDeletedGuestAsNew(const clGuestDict &record, const clDict &reply)
 {
     const int number = record.value(QStringLiteral("gast_id")).toInt();
-    if (!confirmChange(tr("GuestDeletedElsewhere %1").arg(clRecordNames::guest(*this, number, record)), QString(),
-                       QMessageBox::Yes, QMessageBox::No))
+    QString station = stationBaseName(reply.value(QStringLiteral("deleted_by")).toString());
+    if (station.isEmpty())
+        station = clOfflineConflict::tr("OfflineConflictUnknownStation");
+    if (!confirmChange(tr("GuestDeletedElsewhere %1 %2 %3")
+                           .arg(clRecordNames::guest(*this, number, record), station,
+                                clOfflineConflict::timeText(reply.value(QStringLiteral("deleted_at")).toString())),
+                       QString(), QMessageBox::Yes, QMessageBox::No))
         return 0;
     clGuestDict fresh = record;
     fresh.insert(QStringLiteral("gast_id"), 0);

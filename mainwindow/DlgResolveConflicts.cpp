@@ -96,8 +96,8 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
         const DlgRecordChanges::Choice choice = DlgRecordChanges::execChoose(
             this, conflict.explanation(),
             conflict.isGuest()
-                ? clGuestMerge::compare(conflict.base, conflict.theirs, conflict.mine)
-                : clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine),
+                ? clGuestMerge::compare(conflict.base, conflict.theirs, conflict.mineAsKept())
+                : clReservationChanges::compare(conflict.shownBase(), conflict.theirs, conflict.mineAsKept()),
             sideText(conflict.theirStation, conflict.theirTime), sideText(conflict.myStation, conflict.myTime),
             conflict.choiceTexts().value(0), conflict.choiceTexts().value(1));
         if (choice == DlgRecordChanges::TakeTheirs || (choice == DlgRecordChanges::Overwrite && !reopenAsked(conflict)))
@@ -155,7 +155,8 @@ bool DlgResolveConflicts::reopenAsked(const clOfflineConflict &conflict)
     return !conflict.reopens()
         || confirmChange(clCrossChange::reopenQuestion(
                              conflict.number, conflict.theirs, conflict.theirStation, conflict.theirTime,
-                             clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine)),
+                             clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine),
+                             sideText(conflict.myStation, conflict.myTime)),
                          QString(), QMessageBox::Yes, QMessageBox::No);
 }
 

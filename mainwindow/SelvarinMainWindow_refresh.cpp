@@ -44,10 +44,12 @@ void SelvarinMainWindow::RefreshData(bool fromThread)
 {
     if (!fromThread)
         clUpdateWaiter::waitForPass();
-    // A cancellation of this station's that another station undid is told
-    // after the pass that brought it.
+    // A cancellation of this station's that another station undid, or a
+    // remark of its that another station's choice replaced, is told after
+    // the pass that brought it.
     clDB *db = clDB::instance();
-    if (db && clOfflineConflict::noteReopened(*db))
+    const bool reopened = db && clOfflineConflict::noteReopened(*db);
+    if (db && (clOfflineConflict::noteReplaced(*db) || reopened))
         QMetaObject::invokeMethod(this, &SelvarinMainWindow::tellWaitingChoices, Qt::QueuedConnection);
     markConflicts();
     refreshGrid();

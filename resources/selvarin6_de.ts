@@ -167,8 +167,8 @@ In die Reservierung übernehmen?</translation>
         <translation>Die Reservierung wird nicht gespeichert: eine Person hätte für keine Nacht ein Bett. Bitte wählen Sie freie Betten.</translation>
     </message>
     <message>
-        <source>GuestDeletedElsewhere %1</source>
-        <translation>%1 wurde inzwischen an einer anderen Station gelöscht. Es wurde nichts gespeichert. Den Gast mit Ihren Eingaben als neuen Gast wieder speichern?</translation>
+        <source>GuestDeletedElsewhere %1 %2 %3</source>
+        <translation>%1 wurde inzwischen an der Station %2 am %3 gelöscht. Es wurde nichts gespeichert. Ja speichert Ihre Eingaben als neuen Gast mit neuer Nummer; Nein speichert nichts.</translation>
     </message>
     <message>
         <source>GuestDeleteRefused %1</source>
@@ -1123,10 +1123,10 @@ Es wurde nichts gespeichert. Der Belegungsplan zeigt jetzt diese Buchung; bitte 
         <translation>(keine außer dem Wiederöffnen)</translation>
     </message>
     <message>
-        <source>ReopenCancelledReservation %1 %2 %3 %4</source>
-        <translation>Die Reservierung %1 wurde an der Station %2 am %3 storniert. Mit Ihrer Fassung wieder öffnen?
+        <source>ReopenCancelledReservation %1 %2 %3 %4 %5</source>
+        <translation>Die Reservierung %1 wurde an der Station %2 am %3 storniert. Mit Ihrer Fassung (%5) wieder öffnen?
 
-Ja öffnet sie wieder; der Stornovermerk der anderen Station bleibt in der Bemerkung.
+Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk der anderen Station bleibt in der Bemerkung.
 Nein lässt sie storniert und verwirft diese Ihrer Änderungen:
 %4
 
@@ -1159,6 +1159,10 @@ Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
     <message>
         <source>ReservationGuestChangedAtOtherStation %1</source>
         <translation>Eine andere Station hat den Gast %1 geändert, seit die Reservierung ihn gelesen hat. Noch wurde nichts gespeichert. Fett gedruckt ist, was die andere Station geändert hat. Speichern Sie Ihre Änderung darüber (was nur die andere Station geändert hat, bleibt), übernehmen Sie die Fassung der anderen Station (Ihre Änderungen am Gast werden verworfen) oder kehren Sie zur Reservierung zurück.</translation>
+    </message>
+    <message>
+        <source>ReopenUnsavedVersion %1</source>
+        <translation>Station %1, noch nicht gespeichert</translation>
     </message>
 </context>
 <context>
@@ -4330,11 +4334,11 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     </message>
     <message>
         <source>OfflineConflictServerHoldsOther %1 %2 %3</source>
-        <translation>%1: Der Server hält nicht die gewählte Fassung, sondern eine, die %2 am %3 gespeichert hat (ist das diese Station, dann Ihre eigene, gespeichert von einer früheren Wahl, deren Antwort verloren ging). Darüber wurde nichts gespeichert. Der Eintrag steht wieder in der Liste, mit dieser Fassung als der anderen; bitte wählen Sie erneut.</translation>
+        <translation>%1: Seit der Eintrag in der Liste steht, hat die Station %2 am %3 eine andere Fassung dessen gespeichert, worüber Sie gewählt haben. Darüber wurde nichts gesendet. Der Eintrag steht wieder in der Liste, mit dieser Fassung als der anderen; bitte wählen Sie erneut.</translation>
     </message>
     <message>
-        <source>OfflineConflictGuestGoneNow %1</source>
-        <translation>%1 ist nicht mehr auf dem Server: gelöscht von Ihrer früheren Wahl, deren Antwort verloren ging, oder an einer anderen Station. Es wurde nichts gespeichert. Der Eintrag steht wieder in der Liste: Speichern Sie den Gast mit der behaltenen Fassung als neuen Gast wieder, oder lassen Sie ihn gelöscht.</translation>
+        <source>OfflineConflictGuestGoneNow %1 %2 %3</source>
+        <translation>%1 ist nicht mehr auf dem Server: Die Station %2 hat den Gast am %3 gelöscht (nennt sie diese Station, dann Ihre eigene frühere Wahl, deren Antwort verloren ging). Es wurde nichts gespeichert. Der Eintrag steht wieder in der Liste: Speichern Sie den Gast mit der behaltenen Fassung als neuen Gast wieder, oder lassen Sie ihn gelöscht.</translation>
     </message>
     <message>
         <source>ChoiceLeaveDeleted</source>
@@ -4369,8 +4373,8 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Trotzdem stornieren</translation>
     </message>
     <message>
-        <source>OfflineConflictReopenedThereText</source>
-        <translation>Diese Station hat die Reservierung storniert; eine andere Station hat sie seitdem wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
+        <source>OfflineConflictReopenedThereText %1</source>
+        <translation>Diese Station hat die Reservierung storniert; eine andere Station hat sie seitdem wieder geöffnet, gespeichert am %1. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKeptText</source>
@@ -4491,6 +4495,34 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictGuestOverwrittenText</source>
         <translation>Die Offline-Änderung des Gastes wurde gespeichert, aber der Server hatte inzwischen eine Änderung einer anderen Station, die dabei überschrieben wurde. Prüfen Sie den Gast.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDeletedStations %1 %2 %3 %4</source>
+        <translation>Gelöscht an der Station %1 am %2. Diese Station: %3, offline geändert am %4.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictUnknownStation</source>
+        <translation>(unbekannt)</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReplacedThere %1 %2</source>
+        <translation>Reservierung %1: Ihre Bemerkung durch die Wahl der Station %2 ersetzt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReplacedThereText %1 %2 %3 %4 %5 %6</source>
+        <translation>Die Station %1 hat am %2 ihre eigene Bemerkung statt Ihrer gewählt. Der Server hält ihre Bemerkung:
+„%3“
+Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
+„%6“
+„Meine Bemerkung wiederherstellen“ speichert Ihre Bemerkung wieder an Stelle der anderen; „Andere Bemerkung lassen“ behält die andere und speichert nichts.</translation>
+    </message>
+    <message>
+        <source>ChoicePutMineBack</source>
+        <translation>Meine Bemerkung wiederherstellen</translation>
+    </message>
+    <message>
+        <source>ChoiceLeaveTheirs</source>
+        <translation>Andere Bemerkung lassen</translation>
     </message>
 </context>
 <context>

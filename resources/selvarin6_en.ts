@@ -167,8 +167,8 @@ Take them into the reservation?</translation>
         <translation>The reservation is not saved: a person would have no bed for any night. Please choose free beds.</translation>
     </message>
     <message>
-        <source>GuestDeletedElsewhere %1</source>
-        <translation>%1 was deleted at another station meanwhile. Nothing was stored. Store the guest again as a new guest, with your input?</translation>
+        <source>GuestDeletedElsewhere %1 %2 %3</source>
+        <translation>%1 was deleted meanwhile at station %2, on %3. Nothing was stored. Yes stores your input as a new guest with a new number; No stores nothing.</translation>
     </message>
     <message>
         <source>GuestDeleteRefused %1</source>
@@ -1123,10 +1123,10 @@ Nothing was stored. The plan now shows that booking; please choose another bed o
         <translation>(none besides the reopening)</translation>
     </message>
     <message>
-        <source>ReopenCancelledReservation %1 %2 %3 %4</source>
-        <translation>Reservation %1 was cancelled at station %2 on %3. Open it again with your version?
+        <source>ReopenCancelledReservation %1 %2 %3 %4 %5</source>
+        <translation>Reservation %1 was cancelled at station %2 on %3. Open it again with your version (%5)?
 
-Yes opens it again; the other station's cancellation note stays in the remark.
+Yes opens it again with your version; the other station's cancellation note stays in the remark.
 No keeps it cancelled and drops these changes of yours:
 %4
 
@@ -1159,6 +1159,10 @@ Your payments are booked on it either way.</translation>
     <message>
         <source>ReservationGuestChangedAtOtherStation %1</source>
         <translation>Another station changed guest %1 since the reservation read it. Nothing has been saved yet. Bold lines are what the other station changed. Save your change over it (what only the other station changed stays), take the other station's version (your changes to the guest are dropped), or go back to the reservation.</translation>
+    </message>
+    <message>
+        <source>ReopenUnsavedVersion %1</source>
+        <translation>station %1, not saved yet</translation>
     </message>
 </context>
 <context>
@@ -4323,11 +4327,11 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     </message>
     <message>
         <source>OfflineConflictServerHoldsOther %1 %2 %3</source>
-        <translation>%1: the server does not hold the version you chose but one that %2 stored at %3 (if that is this station, it is your own, stored by an earlier choice whose answer was lost). Nothing was stored over it. The entry is listed again, with that version as the other one; please choose again.</translation>
+        <translation>%1: since the entry was listed, station %2 stored another version of what you chose about, at %3. Nothing was sent over it. The entry is listed again, with that version as the other one; please choose again.</translation>
     </message>
     <message>
-        <source>OfflineConflictGuestGoneNow %1</source>
-        <translation>%1 is no longer on the server: deleted by your earlier choice, whose answer was lost, or at another station. Nothing was stored. The entry is listed again: store the guest again as a new guest with the version you kept, or leave the guest deleted.</translation>
+        <source>OfflineConflictGuestGoneNow %1 %2 %3</source>
+        <translation>%1 is no longer on the server: station %2 deleted the guest at %3 (this station's own earlier choice, when it names this station, whose answer was lost). Nothing was stored. The entry is listed again: store the guest again as a new guest with the version you kept, or leave the guest deleted.</translation>
     </message>
     <message>
         <source>ChoiceLeaveDeleted</source>
@@ -4362,8 +4366,8 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>Cancel it anyway</translation>
     </message>
     <message>
-        <source>OfflineConflictReopenedThereText</source>
-        <translation>This station cancelled the reservation; another station has opened it again since. It is booked again, with that station's version.</translation>
+        <source>OfflineConflictReopenedThereText %1</source>
+        <translation>This station cancelled the reservation; another station opened it again since, saved %1. It is booked again, with that station's version.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKeptText</source>
@@ -4484,6 +4488,34 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictGuestOverwrittenText</source>
         <translation>This station's offline change of the guest was saved, but the server held a change of another station made meanwhile, which it overwrote. Please check the guest.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDeletedStations %1 %2 %3 %4</source>
+        <translation>Deleted at station %1 on %2. This station: %3, changed offline %4.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictUnknownStation</source>
+        <translation>(unknown)</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReplacedThere %1 %2</source>
+        <translation>Reservation %1: your remark replaced by the choice of station %2</translation>
+    </message>
+    <message>
+        <source>OfflineConflictReplacedThereText %1 %2 %3 %4 %5 %6</source>
+        <translation>Station %1 chose its own remark over yours on %2. The server holds its remark:
+&quot;%3&quot;
+Your remark, stored by station %4 on %5, was:
+&quot;%6&quot;
+&quot;Put my remark back&quot; stores your remark again in place of the other; &quot;Leave the other remark&quot; keeps the other and stores nothing.</translation>
+    </message>
+    <message>
+        <source>ChoicePutMineBack</source>
+        <translation>Put my remark back</translation>
+    </message>
+    <message>
+        <source>ChoiceLeaveTheirs</source>
+        <translation>Leave the other remark</translation>
     </message>
 </context>
 <context>

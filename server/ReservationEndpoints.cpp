@@ -1,6 +1,7 @@
 #include "ReservationEndpoints.h"
 
 #include "CheckedSql.h"
+#include "ChosenTexts.h"
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
 #include "ReplicaChange.h"
@@ -101,6 +102,7 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
     return RequestKeys::once(sql, call, [&](RecordReply &reply) {
+        const ChosenTexts chosen(sql, call.form);
         const ReservationSave::Result result =
             ReservationSave(sql, call.form, call.session->hostelId).run();
         if (result.held) {
@@ -115,6 +117,7 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
                 reply.set(QStringLiteral("taken_beds"), joinedNumbers(result.takenBeds));
             return false;
         }
+        chosen.keepReplaced(result.reservationId, call.session->stationName);
         ReservationRecord::noteChange(sql, result.reservationId, call.session->stationName);
         ReplicaChange change(sql);
         for (qint64 left : result.paymentsLeft) {

@@ -68,11 +68,14 @@ void ReservationRecord::addTo(RecordReply &reply, CheckedSql &sql, qint64 reserv
                                      " WHERE id_reservation=? ORDER BY datum, zahlung_id"),
                       {reservationId}),
             prefix);
+    reply.set(prefix + QStringLiteral("station"), lastStation(sql, reservationId));
+}
+
+QString ReservationRecord::lastStation(CheckedSql &sql, qint64 reservationId)
+{
     sql.exec(QString::fromLatin1(changeTable));
-    reply.set(prefix + QStringLiteral("station"),
-              sql.value(QStringLiteral("SELECT station_name FROM sreschange WHERE reservation_id=?"),
-                        {reservationId})
-                  .toString());
+    return sql.value(QStringLiteral("SELECT station_name FROM sreschange WHERE reservation_id=?"), {reservationId})
+        .toString();
 }
 
 void ReservationRecord::noteChange(CheckedSql &sql, qint64 reservationId, const QString &station)

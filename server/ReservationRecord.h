@@ -20,6 +20,8 @@ public:
     // and "station" behind prefix: the station that changed it last.
     static void addTo(RecordReply &reply, CheckedSql &sql, qint64 reservationId,
                       const QString &prefix);
+    // The station that changed the reservation last; empty when none is known.
+    static QString lastStation(CheckedSql &sql, qint64 reservationId);
     // Remembers the station that changed the reservation now.
     static void noteChange(CheckedSql &sql, qint64 reservationId, const QString &station);
 };

@@ -343,7 +343,7 @@ void tst_seenversions::personGuestDeletedWhileTyped()
         QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), 0);
     }
     const QString toldAtPanel = passRan ? DlgEditReservation::tr("GuestDeletedWhileBooked %1 %2 %3")
-                                        : clDB::tr("GuestDeletedElsewhere %1");
+                                        : clDB::tr("GuestDeletedElsewhere %1 %2 %3");
     m_station->answers().answers.insert(toldAtPanel.section("%1", 0, 0), int(QMessageBox::Yes));
     passport->selectAll();
     QTest::keyClicks(passport, "N9900123");
@@ -360,7 +360,7 @@ void tst_seenversions::personGuestDeletedWhileTyped()
     QCOMPARE(serverValue(resNr, "id_gast").toInt(), fresh);
     QCOMPARE(m_station->serverValue(persons, {resNr, fresh}).toInt(), naming);
     QCOMPARE(asked(DlgEditReservation::tr("GuestDeletedWhileBooked %1 %2 %3")).size()
-                 + asked(clDB::tr("GuestDeletedElsewhere %1")).size(),
+                 + asked(clDB::tr("GuestDeletedElsewhere %1 %2 %3")).size(),
              1);
 }
 

@@ -18,9 +18,11 @@
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
 #include "clRecordNames.h"
+#include "clReservationChanges.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "clTestSeeds.h"
+#include "moCommon.h"
 #include "thEditResPersonenViewActions.h"
 
 #include <QAbstractItemView>
@@ -107,6 +109,13 @@ private slots:
     void groupCancellationResumedAfterMember();
     void takeTheirsAfterLostKeepMine_data();
     void takeTheirsAfterLostKeepMine();
+    void takeTheirsPutsBackOnlyTheDisputed_data();
+    void takeTheirsPutsBackOnlyTheDisputed();
+    void takeTheirsOfGuestPutsBackTheOther_data();
+    void takeTheirsOfGuestPutsBackTheOther();
+    void remarkReplacedByChoiceIsTold_data();
+    void remarkReplacedByChoiceIsTold();
+    void choiceShowsWhatKeepingStores();
     void guestEditorOpenAcrossOffline();
     void guestDeletionMeetsChange_data();
     void guestDeletionMeetsChange();
@@ -166,6 +175,7 @@ private:
     QStringList choose(const clOfflineConflict &conflict, int answer, int reopen = QMessageBox::No,
                        int reopenKey = 0);
     void changeOnServer(int resNr, const QString &remark);
+    void changeColumnOnServer(int resNr, const QString &column, const QVariant &value);
     void changeGuestOnServer(int guestNr, const QString &column, const QString &value);
     clGuestDict guestStoredOnline(const QString &name);
     void compareWithServer(int resNr);
@@ -479,8 +489,14 @@ QStringList tst_twostations::choose(const clOfflineConflict &conflict, int answe
 // A third station changes the remark on the server, later than everything before.
 void tst_twostations::changeOnServer(int resNr, const QString &remark)
 {
-    QVERIFY(m_station->serverExec("UPDATE treservation SET bemerkung=?, last_update=? WHERE res_nr=?",
-                                  {remark, server::ReservationSave::changeStamp(), resNr}));
+    changeColumnOnServer(resNr, "bemerkung", remark);
+}
+
+// A third station changes a column of the reservation on the server.
+void tst_twostations::changeColumnOnServer(int resNr, const QString &column, const QVariant &value)
+{
+    QVERIFY(m_station->serverExec(QString("UPDATE treservation SET %1=?, last_update=? WHERE res_nr=?").arg(column),
+                                  {value, server::ReservationSave::changeStamp(), resNr}));
     QVERIFY(m_station->serverExec("INSERT OR REPLACE INTO sreschange (reservation_id, station_name)"
                                   " SELECT reservation_id, 'C' FROM treservation WHERE res_nr=?",
                                   {resNr}));
@@ -720,6 +736,11 @@ void tst_twostations::keptAsideVersionByChoice()
     if (reopenAsked) {
         QVERIFY2(asked.last().startsWith("ReopenCancelledReservation") && asked.last().contains(QString::number(resNr))
                      && asked.last().contains(kept.first().theirStation),
+                 qPrintable(asked.last()));
+        // Both versions named; the payment, booked either way, never among what No drops.
+        QVERIFY2(asked.last().contains(kept.first().myStation)
+                     && asked.last().contains(clOfflineConflict::timeText(kept.first().myTime))
+                     && !asked.last().contains("paid offline"),
                  qPrintable(asked.last()));
     }
     QCOMPARE(serverValue(resNr, "status").toInt(), status);
@@ -2143,6 +2164,8 @@ void tst_twostations::takeTheirsAfterLostKeepMine_data()
         << "remark A" << "updatereservation.php" << int(clOfflineConflict::Change) << true;
     QTest::newRow("reopening") << "remark A" << "updatereservation.php" << int(clOfflineConflict::CancelledThere)
                                << false;
+    QTest::newRow("reopening, changed again since")
+        << "remark A" << "updatereservation.php" << int(clOfflineConflict::CancelledThere) << true;
 }
 
 // This station's offline cancellation or remark meets another station's
@@ -2154,7 +2177,9 @@ void tst_twostations::takeTheirsAfterLostKeepMine_data()
 // of the remark. When a third station changed the remark since, nothing is
 // put back over it: the user is told what the server holds and asked again,
 // with that version as the other; taken then, the entry goes. A reopening
-// of what the other station cancelled is cancelled again.
+// of what the other station cancelled is cancelled again, with the hold
+// against the reopened version; one a third station changed since stays
+// open and is listed again.
 void tst_twostations::takeTheirsAfterLostKeepMine()
 {
     QFETCH(QString, mine);
@@ -2191,9 +2216,10 @@ void tst_twostations::takeTheirsAfterLostKeepMine()
 
     const QStringList asked = choose(still.first(), int(QMessageBox::Discard));
     const QString remark = serverValue(resNr, "bemerkung").toString();
-    QCOMPARE(serverValue(resNr, "status").toInt(), reopening ? 5 : 0);
-    QCOMPARE(serverPersons(resNr), reopening ? 0 : 3);
-    if (reopening) {
+    // A reopening is cancelled again only over nothing but itself.
+    QCOMPARE(serverValue(resNr, "status").toInt(), reopening && !changedAgain ? 5 : 0);
+    QCOMPARE(serverPersons(resNr), reopening && !changedAgain ? 0 : 3);
+    if (reopening && !changedAgain) {
         QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
         m_station->applyServerChanges();
         compareWithServer(resNr);
@@ -2225,6 +2251,317 @@ void tst_twostations::takeTheirsAfterLostKeepMine()
     choose(again.first(), int(QMessageBox::Discard));
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), remark);
+}
+
+void tst_twostations::takeTheirsPutsBackOnlyTheDisputed_data()
+{
+    QTest::addColumn<QString>("mine");
+    QTest::addColumn<bool>("lostKeepMine");
+    QTest::addColumn<QString>("third");
+    QTest::addColumn<int>("nights");
+    QTest::addColumn<int>("persons");
+    QTest::addColumn<QString>("remark");
+
+    QTest::newRow("longer stay") << "remark A, lengthen stay" << false << "" << 6 << 3 << "remark B";
+    QTest::newRow("longer stay, after a lost keep mine") << "remark A, lengthen stay" << true << "" << 6 << 3
+                                                         << "remark B";
+    QTest::newRow("person added, after a lost keep mine") << "remark A, add person 3" << true << "" << 5 << 4
+                                                          << "remark B";
+    QTest::newRow("longer stay, after a lost keep mine, arrival time changed at a third station")
+        << "remark A, lengthen stay" << true << "arrival time" << 6 << 3 << "remark B";
+    QTest::newRow("longer stay, after a lost keep mine, remark changed at a third station")
+        << "remark A, lengthen stay" << true << "remark C" << 6 << 3 << "remark C";
+    QTest::newRow("longer stay, remark changed at a third station")
+        << "remark A, lengthen stay" << false << "remark C" << 6 << 3 << "remark C";
+}
+
+// Offline this station lengthens the stay of three persons (or adds a
+// fourth) and changes the remark; another station changes only the remark.
+// The replay stores the longer stay and lists the remark. Whether or not
+// the user kept this station's remark first (stored, its answer lost),
+// taking the other version puts back the other remark and nothing else:
+// the nights and the added person stay, and so does a change of another
+// field made since at a third station. A remark a third station stored
+// since is never overwritten: nothing is sent, the entry is listed again
+// against it, naming that station.
+void tst_twostations::takeTheirsPutsBackOnlyTheDisputed()
+{
+    QFETCH(QString, mine);
+    QFETCH(bool, lostKeepMine);
+    QFETCH(QString, third);
+    QFETCH(int, nights);
+    QFETCH(int, persons);
+    QFETCH(QString, remark);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    m_station->goOffline("internet down");
+    change(resNr, mine);
+    changeOnServer(resNr, "remark B");
+    QVERIFY(m_station->reconnect());
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().kind, clOfflineConflict::Change);
+    QCOMPARE(serverValue(resNr, "dauer").toInt(), nights);
+    QCOMPARE(serverPersons(resNr), persons);
+    if (lostKeepMine) {
+        loseReplies("updatereservation.php", 2);
+        choose(listed.first(), int(QMessageBox::Save));
+        m_station->faults().clear();
+        QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark A"));
+        listed = clOfflineConflict::all(*db());
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(m_station->reconnect());
+    }
+    if (third == "arrival time")
+        changeColumnOnServer(resNr, "ankunftszeit", "18:30:00");
+    else if (!third.isEmpty())
+        changeOnServer(resNr, third);
+
+    const QStringList asked = choose(listed.first(), int(QMessageBox::Discard));
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), remark);
+    QCOMPARE(serverValue(resNr, "dauer").toInt(), nights);
+    QCOMPARE(serverPersons(resNr), persons);
+    QCOMPARE(serverValue(resNr, "status").toInt(), 0);
+    if (third == "arrival time")
+        QCOMPARE(serverValue(resNr, "ankunftszeit").toString(), QString("18:30:00"));
+    const QList<clOfflineConflict> left = clOfflineConflict::all(*db());
+    const bool listedAgain = remark == third;
+    QCOMPARE(left.size(), listedAgain ? 1 : 0);
+    if (listedAgain) {
+        QCOMPARE(left.first().theirs.value("bemerkung").toString(), third);
+        QCOMPARE(left.first().theirStation, QString("C"));
+        QCOMPARE(left.first().mine.value("bemerkung").toString(), QString("remark A"));
+        QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
+                             [&](const QString &text) {
+                                 return text.startsWith(QString("OfflineConflictServerHoldsOther %1 C ").arg(resNr));
+                             }),
+                 qPrintable(asked.join(" / ")));
+        return;
+    }
+    m_station->applyServerChanges();
+    compareWithServer(resNr);
+}
+
+void tst_twostations::takeTheirsOfGuestPutsBackTheOther_data()
+{
+    QTest::addColumn<bool>("lostKeepMine");
+    QTest::addColumn<QString>("thirdColumn");
+    QTest::addColumn<QString>("remark");
+
+    QTest::newRow("answered once") << false << "" << "note B";
+    QTest::newRow("after a lost keep mine") << true << "" << "note B";
+    QTest::newRow("after a lost keep mine, birth date changed at a third station")
+        << true << "geburtsdatum" << "note B";
+    QTest::newRow("after a lost keep mine, remark changed at a third station")
+        << true << "bemerkungen" << "note C";
+}
+
+// A guest's remark and first name changed here offline, its remark at
+// another station. The replay stores the first name and lists the remark.
+// Taking the other version, also after a "keep mine" whose answer was lost,
+// puts back the other station's remark and keeps this station's first name
+// (and a third station's birth date); a remark a third station stored
+// since stays, and the entry is listed again against it, naming that
+// station, never this one.
+void tst_twostations::takeTheirsOfGuestPutsBackTheOther()
+{
+    QFETCH(bool, lostKeepMine);
+    QFETCH(QString, thirdColumn);
+    QFETCH(QString, remark);
+
+    const clGuestDict loaded = guestStoredOnline("Rueckgast");
+    const int guestNr = loaded.value("gast_id").toInt();
+    QVERIFY(guestNr > 0);
+    m_station->goOffline("internet down");
+    clDict record = db()->GetGast(guestNr);
+    record.insert("bemerkungen", "note A");
+    record.insert("vorname", "Offline");
+    QCOMPARE(db()->UpdateGast(record), guestNr);
+    changeGuestOnServer(guestNr, "bemerkungen", "note B");
+    QVERIFY(m_station->reconnect());
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().kind, clOfflineConflict::GuestChange);
+    QCOMPARE(serverGuestValue(guestNr, "vorname"), QString("Offline"));
+    if (lostKeepMine) {
+        loseReplies("updategast.php", 2);
+        choose(listed.first(), int(QMessageBox::Save));
+        m_station->faults().clear();
+        QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), QString("note A"));
+        listed = clOfflineConflict::all(*db());
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(m_station->reconnect());
+    }
+    if (thirdColumn == "geburtsdatum")
+        changeGuestOnServer(guestNr, thirdColumn, "19790101");
+    else if (!thirdColumn.isEmpty())
+        changeGuestOnServer(guestNr, thirdColumn, "note C");
+
+    const QStringList asked = choose(listed.first(), int(QMessageBox::Discard));
+    QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), remark);
+    QCOMPARE(serverGuestValue(guestNr, "vorname"), QString("Offline"));
+    QCOMPARE(serverGuestValue(guestNr, "geburtsdatum"),
+             thirdColumn == "geburtsdatum" ? QString("19790101") : loaded.value("geburtsdatum").toString());
+    const QList<clOfflineConflict> left = clOfflineConflict::all(*db());
+    const bool listedAgain = thirdColumn == "bemerkungen";
+    QCOMPARE(left.size(), listedAgain ? 1 : 0);
+    if (listedAgain) {
+        QCOMPARE(left.first().kind, clOfflineConflict::GuestChange);
+        QCOMPARE(left.first().theirs.value("bemerkungen").toString(), QString("note C"));
+        QCOMPARE(left.first().theirStation, QString("C"));
+        QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
+                             [](const QString &text) { return text.startsWith("OfflineConflictServerHoldsOther"); }),
+                 qPrintable(asked.join(" / ")));
+        return;
+    }
+    m_station->applyServerChanges();
+    QCOMPARE(db()->GetGast(guestNr).value("bemerkungen").toString(), remark);
+}
+
+void tst_twostations::remarkReplacedByChoiceIsTold_data()
+{
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("own remark put back") << int(QMessageBox::Save);
+    QTest::newRow("other remark left") << int(QMessageBox::Discard);
+}
+
+// Offline, A and B each write a remark of their own into the same
+// reservation. A replays first; B lists its remark and keeps it, which
+// replaces A's on the server. A is told in its conflict list, once, with
+// both remarks and who chose when; B is not told of its own choice. A puts
+// its remark back (and then B is told in turn) or leaves B's, and the entry
+// goes.
+void tst_twostations::remarkReplacedByChoiceIsTold()
+{
+    QFETCH(int, answer);
+
+    const QString remarkA = "remark A wants a quiet room and arrives at 18h";
+    const QString remarkB = "remark B booked the airport pickup at 9:00";
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", remarkA}, b{"B", remarkB};
+    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    replayInOrder(a, b);
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), remarkA);
+    const QList<clOfflineConflict> listedAtB = conflictsOf(b);
+    QCOMPARE(listedAtB.size(), 1);
+    QVERIFY(m_station->reconnect());
+    choose(listedAtB.first(), int(QMessageBox::Save));
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), remarkB);
+    // The earlier rows' replacements are in the replicas too: only this
+    // reservation's count.
+    const auto listedHere = [&] {
+        clOfflineConflict::noteReplaced(*db());
+        QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+        listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                    [&](const clOfflineConflict &entry) { return entry.number != resNr; }),
+                     listed.end());
+        return listed;
+    };
+    m_station->applyServerChanges();
+    QCOMPARE(listedHere().size(), 0);
+    m_station->saveReplica(b.folder + "/velmarquist.db", &b.cursor);
+
+    QCOMPARE(conflictsOf(a).size(), 0);
+    QCOMPARE(listedHere().size(), 1);
+    QVERIFY(!clOfflineConflict::noteReplaced(*db()));
+    const QList<clOfflineConflict> told = listedHere();
+    QCOMPARE(told.size(), 1);
+    const clOfflineConflict &entry = told.first();
+    QCOMPARE(entry.kind, clOfflineConflict::ReplacedThere);
+    QCOMPARE(entry.number, resNr);
+    QCOMPARE(entry.theirStation, QString("B"));
+    QCOMPARE(entry.myStation, QString("A"));
+    QCOMPARE(entry.theirTime, serverValue(resNr, "last_update").toString());
+    QVERIFY(!entry.isNotice());
+    QVERIFY(DlgResolveConflicts().entries().contains(entry.title()));
+    QVERIFY(clOfflineConflict::waitingReservations(*db()).contains(resNr));
+    for (const QString &named : {remarkA, remarkB, clOfflineConflict::timeText(entry.theirTime)})
+        QVERIFY2(entry.explanation().contains(named), qPrintable(entry.explanation()));
+
+    QVERIFY(m_station->reconnect());
+    const QStringList asked = choose(entry, answer);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(remarkA) && asked.first().contains(remarkB), qPrintable(asked.first()));
+    QCOMPARE(listedHere().size(), 0);
+    const bool putBack = answer == int(QMessageBox::Save);
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), putBack ? remarkA : remarkB);
+    QCOMPARE(serverValue(resNr, "status").toInt(), 0);
+    QCOMPARE(serverPersons(resNr), 3);
+    m_station->applyServerChanges();
+    compareWithServer(resNr);
+    m_station->saveReplica(a.folder + "/velmarquist.db", &a.cursor);
+
+    conflictsOf(b);
+    const QList<clOfflineConflict> toldB = listedHere();
+    QCOMPARE(toldB.size(), putBack ? 1 : 0);
+    if (putBack) {
+        QCOMPARE(toldB.first().theirStation, QString("A"));
+        QCOMPARE(toldB.first().mine.value("bemerkung").toString(), remarkB);
+    }
+}
+
+// Offline this station lengthens the stay, books an extra service not
+// booked before and changes the remark; another station checks the guests
+// in, pays what the stay costs and changes the remark. In the conflict
+// list the question shows, for each field, what keeping this version
+// stores (the check-in, the paid mark and the net as the server computes
+// them for the longer stay), an extra not booked before as 0, and fields
+// the choice leaves alone not as changed.
+void tst_twostations::choiceShowsWhatKeepingStores()
+{
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    clDict theirs = db()->GetReservation(resNr);
+    QCOMPARE(theirs.value("z_anzahl0").toInt(), 0);
+    m_station->goOffline("internet down");
+    change(resNr, "remark A, lengthen stay, extra 1");
+    theirs.insert("status", 3);
+    theirs.insert("bemerkung", "remark B");
+    theirs = m_station->withPayment(theirs, serverValue(resNr, "netto").toString(), "paid at desk2");
+    clDB::MarkPaid(theirs);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    QCOMPARE(serverValue(resNr, "bezahlt").toInt(), 1);
+    QVERIFY(m_station->reconnect());
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(serverValue(resNr, "dauer").toInt(), 6);
+
+    const QStringList asked = choose(listed.first(), int(QMessageBox::Save));
+    QVERIFY(!asked.isEmpty());
+    // "where, field: before | other station's | yours", one line per field.
+    QMap<QString, QStringList> shown;
+    for (const QString &line : asked.first().split('\n')) {
+        const QStringList versions = line.section(": ", 1).split(" | ");
+        if (versions.size() == 3)
+            shown.insert(line.section(": ", 0, 0), versions);
+    }
+    const QString state = QString("%1, %2").arg(clReservationChanges::tr("Reservation"), clReservationChanges::tr("State"));
+    const QString paid = QString("%1, %2").arg(clReservationChanges::tr("Reservation"), clReservationChanges::tr("Paid"));
+    const QString net =
+        QString("%1, %2").arg(clReservationChanges::tr("Reservation"), clReservationChanges::tr("Net amount"));
+    QVERIFY2(shown.contains(state) && shown.contains(paid) && shown.contains(net), qPrintable(asked.first()));
+    QCOMPARE(serverValue(resNr, "status").toInt(), 3);
+    QCOMPARE(shown.value(state).at(2), moCommon::statusName(3, false, false));
+    QCOMPARE(shown.value(paid).at(2), serverValue(resNr, "bezahlt").toBool() ? clReservationChanges::tr("yes")
+                                                                             : clReservationChanges::tr("no"));
+    QCOMPARE(shown.value(net).at(2), clDecimalString::roundDefault(serverValue(resNr, "netto").toString()));
+    QCOMPARE(serverValue(resNr, "dauer").toInt(), 6);
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark A"));
+    bool extraShown = false;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        if (!it.key().startsWith(clReservationChanges::tr("Extra service")))
+            continue;
+        extraShown = true;
+        QCOMPARE(it.value().at(0), QString("0"));
+        QCOMPARE(it.value().at(1), QString("0"));
+        QCOMPARE(it.value().at(2), QString("1"));
+    }
+    QVERIFY2(extraShown, qPrintable(asked.first()));
+    QCOMPARE(serverExtra(resNr), 1);
 }
 
 // The guest editor read the guest; another station changed its remark,
@@ -2552,6 +2889,11 @@ void tst_twostations::guestSavedMeetsDeletion()
              qPrintable(conflict.title()));
     QCOMPARE(conflict.mine.value("bemerkungen").toString(), QString("typed offline"));
     QVERIFY(DlgResolveConflicts().entries().contains(conflict.title()));
+    // The question names who deleted her and when.
+    QVERIFY(!conflict.theirTime.isEmpty());
+    QVERIFY2(conflict.explanation().contains("desk2")
+                 && conflict.explanation().contains(clOfflineConflict::timeText(conflict.theirTime)),
+             qPrintable(conflict.explanation()));
 
     if (storeLost) {
         loseReplies("updategast.php");
@@ -2750,6 +3092,9 @@ void tst_twostations::reopenedElsewhereIsTold()
     QCOMPARE(told.size(), 1);
     QCOMPARE(told.first().number, resNr);
     QVERIFY(told.first().isNotice());
+    // Told when the other station opened it again.
+    const QString reopenedAt = clOfflineConflict::timeText(serverValue(resNr, "last_update").toString());
+    QVERIFY2(told.first().explanation().contains(reopenedAt), qPrintable(told.first().explanation()));
     DlgResolveConflicts dialog;
     QVERIFY(dialog.entries().contains(told.first().title()));
     clOfflineConflict::forget(*db(), told.first().id);

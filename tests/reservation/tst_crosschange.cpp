@@ -121,7 +121,8 @@ void tst_crosschange::staleSaveAsksFirst_data()
 // The other station ("desk2") holds the lock; this one edits anyway. The
 // other station saves six nights, then this one saves its editor, still on
 // five. Saved over it, the six nights stay (only the other station changed
-// them) and the remark is this user's.
+// them), as the question shows under this version, and the remark is this
+// user's.
 void tst_crosschange::staleSaveAsksFirst()
 {
     QFETCH(QString, button);
@@ -164,7 +165,8 @@ void tst_crosschange::staleSaveAsksFirst()
     setMessageAnswerProvider(script);
 
     QCOMPARE(m_asked, 1);
-    QCOMPARE(shownLine(clReservationChanges::tr("Nights")), clReservationChanges::tr("Nights") + ": 5|6|5");
+    // Saving this version keeps the six nights, and says so.
+    QCOMPARE(shownLine(clReservationChanges::tr("Nights")), clReservationChanges::tr("Nights") + ": 5|6|6");
     QVERIFY(shownLine(clReservationChanges::tr("Remark")).contains("|other remark|"));
     QCOMPARE(serverColumn(resNr, "dauer").toInt(), storedNights);
     QCOMPARE(serverColumn(resNr, "bemerkung").toString() == "my remark", mineStored);
@@ -434,10 +436,10 @@ void tst_crosschange::editorOpenedBeforeAGroupSeparation()
     m_editors->typeRemark(editor, " spaet");
     m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Discard);
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    // The question shows that saving this version keeps the separation.
     const QString asked = m_station->answers().shown().last().text;
     QVERIFY2(asked.contains(clReservationChanges::tr("Group") + ": " + clReservationChanges::tr("group %1").arg(parent)
-                            + " | " + clReservationChanges::tr("none") + " | "
-                            + clReservationChanges::tr("group %1").arg(parent)),
+                            + " | " + clReservationChanges::tr("none") + " | " + clReservationChanges::tr("none")),
              qPrintable(asked));
     QCOMPARE(serverColumn(memberNr, "id_parent").toInt(), 0);
     QCOMPARE(editor->reservationRecord().value("id_parent").toInt(), 0);
@@ -462,7 +464,8 @@ clDict tst_crosschange::asServerSends(const clDict &record)
 
 // The other station changed nothing but the remark; this one removed its
 // first person and booked an extra service. The dialog lists the remark, the
-// removed person and the extra service, nothing else, with beds by name.
+// removed person and the extra service (booked by neither before: 0),
+// nothing else, with beds by name.
 void tst_crosschange::comparisonShowsOnlyWhatDiffers()
 {
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
@@ -505,7 +508,7 @@ void tst_crosschange::comparisonShowsOnlyWhatDiffers()
                                   clReservationChanges::tr("Guest") + ": ",
                                   clReservationChanges::tr("Gender") + ": ",
                                   clReservationChanges::tr("Price") + ": ",
-                                  extra + ": ||2"};
+                                  extra + ": 0|0|2"};
     QCOMPARE(shown.size(), expected.size());
     for (int n = 0; n < expected.size(); ++n)
         QVERIFY2(shown.at(n).startsWith(expected.at(n)), qPrintable(shown.join('\n')));
