@@ -100,8 +100,11 @@ bool clDateLineEdit::hasUntakenText() const
 
 void clDateLineEdit::takeTypedText()
 {
-    if (m_leftForAnotherWindow)
+    if (m_leftForAnotherWindow) {
+        m_takePending = true;
         return;
+    }
+    m_takePending = false;
     m_typingParts = false;
     const QDate typed = typedInBounds();
     if (typed.isValid()) {
@@ -232,6 +235,8 @@ void clDateLineEdit::keyPressEvent(QKeyEvent *event)
     if (event->key() != Qt::Key_Shift && event->key() != Qt::Key_Control && event->key() != Qt::Key_Alt)
         m_typingParts = false;
     QLineEdit::keyPressEvent(event);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_takePending)
+        takeTypedText();
 }
 
 void clDateLineEdit::mouseReleaseEvent(QMouseEvent *event)
@@ -254,10 +259,14 @@ void clDateLineEdit::focusInEvent(QFocusEvent *event)
 // Another window took the focus: a message of the update pass or the
 // replay, another editor, a question opened over this one. The user has not
 // finished the date: the text stays as typed, half a date included, and is
-// taken (or refused) when the user ends the editing here.
+// taken (or refused) when the user ends the editing here. QLineEdit tells
+// the end of an editing once, so the end left for later is made here.
 void clDateLineEdit::focusOutEvent(QFocusEvent *event)
 {
-    m_leftForAnotherWindow = event->reason() == Qt::ActiveWindowFocusReason;
+    const bool windowLeft = event->reason() == Qt::ActiveWindowFocusReason;
+    m_leftForAnotherWindow = windowLeft;
     QLineEdit::focusOutEvent(event);
     m_leftForAnotherWindow = false;
+    if (!windowLeft && m_takePending)
+        takeTypedText();
 }

@@ -75,7 +75,9 @@ private:
     // The refusal's message is open: the focus it takes ends the editing
     // once more.
     bool m_refusing = false;
-    // The focus is going to another window: the editing is not finished.
+    // The focus is going to another window: the editing is not finished,
+    // and its end is left for when the user ends it here (pending).
     bool m_leftForAnotherWindow = false;
+    bool m_takePending = false;
     bool m_yearRequired = false;
 };

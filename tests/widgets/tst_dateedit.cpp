@@ -448,11 +448,15 @@ void tst_DateEdit::anotherWindowLeavesTheTypingAsItIs_data()
         QTest::addRow("en: 13/1, %s", kind) << "en" << "13/1" << "/2027" << message << QDate(2027, 1, 13);
         QTest::addRow("de: 2, %s", kind) << "de" << "2" << ".3.2027" << message << QDate(2027, 3, 2);
     }
+    // Nothing more typed: leaving the field by Tab takes the date as typed.
+    QTest::addRow("en: 13/1, another window, Tab") << "en" << "13/1" << "" << false << QDate(2026, 1, 13);
+    QTest::addRow("de: 2, a message, Tab") << "de" << "2" << "" << true << QDate(2026, 12, 2);
 }
 
 // Half a date typed, and a message of the update pass or another window
 // comes up: the field keeps the text as typed and tells no change. Back in
-// the field the user types on, and Enter takes the whole date.
+// the field the user types on, and Enter takes the whole date; or leaves it
+// by Tab, which takes the date as typed.
 void tst_DateEdit::anotherWindowLeavesTheTypingAsItIs()
 {
     QFETCH(QString, language);
@@ -504,7 +508,7 @@ void tst_DateEdit::anotherWindowLeavesTheTypingAsItIs()
     QVERIFY(edit->hasFocus());
     QCOMPARE(edit->text(), typed);
     QTest::keyClicks(edit, rest);
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, rest.isEmpty() ? Qt::Key_Tab : Qt::Key_Return);
     QCOMPARE(form.field->date(), expected);
     QCOMPARE(edit->text(), expected.toString(dateFieldFormat()));
     QCOMPARE(changes.count(), 1);
