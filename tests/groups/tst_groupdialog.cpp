@@ -620,9 +620,9 @@ void tst_groupdialog::paidTakesTheAmountInTheUsersForm_data()
     QTest::newRow("English thousands") << 520 << "en" << "1,250.00" << "1250.00";
     QTest::newRow("English decimal comma") << 525 << "en" << "100,50" << "100.50";
     // Neither form of the language: the message names them, nothing is booked.
-    QTest::newRow("German thousands by two") << 530 << "de" << "1.25.0" << "";
-    QTest::newRow("English exponent") << 535 << "en" << "1e3" << "";
-    QTest::newRow("English both marks twice") << 540 << "en" << "1,250.00.5" << "";
+    QTest::newRow("German thousands by two") << 430 << "de" << "1.25.0" << "";
+    QTest::newRow("English exponent") << 440 << "en" << "1e3" << "";
+    QTest::newRow("English both marks twice") << 450 << "en" << "1,250.00.5" << "";
 }
 
 // The group's amount is read as the payments dialog and the price fields
@@ -1086,7 +1086,7 @@ void tst_groupdialog::paidMarkFollowsTheMoney()
 // shows that it is busy until the round is done.
 void tst_groupdialog::secondPaidClickWhileTheServerIsSlowBooksOnce()
 {
-    const QList<int> group = makeGroup(260);
+    const QList<int> group = makeGroup(460);
     DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
     QPushButton *paid = field<QPushButton>(dialog, "pushButtonPaid");
