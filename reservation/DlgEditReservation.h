@@ -217,6 +217,7 @@ private:
     void showMarkLabels();
     void retranslate();
     void showMainGuest();
+    void showGuestLine();
     void fillTemplateList();
     void setEditingLocked(bool locked);
     void flashReservationNumber(int milliseconds);

@@ -59,8 +59,7 @@ void DlgEditReservation::retranslate()
     // too: the templates' titles, the guest's country, the panel's dates and
     // the nights' headers. Typed panel input stays as typed.
     fillTemplateList();
-    ui->lineEditGuest->setText(
-        clDB::instance()->GetGastShortInfo(record.value(QStringLiteral("id_gast")).toInt(), false));
+    showGuestLine();
     if (selectedPerson >= 0)
         showPersonDetail();
     refreshGuard = guard;

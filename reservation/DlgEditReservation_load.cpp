@@ -444,9 +444,19 @@ void DlgEditReservation::fillTemplateList()
 void DlgEditReservation::showMainGuest()
 {
     rememberGuests();
-    ui->lineEditGuest->setText(
-        clDB::instance()->GetGastShortInfo(record.value(QStringLiteral("id_gast")).toInt(), false));
+    showGuestLine();
     ui->groupBox->setTitle(tr("Guest") + adminIdSuffix(record.value(QStringLiteral("id_gast"))));
+}
+
+// The line is narrower than a guest's details in most languages: it shows
+// their beginning, the name, and the whole line as its tooltip.
+void DlgEditReservation::showGuestLine()
+{
+    const QString line =
+        clDB::instance()->GetGastShortInfo(record.value(QStringLiteral("id_gast")).toInt(), false);
+    ui->lineEditGuest->setText(line);
+    ui->lineEditGuest->setCursorPosition(0);
+    ui->lineEditGuest->setToolTip(line);
 }
 
 void DlgEditReservation::setEditingLocked(bool locked)

@@ -166,7 +166,11 @@ void tst_reservationguests::newMainGuestFromFreeCells()
     // Persons without a guest follow the new main guest.
     QCOMPARE(editor->reservationRecord().value("id_gast0").toInt(), guest);
     QCOMPARE(editor->reservationRecord().value("id_gast1").toInt(), guest);
-    QVERIFY(child<QLineEdit>(editor, "lineEditGuest")->text().startsWith("Hansen, Hanna"));
+    auto *guestLine = child<QLineEdit>(editor, "lineEditGuest");
+    QVERIFY(guestLine->text().startsWith("Hansen, Hanna"));
+    // The name is what the line shows, however long the details after it.
+    QCOMPARE(guestLine->cursorPosition(), 0);
+    QCOMPARE(guestLine->toolTip(), guestLine->text());
     QVERIFY(editor->isModified());
 
     QTest::mouseClick(child<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
