@@ -25,10 +25,13 @@ void clFramedPlacement::showPlaced(QWidget *window)
     moCommon::keepOnScreen(window);
 }
 
+// A window manager places a window before it activates it; while it
+// reparents the window into its frame, Qt may report passing positions
+// (the window at 0,0 of its frame). The place is checked when the window is
+// activated, before the user can have moved it.
 bool clFramedPlacement::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Show;
-    if (watched == m_window && placed && m_window->frameGeometry() != m_window->geometry()) {
+    if (watched == m_window && event->type() == QEvent::WindowActivate) {
         m_window->removeEventFilter(this);
         moCommon::keepOnScreen(m_window);
         deleteLater();

@@ -5,8 +5,8 @@
 class QWidget;
 
 // A window manager may place a window it frames where it likes, over the
-// main window's menu too: once the window has its frame, it is moved back
-// into the free area (moCommon::keepOnScreen), once.
+// main window's menu too: when the window is first activated, placed and
+// framed, it is moved back into the free area (moCommon::keepOnScreen), once.
 class clFramedPlacement : public QObject
 {
     Q_OBJECT

@@ -218,6 +218,10 @@ public:
     // window, without becoming modal) and opens within the screen.
     static void keepBesideMainWindow(QWidget *window);
     static void keepOnScreen(QWidget *window);
+    // Whether the window manager has put its frame around the window. While
+    // it reparents a window, Qt may for a moment report a frame that does not
+    // hold the window (at 0,0, one pixel wide): that is no frame yet.
+    static bool isFramed(const QWidget *window);
     // Where a window may open: the free area of its screen below the main
     // window's menu bar, which no window may cover; invalid without a screen.
     static QRect freeArea(const QWidget *window);

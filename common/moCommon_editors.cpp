@@ -38,7 +38,7 @@ QMainWindow *visibleMainWindow(const QWidget *besides)
 // place the window was given.
 QMargins comingFrame(const QWidget *window)
 {
-    if (window->frameGeometry() != window->geometry() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+    if (moCommon::isFramed(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return QMargins();
     const QMainWindow *main = visibleMainWindow(window);
     if (!main)
@@ -253,6 +253,13 @@ QRect moCommon::freeArea(const QWidget *window)
     return area;
 }
 
+bool moCommon::isFramed(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return frame != inner && frame.contains(inner);
+}
+
 // The title bar is what moves a window back: it must never lie above or
 // left of the free area, and the window stays inside when it fits.
 void moCommon::keepOnScreen(QWidget *window)
@@ -263,7 +270,8 @@ void moCommon::keepOnScreen(QWidget *window)
     // A window not framed yet is placed by its inside; its frame then grows
     // around it.
     const QMargins coming = comingFrame(window);
-    const QRect frame = window->frameGeometry().marginsAdded(coming);
+    const QRect frame = moCommon::isFramed(window) ? window->frameGeometry()
+                                                   : window->geometry().marginsAdded(coming);
     QPoint at = frame.topLeft();
     at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - frame.width())));
     at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - frame.height())));
