@@ -1,5 +1,6 @@
 #include "clLocalDB.h"
 
+#include "clInsertRows.h"
 #include "clUtf8Text.h"
 #include "moCommon.h"
 
@@ -162,8 +163,16 @@ bool clLocalDB::SQLMultiQueryUtf8(const QByteArray &script)
     if (!clUtf8Text::isPlain(script) || !handle)
         return SQLMultiQuery(QString::fromUtf8(script));
     bool allDone = true;
-    for (const QPair<int, int> &bounds : statementBounds(script.constData(), script.size()))
-        allDone = runUtf8Statement(handle, script.constData() + bounds.first, bounds.second) && allDone;
+    clInsertRows rows(handle);
+    for (const QPair<int, int> &bounds : statementBounds(script.constData(), script.size())) {
+        const char *begin = script.constData() + bounds.first;
+        const char *end = begin + bounds.second;
+        clUtf8Text::trim(begin, end);
+        if (rows.run(begin, end))
+            setLastError(QString());
+        else
+            allDone = runUtf8Statement(handle, script.constData() + bounds.first, bounds.second) && allDone;
+    }
     return allDone;
 }
 

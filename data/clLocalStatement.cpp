@@ -171,6 +171,10 @@ QString clLocalStatement::text(int column) const
         // stored, without SQLite's UTF-16 copy.
         const char *bytes = reinterpret_cast<const char *>(sqlite3_value_text(cell));
         const int size = sqlite3_value_bytes(cell);
+        // Names, prices and codes are mostly ASCII, which Latin-1's widening
+        // takes over unchanged and much faster than the UTF-8 decoder.
+        if (clUtf8Text::isAscii(bytes, size))
+            return QString::fromLatin1(bytes, size);
         if (clUtf8Text::isPlain(bytes, size))
             return QString::fromUtf8(bytes, size);
         return value(column).toString();

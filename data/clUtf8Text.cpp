@@ -11,6 +11,24 @@ bool isContinuation(char c)
     return (uchar(c) & 0xC0) == 0x80;
 }
 
+// Past the ASCII without NUL from p on, the bulk of a script, eight bytes
+// at a time.
+const char *asciiRun(const char *p, const char *end)
+{
+    const quint64 highBits = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        quint64 eight;
+        std::memcpy(&eight, p, 8);
+        const bool anyZero = ((eight - 0x0101010101010101ULL) & ~eight & highBits) != 0;
+        if ((eight & highBits) != 0 || anyZero)
+            break;
+        p += 8;
+    }
+    while (p < end && *p != 0 && uchar(*p) < 0x80)
+        ++p;
+    return p;
+}
+
 // The bytes of the sequence that begins with the lead byte.
 int sequenceLength(uchar lead)
 {
@@ -18,29 +36,21 @@ int sequenceLength(uchar lead)
 }
 }
 
+bool clUtf8Text::isAscii(const char *data, int size)
+{
+    return asciiRun(data, data + size) == data + size;
+}
+
 bool clUtf8Text::isPlain(const char *data, int size)
 {
     const char *p = data;
     const char *end = data + size;
     while (p < end) {
-        // ASCII without NUL, the bulk of a script, eight bytes at a time.
-        if (end - p >= 8) {
-            quint64 eight;
-            std::memcpy(&eight, p, 8);
-            const quint64 highBits = 0x8080808080808080ULL;
-            const bool anyZero = ((eight - 0x0101010101010101ULL) & ~eight & highBits) != 0;
-            if ((eight & highBits) == 0 && !anyZero) {
-                p += 8;
-                continue;
-            }
-        }
+        p = asciiRun(p, end);
+        if (p == end)
+            break;
+        // A NUL or the lead byte of a longer sequence.
         const uchar lead = uchar(*p);
-        if (lead == 0)
-            return false;
-        if (lead < 0x80) {
-            ++p;
-            continue;
-        }
         if (lead < 0xC2 || lead > 0xF4)
             return false;
         const int length = sequenceLength(lead);

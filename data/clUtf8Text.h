@@ -15,6 +15,8 @@ public:
     // QString::fromUtf8 ends the text.
     static bool isPlain(const char *data, int size);
     static bool isPlain(const QByteArray &bytes) { return isPlain(bytes.constData(), bytes.size()); }
+    // ASCII without NUL: plain, and read as Latin-1 it gives the same text.
+    static bool isAscii(const char *data, int size);
 
     // Moves begin and end past the white space at either end of plain UTF-8,
     // as QString::trimmed would cut it.

@@ -198,11 +198,13 @@ int clResMarkBase::resNr(int index) const
     return m_resNr;
 }
 
-bool clResMarkBase::isReminderDue(const QString &reminder, const QDate &businessDate)
+bool clResMarkBase::isReminderDue(int reminderKey, const QDate &businessDate)
 {
-    if (reminder.isEmpty() || reminder == QLatin1String("0"))
+    // Read as a number, not as a text of one: a load reads it for every
+    // reservation. Only eight digits make a date key.
+    if (reminderKey < 10000000 || reminderKey > 99999999)
         return false;
-    const QDate due = dateFromKeyText(reminder);
+    const QDate due(reminderKey / 10000, reminderKey / 100 % 100, reminderKey % 100);
     return due.isValid() && due <= businessDate;
 }
 

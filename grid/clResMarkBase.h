@@ -95,9 +95,9 @@ protected:
     // The condition on persons joined with their reservations: those whose
     // stay overlaps the bound nights, or those of the given reservations.
     static QString personsOf(const QString &reservations);
-    // The reminder date has been reached: not empty, not "0", on or before
-    // the business date.
-    static bool isReminderDue(const QString &reminder, const QDate &businessDate);
+    // The reminder date, a date key as yyyyMMdd, has been reached: a valid
+    // date on or before the business date (0 is no reminder).
+    static bool isReminderDue(int reminderKey, const QDate &businessDate);
     static QDateTime localMidnight(int dateKey);
     // Works out the open amount and the overdue mark of a bar that left them
     // (m_amountPending) for the first time they are asked for.

@@ -77,7 +77,7 @@ void clResMarkPerson::readReservation(const clMarkRow &columns, const QDate &bus
     m_nights = columns.number(clMarkRow::Dauer);
     m_remark = columns.text(clMarkRow::Bemerkung);
     m_businessDate = businessDate;
-    m_reminderDue = isReminderDue(columns.text(clMarkRow::Erinnerung), m_businessDate);
+    m_reminderDue = isReminderDue(columns.number(clMarkRow::Erinnerung), m_businessDate);
     m_agentCode = columns.text(clMarkRow::Agent);
     m_agentId = columns.number(clMarkRow::AgentId);
     m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);

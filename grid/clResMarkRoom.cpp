@@ -154,7 +154,7 @@ clResMarkRoom *clResMarkRoom::fromQuery(const clMarkRow &columns, const clBed *r
     // The prices as stored, joined by "|", until price() sums them.
     mark->m_price = columns.text(clMarkRow::TotalPreis);
     mark->m_reminderDue
-        = isReminderDue(columns.text(clMarkRow::Erinnerung), businessDate);
+        = isReminderDue(columns.number(clMarkRow::Erinnerung), businessDate);
 
     mark->m_openAmount = QStringLiteral("nd");
     mark->m_roomCount = 1;

@@ -43,7 +43,9 @@
 #endif
 
 namespace {
-const double goalRatio = 1.5;
+const double goalRatio = 1.25;
+// The station's rounds of one run lie within this share of their median.
+const double goalSpreadPercent = 20;
 // Each side is measured this often; the goal is judged on the medians.
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no) the
 // station's one download is counted, all its threads, and dumped as
@@ -170,7 +172,7 @@ QString ratioText(double ratio)
 {
     return QStringLiteral("%1 (goal <= %2: %3)")
         .arg(ratio, 0, 'f', 2)
-        .arg(goalRatio, 0, 'f', 1)
+        .arg(goalRatio, 0, 'f', 2)
         .arg(ratio <= goalRatio ? "met" : "missed");
 }
 } // namespace
@@ -246,6 +248,10 @@ int main(int argc, char **argv)
     out() << QStringLiteral("client download, wall clock: %1, %2 rows/s (median)\n")
                  .arg(client.seconds.text(QStringLiteral("s"), 2))
                  .arg(rows / client.seconds.median(), 0, 'f', 0);
+    out() << QStringLiteral("  spread of the wall clock: %1 % (goal < %2 %: %3)\n")
+                 .arg(client.seconds.spreadPercent(), 0, 'f', 0)
+                 .arg(goalSpreadPercent, 0, 'f', 0)
+                 .arg(client.seconds.spreadPercent() < goalSpreadPercent ? "met" : "missed");
     out() << QStringLiteral("  the station's processor time: %1\n").arg(client.cpu.text(QStringLiteral("s"), 2));
     out() << client.lines.join(QLatin1Char('\n')) << '\n';
     out() << QStringLiteral("  the server making its chunks, processor time: %1\n")

@@ -2,8 +2,8 @@
 // booking server, downloaded into a station's replica, shown as a 60-night
 // grid in bed view and in room view. For each view, side by side: the grid's
 // statement bare (forward-only, every row stepped, nothing built; through
-// Qt's driver, the measure of the goals, and through SQLite's own
-// interface, as the grid now runs it), the
+// SQLite's own interface, as the grid runs it, the measure of the load's and
+// the refresh's goals, and through Qt's driver, that of the step's), the
 // model's full load, a refresh after 100 reservations changed, the first
 // paint of the whole grid beside a plain table view with the same cells,
 // spans and texts, and a step of one night. Run by hand, see README.md.
@@ -59,7 +59,10 @@
 namespace {
 const int nights = 60;
 const int changedReservations = 100;
+// The load and the refresh are judged against the statement through
+// SQLite's own interface, as the grid runs it.
 const double loadGoal = 1.5;
+const double refreshGoal = 1.35;
 const double paintGoal = 1.25;
 const double stepGoal = 0.25;
 
@@ -278,13 +281,12 @@ QString verdict(const BenchRounds &step, const BenchRounds &base, double goal)
         .arg(ratio <= goal ? QStringLiteral("met") : QStringLiteral("missed"));
 }
 
-// The ratio to the statement through SQLite's own interface, beside the
-// goal's ratio.
-QString ownRatio(const BenchRounds &step, const BenchRounds &own)
+// The ratio to the statement through Qt's driver, beside the goal's ratio.
+QString driverRatio(const BenchRounds &step, const BenchRounds &bare)
 {
-    return QStringLiteral("to the statement through SQLite's own interface: ratio %1 (best %2)")
-        .arg(step.median() / own.median(), 0, 'f', 2)
-        .arg(step.best() / own.best(), 0, 'f', 2);
+    return QStringLiteral("to the statement through Qt's driver: ratio %1 (best %2)")
+        .arg(step.median() / bare.median(), 0, 'f', 2)
+        .arg(step.best() / bare.best(), 0, 'f', 2);
 }
 
 QString figures(const Phase &phase)
@@ -331,12 +333,12 @@ void measure(clDB *db, bool roomView)
                  .arg(grid.rowCount()).arg(rows).arg(grid.buildSpans().size());
     out() << QStringLiteral("  (a) statement bare   %1\n").arg(figures(bare));
     out() << QStringLiteral("      through SQLite's own interface %1\n").arg(figures(own));
-    out() << QStringLiteral("  (b) loadAll          %1\n      %2\n      %3\n")
-                 .arg(figures(load), verdict(load.ms, bare.ms, loadGoal),
-                      ownRatio(load.ms, own.ms));
-    out() << QStringLiteral("  (c) refresh          %1\n      %2\n      %3\n")
-                 .arg(figures(refresh), verdict(refresh.ms, bare.ms, loadGoal),
-                      ownRatio(refresh.ms, own.ms));
+    out() << QStringLiteral("  (b) loadAll          %1\n      to the statement through SQLite's own interface: %2\n      %3\n")
+                 .arg(figures(load), verdict(load.ms, own.ms, loadGoal),
+                      driverRatio(load.ms, bare.ms));
+    out() << QStringLiteral("  (c) refresh          %1\n      to the statement through SQLite's own interface: %2\n      %3\n")
+                 .arg(figures(refresh), verdict(refresh.ms, own.ms, refreshGoal),
+                      driverRatio(refresh.ms, bare.ms));
     out() << QStringLiteral("  (d) first paint      %1\n      plain table %2\n      %3\n")
                  .arg(figures(paint), figures(plainPaint), verdict(paint.ms, plainPaint.ms, paintGoal));
     out() << QStringLiteral("  (e) step of a night  %1\n      %2")

@@ -352,6 +352,40 @@ void tst_localdb::utf8ScriptRunsAsItsText_data()
     QTest::newRow("no UTF-8") << table + "INSERT INTO tcase VALUES(1, '\xff\xc3(');INSERT INTO tcase VALUES(2, 'b')";
     QTest::newRow("byte order mark") << table + "INSERT INTO tcase VALUES(1, '\xef\xbb\xbfx')";
     QTest::newRow("NUL") << table + "INSERT INTO tcase VALUES(1, 'a')" + '\0' + ";INSERT INTO tcase VALUES(2, 'b')";
+
+    // A download's rows, as the server writes them: many rows per INSERT.
+    const QByteArray rows = "INSERT INTO tcase (a,b) VALUES\n";
+    QTest::newRow("dump rows")
+        << table + rows + "(1,'x'),\n(2,NULL),\n(-3,'it''s'),\n(4,'a'||char(59)||'b'),\n(5,''),\n(6,''''),\n"
+           "(7,'''a'||char(59)||''||char(59)||'''b'''),\n(8,-0),\n(9,007),\n(10,'NULL');\n" + rows + "(11,12)";
+    QTest::newRow("dump rows beyond ASCII") << table + rows + "(1,'Z\xc3\xbcrich'),(2,'\xe5\x8c\x97''\xf0\x9f\x98\x80')";
+    QTest::newRow("dump rows with reals and large numbers")
+        << table + rows + "(1,2.5),(2,1e+20);" + rows + "(3,123456789012345678),(4,-123456789012345678);" + rows
+               + "(5,1234567890123456789),(6,-9223372036854775808),(7,99999999999999999999)";
+    QTest::newRow("dump rows, the second statement failing in its second row")
+        << table + rows + "(1,'a');" + rows + "(2,'b'),\n(1,'c'),\n(3,'d');" + rows + "(4,'e')";
+    // More rows than go in at one step: the failing row comes after rows
+    // already stored, which must go with the statement.
+    QByteArray longStatement = rows;
+    for (int row = 2; row <= 80; ++row)
+        longStatement += (row > 2 ? ",\n(" : "(") + QByteArray::number(row == 70 ? 1 : row) + ",'r')";
+    QTest::newRow("dump rows, a long statement failing late")
+        << table + rows + "(1,'a');" + longStatement + ";" + rows + "(99,'e')";
+    QTest::newRow("dump rows, a long statement failing late inside a transaction")
+        << "BEGIN;" + table + rows + "(1,'a');" + longStatement + ";" + rows + "(99,'e');COMMIT;";
+    QTest::newRow("dump rows failing inside a transaction")
+        << "BEGIN;" + table + rows + "(1,'a');" + rows + "(2,'b'),(2,'c');" + rows + "(3,'d');COMMIT;";
+    QTest::newRow("dump rows of the wrong width")
+        << table + rows + "(1,'a','x');" + rows + "(2);" + rows + "(3,'c'),(4);" + rows + "(5,'e')";
+    QTest::newRow("dump rows of a missing table or column")
+        << table + "INSERT INTO tmissing (a,b) VALUES\n(1,'a');INSERT INTO tcase (a,c) VALUES\n(2,'b');" + rows + "(3,'c')";
+    QTest::newRow("dump rows with expressions")
+        << table + rows + "(1,abc);" + rows + "(2,'a'||'b');" + rows + "(3,1+1);" + rows + "(4,'x' );" + rows + "( 5 , 'y' ) , (6,NULLx)";
+    QTest::newRow("dump rows, a text unclosed") << table + rows + "(1,'a)";
+    for (const char *type : {"INTEGER", "TEXT", "REAL", "NUMERIC"})
+        QTest::newRow(qPrintable(QStringLiteral("dump rows into a column of type %1").arg(QLatin1String(type))))
+            << "CREATE TABLE tcase(a INTEGER PRIMARY KEY, b " + QByteArray(type) + ");" + rows
+                   + "(1,'12'),(2,'x'),(3,'1.5'),(4,' 7'),(5,'-0'),(6,12),(7,-7),(8,NULL),(9,''),(10,'3.0')";
 }
 
 // What the text of a script does, its bytes do: the same rows, the same
@@ -427,6 +461,10 @@ void tst_localdb::ownStatementReadsAsTheDriver_data()
     QTest::newRow("NULL") << "SELECT NULL" << QVariantList();
     QTest::newRow("blob") << "SELECT x'00ff41'" << QVariantList();
     QTest::newRow("text with NUL") << "SELECT 'a' || char(0) || 'b'" << QVariantList();
+    QTest::newRow("long text") << "SELECT 'Zimmer 7, Etage 2 (Nord); Blick'" << QVariantList();
+    QTest::newRow("umlaut past eight letters") << "SELECT 'Zimmer 7 Größe'" << QVariantList();
+    QTest::newRow("NUL past eight letters") << "SELECT 'abcdefghij' || char(0) || 'k'" << QVariantList();
+    QTest::newRow("control characters") << "SELECT char(1, 9, 10, 13, 127) || 'x'" << QVariantList();
     QTest::newRow("cut UTF-8") << "SELECT CAST(x'41c328' AS TEXT)" << QVariantList();
     QTest::newRow("byte order mark") << "SELECT CAST(x'efbbbf41' AS TEXT)" << QVariantList();
     QTest::newRow("bound number") << "SELECT ?" << QVariantList{7};
