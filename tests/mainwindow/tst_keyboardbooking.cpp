@@ -2129,7 +2129,15 @@ QString tst_KeyboardBooking::windowInADate(QRandomGenerator &random)
     QTest::keyClicks(text, half);
     QWidget *other = nullptr;
     if (way == 0) {
-        other = m_editors->open(m_editors->demoReservation());
+        // An editor open already comes to the front, but stays where it is
+        // in the list of editors: it is found by its number.
+        const int otherNr = m_editors->demoReservation();
+        moCommon::instance()->EditReservation(otherNr);
+        for (DlgEditResPtr *holder : moCommon::instance()->resHolders()) {
+            auto *open = dynamic_cast<DlgEditReservation *>(holder->editor());
+            if (!holder->isClosed() && open && open != editor && open->reservationNumber() == otherNr)
+                other = open;
+        }
     } else {
         moCommon::instance()->ShowFindGuest(false, 0, nullptr);
         other = moCommon::instance()->findGuestDialog();
