@@ -19,12 +19,16 @@
 #include "SelvarinMainWindow.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
+#include "clDateTyping.h"
+#include "clDrawnGrid.h"
 #include "clCellFrame.h"
 #include "clEditorDriver.h"
 #include "clLanguageTexts.h"
 #include "clReplayStation.h"
 #include "clMessageQuestion.h"
 #include "clTestSeeds.h"
+#include "clWaitGuard.h"
 #include "DlgEditGstPtr.h"
 #include "DlgEditResPtr.h"
 #include "moCommon.h"
@@ -109,6 +113,10 @@ private:
         PayConfirmed,
         CancelKept,
         CancelConfirmed,
+        SameNameGuests,
+        TypedDuringWait,
+        WindowInADate,
+        ExpiryTyped,
         StepCount
     };
     // A booking the walk made and confirmed: what the server must hold for
@@ -132,6 +140,27 @@ private:
     QString panelDuringRemoval(QRandomGenerator &random);
     QString payByKeys(bool confirm, QRandomGenerator &random);
     QString cancelByKeys(bool confirm, QRandomGenerator &random);
+    QString sameNameGuests(QRandomGenerator &random);
+    QString typedDuringWait(QRandomGenerator &random);
+    QString windowInADate(QRandomGenerator &random);
+    QString expiryTyped(QRandomGenerator &random);
+    // The grid as it is drawn now.
+    clDrawnGrid drawn() const;
+    // What the grid draws on the booking's bed and nights, against it;
+    // empty when it draws the booking's bar there.
+    QString drawnBooking(int resNr, const Booking &booking) const;
+    // A reservation of the walk's own with a person for each guest, the
+    // first its main guest, in its editor in front; null when none opened.
+    DlgEditReservation *openOwnReservation(const QList<int> &guests, int &resNr, Booking &booking);
+    // The person row of the editor whose guest is the one given; -1 when none.
+    static int rowOfGuest(DlgEditReservation *editor, int guest);
+    static void clickPerson(DlgEditReservation *editor, int row);
+    QString serverGuest(int guest, const QString &column) const;
+    // The guests of the reservation's persons, in the persons' order.
+    QString personsGuests(int resNr) const;
+    // Ok with Tab and Space, the question of the extras' defaults answered
+    // with its Save: saved and closed.
+    bool saveByKeys(DlgEditReservation *editor);
     // The editor of a new reservation of the walk's own (a new guest of the
     // name, one bed, two nights), in front; null when none opened.
     DlgEditReservation *openOwnBooking(const QString &name, int &resNr, Booking &booking);
@@ -146,8 +175,9 @@ private:
     // Back in the editor, as Alt+Tab brings it, Tab to Ok and Space: saved
     // and closed.
     bool okByKeys(DlgEditReservation *editor);
-    // A guest no reservation names, in the server and the replica.
-    int storeGuest(const QString &name, const QString &firstName);
+    // A guest no reservation names, in the server and the replica; a main
+    // guest has the e-mail the hostel asks of every main guest.
+    int storeGuest(const QString &name, const QString &firstName, int birthDate = 0, bool mainGuest = false);
     // The guest search of the main window showing the guests of the name.
     DlgFindGuest *searchGuests(const QString &name);
     // The guest editor that act opened, or null.
@@ -185,6 +215,8 @@ private:
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
     SelvarinMainWindow *m_window = nullptr;
+    // The server's beds by the names the grid draws for them.
+    QHash<QString, clDrawnGrid::Bed> m_bedsByName;
     QMap<int, Booking> m_booked;
     // A question with this text goes to the real box, for the keys the
     // step presses.
@@ -192,6 +224,9 @@ private:
     // In a random step, part of the questions go to the real box, which
     // then gets the key the answer provider chose.
     bool m_keysOnRealBoxes = false;
+    // The steps that check what a save stored answer every question with
+    // its default, which keeps what the user typed.
+    bool m_defaultAnswers = false;
     int m_pendingKey = 0;
     // The days ahead that the walk's own reservations have taken so far,
     // on the beds from this index on.
@@ -226,6 +261,19 @@ void tst_KeyboardBooking::initTestCase()
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
+    // A name two beds share names neither.
+    const QStringList beds = m_station
+                                 ->serverValue("SELECT group_concat(z.bezeichnung || ' ' || b.buchstabe || '|'"
+                                               " || b.bett_id || '|' || IFNULL(b.matratze, 0), char(10))"
+                                               " FROM tbett b JOIN tzimmer z ON b.id_zimmer=z.zimmer_id")
+                                 .toString()
+                                 .split('\n', Qt::SkipEmptyParts);
+    for (const QString &bed : beds) {
+        const QStringList parts = bed.split('|');
+        const QString name = parts.value(0);
+        m_bedsByName.insert(name, {m_bedsByName.contains(name) ? -1 : parts.value(1).toInt(), parts.value(2) != "0"});
+    }
+    QVERIFY(!m_bedsByName.isEmpty());
 }
 
 void tst_KeyboardBooking::cleanupTestCase()
@@ -644,14 +692,20 @@ void tst_KeyboardBooking::walk_data()
 // reservation names deleted or kept from the real question, the split dialog
 // typed into and left or used, the person panel typed into during a slow
 // removal, a payment typed into the payments dialog and left or taken, a
-// cancellation's reason typed and the booking kept or cancelled. What they
-// confirmed goes into the walk's own model (guest, bed, nights; the reason of
-// a cancellation). The rounds of steps alternate between German and English.
+// cancellation's reason typed and the booking kept or cancelled, passport
+// numbers typed for two guests of one name, keys typed while a save waits on
+// a slow server, another window coming up over a half-typed arrival, a
+// document's expiry typed wrong and right. What they confirmed goes into the
+// walk's own model (guest, bed, nights; the reason of a cancellation), which
+// reads the grid as it is drawn: beds by the names in the rows, nights by
+// the headers' texts, bars by the cells drawn with their labels. The rounds
+// of steps alternate between German and English.
 // After every step the server holds: every guest a reservation names, no
 // live person without nights or missing some of its stay's nights, no bed with two live bookings on one night
 // without a conflict mark, every payment that was there and none twice, each
-// booking of the model as booked and alone on its nights, each cancellation
-// with its reason; and the program still answers.
+// booking of the model as booked, alone on its nights and drawn there, each
+// cancellation with its reason; and the program still answers. The CI seeds
+// together act out every kind of step in both languages.
 void tst_KeyboardBooking::walk()
 {
     QFETCH(quint32, seed);
@@ -668,6 +722,14 @@ void tst_KeyboardBooking::walk()
             return int(QMessageBox::No);
         if (!m_realBox.isEmpty() && question.text.contains(m_realBox))
             return kShowTheRealBox;
+        if (m_defaultAnswers) {
+            if (question.defaultButton != 0)
+                return question.defaultButton;
+            for (int button : buttons)
+                if (question.buttons & QMessageBox::StandardButton(button))
+                    return button;
+            return int(QMessageBox::Ok);
+        }
         // Part of the questions get a key a person presses on the real box.
         // The keys take turns, so that few such questions see all three.
         if (m_keysOnRealBoxes && random.bounded(3) == 0) {
@@ -707,6 +769,7 @@ void tst_KeyboardBooking::walk()
         stuck.stop();
         m_realBox.clear();
         m_keysOnRealBoxes = false;
+        m_defaultAnswers = false;
         speak(false);
         m_station->faults().clear();
         m_editors->closeAll();
@@ -738,6 +801,7 @@ void tst_KeyboardBooking::walk()
         // The steps of the walk's own keys answer their dialogs themselves;
         // the others have whatever waits for a person ended.
         m_keysOnRealBoxes = step < BookByKeys;
+        m_defaultAnswers = step >= SameNameGuests;
         if (m_keysOnRealBoxes)
             unanswerable.start(50);
         else
@@ -790,8 +854,10 @@ void tst_KeyboardBooking::walk()
                  qPrintable("the seeds acted out no step of kind " + missed(reachedInGerman) + " in German"));
         QVERIFY2(!reachedInEnglish.contains(0),
                  qPrintable("the seeds acted out no step of kind " + missed(reachedInEnglish) + " in English"));
-        // Every way of the payments (4 each) and the cancellation (3 each).
-        QCOMPARE(m_waysTaken.size(), 2 * 4 + 2 * 3);
+        // Every way of the payments (4 each), the cancellation (3 each), the
+        // keys typed during a wait, the window over a date and the expiry
+        // (2 each).
+        QCOMPARE(m_waysTaken.size(), 2 * 4 + 2 * 3 + 3 * 2);
     }
 }
 
@@ -818,14 +884,14 @@ void tst_KeyboardBooking::forgetTouchedBookings()
 {
     for (int resNr : openReservations())
         m_booked.remove(resNr);
-    ReservationModel *grid = m_window->gridModel();
+    const clDrawnGrid grid = drawn();
     QModelIndexList cells = m_window->gridView()->selectionModel()->selectedIndexes();
     cells << m_window->gridView()->currentIndex();
     for (const QModelIndex &cell : cells) {
-        if (!cell.isValid())
+        const int bed = cell.isValid() ? grid.bed(cell.row()).id : 0;
+        const QDate night = grid.night(cell.column());
+        if (bed <= 0 || !night.isValid())
             continue;
-        const int bed = grid->bedIdOfRow(cell.row());
-        const QDate night = grid->viewInfo().startDate().addDays(cell.column() - 1);
         for (int resNr : withTheirGroups(serverReservationsOn(bed, night)))
             m_booked.remove(resNr);
     }
@@ -886,7 +952,7 @@ void tst_KeyboardBooking::pressRandomKey(QWidget *target, QRandomGenerator &rand
 QString tst_KeyboardBooking::walkStep(Step step, QRandomGenerator &random)
 {
     ReservationView *view = m_window->gridView();
-    ReservationModel *grid = m_window->gridModel();
+    QAbstractItemModel *grid = view->model();
     switch (step) {
     case GridKey:
         m_window->activateWindow();
@@ -958,6 +1024,14 @@ QString tst_KeyboardBooking::walkStep(Step step, QRandomGenerator &random)
     case CancelKept:
     case CancelConfirmed:
         return cancelByKeys(step == CancelConfirmed, random);
+    case SameNameGuests:
+        return sameNameGuests(random);
+    case TypedDuringWait:
+        return typedDuringWait(random);
+    case WindowInADate:
+        return windowInADate(random);
+    case ExpiryTyped:
+        return expiryTyped(random);
     case StepCount:
         break;
     }
@@ -965,45 +1039,55 @@ QString tst_KeyboardBooking::walkStep(Step step, QRandomGenerator &random)
 }
 
 // Enter on a random night of a bar opens a reservation the server has on
-// that bed and night, or brings the editor of its group to the front.
+// that bed and night, or brings the editor of its group to the front. The
+// bar is found as drawn: on the row that names the bed, in the column whose
+// header names the night; it is drawn where the server holds a booking, and
+// its label names one of the reservations there.
 QString tst_KeyboardBooking::openBarByEnter(QRandomGenerator &random)
 {
     ReservationView *view = m_window->gridView();
-    ReservationModel *grid = m_window->gridModel();
     for (int tries = 0; tries < 50; ++tries) {
-        QModelIndex cell = grid->index(int(random.bounded(grid->rowCount())),
-                                       1 + int(random.bounded(grid->columnCount() - 1)));
+        const clDrawnGrid grid = drawn();
+        int row = int(random.bounded(grid.rowCount()));
+        int column = 1 + int(random.bounded(grid.nightColumns()));
         // Half the time a night the walk booked itself.
         if (!m_booked.isEmpty() && random.bounded(2) == 0) {
             const auto booking = std::next(m_booked.cbegin(), int(random.bounded(m_booked.size())));
-            const int column = 1 + grid->viewInfo().startDate().daysTo(booking->arrival)
-                               + int(random.bounded(booking->nights));
-            for (int row = 0; row < grid->rowCount(); ++row) {
-                if (grid->bedIdOfRow(row) == booking->bed && !grid->isMattressRow(row))
-                    cell = grid->index(row, column);
-            }
+            row = grid.row(booking->bed);
+            column = grid.column(booking->arrival.addDays(int(random.bounded(booking->nights))));
         }
-        if (!cell.isValid())
+        const clDrawnGrid::Bed bed = grid.bed(qMax(0, row));
+        const QDate night = grid.night(column);
+        if (row < 0 || bed.id <= 0 || bed.extra || !night.isValid())
             continue;
-        const int bedId = grid->bedIdOfRow(cell.row());
-        const QDate night = grid->viewInfo().startDate().addDays(cell.column() - 1);
-        const QSet<int> there = withTheirGroups(serverReservationsOn(bedId, night));
+        const QSet<int> there = withTheirGroups(serverReservationsOn(bed.id, night));
+        // A grid that has not yet read a change of the server is drawn anew
+        // soon after.
+        (void)QTest::qWaitFor([&] { return drawn().isFree(row, column) == there.isEmpty(); }, 2000);
+        const clDrawnGrid::Bar bar = drawn().barOn(row, column);
+        if (bar.isValid() == there.isEmpty() || (bar.resNr > 0 && !there.contains(bar.resNr)))
+            return QStringLiteral("bed %1 on %2 is drawn %3, the server holds %4 reservations there")
+                .arg(bed.id)
+                .arg(night.toString(Qt::ISODate))
+                .arg(bar.isValid() ? QStringLiteral("with a bar of %1").arg(bar.resNr) : QStringLiteral("free"))
+                .arg(there.size());
         if (there.isEmpty())
             continue;
+        const QModelIndex cell = view->model()->index(row, column);
         view->scrollTo(cell);
         m_window->activateWindow();
         view->setFocus(Qt::OtherFocusReason);
         view->setCurrentIndex(cell);
         const int asked = m_station->answers().questions.size();
         QTest::keyClick(view, Qt::Key_Return);
-        if (!there.isEmpty() && !openReservations().intersects(there)) {
+        if (!openReservations().intersects(there)) {
             QStringList questions;
             for (const clMessageQuestion &question : m_station->answers().questions.mid(asked))
                 questions << question.text;
             return QStringLiteral("Enter on bed %1, night %2 (column %3, current %4) opened none of %5; asked: %6")
-                .arg(bedId)
+                .arg(bed.id)
                 .arg(night.toString(Qt::ISODate))
-                .arg(cell.column())
+                .arg(column)
                 .arg(view->currentIndex().column())
                 .arg(*there.cbegin())
                 .arg(questions.join(QStringLiteral(" | ")));
@@ -1064,17 +1148,16 @@ QString tst_KeyboardBooking::typeNoDate(QRandomGenerator &random)
 void tst_KeyboardBooking::bookSelectionTakenMeanwhile(QRandomGenerator &random)
 {
     ReservationView *view = m_window->gridView();
-    ReservationModel *grid = m_window->gridModel();
     for (int tries = 0; tries < 50; ++tries) {
-        const int row = int(random.bounded(grid->rowCount()));
-        const QModelIndex first = grid->index(row, 1 + int(random.bounded(grid->columnCount() - 2)));
-        const QModelIndex second = first.sibling(row, first.column() + 1);
-        const int bedId = grid->bedIdOfRow(row);
-        const QDate night = grid->viewInfo().startDate().addDays(first.column() - 1);
-        if (bedId <= 0 || grid->isMattressRow(row) || !ReservationSelectionModel::isFree(first)
-            || !ReservationSelectionModel::isFree(second) || !serverReservationsOn(bedId, night).isEmpty()
+        const clDrawnGrid grid = drawn();
+        const int row = int(random.bounded(grid.rowCount()));
+        const int column = 1 + int(random.bounded(grid.nightColumns() - 1));
+        const int bedId = grid.bed(row).id;
+        const QDate night = grid.night(column);
+        if (!grid.nightsFree(row, column, 2) || !serverReservationsOn(bedId, night).isEmpty()
             || !serverReservationsOn(bedId, night.addDays(1)).isEmpty())
             continue;
+        const QModelIndex first = view->model()->index(row, column);
         m_window->activateWindow();
         view->setFocus(Qt::OtherFocusReason);
         view->setCurrentIndex(first);
@@ -1102,6 +1185,54 @@ void tst_KeyboardBooking::bookSelectionTakenMeanwhile(QRandomGenerator &random)
         return;
     }
     m_stepSkipped = true;
+}
+
+clDrawnGrid tst_KeyboardBooking::drawn() const
+{
+    return clDrawnGrid(m_window->gridView(), m_bedsByName);
+}
+
+// The bar drawn on the row that names the booking's bed, from the column
+// whose header names its arrival over its nights, labelled with its number;
+// where the grid shows only part of the stay, the nights shown carry it.
+// A grid that has not yet read the save is drawn anew soon after.
+QString tst_KeyboardBooking::drawnBooking(int resNr, const Booking &booking) const
+{
+    QString wrong;
+    const auto check = [&] {
+        const clDrawnGrid grid = drawn();
+        const int row = grid.row(booking.bed);
+        const int first = grid.column(booking.arrival);
+        const int last = grid.column(booking.arrival.addDays(booking.nights - 1));
+        wrong.clear();
+        if (row < 0) {
+            wrong = QStringLiteral("no row of the grid names bed %1").arg(booking.bed);
+            return false;
+        }
+        for (int night = 0; night < booking.nights && wrong.isEmpty(); ++night) {
+            const int column = grid.column(booking.arrival.addDays(night));
+            if (column < 0)
+                continue;
+            const clDrawnGrid::Bar bar = grid.barOn(row, column);
+            const bool whole = first < 0 || last < 0 || (bar.column == first && bar.nights == booking.nights);
+            if (!bar.isValid() || (bar.resNr != 0 && bar.resNr != resNr) || !whole)
+                wrong = QStringLiteral("reservation %1 (bed %2, %3 for %4 nights) is drawn in row %5, column %6 %7")
+                            .arg(resNr)
+                            .arg(booking.bed)
+                            .arg(booking.arrival.toString(Qt::ISODate))
+                            .arg(booking.nights)
+                            .arg(row)
+                            .arg(column)
+                            .arg(bar.isValid() ? QStringLiteral("as a bar of %1 from column %2 over %3 nights")
+                                                     .arg(bar.resNr)
+                                                     .arg(bar.column)
+                                                     .arg(bar.nights)
+                                               : QStringLiteral("free"));
+        }
+        return wrong.isEmpty();
+    };
+    (void)QTest::qWaitFor(check, 2000);
+    return wrong;
 }
 
 int tst_KeyboardBooking::lastServerChange() const
@@ -1139,6 +1270,9 @@ QString tst_KeyboardBooking::checkModel() const
             return QStringLiteral("reservation %1 is stored as %2, booked as %3")
                 .arg(it.key())
                 .arg(held, modelBooking(it.value()));
+        const QString shown = drawnBooking(it.key(), it.value());
+        if (!shown.isEmpty())
+            return shown;
         for (int night = 0; night < it->nights; ++night) {
             const QSet<int> there = serverReservationsOn(it->bed, it->arrival.addDays(night));
             if (there != QSet<int>{it.key()})
@@ -1169,29 +1303,30 @@ QString tst_KeyboardBooking::checkModel() const
 QString tst_KeyboardBooking::bookByKeys(QRandomGenerator &random)
 {
     ReservationView *view = m_window->gridView();
-    ReservationModel *grid = m_window->gridModel();
+    const QAbstractItemModel *cellsOf = view->model();
     const int nights = 1 + int(random.bounded(3));
     for (int tries = 0; tries < 80; ++tries) {
-        const int row = int(random.bounded(grid->rowCount()));
-        const int column = 1 + int(random.bounded(grid->columnCount() - nights));
-        const int bed = grid->bedIdOfRow(row);
-        if (bed <= 0 || grid->isMattressRow(row))
+        const clDrawnGrid grid = drawn();
+        const int row = int(random.bounded(grid.rowCount()));
+        const int column = 1 + int(random.bounded(grid.nightColumns() - nights + 1));
+        const int bed = grid.bed(row).id;
+        const QDate arrival = grid.night(column);
+        if (!grid.nightsFree(row, column, nights))
             continue;
-        const QDate arrival = grid->viewInfo().startDate().addDays(column - 1);
         QModelIndexList cells;
         bool free = true;
         for (int night = 0; night < nights && free; ++night) {
-            cells << grid->index(row, column + night);
+            cells << cellsOf->index(row, column + night);
             free = serverReservationsOn(bed, arrival.addDays(night)).isEmpty();
         }
-        if (!free || !grid->allCellsFree(cells))
+        if (!free)
             continue;
         m_window->activateWindow();
         view->setFocus(Qt::OtherFocusReason);
         view->scrollTo(cells.first());
         // An arrow key without Shift starts the selection on the first night.
         const bool fromLeft = column > 1;
-        view->setCurrentIndex(grid->index(row, fromLeft ? column - 1 : column + 1));
+        view->setCurrentIndex(cellsOf->index(row, fromLeft ? column - 1 : column + 1));
         QTest::keyClick(view, fromLeft ? Qt::Key_Right : Qt::Key_Left);
         for (int night = 1; night < nights; ++night)
             QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
@@ -1219,18 +1354,27 @@ QString tst_KeyboardBooking::bookByKeys(QRandomGenerator &random)
         if (guest <= 0)
             return QStringLiteral("the guest %1 typed for reservation %2 is not stored").arg(last).arg(resNr);
         m_booked.insert(resNr, {guest, bed, arrival, nights});
-        return QString();
+        return drawnBooking(resNr, m_booked.value(resNr));
     }
     m_stepSkipped = true;
     return QString();
 }
 
-int tst_KeyboardBooking::storeGuest(const QString &name, const QString &firstName)
+int tst_KeyboardBooking::storeGuest(const QString &name, const QString &firstName, int birthDate, bool mainGuest)
 {
     const int guest = m_station->serverValue("SELECT MAX(gast_id) + 1 FROM tgast").toInt();
-    const QVariantList row = {guest, moCommon::instance()->hostelId(), name, firstName};
-    const QString insert = "INSERT INTO tgast (gast_id, id_hostel, name, vorname) VALUES (?, ?, ?, ?)";
-    return m_station->serverExec(insert, row) && m_station->db()->ExecSQL(insert, row) ? guest : 0;
+    const QVariantList row = {guest, moCommon::instance()->hostelId(), name, firstName,
+                              birthDate > 0 ? QVariant(birthDate) : QVariant()};
+    const QString insert =
+        "INSERT INTO tgast (gast_id, id_hostel, name, vorname, geburtsdatum) VALUES (?, ?, ?, ?, ?)";
+    if (!m_station->serverExec(insert, row) || !m_station->db()->ExecSQL(insert, row))
+        return 0;
+    if (!mainGuest)
+        return guest;
+    const QString email = "INSERT INTO tgastdetail (gastdetail_id, id_gast, id_detailtyp, feld6) VALUES (?, ?, 1, ?)";
+    const QVariantList detail = {m_station->serverValue("SELECT MAX(gastdetail_id) + 1 FROM tgastdetail").toInt(),
+                                 guest, QStringLiteral("%1.%2@example.org").arg(firstName, name).toLower()};
+    return m_station->serverExec(email, detail) && m_station->db()->ExecSQL(email, detail) ? guest : 0;
 }
 
 DlgFindGuest *tst_KeyboardBooking::searchGuests(const QString &name)
@@ -1524,14 +1668,13 @@ QString tst_KeyboardBooking::panelDuringRemoval(QRandomGenerator &random)
 
 DlgEditReservation *tst_KeyboardBooking::openOwnBooking(const QString &name, int &resNr, Booking &booking)
 {
-    const int guest = storeGuest(name, QStringLiteral("Una"));
-    // The hostel asks every guest's e-mail before a save.
-    const QString email = "INSERT INTO tgastdetail (gastdetail_id, id_gast, id_detailtyp, feld6) VALUES (?, ?, 1, ?)";
-    const QVariantList detail = {m_station->serverValue("SELECT MAX(gastdetail_id) + 1 FROM tgastdetail").toInt(),
-                                 guest, name.toLower() + QStringLiteral("@example.org")};
-    if (!m_station->serverExec(email, detail) || !m_station->db()->ExecSQL(email, detail))
-        return nullptr;
-    resNr = storeOwnReservation(1, 2, {guest}, &booking);
+    const int guest = storeGuest(name, QStringLiteral("Una"), 0, true);
+    return guest > 0 ? openOwnReservation({guest}, resNr, booking) : nullptr;
+}
+
+DlgEditReservation *tst_KeyboardBooking::openOwnReservation(const QList<int> &guests, int &resNr, Booking &booking)
+{
+    resNr = storeOwnReservation(guests.size(), 2, guests, &booking);
     DlgEditReservation *editor = resNr > 0 ? m_editors->open(resNr) : nullptr;
     if (!editor)
         return nullptr;
@@ -1781,6 +1924,348 @@ QString tst_KeyboardBooking::cancelByKeys(bool confirm, QRandomGenerator &random
         m_cancelled.insert(resNr, typed);
     else
         m_booked.insert(resNr, booking);
+    return QString();
+}
+
+bool tst_KeyboardBooking::saveByKeys(DlgEditReservation *editor)
+{
+    // The save asks which extras take their default quantities: Tab to its
+    // Save, Space, with none ticked.
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "DlgSetZusatzStandard", [](QWidget *dialog) {
+        if (QTest::qWaitForWindowActive(dialog)
+            && tabTo(dialog->findChild<QPushButton *>(QStringLiteral("pushButtonOk")), 10))
+            QTest::keyClick(focused(), Qt::Key_Space);
+        if (dialog->isVisible())
+            static_cast<QDialog *>(dialog)->reject();
+    });
+    m_realBox = DlgSetZusatzStandard::tr("ZusatzStandardText");
+    const bool saved = okByKeys(editor);
+    m_realBox.clear();
+    return saved;
+}
+
+int tst_KeyboardBooking::rowOfGuest(DlgEditReservation *editor, int guest)
+{
+    auto *persons = qobject_cast<ReservationPersonenModel *>(editor->personsTable()->model());
+    for (int row = 0; persons && row < persons->rowCount(); ++row) {
+        if (persons->guestId(row) == guest)
+            return row;
+    }
+    return -1;
+}
+
+void tst_KeyboardBooking::clickPerson(DlgEditReservation *editor, int row)
+{
+    ReservationPersonenView *view = editor->personsTable();
+    const QModelIndex person = view->model()->index(row, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(person).center());
+}
+
+QString tst_KeyboardBooking::serverGuest(int guest, const QString &column) const
+{
+    return m_station->serverValue("SELECT IFNULL(" + column + ", '') FROM tgast WHERE gast_id=?", {guest}).toString();
+}
+
+QString tst_KeyboardBooking::personsGuests(int resNr) const
+{
+    return m_station
+        ->serverValue("SELECT group_concat(p.id_gast) FROM (SELECT tperson.id_gast FROM tperson JOIN treservation"
+                      " ON id_reservation=reservation_id WHERE res_nr=? ORDER BY person_id) p",
+                      {resNr})
+        .toString();
+}
+
+// Father and son of one name and first name, born thirty years apart, one on
+// each bed of a reservation of the walk's own. Each person in turn, in a
+// random order, clicked in the persons table, Tab to the passport number,
+// a number typed; Space on Ok. Each number is on that person's own guest,
+// each birth date stays, and each bed keeps its guest.
+QString tst_KeyboardBooking::sameNameGuests(QRandomGenerator &random)
+{
+    const QString name = QStringLiteral("Walkberg%1").arg(++m_names);
+    const QList<int> guests = {storeGuest(name, QStringLiteral("Jan"), 19600301, true),
+                               storeGuest(name, QStringLiteral("Jan"), 19900301)};
+    int resNr = 0;
+    Booking booking;
+    DlgEditReservation *editor = guests.contains(0) ? nullptr : openOwnReservation(guests, resNr, booking);
+    if (!editor)
+        return QStringLiteral("no reservation of the walk's own opened");
+    const QString personsBefore = personsGuests(resNr);
+    auto *passport = editor->findChild<QLineEdit *>(QStringLiteral("lineEditPersonPassnummer"));
+    const int firstTyped = int(random.bounded(2));
+    QStringList numbers = {QString(), QString()};
+    for (int turn = 0; turn < 2; ++turn) {
+        const int person = (firstTyped + turn) % 2;
+        const int row = rowOfGuest(editor, guests.at(person));
+        clickPerson(editor, row);
+        if (editor->selectedPersonRow() != row || !tabTo(passport))
+            return QStringLiteral("the person of guest %1 in reservation %2 cannot be typed for")
+                .arg(guests.at(person))
+                .arg(resNr);
+        numbers[person] = QStringLiteral("B%1X%2").arg(m_names).arg(person);
+        QTest::keyClick(passport, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(passport, numbers.at(person));
+    }
+    if (!saveByKeys(editor))
+        return QStringLiteral("reservation %1 of the two guests %2 stayed open after Ok").arg(resNr).arg(name);
+    for (int person = 0; person < 2; ++person) {
+        const QString held = serverGuest(guests.at(person), "pass_nummer") + QLatin1Char(' ')
+                             + serverGuest(guests.at(person), "geburtsdatum");
+        const QString meant = numbers.at(person) + (person == 0 ? QStringLiteral(" 19600301") : QStringLiteral(" 19900301"));
+        if (held != meant)
+            return QStringLiteral("guest %1 (%2 of two of the name %3, typed second: %4) holds \"%5\", meant \"%6\"")
+                .arg(guests.at(person))
+                .arg(person + 1)
+                .arg(name)
+                .arg(firstTyped != person ? QStringLiteral("yes") : QStringLiteral("no"))
+                .arg(held, meant);
+    }
+    if (personsGuests(resNr) != personsBefore)
+        return QStringLiteral("the persons of reservation %1 name the guests %2, before %3")
+            .arg(resNr)
+            .arg(personsGuests(resNr), personsBefore);
+    return QString();
+}
+
+// Two persons of a reservation of the walk's own, guests of one name. A
+// passport number typed for one; Space on "Set" while the server answers
+// slowly, and while the save waits the receptionist types on: at the end of
+// the same field (way 0), or into the other person's, clicked first (way
+// 1). What was typed lands on the person it was typed for or nowhere, and
+// where it went nowhere the program showed it was busy; the number typed
+// before the wait is on the first person's guest alone.
+QString tst_KeyboardBooking::typedDuringWait(QRandomGenerator &random)
+{
+    const QString name = QStringLiteral("Walkwait%1").arg(++m_names);
+    const QList<int> guests = {storeGuest(name, QStringLiteral("Ute"), 19700101, true),
+                               storeGuest(name, QStringLiteral("Ute"), 20000101)};
+    int resNr = 0;
+    Booking booking;
+    DlgEditReservation *editor = guests.contains(0) ? nullptr : openOwnReservation(guests, resNr, booking);
+    if (!editor)
+        return QStringLiteral("no reservation of the walk's own opened");
+    const int way = nextWay(TypedDuringWait, 2);
+    const int first = int(random.bounded(2));
+    const int firstGuest = guests.at(first);
+    const int secondGuest = guests.at(1 - first);
+    auto *passport = editor->findChild<QLineEdit *>(QStringLiteral("lineEditPersonPassnummer"));
+    auto *set = editor->findChild<QPushButton *>(QStringLiteral("pushButtonPersonSet"));
+    clickPerson(editor, rowOfGuest(editor, firstGuest));
+    if (!tabTo(passport))
+        return QStringLiteral("Tab does not reach the passport number in reservation %1").arg(resNr);
+    const QString before = QStringLiteral("V%1").arg(m_names);
+    const QString during = QStringLiteral("7%1").arg(m_names);
+    QTest::keyClick(passport, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(passport, before);
+    if (!tabTo(set))
+        return QStringLiteral("Tab does not reach \"Set\" in reservation %1").arg(resNr);
+    bool waited = false;
+    bool busy = false;
+    QTimer::singleShot(150, editor, [&] {
+        waited = clWaitGuard::waiting();
+        busy = editor->cursor().shape() == Qt::BusyCursor;
+        if (way == 1)
+            clickPerson(editor, rowOfGuest(editor, secondGuest));
+        QTest::mouseClick(passport, Qt::LeftButton);
+        QTest::keyClick(passport, Qt::Key_End);
+        QTest::keyClicks(passport, during);
+    });
+    m_station->faults().delayAnswer(600, 1, "updategast.php");
+    QTest::keyClick(set, Qt::Key_Space);
+    // The keys come while the save waits, or at once after a quick one.
+    (void)QTest::qWaitFor([&] { return waited || busy || passport->text().endsWith(during); }, 2000);
+    m_station->faults().clear();
+    if (!waited)
+        return QStringLiteral("the passport number's save in reservation %1 did not wait").arg(resNr);
+    if (!saveByKeys(editor))
+        return QStringLiteral("reservation %1 stayed open after Ok").arg(resNr);
+    const QString firstHeld = serverGuest(firstGuest, "pass_nummer");
+    const QString secondHeld = serverGuest(secondGuest, "pass_nummer");
+    const bool landed = way == 0 ? firstHeld == before + during && secondHeld.isEmpty()
+                                 : firstHeld == before && secondHeld == during;
+    const bool nowhere = firstHeld == before && secondHeld.isEmpty();
+    if (!landed && !(nowhere && busy))
+        return QStringLiteral("\"%1\" typed for guest %2 and \"%3\" typed for guest %4 during the save (way %5, %6)"
+                              " are stored as \"%7\" and \"%8\"")
+            .arg(before)
+            .arg(firstGuest)
+            .arg(during)
+            .arg(way == 0 ? firstGuest : secondGuest)
+            .arg(way)
+            .arg(busy ? QStringLiteral("shown busy") : QStringLiteral("not shown busy"))
+            .arg(firstHeld, secondHeld);
+    return QString();
+}
+
+// Half an arrival typed into an editor of the walk's own ("13/1" in
+// English, "2" in German), and another window comes up: another
+// reservation's editor (way 0) or the guest search (way 1). The field keeps
+// the half date and tells no date change; the stay neither moves nor counts
+// as changed. Back in the field, the rest typed and Tab take the whole date a
+// night later, and Space on Ok books the stay there.
+QString tst_KeyboardBooking::windowInADate(QRandomGenerator &random)
+{
+    Q_UNUSED(random)
+    int resNr = 0;
+    Booking booking;
+    DlgEditReservation *editor = openOwnBooking(QStringLiteral("Walkdate%1").arg(++m_names), resNr, booking);
+    if (!editor)
+        return QStringLiteral("no reservation of the walk's own opened");
+    const QDate moved = booking.arrival.addDays(1);
+    if (!serverReservationsOn(booking.bed, moved.addDays(booking.nights - 1)).isEmpty()) {
+        m_stepSkipped = true;
+        m_editors->closeAll();
+        return QString();
+    }
+    const int way = nextWay(WindowInADate, 2);
+    auto *field = editor->findChild<clDateEditWithPopup *>(QStringLiteral("dateEditArrival"));
+    QLineEdit *text = clDateTyping::textOf(field);
+    if (!clEditorDriver::enterField(text, false))
+        return QStringLiteral("the arrival of reservation %1 takes no keys").arg(resNr);
+    QSignalSpy changes(field, &clDateEditWithPopup::dateChanged);
+    const QString half = moved.toString(m_german ? QStringLiteral("d") : QStringLiteral("d/M"));
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(text, half);
+    QWidget *other = nullptr;
+    if (way == 0) {
+        // An editor open already comes to the front, but stays where it is
+        // in the list of editors: it is found by its number.
+        const int otherNr = m_editors->demoReservation();
+        moCommon::instance()->EditReservation(otherNr);
+        for (DlgEditResPtr *holder : moCommon::instance()->resHolders()) {
+            auto *open = dynamic_cast<DlgEditReservation *>(holder->editor());
+            if (!holder->isClosed() && open && open != editor && open->reservationNumber() == otherNr)
+                other = open;
+        }
+    } else {
+        moCommon::instance()->ShowFindGuest(false, 0, nullptr);
+        other = moCommon::instance()->findGuestDialog();
+    }
+    if (!other)
+        return QStringLiteral("no other window came up over reservation %1").arg(resNr);
+    other->activateWindow();
+    const bool otherInFront = QTest::qWaitForWindowActive(other);
+    const QString kept = QStringLiteral("\"%1\" typed into the arrival of reservation %2, then %3 came up:")
+                             .arg(half)
+                             .arg(resNr)
+                             .arg(QString::fromLatin1(other->metaObject()->className()));
+    if (!otherInFront)
+        return kept + QStringLiteral(" it did not come to the front");
+    if (text->text() != half || !changes.isEmpty() || editor->isModified()
+        || editor->reservationRecord().value("ankunft").toString() != dateKeyText(booking.arrival))
+        return kept + QStringLiteral(" the field shows \"%1\", %2 date changes, the editor %3 and its arrival %4")
+                          .arg(text->text())
+                          .arg(changes.size())
+                          .arg(editor->isModified() ? QStringLiteral("changed") : QStringLiteral("unchanged"))
+                          .arg(editor->reservationRecord().value("ankunft").toString());
+    if (way == 0)
+        QTest::mouseClick(other->findChild<QPushButton *>(QStringLiteral("pushButtonClose")), Qt::LeftButton);
+    else
+        other->close();
+    editor->activateWindow();
+    if (!QTest::qWaitForWindowActive(editor) || !QTest::qWaitFor([text] { return text->hasFocus(); }, 1000))
+        return kept + QStringLiteral(" back in the editor the keys are not in the arrival");
+    QTest::keyClicks(text, moved.toString(m_german ? QStringLiteral(".M.yyyy") : QStringLiteral("/yyyy")));
+    QTest::keyClick(text, Qt::Key_Tab);
+    if (field->date() != moved || changes.size() != 1)
+        return kept + QStringLiteral(" typed on to \"%1\" and Tab, the field holds %2 after %3 date changes")
+                          .arg(text->text(), field->date().toString(Qt::ISODate))
+                          .arg(changes.size());
+    if (!saveByKeys(editor))
+        return QStringLiteral("reservation %1 moved by typing stayed open after Ok").arg(resNr);
+    m_booked.insert(resNr, {booking.guest, booking.bed, moved, booking.nights});
+    return QString();
+}
+
+// The document's expiry typed into the person panel of a reservation of
+// the walk's own, in the language's form, over the expiry it holds: first
+// what is no expiry (a 31st of June, a day and month without a year, the
+// 29th of February of a common year); Space on "Set" says so, naming it,
+// keeps it typed with the keys in it, and stores nothing. Then a whole date
+// (way 0) or one with a two-digit year, which lies ahead (way 1): Space on
+// "Set" stores it with its whole year.
+QString tst_KeyboardBooking::expiryTyped(QRandomGenerator &random)
+{
+    const int setting =
+        m_station->db()->QueryValue("SELECT value FROM thostelsetting WHERE key='ScannerFieldExpireDate'").toInt();
+    if (setting < 10) {
+        m_stepSkipped = true;
+        return QString();
+    }
+    const int detailType = setting / 10;
+    const QString column = QStringLiteral("feld%1").arg(setting % 10);
+    const int guest = storeGuest(QStringLiteral("Walkexpiry%1").arg(++m_names), QStringLiteral("Eva"), 19800101, true);
+    const QString storedRow = "SELECT IFNULL(" + column + ", '') FROM tgastdetail WHERE id_gast=? AND id_detailtyp=?";
+    const QVariantList where = {guest, detailType};
+    const bool hasRow = m_station->serverValue("SELECT COUNT(*) FROM tgastdetail WHERE id_gast=? AND id_detailtyp=?",
+                                               where)
+                            .toInt()
+                        > 0;
+    const QString write =
+        hasRow ? "UPDATE tgastdetail SET " + column + "='12.04.2028' WHERE id_gast=? AND id_detailtyp=?"
+               : "INSERT INTO tgastdetail (gastdetail_id, id_gast, id_detailtyp, " + column
+                     + ") VALUES ((SELECT MAX(gastdetail_id) + 1 FROM tgastdetail), ?, ?, '12.04.2028')";
+    int resNr = 0;
+    Booking booking;
+    DlgEditReservation *editor = guest > 0 && m_station->serverExec(write, where) && m_station->db()->ExecSQL(write, where)
+                                     ? openOwnReservation({guest}, resNr, booking)
+                                     : nullptr;
+    if (!editor)
+        return QStringLiteral("no reservation of the walk's own opened");
+    clickPerson(editor, 0);
+    QLineEdit *expiry = nullptr;
+    for (const char *name : {"lineEditPersonMore1", "lineEditPersonMore2"}) {
+        auto *panelField = editor->findChild<QLineEdit *>(QLatin1String(name));
+        if (panelField->text() == QDate(2028, 4, 12).toString(dateFieldFormat()))
+            expiry = panelField;
+    }
+    if (!expiry || !tabTo(expiry))
+        return QStringLiteral("the panel of reservation %1 shows no expiry to type into").arg(resNr);
+    const auto inLanguage = [this](QString typed) {
+        return m_german ? typed : typed.replace(QLatin1Char('.'), QLatin1Char('/'));
+    };
+    static const char *const noExpiries[] = {"31.06.2030", "1005", "29.02.2031"};
+    const QString wrong = inLanguage(QLatin1String(noExpiries[random.bounded(3)]));
+    const int way = nextWay(ExpiryTyped, 2);
+    const QString right = inLanguage(way == 0 ? QStringLiteral("30.09.2031") : QStringLiteral("01.02.47"));
+    const QString meant = way == 0 ? QStringLiteral("30.09.2031") : QStringLiteral("01.02.2047");
+    auto *set = editor->findChild<QPushButton *>(QStringLiteral("pushButtonPersonSet"));
+    clAnswerScript &answers = m_station->answers();
+    const int asked = answers.questions.size();
+    QTest::keyClick(expiry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(expiry, wrong);
+    if (!tabTo(set))
+        return QStringLiteral("Tab does not reach \"Set\" in reservation %1").arg(resNr);
+    QTest::keyClick(set, Qt::Key_Space);
+    const QString refusal = DlgEditGuestDetails::tr("ExpiryNotADate %1").arg(wrong);
+    const auto said = answers.questions.mid(asked);
+    if (said.size() != 1 || said.first().text != refusal || expiry->text() != wrong || !expiry->hasFocus()
+        || m_station->serverValue(storedRow, where).toString() != "12.04.2028")
+        return QStringLiteral("the expiry typed as \"%1\" in reservation %2 was %3; the field shows \"%4\"%5, the"
+                              " guest holds \"%6\"")
+            .arg(wrong)
+            .arg(resNr)
+            .arg(said.isEmpty() ? QStringLiteral("not refused") : QStringLiteral("answered \"%1\"").arg(said.first().text))
+            .arg(expiry->text())
+            .arg(expiry->hasFocus() ? QString() : QStringLiteral(" without the keys"))
+            .arg(m_station->serverValue(storedRow, where).toString());
+    QTest::keyClick(expiry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(expiry, right);
+    if (!tabTo(set))
+        return QStringLiteral("Tab does not reach \"Set\" in reservation %1").arg(resNr);
+    QTest::keyClick(set, Qt::Key_Space);
+    const QString held = m_station->serverValue(storedRow, where).toString();
+    if (held != meant || answers.questions.size() != asked + 1)
+        return QStringLiteral("the expiry typed as \"%1\" in reservation %2 is stored as \"%3\", meant \"%4\"%5")
+            .arg(right)
+            .arg(resNr)
+            .arg(held, meant)
+            .arg(answers.questions.size() != asked + 1 ? QStringLiteral(", asked: ") + answers.questions.last().text
+                                                        : QString());
+    if (!saveByKeys(editor))
+        return QStringLiteral("reservation %1 stayed open after Ok").arg(resNr);
+    m_booked.insert(resNr, booking);
     return QString();
 }
 
