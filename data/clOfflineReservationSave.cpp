@@ -323,7 +323,8 @@ void clOfflineReservationSave::writeExtras()
 }
 
 // Stored payments stay as they are; one of another reservation combined
-// into this one moves here as it was taken, as the server moves it. A new
+// into this one moves here as it was taken, as the server moves it, also
+// one taken offline there and not sent yet: it stands once, here. A new
 // one keeps the temporary number the save gave it before it was sent, when
 // no other payment took that number meanwhile; otherwise it takes the
 // smaller of -1 and one below the smallest payment number. The record keeps
@@ -333,21 +334,15 @@ void clOfflineReservationSave::writePayments()
     for (clKeyIndex k; m_record.contains(QLatin1String("p_art") + k.text()); k++) {
         const QString idKey = QLatin1String("zahlung_id") + k.text();
         int number = m_record.value(idKey).toInt();
-        if (number > 0) {
+        if (number > 0 || (number < 0 && isPaymentHeld(k.text()))) {
             m_tx.exec(QStringLiteral("UPDATE tzahlung SET id_reservation=? WHERE zahlung_id=?"),
                       {m_reservationId, number});
             continue;
         }
-        if (number < 0) {
-            const int owner = m_tx.value(QStringLiteral("SELECT id_reservation FROM tzahlung"
-                                                        " WHERE zahlung_id=?"),
-                                         {number})
-                                  .toInt();
-            if (owner == m_reservationId)
-                continue;
-            if (owner != 0)
-                number = 0;
-        }
+        if (number < 0 && m_tx.value(QStringLiteral("SELECT COUNT(*) FROM tzahlung WHERE zahlung_id=?"), {number})
+                                  .toInt()
+                              > 0)
+            number = 0;
         if (number == 0)
             number = m_tx.value(QStringLiteral("SELECT MIN(-1, COALESCE(MIN(zahlung_id) - 1,"
                                                " -1)) FROM tzahlung"))
@@ -361,4 +356,19 @@ void clOfflineReservationSave::writePayments()
         m_record.insert(idKey, number);
         m_newPaymentKeys.append(idKey);
     }
+}
+
+// The replica holds payment k under its number as the record carries it
+// (its time, type, amount and text): the same payment, of this reservation
+// or of one combined into it, not another that took the number.
+bool clOfflineReservationSave::isPaymentHeld(const QString &k)
+{
+    return m_tx
+               .value(QStringLiteral("SELECT COUNT(*) FROM tzahlung WHERE zahlung_id=? AND datum=? AND betrag=?"
+                                     " AND IFNULL(text, '')=? AND IFNULL(id_zahlungsart, 0)=?"),
+                      {m_record.value(QLatin1String("zahlung_id") + k), entry(QLatin1String("p_datum") + k),
+                       entry(QLatin1String("p_betrag") + k), entry(QLatin1String("p_text") + k),
+                       m_record.value(QLatin1String("p_art") + k).toInt()})
+               .toInt()
+        > 0;
 }

@@ -54,6 +54,7 @@ private:
     void writeFieldValues();
     void writeExtras();
     void writePayments();
+    bool isPaymentHeld(const QString &k);
 
     QString entry(const QString &key) const;
     bool flagSet(const QString &key) const;

@@ -229,7 +229,9 @@ QList<DlgGroupingReservationBase::GroupMember> DlgGroupingReservationBase::readM
 // by hand rather than passing it on to another member. When another
 // station booked a payment on a member meanwhile (see bookMember) and the
 // user did not book this one over it, nothing more is booked: that station
-// has most likely paid the group.
+// has most likely paid the group. A credit leaves the members paid over
+// only as far as it arrived at the members booked before them, so that a
+// payment stopped halfway moves no credit out of the group's books.
 QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &members, const QString &amount,
                                                    const clPaymentDict &payment, bool charged)
 {
@@ -237,25 +239,47 @@ QStringList DlgGroupingReservationBase::bookShares(const QList<GroupMember> &mem
     for (const GroupMember &member : members)
         dues.append({member.number, member.due});
     const QMap<int, clGroupShares::Share> shares = clGroupShares::spread(dues, amount);
+    const auto entryOf = [](int number, const clGroupShares::Share &share) {
+        return QStringLiteral("%1: %2").arg(number).arg(
+            clDecimalString::roundDefault(clDecimalString::add(share.money, share.moved)));
+    };
     QStringList failures;
     QStringList notBooked;
+    QString arrived = QStringLiteral("0.00");
+    QList<const GroupMember *> givers;
     for (const GroupMember &member : members) {
         if (!shares.contains(member.number))
             continue;
         const clGroupShares::Share share = shares.value(member.number);
-        const QString entry = QStringLiteral("%1: %2").arg(member.number).arg(
-            clDecimalString::roundDefault(clDecimalString::add(share.money, share.moved)));
+        if (clDecimalString::isNegative(share.moved)) {
+            givers << &member;
+            continue;
+        }
         if (!notBooked.isEmpty()) {
-            notBooked << entry;
+            notBooked << entryOf(member.number, share);
             continue;
         }
         const Booking booked = member.record.contains(QStringLiteral("res_nr"))
                                    ? bookMember(member.record, payment, share, charged)
                                    : Booking::Failed;
         if (booked == Booking::Failed)
-            failures << entry;
+            failures << entryOf(member.number, share);
         else if (booked == Booking::PaidElsewhere)
-            notBooked << entry;
+            notBooked << entryOf(member.number, share);
+        else
+            arrived = clDecimalString::add(arrived, share.moved);
+    }
+    for (const GroupMember *member : qAsConst(givers)) {
+        clGroupShares::Share share = shares.value(member->number);
+        const QString given = clDecimalString::subtract(QStringLiteral("0"), share.moved);
+        share.moved = clDecimalString::isNegative(clDecimalString::subtract(arrived, given))
+                          ? clDecimalString::subtract(QStringLiteral("0"), arrived)
+                          : share.moved;
+        arrived = clDecimalString::add(arrived, share.moved);
+        if (clDecimalString::isZero(share.moved))
+            continue;
+        if (bookMember(member->record, payment, share, true) != Booking::Stored)
+            failures << entryOf(member->number, share);
     }
     if (!notBooked.isEmpty())
         showMessage(tr("Another station booked a payment on the group while this one was booked. Nothing more "

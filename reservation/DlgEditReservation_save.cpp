@@ -172,7 +172,10 @@ int DlgEditReservation::storeRecord()
     clReservationDict saved = record;
     const int number = storeVersion(saved);
     // A payment booked now keeps its number, so that no later save of this
-    // editor books it a second time.
+    // editor books it a second time. A save the server refused booked
+    // nothing: its payments stay unbooked, as closing names them.
+    if (!isSavedNumber(number))
+        return number;
     for (clKeyIndex k; saved.contains(QStringLiteral("p_art") + k.text()); k++) {
         const QString key = QStringLiteral("zahlung_id") + k.text();
         if (saved.contains(key))

@@ -1,0 +1,110 @@
+#include "clDB.h"
+#include "clOfflineConflict.h"
+#include "clReplayStation.h"
+#include "clReservationCombine.h"
+
+#include <QtTest>
+
+// Two reservations combined while the station is offline, and the queue
+// replayed against the local booking server: the other's payment ends on the
+// combined reservation once, the other is cancelled, and nothing is listed
+// for the user, whether the payment was taken before the break or during it.
+class tst_combineoffline : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void combinedOfflineMovesThePaymentOnce_data();
+    void combinedOfflineMovesThePaymentOnce();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    int serverReservationId(int resNr);
+    QString serverPaid(int reservationId, const QString &text);
+
+    std::unique_ptr<clReplayStation> m_station;
+    int m_day = 300;
+};
+
+void tst_combineoffline::initTestCase()
+{
+    m_station = std::make_unique<clReplayStation>();
+    QVERIFY(m_station->isReady());
+}
+
+void tst_combineoffline::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+void tst_combineoffline::init()
+{
+    QVERIFY(m_station->prepareTest());
+    m_day += 10;
+}
+
+int tst_combineoffline::serverReservationId(int resNr)
+{
+    return m_station->serverValue("SELECT reservation_id FROM treservation WHERE res_nr=?", {resNr}).toInt();
+}
+
+QString tst_combineoffline::serverPaid(int reservationId, const QString &text)
+{
+    return m_station
+        ->serverValue("SELECT printf('%.2f', IFNULL(SUM(betrag), 0)) FROM tzahlung WHERE id_reservation=? AND text=?",
+                      {reservationId, text})
+        .toString();
+}
+
+void tst_combineoffline::combinedOfflineMovesThePaymentOnce_data()
+{
+    QTest::addColumn<bool>("paidOffline");
+    QTest::newRow("paid before the break") << false;
+    QTest::newRow("paid during the break") << true;
+}
+
+// One person for two nights on each of two beds, the same dates; the other
+// holds a payment of 15.00. Combined offline and replayed, the server holds
+// that payment once, on the combined reservation, and the other cancelled.
+void tst_combineoffline::combinedOfflineMovesThePaymentOnce()
+{
+    QFETCH(bool, paidOffline);
+    const QString text = QStringLiteral("deposit %1").arg(m_day);
+    clDict keptRecord = m_station->newRecord(0, 1, m_day, 2);
+    const int kept = db()->UpdateReservation(keptRecord, 0);
+    clDict otherRecord = m_station->newRecord(1, 1, m_day, 2);
+    if (!paidOffline)
+        otherRecord = m_station->withPayment(otherRecord, "15.00", text);
+    const int other = db()->UpdateReservation(otherRecord, 0);
+    QVERIFY(kept > 0 && other > 0);
+    const int keptId = serverReservationId(kept);
+    const int otherId = serverReservationId(other);
+    const int listedBefore = clOfflineConflict::all(*db()).size();
+
+    m_station->goOffline("test");
+    if (paidOffline) {
+        clDict paid = m_station->withPayment(db()->GetReservation(other), "15.00", text);
+        QCOMPARE(db()->UpdateReservation(paid, 0), other);
+    }
+    clReservationCombine combine(*db());
+    QCOMPARE(combine.combine(db()->GetReservation(kept), db()->GetReservation(other)), clReservationCombine::Combined);
+    QCOMPARE(combine.keptNumber(), kept);
+    // The replica holds the payment once, on the combined reservation.
+    QCOMPARE(db()->QueryValue("SELECT printf('%.2f', IFNULL(SUM(betrag), 0)) FROM tzahlung WHERE text=?", {text})
+                 .toString(),
+             QString("15.00"));
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(serverPaid(keptId, text), QString("15.00"));
+    QCOMPARE(serverPaid(otherId, text), QString("0.00"));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {other}).toInt(), 5);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), listedBefore);
+}
+
+QTEST_MAIN(tst_combineoffline)
+#include "tst_combineoffline.moc"
