@@ -67,6 +67,11 @@ QDate clDateEditWithPopup::date() const
     return m_form.dateEdit->date();
 }
 
+QDate clDateEditWithPopup::takenDate() const
+{
+    return m_form.dateEdit->takenDate();
+}
+
 bool clDateEditWithPopup::hasValidInput() const
 {
     return m_form.dateEdit->hasValidInput();

@@ -21,6 +21,9 @@ public:
     ~clDateEditWithPopup() override;
 
     QDate date() const;
+    // The date the field has taken; text typed and not finished is no part
+    // of it (see clDateLineEdit).
+    QDate takenDate() const;
     // The text is a date within the bounds (see clDateLineEdit).
     bool hasValidInput() const;
     // The first shown and enabled date field of the window whose text is no

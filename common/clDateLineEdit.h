@@ -23,6 +23,8 @@ public:
     // The shown date, or the typed one while the text reads as a date that
     // has not been taken yet.
     QDate date() const;
+    // The date the field has taken, whatever is typed over it meanwhile.
+    QDate takenDate() const { return m_date; }
     void setDate(const QDate &date);
     void setMinimumDate(const QDate &date);
     void setMaximumDate(const QDate &date);

@@ -42,6 +42,13 @@ DlgEditReservation::DlgEditReservation()
     for (QLineEdit *field : {ui->lineEditPersonName, ui->lineEditPersonVorname, ui->lineEditPersonPassnummer,
                              ui->lineEditPersonMore1, ui->lineEditPersonMore2})
         connect(field, &QLineEdit::textEdited, this, &DlgEditReservation::personPanelTyped);
+    // So are a birth date, a country and a nationality chosen there: the
+    // panel shows them under its refresh guard, which the slot heeds.
+    connect(ui->checkBoxPersonGeburtstag, &QCheckBox::clicked, this, &DlgEditReservation::personPanelTyped);
+    connect(ui->dateEditPersonGeburtstag, &clDateEditWithPopup::dateChanged, this,
+            &DlgEditReservation::personPanelTyped);
+    for (QComboBox *combo : {ui->comboBoxPersonLand, ui->comboBoxPersonNationalitaet})
+        connect(combo, QOverload<int>::of(&QComboBox::activated), this, &DlgEditReservation::personPanelTyped);
     connect(ui->lineEditPersonPrice, &QLineEdit::textEdited, this, &DlgEditReservation::personPriceTyped);
     connect(&personActions, &thEditResPersonenViewActions::signalAllActionsDone, this,
             &DlgEditReservation::allActionsDone);

@@ -364,6 +364,8 @@ private:
     void withKnownFields(clGuestDict &guest) const;
     bool isGoneGuest(int guest) const;
     QString scannedFor(int guest) const;
+    QMap<QString, thEditResPersonenViewActions::PersonKey> scanOwners() const;
+    void keepScansWithTheirOwners(const QMap<QString, thEditResPersonenViewActions::PersonKey> &owners);
     void replaceGuest(int old, int fresh);
     QString reservationNamed() const;
 

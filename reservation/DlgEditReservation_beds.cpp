@@ -294,6 +294,7 @@ void DlgEditReservation::allActionsDone()
 {
     if (personActions.isStopped())
         return;
+    const QMap<QString, thEditResPersonenViewActions::PersonKey> scans = scanOwners();
     clReservationDict stored;
     // What the removals sent: the version last stored without the persons.
     clReservationDict sent = storedRecord;
@@ -326,6 +327,7 @@ void DlgEditReservation::allActionsDone()
     }
     if (stored.contains(QStringLiteral("res_nr")) && stored.value(QStringLiteral("res_nr")).toInt() == shown)
         rideOnStored(sent, stored);
+    keepScansWithTheirOwners(scans);
     refreshPersons();
     if (removed)
         noteBedChange(!extrasToAnswer);

@@ -77,10 +77,10 @@ bool minimumStayAccepted(clDB *db, const Stay &stay, const QList<int> &beds)
                            {day.value(QStringLiteral("id_online_gr")), category})
                 .toInt();
         if (nights < minimum) {
-            return showMessage(DlgEditReservation::tr("MinStayGreaterThanDauer?"), QMessageBox::Warning,
-                               QMessageBox::Yes | QMessageBox::No,
-                               DlgEditReservation::tr("MinStayDuration"), QMessageBox::Yes)
-                   == QMessageBox::Yes;
+            // Booking under the minimum is the change: Enter and Escape book nothing.
+            return confirmChange(DlgEditReservation::tr("MinStayGreaterThanDauer?"),
+                                 DlgEditReservation::tr("MinStayDuration"), QMessageBox::Yes, QMessageBox::No,
+                                 QMessageBox::Warning);
         }
     }
     return true;

@@ -137,11 +137,13 @@ void DlgEditReservation::rideOnStored(const clReservationDict &sent, const clRes
     showReservationNumber(stored.value(QStringLiteral("res_nr")).toString());
 }
 
+// The stay as the fields have taken it: a date the user is still typing
+// when a background save ends is no input yet.
 clReservationDict DlgEditReservation::withShownStay(const clReservationDict &version) const
 {
     clReservationDict shown = version;
-    shown.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
-    shown.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
+    shown.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->takenDate()));
+    shown.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->takenDate()));
     shown.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     return shown;
 }

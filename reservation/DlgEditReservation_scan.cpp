@@ -206,6 +206,29 @@ clGuestDict DlgEditReservation::personGuest(const QString &index) const
     return isGoneGuest(guest) ? knownGuests.value(guest) : clDB::instance()->GetGast(guest);
 }
 
+// The persons the scans waiting for the save were made for, by the rows
+// they are kept under: a removal renumbers the persons.
+QMap<QString, thEditResPersonenViewActions::PersonKey> DlgEditReservation::scanOwners() const
+{
+    QMap<QString, thEditResPersonenViewActions::PersonKey> owners;
+    for (auto it = scannedGuests.cbegin(); it != scannedGuests.cend(); ++it)
+        owners.insert(it.key(), thEditResPersonenViewActions::PersonKey::of(record, it.key().toInt()));
+    return owners;
+}
+
+// Each scan under its person's row in the record as it is now; the scan of a
+// person no longer in it goes with her.
+void DlgEditReservation::keepScansWithTheirOwners(const QMap<QString, thEditResPersonenViewActions::PersonKey> &owners)
+{
+    const QMap<QString, ScannedGuest> scans = scannedGuests;
+    scannedGuests.clear();
+    for (auto it = scans.cbegin(); it != scans.cend(); ++it) {
+        const int index = owners.contains(it.key()) ? owners.value(it.key()).indexIn(record) : -1;
+        if (index >= 0)
+            scannedGuests.insert(intToText(index), it.value());
+    }
+}
+
 QMap<QString, QString> DlgEditReservation::scannedGuestTexts() const
 {
     QMap<QString, QString> texts;

@@ -1565,7 +1565,7 @@ Aktuell: %2</translation>
     </message>
     <message>
         <source>MainGuestNeeded</source>
-        <translation>Noch kein Hauptgast: Suchen oder Neu (nötig für OK und die Gäste der Personen)</translation>
+        <translation>Kein Hauptgast: Suchen oder Neu</translation>
     </message>
     <message>
         <source>Look up</source>

@@ -1565,7 +1565,7 @@ Current: %2</translation>
     </message>
     <message>
         <source>MainGuestNeeded</source>
-        <translation>No main guest yet: Look up or New (needed for OK and the persons' guests)</translation>
+        <translation>No main guest: Look up or New</translation>
     </message>
     <message>
         <source>Look up</source>
