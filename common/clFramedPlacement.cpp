@@ -12,9 +12,11 @@ clFramedPlacement::clFramedPlacement(QWidget *window)
     window->installEventFilter(this);
 }
 
+// A window shown again keeps the watch it has.
 void clFramedPlacement::watch(QWidget *window)
 {
-    new clFramedPlacement(window);
+    if (!window->findChild<clFramedPlacement *>(QString(), Qt::FindDirectChildrenOnly))
+        new clFramedPlacement(window);
 }
 
 void clFramedPlacement::showPlaced(QWidget *window)
@@ -27,11 +29,9 @@ void clFramedPlacement::showPlaced(QWidget *window)
 
 bool clFramedPlacement::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Show;
-    if (watched == m_window && placed && m_window->frameGeometry() != m_window->geometry()) {
-        m_window->removeEventFilter(this);
-        moCommon::keepOnScreen(m_window);
-        deleteLater();
-    }
+    const QEvent::Type type = event->type();
+    const bool placed = type == QEvent::Move || type == QEvent::Show || type == QEvent::Resize;
+    if (watched == m_window && placed && m_window->isVisible() && !m_window->isMaximized())
+        moCommon::keepBelowMenu(m_window);
     return QObject::eventFilter(watched, event);
 }

@@ -218,6 +218,9 @@ public:
     // window, without becoming modal) and opens within the screen.
     static void keepBesideMainWindow(QWidget *window);
     static void keepOnScreen(QWidget *window);
+    // keepOnScreen for a window whose title bar lies above the free area
+    // (over the main window's menu); any other place is left alone.
+    static void keepBelowMenu(QWidget *window);
     // Where a window may open: the free area of its screen below the main
     // window's menu bar, which no window may cover; invalid without a screen.
     static QRect freeArea(const QWidget *window);

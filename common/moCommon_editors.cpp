@@ -271,6 +271,14 @@ void moCommon::keepOnScreen(QWidget *window)
         window->move(at + QPoint(coming.left(), coming.top()));
 }
 
+void moCommon::keepBelowMenu(QWidget *window)
+{
+    const QRect area = freeArea(window);
+    const QMargins coming = comingFrame(window);
+    if (area.isValid() && window->frameGeometry().top() - coming.top() < area.top())
+        keepOnScreen(window);
+}
+
 // Each further editor opens 32 pixels right of and below the one opened
 // before it, but never beyond the screen.
 void moCommon::showInCascade(DlgEditResPtr *holder)

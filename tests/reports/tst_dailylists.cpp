@@ -683,6 +683,13 @@ void tst_DailyLists::prepareEdgeValues()
                                                       "vorname='Anna-Maria Theresia' WHERE gast_id="
                                                       "(SELECT id_gast FROM treservation WHERE res_nr=?)"),
                                    {m_resNr}).isActive());
+    // The reservation and another of the day form a group.
+    QVERIFY(server::SqlHelper::run(
+                db, QStringLiteral("UPDATE treservation SET id_parent=(SELECT reservation_id FROM treservation"
+                                   " WHERE res_nr=?1) WHERE res_nr=?1 OR res_nr=(SELECT MIN(res_nr) FROM treservation"
+                                   " WHERE ankunft=?2 AND status<>5 AND res_nr<>?1)"),
+                {m_resNr, day})
+                .isActive());
     QVERIFY(server::SqlHelper::run(db, QStringLiteral("DELETE FROM tzahlung WHERE text='edge'")).isActive());
     for (const auto &payment : {qMakePair(QTime(9, 5), QStringLiteral("1234.56")),
                                 qMakePair(QTime(23, 59), QStringLiteral("0.01"))}) {
@@ -741,11 +748,11 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem_data()
     QTest::addColumn<QStringList>("paymentsHeader");
     QTest::newRow("German") << 0 << "dd.MM.yyyy" << QStringList{"Ankunftsliste ", "Bettenliste ", "Zahlungen "}
                             << QStringList{"Res.-Nr.", "Gast", "Ankunftszeit", "Nächte", "Abreise", "Personen",
-                                           "Total", "Bezahlt", "Offen", "Bemerkung"}
+                                           "Total", "Bezahlt", "Offen", "Gruppe", "Bemerkung"}
                             << QStringList{"Zeit", "Res.-Nr.", "Gast", "Zahlungsart", "Betrag", "Text"};
     QTest::newRow("English") << 1 << "dd/MM/yyyy" << QStringList{"Arrival list ", "Bed list ", "Payments "}
                              << QStringList{"Res. no.", "Guest", "Arrival time", "Nights", "Departure", "Persons",
-                                            "Total", "Paid", "Due", "Remark"}
+                                            "Total", "Paid", "Due", "Group", "Remark"}
                              << QStringList{"Time", "Res. no.", "Guest", "Payment type", "Amount", "Text"};
 }
 
@@ -769,8 +776,18 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
     const clPdfTable arrivalTable = arrivals.table();
     checkTable(arrivalTable, arrivalsHeader, {6, 7, 8});
     QString paidOnTheDay = QStringLiteral("0.00");
+    QString groupDue = QStringLiteral("0.00");
+    QString groupCell;
+    const QString groupId = server::SqlHelper::value(connection.db(), QStringLiteral("SELECT id_parent FROM"
+                                                     " treservation WHERE res_nr=?"), {m_resNr}).toString();
     for (int row = 1; row + 1 < arrivalTable.rows.size(); ++row) {
         const QStringList cells = arrivalTable.rowTexts(row);
+        if (server::SqlHelper::value(connection.db(), QStringLiteral("SELECT id_parent FROM treservation"
+                                     " WHERE res_nr=?"), {cells.at(0)}).toString() == groupId) {
+            groupDue = clDecimalString::add(groupDue, cells.at(8));
+            QCOMPARE(cells.at(9).isEmpty(), false);
+            groupCell = cells.at(9);
+        }
         QSqlQuery payments = server::SqlHelper::run(
             connection.db(), QStringLiteral("SELECT z.betrag FROM tzahlung z JOIN treservation r "
                                             "ON r.reservation_id = z.id_reservation WHERE r.res_nr = ?"),
@@ -787,6 +804,9 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
         QVERIFY(QDate::fromString(cells.at(4), dateFormat).isValid());
     }
     QCOMPARE(arrivalTable.rowTexts(arrivalTable.rows.size() - 1).at(7), clDecimalString::roundDefault(paidOnTheDay));
+    // A member's row names its group and what the group owes in all.
+    QCOMPARE(groupCell, QStringLiteral("%1, %2 %3").arg(m_resNr, language == 0 ? "offen" : "due",
+                                                        clDecimalString::roundDefault(groupDue)));
 
     const clPdfReader beds = fetchedPdf(1, language, m_busyDay);
     QCOMPARE(beds.textLines(0).value(0), titles.at(1) + day);
