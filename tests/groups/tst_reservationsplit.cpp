@@ -449,12 +449,14 @@ void tst_reservationsplit::paidWholeLeavesNoPartOwing()
     const QList<clDict> parts = partsOf(resNr, splitter.newNumbers());
     QString moved = "0.00";
     int movedEntries = 0;
+    int moneyEntries = 0;
     for (int c = 0; c < parts.size(); ++c) {
         const clDict &part = parts.at(c);
         for (int k = 0; part.contains("p_art" + QString::number(k)); ++k) {
             const QString n = QString::number(k);
             if (part.value("p_art" + n).toInt() != 0) {
                 QCOMPARE(c, 0);
+                ++moneyEntries;
                 continue;
             }
             moved = clDecimalString::add(moved, part.value("p_betrag" + n).toString());
@@ -466,7 +468,7 @@ void tst_reservationsplit::paidWholeLeavesNoPartOwing()
     }
     QVERIFY(movedEntries >= 2);
     QVERIFY(clDecimalString::isZero(moved));
-    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM tzahlung WHERE id_zahlungsart<>0").toInt(), 3);
+    QCOMPARE(moneyEntries, 3);
 }
 
 QTEST_MAIN(tst_reservationsplit)
