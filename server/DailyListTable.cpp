@@ -46,9 +46,10 @@ QDate requestedDay(const FormBody &form)
 }
 
 // The group of a reservation that shares it with other reservations not
-// cancelled: its head's number and what the group owes in all, for the
-// desk that reads a member's credit or due. Empty for a reservation alone.
-QString groupText(const QSqlDatabase &db, const QVariant &groupId, const PrintedForm &printed, int decimals)
+// cancelled: its head's number and what the group owes in all ("44137:
+// 12.50"), for the desk that reads a member's credit or due. Empty for a
+// reservation alone.
+QString groupText(const QSqlDatabase &db, const QVariant &groupId, int decimals)
 {
     if (groupId.toLongLong() <= 0)
         return QString();
@@ -65,8 +66,7 @@ QString groupText(const QSqlDatabase &db, const QVariant &groupId, const Printed
     const QString head =
         SqlHelper::value(db, QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id = ?"), {groupId})
             .toString();
-    return printed.text("%1, offen %2", "%1, due %2")
-        .arg(head, MoneyText::shown(MoneyText::fromUnits(due, decimals), decimals));
+    return QStringLiteral("%1: %2").arg(head, MoneyText::shown(MoneyText::fromUnits(due, decimals), decimals));
 }
 
 } // namespace
@@ -143,9 +143,9 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
     table.title = printed.text("Ankunftsliste ", "Arrival list ") + printed.date(day);
     table.header = printed.isGerman()
                        ? QStringList{"Res.-Nr.", "Gast", "Ankunftszeit", "Nächte", "Abreise", "Personen",
-                                     "Total", "Bezahlt", "Offen", "Gruppe", "Bemerkung"}
+                                     "Total", "Bezahlt", "Offen", "Gruppe: offen", "Bemerkung"}
                        : QStringList{"Res. no.", "Guest", "Arrival time", "Nights", "Departure", "Persons",
-                                     "Total", "Paid", "Due", "Group", "Remark"};
+                                     "Total", "Paid", "Due", "Group: due", "Remark"};
     table.amountColumns = {6, 7, 8};
     table.countColumns = {0, 3, 5};
     table.dateColumns = {4};
@@ -164,7 +164,7 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
                                   MoneyText::fromUnits(amounts.total(), decimals),
                                   MoneyText::fromUnits(amounts.paid, decimals),
                                   MoneyText::fromUnits(amounts.open(), decimals),
-                                  groupText(db, query.value(9), printed, decimals), query.value(8).toString()};
+                                  groupText(db, query.value(9), decimals), query.value(8).toString()};
     }
     return table;
 }
