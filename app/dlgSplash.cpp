@@ -14,6 +14,7 @@
 #include "moCommon.h"
 #include "thUpdate.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -373,7 +374,11 @@ void dlgSplash::startUpdates()
     db->RestoreUpdateTimer();
     db->m_pUpdateThread->start(QThread::InheritPriority);
     setProgress(tr("Load Application"), 10);
+    // The main window's set-up stands still for a while on a loaded
+    // machine: the splash names the step, the cursor says it is busy.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     emit signalInitSelvarin();
+    QApplication::restoreOverrideCursor();
     setProgress(tr("Synchronize local Database"), 10);
     db->m_pUpdateThread->UpdateAndWait();
 }

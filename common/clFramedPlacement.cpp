@@ -12,9 +12,11 @@ clFramedPlacement::clFramedPlacement(QWidget *window)
     window->installEventFilter(this);
 }
 
+// A window shown again keeps the watch it has.
 void clFramedPlacement::watch(QWidget *window)
 {
-    new clFramedPlacement(window);
+    if (!window->findChild<clFramedPlacement *>(QString(), Qt::FindDirectChildrenOnly))
+        new clFramedPlacement(window);
 }
 
 void clFramedPlacement::showPlaced(QWidget *window)
@@ -25,16 +27,16 @@ void clFramedPlacement::showPlaced(QWidget *window)
     moCommon::keepOnScreen(window);
 }
 
-// A window manager places a window before it activates it; while it
-// reparents the window into its frame, Qt may report passing positions
-// (the window at 0,0 of its frame). The place is checked when the window is
-// activated, before the user can have moved it.
+// While a window manager reparents a window into its frame, Qt may report
+// passing places (the window at 0,0 of a frame that does not hold it);
+// those are not where the window stands and are left alone.
 bool clFramedPlacement::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::WindowActivate) {
-        m_window->removeEventFilter(this);
-        moCommon::keepOnScreen(m_window);
-        deleteLater();
-    }
+    const QEvent::Type type = event->type();
+    const bool placed = type == QEvent::Move || type == QEvent::Show || type == QEvent::Resize
+                        || type == QEvent::WindowActivate;
+    if (watched == m_window && placed && m_window->isVisible() && !m_window->isMaximized()
+        && !moCommon::isPassingPlace(m_window))
+        moCommon::keepBelowMenu(m_window);
     return QObject::eventFilter(watched, event);
 }

@@ -5,8 +5,10 @@
 class QWidget;
 
 // A window manager may place a window it frames where it likes, over the
-// main window's menu too: when the window is first activated, placed and
-// framed, it is moved back into the free area (moCommon::keepOnScreen), once.
+// main window's menu too, and moves it again when the window grows beyond
+// the screen's bottom (an editor whose persons need more room): whenever
+// the window is moved or resized over the menu, it is put back below it
+// (moCommon::keepBelowMenu), for as long as it lives.
 class clFramedPlacement : public QObject
 {
     Q_OBJECT

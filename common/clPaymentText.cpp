@@ -10,3 +10,10 @@ QString clPaymentText::shown(const QString &stored)
     const QRegularExpressionMatch match = moved.match(stored.trimmed());
     return match.hasMatch() ? tr("Moved to reservation %1").arg(match.captured(1)) : stored;
 }
+
+const QString clPaymentText::movedCreditType = QStringLiteral("0");
+
+QString clPaymentText::typeName(const QString &type, const QString &storedName)
+{
+    return type == movedCreditType ? tr("Credit moved") : storedName;
+}

@@ -218,10 +218,14 @@ public:
     // window, without becoming modal) and opens within the screen.
     static void keepBesideMainWindow(QWidget *window);
     static void keepOnScreen(QWidget *window);
-    // Whether the window manager has put its frame around the window. While
-    // it reparents a window, Qt may for a moment report a frame that does not
-    // hold the window (at 0,0, one pixel wide): that is no frame yet.
+    // keepOnScreen for a window whose title bar lies above the free area
+    // (over the main window's menu); any other place is left alone.
+    static void keepBelowMenu(QWidget *window);
+    // Whether the window manager has put its frame around the window, and
+    // whether Qt reports a passing place while it does: a frame that does not
+    // hold the window with its title bar above (at 0,0, one pixel wide).
     static bool isFramed(const QWidget *window);
+    static bool isPassingPlace(const QWidget *window);
     // Where a window may open: the free area of its screen below the main
     // window's menu bar, which no window may cover; invalid without a screen.
     static QRect freeArea(const QWidget *window);

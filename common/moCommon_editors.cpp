@@ -257,7 +257,12 @@ bool moCommon::isFramed(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
-    return frame != inner && frame.contains(inner);
+    return frame.contains(inner) && frame.top() < inner.top();
+}
+
+bool moCommon::isPassingPlace(const QWidget *window)
+{
+    return window->frameGeometry() != window->geometry() && !isFramed(window);
 }
 
 // The title bar is what moves a window back: it must never lie above or
@@ -277,6 +282,14 @@ void moCommon::keepOnScreen(QWidget *window)
     at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - frame.height())));
     if (at != frame.topLeft())
         window->move(at + QPoint(coming.left(), coming.top()));
+}
+
+void moCommon::keepBelowMenu(QWidget *window)
+{
+    const QRect area = freeArea(window);
+    const QMargins coming = comingFrame(window);
+    if (area.isValid() && window->frameGeometry().top() - coming.top() < area.top())
+        keepOnScreen(window);
 }
 
 // Each further editor opens 32 pixels right of and below the one opened

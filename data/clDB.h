@@ -419,6 +419,10 @@ public:
 
     // Record locks (db_locks.cpp)
     bool ManageLock(bool get, const QString &table, int element);
+    // The lock a window takes as it opens. Offline, when the offer to go
+    // online is due as well, one question asks both: going online takes
+    // the lock from the server, editing offline goes on without it.
+    bool LockForEditing(const QString &table, int element);
     bool AskLockOverride(const QString &holder, const QString &question);
 
     // Members, open to the start sequence and the server link
@@ -466,6 +470,8 @@ private:
     // while an editor is open, going online waits for it, so the user is
     // told the way instead (told) of asked what cannot be done.
     void askGoOnline(const QString &question, const QString &told);
+    // True once in the warning's interval, which it starts again.
+    bool offlineWarningDue();
     QDate m_FirstDay;
     QDate m_LastDay;
 

@@ -236,7 +236,9 @@ private:
                 value += QLatin1String(" (") + text + QLatin1Char(')');
             fields.insert(QStringLiteral("d") + (id.toInt() != 0 ? id : QLatin1String("new") + k.text()),
                           {clReservationChanges::tr("Payment"),
-                           entry(record, QLatin1String("p_artbez") + k.text()), value});
+                           clPaymentText::typeName(entry(record, QLatin1String("p_art") + k.text()),
+                                                   entry(record, QLatin1String("p_artbez") + k.text())),
+                           value});
         }
     }
 

@@ -74,6 +74,32 @@ bool clDB::ManageLock(bool get, const QString &table, int element)
     return overridden;
 }
 
+bool clDB::LockForEditing(const QString &table, int element)
+{
+    const bool offline = m_pRemoteDB && !m_pRemoteDB->IsOnline(0);
+    if (!offline || get_GlobalValue(QStringLiteral("LockResGuests")).toInt() == -1 || !offlineWarningDue())
+        return ManageLock(true, table, element);
+    // Going online waits for the open windows: the user is told the way.
+    if (m_pCommon && m_pCommon->hasOpenEditDialogs()) {
+        if (!confirmChange(tr("WarnOfflineEditingEditorsOpen") + QStringLiteral("\n\n") + tr("GetLockOffline."),
+                           tr("User Confirmation")))
+            return false;
+        rememberLockNotHeld(table, element, true);
+        return true;
+    }
+    const int answer = askKeeping(tr("GetLockOfflineOrGoOnline?"),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,
+                                  tr("Offline Mode"));
+    if (answer == QMessageBox::Yes) {
+        m_pRemoteDB->SetOnline();
+        return ManageLock(true, table, element);
+    }
+    if (answer != QMessageBox::No)
+        return false;
+    rememberLockNotHeld(table, element, true);
+    return true;
+}
+
 bool clDB::AskLockOverride(const QString &holder, const QString &question)
 {
     QString message = tr("GetLockLocked %1.");

@@ -178,14 +178,21 @@ void clDB::WarnOfflineEditing()
     askGoOnline(tr("WarnOfflineEditing?"), tr("WarnOfflineEditingEditorsOpen"));
 }
 
-void clDB::askGoOnline(const QString &question, const QString &told)
+bool clDB::offlineWarningDue()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime last = m_LastOfflineWarning.isValid() ? m_LastOfflineWarning
                                                           : QDateTime::fromMSecsSinceEpoch(0);
     if (quint64(last.secsTo(now)) <= offlineWarningInterval)
-        return;
+        return false;
     m_LastOfflineWarning = now;
+    return true;
+}
+
+void clDB::askGoOnline(const QString &question, const QString &told)
+{
+    if (!offlineWarningDue())
+        return;
     if (m_pCommon && m_pCommon->hasOpenEditDialogs()) {
         showMessage(told, QMessageBox::Information, QMessageBox::Ok, tr("Offline Mode"));
         return;

@@ -11,6 +11,7 @@
 #include "clOfflineConflict.h"
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
+#include "clMovedCredit.h"
 #include "clMsgBox.h"
 #include "clTriggerGuard.h"
 #include "clUpdateWaiter.h"
@@ -24,10 +25,6 @@
 #include <QTableView>
 
 namespace {
-
-// A credit moved inside the group is no money of any payment type: its
-// entries carry none, which the takings leave out and print as moved.
-const QString movedCreditType = QStringLiteral("0");
 
 QString notBelowZero(const QString &amount)
 {
@@ -303,12 +300,8 @@ DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookMember(const
     clReservationDict record = shown;
     if (!clDecimalString::isZero(share.money))
         appendPayment(record, payment, share.money);
-    if (!clDecimalString::isZero(share.moved)) {
-        clPaymentDict moved = payment;
-        moved.insert(QStringLiteral("art"), movedCreditType);
-        moved.insert(QStringLiteral("artbez"), tr("Credit moved"));
-        appendPayment(record, moved, share.moved);
-    }
+    if (!clDecimalString::isZero(share.moved))
+        clMovedCredit::append(record, share.moved, payment.value(QStringLiteral("text")).toString());
     clDB &db = *clDB::instance();
     record.insert(QStringLiteral("last_update"), shown.value(QStringLiteral("last_update")));
     clDict held;

@@ -5,6 +5,7 @@
 #include "clExtraQuantities.h"
 #include "clHeldSave.h"
 #include "clKeyIndex.h"
+#include "clMovedCredit.h"
 #include "clNightPrices.h"
 #include "clReservationMerge.h"
 #include "clRecordNames.h"
@@ -39,6 +40,12 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     }
     for (clReservationDict &part : parts)
         price(part);
+    // The payments stay with the reservation; what it holds beyond its own
+    // part moves on to the new parts as a credit.
+    QList<clReservationDict *> newParts;
+    for (int c = 1; c < parts.size(); ++c)
+        newParts << &parts[c];
+    clMovedCredit::shareOutSplit(parts[0], newParts);
 
     // Kept over another station's change, the parts share out the
     // quantities the server holds, and a part that cannot be made puts

@@ -202,12 +202,17 @@ void clSplitParts::removePersons(clReservationDict &record)
             record.remove(key + QString::number(i));
 }
 
-void clSplitParts::removePayments(clReservationDict &record)
+bool clSplitParts::isPaymentKey(const QString &key)
 {
     static const QRegularExpression paymentKey(
         QStringLiteral("^(zahlung_id|p_datum|p_art|p_artbez|p_text|p_betrag)\\d+$"));
+    return paymentKey.match(key).hasMatch();
+}
+
+void clSplitParts::removePayments(clReservationDict &record)
+{
     for (const QString &key : record.keys())
-        if (paymentKey.match(key).hasMatch())
+        if (isPaymentKey(key))
             record.remove(key);
 }
 

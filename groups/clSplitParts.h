@@ -38,6 +38,8 @@ public:
     // The record without persons or without payments.
     static void removePersons(clReservationDict &record);
     static void removePayments(clReservationDict &record);
+    // The keys of the payment entries.
+    static bool isPaymentKey(const QString &key);
 
     // A further part: no number, no stamp, no payments and new persons.
     static clReservationDict newPart(const clReservationDict &record);

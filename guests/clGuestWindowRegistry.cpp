@@ -72,7 +72,7 @@ bool clGuestWindowRegistry::guestEditorMayOpen(int guestId)
         showMessage(DlgEditGuest::tr("GuestGoneNotOpened %1").arg(guestId), QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
-    if (guestId > 0 && !clDB::instance()->ManageLock(true, QStringLiteral("tgast"), guestId))
+    if (guestId > 0 && !clDB::instance()->LockForEditing(QStringLiteral("tgast"), guestId))
         return false;
     common->writeLog(QStringLiteral("EditDlgCanOpen (%1) end").arg(guestId));
     return true;

@@ -341,6 +341,9 @@ private:
     QColor m_normalColor;
     QColor m_conflictColor;
     QDate m_lastCalendarDate;
+    // How long the last refresh of the grid and side lists took (see
+    // clBusyNotice); below zero before the first.
+    qint64 m_lastRefreshMs = -1;
     bool m_conflictShown = false;
     // The user chose Disconnect: going offline is no lost connection.
     bool m_disconnectAsked = false;

@@ -1,5 +1,7 @@
 #include "SelvarinMainWindow.h"
 
+#include "clBusyNotice.h"
+
 #include "DlgResolveConflicts.h"
 #include "OnlineGruppenInfosModel.h"
 #include "clDB.h"
@@ -51,6 +53,8 @@ void SelvarinMainWindow::RefreshData(bool fromThread)
     const bool reopened = db && clOfflineConflict::noteReopened(*db);
     if (db && (clOfflineConflict::noteReplaced(*db) || reopened))
         QMetaObject::invokeMethod(this, &SelvarinMainWindow::tellWaitingChoices, Qt::QueuedConnection);
+    // The grid and the side lists are read again in one piece.
+    const clBusyNotice busy(statusBar(), tr("Updating the occupancy plan ..."), m_lastRefreshMs);
     markConflicts();
     refreshGrid();
     if (m_groupModel)

@@ -82,7 +82,7 @@ QString ZahlungenModel::cellText(const clPaymentRow &row, int column) const
 {
     switch (column) {
     case 0: return timeText(row.datum);
-    case 1: return row.artbez;
+    case 1: return clPaymentText::typeName(row.art, row.artbez);
     case 2: return clPaymentText::shown(row.text);
     case 3: return clDecimalString::roundDefault(row.betrag);
     }

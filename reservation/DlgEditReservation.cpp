@@ -7,6 +7,7 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clPaymentText.h"
 #include "clRemoteDB.h"
 #include "clUserIdentity.h"
 #include "moCommon.h"
@@ -91,7 +92,7 @@ void DlgEditReservation::installEditorServices()
     };
     services.manageLock = [](bool get, const QString &table, int id) {
         clDB *db = clDB::instance();
-        return db && db->ManageLock(get, table, id);
+        return db && (get ? db->LockForEditing(table, id) : db->ManageLock(false, table, id));
     };
     // A reservation the replica does not hold is in no group: it must not
     // match every editor of a reservation outside a group.
@@ -204,7 +205,8 @@ QString DlgEditReservation::unsavedPaymentsNote() const
         const QString text = record.value(QStringLiteral("p_text") + k.text()).toString();
         lines << QStringLiteral("%1 %2%3")
                      .arg(clDecimalString::roundDefault(record.value(QStringLiteral("p_betrag") + k.text()).toString()),
-                          record.value(QStringLiteral("p_artbez") + k.text()).toString(),
+                          clPaymentText::typeName(record.value(QStringLiteral("p_art") + k.text()).toString(),
+                                                  record.value(QStringLiteral("p_artbez") + k.text()).toString()),
                           text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(text));
     }
     return lines.isEmpty() ? QString()

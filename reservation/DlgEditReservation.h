@@ -229,6 +229,7 @@ private:
     int storeRecord();
     int storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix = {});
     clReservationDict personChange(const clReservationDict *shares) const;
+    QString moveCreditToPart(clReservationDict &kept, clReservationDict &part) const;
     clReservationDict withoutRemovedPersons() const;
     void copyPersonAsStored(clReservationDict &change, const QString &to, const QString &i) const;
     bool rebook(const clReservationDict *shares, const clCrossChange::MergeFix &fix = {});

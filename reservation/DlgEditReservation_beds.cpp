@@ -11,8 +11,10 @@
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clExtraQuantities.h"
 #include "clKeyIndex.h"
+#include "clMovedCredit.h"
 #include "clMsgBox.h"
 #include "clQuantity.h"
 #include "clWaitGuard.h"
@@ -26,6 +28,7 @@
 namespace {
 
 using editorRecordKeys::bedOf;
+using editorRecordKeys::copyPayments;
 using editorRecordKeys::isSavedNumber;
 using editorRecordKeys::personIdKey;
 
@@ -64,14 +67,6 @@ int priceCategoryOfBed(int bed)
                                     "id_zimmer=zimmer_id WHERE bett_id=?"),
                      {bed})
         .toInt();
-}
-
-void removePayments(clReservationDict &record)
-{
-    for (clKeyIndex k; record.contains(QStringLiteral("p_art") + k.text()); k++) {
-        for (const char *key : {"zahlung_id", "p_art", "p_artbez", "p_datum", "p_betrag", "p_text"})
-            record.remove(QLatin1String(key) + k.text());
-    }
 }
 
 clReservationDict extrasOf(const clReservationDict &record)
@@ -482,13 +477,15 @@ void DlgEditReservation::split_reservation(int bedId)
     }
     storeScannedGuests();
     const clReservationDict before = record;
-    // The extras as stored and the group the reservation had, for storing
-    // it back when the new part cannot be made.
+    // The extras and payments as stored and the group the reservation had,
+    // for storing it back when the new part cannot be made.
     clReservationDict unsplit = extrasOf(storedRecord);
+    copyPayments(storedRecord, unsplit);
     unsplit.insert(QStringLiteral("id_parent"), storedRecord.value(QStringLiteral("id_parent")));
     const QList<int> weights = {personCount(record, bedKey) - 1, 1};
     clReservationDict kept;
     clReservationDict part = splitOffPerson(person, weights, kept);
+    const QString moved = moveCreditToPart(kept, part);
     // Kept over another station's change, the split shares out the
     // quantities the server holds, so that both parts hold them together.
     const auto shareAsHeld = [&](const clReservationDict &theirs, clReservationDict &merged) {
@@ -503,7 +500,10 @@ void DlgEditReservation::split_reservation(int bedId)
     const int created = clDB::instance()->UpdateReservation(part, 0);
     if (created != 0 && created != -1) {
         noteBedChange(true);
-        tellStored(tr("Split off into %1: %2").arg(intToText(created), bedName(before, person)));
+        QString told = tr("Split off into %1: %2").arg(intToText(created), bedName(before, person));
+        if (!clDecimalString::isZero(moved))
+            told += QLatin1Char(' ') + tr("(credit of %1 moved there)").arg(clDecimalString::roundDefault(moved));
+        tellStored(told);
         emit signalGroupDataChanged();
         return;
     }
@@ -513,6 +513,19 @@ void DlgEditReservation::split_reservation(int bedId)
     record.insert(QStringLiteral("last_update"), changeTime);
     rebook(&unsplit);
     refreshPersons();
+}
+
+// The money taken stays with this reservation; what it then holds beyond
+// the share it keeps moves to the new part as a credit, as far as the
+// part's due, so that neither part shows money to take that the group has
+// paid. The shares carry the payments as the split stores them.
+QString DlgEditReservation::moveCreditToPart(clReservationDict &kept, clReservationDict &part) const
+{
+    clReservationDict shortened = personChange(&kept);
+    const QString moved = clMovedCredit::shareOutSplit(shortened, {&part});
+    if (!clDecimalString::isZero(moved))
+        copyPayments(shortened, kept);
+    return moved;
 }
 
 // Moves the person at index out of the record into a new reservation of
@@ -543,6 +556,6 @@ clReservationDict DlgEditReservation::splitOffPerson(int index, const QList<int>
     part.insert(QStringLiteral("res_nr"), 0);
     part.insert(QStringLiteral("last_update"), QString());
     part.remove(QStringLiteral("reservation_id"));
-    removePayments(part);
+    clSplitParts::removePayments(part);
     return part;
 }

@@ -290,7 +290,8 @@ bool DlgEditReservation::rebook(const clReservationDict *shares, const clCrossCh
 // brought, as does a person already stored, which goes as stored on the bed
 // the editor gives it, and the payments and every other change. A person
 // the change adds goes as the editor made it, priced for the stored stay. A
-// split also carries the group and the extras as it shared them out.
+// split also carries the group, the extras as it shared them out and the
+// payments with the credit it moved.
 clReservationDict DlgEditReservation::personChange(const clReservationDict *shares) const
 {
     clReservationDict change = withoutRemovedPersons();
@@ -302,6 +303,8 @@ clReservationDict DlgEditReservation::personChange(const clReservationDict *shar
         change.insert(QLatin1String(key), record.value(QLatin1String(key)));
     if (shares) {
         editorRecordKeys::removeExtras(change);
+        if (editorRecordKeys::hasPayments(*shares))
+            clSplitParts::removePayments(change);
         for (auto it = shares->cbegin(); it != shares->cend(); ++it)
             change.insert(it.key(), it.value());
     }

@@ -3,6 +3,7 @@
 #include "clDict.h"
 #include "clExtraQuantities.h"
 #include "clKeyIndex.h"
+#include "clSplitParts.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -52,6 +53,23 @@ inline void removeExtras(clReservationDict &record)
         if (isExtraKey(key))
             record.remove(key);
     }
+}
+
+inline void copyPayments(const clReservationDict &from, clReservationDict &to)
+{
+    for (auto it = from.cbegin(); it != from.cend(); ++it) {
+        if (clSplitParts::isPaymentKey(it.key()))
+            to.insert(it.key(), it.value());
+    }
+}
+
+inline bool hasPayments(const clReservationDict &record)
+{
+    for (auto it = record.cbegin(); it != record.cend(); ++it) {
+        if (clSplitParts::isPaymentKey(it.key()))
+            return true;
+    }
+    return false;
 }
 
 } // namespace editorRecordKeys

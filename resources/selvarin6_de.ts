@@ -370,6 +370,14 @@ Um online zu gehen, schließen Sie alle Reservierungs- und Gastfenster und wähl
 
 Um online zu gehen, schließen Sie alle Reservierungs- und Gastfenster und wählen Sie dann Datei, Mit Server verbinden.</translation>
     </message>
+    <message>
+        <source>GetLockOfflineOrGoOnline?</source>
+        <translation>Sie arbeiten offline: was Sie ändern, wird nur lokal gespeichert und später an den Server übertragen. Offline kann nicht geprüft werden, ob der Datensatz an einer anderen Station bearbeitet wird.
+
+Ja: jetzt versuchen, online zu gehen.
+Nein: trotzdem offline bearbeiten.
+Abbrechen: nicht öffnen.</translation>
+    </message>
 </context>
 <context>
     <name>clGroupSplitMsgBox</name>
@@ -1931,6 +1939,10 @@ Aktuell: %2</translation>
         <source>Split off into %1: %2</source>
         <translation>Abgeteilt in %1: %2</translation>
     </message>
+    <message>
+        <source>(credit of %1 moved there)</source>
+        <translation>(Guthaben von %1 dorthin umgebucht)</translation>
+    </message>
 </context>
 <context>
     <name>DlgFindGuest</name>
@@ -2218,10 +2230,6 @@ Aktuell: %2</translation>
     <message>
         <source>Please enter the amount paid, above zero. A refund is booked in the member&apos;s payments.</source>
         <translation>Bitte den bezahlten Betrag eingeben, größer als null. Eine Rückzahlung wird in den Zahlungen der einzelnen Reservierung gebucht.</translation>
-    </message>
-    <message>
-        <source>Credit moved</source>
-        <translation>Guthaben umgebucht</translation>
     </message>
     <message>
         <source>Another station booked a payment on the group while this one was booked. Nothing more was booked for these reservations:
@@ -4231,6 +4239,10 @@ Trotzdem verschieben?</translation>
 
 %1</translation>
     </message>
+    <message>
+        <source>Updating the occupancy plan ...</source>
+        <translation>Belegungsplan wird aktualisiert ...</translation>
+    </message>
 </context>
 <context>
     <name>thUpdate</name>
@@ -4782,6 +4794,17 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     <message>
         <source>Moved to reservation %1</source>
         <translation>Übertragen auf Reservierung %1</translation>
+    </message>
+    <message>
+        <source>Credit moved</source>
+        <translation>Guthaben umgebucht</translation>
+    </message>
+</context>
+<context>
+    <name>clMovedCredit</name>
+    <message>
+        <source>Split of reservation %1</source>
+        <translation>Aufteilung der Reservierung %1</translation>
     </message>
 </context>
 </TS>

@@ -370,6 +370,14 @@ To go online, close all reservation and guest windows, then choose File, Connect
 
 To go online, close all reservation and guest windows, then choose File, Connect to server.</translation>
     </message>
+    <message>
+        <source>GetLockOfflineOrGoOnline?</source>
+        <translation>You are working offline: what you change is stored locally only and sent to the server later. While offline it cannot be checked whether the record is being edited at another station.
+
+Yes: try to go online now.
+No: edit it offline anyway.
+Cancel: do not open it.</translation>
+    </message>
 </context>
 <context>
     <name>clGroupSplitMsgBox</name>
@@ -1931,6 +1939,10 @@ Current: %2</translation>
         <source>Split off into %1: %2</source>
         <translation>Split off into %1: %2</translation>
     </message>
+    <message>
+        <source>(credit of %1 moved there)</source>
+        <translation>(credit of %1 moved there)</translation>
+    </message>
 </context>
 <context>
     <name>DlgFindGuest</name>
@@ -2218,10 +2230,6 @@ Current: %2</translation>
     <message>
         <source>Please enter the amount paid, above zero. A refund is booked in the member&apos;s payments.</source>
         <translation>Please enter the amount paid, above zero. A refund is booked in the member&apos;s payments.</translation>
-    </message>
-    <message>
-        <source>Credit moved</source>
-        <translation>Credit moved</translation>
     </message>
     <message>
         <source>Another station booked a payment on the group while this one was booked. Nothing more was booked for these reservations:
@@ -4224,6 +4232,10 @@ Move it anyway?</translation>
 
 %1</translation>
     </message>
+    <message>
+        <source>Updating the occupancy plan ...</source>
+        <translation>Updating the occupancy plan ...</translation>
+    </message>
 </context>
 <context>
     <name>thUpdate</name>
@@ -4775,6 +4787,17 @@ Your remark, stored by station %4 on %5, was:
     <message>
         <source>Moved to reservation %1</source>
         <translation>Moved to reservation %1</translation>
+    </message>
+    <message>
+        <source>Credit moved</source>
+        <translation>Credit moved</translation>
+    </message>
+</context>
+<context>
+    <name>clMovedCredit</name>
+    <message>
+        <source>Split of reservation %1</source>
+        <translation>Split of reservation %1</translation>
     </message>
 </context>
 </TS>

@@ -44,6 +44,31 @@ QDate requestedDay(const FormBody &form)
 {
     return QDate::fromString(form.value(QStringLiteral("startdatum")), QStringLiteral("dd.MM.yyyy"));
 }
+
+// The group of a reservation that shares it with other reservations not
+// cancelled: its head's number and what the group owes in all ("44137:
+// 12.50"), for the desk that reads a member's credit or due. Empty for a
+// reservation alone.
+QString groupText(const QSqlDatabase &db, const QVariant &groupId, int decimals)
+{
+    if (groupId.toLongLong() <= 0)
+        return QString();
+    QSqlQuery members = SqlHelper::run(
+        db, QStringLiteral("SELECT reservation_id FROM treservation WHERE id_parent = ? AND status <> 5"), {groupId});
+    qint64 due = 0;
+    int count = 0;
+    while (members.next()) {
+        due += ReservationAmounts::of(db, members.value(0).toLongLong(), decimals).open();
+        ++count;
+    }
+    if (count < 2)
+        return QString();
+    const QString head =
+        SqlHelper::value(db, QStringLiteral("SELECT res_nr FROM treservation WHERE reservation_id = ?"), {groupId})
+            .toString();
+    return QStringLiteral("%1: %2").arg(head, MoneyText::shown(MoneyText::fromUnits(due, decimals), decimals));
+}
+
 } // namespace
 
 DailyListTable DailyListTable::build(const QSqlDatabase &db, const FormBody &form)
@@ -108,7 +133,8 @@ QStringList DailyListTable::totals() const
 }
 
 // Each reservation with its whole price (beds and extras), what is paid on
-// it and what is still open.
+// it and what is still open, and the group it belongs to with the group's
+// due: a member's credit may be another member's payment.
 DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &form,
                                         const PrintedForm &printed, int decimals)
 {
@@ -117,16 +143,16 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
     table.title = printed.text("Ankunftsliste ", "Arrival list ") + printed.date(day);
     table.header = printed.isGerman()
                        ? QStringList{"Res.-Nr.", "Gast", "Ankunftszeit", "Nächte", "Abreise", "Personen",
-                                     "Total", "Bezahlt", "Offen", "Bemerkung"}
+                                     "Total", "Bezahlt", "Offen", "Gruppe: offen", "Bemerkung"}
                        : QStringList{"Res. no.", "Guest", "Arrival time", "Nights", "Departure", "Persons",
-                                     "Total", "Paid", "Due", "Remark"};
+                                     "Total", "Paid", "Due", "Group: due", "Remark"};
     table.amountColumns = {6, 7, 8};
     table.countColumns = {0, 3, 5};
     table.dateColumns = {4};
     QSqlQuery query = SqlHelper::run(
         db, QStringLiteral("SELECT r.res_nr, g.name, g.vorname, r.ankunftszeit, r.dauer, r.abreise, "
                            "(SELECT COUNT(*) FROM tperson p WHERE p.id_reservation = r.reservation_id "
-                           "AND p.geschlecht <> 3), r.reservation_id, r.bemerkung "
+                           "AND p.geschlecht <> 3), r.reservation_id, r.bemerkung, r.id_parent "
                            "FROM treservation r LEFT JOIN tgast g ON g.gast_id = r.id_gast "
                            "WHERE r.ankunft = ? AND r.status <> 5 ORDER BY g.name, g.vorname, r.res_nr"),
         {listDayNumber(day)});
@@ -138,7 +164,7 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
                                   MoneyText::fromUnits(amounts.total(), decimals),
                                   MoneyText::fromUnits(amounts.paid, decimals),
                                   MoneyText::fromUnits(amounts.open(), decimals),
-                                  query.value(8).toString()};
+                                  groupText(db, query.value(9), decimals), query.value(8).toString()};
     }
     return table;
 }

@@ -10,6 +10,9 @@
 //                                 happen once in a process): best, median
 //                                 and spread of each step
 //   bench_responsiveness --round  one round, one line per step
+//   bench_responsiveness --load N  as above, with N threads spinning
+//                                 beside the program in every round, as
+//                                 other programs load a shared machine
 
 #include "BenchRounds.h"
 #include "BookingServer.h"
@@ -36,7 +39,10 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 const int countFromMs = 50;
@@ -86,17 +92,51 @@ struct StepRounds
     BenchRounds inAll;
 };
 
+// The threads that load the machine while a round runs: each spins until
+// the round ends.
+class SpinningLoad
+{
+public:
+    explicit SpinningLoad(int threads)
+    {
+        for (int t = 0; t < threads; ++t)
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~SpinningLoad()
+    {
+        m_stop = true;
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+    SpinningLoad(const SpinningLoad &) = delete;
+    SpinningLoad &operator=(const SpinningLoad &) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+// The number after --load, 0 without it.
+int loadThreads(const QStringList &arguments)
+{
+    const int at = arguments.indexOf(QStringLiteral("--load"));
+    return at >= 0 ? arguments.value(at + 1).toInt() : 0;
+}
+
 // Runs the rounds in fresh processes and prints each step's figures; the
 // goal is judged on the median of the longest stall (the set-up's own goal,
 // the others' one).
-int runRounds(const QString &program)
+int runRounds(const QString &program, int load)
 {
     QStringList order;
     QHash<QString, StepRounds> steps;
     for (int round = 1; round <= rounds; ++round) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(program, {QStringLiteral("--round")});
+        child.start(program, {QStringLiteral("--round"), QStringLiteral("--load"), QString::number(load)});
         if (!child.waitForFinished(-1) || child.exitCode() != 0) {
             out() << "round " << round << " failed\n";
             return 1;
@@ -118,7 +158,7 @@ int runRounds(const QString &program)
         }
     }
     out() << "GUI thread stalls, " << rounds << " rounds, each step followed by " << settleMs
-          << " ms of events:\n";
+          << " ms of events, " << load << " threads spinning beside the program:\n";
     for (const QString &step : qAsConst(order)) {
         const StepRounds &figures = steps.value(step);
         const int goal = step == setUpStep ? setUpGoalMs : goalMs;
@@ -178,8 +218,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int load = loadThreads(app.arguments());
     if (!app.arguments().contains(QStringLiteral("--round")))
-        return runRounds(app.applicationFilePath());
+        return runRounds(app.applicationFilePath(), load);
+    const SpinningLoad spinning(load);
 
     LargeHostelServer hostel;
     if (!hostel.start())
@@ -219,6 +261,10 @@ int main(int argc, char **argv)
     });
 
     measure(watch, QStringLiteral("night step"), [&] { window.gridView()->shiftStartDay(1); });
+
+    // The refresh an update pass with changes ends in, alone: the grid and
+    // the side lists read again.
+    measure(watch, QStringLiteral("grid refresh"), [&] { window.RefreshData(); });
 
     DlgEditReservation::installEditorServices();
     measure(watch, QStringLiteral("opening an editor"),

@@ -46,6 +46,8 @@ private slots:
     void extrasShares();
     void personOnTwoBedsStaysOnePerson();
     void reservationOfAGroupStaysInIt();
+    void paidWholeLeavesNoPartOwing_data();
+    void paidWholeLeavesNoPartOwing();
 
 private:
     clDB *db() const { return m_test->db(); }
@@ -409,6 +411,64 @@ void tst_reservationsplit::reservationOfAGroupStaysInIt()
                  .toInt(),
              1);
     QCOMPARE(db()->QueryValue("SELECT id_parent FROM treservation WHERE res_nr=?", {resNr}).toInt(), 1);
+}
+
+void tst_reservationsplit::paidWholeLeavesNoPartOwing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("date");
+    QTest::newRow("by a date") << int(clSplitParts::ByArrival) << 16;
+    QTest::newRow("by rooms") << int(clSplitParts::ByRooms) << 0;
+    QTest::newRow("into single nights") << int(clSplitParts::ByNights) << 0;
+}
+
+// The four persons paid in full: the money stays with the reservation, and
+// what it then holds beyond its own part goes to the new parts as a credit
+// moved (entries without payment type, which add up to nothing), so that no
+// part shows money to take (each part's total may differ from its share by
+// a cent per person, as its prices per night are averages to the cent).
+void tst_reservationsplit::paidWholeLeavesNoPartOwing()
+{
+    QFETCH(int, mode);
+    QFETCH(int, date);
+    const int resNr = bookFourPersons();
+    QVERIFY(resNr < -1);
+    clDict source = db()->GetReservation(resNr);
+    const QString rest = clDecimalString::roundDefault(clDB::OpenAmount(source));
+    QVERIFY(!clDecimalString::isNegative(rest) && !clDecimalString::isZero(rest));
+    source.insert("p_art2", 1);
+    source.insert("p_datum2", 1700000200);
+    source.insert("p_betrag2", rest);
+    source.insert("p_text2", "rest");
+    QCOMPARE(db()->UpdateReservation(source, 0), resNr);
+
+    clReservationSplitter splitter(*db());
+    QCOMPARE(splitter.split(resNr, clSplitParts::Mode(mode),
+                            QDate::fromString(QString::number(day(date)), "yyyyMMdd")),
+             clReservationSplitter::Done);
+    const QList<clDict> parts = partsOf(resNr, splitter.newNumbers());
+    QString moved = "0.00";
+    int movedEntries = 0;
+    int moneyEntries = 0;
+    for (int c = 0; c < parts.size(); ++c) {
+        const clDict &part = parts.at(c);
+        for (int k = 0; part.contains("p_art" + QString::number(k)); ++k) {
+            const QString n = QString::number(k);
+            if (part.value("p_art" + n).toInt() != 0) {
+                QCOMPARE(c, 0);
+                ++moneyEntries;
+                continue;
+            }
+            moved = clDecimalString::add(moved, part.value("p_betrag" + n).toString());
+            ++movedEntries;
+        }
+        const double due = clDB::OpenAmount(part).toDouble();
+        QVERIFY2(qAbs(due) < 0.005 * 4 * parts.size() + 0.001,
+                 qPrintable(QString("part %1 owes %2").arg(c).arg(due)));
+    }
+    QVERIFY(movedEntries >= 2);
+    QVERIFY(clDecimalString::isZero(moved));
+    QCOMPARE(moneyEntries, 3);
 }
 
 QTEST_MAIN(tst_reservationsplit)

@@ -683,6 +683,13 @@ void tst_DailyLists::prepareEdgeValues()
                                                       "vorname='Anna-Maria Theresia' WHERE gast_id="
                                                       "(SELECT id_gast FROM treservation WHERE res_nr=?)"),
                                    {m_resNr}).isActive());
+    // The reservation and the one arriving last before it form a group.
+    QVERIFY(server::SqlHelper::run(
+                db, QStringLiteral("UPDATE treservation SET id_parent=(SELECT reservation_id FROM treservation"
+                                   " WHERE res_nr=?) WHERE res_nr=? OR res_nr=(SELECT res_nr FROM treservation"
+                                   " WHERE status<>5 AND res_nr<>? ORDER BY ankunft DESC, res_nr LIMIT 1)"),
+                {m_resNr, m_resNr, m_resNr})
+                .isActive());
     QVERIFY(server::SqlHelper::run(db, QStringLiteral("DELETE FROM tzahlung WHERE text='edge'")).isActive());
     for (const auto &payment : {qMakePair(QTime(9, 5), QStringLiteral("1234.56")),
                                 qMakePair(QTime(23, 59), QStringLiteral("0.01"))}) {
@@ -741,11 +748,11 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem_data()
     QTest::addColumn<QStringList>("paymentsHeader");
     QTest::newRow("German") << 0 << "dd.MM.yyyy" << QStringList{"Ankunftsliste ", "Bettenliste ", "Zahlungen "}
                             << QStringList{"Res.-Nr.", "Gast", "Ankunftszeit", "Nächte", "Abreise", "Personen",
-                                           "Total", "Bezahlt", "Offen", "Bemerkung"}
+                                           "Total", "Bezahlt", "Offen", "Gruppe: offen", "Bemerkung"}
                             << QStringList{"Zeit", "Res.-Nr.", "Gast", "Zahlungsart", "Betrag", "Text"};
     QTest::newRow("English") << 1 << "dd/MM/yyyy" << QStringList{"Arrival list ", "Bed list ", "Payments "}
                              << QStringList{"Res. no.", "Guest", "Arrival time", "Nights", "Departure", "Persons",
-                                            "Total", "Paid", "Due", "Remark"}
+                                            "Total", "Paid", "Due", "Group: due", "Remark"}
                              << QStringList{"Time", "Res. no.", "Guest", "Payment type", "Amount", "Text"};
 }
 
@@ -769,8 +776,11 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
     const clPdfTable arrivalTable = arrivals.table();
     checkTable(arrivalTable, arrivalsHeader, {6, 7, 8});
     QString paidOnTheDay = QStringLiteral("0.00");
+    QString groupCell;
     for (int row = 1; row + 1 < arrivalTable.rows.size(); ++row) {
         const QStringList cells = arrivalTable.rowTexts(row);
+        if (cells.at(0) == m_resNr)
+            groupCell = cells.at(9);
         QSqlQuery payments = server::SqlHelper::run(
             connection.db(), QStringLiteral("SELECT z.betrag FROM tzahlung z JOIN treservation r "
                                             "ON r.reservation_id = z.id_reservation WHERE r.res_nr = ?"),
@@ -787,6 +797,24 @@ void tst_DailyLists::printedListsReadAsAPersonWritesThem()
         QVERIFY(QDate::fromString(cells.at(4), dateFormat).isValid());
     }
     QCOMPARE(arrivalTable.rowTexts(arrivalTable.rows.size() - 1).at(7), clDecimalString::roundDefault(paidOnTheDay));
+    // A member's row names its group and what the group owes in all: its
+    // own due and its partner's, read from the partner's arrival list.
+    QSqlQuery partner = server::SqlHelper::run(
+        connection.db(), QStringLiteral("SELECT res_nr, ankunft FROM treservation WHERE res_nr<>? AND id_parent="
+                                        "(SELECT id_parent FROM treservation WHERE res_nr=?)"),
+        {m_resNr, m_resNr});
+    QVERIFY(partner.next());
+    QString groupDue = QStringLiteral("0.00");
+    for (const auto &member : {qMakePair(m_resNr, m_busyDay),
+                               qMakePair(partner.value(0).toString(),
+                                         QDate::fromString(partner.value(1).toString(), "yyyyMMdd"))}) {
+        const clPdfTable list = fetchedPdf(0, language, member.second).table();
+        for (int row = 1; row + 1 < list.rows.size(); ++row) {
+            if (list.rowTexts(row).at(0) == member.first)
+                groupDue = clDecimalString::add(groupDue, list.rowTexts(row).at(8));
+        }
+    }
+    QCOMPARE(groupCell, QStringLiteral("%1: %2").arg(m_resNr, clDecimalString::roundDefault(groupDue)));
 
     const clPdfReader beds = fetchedPdf(1, language, m_busyDay);
     QCOMPARE(beds.textLines(0).value(0), titles.at(1) + day);
@@ -969,7 +997,7 @@ void tst_DailyLists::everyScriptPrintsAsWritten()
     };
     // Each list: the columns of the reservation number, the guest and the
     // remark, and each of our reservations found there.
-    const QVector<std::array<int, 3>> columns{{0, 1, 9}, {2, 3, -1}, {1, 2, 5}};
+    const QVector<std::array<int, 3>> columns{{0, 1, 10}, {2, 3, -1}, {1, 2, 5}};
     for (int tab = 0; tab < 3; ++tab) {
         const clPdfReader pdf = fetchedPdf(tab, 0, day);
         checkFonts(pdf);

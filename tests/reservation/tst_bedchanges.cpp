@@ -74,6 +74,8 @@ private slots:
     void panelKeepsItsPersonThroughASlowRemoval();
     void keysOnTheMoveToAnotherPriceCategoryKeep();
     void splitSharesAQuantityChangedElsewhere();
+    void splitMovesTheCreditToThePart_data();
+    void splitMovesTheCreditToThePart();
     void removalKeptOverAQuantityChangedElsewhere_data();
     void removalKeptOverAQuantityChangedElsewhere();
 
@@ -109,6 +111,9 @@ private:
     QString serverPrice(int resNr, int bed);
     QString serverNightPrices(int resNr, int bed);
     int serverPayments(int resNr);
+    // The sum of the payments stored on the reservation, and of those of a
+    // credit moved (no payment type).
+    QString serverPaid(int resNr, bool movedOnly = false);
     QString serverNet(int resNr);
     static QList<int> recordBeds(const clReservationDict &record);
     QList<int> bedsAt(const QList<int> &offsets) const;
@@ -333,6 +338,17 @@ int tst_bedchanges::serverPayments(int resNr)
 }
 
 // The persons' prices on the server over the two nights.
+QString tst_bedchanges::serverPaid(int resNr, bool movedOnly)
+{
+    return clDecimalString::roundDefault(
+        m_station
+            ->serverValue(QString("SELECT printf('%.2f', COALESCE(SUM(betrag), 0)) FROM tzahlung JOIN treservation"
+                                  " ON id_reservation=reservation_id WHERE res_nr=?")
+                              + (movedOnly ? " AND id_zahlungsart=0" : ""),
+                          {resNr})
+            .toString());
+}
+
 QString tst_bedchanges::serverNet(int resNr)
 {
     const QStringList prices = m_station
@@ -1512,4 +1528,64 @@ void tst_bedchanges::removalKeptOverAQuantityChangedElsewhere()
     // The question showed the figures that keeping this version stored.
     const QString asked = m_station->answers().shown().last().text;
     QVERIFY2(asked.contains("Breakfast: 4 | 4 | 2") && asked.contains("Linen: 2 | 4 | 4"), qPrintable(asked));
+}
+
+void tst_bedchanges::splitMovesTheCreditToThePart_data()
+{
+    QTest::addColumn<QString>("paidMore");
+    QTest::newRow("paid whole") << "48.00";
+    QTest::newRow("paid beyond the share kept") << "35.00";
+    QTest::newRow("paid less than the share kept") << QString();
+}
+
+// Of three persons priced 20.00, 21.00 and 22.00, 15.00 and more paid, the
+// second is split off. The money paid stays with the reservation, which
+// moves what it then holds beyond its own persons to the new part as a
+// credit, as far as the part's price: neither shows money owed that the
+// group has paid, and the two owe together what the whole owed.
+void tst_bedchanges::splitMovesTheCreditToThePart()
+{
+    QFETCH(QString, paidMore);
+    const QList<int> beds = m_station->beds();
+    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
+    m_typedStayOffset += 10;
+    const int resNr = freshReservation(3);
+    QVERIFY(resNr > 0);
+    if (!paidMore.isEmpty()) {
+        clDict paidRest = m_station->withPayment(db()->GetReservation(resNr), paidMore, "Rest");
+        QCOMPARE(db()->UpdateReservation(paidRest, 0), resNr);
+    }
+    QCOMPARE(serverExtraCount(resNr), 0);
+    const QString paid = serverPaid(resNr);
+    const QString owedBefore = clDecimalString::subtract(serverNet(resNr), paid);
+    DlgEditReservation *editor = m_editors->open(resNr);
+
+    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
+    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
+    QVERIFY(part > before);
+
+    const QString kept = serverNet(resNr);
+    const QString split = serverNet(part);
+    QString credit = clDecimalString::subtract(paid, kept);
+    if (clDecimalString::isNegative(credit))
+        credit = "0.00";
+    const QString moved = clDecimalString::isNegative(clDecimalString::subtract(split, credit)) ? split : credit;
+    QCOMPARE(serverPaid(part), clDecimalString::roundDefault(moved));
+    QCOMPARE(serverPaid(part, true), clDecimalString::roundDefault(moved));
+    QCOMPARE(serverPaid(resNr, true), clDecimalString::roundDefault(clDecimalString::subtract("0", moved)));
+    QCOMPARE(serverPaid(resNr), clDecimalString::roundDefault(clDecimalString::subtract(paid, moved)));
+    const QString owedKept = clDecimalString::subtract(kept, serverPaid(resNr));
+    const QString owedSplit = clDecimalString::subtract(split, serverPaid(part));
+    QVERIFY2(!clDecimalString::isNegative(owedKept), qPrintable(owedKept));
+    QCOMPARE(clDecimalString::roundDefault(clDecimalString::add(owedKept, owedSplit)),
+             clDecimalString::roundDefault(owedBefore));
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseOffen")->text(), clDecimalString::roundDefault(owedKept));
+    const QString note = editor->findChild<QGroupBox *>("groupBoxPersonen")->title();
+    QCOMPARE(note.contains(clDecimalString::roundDefault(moved)), !clDecimalString::isZero(moved));
+
+    // The new part's editor shows what it owes, its credit named in its payments.
+    DlgEditReservation *partEditor = m_editors->open(part);
+    QCOMPARE(partEditor->findChild<QLineEdit *>("lineEditPreiseOffen")->text(),
+             clDecimalString::roundDefault(owedSplit));
 }

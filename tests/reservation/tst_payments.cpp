@@ -154,17 +154,21 @@ void tst_payments::programWrittenTextsInTheUsersLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("German") << "de" << "Übertragen auf Reservierung 44152";
-    QTest::newRow("English") << "en" << "Moved to reservation 44152";
+    QTest::addColumn<QString>("movedType");
+    QTest::newRow("German") << "de" << "Übertragen auf Reservierung 44152" << "Guthaben umgebucht";
+    QTest::newRow("English") << "en" << "Moved to reservation 44152" << "Credit moved";
 }
 
 // A payment the program booked out of a combined reservation reads in the
 // user's language and names the reservation that holds the money; it is
-// stored as written, and a text the user typed is shown as typed.
+// stored as written, and a text the user typed is shown as typed. A credit
+// moved inside a group has no payment type to be named after: it is named
+// as moved, and stored without a name.
 void tst_payments::programWrittenTextsInTheUsersLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QString, shown);
+    QFETCH(QString, movedType);
     const clProgramLanguage speaking(language);
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     clReservationDict record;
@@ -177,13 +181,21 @@ void tst_payments::programWrittenTextsInTheUsersLanguage()
         record.insert("p_text" + n, texts.at(k));
         record.insert("p_betrag" + n, "-20.00");
     }
+    record.insert("p_datum2", "1765800000");
+    record.insert("p_art2", "0");
+    record.insert("p_artbez2", QString());
+    record.insert("p_text2", "Paid (group)");
+    record.insert("p_betrag2", "20.00");
     ZahlungenModel model;
     model.loadPayments(record);
     QCOMPARE(model.index(0, 2).data().toString(), shown);
     QCOMPARE(model.index(1, 2).data().toString(), texts.at(1));
+    QCOMPARE(model.index(0, 1).data().toString(), QString("Bar"));
+    QCOMPARE(model.index(2, 1).data().toString(), movedType);
     clReservationDict saved;
     model.savePayments(saved);
     QCOMPARE(saved.value("p_text0").toString(), QString("moved to res_no : 44152"));
+    QCOMPARE(saved.value("p_artbez2").toString(), QString());
 }
 
 // Payments 0 and 1 stay as they are (with their numbers); the dialog's go

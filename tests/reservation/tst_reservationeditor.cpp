@@ -32,6 +32,9 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QtTest>
 
 #include <optional>
@@ -73,6 +76,9 @@ private slots:
     void closingAnUnusedNewReservationCancelsIt();
     void newReservationOfflineAsksAtMostOnce();
     void openingOfflineSaysNothingWasStoredYet();
+    void openingOfflineAsksOneQuestion();
+    void editorsStayBelowTheMenu_data();
+    void editorsStayBelowTheMenu();
     void refusedSaveKeepsTheEditorOpen();
     void cancelledReservationIsReadOnly();
     void goingOnlineWaitsForOpenEditors();
@@ -517,18 +523,17 @@ void tst_reservationeditor::openingOfflineSaysNothingWasStoredYet()
         }
         return false;
     };
-    // Besides the offline lock's question, once.
+    // Once, in the one question that also asks about the record's lock.
     QStringList texts = asked();
-    QCOMPARE(texts.count(clDB::tr("WarnOfflineEditing?")), 1);
+    QCOMPARE(texts, QStringList{clDB::tr("GetLockOfflineOrGoOnline?")});
     QVERIFY2(!texts.contains(clDB::tr("WarnOfflineLocalyStored?")), qPrintable(texts.join(" | ")));
 
     // A second editor opened meanwhile: the first one holds going online.
     db()->m_LastOfflineWarning = QDateTime::currentDateTime().addSecs(-3600);
     DlgEditReservation *other = openEditor(otherNr);
     QVERIFY(other && other != editor && other->isVisible());
-    QVERIFY(toldOnly(clDB::tr("WarnOfflineEditingEditorsOpen")));
     texts = asked();
-    QVERIFY2(!texts.contains(clDB::tr("WarnOfflineEditing?")), qPrintable(texts.join(" | ")));
+    QCOMPARE(texts, QStringList{clDB::tr("WarnOfflineEditingEditorsOpen") + "\n\n" + clDB::tr("GetLockOffline.")});
     QTest::mouseClick(field<QPushButton>(other, "pushButtonClose"), Qt::LeftButton);
     QTRY_VERIFY(!other->isVisible());
 
@@ -1364,6 +1369,97 @@ void tst_reservationeditor::backgroundRemovalMeetsAnotherStationsChange()
     // The closed editor goes with its worker, before the replica does.
     const QPointer<DlgEditReservation> closed(editor);
     QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), 20000);
+}
+
+// Opening a reservation offline asks one question, which offers going
+// online and going on without the record's lock at once; the offer is not
+// asked again as the editor opens.
+void tst_reservationeditor::openingOfflineAsksOneQuestion()
+{
+    const int resNr = freshReservation(13, 1, 270, 2);
+    QVERIFY(resNr > 0);
+    m_station->goOffline(QStringLiteral("test"));
+    db()->m_LastOfflineWarning = QDateTime();
+    m_station->answers().questions.clear();
+    m_station->answers().answers.insert(clDB::tr("GetLockOfflineOrGoOnline?"), QMessageBox::No);
+    DlgEditReservation *editor = openEditor(resNr);
+    QVERIFY(editor && editor->isVisible());
+    QStringList texts;
+    for (const clMessageQuestion &question : m_station->answers().questions)
+        texts << question.text;
+    QCOMPARE(texts, QStringList{clDB::tr("GetLockOfflineOrGoOnline?")});
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonClose"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+
+    // Cancel, the default, opens nothing.
+    const int editors = moCommon::instance()->resHolders().size();
+    db()->m_LastOfflineWarning = QDateTime();
+    m_station->answers().answers.insert(clDB::tr("GetLockOfflineOrGoOnline?"), QMessageBox::Cancel);
+    moCommon::instance()->EditReservation(resNr);
+    QCOMPARE(moCommon::instance()->resHolders().size(), editors);
+}
+
+void tst_reservationeditor::editorsStayBelowTheMenu_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<int>("dayOffset");
+    int offset = 200;
+    for (bool maximised : {false, true}) {
+        const char *main = maximised ? "main window maximised" : "main window not maximised";
+        QTest::addRow("existing, %s", main) << "existing" << maximised << (offset += 6);
+        QTest::addRow("new from three beds for two weeks, %s", main) << "three beds" << maximised << (offset += 16);
+        QTest::addRow("second one in cascade, %s", main) << "cascade" << maximised << (offset += 6);
+    }
+}
+
+// However an editor opens, its frame's top lies below the main window's
+// menu; and when the window manager moves it up over the menu (as one does
+// with a window that grew beyond the screen's bottom), it comes back.
+void tst_reservationeditor::editorsStayBelowTheMenu()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, maximised);
+    QFETCH(int, dayOffset);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("Datei"));
+    main.menuBar()->addMenu(QStringLiteral("Ansicht"));
+    if (maximised) {
+        main.showMaximized();
+    } else {
+        main.setGeometry(screen.adjusted(40, 60, -200, -100));
+        main.show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const int belowMenu = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+    const auto closeAll = qScopeGuard([] { moCommon::instance()->CloseAllEditDialogs(); });
+
+    QList<DlgEditReservation *> opened;
+    if (path == "three beds") {
+        QVERIFY(moCommon::instance()->NewReservation(m_station->firstDay().addDays(dayOffset), 14,
+                                                     m_station->beds().mid(0, 3)));
+        opened << lastEditor();
+    } else {
+        const int resNr = freshReservation(13, 1, dayOffset, 2);
+        QVERIFY(resNr > 0);
+        opened << openEditor(resNr);
+        if (path == "cascade") {
+            const int otherNr = freshReservation(14, 1, dayOffset, 2);
+            QVERIFY(otherNr > 0);
+            opened << openEditor(otherNr);
+        }
+    }
+    for (DlgEditReservation *editor : qAsConst(opened)) {
+        QVERIFY(editor && editor->isVisible());
+        QVERIFY2(editor->frameGeometry().top() >= belowMenu,
+                 qPrintable(QStringLiteral("at y %1, the menu ends at %2")
+                                .arg(editor->frameGeometry().top())
+                                .arg(belowMenu)));
+        editor->move(editor->x(), belowMenu - 20);
+        QTRY_VERIFY2(editor->frameGeometry().top() >= belowMenu,
+                     qPrintable(QStringLiteral("moved to y %1").arg(editor->frameGeometry().top())));
+    }
 }
 
 QTEST_MAIN(tst_reservationeditor)

@@ -1,3 +1,4 @@
+#include "clBusyNotice.h"
 #include "clUserAction.h"
 #include "clWaitGuard.h"
 #include "clWaitNotice.h"
@@ -7,7 +8,9 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -36,6 +39,8 @@ private slots:
     void idleOnlyWithoutWaitOrModalDialog();
     void showNowIsAWait();
     void theUsersOwnLoopKeepsItsInputButIsNoIdleTime();
+    void workInOnePieceSaysItIsBusy_data();
+    void workInOnePieceSaysItIsBusy();
 
 private:
     struct Window
@@ -347,6 +352,50 @@ void tst_waitguard::theUsersOwnLoopKeepsItsInputButIsNoIdleTime()
     QCOMPARE(clicksInNestedWait, 1);
     QCOMPARE(w.clicks, 1);
     QVERIFY(clWaitGuard::idle());
+}
+
+void tst_waitguard::workInOnePieceSaysItIsBusy_data()
+{
+    QTest::addColumn<qint64>("lastMs");
+    QTest::addColumn<int>("workMs");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("first time") << qint64(-1) << 0 << true;
+    QTest::newRow("slow the last time") << qint64(clBusyNotice::noticeFromMs) << 0 << true;
+    QTest::newRow("quick the last time") << qint64(clBusyNotice::noticeFromMs - 1) << 0 << false;
+    QTest::newRow("quick, now slow") << qint64(0) << clBusyNotice::noticeFromMs + 20 << false;
+}
+
+// While the work runs, the wait cursor and the status text are there,
+// painted before it; afterwards both are gone and the work's time is kept
+// for the next time: a slow one is told then.
+void tst_waitguard::workInOnePieceSaysItIsBusy()
+{
+    QFETCH(qint64, lastMs);
+    QFETCH(int, workMs);
+    QFETCH(bool, told);
+    QMainWindow main;
+    main.statusBar()->showMessage(QString());
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QString text = "Updating the occupancy plan ...";
+    qint64 kept = lastMs;
+    {
+        const clBusyNotice busy(main.statusBar(), text, kept);
+        QCOMPARE(busy.isShown(), told);
+        QCOMPARE(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor, told);
+        QCOMPARE(main.statusBar()->currentMessage(), told ? text : QString());
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < workMs) {
+        }
+    }
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(main.statusBar()->currentMessage().isEmpty());
+    QVERIFY(kept >= workMs);
+    if (workMs > 0) {
+        const clBusyNotice again(main.statusBar(), text, kept);
+        QVERIFY(again.isShown());
+    }
 }
 
 QTEST_MAIN(tst_waitguard)

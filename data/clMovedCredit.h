@@ -1,0 +1,28 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+// A credit moved from one reservation of a group to another is no money
+// taken or refunded: its entries carry no payment type (type 0), which the
+// takings leave out and the lists name as moved. The giver's entry is
+// negative, the taker's positive; together they add up to nothing.
+class clMovedCredit
+{
+    Q_DECLARE_TR_FUNCTIONS(clMovedCredit)
+
+public:
+    // Appends one such entry of amount to the record's payments.
+    static void append(clReservationDict &record, const QString &amount, const QString &text);
+
+    // After a split the payments stay with the reservation that took them,
+    // which then holds more than its own share costs while the new parts
+    // owe theirs whole. What it holds beyond its own total moves to the new
+    // parts, in order, each as far as its due: every part then owes what
+    // it owed within the whole. The source's total is that of its persons
+    // and extras as the split left them. Returns the amount moved.
+    static QString shareOutSplit(clReservationDict &source, const QList<clReservationDict *> &parts);
+};
