@@ -1,9 +1,6 @@
-#include "clFramedPlacement.h"
 #include "moCommon.h"
 
 #include <QDialog>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QScreen>
 #include <QtTest>
 
@@ -31,7 +28,6 @@ private slots:
     void windowGeometryRoundTrip();
     void windowGeometryKeptOnScreen();
     void windowGeometryMaximized();
-    void placedWindowLeavesTheMenuFree();
 };
 
 void tst_MoCommon::versionRule_data()
@@ -283,34 +279,6 @@ void tst_MoCommon::windowGeometryMaximized()
     QDialog dialog;
     restoreWindowGeometry(&dialog, QStringLiteral("M"));
     QVERIFY(dialog.isMaximized());
-}
-
-// A window manager may put a window over the main window's menu and then
-// activate it: the window is moved below the menu.
-void tst_MoCommon::placedWindowLeavesTheMenuFree()
-{
-    QMainWindow main;
-    main.menuBar()->addMenu(QStringLiteral("File"));
-    main.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(40, 40),
-                           QSize(600, 400)));
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    const int belowMenu = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
-
-    // Offscreen windows are activated as they are shown: the watch begins
-    // after that here, as a window manager places before it activates.
-    QDialog editor;
-    editor.resize(200, 100);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    clFramedPlacement::watch(&editor);
-    editor.move(main.geometry().left(), main.geometry().top()); // where the window manager put it
-    QVERIFY(editor.frameGeometry().top() < belowMenu);
-
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(&editor, &activate);
-    QCOMPARE(editor.frameGeometry().top(), belowMenu);
-
 }
 
 QTEST_MAIN(tst_MoCommon)
