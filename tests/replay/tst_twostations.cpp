@@ -4338,7 +4338,8 @@ void tst_twostations::randomDay()
             dayReach()["conflict " + kindName(notice.kind)]++;
             if (notice.kind == clOfflineConflict::ReopenedThere)
                 toldReopened << notice.number;
-            if (notice.kind == clOfflineConflict::ReplacedThere) {
+            // Earlier tests' replaced remarks are told too; the day's are checked.
+            if (notice.kind == clOfflineConflict::ReplacedThere && (day.stays + day.group).contains(notice.number)) {
                 toldReplaced << notice.number;
                 const Touch own = touchOf(edits.value(station->name), notice.number, day);
                 QCOMPARE(notice.mine.value("bemerkung").toString(), own.remark);
