@@ -398,7 +398,8 @@ bool clOfflineConflict::noteReplaced(clDB &db)
     // A note the replica no longer holds is no longer watched.
     QStringList told;
     QList<clOfflineConflict> replaced;
-    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT res_nr, reservation_id, resfeldindex, wert FROM tresfeldwert"
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT res_nr, reservation_id, resfeldindex, wert, IFNULL(bemerkung, '')"
+                                                 " FROM tresfeldwert"
                                                  " JOIN treservation ON id_reservation=reservation_id"
                                                  " WHERE id_resfeldtyp=?"),
                                   {kReplacedFieldType});
@@ -408,7 +409,9 @@ bool clOfflineConflict::noteReplaced(clDB &db)
         if (!isThisStation(db, note.value(QStringLiteral("station")).toString()))
             continue;
         told << key;
-        if (toldBefore.contains(key))
+        // Put back since (the other station took this one's remark after
+        // all): nothing of it is lost.
+        if (toldBefore.contains(key) || note.value(QStringLiteral("replaced")).toString() == rows.value(4).toString())
             continue;
         clOfflineConflict entry;
         entry.kind = ReplacedThere;
@@ -498,6 +501,11 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     clRemoteDB *remote = db.m_pRemoteDB;
     if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
         return TheirsTaken::NotReached;
+    // An earlier "keep mine" whose answer was lost left its key with the
+    // entry; this choice goes onto what the server holds now, so a later
+    // "keep mine" must not be answered as that earlier one.
+    if (!chosen.isEmpty())
+        renewChoiceKey(db);
     // The first send goes with a stamp older than any the server holds: held,
     // it is answered with what the server holds now (a server that ignores
     // the hold stores the replica's version, which it then holds). What the

@@ -191,9 +191,12 @@ private:
         int guest = 0;
         QList<int> deleted;
         QList<int> booked;
+        // A guest whose change the server refuses at both stations.
+        int refused = 0;
         int round2 = 0;
         QString twinName;
         QString groupCanceller;
+        QMap<int, QDate> arrivals;
     };
     struct Touch;
     struct Base
@@ -201,6 +204,7 @@ private:
         QString remark;
         int extra = 0;
         QSet<int> beds;
+        QDate arrival;
     };
     static Touch touchOf(const QStringList &edits, int resNr, const Day &day);
     QStringList randomEdits(QRandomGenerator &random, const QString &station, const Day &day);
@@ -211,8 +215,14 @@ private:
     void replayStationInterrupted(QRandomGenerator &random, Station &station, const QSet<int> &cancelledHere,
                                   bool cancelsGroup);
     QMap<QString, QPair<int, int>> answerConflicts(QRandomGenerator &random, quint32 seed);
+    QString serverFingerprint(const clOfflineConflict &conflict);
+    QPair<int, int> choiceSends(int from);
+    static int drawTurn(QRandomGenerator &random, quint32 seed, const clOfflineConflict &conflict, int lostTurn);
+    void thirdStationWrites(const clOfflineConflict &conflict, bool stored);
     QSet<int> serverBeds(int resNr);
-    void checkNet(int resNr);
+    clDict atTablePrices(clDict record);
+    QString tablePrice(int bedIndex, const QDate &night);
+    void checkNet(int resNr, const QDate &arrival);
     void checkStay(int resNr, const Touch &first, const Touch &later, const QMap<QString, QPair<int, int>> &answers,
                    const Base &base);
     static QString guestEdit(const QStringList &edits, int guestNr, const QString &field);
@@ -232,6 +242,14 @@ private:
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
     int m_round = 0;
+    // The random day's records a third station changed between a lost
+    // answer and the next choice, and the reservations whose state that
+    // settled (open or not).
+    QSet<int> m_thirdReservations;
+    QSet<int> m_thirdGuests;
+    QMap<int, bool> m_settledOpen;
+    // Reservations a choice cancelled on the server though its answer was lost.
+    QSet<int> m_cancelledByChoice;
 };
 
 void tst_twostations::initTestCase()
@@ -3297,14 +3315,20 @@ const QString dataSends = "updatereservation.php|stornoreservation.php|stornogro
 
 // What the random days must reach, the CI seeds together: every kind of
 // conflict the day's server can bring about (not the two of a server that
-// ignores the hold), every answer, and an interruption of each send that
-// follows a held answer or ends a record.
+// ignores the hold), every answer, an interruption of each send that
+// follows a held answer or ends a record, a server error in a replay, every
+// answer whose reply was lost after the server stored it followed by
+// another answer, a choice answered twice, and a third station's change
+// between a lost answer and the next.
 const QStringList dayReachNeeded = {
     "conflict Change", "conflict Cancellation", "conflict CancelledThere", "conflict ReopenedThere",
     "conflict Duplicate", "conflict GuestChange", "conflict GuestDeletion", "conflict GuestKept",
     "conflict GuestDeletedThere", "conflict GuestMissing", "answer keep mine", "answer take the other",
-    "answer reopen", "answer keep cancelled", "interrupted merged", "interrupted payments",
-    "interrupted cancellation", "interrupted group cancellation", "interrupted choice"};
+    "conflict GuestRefused", "conflict ReplacedThere", "answer reopen", "answer keep cancelled",
+    "interrupted merged", "interrupted payments", "interrupted cancellation", "interrupted group cancellation",
+    "interrupted choice", "lost keep mine, then another choice", "lost reopen, then another choice",
+    "lost guest keep mine, then another choice", "third station between a lost answer and the next choice",
+    "server error during the replay"};
 
 QMap<QString, int> &dayReach()
 {
@@ -3322,7 +3346,8 @@ QString kindName(int kind)
 {
     static const QStringList names = {"Change", "Cancellation", "Overwritten", "Duplicate", "GuestChange",
                                       "GuestOverwritten", "CancelledThere", "ReopenedThere", "GuestDeletion",
-                                      "GuestKept", "GuestDeletedThere", "GuestMissing"};
+                                      "GuestKept", "GuestDeletedThere", "GuestMissing", "Refused", "GuestRefused",
+                                      "ReplacedThere"};
     return names.value(kind, QString::number(kind));
 }
 
@@ -3350,6 +3375,8 @@ qint64 cents(const QString &amount)
 struct tst_twostations::Touch
 {
     bool cancelled = false;
+    // The note the cancellation puts in front of the remark.
+    QString note;
     bool changed = false;
     QString remark;
     int nights = 0;
@@ -3360,6 +3387,8 @@ struct tst_twostations::Touch
 
 tst_twostations::Touch tst_twostations::touchOf(const QStringList &edits, int resNr, const Day &day)
 {
+    // The line a single cancellation adds to its note; the group's has none.
+    const QString userLine = "cancelled by: admin |";
     Touch touch;
     for (const QString &edit : edits) {
         const int head = edit.section(' ', 0, 0).toInt();
@@ -3369,6 +3398,7 @@ tst_twostations::Touch tst_twostations::touchOf(const QStringList &edits, int re
         if (what == "cancel" || what == "cancel group") {
             touch = Touch();
             touch.cancelled = true;
+            touch.note = what == "cancel" ? "guest called\n" + userLine : QString("group cancelled");
             continue;
         }
         for (const QString &part : what.split(", ")) {
@@ -3412,14 +3442,14 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
     const auto on = [](int resNr) { return QString::number(resNr) + ' '; };
     // Beds by index: the stays of the first round hold 0-2 and 8-9, those of
     // the second 0-2 (R2), 8-9 and 10-11 (the group), 13 and 14 (bookings).
-    const auto drawn = [&](int addBed, const QList<int> &removable) {
+    const auto drawn = [&](int addBed, const QList<int> &removable, int resNr) {
         QString parts;
         if (random.bounded(2))
             parts += QString(", extra %1").arg(isA ? 1 + random.bounded(2) : 2 + random.bounded(2));
         if (random.bounded(2))
             parts += random.bounded(2) ? ", shorten stay" : ", lengthen stay";
         if (random.bounded(2))
-            parts += QString(", add person %1").arg(addBed);
+            parts += QString(", add person %1 for %2").arg(addBed).arg(tablePrice(addBed, day.arrivals.value(resNr)));
         if (random.bounded(2))
             parts += QString(", remove bed %1").arg(removable.at(random.bounded(removable.size())));
         return parts;
@@ -3429,10 +3459,10 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
     const int shared = day.stays.at(2);
     const int member = day.group.last();
     QStringList edits;
-    edits << on(shared) + QString("remark %1 shared").arg(station) + drawn(3 + s, {1, 2})
+    edits << on(shared) + QString("remark %1 shared").arg(station) + drawn(3 + s, {1, 2}, shared)
             + (random.bounded(2) ? QString(", pay %1.%2").arg(31 + s).arg(isA ? "10" : "20") : QString());
     edits << on(others) + QString("remark %1 met, pay %2.30").arg(station).arg(34 - s)
-            + (o == 0 ? drawn(3 + s, {1, 2}) : drawn(10 + s, {9}));
+            + (o == 0 ? drawn(3 + s, {1, 2}, others) : drawn(10 + s, {9}, others));
     edits << on(own) + QString("remark %1 own, pay 4%2.40").arg(station).arg(s);
     if (random.bounded(3) == 0)
         edits << on(own) + "cancel" << on(own) + QString("reopen, remark reopened %1").arg(station);
@@ -3440,8 +3470,9 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
     if (cancelsGroup)
         edits << on(member) + QString("pay 6%1.70").arg(s);
     else
-        edits << on(member) + QString("remark %1 member, pay 5%2.60").arg(station).arg(s) + drawn(5 + s, {11});
+        edits << on(member) + QString("remark %1 member, pay 5%2.60").arg(station).arg(s) + drawn(5 + s, {11}, member);
     edits << QString("guest %1 bemerkungen note %2").arg(day.guest).arg(station);
+    edits << QString("guest %1 bemerkungen refuse me %2").arg(day.refused).arg(station);
     if (random.bounded(2))
         edits << QString("guest %1 detail1-1 030%2").arg(day.guest).arg(isA ? 3333 : 4444);
     if (random.bounded(3) == 0)
@@ -3578,6 +3609,14 @@ void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station
         if (m_station->replayInChild(station.folder, aim.second, aim.first))
             countInterrupted(from, 1, cancelledHere);
     }
+    // The server answers a data send with an error: the run ends, the next goes on.
+    if (random.bounded(2)) {
+        m_station->faults().answerStatus(500, 1, dataSends);
+        m_station->replayInChild(station.folder, 0);
+        if (m_station->faults().pendingFaults() == 0)
+            dayReach()["server error during the replay"]++;
+        m_station->faults().clear();
+    }
     const int from = m_station->journal().entries().size();
     int lost = 0;
     for (int n = 1 + random.bounded(3); n <= 10; n += 2 + random.bounded(2), ++lost)
@@ -3600,52 +3639,142 @@ void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station
     QVERIFY(m_station->replayInChildUntilEmpty(station.folder));
 }
 
+namespace {
+// The answers to an entry: 0 the other version, 1 keep mine (for a change
+// met by a cancellation: kept cancelled), 2 keep mine reopened.
+QString answerName(const clOfflineConflict &conflict, int turn)
+{
+    const QString guest = conflict.isGuest() ? "guest " : "";
+    if (conflict.kind == clOfflineConflict::CancelledThere)
+        return QStringList{"take the other", "keep cancelled", "reopen"}.at(turn);
+    return guest + (turn == 0 ? "take the other" : "keep mine");
+}
+
+// An entry is known by its record: a choice lists it again under another number.
+QString recordOf(const clOfflineConflict &conflict)
+{
+    const int number = conflict.kind == clOfflineConflict::GuestMissing ? conflict.other : conflict.number;
+    return QString("%1 %2").arg(conflict.isGuest() ? "guest" : "reservation").arg(number);
+}
+} // namespace
+
+// What the server holds of the entry's record, to tell whether a choice
+// stored anything: the reservation's stamp and state, or the guest's stamp
+// and how many guests there are (a guest stored as new, or deleted).
+QString tst_twostations::serverFingerprint(const clOfflineConflict &conflict)
+{
+    if (conflict.isGuest())
+        return m_station
+            ->serverValue("SELECT COUNT(*) || '/' || IFNULL((SELECT last_change FROM tgast WHERE gast_id=?), '-')"
+                          " FROM tgast",
+                          {conflict.number})
+            .toString();
+    return m_station
+        ->serverValue("SELECT IFNULL(last_update, '') || '/' || status FROM treservation WHERE res_nr=?",
+                      {conflict.number})
+        .toString();
+}
+
+// The data sends since journal entry from: those whose answer was lost
+// (committed, the connection closed) and those answered.
+QPair<int, int> tst_twostations::choiceSends(int from)
+{
+    QPair<int, int> sends;
+    const QVector<server::RequestJournal::Entry> entries = m_station->journal().entries();
+    for (int i = from; i < entries.size(); ++i) {
+        if (!dataSends.split('|').contains(entries.at(i).endpoint))
+            continue;
+        const QString outcome = entries.at(i).outcome;
+        if (outcome.endsWith(", closed"))
+            sends.first++;
+        else if (outcome != "closed")
+            sends.second++;
+    }
+    return sends;
+}
+
+// The answer drawn for an entry: for a change met by a cancellation by the
+// seed, so that the CI seeds reach each, for the others at random; after a
+// lost answer mostly another one.
+int tst_twostations::drawTurn(QRandomGenerator &random, quint32 seed, const clOfflineConflict &conflict,
+                              int lostTurn)
+{
+    const int choices = conflict.kind == clOfflineConflict::CancelledThere ? 3 : 2;
+    if (lostTurn >= 0)
+        return random.bounded(4) == 0 ? lostTurn : (lostTurn + 1 + int(random.bounded(choices - 1))) % choices;
+    if (conflict.kind == clOfflineConflict::CancelledThere)
+        return int((seed + random.bounded(2)) % 3);
+    return int(random.bounded(2));
+}
+
 // The station lists what it kept aside and answers each through the
-// conflict list with a drawn answer, the reply of some answers lost (the
-// entry then stays, and is answered again); the last answer to each entry.
+// conflict list with a drawn answer. The reply of some answers is lost
+// after the server took the send that stores the choice (also to the
+// network client's repeats): the entry stays, and is answered again, mostly
+// otherwise; in between a third station may change the record. The last
+// answer to each entry.
 QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator &random, quint32 seed)
 {
     QMap<QString, QPair<int, int>> answers;
-    QMap<int, int> turns;
-    for (int pass = 0; pass < 4; ++pass) {
+    // The entries whose last answer was lost, by record: that answer, and
+    // its name when it stored what it chose (keeping a cancellation may have
+    // nothing to store).
+    QMap<QString, QPair<int, QString>> lostTurns;
+    for (int pass = 0; pass < 6; ++pass) {
         const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
         if (conflicts.isEmpty())
             break;
         for (const clOfflineConflict &conflict : conflicts) {
             dayReach()["conflict " + kindName(conflict.kind)]++;
-            // Drawn (for a change met by a cancellation: by the seed, so
-            // that the CI seeds reach each), then turned within each kind:
-            // the other version, mine (for a change met by a cancellation:
-            // kept cancelled), mine reopened.
-            const int start = conflict.kind == clOfflineConflict::CancelledThere ? 1 + int(seed % 2)
-                                                                                 : int(random.bounded(3));
-            const int turn = (turns[conflict.kind]++ + start) % 3;
+            const QString record = recordOf(conflict);
+            const int lostTurn = lostTurns.value(record, {-1, QString()}).first;
+            const QString lostName = lostTurns.take(record).second;
+            const int turn = conflict.isNotice() ? 0 : drawTurn(random, seed, conflict, lostTurn);
             const int answer = turn > 0 ? int(QMessageBox::Save) : int(QMessageBox::Discard);
             const int reopen = turn == 2 ? int(QMessageBox::Yes) : int(QMessageBox::No);
-            const bool lose = pass < 2 && !conflict.isNotice() && random.bounded(3) == 0;
+            const bool lose = pass < 2 && !conflict.isNotice() && random.bounded(3) > pass;
+            // The send that stores a choice: the first of a deletion or a
+            // guest stored as new, else the one after the send held to read
+            // the server's version.
+            const bool singleSend = conflict.kind == clOfflineConflict::GuestDeletion
+                || conflict.kind == clOfflineConflict::GuestDeletedThere
+                || (conflict.kind == clOfflineConflict::CancelledThere && turn == 1);
             if (lose)
-                m_station->faults().commitThenClose(1, dataSends);
-            qDebug() << "answer to" << kindName(conflict.kind) << conflict.number
-                     << (answer == int(QMessageBox::Save) ? "keep mine" : "take the other")
-                     << (reopen == int(QMessageBox::Yes) ? "reopen" : "") << (lose ? "reply lost" : "");
+                loseReplies(dataSends, singleSend || random.bounded(4) == 0 ? 1 : 2);
+            const QString before = serverFingerprint(conflict);
+            const int from = m_station->journal().entries().size();
+            qDebug() << "answer to" << kindName(conflict.kind) << conflict.number << answerName(conflict, turn)
+                     << (lose ? "reply lost" : "");
             choose(conflict, answer, reopen);
-            if (lose && m_station->faults().pendingFaults() == 0)
-                dayReach()["interrupted choice"]++;
             m_station->faults().clear();
-            if (!m_station->remote()->IsOnline(0) && !m_station->reconnect()) {
+            const QPair<int, int> sends = choiceSends(from);
+            if (lostTurn >= 0 && sends.second > 0)
+                dayReach()["interrupted choice"]++;
+            if (!lostName.isEmpty() && lostTurn != turn)
+                dayReach()["lost " + lostName + ", then another choice"]++;
+            const bool lost = !m_station->remote()->IsOnline(0);
+            if (lost && !m_station->reconnect()) {
                 QTest::qFail("not back online after a lost reply", __FILE__, __LINE__);
                 return answers;
             }
-            // A missing guest's notice is known by the guest, the others by their record.
-            const int number = conflict.kind == clOfflineConflict::GuestMissing ? conflict.other : conflict.number;
-            answers[QString("%1 %2").arg(kindName(conflict.kind)).arg(number)] = {answer, reopen};
+            if (lost && sends.first > 0) {
+                const bool stored = serverFingerprint(conflict) != before;
+                const QString name = answerName(conflict, turn);
+                if (stored && conflict.kind == clOfflineConflict::Cancellation && turn > 0)
+                    m_cancelledByChoice << conflict.number;
+                lostTurns[record] = {turn, stored || name == "keep cancelled" ? name : QString()};
+                qDebug() << "lost" << (stored ? "after the server stored it" : "before anything was stored");
+                if (random.bounded(2))
+                    thirdStationWrites(conflict, stored);
+            }
+            answers[QString("%1 %2").arg(kindName(conflict.kind)).arg(record.section(' ', 1))] = {answer, reopen};
         }
     }
     if (!clOfflineConflict::all(*db()).isEmpty())
-        QTest::qFail("entries left after four passes", __FILE__, __LINE__);
+        QTest::qFail("entries left after six passes", __FILE__, __LINE__);
     for (auto it = answers.cbegin(); it != answers.cend(); ++it) {
         if (it.key().startsWith("Duplicate") || it.key().startsWith("GuestKept") || it.key().startsWith("GuestMissing")
-            || it.key().startsWith("ReopenedThere"))
+            || it.key().startsWith("ReopenedThere") || it.key().contains("Refused"))
             continue;
         const bool mine = it.value().first == int(QMessageBox::Save);
         dayReach()[mine ? "answer keep mine" : "answer take the other"]++;
@@ -3653,6 +3782,32 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             dayReach()[it.value().second == int(QMessageBox::Yes) ? "answer reopen" : "answer keep cancelled"]++;
     }
     return answers;
+}
+
+// A third station changes a field no choice is about on the record of an
+// entry whose answer was lost. Where that answer had opened again or
+// cancelled the reservation, the state stands: taking the other version
+// then meets the third station's change, and the entry is listed again
+// against it, never put back over it.
+void tst_twostations::thirdStationWrites(const clOfflineConflict &conflict, bool stored)
+{
+    // A guest made offline at both stations has no version before theirs.
+    if (conflict.kind == clOfflineConflict::GuestChange && !conflict.base.value("last_change").toString().isEmpty()) {
+        qDebug() << "a third station changes guest" << conflict.number;
+        changeGuestOnServer(conflict.number, "vorname", "Cleo");
+        m_thirdGuests << conflict.number;
+    } else if (conflict.kind == clOfflineConflict::Change || conflict.kind == clOfflineConflict::Cancellation
+               || conflict.kind == clOfflineConflict::CancelledThere) {
+        qDebug() << "a third station changes" << conflict.number;
+        changeColumnOnServer(conflict.number, "ankunftszeit", "21:30");
+        m_thirdReservations << conflict.number;
+        const bool open = serverValue(conflict.number, "status").toInt() == 0;
+        if (stored && (conflict.kind == clOfflineConflict::CancelledThere ? open : !open))
+            m_settledOpen[conflict.number] = open;
+    } else {
+        return;
+    }
+    dayReach()["third station between a lost answer and the next choice"]++;
 }
 
 // The beds the reservation's persons lie in on the server.
@@ -3670,23 +3825,39 @@ QSet<int> tst_twostations::serverBeds(int resNr)
     return beds;
 }
 
-// The stored net in whole cents against the one worked out apart from the
-// program: each stored person's price for a night times the stored nights.
-void tst_twostations::checkNet(int resNr)
+// What the server's price tables ask for a night in the station's bed.
+QString tst_twostations::tablePrice(int bedIndex, const QDate &night)
+{
+    return m_station->serverTablePrice(m_station->beds().at(bedIndex), night);
+}
+
+// The record with each person at the price the server's tables ask for a
+// night in her bed on the day of arrival.
+clDict tst_twostations::atTablePrices(clDict record)
+{
+    const QDate arrival = QDate::fromString(record.value("ankunft").toString(), "yyyyMMdd");
+    for (clKeyIndex i; record.contains("id_bett" + i.text()); i++)
+        record.insert("preis" + i.text(),
+                      m_station->serverTablePrice(record.value("id_bett" + i.text()).toInt(), arrival));
+    return record;
+}
+
+// The stored net in whole cents against the one worked out from the
+// server's price tables: each person the price the day booked her at (the
+// table's for her bed on the day of arrival), for each stored night.
+void tst_twostations::checkNet(int resNr, const QDate &arrival)
 {
     const qint64 nights = serverValue(resNr, "dauer").toLongLong();
-    const QString prices = m_station
-                               ->serverValue("SELECT GROUP_CONCAT(p.preis, ' ') FROM tperson p JOIN treservation r"
-                                             " ON p.id_reservation=r.reservation_id WHERE r.res_nr=?",
-                                             {resNr})
-                               .toString();
     qint64 expected = 0;
-    for (const QString &price : prices.split(' ', Qt::SkipEmptyParts))
-        expected += cents(price) * nights;
+    QStringList prices;
+    for (int bed : serverBeds(resNr)) {
+        prices << m_station->serverTablePrice(bed, arrival);
+        expected += cents(prices.last()) * nights;
+    }
     const QString stored = serverValue(resNr, "netto").toString();
     QVERIFY2(!stored.isEmpty() && cents(stored) == expected,
-             qPrintable(QString("net of %1: %2 stored, %3 cents from prices %4 for %5 nights")
-                            .arg(resNr).arg(stored).arg(expected).arg(prices).arg(nights)));
+             qPrintable(QString("net of %1: %2 stored, %3 cents from the tables' %4 for %5 nights")
+                            .arg(resNr).arg(stored).arg(expected).arg(prices.join(' ')).arg(nights)));
 }
 
 // The reservation as the day's script and the later station's answers leave
@@ -3743,13 +3914,22 @@ void tst_twostations::checkStay(int resNr, const Touch &first, const Touch &late
     }
     if (QTest::currentTestFailed())
         return;
+    open = m_settledOpen.value(resNr, open);
     const int status = serverValue(resNr, "status").toInt();
     QVERIFY2(status == (open ? 0 : 5), qPrintable(QString("%1: status %2").arg(n).arg(status)));
     if (!open)
         return;
     const QString remark = serverValue(resNr, "bemerkung").toString();
-    const QString expected = kept.remark.isEmpty() ? base.remark : kept.remark;
-    QVERIFY2(remark.contains(expected), qPrintable(QString("%1: remark %2, not %3").arg(n, remark, expected)));
+    QString expected = kept.remark.isEmpty() ? base.remark : kept.remark;
+    // Opened again, the cancellation's note stays in front, unless this
+    // station's version was kept over a third station's change since.
+    const bool keptOverThird = m_settledOpen.contains(resNr)
+        && answers.value("Change " + n, {int(QMessageBox::Discard), 0}).first == int(QMessageBox::Save);
+    if (first.cancelled && !keptOverThird)
+        expected = first.note + '\n' + expected;
+    else if (later.cancelled && m_cancelledByChoice.contains(resNr))
+        expected = later.note.section('\n', 0, 0) + "\ncancelled by: admin |\n" + expected;
+    QVERIFY2(remark == expected, qPrintable(QString("%1: remark %2, not %3").arg(n, remark, expected)));
     QCOMPARE(serverValue(resNr, "dauer").toInt(), kept.nights > 0 ? kept.nights : 5);
     QCOMPARE(serverExtra(resNr), kept.extra >= 0 ? kept.extra : base.extra);
     QSet<int> beds = base.beds;
@@ -3766,7 +3946,7 @@ void tst_twostations::checkStay(int resNr, const Touch &first, const Touch &late
                                 .toString();
     QVERIFY2(serverBeds(resNr) == beds && serverPersons(resNr) == beds.size(),
              qPrintable(QString("%1: persons:beds %2").arg(n, persons)));
-    checkNet(resNr);
+    checkNet(resNr, base.arrival);
 }
 
 // A guest's field as each station's day left it last; empty when it did not set it.
@@ -3795,6 +3975,9 @@ void tst_twostations::checkGuests(const Day &day, const QMap<QString, QStringLis
         return answers.value(key).first == int(QMessageBox::Save);
     };
     const bool mine = answered("GuestChange", day.guest);
+    // Refused at both stations: listed, and the server keeps what it had.
+    answered("GuestRefused", day.refused);
+    QCOMPARE(serverGuestValue(day.refused, "bemerkungen"), QString("online"));
     for (const QString &field : {QString("bemerkungen"), QString("detail1-1")}) {
         const QString theirs = guestEdit(edits.value(first), day.guest, field);
         const QString own = guestEdit(edits.value(later), day.guest, field);
@@ -3814,6 +3997,12 @@ void tst_twostations::checkGuests(const Day &day, const QMap<QString, QStringLis
         const int deleted = day.deleted.at(s);
         const QString kept = QString("kept %1 %2").arg(other).arg(deleted);
         if (deleter == first) {
+            const bool storedAgain = answered("GuestDeletedThere", deleted);
+            QCOMPARE(guestCount("gast_id", deleted), 0);
+            QCOMPARE(guestCount("bemerkungen", kept), storedAgain ? 1 : 0);
+        } else if (answers.contains(QString("GuestDeletedThere %1").arg(deleted))) {
+            // Deleted by a choice whose answer was lost, then taken back:
+            // the other's version can only be stored again as a new guest.
             const bool storedAgain = answered("GuestDeletedThere", deleted);
             QCOMPARE(guestCount("gast_id", deleted), 0);
             QCOMPARE(guestCount("bemerkungen", kept), storedAgain ? 1 : 0);
@@ -3990,22 +4179,27 @@ void tst_twostations::randomDay()
     Day day;
     const int round = ++m_round;
     day.round2 = ++m_round;
-    clDict second = m_station->newRecord(8, 2, 6 * round, 5);
-    clDict third = m_station->newRecord(0, 3, 6 * day.round2, 5);
-    second.insert("bemerkung", "booked online");
-    third.insert("bemerkung", "booked online");
-    day.stays = {bookOnline(round), db()->UpdateReservation(second, 0), db()->UpdateReservation(third, 0)};
-    for (int bed : {8, 10}) {
-        clDict member = m_station->newRecord(bed, 2, 6 * day.round2, 5);
-        member.insert("bemerkung", "booked online");
-        day.group << db()->UpdateReservation(member, 0);
-    }
+    m_thirdReservations.clear();
+    m_thirdGuests.clear();
+    m_settledOpen.clear();
+    m_cancelledByChoice.clear();
+    // Each person at the price of the server's tables.
+    const auto book = [&](int bed, int persons, int dayOffset) {
+        clDict record = atTablePrices(m_station->newRecord(bed, persons, dayOffset, 5));
+        record.insert("bemerkung", "booked online");
+        const int resNr = db()->UpdateReservation(record, 0);
+        day.arrivals[resNr] = m_station->firstDay().addDays(dayOffset);
+        return resNr;
+    };
+    day.stays = {book(0, 3, 6 * round), book(8, 2, 6 * round), book(0, 3, 6 * day.round2)};
+    for (int bed : {8, 10})
+        day.group << book(bed, 2, 6 * day.round2);
     joinGroup(day.group);
     for (int resNr : day.stays + day.group)
         QVERIFY(resNr > 0);
     day.twinName = QString("Zufallsgast%1").arg(round);
     QList<int> guests;
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 6; ++k) {
         clDict guest = {{"gast_id", 0}, {"name", QString("Tagesgast%1x%2").arg(round).arg(k)}, {"vorname", "Ida"},
                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
                         {"detail1-1", "0300000"}, {"detail2-3", "4111111111111111"}};
@@ -4015,10 +4209,11 @@ void tst_twostations::randomDay()
     day.guest = guests.at(0);
     day.deleted = guests.mid(1, 2);
     day.booked = guests.mid(3, 2);
+    day.refused = guests.at(5);
     day.groupCanceller = random.bounded(2) ? "A" : "B";
     QMap<int, Base> bases;
     for (int resNr : day.stays + day.group)
-        bases[resNr] = {"booked online", serverExtra(resNr), serverBeds(resNr)};
+        bases[resNr] = {"booked online", serverExtra(resNr), serverBeds(resNr), day.arrivals.value(resNr)};
 
     QMap<QString, QStringList> edits;
     for (const QString station : {"A", "B"})
@@ -4034,6 +4229,10 @@ void tst_twostations::randomDay()
     qDebug() << "replayed first:" << (aFirst ? "A" : "B") << "group cancelled at" << day.groupCanceller;
     Station &first = aFirst ? a : b;
     Station &later = aFirst ? b : a;
+    // The server refuses the change of one guest, for a reason of its own.
+    QVERIFY(m_station->serverExec("DROP TRIGGER IF EXISTS refuse_day"));
+    QVERIFY(m_station->serverExec("CREATE TRIGGER refuse_day BEFORE UPDATE ON tgast WHEN NEW.bemerkungen LIKE"
+                                  " 'refuse me%' BEGIN SELECT RAISE(ABORT, 'scripted'); END"));
     for (Station *station : {&first, &later}) {
         QSet<int> cancelledHere;
         for (int resNr : day.stays + day.group) {
@@ -4045,6 +4244,7 @@ void tst_twostations::randomDay()
         if (QTest::currentTestFailed())
             return;
     }
+    QVERIFY(m_station->serverExec("DROP TRIGGER refuse_day"));
 
     QMap<QString, QPair<int, int>> answers;
     // The reservations edited in the real editor.
@@ -4094,6 +4294,8 @@ void tst_twostations::randomDay()
     }
     // Reservations the later station opened again over the first's cancellation.
     QList<int> reopened;
+    // Reservations whose remark of the first station the later one replaced by keeping its own.
+    QList<int> replaced;
     for (int resNr : day.stays + day.group) {
         const Touch theirs = touchOf(edits.value(first.name), resNr, day);
         const Touch mine = touchOf(edits.value(later.name), resNr, day);
@@ -4102,10 +4304,19 @@ void tst_twostations::randomDay()
             return;
         if (theirs.cancelled && serverValue(resNr, "status").toInt() == 0)
             reopened << resNr;
+        if (!theirs.cancelled && !mine.cancelled && !theirs.remark.isEmpty() && !mine.remark.isEmpty()
+            && theirs.remark != mine.remark && answers.value(QString("Change %1").arg(resNr)).first == int(QMessageBox::Save))
+            replaced << resNr;
     }
     checkGuests(day, edits, first.name, later.name, answers);
     if (QTest::currentTestFailed())
         return;
+    // What the third station changed stays, whatever the answers after it.
+    for (int resNr : qAsConst(m_thirdReservations))
+        QCOMPARE(serverValue(resNr, "ankunftszeit").toString(), QString("21:30"));
+    for (int guestNr : qAsConst(m_thirdGuests))
+        QCOMPARE(m_station->serverValue("SELECT vorname FROM tgast WHERE gast_id=?", {guestNr}).toString(),
+                 QString("Cleo"));
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr<=0").toInt(), 0);
     // Each station reported its day offline once.
     const QMap<QString, int> reports = offlineReports();
@@ -4116,19 +4327,34 @@ void tst_twostations::randomDay()
     for (Station *station : {&a, &b}) {
         // The first station is told of what the later one opened again,
         // as the main window tells it after the update pass.
+        // So is it of the remarks the later one replaced by its own.
         conflictsOf(*station);
         clOfflineConflict::noteReopened(*db());
+        clOfflineConflict::noteReplaced(*db());
         const QList<clOfflineConflict> notices = clOfflineConflict::all(*db());
         QList<int> toldReopened;
+        QList<int> toldReplaced;
         for (const clOfflineConflict &notice : notices) {
             dayReach()["conflict " + kindName(notice.kind)]++;
             if (notice.kind == clOfflineConflict::ReopenedThere)
                 toldReopened << notice.number;
+            // Earlier tests' replaced remarks are told too; the day's are checked.
+            if (notice.kind == clOfflineConflict::ReplacedThere && (day.stays + day.group).contains(notice.number)) {
+                toldReplaced << notice.number;
+                const Touch own = touchOf(edits.value(station->name), notice.number, day);
+                QCOMPARE(notice.mine.value("bemerkung").toString(), own.remark);
+                QCOMPARE(notice.theirs.value("bemerkung").toString(), serverValue(notice.number, "bemerkung").toString());
+                QCOMPARE(notice.theirStation, later.name);
+            }
         }
         std::sort(toldReopened.begin(), toldReopened.end());
+        std::sort(toldReplaced.begin(), toldReplaced.end());
         QVERIFY2(toldReopened == (station == &first ? reopened : QList<int>()),
                  qPrintable(QString("%1 told of %2 opened again, not of %3")
                                 .arg(station->name, numbersText(toldReopened), numbersText(reopened))));
+        QVERIFY2(toldReplaced == (station == &first ? replaced : QList<int>()),
+                 qPrintable(QString("%1 told of %2 replaced, not of %3")
+                                .arg(station->name, numbersText(toldReplaced), numbersText(replaced))));
         for (int resNr : day.stays + day.group + edited)
             compareWithServer(resNr);
         for (const QString &sql : {QString("SELECT COUNT(*) FROM treservation WHERE res_nr<0"),
