@@ -46,10 +46,10 @@ private slots:
     void untouchedPanelFieldIsNeverWritten();
     void stayChangeBringsItsExtras_data();
     void stayChangeBringsItsExtras();
-    void refusedSaveKeepsThePayment_data();
-    void refusedSaveKeepsThePayment();
     void keysTypedWhileAnotherEditorGoesAreKept_data();
     void keysTypedWhileAnotherEditorGoesAreKept();
+    void refusedSaveKeepsThePayment_data();
+    void refusedSaveKeepsThePayment();
 
 private:
     // Persons on the first station beds for two nights with the main guest,
