@@ -92,18 +92,24 @@ thEditResPersonenViewActions::takeOutcomes(clReservationDict &lastStored)
 
 void thEditResPersonenViewActions::stop()
 {
+    bool saving = false;
     {
         clMutexGuard guard(&m_lock);
         if (m_stopped)
             return;
         m_stopped = true;
+        saving = m_saving;
         m_queue.clear();
         Request request;
         request.stop = true;
         m_queue.append(request);
         m_wakeUp.wakeOne();
     }
-    if (isRunning()) {
+    // An idle worker ends without the GUI thread. Served events would only
+    // drop the keys the user types into other windows meanwhile (a closed
+    // editor goes a few seconds after its close, while the user works in
+    // the next one).
+    if (saving && isRunning()) {
         const clWaitGuard guard(tr("Waiting for the persons to be saved"));
         QEventLoop loop;
         connect(this, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);

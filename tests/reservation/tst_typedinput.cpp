@@ -1,19 +1,24 @@
 #include "DlgEditReservation.h"
+#include "DlgEditResPtr.h"
 #include "FaultInjector.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
+#include "clDateEditWithPopup.h"
+#include "clDateTyping.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clKeyIndex.h"
+#include "clProgramLanguage.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +46,8 @@ private slots:
     void untouchedPanelFieldIsNeverWritten();
     void stayChangeBringsItsExtras_data();
     void stayChangeBringsItsExtras();
+    void keysTypedWhileAnotherEditorGoesAreKept_data();
+    void keysTypedWhileAnotherEditorGoesAreKept();
     void refusedSaveKeepsThePayment_data();
     void refusedSaveKeepsThePayment();
 
@@ -437,6 +444,63 @@ void tst_typedinput::refusedSaveKeepsThePayment()
                                {resNr})
                  .toInt(),
              0);
+}
+
+void tst_typedinput::keysTypedWhileAnotherEditorGoesAreKept_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("stayField");
+    QTest::newRow("de, arrival stepped") << "de" << "dateEditArrival";
+    QTest::newRow("en, arrival stepped") << "en" << "dateEditArrival";
+    QTest::newRow("de, nights stepped") << "de" << "spinBoxDuration";
+}
+
+// The user steps the stay of one editor with three presses of Up while
+// another editor goes (a closed one goes a moment after its close, all go
+// at a logout). The keys are already on their way when it goes: each of
+// them steps the stay, and the server stores the stay they made.
+void tst_typedinput::keysTypedWhileAnotherEditorGoesAreKept()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, stayField);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const int goneNr = freshReservation(1);
+    const int resNr = freshReservation(1);
+    QVERIFY(goneNr > 0 && resNr > 0);
+    DlgEditReservation *gone = m_editors->open(goneNr);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(gone && editor);
+    DlgEditResPtr *goneHolder = nullptr;
+    for (DlgEditResPtr *holder : moCommon::instance()->resHolders()) {
+        if (holder->holds(gone))
+            goneHolder = holder;
+    }
+    QVERIFY(goneHolder);
+    const bool arrival = stayField == "dateEditArrival";
+    auto *stay = editor->findChild<QWidget *>(stayField);
+    QWidget *typed = arrival ? clDateTyping::textOf(stay) : stay->findChild<QLineEdit *>();
+    QVERIFY(typed);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    typed->setFocus(Qt::TabFocusReason);
+    // The whole date selected, Up steps its first part, the day.
+    if (arrival)
+        clDateTyping::textOf(stay)->selectAll();
+    const QDate shownArrival = arrivalOf(resNr);
+    for (int press = 0; press < 3; ++press) {
+        QCoreApplication::postEvent(typed, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+        QCoreApplication::postEvent(typed, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier));
+    }
+    goneHolder->destroyNow();
+    const QDate newArrival = arrival ? shownArrival.addDays(3) : shownArrival;
+    const int newNights = arrival ? 2 : 5;
+    QTRY_COMPARE(editor->findChild<QSpinBox *>("spinBoxDuration")->value(), newNights);
+    QTRY_COMPARE(editor->findChild<clDateEditWithPopup *>("dateEditDeparture")->date(), newArrival.addDays(newNights));
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), 20000);
+    QCOMPARE(arrivalOf(resNr), newArrival);
+    QCOMPARE(serverColumn(resNr, "dauer").toInt(), newNights);
 }
 
 QTEST_MAIN(tst_typedinput)
