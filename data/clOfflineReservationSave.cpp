@@ -334,15 +334,28 @@ void clOfflineReservationSave::writePayments()
     for (clKeyIndex k; m_record.contains(QLatin1String("p_art") + k.text()); k++) {
         const QString idKey = QLatin1String("zahlung_id") + k.text();
         int number = m_record.value(idKey).toInt();
-        if (number > 0 || (number < 0 && isPaymentHeld(k.text()))) {
+        const auto moveHere = [&] {
             m_tx.exec(QStringLiteral("UPDATE tzahlung SET id_reservation=? WHERE zahlung_id=?"),
                       {m_reservationId, number});
+        };
+        if (number > 0) {
+            moveHere();
             continue;
         }
-        if (number < 0 && m_tx.value(QStringLiteral("SELECT COUNT(*) FROM tzahlung WHERE zahlung_id=?"), {number})
-                                  .toInt()
-                              > 0)
-            number = 0;
+        if (number < 0) {
+            const int owner = m_tx.value(QStringLiteral("SELECT id_reservation FROM tzahlung"
+                                                        " WHERE zahlung_id=?"),
+                                         {number})
+                                  .toInt();
+            if (owner == m_reservationId)
+                continue;
+            if (owner != 0 && isPaymentHeld(k.text())) {
+                moveHere();
+                continue;
+            }
+            if (owner != 0)
+                number = 0;
+        }
         if (number == 0)
             number = m_tx.value(QStringLiteral("SELECT MIN(-1, COALESCE(MIN(zahlung_id) - 1,"
                                                " -1)) FROM tzahlung"))
