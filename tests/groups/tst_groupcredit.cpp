@@ -27,8 +27,6 @@ private slots:
     void movedCreditNeverVanishes_data();
     void movedCreditNeverVanishes();
 
-private:
-    QList<int> makeGroup(int dayOffset);
 };
 
 void tst_groupcredit::init()
@@ -37,24 +35,6 @@ void tst_groupcredit::init()
     moCommon::instance()->SetShowEditResGroupingLandscape(false);
 }
 
-// Three members of one person for two nights, arriving a day apart.
-QList<int> tst_groupcredit::makeGroup(int dayOffset)
-{
-    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    QList<int> numbers;
-    for (int member = 0; member < 3; ++member) {
-        clReservationDict record = m_station->newRecord(member, 1, dayOffset + member, 2, guest);
-        numbers << db()->UpdateReservation(record, 0);
-    }
-    const int head = db()->GetReservation(numbers.first()).value("reservation_id").toInt();
-    for (int number : numbers) {
-        clReservationDict record = db()->GetReservation(number);
-        record.insert("id_parent", head);
-        if (db()->UpdateReservation(record, 0) != number)
-            return {};
-    }
-    return numbers;
-}
 
 void tst_groupcredit::movedCreditNeverVanishes_data()
 {
@@ -74,7 +54,7 @@ void tst_groupcredit::movedCreditNeverVanishes()
 {
     QFETCH(int, dayOffset);
     QFETCH(int, answer);
-    const QList<int> group = makeGroup(dayOffset);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     const QString over =
         clMoneyOracle::text(clMoneyOracle(*m_station).of(group.at(0)).open() + 2000);

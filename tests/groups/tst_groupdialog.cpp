@@ -117,7 +117,6 @@ private slots:
     void movedCreditPrintsAsMoved();
 
 private:
-    QList<int> makeGroup(int dayOffset);
     // The two records stored as a group headed by the first; their numbers,
     // none when a save failed.
     QList<int> storeGroupOfTwo(clReservationDict head, clReservationDict other);
@@ -154,23 +153,6 @@ void tst_groupdialog::init()
     moCommon::instance()->SetShowEditResGroupingLandscape(false);
 }
 
-QList<int> tst_groupdialog::makeGroup(int dayOffset)
-{
-    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    QList<int> numbers;
-    for (int member = 0; member < 3; ++member) {
-        clReservationDict record = m_station->newRecord(member, 1, dayOffset + member, 2, guest);
-        numbers << db()->UpdateReservation(record, 0);
-    }
-    const int head = db()->GetReservation(numbers.first()).value("reservation_id").toInt();
-    for (int number : numbers) {
-        clReservationDict record = db()->GetReservation(number);
-        record.insert("id_parent", head);
-        if (db()->UpdateReservation(record, 0) != number)
-            return {};
-    }
-    return numbers;
-}
 
 QList<int> tst_groupdialog::storeGroupOfTwo(clReservationDict head, clReservationDict other)
 {
@@ -257,7 +239,7 @@ void tst_groupdialog::tableFollowsTheEditor()
 {
     QFETCH(bool, landscape);
     QFETCH(QSize, size);
-    const QList<int> group = makeGroup(landscape ? 120 : 110);
+    const QList<int> group = makeGroupOfThree(landscape ? 120 : 110);
     QCOMPARE(group.size(), 3);
     QVERIFY(db()->StornoReservation(group.at(2), "x", db()->GetReservation(group.at(2)).value("last_update").toString()));
     moCommon::instance()->SetShowEditResGroupingLandscape(landscape);
@@ -353,7 +335,7 @@ void tst_groupdialog::editorAndTableOpenBelowTheMenu_data()
 void tst_groupdialog::editorAndTableOpenBelowTheMenu()
 {
     QFETCH(bool, landscape);
-    const QList<int> group = makeGroup(landscape ? 350 : 340);
+    const QList<int> group = makeGroupOfThree(landscape ? 350 : 340);
     QCOMPARE(group.size(), 3);
     moCommon::instance()->SetShowEditResGroupingLandscape(landscape);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -416,7 +398,7 @@ void tst_groupdialog::groupPaymentIsSpreadOverTheMembers()
     QFETCH(int, cancelled);
     QFETCH(QString, amount);
     QFETCH(QStringList, booked);
-    const QList<int> group = makeGroup(dayOffset);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     for (int member = 0; member < 3; ++member) {
         if (paidBefore.at(member).isEmpty())
@@ -470,7 +452,7 @@ void tst_groupdialog::typedAmountReplacesTheDue()
 {
     QFETCH(int, dayOffset);
     QFETCH(bool, byTab);
-    const QList<int> group = makeGroup(dayOffset);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
     clLineEdit *amount = dialog->lineEditAmount();
@@ -508,7 +490,7 @@ void tst_groupdialog::typedAmountReplacesTheDue()
 void tst_groupdialog::typedAmountStaysWhileTheEditorChangesTheDue()
 {
     const clDateTyping::LanguageLocale german("de");
-    const QList<int> group = makeGroup(0);
+    const QList<int> group = makeGroupOfThree(0);
     DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
     DlgEditReservation *editor = m_editors->last();
@@ -532,7 +514,7 @@ void tst_groupdialog::typedAmountStaysWhileTheEditorChangesTheDue()
 
 void tst_groupdialog::unsavedMemberPaymentIsReported()
 {
-    const QList<int> group = makeGroup(160);
+    const QList<int> group = makeGroupOfThree(160);
     DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
     {
@@ -557,7 +539,7 @@ void tst_groupdialog::unsavedMemberPaymentIsReported()
 // with its share; the first row does not take it over.
 void tst_groupdialog::vanishedMemberKeepsItsShare()
 {
-    const QList<int> group = makeGroup(240);
+    const QList<int> group = makeGroupOfThree(240);
     QCOMPARE(group.size(), 3);
     DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
     QVERIFY(dialog);
@@ -594,7 +576,7 @@ void tst_groupdialog::paymentRefusedBeforeAnythingIsWritten()
     QFETCH(int, type);
     QFETCH(QString, amount);
     QFETCH(QString, message);
-    const QList<int> group = makeGroup(dayOffset);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
     QVERIFY(dialog);
@@ -635,7 +617,7 @@ void tst_groupdialog::paidTakesTheAmountInTheUsersForm()
     QFETCH(QString, typed);
     QFETCH(QString, booked);
     const clDateTyping::LanguageLocale locale(language);
-    const QList<int> group = makeGroup(dayOffset);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
     clLineEdit *amount = dialog->lineEditAmount();
@@ -664,7 +646,7 @@ void tst_groupdialog::paidTakesTheAmountInTheUsersForm()
 
 void tst_groupdialog::checkInAndOutOfAllMembers()
 {
-    const QList<int> group = makeGroup(170);
+    const QList<int> group = makeGroupOfThree(170);
     QCOMPARE(group.size(), 3);
     db()->ExecSQL("INSERT OR REPLACE INTO thostelsetting (key, value) VALUES ('TestPaid', '1')");
     for (int member : {group.at(1), group.at(2)}) {
@@ -715,7 +697,7 @@ void tst_groupdialog::checkInAndOutOfAllMembers()
 
 void tst_groupdialog::cancellingTheWholeGroupClosesTheEditor()
 {
-    const QList<int> group = makeGroup(180);
+    const QList<int> group = makeGroupOfThree(180);
     QCOMPARE(group.size(), 3);
     DlgEditReservation *editor = m_editors->open(group.at(0));
     QPointer<DlgGroupingReservationBase> dialog = groupDialog(editor);
@@ -750,7 +732,7 @@ void tst_groupdialog::storeCard(int resNr)
 // reported with its amount, so that the desk can book it by hand.
 void tst_groupdialog::cardChargeIsSpreadOverTheMembers()
 {
-    const QList<int> group = makeGroup(190);
+    const QList<int> group = makeGroupOfThree(190);
     QCOMPARE(group.size(), 3);
     // The server lets a user of the hostel with the card right store and charge cards.
     m_station->useUser("admin", true);
@@ -811,7 +793,7 @@ void tst_groupdialog::cardChargeOverDuesThatDroppedIsReported()
 {
     QFETCH(int, dayOffset);
     QFETCH(QString, paidOver);
-    const QList<int> group = makeGroup(dayOffset);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     if (!paidOver.isEmpty()) {
         clDict paid = m_station->withPayment(db()->GetReservation(group.at(0)),
@@ -870,7 +852,7 @@ void tst_groupdialog::cardChargeAsksTheEditorsRights()
 {
     QFETCH(bool, offline);
     QFETCH(QString, message);
-    const QList<int> group = makeGroup(offline ? 60 : 66);
+    const QList<int> group = makeGroupOfThree(offline ? 60 : 66);
     QCOMPARE(group.size(), 3);
     m_station->useUser("admin", true);
     storeCard(group.at(2));
@@ -1045,7 +1027,7 @@ void tst_groupdialog::paidMarkFollowsTheMoney()
                      .endsWith(" spaet"),
                  true);
     } else {
-        touched = makeGroup(dayOffset);
+        touched = makeGroupOfThree(dayOffset);
         QCOMPARE(touched.size(), 3);
         if (path.startsWith("group charge"))
             storeCard(touched.at(2));
@@ -1086,7 +1068,7 @@ void tst_groupdialog::paidMarkFollowsTheMoney()
 // shows that it is busy until the round is done.
 void tst_groupdialog::secondPaidClickWhileTheServerIsSlowBooksOnce()
 {
-    const QList<int> group = makeGroup(460);
+    const QList<int> group = makeGroupOfThree(460);
     DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
     QPushButton *paid = field<QPushButton>(dialog, "pushButtonPaid");
@@ -1187,7 +1169,7 @@ void tst_groupdialog::groupPaymentReadsTheDuesAfresh()
     QFETCH(int, answer);
     QFETCH(bool, asked);
     QFETCH(bool, fillsTheDues);
-    const QList<int> group = makeGroup(dayOffset);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     DlgGroupingReservationBase *dialog = groupDialog(m_editors->open(group.at(0)));
     QVERIFY(dialog);
@@ -1323,7 +1305,7 @@ void tst_groupdialog::editorOffersPaidForWhatIsLeft()
     QFETCH(int, saveAnswer);
     QFETCH(QString, amount);
     QFETCH(QString, left);
-    const QList<int> group = makeGroup(dayOffset);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     DlgEditReservation *editor = m_editors->open(group.at(member));
     DlgGroupingReservationBase *dialog = groupDialog(editor);
@@ -1371,7 +1353,7 @@ void tst_groupdialog::memberRowShowsTheEditorsUnsavedFigures()
 {
     QFETCH(int, dayOffset);
     QFETCH(bool, grouped);
-    const QList<int> group = grouped ? makeGroup(dayOffset) : QList<int>{singleReservation(dayOffset, 1)};
+    const QList<int> group = grouped ? makeGroupOfThree(dayOffset) : QList<int>{singleReservation(dayOffset, 1)};
     QVERIFY(group.first() > 0);
     DlgEditReservation *editor = m_editors->open(group.first());
     QVERIFY(editor);
@@ -1410,7 +1392,7 @@ void tst_groupdialog::cancelledMemberMovesNoMoney()
 {
     QFETCH(int, dayOffset);
     QFETCH(bool, showAll);
-    const QList<int> group = makeGroup(dayOffset);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     const int cancelled = group.at(2);
     clReservationDict deposit = m_station->withPayment(db()->GetReservation(cancelled), "30.00", "Anzahlung");
@@ -1471,7 +1453,7 @@ void tst_groupdialog::paymentAnotherDeskBookedIsNotBookedAgain()
     QFETCH(int, dayOffset);
     QFETCH(int, key);
     QFETCH(int, answer);
-    const QList<int> group = makeGroup(dayOffset);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     DlgGroupingReservationBase *dialog = payingDialog(group);
     QVERIFY(dialog);
     QMap<int, QString> dues;
@@ -1552,7 +1534,7 @@ void tst_groupdialog::movedCreditPrintsAsMoved()
 {
     QFETCH(int, dayOffset);
     QFETCH(bool, byCard);
-    const QList<int> group = makeGroup(dayOffset);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     clReservationDict over = m_station->withPayment(
         db()->GetReservation(group.at(0)), clDecimalString::add(serverOpen(group.at(0)), "20.00"), "Anzahlung");

@@ -27,8 +27,6 @@ private slots:
 
     void typedPartPaymentOverDroppedDuesIsAsked();
 
-private:
-    QList<int> makeGroup(int dayOffset);
 };
 
 void tst_grouptypedpaid::init()
@@ -37,24 +35,6 @@ void tst_grouptypedpaid::init()
     moCommon::instance()->SetShowEditResGroupingLandscape(false);
 }
 
-// Three members of one person for two nights, arriving a day apart.
-QList<int> tst_grouptypedpaid::makeGroup(int dayOffset)
-{
-    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    QList<int> numbers;
-    for (int member = 0; member < 3; ++member) {
-        clReservationDict record = m_station->newRecord(member, 1, dayOffset + member, 2, guest);
-        numbers << db()->UpdateReservation(record, 0);
-    }
-    const int head = db()->GetReservation(numbers.first()).value("reservation_id").toInt();
-    for (int number : numbers) {
-        clReservationDict record = db()->GetReservation(number);
-        record.insert("id_parent", head);
-        if (db()->UpdateReservation(record, 0) != number)
-            return {};
-    }
-    return numbers;
-}
 
 // Three members due 40.00 each, the group's due 120.00 shown. The other
 // desk books 40.00 on the first member; then this desk types 40.00 and
@@ -62,7 +42,7 @@ QList<int> tst_grouptypedpaid::makeGroup(int dayOffset)
 // is asked before anything is booked, and the default books nothing.
 void tst_grouptypedpaid::typedPartPaymentOverDroppedDuesIsAsked()
 {
-    const QList<int> group = makeGroup(450);
+    const QList<int> group = makeGroupOfThree(450);
     QCOMPARE(group.size(), 3);
     qint64 due = 0;
     for (int member : group)

@@ -1,5 +1,6 @@
 #include "clEditorTestCase.h"
 
+#include "clDB.h"
 #include "clEditorDriver.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
@@ -42,4 +43,22 @@ clDB *clEditorTestCase::db() const
 QVariant clEditorTestCase::serverColumn(int resNr, const QString &column) const
 {
     return m_station->serverValue("SELECT " + column + " FROM treservation WHERE res_nr=?", {resNr});
+}
+
+QList<int> clEditorTestCase::makeGroupOfThree(int dayOffset)
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    QList<int> numbers;
+    for (int member = 0; member < 3; ++member) {
+        clReservationDict record = m_station->newRecord(member, 1, dayOffset + member, 2, guest);
+        numbers << db()->UpdateReservation(record, 0);
+    }
+    const int head = db()->GetReservation(numbers.first()).value("reservation_id").toInt();
+    for (int number : numbers) {
+        clReservationDict record = db()->GetReservation(number);
+        record.insert("id_parent", head);
+        if (db()->UpdateReservation(record, 0) != number)
+            return {};
+    }
+    return numbers;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -32,6 +33,10 @@ protected:
     clDB *db() const;
     // A column of the reservation as the server holds it.
     QVariant serverColumn(int resNr, const QString &column) const;
+    // A group of three members of one person for two nights, arriving a day
+    // apart from dayOffset on; their reservation numbers, or none when the
+    // group could not be stored.
+    QList<int> makeGroupOfThree(int dayOffset);
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
