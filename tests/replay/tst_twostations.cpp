@@ -214,7 +214,22 @@ private:
     void countInterrupted(int from, int expected, const QSet<int> &cancelledHere);
     void replayStationInterrupted(QRandomGenerator &random, Station &station, const QSet<int> &cancelledHere,
                                   bool cancelsGroup);
-    QMap<QString, QPair<int, int>> answerConflicts(QRandomGenerator &random, quint32 seed);
+    // One answer to an entry: its turn (as drawTurn's), the data send of the
+    // choice whose reply is lost (0: none), and whether a third station
+    // writes after a lost one.
+    struct Step
+    {
+        int turn = 0;
+        int lostSend = 0;
+        bool third = false;
+    };
+    // Answers laid down for entries, by record (recordOf).
+    using Steps = QMap<QString, QList<Step>>;
+    static Steps steeredAnswers(quint32 seed, const Day &day, bool aFirst);
+    // Checks what an answer to the entry (kind and number) stored.
+    using StoredCheck = std::function<void(const QString &entry, const QPair<int, int> &answer)>;
+    QMap<QString, QPair<int, int>> answerConflicts(QRandomGenerator &random, quint32 seed, Steps steered,
+                                                   const StoredCheck &checkStored);
     QString serverFingerprint(const clOfflineConflict &conflict);
     QPair<int, int> choiceSends(int from);
     static int drawTurn(QRandomGenerator &random, quint32 seed, const clOfflineConflict &conflict, int lostTurn);
@@ -226,6 +241,7 @@ private:
     void checkStay(int resNr, const Touch &first, const Touch &later, const QMap<QString, QPair<int, int>> &answers,
                    const Base &base);
     static QString guestEdit(const QStringList &edits, int guestNr, const QString &field);
+    void checkSharedGuest(int guestNr, const QStringList &theirEdits, const QStringList &ownEdits, bool mine);
     void checkGuests(const Day &day, const QMap<QString, QStringList> &edits, const QString &first,
                      const QString &later, const QMap<QString, QPair<int, int>> &answers);
     void checkDayReach(quint32 seed);
@@ -3326,8 +3342,10 @@ const QStringList dayReachNeeded = {
     "conflict GuestDeletedThere", "conflict GuestMissing", "answer keep mine", "answer take the other",
     "conflict GuestRefused", "conflict ReplacedThere", "answer reopen", "answer keep cancelled",
     "interrupted merged", "interrupted payments", "interrupted cancellation", "interrupted group cancellation",
-    "interrupted choice", "lost keep mine, then another choice", "lost reopen, then another choice",
-    "lost guest keep mine, then another choice", "third station between a lost answer and the next choice",
+    "interrupted choice", "lost keep mine, then another choice", "lost take the other, then another choice",
+    "lost reopen, then another choice", "lost keep cancelled, then another choice",
+    "lost guest keep mine, then another choice", "lost guest take the other, then another choice",
+    "third station between a lost answer and the next choice",
     "server error during the replay"};
 
 QMap<QString, int> &dayReach()
@@ -3707,13 +3725,43 @@ int tst_twostations::drawTurn(QRandomGenerator &random, quint32 seed, const clOf
     return int(random.bounded(2));
 }
 
+// Answer sequences the draws reach too seldom, laid down by the seed (its
+// rest of 3), so that the CI seeds together walk all. The stay changed at
+// both stations (1), or the guest changed at both (0), is answered keep
+// mine, take the other, keep mine, each reply lost after the server stored
+// the choice (its second send: the first is held to read the server's
+// version), a third station writing after the second, and at last take
+// the other: that puts back the disputed fields only, over what the lost
+// keep mine stored and beside the third station's change. The stay the
+// first station cancelled and the later one changed is opened again (lost
+// after the server stored it), a third station writes, and the other
+// version taken meets that change (1); or it is kept cancelled, the reply
+// of its one send lost, then opened again (2); or kept cancelled (0).
+tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &day, bool aFirst)
+{
+    const QList<Step> twice = {{1, 2, false}, {0, 2, true}, {1, 2, false}, {0, 0, false}};
+    const QString shared = QString("reservation %1").arg(day.stays.at(2));
+    const QString cancelledThere = QString("reservation %1").arg(day.stays.at(aFirst ? 0 : 1));
+    switch (seed % 3) {
+    case 1:
+        return {{shared, twice}, {cancelledThere, {{2, 2, true}, {0, 0, false}}}};
+    case 2:
+        return {{cancelledThere, {{1, 1, false}, {2, 0, false}}}};
+    default:
+        return {{QString("guest %1").arg(day.guest), twice}, {cancelledThere, {{1, 0, false}}}};
+    }
+}
+
 // The station lists what it kept aside and answers each through the
-// conflict list with a drawn answer. The reply of some answers is lost
-// after the server took the send that stores the choice (also to the
-// network client's repeats): the entry stays, and is answered again, mostly
-// otherwise; in between a third station may change the record. The last
-// answer to each entry.
-QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator &random, quint32 seed)
+// conflict list with a drawn answer, or the one steered. The reply of some
+// answers is lost after the server took the send that stores the choice
+// (also to the network client's repeats): the entry stays, and is answered
+// again, mostly otherwise; in between a third station may change the
+// record. What a steered answer stored, its reply lost, is checked at once
+// (checkStored): the answers after it could hide it. The last answer to
+// each entry.
+QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator &random, quint32 seed,
+                                                                Steps steered, const StoredCheck &checkStored)
 {
     QMap<QString, QPair<int, int>> answers;
     // The entries whose last answer was lost, by record: that answer, and
@@ -3727,20 +3775,28 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
         for (const clOfflineConflict &conflict : conflicts) {
             dayReach()["conflict " + kindName(conflict.kind)]++;
             const QString record = recordOf(conflict);
+            const QString entry = QString("%1 %2").arg(kindName(conflict.kind)).arg(record.section(' ', 1));
             const int lostTurn = lostTurns.value(record, {-1, QString()}).first;
             const QString lostName = lostTurns.take(record).second;
-            const int turn = conflict.isNotice() ? 0 : drawTurn(random, seed, conflict, lostTurn);
+            const bool isSteered = !conflict.isNotice() && !steered.value(record).isEmpty();
+            Step step = isSteered ? steered[record].takeFirst() : Step();
+            if (!isSteered && !conflict.isNotice()) {
+                step.turn = drawTurn(random, seed, conflict, lostTurn);
+                // The send that stores a choice: the first of a deletion or a
+                // guest stored as new, else the one after the send held to read
+                // the server's version.
+                const bool singleSend = conflict.kind == clOfflineConflict::GuestDeletion
+                    || conflict.kind == clOfflineConflict::GuestDeletedThere
+                    || (conflict.kind == clOfflineConflict::CancelledThere && step.turn == 1);
+                if (pass < 2 && random.bounded(3) > pass)
+                    step.lostSend = singleSend || random.bounded(4) == 0 ? 1 : 2;
+            }
+            const int turn = step.turn;
             const int answer = turn > 0 ? int(QMessageBox::Save) : int(QMessageBox::Discard);
             const int reopen = turn == 2 ? int(QMessageBox::Yes) : int(QMessageBox::No);
-            const bool lose = pass < 2 && !conflict.isNotice() && random.bounded(3) > pass;
-            // The send that stores a choice: the first of a deletion or a
-            // guest stored as new, else the one after the send held to read
-            // the server's version.
-            const bool singleSend = conflict.kind == clOfflineConflict::GuestDeletion
-                || conflict.kind == clOfflineConflict::GuestDeletedThere
-                || (conflict.kind == clOfflineConflict::CancelledThere && turn == 1);
+            const bool lose = step.lostSend > 0;
             if (lose)
-                loseReplies(dataSends, singleSend || random.bounded(4) == 0 ? 1 : 2);
+                loseReplies(dataSends, step.lostSend);
             const QString before = serverFingerprint(conflict);
             const int from = m_station->journal().entries().size();
             qDebug() << "answer to" << kindName(conflict.kind) << conflict.number << answerName(conflict, turn)
@@ -3764,10 +3820,14 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                     m_cancelledByChoice << conflict.number;
                 lostTurns[record] = {turn, stored || name == "keep cancelled" ? name : QString()};
                 qDebug() << "lost" << (stored ? "after the server stored it" : "before anything was stored");
-                if (random.bounded(2))
+                if (stored && isSteered)
+                    checkStored(entry, {answer, reopen});
+                if (QTest::currentTestFailed())
+                    return answers;
+                if (isSteered ? step.third : random.bounded(2) == 1)
                     thirdStationWrites(conflict, stored);
             }
-            answers[QString("%1 %2").arg(kindName(conflict.kind)).arg(record.section(' ', 1))] = {answer, reopen};
+            answers[entry] = {answer, reopen};
         }
     }
     if (!clOfflineConflict::all(*db()).isEmpty())
@@ -3960,6 +4020,20 @@ QString tst_twostations::guestEdit(const QStringList &edits, int guestNr, const 
     return value;
 }
 
+// The guest changed at both stations with each station's field unless the
+// user chose against it (mine: kept the later station's).
+void tst_twostations::checkSharedGuest(int guestNr, const QStringList &theirEdits, const QStringList &ownEdits,
+                                       bool mine)
+{
+    for (const QString &field : {QString("bemerkungen"), QString("detail1-1")}) {
+        const QString theirs = guestEdit(theirEdits, guestNr, field);
+        const QString own = guestEdit(ownEdits, guestNr, field);
+        const QString expected = own.isEmpty() ? theirs : (theirs.isEmpty() || mine ? own : theirs);
+        if (!expected.isEmpty())
+            QCOMPARE(serverGuestValue(guestNr, field), expected);
+    }
+}
+
 // The guests as the script and the answers leave them: the shared guest
 // with each station's field unless the user chose against it; a guest
 // deleted at one station and changed at the other deleted, or kept with the
@@ -3978,13 +4052,9 @@ void tst_twostations::checkGuests(const Day &day, const QMap<QString, QStringLis
     // Refused at both stations: listed, and the server keeps what it had.
     answered("GuestRefused", day.refused);
     QCOMPARE(serverGuestValue(day.refused, "bemerkungen"), QString("online"));
-    for (const QString &field : {QString("bemerkungen"), QString("detail1-1")}) {
-        const QString theirs = guestEdit(edits.value(first), day.guest, field);
-        const QString own = guestEdit(edits.value(later), day.guest, field);
-        const QString expected = own.isEmpty() ? theirs : (theirs.isEmpty() || mine ? own : theirs);
-        if (!expected.isEmpty())
-            QCOMPARE(serverGuestValue(day.guest, field), expected);
-    }
+    checkSharedGuest(day.guest, edits.value(first), edits.value(later), mine);
+    if (QTest::currentTestFailed())
+        return;
     const auto guestCount = [&](const QString &where, const QVariant &value) {
         return m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE " + where + "=?", {value}).toInt();
     };
@@ -4247,12 +4317,24 @@ void tst_twostations::randomDay()
     QVERIFY(m_station->serverExec("DROP TRIGGER refuse_day"));
 
     QMap<QString, QPair<int, int>> answers;
+    // What a steered answer stored: the script's values with that answer.
+    const StoredCheck checkStored = [&](const QString &entry, const QPair<int, int> &answer) {
+        const int number = entry.section(' ', 1).toInt();
+        if (entry.startsWith("Guest")) {
+            checkSharedGuest(number, edits.value(first.name), edits.value(later.name),
+                             answer.first == int(QMessageBox::Save));
+            return;
+        }
+        checkStay(number, touchOf(edits.value(first.name), number, day), touchOf(edits.value(later.name), number, day),
+                  {{entry, answer}}, bases.value(number));
+    };
     // The reservations edited in the real editor.
     QList<int> edited;
     for (Station *station : {&first, &later}) {
         conflictsOf(*station);
         QVERIFY(m_station->reconnect());
-        const QMap<QString, QPair<int, int>> answered = answerConflicts(random, seed);
+        const QMap<QString, QPair<int, int>> answered =
+            answerConflicts(random, seed, station == &later ? steeredAnswers(seed, day, aFirst) : Steps(), checkStored);
         for (auto it = answered.cbegin(); it != answered.cend(); ++it)
             answers.insert(it.key(), it.value());
         if (QTest::currentTestFailed())
