@@ -7,4 +7,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     if(SELVARIN_HAVE_GOLD)
         add_link_options(-fuse-ld=gold)
     endif()
+    # Each object's debug information, but for its line tables, stays in a
+    # .dwo file beside it in the build folder, where the debugger finds it;
+    # the libraries and programs carry only the line tables (enough for a
+    # backtrace with files and lines) and references. Linking a test program
+    # no longer copies the libraries' debug information: about 0.7 s instead
+    # of 1.9 s each, for some 150 programs.
+    add_compile_options(-gsplit-dwarf)
 endif()
