@@ -273,6 +273,10 @@ public:
     // replica's. A guest another station changed since is not deleted: the
     // user is told, or offline the replay lists it.
     bool DeleteGast(int gastId, const clGuestDict &base = clGuestDict());
+    // Who deleted a guest the replica no longer holds, and when, as the
+    // server names them ("deleted_by" as the station's name, "deleted_at");
+    // empty when the station is offline or the server knows neither.
+    clDict guestDeletion(int gastId);
     // The record as the server stores it: the detail fields the hostel keeps
     // enciphered (card numbers) in their enciphered form.
     clGuestDict withEncipheredFields(clGuestDict guest);

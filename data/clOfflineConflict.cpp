@@ -37,6 +37,9 @@ const QString kOwnCancellations = QStringLiteral("OwnCancellations");
 const QString kReplacedTold = QStringLiteral("ReplacedRemarksTold");
 // The reservation field in which the server keeps a remark a choice replaced.
 constexpr int kReplacedFieldType = 21;
+// The reservation field in which the server keeps who opened a cancelled
+// reservation again, and when.
+constexpr int kReopenedFieldType = 22;
 
 QList<int> ownCancellations(clDB &db)
 {
@@ -118,7 +121,7 @@ QString clOfflineConflict::title() const
     case CancelledThere:
         return tr("OfflineConflictCancelledThere %1 %2").arg(reservation).arg(theirStation);
     case ReopenedThere:
-        return tr("OfflineConflictReopenedThere %1").arg(reservation);
+        return tr("OfflineConflictReopenedThere %1 %2").arg(reservation, knownStation(theirStation));
     case GuestDeletion:
         return tr("OfflineConflictGuestDeletion %1").arg(guestNamed());
     case GuestKept:
@@ -165,7 +168,7 @@ QString clOfflineConflict::whatHappened() const
     case CancelledThere:
         return tr("OfflineConflictCancelledThereText") + QLatin1Char('\n') + stations;
     case ReopenedThere:
-        return tr("OfflineConflictReopenedThereText %1").arg(timeText(theirTime));
+        return tr("OfflineConflictReopenedThereText %1 %2").arg(knownStation(theirStation), timeText(theirTime));
     case GuestDeletion:
         return tr("OfflineConflictGuestDeletionText") + QLatin1Char('\n') + stations;
     case GuestKept:
@@ -382,8 +385,22 @@ bool clOfflineConflict::noteReopened(clDB &db)
         clOfflineConflict notice;
         notice.kind = ReopenedThere;
         notice.number = number;
-        notice.theirTime =
-            db.QueryValue(QStringLiteral("SELECT last_update FROM treservation WHERE res_nr=?"), {number}).toString();
+        // The latest opening; a server that keeps none names nobody, and
+        // the version's stamp stands for the time.
+        const QJsonObject opening =
+            QJsonDocument::fromJson(db.QueryValue(QStringLiteral("SELECT wert FROM tresfeldwert"
+                                                                 " JOIN treservation ON id_reservation=reservation_id"
+                                                                 " WHERE res_nr=? AND id_resfeldtyp=?"
+                                                                 " ORDER BY resfeldindex DESC LIMIT 1"),
+                                                  {number, kReopenedFieldType})
+                                        .toString()
+                                        .toUtf8())
+                .object();
+        notice.theirStation = clDB::stationBaseName(opening.value(QStringLiteral("station")).toString());
+        notice.theirTime = opening.value(QStringLiteral("at")).toString();
+        if (notice.theirTime.isEmpty())
+            notice.theirTime =
+                db.QueryValue(QStringLiteral("SELECT last_update FROM treservation WHERE res_nr=?"), {number}).toString();
         notice.keep(tx);
     }
     tx.commit();

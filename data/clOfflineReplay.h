@@ -59,10 +59,11 @@ private:
         QMap<qlonglong, QString> rows;
     };
 
-    // What the merge loop does for a reservation or a guest: the request of
-    // a record onto a stamp under a key, how it is sent, the answers that end
-    // it before anything else (empty: none), a refusal, a stored change, and
-    // a held one (empty: the merged record goes onto the stamp set).
+    // What the merge loop does for a reservation, a guest or the payments
+    // sent ahead of a change: the request of a record onto a stamp under a
+    // key, how it is sent, the answers that end it before anything else
+    // (empty: none), a refusal, a stored change, and a held one (empty: the
+    // merged record goes onto the stamp set).
     struct Merging
     {
         std::function<clReplayRequest(const clDict &record, const QString &key, const QString &stamp)> request;
@@ -80,7 +81,7 @@ private:
 
     // The queue and what every kind shares.
     bool fold();
-    bool mergeOnto(Change &change, clDict record, QString stamp, const Merging &merging);
+    bool mergeOnto(const QString &firstKey, clDict record, QString stamp, const Merging &merging);
     void absorb(Change &change, const QString &key);
     bool isBookedAgain(int number);
     bool sendGuests();

@@ -151,7 +151,7 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
         stamp = theirs.value(QStringLiteral("last_change")).toString();
         return std::nullopt;
     };
-    return mergeOnto(change, mine, base.value(QStringLiteral("last_change")).toString(), merging);
+    return mergeOnto(change.rows.first(), mine, base.value(QStringLiteral("last_change")).toString(), merging);
 }
 
 // Another station deleted the guest meanwhile, and the server stored

@@ -251,7 +251,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
         stamp = stampOf(theirs);
         return std::nullopt;
     };
-    return mergeOnto(change, mine, stampOf(base), merging);
+    return mergeOnto(change.rows.first(), mine, stampOf(base), merging);
 }
 
 // The payments this station took since base, put onto the server's version
@@ -262,36 +262,52 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
 bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
                                      const clReservationDict &mine)
 {
-    for (int attempt = 0; attempt < maxMerges; ++attempt) {
-        clReservationDict record = clReservationMerge(base, onto, mine).theirsWithMyPayments();
-        if (record.isEmpty())
-            return true;
-        record.insert(QStringLiteral("allowKonflikt"), 1);
-        record.insert(QStringLiteral("id_db_benutzer"), m_userId);
-        clReplayRequest request = reservationRequest(record, number, QString(), stampOf(onto));
-        const clDict reply = send(request);
-        if (!clReplaySender::isAnswer(reply))
-            return false;
+    const auto withMyPayments = [this, &base, &mine](const clReservationDict &server) {
+        clReservationDict record = clReservationMerge(base, server, mine).theirsWithMyPayments();
+        if (!record.isEmpty()) {
+            record.insert(QStringLiteral("allowKonflikt"), 1);
+            record.insert(QStringLiteral("id_db_benutzer"), m_userId);
+        }
+        return record;
+    };
+    clDict sent = withMyPayments(onto);
+    if (sent.isEmpty())
+        return true;
+    Merging merging;
+    merging.request = [this, number, &sent](const clDict &record, const QString &key, const QString &stamp) {
+        sent = record;
+        return reservationRequest(record, number, key, stamp);
+    };
+    merging.send = [this](clReplayRequest &request) { return send(request); };
+    // Every send goes under a key of its own: no earlier answer is read.
+    merging.early = [](const clReplayRequest &, const clDict &, const QString &) -> std::optional<bool> {
+        return std::nullopt;
+    };
+    // What is listed is what was refused: the payments on the server's version.
+    merging.refused = [this, number, &sent](const clDict &reply, const QString &readKey) {
         clLocalTransaction tx(m_db);
-        if (clReplaySender::isRefused(reply)) {
-            // What is listed is what was refused: the payments on the server's version.
-            refusalNotice(number, record, reply).keep(tx);
-            clReplaySender::settle(tx, request.key);
-            return tx.commit();
-        }
-        if (clReplaySender::isHeld(reply)) {
-            clReplaySender::settle(tx, request.key);
-            if (!tx.commit())
-                return false;
-            onto = clOfflineConflict::serverVersion(reply, serverPrefix);
-            continue;
-        }
+        refusalNotice(number, sent, reply).keep(tx);
+        clReplaySender::settle(tx, readKey);
+        return tx.commit();
+    };
+    merging.stored = [this, number](const clDict &, const clReplayRequest &request, const clDict &reply,
+                                    const QString &readKey) {
+        clLocalTransaction tx(m_db);
         writeBackNumbers(tx, number, reply);
         moveBase(tx, request, number, reply);
-        clReplaySender::settle(tx, request.key);
+        clReplaySender::settle(tx, readKey);
         return tx.commit();
-    }
-    return false;
+    };
+    merging.held = [&withMyPayments, &onto](const clDict &reply, clDict &record,
+                                            QString &stamp) -> std::optional<bool> {
+        onto = clOfflineConflict::serverVersion(reply, serverPrefix);
+        record = withMyPayments(onto);
+        if (record.isEmpty())
+            return true;
+        stamp = stampOf(onto);
+        return std::nullopt;
+    };
+    return mergeOnto(QString(), sent, stampOf(onto), merging);
 }
 
 // In conflict, the local rows stay under the server's numbers and an "RK"

@@ -190,6 +190,18 @@ int clDB::storeDeletedGuestAsNew(const clGuestDict &record, const clDict &reply)
     return storeGuest(fresh, nullptr);
 }
 
+clDict clDB::guestDeletion(int gastId)
+{
+    if (!m_pRemoteDB || !m_pRemoteDB->IsOnline(0) || gastId <= 0)
+        return clDict();
+    const clDict reply =
+        m_pRemoteDB->SendRequest(QStringLiteral("gastdeleted.php"), {{QStringLiteral("gast_id"), gastId}});
+    if (!ReplyOk(reply) || reply.value(QStringLiteral("deleted_by")).toString().isEmpty())
+        return clDict();
+    return {{QStringLiteral("deleted_by"), stationBaseName(reply.value(QStringLiteral("deleted_by")).toString())},
+            {QStringLiteral("deleted_at"), reply.value(QStringLiteral("deleted_at"))}};
+}
+
 bool clDB::DeleteGast(int gastId, const clGuestDict &base)
 {
     if (!clCurrentUser::mayChange())

@@ -81,6 +81,11 @@ public:
     // the empty text when the transfer failed.
     void SignParameters(clDict &params, bool withoutUser);
     QString SignedPageUrl(const QString &page, const clDict &params);
+    // A page whose signed fields carry what no address may (the session, and
+    // on a card page what is typed): a file in the local folder that the
+    // browser opens and that posts them to the page at once. Its address,
+    // empty when it could not be written.
+    QString SignedPagePost(const QString &page, const clDict &params);
     QString DownloadFile(const QString &url, QObject *progressReceiver);
     static QByteArray signatureOf(const clDict &params);
     static QString downloadFileName(const QString &url);

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QUrl>
 
 // The pages check the MD5 over Qt's binary form of the whole map, so the
@@ -51,6 +52,32 @@ QString clRemoteDB::SignedPageUrl(const QString &page, const clDict &params)
     }
     return QStringLiteral("https://") + m_BasePath + page + QLatin1Char('?')
            + pairs.join(QLatin1Char('&'));
+}
+
+// Readable by this user only: it holds the session until the next page
+// takes its place.
+QString clRemoteDB::SignedPagePost(const QString &page, const clDict &params)
+{
+    clDB *db = clDB::instance();
+    if (!db)
+        return QString();
+    clDict signedParams = params;
+    SignParameters(signedParams, false);
+    const QString input = QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n");
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n"
+                                  "<body onload=\"document.forms[0].submit()\">\n"
+                                  "<form method=\"post\" action=\"%1\">\n")
+                       .arg((QStringLiteral("https://") + m_BasePath + page).toHtmlEscaped());
+    for (auto it = signedParams.cbegin(); it != signedParams.cend(); ++it)
+        html += input.arg(it.key().toHtmlEscaped(), it.value().toString().toHtmlEscaped());
+    html += QStringLiteral("<noscript><button type=\"submit\">Open</button></noscript>\n</form></body></html>\n");
+    QFile file(QDir(db->m_LocalFolder).filePath(QStringLiteral("serverpage.html")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return QString();
+    const QByteArray bytes = html.toUtf8();
+    return file.write(bytes) == bytes.size() && file.flush() ? QUrl::fromLocalFile(file.fileName()).toString()
+                                                            : QString();
 }
 
 // The last path segment of the address, without any folder part; empty when

@@ -362,6 +362,7 @@ private:
     // elsewhere is offered to be stored again as a new guest, linked here.
     bool restoreDeletedGuests();
     int restoreDeletedGuest(int guest, const clGuestDict &typed = clGuestDict());
+    QString deletedWhileBooked(int guest, const clGuestDict &kept) const;
     void withKnownFields(clGuestDict &guest) const;
     bool isGoneGuest(int guest) const;
     QString scannedFor(int guest) const;

@@ -203,15 +203,16 @@ void DlgEditReservation::dropUnbookedPayment(const QStringList &payment)
         record.remove(QLatin1String(key) + last);
 }
 
-// The signed fields travel percent-encoded, and the address is never logged
-// with them.
+// The signed fields, the session among them, reach the page in a post:
+// never in the browser's address, its history or a server's access log.
 void DlgEditReservation::openCardPage(const QString &page)
 {
     clRemoteDB *remote = clDB::instance()->m_pRemoteDB;
     if (!remote)
         return;
-    moCommon::instance()->openUrlInBrowser(
-        remote->SignedPageUrl(page, {{QStringLiteral("res_nr"), QString::number(resNr)}}));
+    const QString address = remote->SignedPagePost(page, {{QStringLiteral("res_nr"), QString::number(resNr)}});
+    if (!address.isEmpty())
+        moCommon::instance()->openUrlInBrowser(address);
 }
 
 // Tokens are chosen by their own index, never by their place in the list:

@@ -9,6 +9,7 @@
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clOfflineBase.h"
+#include "clOfflineConflict.h"
 #include "clWaitGuard.h"
 
 #include <QTimer>
@@ -121,8 +122,8 @@ int DlgEditReservation::restoreDeletedGuest(int guest, const clGuestDict &typed)
         replaceGuest(guest, 0);
         return 0;
     }
-    if (showMessage(tr("GuestDeletedWhileBooked %1 %2 %3").arg(clDB::guestName(kept)).arg(guest).arg(reservationNamed()),
-                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::Yes)
+    if (showMessage(deletedWhileBooked(guest, kept), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                    QString(), QMessageBox::Yes)
         != QMessageBox::Yes) {
         replaceGuest(guest, 0);
         return 0;
@@ -138,6 +139,19 @@ int DlgEditReservation::restoreDeletedGuest(int guest, const clGuestDict &typed)
     knownGuests.insert(fresh, kept);
     replaceGuest(guest, fresh);
     return fresh;
+}
+
+// Who deleted her and when, as the server names them; a server that cannot
+// be asked, or that does not know, leaves the deletion unnamed.
+QString DlgEditReservation::deletedWhileBooked(int guest, const clGuestDict &kept) const
+{
+    const clDict deletion = clDB::instance()->guestDeletion(guest);
+    if (deletion.isEmpty())
+        return tr("GuestDeletedWhileBooked %1 %2 %3").arg(clDB::guestName(kept)).arg(guest).arg(reservationNamed());
+    return tr("GuestDeletedWhileBooked %1 %2 %3 %4 %5")
+        .arg(clDB::guestName(kept), QString::number(guest), reservationNamed(),
+             deletion.value(QStringLiteral("deleted_by")).toString(),
+             clOfflineConflict::timeText(deletion.value(QStringLiteral("deleted_at")).toString()));
 }
 
 // The person whose scanned document waits to be stored into the guest.

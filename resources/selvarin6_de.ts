@@ -1375,6 +1375,13 @@ Book %1?</source>
         <translation>Reservierung %1</translation>
     </message>
     <message>
+        <source>GuestDeletedWhileBooked %1 %2 %3 %4 %5</source>
+        <translation>%1 (Gast Nr. %2) der %3 wurde an Station %4 am %5 gelöscht.
+
+Ja: %1 mit allen Daten, die diese Station hat (Ausweis, Geburtsdatum, Nationalität, Details, Kategorien), als neuen Gast wieder speichern und in dieser Reservierung behalten.
+Nein: den Gast aus dieser Reservierung nehmen.</translation>
+    </message>
+    <message>
         <source>GuestDeletedWhileBooked %1 %2 %3</source>
         <translation>%1 (Gast Nr. %2) der %3 wurde inzwischen an einer anderen Station gelöscht.
 
@@ -4385,8 +4392,8 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Trotzdem stornieren</translation>
     </message>
     <message>
-        <source>OfflineConflictReopenedThereText %1</source>
-        <translation>Diese Station hat die Reservierung storniert; eine andere Station hat sie seitdem wieder geöffnet, gespeichert am %1. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
+        <source>OfflineConflictReopenedThereText %1 %2</source>
+        <translation>Diese Station hat die Reservierung storniert; Station %1 hat sie am %2 wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKeptText</source>
@@ -4417,8 +4424,8 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Diese Station hat die Reservierung offline geändert, eine andere Station hat sie inzwischen storniert. Sie bleibt storniert; Ihre Zahlungen sind auf ihr gebucht. Fett gedruckt ist, was die andere Station geändert hat. „Wieder öffnen“ öffnet sie mit Ihrer Fassung wieder (Sie werden noch einmal gefragt); „Storniert lassen“ lässt sie storniert.</translation>
     </message>
     <message>
-        <source>OfflineConflictReopenedThere %1</source>
-        <translation>Reservierung %1: hier storniert, an anderer Station wieder offen</translation>
+        <source>OfflineConflictReopenedThere %1 %2</source>
+        <translation>Reservierung %1: hier storniert, an Station %2 wieder offen</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKept %1 %2</source>

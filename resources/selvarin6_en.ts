@@ -1375,6 +1375,13 @@ Book %1?</translation>
         <translation>reservation %1</translation>
     </message>
     <message>
+        <source>GuestDeletedWhileBooked %1 %2 %3 %4 %5</source>
+        <translation>%1 (guest no. %2) of %3 was deleted at station %4 on %5.
+
+Yes: store %1 again as a new guest with all the data this station holds (passport, birth date, nationality, details, categories) and keep the guest in this reservation.
+No: take the guest out of this reservation.</translation>
+    </message>
+    <message>
         <source>GuestDeletedWhileBooked %1 %2 %3</source>
         <translation>%1 (guest no. %2) of %3 was deleted at another station meanwhile.
 
@@ -4378,8 +4385,8 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>Cancel it anyway</translation>
     </message>
     <message>
-        <source>OfflineConflictReopenedThereText %1</source>
-        <translation>This station cancelled the reservation; another station opened it again since, saved %1. It is booked again, with that station's version.</translation>
+        <source>OfflineConflictReopenedThereText %1 %2</source>
+        <translation>This station cancelled the reservation; station %1 opened it again on %2. It is booked again, with that station's version.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKeptText</source>
@@ -4410,8 +4417,8 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>This station changed the reservation offline, and another station cancelled it meanwhile. It stays cancelled; your payments are booked on it. Bold lines are what the other station changed. &quot;Open it again&quot; opens it again with your version (you are asked once more); &quot;Keep it cancelled&quot; leaves it cancelled.</translation>
     </message>
     <message>
-        <source>OfflineConflictReopenedThere %1</source>
-        <translation>Reservation %1: cancelled here, opened again at another station</translation>
+        <source>OfflineConflictReopenedThere %1 %2</source>
+        <translation>Reservation %1: cancelled here, opened again at station %2</translation>
     </message>
     <message>
         <source>OfflineConflictGuestKept %1 %2</source>

@@ -4,7 +4,6 @@
 #include "FormBody.h"
 #include "ReservationRecord.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
 
@@ -51,15 +50,7 @@ void ChosenTexts::keepReplaced(qint64 reservationId, const QString &station) con
                            {QStringLiteral("chosen"), row.value(0).toString()},
                            {QStringLiteral("chosen_by"), station},
                            {QStringLiteral("chosen_at"), row.value(1).toString()}};
-    const int index = m_sql
-                          .value(QStringLiteral("SELECT COALESCE(MAX(resfeldindex) + 1, 0) FROM tresfeldwert"
-                                                " WHERE id_reservation=? AND id_resfeldtyp=?"),
-                                 {reservationId, fieldType})
-                          .toInt();
-    m_sql.exec(QStringLiteral("INSERT INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
-                              " VALUES (?, ?, ?, ?)"),
-               {reservationId, fieldType, index,
-                QString::fromUtf8(QJsonDocument(note).toJson(QJsonDocument::Compact))});
+    ReservationRecord::addNote(m_sql, reservationId, fieldType, note);
 }
 
 } // namespace server

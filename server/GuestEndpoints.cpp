@@ -134,15 +134,9 @@ qint64 nextGuestNumber(CheckedSql &sql)
         .toLongLong();
 }
 
-// A save of a guest number the server does not have (another station deleted
-// the guest meanwhile) stores nothing: making a new guest under another
-// number would invent a record nobody asked for. "res" is not "ok", so a
-// station that does not know the answer keeps its change; "unknown_guest"
-// names the number, "deleted_by" and "deleted_at" the deletion when known.
-RecordReply unknownGuest(CheckedSql &sql, qint64 gastId)
+// "deleted_by" and "deleted_at": who deleted the guest and when, when known.
+RecordReply &withDeletion(RecordReply &reply, CheckedSql &sql, qint64 gastId)
 {
-    RecordReply reply = RecordReply::failure(QStringLiteral("unknown guest"))
-                            .set(QStringLiteral("unknown_guest"), QString::number(gastId));
     sql.exec(QString::fromLatin1(deletedTable));
     QSqlQuery deletion = sql.query(QStringLiteral("SELECT station_name, deleted_at FROM sgastdeleted WHERE gast_id=?"),
                                    {gastId});
@@ -151,6 +145,18 @@ RecordReply unknownGuest(CheckedSql &sql, qint64 gastId)
         reply.set(QStringLiteral("deleted_at"), deletion.value(1).toString());
     }
     return reply;
+}
+
+// A save of a guest number the server does not have (another station deleted
+// the guest meanwhile) stores nothing: making a new guest under another
+// number would invent a record nobody asked for. "res" is not "ok", so a
+// station that does not know the answer keeps its change; "unknown_guest"
+// names the number, and the deletion is named when known.
+RecordReply unknownGuest(CheckedSql &sql, qint64 gastId)
+{
+    RecordReply reply = RecordReply::failure(QStringLiteral("unknown guest"))
+                            .set(QStringLiteral("unknown_guest"), QString::number(gastId));
+    return withDeletion(reply, sql, gastId);
 }
 
 // Nothing was stored: another station changed the guest since the stamp the
@@ -245,6 +251,18 @@ void GuestEndpoints::registerEndpoints(EndpointRegistry &registry)
                  [this](const EndpointCall &call) { return updateGuest(call); });
     registry.add(QStringLiteral("deletegast.php"), required,
                  [this](const EndpointCall &call) { return deleteGuest(call); });
+    registry.add(QStringLiteral("gastdeleted.php"), required,
+                 [this](const EndpointCall &call) { return guestDeleted(call); });
+}
+
+// Reads only: a station that finds a guest gone from its replica names who
+// deleted her and when.
+RecordReply GuestEndpoints::guestDeleted(const EndpointCall &call) const
+{
+    DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
+    CheckedSql sql(connection.db());
+    RecordReply reply = RecordReply::ok();
+    return withDeletion(reply, sql, call.form.value(QStringLiteral("gast_id")).toLongLong());
 }
 
 RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const

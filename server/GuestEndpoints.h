@@ -32,6 +32,7 @@ public:
 private:
     RecordReply updateGuest(const EndpointCall &call) const;
     RecordReply deleteGuest(const EndpointCall &call) const;
+    RecordReply guestDeleted(const EndpointCall &call) const;
 
     const ServerContext &m_context;
 };

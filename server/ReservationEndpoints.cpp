@@ -4,6 +4,7 @@
 #include "ChosenTexts.h"
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
+#include "ReopeningNote.h"
 #include "ReplicaChange.h"
 #include "ReservationRecord.h"
 #include "ReservationRows.h"
@@ -103,6 +104,7 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
     CheckedSql sql(connection.db());
     return RequestKeys::once(sql, call, [&](RecordReply &reply) {
         const ChosenTexts chosen(sql, call.form);
+        const ReopeningNote reopening(sql, call.form);
         const ReservationSave::Result result =
             ReservationSave(sql, call.form, call.session->hostelId).run();
         if (result.held) {
@@ -118,6 +120,7 @@ RecordReply ReservationEndpoints::updateReservation(const EndpointCall &call) co
             return false;
         }
         chosen.keepReplaced(result.reservationId, call.session->stationName);
+        reopening.keep(result.reservationId, call.session->stationName);
         ReservationRecord::noteChange(sql, result.reservationId, call.session->stationName);
         ReplicaChange change(sql);
         for (qint64 left : result.paymentsLeft) {

@@ -3,6 +3,7 @@
 #include "CheckedSql.h"
 #include "RecordReply.h"
 
+#include <QJsonDocument>
 #include <QSqlRecord>
 
 namespace server {
@@ -84,6 +85,17 @@ void ReservationRecord::noteChange(CheckedSql &sql, qint64 reservationId, const 
     sql.exec(QStringLiteral("INSERT OR REPLACE INTO sreschange (reservation_id, station_name)"
                             " VALUES (?, ?)"),
              {reservationId, station});
+}
+
+void ReservationRecord::addNote(CheckedSql &sql, qint64 reservationId, int fieldType, const QJsonObject &note)
+{
+    const int index = sql.value(QStringLiteral("SELECT COALESCE(MAX(resfeldindex) + 1, 0) FROM tresfeldwert"
+                                               " WHERE id_reservation=? AND id_resfeldtyp=?"),
+                                {reservationId, fieldType})
+                          .toInt();
+    sql.exec(QStringLiteral("INSERT INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
+                            " VALUES (?, ?, ?, ?)"),
+             {reservationId, fieldType, index, QString::fromUtf8(QJsonDocument(note).toJson(QJsonDocument::Compact))});
 }
 
 } // namespace server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 namespace server {
@@ -24,6 +25,9 @@ public:
     static QString lastStation(CheckedSql &sql, qint64 reservationId);
     // Remembers the station that changed the reservation now.
     static void noteChange(CheckedSql &sql, qint64 reservationId, const QString &station);
+    // Keeps note as the next field value of fieldType (one index per note),
+    // which every station receives with the reservation.
+    static void addNote(CheckedSql &sql, qint64 reservationId, int fieldType, const QJsonObject &note);
 };
 
 } // namespace server

@@ -8,6 +8,7 @@
 #include "clReplayStation.h"
 #include "fakePrograms.h"
 #include "moCommon.h"
+#include "RequestJournal.h"
 #include "thUpdate.h"
 
 #include <QApplication>
@@ -107,17 +108,31 @@ void tst_CardCharge::cardEnteredOnThePageIsCharged()
     QVERIFY(charge && charge->isVisible());
     QVERIFY(!charge->isEnabled());
 
-    // "New card" opens the server's page; the tester enters a test card there.
+    // "New card" opens the server's page through a page of the station's own
+    // that posts the signed fields: the browser's address carries neither
+    // the session nor anything signed. The tester enters a test card there.
+    m_station->journal().clear();
     entry(editor, clCardMenu::NewCard)->trigger();
     const QString urlFile = m_folder.filePath(QStringLiteral("url.txt"));
-    QTRY_VERIFY(textOf(urlFile).contains(QStringLiteral("addstripecustomer.php?")));
-    const QString address = textOf(urlFile).split(QLatin1Char('\n')).filter(QStringLiteral("https://")).value(0);
-    const QByteArray form = m_station->fetchPage(address);
+    QTRY_VERIFY(textOf(urlFile).contains(QStringLiteral("file://")));
+    const QString opened = textOf(urlFile).split(QLatin1Char('\n')).filter(QStringLiteral("file://")).value(0);
+    QVERIFY2(!opened.contains(QLatin1Char('?')) && !opened.contains(QStringLiteral("session"))
+                 && !opened.contains(m_station->remote()->session()),
+             qPrintable(opened));
+    QString address;
+    const QByteArray form = m_station->openPostingPage(QUrl(opened).toLocalFile(), address);
+    QCOMPARE(address, QStringLiteral("https://") + m_station->hostPort() + QStringLiteral("/v2019/addstripecustomer.php"));
     QVERIFY2(form.contains("New card for reservation " + QByteArray::number(resNr)), form.constData());
-    const QByteArray stored = m_station->submitForm(address, {{QStringLiteral("cardholder"), QStringLiteral("Tess Tester")},
-                                                              {QStringLiteral("cardnumber"), QStringLiteral("4242424242424242")},
-                                                              {QStringLiteral("expiry"), QStringLiteral("12/30")}});
+    const QByteArray stored = m_station->submitPage(address, form,
+                                                    {{QStringLiteral("cardholder"), QStringLiteral("Tess Tester")},
+                                                     {QStringLiteral("cardnumber"), QStringLiteral("4242424242424242")},
+                                                     {QStringLiteral("expiry"), QStringLiteral("12/30")}});
     QVERIFY2(stored.contains("Card added"), stored.constData());
+    // The server met the page twice, posted both times, with nothing in its address.
+    const auto visits = m_station->journal().entries(QStringLiteral("addstripecustomer.php"));
+    QCOMPARE(visits.size(), 2);
+    for (const auto &visit : visits)
+        QCOMPARE(visit.method, QStringLiteral("POST"));
 
     // The next update pass brings the card, and the menu offers the charge.
     db->m_pUpdateThread->UpdateAndWait();

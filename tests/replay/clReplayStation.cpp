@@ -474,39 +474,74 @@ QByteArray clReplayStation::fetchPage(const QString &url)
     return fetch(url, QByteArray(), false);
 }
 
-QByteArray clReplayStation::submitForm(const QString &url, const QMap<QString, QString> &typed)
+namespace {
+
+// The page escapes what toHtmlEscaped escapes.
+QString unescaped(QString text)
 {
-    const QString page = QString::fromUtf8(fetchPage(url));
+    return text.replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
+// The action of the page's form that posts; empty when it has none.
+QString postAction(const QString &page)
+{
     static const QRegularExpression form(QStringLiteral("<form method=\"post\" action=\"([^\"?]*)\">"));
-    const QRegularExpressionMatch action = form.match(page);
-    if (!action.hasMatch())
-        return QByteArray();
+    return unescaped(form.match(page).captured(1));
+}
+
+// The form's fields (hidden ones as the page wrote them) with the typed
+// values put in, encoded as a browser encodes a form: "+" for a blank,
+// every other special sign escaped.
+QByteArray formBody(const QString &page, const QMap<QString, QString> &typed)
+{
     static const QRegularExpression input(
         QStringLiteral("<input type=\"[a-z]+\" name=\"([^\"]*)\" value=\"([^\"]*)\">"));
-    QList<QPair<QString, QString>> fields;
+    QByteArray body;
     for (auto it = input.globalMatch(page); it.hasNext();) {
         const QRegularExpressionMatch field = it.next();
-        const QString name = field.captured(1);
-        // The page escapes what toHtmlEscaped escapes.
-        const QString value = QString(field.captured(2))
-                                  .replace(QLatin1String("&quot;"), QLatin1String("\""))
-                                  .replace(QLatin1String("&lt;"), QLatin1String("<"))
-                                  .replace(QLatin1String("&gt;"), QLatin1String(">"))
-                                  .replace(QLatin1String("&amp;"), QLatin1String("&"));
-        fields << qMakePair(name, typed.contains(name) ? typed.value(name) : value);
-    }
-    QUrl target(url);
-    target.setQuery(QString());
-    target.setPath(target.path().section(QLatin1Char('/'), 0, -2) + QLatin1Char('/') + action.captured(1));
-    // As a browser encodes a form: "+" for a blank, every other special sign escaped.
-    QByteArray body;
-    for (const auto &item : qAsConst(fields)) {
+        const QString name = unescaped(field.captured(1));
+        const QString value = typed.contains(name) ? typed.value(name) : unescaped(field.captured(2));
         if (!body.isEmpty())
             body += '&';
-        body += QUrl::toPercentEncoding(item.first).replace("%20", "+") + '='
-            + QUrl::toPercentEncoding(item.second).replace("%20", "+");
+        body += QUrl::toPercentEncoding(name).replace("%20", "+") + '='
+            + QUrl::toPercentEncoding(value).replace("%20", "+");
     }
-    return fetch(target.toString(), body, true);
+    return body;
+}
+
+} // namespace
+
+QByteArray clReplayStation::submitForm(const QString &url, const QMap<QString, QString> &typed)
+{
+    return submitPage(url, fetchPage(url), typed);
+}
+
+QByteArray clReplayStation::submitPage(const QString &address, const QByteArray &page,
+                                       const QMap<QString, QString> &typed)
+{
+    const QString html = QString::fromUtf8(page);
+    const QString action = postAction(html);
+    if (action.isEmpty())
+        return QByteArray();
+    QUrl target(address);
+    target.setQuery(QString());
+    target.setPath(target.path().section(QLatin1Char('/'), 0, -2) + QLatin1Char('/') + action);
+    return fetch(target.toString(), formBody(html, typed), true);
+}
+
+QByteArray clReplayStation::openPostingPage(const QString &fileName, QString &address)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QString page = QString::fromUtf8(file.readAll());
+    if (!page.contains(QLatin1String("onload=\"document.forms[0].submit()\"")))
+        return QByteArray();
+    address = postAction(page);
+    return address.isEmpty() ? QByteArray() : fetch(address, formBody(page, {}), true);
 }
 
 QByteArray clReplayStation::fetch(const QString &url, const QByteArray &body, bool post)

@@ -114,6 +114,12 @@ public:
     // put in, posted to the form's action. The answer; empty when the page
     // has no form that posts.
     QByteArray submitForm(const QString &url, const QMap<QString, QString> &typed);
+    // The same for a page already fetched from address.
+    QByteArray submitPage(const QString &address, const QByteArray &page, const QMap<QString, QString> &typed);
+    // A page the station wrote into a file for the browser, whose form posts
+    // itself at once, opened as a browser opens it: the answer of the page
+    // it posts to, whose address goes to address.
+    QByteArray openPostingPage(const QString &fileName, QString &address);
 
     // Another station of the same hostel in the same process: the replica as
     // a file (with where the server's change log stands for it), and back.

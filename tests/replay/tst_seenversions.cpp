@@ -10,6 +10,8 @@
 #include "clEditorDriver.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
+#include "clProgramLanguage.h"
+#include "clRecordNames.h"
 #include "clReplayStation.h"
 #include "moCommon.h"
 
@@ -41,11 +43,15 @@ private slots:
     void groupCancellationOverPassChange();
     void guestDeletedWhileBooked_data();
     void guestDeletedWhileBooked();
+    void guestDeletedWhileBookedNamesWhoAndWhen_data();
+    void guestDeletedWhileBookedNamesWhoAndWhen();
     void personGuestDeletedWhileTyped_data();
     void personGuestDeletedWhileTyped();
     void choicesNameTheirRecords_data();
     void choicesNameTheirRecords();
     void reopenedElsewhereStandsAlone();
+    void reopenedElsewhereNamesStationAndTime_data();
+    void reopenedElsewhereNamesStationAndTime();
     void requiredDataOfAGoneGuest();
 
 private:
@@ -298,6 +304,53 @@ void tst_seenversions::guestDeletedWhileBooked()
                  qPrintable(shown.text));
 }
 
+void tst_seenversions::guestDeletedWhileBookedNamesWhoAndWhen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("de") << "de"
+                        << "%1 (Gast Nr. %2) der Reservierung %3 wurde an Station deskA am %4 gelöscht.\n\n"
+                           "Ja: %1 mit allen Daten, die diese Station hat (Ausweis, Geburtsdatum, Nationalität,"
+                           " Details, Kategorien), als neuen Gast wieder speichern und in dieser Reservierung"
+                           " behalten.\nNein: den Gast aus dieser Reservierung nehmen.";
+    QTest::newRow("en") << "en"
+                        << "%1 (guest no. %2) of reservation %3 was deleted at station deskA on %4.\n\n"
+                           "Yes: store %1 again as a new guest with all the data this station holds (passport,"
+                           " birth date, nationality, details, categories) and keep the guest in this"
+                           " reservation.\nNo: take the guest out of this reservation.";
+}
+
+// Desk A deletes the guest B's editor books; the update pass takes her out
+// of B's replica. B's question names desk A and when it deleted her, as the
+// server keeps them.
+void tst_seenversions::guestDeletedWhileBookedNamesWhoAndWhen()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, question);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const int guestId = guestStoredOnline();
+    QVERIFY(guestId > 0);
+    const QString name = QString("Lind%1, Nora").arg(m_round);
+    const int resNr = bookOnline();
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    emit moCommon::instance()->signalFindGuestFinished(moCommon::instance()->findResHolder(editor), guestId);
+
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "deskA", "deletegast.php", {{"gast_id", guestId}, {"id_db_benutzer", 1}})));
+    const QString deletedAt =
+        m_station->serverValue("SELECT deleted_at FROM sgastdeleted WHERE gast_id=?", {guestId}).toString();
+    QVERIFY(!deletedAt.isEmpty());
+    m_station->applyServerChanges();
+    m_station->answers().answers.insert(name, int(QMessageBox::No));
+    moCommon::instance()->CheckEditorGuests();
+    QTRY_COMPARE(asked(name).size(), 1);
+    QCOMPARE(asked(name).first(), question.arg(name, QString::number(guestId), QString::number(resNr),
+                                               clOfflineConflict::timeText(deletedAt)));
+}
+
 void tst_seenversions::personGuestDeletedWhileTyped_data()
 {
     QTest::addColumn<bool>("passRan");
@@ -455,6 +508,55 @@ void tst_seenversions::reopenedElsewhereStandsAlone()
     const QString replayed = SelvarinMainWindow::tr("OfflineChoicesWaiting %1").section("%1", 0, 0);
     QVERIFY2(!told.first().startsWith(replayed) && told.first().contains(QString::number(resNr)),
              qPrintable(told.first()));
+}
+
+void tst_seenversions::reopenedElsewhereNamesStationAndTime_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("de") << "de" << "Reservierung %1: hier storniert, an Station desk2 wieder offen"
+                        << "Diese Station hat die Reservierung storniert; Station desk2 hat sie am %2 wieder"
+                           " geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.";
+    QTest::newRow("en") << "en" << "Reservation %1: cancelled here, opened again at station desk2"
+                        << "This station cancelled the reservation; station desk2 opened it again on %2. It is"
+                           " booked again, with that station's version.";
+}
+
+// This station cancelled a reservation; desk2 opens it again and desk3 then
+// changes its remark before the update pass brings both. The notice names
+// the station that opened it again and when, not the one that stored last.
+void tst_seenversions::reopenedElsewhereNamesStationAndTime()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const int resNr = bookOnline();
+    QVERIFY(resNr > 0);
+    const clDict booked = db()->GetReservation(resNr);
+    QVERIFY(db()->StornoReservation(resNr, "guest called", booked.value("last_update").toString()));
+    m_station->applyServerChanges();
+    QVERIFY(!clOfflineConflict::noteReopened(*db()));
+
+    clDict reopened = booked;
+    reopened.insert("status", 0);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", reopened)));
+    const QString reopenedAt = serverValue(resNr, "last_update").toString();
+    reopened.insert("bemerkung", "arrives after ten");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", reopened)));
+    QVERIFY(serverValue(resNr, "last_update").toString() != reopenedAt);
+    m_station->applyServerChanges();
+    QVERIFY(clOfflineConflict::noteReopened(*db()));
+
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().kind, clOfflineConflict::ReopenedThere);
+    QCOMPARE(listed.first().theirTime, reopenedAt);
+    const QString named = title.arg(clRecordNames::reservation(*db(), resNr));
+    QCOMPARE(listed.first().title(), named);
+    QCOMPARE(listed.first().explanation(), named + "\n\n" + text.arg(clOfflineConflict::timeText(reopenedAt)));
 }
 
 // A reservation that names a main guest no longer stored (deleted at

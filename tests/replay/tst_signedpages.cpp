@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QtTest>
 
 // Signed page addresses (the signature over Qt's binary form of the map, its
@@ -33,6 +34,8 @@ private slots:
     void cardAndTokenReachTheReplica();
     void cardNumberNeverTravelsInTheAddress_data();
     void cardNumberNeverTravelsInTheAddress();
+    void sessionNeverTravelsInTheAddress_data();
+    void sessionNeverTravelsInTheAddress();
     void downloadFileName_data();
     void downloadFileName();
     void downloadWritesTheFile();
@@ -321,6 +324,45 @@ void tst_signedpages::cardNumberNeverTravelsInTheAddress()
         QVERIFY(!entry.body.contains("4000056655665556"));
         QVERIFY(entry.fields.isEmpty());
     }
+    m_station->applyServerChanges();
+    QVERIFY(fieldValues(fieldType).contains("5556"));
+}
+
+void tst_signedpages::sessionNeverTravelsInTheAddress_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("fieldType");
+    QTest::newRow("card") << "addstripecustomer.php" << "New card for reservation " << 3;
+    QTest::newRow("token") << "addtoken.php" << "New token for reservation " << 9;
+}
+
+// The station opens a card page through a file of its own whose form posts
+// the signed fields: the address the browser gets names that file only,
+// the server is reached by posts only, and the card typed there is stored.
+void tst_signedpages::sessionNeverTravelsInTheAddress()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, answer);
+    QFETCH(int, fieldType);
+    m_station->useUser("admin", true);
+    m_station->journal().clear();
+    const QString opened = m_station->remote()->SignedPagePost(page, {{"res_nr", QString::number(m_resNr)}});
+    QVERIFY2(opened.startsWith("file://") && !opened.contains('?') && !opened.contains("session"), qPrintable(opened));
+    QFile file(QUrl(opened).toLocalFile());
+    QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    QString address;
+    const QByteArray form = m_station->openPostingPage(QUrl(opened).toLocalFile(), address);
+    QCOMPARE(address, "https://" + m_station->hostPort() + "/v2019/" + page);
+    QVERIFY2(form.contains((answer + QString::number(m_resNr)).toUtf8()), form.constData());
+    const QByteArray posted = m_station->submitPage(
+        address, form, {{"cardholder", "Tess Tester"}, {"cardnumber", "4000056655665556"}, {"expiry", "11/29"}});
+    QVERIFY2(posted.contains("added"), posted.constData());
+    const auto entries = m_station->journal().entries(page);
+    QCOMPARE(entries.size(), 2);
+    for (const auto &entry : entries)
+        QCOMPARE(entry.method, QString("POST"));
     m_station->applyServerChanges();
     QVERIFY(fieldValues(fieldType).contains("5556"));
 }
