@@ -4764,6 +4764,17 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     </message>
 </context>
 <context>
+    <name>clOfflineReplay</name>
+    <message>
+        <source>The server could not store these changes yet. They stay on this station and are sent again with the next connection:
+
+%1</source>
+        <translation>Der Server konnte diese Änderungen noch nicht speichern. Sie bleiben auf dieser Station und werden bei der nächsten Verbindung erneut gesendet:
+
+%1</translation>
+    </message>
+</context>
+<context>
     <name>clRecordNames</name>
     <message>
         <source>NumberedGuest %1</source>

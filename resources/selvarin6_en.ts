@@ -4757,6 +4757,17 @@ Your remark, stored by station %4 on %5, was:
     </message>
 </context>
 <context>
+    <name>clOfflineReplay</name>
+    <message>
+        <source>The server could not store these changes yet. They stay on this station and are sent again with the next connection:
+
+%1</source>
+        <translation>The server could not store these changes yet. They stay on this station and are sent again with the next connection:
+
+%1</translation>
+    </message>
+</context>
+<context>
     <name>clRecordNames</name>
     <message>
         <source>NumberedGuest %1</source>
