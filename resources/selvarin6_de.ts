@@ -2264,6 +2264,14 @@ Book %1?</source>
 %1 buchen?</translation>
     </message>
     <message>
+        <source>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book the typed %3 all the same?</source>
+        <translation>Der offene Betrag der Gruppe hat sich auf %1 geändert, während die Zahlung wartete; angezeigt war %2.
+
+Die eingegebenen %3 trotzdem buchen?</translation>
+    </message>
+    <message>
         <source>RepriceNotSaved</source>
         <translation>konnte nicht gespeichert werden.</translation>
     </message>

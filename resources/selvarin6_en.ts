@@ -2264,6 +2264,14 @@ Book %1?</source>
 Book %1?</translation>
     </message>
     <message>
+        <source>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book the typed %3 all the same?</source>
+        <translation>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book the typed %3 all the same?</translation>
+    </message>
+    <message>
         <source>RepriceNotSaved</source>
         <translation>could not be saved.</translation>
     </message>
