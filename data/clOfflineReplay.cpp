@@ -4,7 +4,9 @@
 #include "clDB.h"
 #include "clKeyIndex.h"
 #include "clLocalTransaction.h"
+#include "clMsgBox.h"
 #include "clOfflineBase.h"
+#include "clRecordNames.h"
 #include "clRemoteDB.h"
 #include "clRequestKey.h"
 #include "moCommon.h"
@@ -34,7 +36,10 @@ bool clOfflineReplay::run()
                                 " (SELECT request_key FROM ltconflict WHERE request_key IS NOT NULL)"
                                 " AND request_key NOT IN"
                                 " (SELECT 'saved:' || request_key FROM ltqueue WHERE request_key IS NOT NULL)"));
-    return true;
+    if (m_keptForLater.isEmpty())
+        return true;
+    tellKeptForLater();
+    return false;
 }
 
 // A later cancellation or deletion makes earlier saves of the same record
@@ -102,7 +107,8 @@ void clOfflineReplay::absorb(Change &change, const QString &key)
 bool clOfflineReplay::sendGuests()
 {
     for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
-        if (it.key().startsWith(guestSave) && !sendGuest(it.value()))
+        m_notStored = false;
+        if (it.key().startsWith(guestSave) && !sendGuest(it.value()) && !keptForLater(it.value()))
             return false;
     }
     return true;
@@ -112,12 +118,54 @@ bool clOfflineReplay::sendGuests()
 bool clOfflineReplay::sendOthers()
 {
     for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
-        if (!sendChange(it.value())) {
+        m_notStored = false;
+        if ((namesKeptGuest(it.value()) || !sendChange(it.value())) && !keptForLater(it.value())) {
             logLine(it.key() + QStringLiteral(" not taken"));
             return false;
         }
     }
     return true;
+}
+
+// A change whose send the server could not write stays queued as it is:
+// the next replay sends it again, also what of it went under keys of their
+// own (kept until their answers are read). The rest of the queue goes on.
+bool clOfflineReplay::keptForLater(const Change &change)
+{
+    if (!m_notStored && !namesKeptGuest(change))
+        return false;
+    logLine(QStringLiteral("%1%2 not stored, kept for the next replay").arg(change.code).arg(change.number));
+    if (change.code == guestSave || change.code == QLatin1String("GD")) {
+        if (change.number < 0)
+            m_keptGuests.insert(change.number);
+        m_keptForLater << clRecordNames::guest(m_db, change.number);
+    } else if (change.code != QLatin1String("LE")) {
+        m_keptForLater << clRecordNames::reservation(m_db, change.number);
+    }
+    return true;
+}
+
+// A reservation naming a guest made here that is not stored yet cannot go
+// before the guest: the server would not know the guest.
+bool clOfflineReplay::namesKeptGuest(const Change &change)
+{
+    if (m_keptGuests.isEmpty() || change.code.startsWith(QLatin1Char('G')) || change.code == QLatin1String("LE"))
+        return false;
+    const clReservationDict record = m_db.GetReservation(change.number);
+    for (auto it = record.cbegin(); it != record.cend(); ++it) {
+        if (it.key().startsWith(QLatin1String("id_gast")) && m_keptGuests.contains(it.value().toInt()))
+            return true;
+    }
+    return false;
+}
+
+void clOfflineReplay::tellKeptForLater()
+{
+    m_keptForLater.removeDuplicates();
+    showMessage(tr("The server could not store these changes yet. They stay on this station and are sent "
+                   "again with the next connection:\n\n%1")
+                    .arg(m_keptForLater.join(QLatin1Char('\n'))),
+                QMessageBox::Warning, QMessageBox::Ok);
 }
 
 // The sends about the record whose answers were lost are read first, so
@@ -297,7 +345,9 @@ void clOfflineReplay::renameKey(const QString &from, const QString &to)
 
 clDict clOfflineReplay::send(clReplayRequest &request)
 {
-    return m_sender.send(request);
+    const clDict reply = m_sender.send(request);
+    m_notStored = m_notStored || clReplaySender::isNotStored(reply);
+    return reply;
 }
 
 // A reservation's record with the base's stamp and the hold.

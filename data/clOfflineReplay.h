@@ -4,6 +4,7 @@
 #include "clOfflineConflict.h"
 #include "clReplaySender.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -35,7 +36,11 @@ class clRemoteDB;
 // another station's change is kept aside for the user (clOfflineConflict).
 // Payments taken here reach the server with the first send, whatever
 // becomes of the rest of the change. A send answered from the key store is
-// this station's own: what it carried is the base of what follows.
+// this station's own: what it carried is the base of what follows. A change
+// the server could not write ("not stored") is no refusal: it stays queued
+// as it is, with the changes that name a guest made with it, for the next
+// replay, while the rest of the queue goes; the user is told once, and the
+// station stays offline until it is stored.
 //
 // The kinds of record are sent from files of their own: reservations
 // (clOfflineReplayReservations.cpp), cancellations
@@ -43,6 +48,8 @@ class clRemoteDB;
 // error reports and removals (clOfflineReplayReports.cpp).
 class clOfflineReplay
 {
+    Q_DECLARE_TR_FUNCTIONS(clOfflineReplay)
+
 public:
     clOfflineReplay(clDB &db, clRemoteDB &remote);
 
@@ -87,6 +94,9 @@ private:
     bool sendGuests();
     bool sendOthers();
     bool sendChange(Change &change);
+    bool keptForLater(const Change &change);
+    bool namesKeptGuest(const Change &change);
+    void tellKeptForLater();
     bool readLostSaves(int number);
     bool readLostSends(int number, const QString &endpoint);
     bool takeLostSave(const clReplayRequest &lost, const clDict &reply, int number);
@@ -171,4 +181,10 @@ private:
     QMap<QString, Change> m_pending;
     // The reservations whose cancellation this replay stored.
     QSet<int> m_cancelled;
+    // A send of the change being replayed met a server that could not write.
+    bool m_notStored = false;
+    // The changes kept queued for the next replay, as the user reads them,
+    // and the guests made here among them.
+    QStringList m_keptForLater;
+    QSet<int> m_keptGuests;
 };

@@ -368,8 +368,9 @@ bool clOfflineReplay::sendConflicts()
         conflicts.append({rows.value(0), rows.value(1), rows.value(2)});
     rows.finish();
     for (const QVariantList &conflict : qAsConst(conflicts)) {
-        if (!sendConflict(conflict.at(0).toLongLong(), conflict.at(1).toInt(),
-                          conflict.at(2).toString())) {
+        m_notStored = false;
+        if (!sendConflict(conflict.at(0).toLongLong(), conflict.at(1).toInt(), conflict.at(2).toString())
+            && !keptForLater({conflictResend, conflict.at(1).toInt(), {}})) {
             logLine(QStringLiteral("conflict of reservation %1 not taken").arg(conflict.at(1).toInt()));
             return false;
         }

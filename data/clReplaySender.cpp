@@ -150,7 +150,14 @@ bool clReplaySender::isHeld(const clDict &reply)
 
 bool clReplaySender::isRefused(const clDict &reply)
 {
-    return reply.contains(QStringLiteral("res")) && !reply.value(QStringLiteral("error")).toString().isEmpty();
+    return reply.contains(QStringLiteral("res")) && !reply.value(QStringLiteral("error")).toString().isEmpty()
+        && !isNotStored(reply);
+}
+
+bool clReplaySender::isNotStored(const clDict &reply)
+{
+    return reply.value(QStringLiteral("res")).toString() == QLatin1String("error")
+        && reply.value(QStringLiteral("error")).toString() == QLatin1String("not stored");
 }
 
 bool clReplaySender::isAnswer(const clDict &reply)

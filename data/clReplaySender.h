@@ -52,6 +52,10 @@ public:
     // "error", with "res" "ok" or not). An answer without "res" is no
     // answer: the send failed.
     static bool isRefused(const clDict &reply);
+    // The server could not write the request ("not stored": a full disk, a
+    // file another process holds). That says nothing about what the request
+    // carried: it is no answer, and the request goes again later as it is.
+    static bool isNotStored(const clDict &reply);
     // Taken, held or refused: the send is over either way.
     static bool isAnswer(const clDict &reply);
 

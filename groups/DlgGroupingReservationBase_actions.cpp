@@ -128,11 +128,13 @@ void DlgGroupingReservationBase::beforeGroupPaidResponse(bool ok)
 
 // The editor's save and the update pass may have brought another station's
 // payment or a changed price. An amount the program filled in stands for
-// the dues it showed, and a typed one may now exceed dues that dropped:
-// neither is booked over the dues as they stand without the user's word. An
-// amount typed over dues that were already all paid is the user's own
-// choice. The question is a wait of its own, so the dues are read again
-// after it.
+// the dues it showed, and a typed one was typed against them: when they
+// changed, another station may have booked the same money, so nothing is
+// booked without the user's word. The question offers the new due for a
+// filled amount and for a typed one beyond it, and the typed amount
+// otherwise. An amount typed over dues that were already all paid is the
+// user's own choice. The question is a wait of its own, so the dues are
+// read again after it.
 bool DlgGroupingReservationBase::confirmAmount(QString &amount, QList<GroupMember> &members)
 {
     QMap<int, QString> shown = pendingShownDues;
@@ -143,25 +145,32 @@ bool DlgGroupingReservationBase::confirmAmount(QString &amount, QList<GroupMembe
             dues.insert(member.number, member.due);
         const QString due = openOf(dues);
         const QString change = clDecimalString::subtract(due, openOf(shown));
+        if (clDecimalString::isZero(change, true))
+            return true;
         const QString excess = clDecimalString::roundDefault(clDecimalString::subtract(amount, due));
         const bool exceeds = !clDecimalString::isZero(excess) && !excess.startsWith(QLatin1Char('-'));
-        const bool dropped = change.startsWith(QLatin1Char('-'));
-        if (clDecimalString::isZero(change, true) || !(filled || (exceeds && dropped)))
-            return true;
+        const bool offerDue = filled || (exceeds && change.startsWith(QLatin1Char('-')));
         if (clDecimalString::isZero(due)) {
             showMessage(tr("The group's dues changed while the payment waited: nothing is due any more. "
                            "Nothing was booked."),
                         QMessageBox::Information, QMessageBox::Ok);
             return false;
         }
-        const int answer =
-            showMessage(tr("The group's due changed to %1 while the payment waited; %2 was shown.\n\nBook %1?")
-                            .arg(due, clDecimalString::roundDefault(pendingShownDue)),
-                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(), QMessageBox::No);
-        if (answer != QMessageBox::Yes)
+        const QString shownDue = clDecimalString::roundDefault(pendingShownDue);
+        const QString question =
+            offerDue ? tr("The group's due changed to %1 while the payment waited; %2 was shown.\n\nBook %1?")
+                           .arg(due, shownDue)
+                     : tr("The group's due changed to %1 while the payment waited; %2 was shown.\n\n"
+                          "Book the typed %3 all the same?")
+                           .arg(due, shownDue, clDecimalString::roundDefault(amount));
+        if (showMessage(question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QString(),
+                        QMessageBox::No)
+            != QMessageBox::Yes)
             return false;
-        amount = due;
-        filled = true;
+        if (offerDue) {
+            amount = due;
+            filled = true;
+        }
         shown = dues;
         members = readMembers();
     }

@@ -2271,6 +2271,14 @@ Book %1?</source>
 %1 buchen?</translation>
     </message>
     <message>
+        <source>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book the typed %3 all the same?</source>
+        <translation>Der offene Betrag der Gruppe hat sich auf %1 geändert, während die Zahlung wartete; angezeigt war %2.
+
+Die eingegebenen %3 trotzdem buchen?</translation>
+    </message>
+    <message>
         <source>RepriceNotSaved</source>
         <translation>konnte nicht gespeichert werden.</translation>
     </message>
@@ -4768,6 +4776,17 @@ Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
     <message>
         <source>DateNotADate %1</source>
         <translation>„%1“ ist kein Datum. Bitte korrigieren Sie die Eingabe.</translation>
+    </message>
+</context>
+<context>
+    <name>clOfflineReplay</name>
+    <message>
+        <source>The server could not store these changes yet. They stay on this station and are sent again with the next connection:
+
+%1</source>
+        <translation>Der Server konnte diese Änderungen noch nicht speichern. Sie bleiben auf dieser Station und werden bei der nächsten Verbindung erneut gesendet:
+
+%1</translation>
     </message>
 </context>
 <context>

@@ -2271,6 +2271,14 @@ Book %1?</source>
 Book %1?</translation>
     </message>
     <message>
+        <source>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book the typed %3 all the same?</source>
+        <translation>The group's due changed to %1 while the payment waited; %2 was shown.
+
+Book the typed %3 all the same?</translation>
+    </message>
+    <message>
         <source>RepriceNotSaved</source>
         <translation>could not be saved.</translation>
     </message>
@@ -4761,6 +4769,17 @@ Your remark, stored by station %4 on %5, was:
     <message>
         <source>DateNotADate %1</source>
         <translation>"%1" is not a date. Please correct it.</translation>
+    </message>
+</context>
+<context>
+    <name>clOfflineReplay</name>
+    <message>
+        <source>The server could not store these changes yet. They stay on this station and are sent again with the next connection:
+
+%1</source>
+        <translation>The server could not store these changes yet. They stay on this station and are sent again with the next connection:
+
+%1</translation>
     </message>
 </context>
 <context>

@@ -1153,15 +1153,21 @@ void tst_groupdialog::groupPaymentReadsTheDuesAfresh_data()
     QTest::newRow("shown due, the new one booked") << 282 << "" << int(QMessageBox::Yes) << true << true;
     QTest::newRow("typed over the new dues, the new one booked") << 288 << "120" << int(QMessageBox::Yes) << true
                                                                 << true;
-    QTest::newRow("typed under the new dues") << 294 << "50" << int(QMessageBox::Yes) << false << false;
+    // The other desk's payment may be the same money: a part payment typed
+    // against the dues shown is asked for too, and booked as typed on Yes.
+    QTest::newRow("typed under the new dues, booked as typed") << 294 << "50" << int(QMessageBox::Yes) << true
+                                                               << false;
+    QTest::newRow("typed under the new dues, the default books nothing") << 470 << "50" << int(QMessageBox::No)
+                                                                         << true << false;
 }
 
 // Two desks show the group's due; the other desk pays the second member in
 // full before this one's "Paid". An amount the program filled in, or one
 // typed over what is now open, is not booked unasked: the question names
 // the due as the server's rows now leave it, its default books nothing, and
-// Yes books each member exactly its due. A typed part payment is booked as
-// typed, filling the members in table order.
+// Yes books each member exactly its due. A typed part payment is asked for
+// with the new due named, and Yes books it as typed, filling the members in
+// table order.
 void tst_groupdialog::groupPaymentReadsTheDuesAfresh()
 {
     QFETCH(int, dayOffset);
@@ -1195,6 +1201,13 @@ void tst_groupdialog::groupPaymentReadsTheDuesAfresh()
                                  "The group's due changed to %1 while the payment waited; %2 was shown.\n\nBook %1?")
                                  .arg(clMoneyOracle::text(due), clMoneyOracle::text(shown));
     m_station->answers().answers.insert(question, answer);
+    if (!typed.isEmpty())
+        m_station->answers().answers.insert(
+            DlgGroupingReservationBase::tr("The group's due changed to %1 while the payment waited; %2 was shown."
+                                           "\n\nBook the typed %3 all the same?")
+                .arg(clMoneyOracle::text(due), clMoneyOracle::text(shown),
+                     clMoneyOracle::text(clMoneyOracle::cents(typed))),
+            answer);
 
     dialog->comboBoxPaymentType()->setCurrentIndex(0);
     QTest::mouseClick(field<QPushButton>(dialog, "pushButtonPaid"), Qt::LeftButton);
@@ -1208,7 +1221,7 @@ void tst_groupdialog::groupPaymentReadsTheDuesAfresh()
         qint64 expected = 0;
         if (fillsTheDues) {
             expected = clMoneyOracle::cents(dues.value(member));
-        } else if (!asked) {
+        } else if (!asked || answer == QMessageBox::Yes) {
             expected = std::min(rest, clMoneyOracle::cents(dues.value(member)));
             rest -= expected;
         }
@@ -1313,6 +1326,14 @@ void tst_groupdialog::editorOffersPaidForWhatIsLeft()
     if (!typedPrice.isEmpty()) {
         QVERIFY(typeFirstPersonPrice(editor, typedPrice));
         m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), saveAnswer);
+        // The saved price changes the dues under the typed amount, which is
+        // asked for before it is booked.
+        m_station->answers().answers.insert(
+            DlgGroupingReservationBase::tr("The group's due changed to %1 while the payment waited; %2 was shown."
+                                           "\n\nBook the typed %3 all the same?")
+                .section("\n\n", 1)
+                .section("%3", 0, 0),
+            QMessageBox::Yes);
     }
     dialog->comboBoxPaymentType()->setCurrentIndex(0);
     QLineEdit *amountField = dialog->lineEditAmount();

@@ -1276,9 +1276,10 @@ QString tst_receptionistwalk::groupOpen()
 // Each member's share of the payment against the model. The dues are those
 // the server held when the payment was spread; where what the members with
 // something open owe differs from what the table showed when "Paid" was
-// pressed, and the amount was the one filled in or is more than dues that
-// dropped, the user is asked first and, with Yes, what they owe then is
-// spread, with No nothing. The members with
+// pressed, the user is asked first and, with No, nothing is spread. With
+// Yes, what they owe then is spread when the amount was the one filled in
+// or is more than dues that dropped, and the typed amount otherwise. The
+// members with
 // something open take their dues in the table's order until the amount is
 // used up, the last of them the rest; with nothing open the last member
 // takes all. What the group owes counts the credit of members paid over,
@@ -1307,7 +1308,8 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
     open = qMax<qint64>(0, open);
     openShown = qMax<qint64>(0, openShown);
     qint64 rest = clMoneyOracle::cents(amount);
-    const bool ask = open != openShown && (filled || (rest > open && open < openShown));
+    const bool ask = open != openShown;
+    const bool offersDue = filled || (rest > open && open < openShown);
     if (ask != (asked > 0))
         m_failures << QStringLiteral("%1 questions on paying %2 for the group, model %3 (dues %4, shown %5)")
                           .arg(asked)
@@ -1316,7 +1318,7 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
                           .arg(clMoneyOracle::text(open), clMoneyOracle::text(openShown));
     if (ask) {
         ++m_duesQuestions;
-        rest = answer == QMessageBox::Yes ? open : 0;
+        rest = answer != QMessageBox::Yes ? 0 : offersDue ? open : rest;
         ++m_ran[answer == QMessageBox::Yes ? DuesAskedYes : DuesAskedNo];
     }
     checkMoneyTaken(order, text, amount, rest);

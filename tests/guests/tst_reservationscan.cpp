@@ -4,7 +4,6 @@
 #include "DlgEditResPtr.h"
 #include "DlgEditReservation.h"
 #include "DlgFindGuest.h"
-#include "DlgInput.h"
 #include "FaultInjector.h"
 #include "FindGuestResultateModel.h"
 #include "ReservationPersonenView.h"
@@ -14,6 +13,7 @@
 #include "clOfflineBase.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
+#include "clScanTyping.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -22,33 +22,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
-#include <QTextEdit>
 #include <QScopeGuard>
 #include <QtTest>
-
-namespace {
-
-// A Dutch passport of our own with its check digits worked out by hand.
-const QString passport = QStringLiteral("P<NLDVAN<DER<BERG<<JOHANNA<MARIA<<<<<<<<<<<<\n"
-                                        "XR4711<<<9NLD0002299F3101159<<<<<<<<<<<<<<<2\n");
-
-// The reader types the zone into its input dialog, which closes by itself,
-// once ready says so (it may act meanwhile).
-void typeScan(const QString &typed, const std::function<bool()> &ready = [] { return true; })
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, typed, ready] {
-        auto *dialog = qobject_cast<DlgInput *>(QApplication::activeModalWidget());
-        if (!dialog || !ready())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        dialog->findChild<QTextEdit *>(QStringLiteral("textEdit"))->setPlainText(typed);
-    });
-    timer->start(10);
-}
-
-} // namespace
 
 // The reader button of the reservation editor's person box, against the
 // local booking server: the scan goes into the person's guest, or a new one.
@@ -80,7 +55,7 @@ private slots:
 private:
     clDB *db() const { return m_station->db(); }
     DlgEditReservation *openWithPersonGuest(int &guestId);
-    void scanForFirstPerson(DlgEditReservation *editor, const QString &typed = passport);
+    void scanForFirstPerson(DlgEditReservation *editor, const QString &typed = clScanTyping::passport());
     QString documentDetails(int guestId);
     void save(DlgEditReservation *editor);
     // A stay of three persons, each with a guest of its own, open in the
@@ -147,7 +122,7 @@ void tst_ReservationScan::scanForFirstPerson(DlgEditReservation *editor, const Q
     const QModelIndex first = table->model()->index(0, 0);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
                       table->visualRect(first).center());
-    typeScan(typed);
+    clScanTyping::type(typed);
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPassReader"), Qt::LeftButton);
 }
 
@@ -492,7 +467,7 @@ void tst_ReservationScan::choiceIsFoundAgainAfterARemoval()
     QVERIFY(!removed());
     int chosenGuest = 0;
     if (scan) {
-        typeScan(passport, removed);
+        clScanTyping::type(clScanTyping::passport(), removed);
         QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPassReader"), Qt::LeftButton);
     } else {
         QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPersonLookUp"), Qt::LeftButton);
@@ -534,7 +509,7 @@ void tst_ReservationScan::chosenPersonGoneMeanwhileIsSaid()
     bool removing = false;
     // The removal of the chosen person starts under the reader's dialog; the
     // document comes once it is over.
-    typeScan(passport, [editor, &removing] {
+    clScanTyping::type(clScanTyping::passport(), [editor, &removing] {
         if (!removing) {
             removing = true;
             emit editor->personsTable()->signalDeletePerson(0);

@@ -1,41 +1,17 @@
 #include "DlgEditResPtr.h"
 #include "DlgEditReservation.h"
-#include "DlgInput.h"
 #include "FaultInjector.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clReplayStation.h"
+#include "clScanTyping.h"
 #include "moCommon.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTableView>
-#include <QTextEdit>
 #include <QtTest>
-
-namespace {
-
-// A Dutch passport of our own with its check digits worked out by hand.
-const QString passport = QStringLiteral("P<NLDVAN<DER<BERG<<JOHANNA<MARIA<<<<<<<<<<<<\n"
-                                        "XR4711<<<9NLD0002299F3101159<<<<<<<<<<<<<<<2\n");
-
-// The reader types the zone into its input dialog, which closes by itself.
-void typeScan(const QString &typed)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, typed] {
-        auto *dialog = qobject_cast<DlgInput *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        dialog->findChild<QTextEdit *>(QStringLiteral("textEdit"))->setPlainText(typed);
-    });
-    timer->start(10);
-}
-
-} // namespace
 
 // A document scanned for a person while the removal of a person before it
 // still waits for the server: the removal renumbers the persons when it
@@ -143,7 +119,7 @@ void tst_ScanBeforeRemoval::scanKeepsItsPersonThroughARemoval()
     QTest::keyClicks(table, "-");
     clickRow(1);
     QCOMPARE(editor->selectedPersonRow(), 1);
-    typeScan(passport);
+    clScanTyping::type(clScanTyping::passport());
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPassReader"), Qt::LeftButton);
     const auto removed = [table] { return table->model()->rowCount() == 2; };
     QVERIFY2(!removed(), "the removal ended before the scan: the test saw nothing");

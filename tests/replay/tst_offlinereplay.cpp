@@ -4,6 +4,8 @@
 #include "clDB.h"
 #include "clRemoteDB.h"
 #include "clOfflineConflict.h"
+#include "clOfflineReplay.h"
+#include "clRecordNames.h"
 #include "clReplaySender.h"
 #include "clReplayStation.h"
 
@@ -559,11 +561,13 @@ int tst_offlinereplay::serverPayments(int resNr, const QString &amount)
 
 void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes_data()
 {
-    // What this station does offline, the server's rule that refuses it, and
-    // the demo reservation it is done to (each its own: a refused
-    // reservation leaves the replica).
+    // What this station does offline, what the server does with it, and the
+    // demo reservation it is done to (each its own: a refused reservation
+    // leaves the replica). A rule of the server's database that aborts the
+    // write is a server that cannot write ("not stored"), not a refusal of
+    // what was sent: the change waits for the next replay.
     QTest::addColumn<QString>("what");
-    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("cannotWrite");
     QTest::addColumn<int>("which");
     QTest::newRow("guest saved") << "guest saved" << "BEFORE UPDATE ON tgast WHEN NEW.bemerkungen='refuse me'" << 0;
     QTest::newRow("new guest") << "new guest" << "BEFORE UPDATE ON tgast WHEN NEW.name='Refusenik'" << 0;
@@ -577,17 +581,21 @@ void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes_data()
         << 11;
     QTest::newRow("payment before a cancellation")
         << "payment before a cancellation" << "BEFORE INSERT ON tzahlung WHEN NEW.betrag='7.77'" << 12;
+    // Refused for a reason of the server's: another desk removed it.
+    QTest::newRow("reservation saved, removed elsewhere") << "reservation saved" << "" << 13;
 }
 
-// The server refuses one of this station's offline changes (a rule of its
-// own: it stores nothing and says why). The change is listed with the reason
-// at once; the rest of the queue goes all the same (a payment of 15.00 on
-// another reservation, queued after it) and the station is online again.
+// The server refuses one of this station's offline changes, or cannot
+// write it. Refused, the change is listed with the reason at once; not
+// stored, it stays queued as it is, the user is told so once, the station
+// stays offline, and the next replay stores it. Either way the rest of the
+// queue goes (a payment of 15.00 on another reservation, queued after it).
 void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes()
 {
     QFETCH(QString, what);
-    QFETCH(QString, refusal);
+    QFETCH(QString, cannotWrite);
     QFETCH(int, which);
+    const bool refused = cannotWrite.isEmpty();
     const int resNr = m_demo.at(which);
     const int unrelated = m_demo.at(27);
     // The replica holds what the last replay took as the server stores it.
@@ -606,7 +614,9 @@ void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes()
         m_station->applyServerChanges();
     }
     const int paidBefore = serverPayments(unrelated, "15.00");
-    const int stateBefore = m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt();
+    const int guestsBefore = serverGuestCount("Refusenik");
+    const QString remarked = "SELECT COUNT(*) FROM treservation WHERE bemerkung='refuse me'";
+    const int remarkedBefore = m_station->serverValue(remarked).toInt();
     m_station->goOffline("test");
     int listedNumber = what.contains("guest") ? guestId : resNr;
     if (what == "guest saved") {
@@ -633,39 +643,68 @@ void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes()
         QVERIFY(db()->StornoReservation(resNr, "guest called", db()->GetReservation(resNr).value("last_update").toString()));
     }
     QCOMPARE(saveOffline(m_station->withPayment(db()->GetReservation(unrelated), "15.00", "paid offline")), unrelated);
+    const QString name = what.contains("guest") ? clRecordNames::guest(*db(), listedNumber)
+                                                : clRecordNames::reservation(*db(), listedNumber);
+    const QStringList queued = m_station->queueRows().filter(QString::number(listedNumber));
+    QVERIFY(!queued.isEmpty());
     const int listedBefore = clOfflineConflict::all(*db()).size();
     clOfflineConflict::markTold(*db());
-    QVERIFY(m_station->serverExec("CREATE TRIGGER refuse_it " + refusal + " BEGIN SELECT RAISE(ABORT, 'scripted'); END"));
+    if (refused)
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletereservation.php", {{"res_nr", resNr}})));
+    else
+        QVERIFY(m_station->serverExec("CREATE TRIGGER refuse_it " + cannotWrite
+                                      + " BEGIN SELECT RAISE(ABORT, 'scripted'); END"));
+    const int shownBefore = m_station->answers().shown().size();
 
     const bool online = m_station->reconnect();
-    QVERIFY(m_station->serverExec("DROP TRIGGER refuse_it"));
+    if (!refused)
+        QVERIFY(m_station->serverExec("DROP TRIGGER refuse_it"));
+    QCOMPARE(serverPayments(unrelated, "15.00"), paidBefore + 1);
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    if (!refused) {
+        QVERIFY(!online);
+        for (const QString &row : queued)
+            QVERIFY2(m_station->queueRows().contains(row), qPrintable(row));
+        QCOMPARE(m_station->queueRows().filter(QString::number(unrelated)), QStringList());
+        QCOMPARE(listed.size(), listedBefore);
+        const QList<clMessageQuestion> told = m_station->answers().shown().mid(shownBefore);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().text,
+                 clOfflineReplay::tr("The server could not store these changes yet. They stay on this station and "
+                                     "are sent again with the next connection:\n\n%1")
+                     .arg(name));
+        // The next replay, with the server writing again, stores it once.
+        QVERIFY(m_station->reconnect());
+        QCOMPARE(m_station->queueRows(), QStringList());
+        QCOMPARE(clOfflineConflict::all(*db()).size(), listedBefore);
+        QCOMPARE(serverPayments(unrelated, "15.00"), paidBefore + 1);
+        if (what == "guest saved")
+            QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(),
+                     QString("refuse me"));
+        else if (what == "new guest")
+            QCOMPARE(serverGuestCount("Refusenik"), guestsBefore + 1);
+        else if (what == "guest deleted")
+            QCOMPARE(serverGuestCount("Refusenik"), guestsBefore - 1);
+        else if (what == "reservation saved" || what == "new reservation")
+            QCOMPARE(m_station->serverValue(remarked).toInt(), remarkedBefore + 1);
+        else
+            QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+        if (what == "payment before a cancellation")
+            QCOMPARE(serverPayments(resNr, "7.77"), 1);
+        return;
+    }
     QVERIFY(online);
     QVERIFY(m_station->remote()->IsOnline(0));
     QCOMPARE(m_station->queueRows(), QStringList());
-    QCOMPARE(serverPayments(unrelated, "15.00"), paidBefore + 1);
-    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
     QCOMPARE(listed.size(), listedBefore + 1);
     const clOfflineConflict notice = listed.last();
-    QCOMPARE(int(notice.kind), int(what.contains("guest") ? clOfflineConflict::GuestRefused : clOfflineConflict::Refused));
+    QCOMPARE(int(notice.kind), int(clOfflineConflict::Refused));
     QCOMPARE(notice.number, listedNumber);
     QVERIFY(notice.isNotice() && notice.holdsData());
-    QVERIFY2(notice.explanation().contains("not stored"), qPrintable(notice.explanation()));
+    QVERIFY2(notice.explanation().contains("unknown reservation"), qPrintable(notice.explanation()));
     // Told at once: the notice is among what the station names after the replay.
     QCOMPARE(clOfflineConflict::untold(*db()).size(), 1);
-    if (what == "guest saved") {
-        QCOMPARE(notice.mine.value("bemerkungen").toString(), QString("refuse me"));
-        QVERIFY(db()->GetGast(guestId).value("bemerkungen").toString() != "refuse me");
-    } else if (what == "guest deleted") {
-        QCOMPARE(db()->GetGast(guestId).value("name").toString(), QString("Refusenik"));
-    } else if (what == "payment before a cancellation") {
-        // The cancellation went all the same; the payment is what is listed.
-        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
-        QCOMPARE(serverPayments(resNr, "7.77"), 0);
-    } else if (what == "reservation cancelled") {
-        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(),
-                 stateBefore);
-        QCOMPARE(notice.mine.value("status").toInt(), 5);
-    }
+    QCOMPARE(notice.mine.value("bemerkung").toString(), QString("refuse me"));
     clOfflineConflict::forget(*db(), notice.id);
 }
 

@@ -191,7 +191,8 @@ private:
         int guest = 0;
         QList<int> deleted;
         QList<int> booked;
-        // A guest whose change the server refuses at both stations.
+        // A guest whose change the server cannot write during the first
+        // station's interrupted replays.
         int refused = 0;
         int round2 = 0;
         QString twinName;
@@ -3340,7 +3341,7 @@ const QStringList dayReachNeeded = {
     "conflict Change", "conflict Cancellation", "conflict CancelledThere", "conflict ReopenedThere",
     "conflict Duplicate", "conflict GuestChange", "conflict GuestDeletion", "conflict GuestKept",
     "conflict GuestDeletedThere", "conflict GuestMissing", "answer keep mine", "answer take the other",
-    "conflict GuestRefused", "conflict ReplacedThere", "answer reopen", "answer keep cancelled",
+    "guest change not stored, sent again", "conflict ReplacedThere", "answer reopen", "answer keep cancelled",
     "interrupted merged", "interrupted payments", "interrupted cancellation", "interrupted group cancellation",
     "interrupted choice", "lost keep mine, then another choice", "lost take the other, then another choice",
     "lost reopen, then another choice", "lost keep cancelled, then another choice",
@@ -3654,7 +3655,6 @@ void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station
         QVERIFY(!m_station->replayInChild(station.folder, 0));
         QVERIFY(m_station->startServer());
     }
-    QVERIFY(m_station->replayInChildUntilEmpty(station.folder));
 }
 
 namespace {
@@ -4049,9 +4049,11 @@ void tst_twostations::checkGuests(const Day &day, const QMap<QString, QStringLis
         return answers.value(key).first == int(QMessageBox::Save);
     };
     const bool mine = answered("GuestChange", day.guest);
-    // Refused at both stations: listed, and the server keeps what it had.
-    answered("GuestRefused", day.refused);
-    QCOMPARE(serverGuestValue(day.refused, "bemerkungen"), QString("online"));
+    // Not stored at first, the first station's change went with its last
+    // replay; the later station met it as a change made elsewhere.
+    const bool laterKept = answered("GuestChange", day.refused);
+    QCOMPARE(serverGuestValue(day.refused, "bemerkungen"),
+             guestEdit(edits.value(laterKept ? later : first), day.refused, "bemerkungen"));
     checkSharedGuest(day.guest, edits.value(first), edits.value(later), mine);
     if (QTest::currentTestFailed())
         return;
@@ -4299,7 +4301,7 @@ void tst_twostations::randomDay()
     qDebug() << "replayed first:" << (aFirst ? "A" : "B") << "group cancelled at" << day.groupCanceller;
     Station &first = aFirst ? a : b;
     Station &later = aFirst ? b : a;
-    // The server refuses the change of one guest, for a reason of its own.
+    // The server cannot write the change of one guest (a full disk, say).
     QVERIFY(m_station->serverExec("DROP TRIGGER IF EXISTS refuse_day"));
     QVERIFY(m_station->serverExec("CREATE TRIGGER refuse_day BEFORE UPDATE ON tgast WHEN NEW.bemerkungen LIKE"
                                   " 'refuse me%' BEGIN SELECT RAISE(ABORT, 'scripted'); END"));
@@ -4313,8 +4315,17 @@ void tst_twostations::randomDay()
         replayStationInterrupted(random, *station, cancelledHere, day.groupCanceller == station->name);
         if (QTest::currentTestFailed())
             return;
+        // The guest change the server could not write stayed queued through
+        // those replays; it goes once the server writes again.
+        for (const auto &entry : m_station->journal().entries("updategast.php")) {
+            if (entry.fields.value("gast_id").toInt() == day.refused && entry.outcome == "error") {
+                dayReach()["guest change not stored, sent again"]++;
+                break;
+            }
+        }
+        QVERIFY(m_station->serverExec("DROP TRIGGER IF EXISTS refuse_day"));
+        QVERIFY(m_station->replayInChildUntilEmpty(station->folder));
     }
-    QVERIFY(m_station->serverExec("DROP TRIGGER refuse_day"));
 
     QMap<QString, QPair<int, int>> answers;
     // What a steered answer stored: the script's values with that answer.

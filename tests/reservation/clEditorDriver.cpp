@@ -12,7 +12,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
@@ -120,6 +122,19 @@ void clEditorDriver::whenModal(QObject *owner, const char *className, const std:
         }
     });
     timer->start(10);
+}
+
+void clEditorDriver::typePayment(DlgEditReservation *editor, const QString &amount)
+{
+    whenModal(editor, "DlgZahlungen", [amount](QWidget *dialog) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        auto *field = dialog->findChild<QLineEdit *>("lineEditBetrag");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, amount);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseZahlungen"), Qt::LeftButton);
 }
 
 int clEditorDriver::rowOfBed(DlgEditReservation *editor, int bed)

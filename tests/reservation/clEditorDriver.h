@@ -56,6 +56,9 @@ public:
     // Acts on the next modal dialog of the class as soon as it is shown. The
     // waiting timer is a child of owner, which can drop answers not given.
     static void whenModal(QObject *owner, const char *className, const std::function<void(QWidget *)> &act);
+    // The editor's payments button, and in its dialog the first payment
+    // type, the amount typed over what the field holds, and Ok.
+    static void typePayment(DlgEditReservation *editor, const QString &amount);
 
 private:
     clReplayStation &m_station;

@@ -6,7 +6,6 @@
 #include "clReplayStation.h"
 #include "sqlText.h"
 
-#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,15 +68,7 @@ void tst_refusedpayment::paymentOfARefusedSaveIsNamedOnClose()
         [&] { m_station->serverExec("UPDATE tdatum SET datum=-datum WHERE datum=?", {-left}); });
     QVERIFY(m_station->serverExec("UPDATE tdatum SET datum=-datum WHERE datum=?", {left}));
 
-    clEditorDriver::whenModal(editor, "DlgZahlungen", [](QWidget *dialog) {
-        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
-        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
-        amount->setFocus();
-        amount->selectAll();
-        QTest::keyClicks(amount, "30.00");
-        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    });
-    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseZahlungen"), Qt::LeftButton);
+    clEditorDriver::typePayment(editor, "30.00");
     QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseBezahlt")->text(), QString("30.00"));
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     QVERIFY(editor->isVisible());

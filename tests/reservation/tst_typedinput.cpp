@@ -406,15 +406,7 @@ void tst_typedinput::refusedSaveKeepsThePayment()
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
     m_station->goOffline(QStringLiteral("test"));
-    clEditorDriver::whenModal(editor, "DlgZahlungen", [](QWidget *dialog) {
-        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
-        auto *amount = dialog->findChild<QLineEdit *>("lineEditBetrag");
-        amount->setFocus();
-        amount->selectAll();
-        QTest::keyClicks(amount, "30.00");
-        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    });
-    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseZahlungen"), Qt::LeftButton);
+    clEditorDriver::typePayment(editor, "30.00");
     QCOMPARE(editor->findChild<QLineEdit *>("lineEditPreiseBezahlt")->text(), QString("30.00"));
 
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
