@@ -191,8 +191,8 @@ private:
         int guest = 0;
         QList<int> deleted;
         QList<int> booked;
-        // A guest whose change the server cannot write during the first
-        // station's interrupted replays.
+        // A guest both stations change alike, which the server cannot write
+        // during the first station's interrupted replays.
         int refused = 0;
         int round2 = 0;
         QString twinName;
@@ -3491,7 +3491,7 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
     else
         edits << on(member) + QString("remark %1 member, pay 5%2.60").arg(station).arg(s) + drawn(5 + s, {11}, member);
     edits << QString("guest %1 bemerkungen note %2").arg(day.guest).arg(station);
-    edits << QString("guest %1 bemerkungen refuse me %2").arg(day.refused).arg(station);
+    edits << QString("guest %1 bemerkungen refuse me").arg(day.refused);
     if (random.bounded(2))
         edits << QString("guest %1 detail1-1 030%2").arg(day.guest).arg(isA ? 3333 : 4444);
     if (random.bounded(3) == 0)
@@ -4050,10 +4050,9 @@ void tst_twostations::checkGuests(const Day &day, const QMap<QString, QStringLis
     };
     const bool mine = answered("GuestChange", day.guest);
     // Not stored at first, the first station's change went with its last
-    // replay; the later station met it as a change made elsewhere.
-    const bool laterKept = answered("GuestChange", day.refused);
-    QCOMPARE(serverGuestValue(day.refused, "bemerkungen"),
-             guestEdit(edits.value(laterKept ? later : first), day.refused, "bemerkungen"));
+    // replay; the later station's, the same, met it without a conflict.
+    QVERIFY2(!answers.contains(QString("GuestChange %1").arg(day.refused)), "the same change listed");
+    QCOMPARE(serverGuestValue(day.refused, "bemerkungen"), guestEdit(edits.value(first), day.refused, "bemerkungen"));
     checkSharedGuest(day.guest, edits.value(first), edits.value(later), mine);
     if (QTest::currentTestFailed())
         return;
