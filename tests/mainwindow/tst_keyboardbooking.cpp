@@ -748,11 +748,17 @@ void tst_KeyboardBooking::walk()
     connect(&unanswerable, &QTimer::timeout, this, &tst_KeyboardBooking::dismissUnanswerable);
     // The steps of the walk's own keys answer what they expect at once; a
     // modal window still open a second later waits for an answer that no
-    // one gives: it is ended, and the step fails instead of hanging.
+    // one gives: it is ended, and the step fails instead of hanging. While
+    // the program waits (on a slow server, or slowed by the sanitizers) the
+    // window waits for that, not for a person: the second starts again.
     QTimer stuck;
     QPointer<QWidget> seenModal;
     QString leftOpen;
     connect(&stuck, &QTimer::timeout, this, [&] {
+        if (clWaitGuard::waiting()) {
+            seenModal = nullptr;
+            return;
+        }
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal == seenModal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
