@@ -518,10 +518,10 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     clRemoteDB *remote = db.m_pRemoteDB;
     if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
         return TheirsTaken::NotReached;
-    // An earlier "keep mine" whose answer was lost left its key with the
-    // entry; this choice goes onto what the server holds now, so a later
-    // "keep mine" must not be answered as that earlier one.
-    if (!chosen.isEmpty())
+    // A lost "keep mine" left its key with the entry; this choice goes onto what the server holds now, so a
+    // later "keep mine" is not answered as that earlier one. A deletion's key stays: the guest may be gone by
+    // it, which only the server tells, also after this choice's own answer is lost.
+    if (!chosen.isEmpty() && kind != GuestDeletion)
         renewChoiceKey(db);
     // The first send goes with a stamp older than any the server holds: held,
     // it is answered with what the server holds now (a server that ignores

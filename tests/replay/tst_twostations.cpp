@@ -2635,12 +2635,15 @@ void tst_twostations::guestDeletionMeetsChange_data()
     QTest::addColumn<bool>("offline");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("deletionLost");
+    QTest::addColumn<bool>("keepLost");
 
-    QTest::newRow("online") << false << 0 << false;
-    QTest::newRow("offline, deleted anyway") << true << int(QMessageBox::Save) << false;
-    QTest::newRow("offline, kept") << true << int(QMessageBox::Discard) << false;
+    QTest::newRow("online") << false << 0 << false << false;
+    QTest::newRow("offline, deleted anyway") << true << int(QMessageBox::Save) << false << false;
+    QTest::newRow("offline, kept") << true << int(QMessageBox::Discard) << false << false;
     QTest::newRow("offline, deleted anyway with the answer lost, then kept")
-        << true << int(QMessageBox::Discard) << true;
+        << true << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("offline, deleted anyway with the answer lost, then kept with that answer lost too")
+        << true << int(QMessageBox::Discard) << true << true;
 }
 
 // The guest editor read the guest; another station changed its remark,
@@ -2650,12 +2653,14 @@ void tst_twostations::guestDeletionMeetsChange_data()
 // guest is back in the replica as the server holds it and the deletion is
 // listed, and the user deletes it anyway or keeps it. When "delete anyway"
 // took but its answer was lost, keeping her is asked again as what it is
-// now: storing her again as a new guest, with the version the user kept.
+// now: storing her again as a new guest, with the version the user kept;
+// also when the answer of that keeping was lost as well.
 void tst_twostations::guestDeletionMeetsChange()
 {
     QFETCH(bool, offline);
     QFETCH(int, answer);
     QFETCH(bool, deletionLost);
+    QFETCH(bool, keepLost);
 
     const clGuestDict loaded = guestStoredOnline("Loeschgast");
     const int guestId = loaded.value("gast_id").toInt();
@@ -2703,6 +2708,13 @@ void tst_twostations::guestDeletionMeetsChange()
         m_station->faults().clear();
         QVERIFY(serverRemark().isNull());
         QVERIFY(m_station->reconnect());
+        if (keepLost) {
+            loseReplies("updategast.php");
+            choose(clOfflineConflict::all(*db()).value(0), answer);
+            m_station->faults().clear();
+            QVERIFY(m_station->reconnect());
+            QCOMPARE(clOfflineConflict::all(*db()).value(0).kind, clOfflineConflict::GuestDeletion);
+        }
         const QStringList asked = choose(clOfflineConflict::all(*db()).value(0), answer);
         QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
                              [&](const QString &text) {
