@@ -1,7 +1,6 @@
 #include "clNightPrices.h"
 
 #include "clDB.h"
-#include "clDecimalString.h"
 #include "sqlText.h"
 
 #include <QDate>
@@ -23,22 +22,9 @@ QString listKey(const QString &i)
     return QStringLiteral("pricePerNight") + i;
 }
 
-// The price agreed for each night of a person's stay, as its net counts
-// them: its nightly prices when its price is their mean, otherwise its price
-// for every night (a price typed for the whole stay). A person without a
-// price keeps whatever nightly prices it has.
 QStringList agreedPrices(const clReservationDict &record, const QString &i)
 {
-    const QStringList nights = clDB::PersonNightPrices(record, i);
-    if (!nights.isEmpty())
-        return nights;
-    const QString price = record.value(QStringLiteral("preis") + i).toString();
-    if (!clDecimalString::isAmount(price))
-        return clDB::ParsePriceList(record.value(listKey(i)).toString());
-    QStringList flat;
-    for (int night = 0; night < nightsOf(record); ++night)
-        flat << price;
-    return flat;
+    return clDB::ParsePriceList(record.value(listKey(i)).toString());
 }
 
 } // namespace

@@ -9,8 +9,7 @@
 // the stay, see clDB::ParsePriceList) belong to their nights. A split gives
 // each part the entries of its own nights and a combination gives each night
 // of the combined stay the entry of the stay that held it, so that no price
-// moves onto another night. A price typed for the whole stay is the agreed
-// price of each of its nights. A night without an entry is priced from the
+// moves onto another night. A night without an entry is priced from the
 // tables when the record is priced.
 class clNightPrices
 {

@@ -1,12 +1,11 @@
 #include "clDB.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
-#include "clReservationSplitter.h"
 
 #include <QtTest>
 
-// Two stays of one bed combined into one, and one stay split in two, against
-// the local booking server: every night keeps the price agreed for it.
+// Two stays of one bed combined into one against the local booking server:
+// every night keeps the price agreed for it.
 class tst_combineprices : public QObject
 {
     Q_OBJECT
@@ -16,7 +15,6 @@ private slots:
     void cleanupTestCase();
 
     void agreedPriceWithoutNightlyListStays();
-    void splitKeepsAnAgreedPriceWithoutNightlyList();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -68,28 +66,6 @@ void tst_combineprices::agreedPriceWithoutNightlyListStays()
     QCOMPARE(m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?", {first})
                  .toString(),
              QString("104.10"));
-}
-
-// A person agreed at 13.70 a night for four nights, split by date after the
-// second: each part holds two nights at 13.70, not the tables' prices.
-void tst_combineprices::splitKeepsAnAgreedPriceWithoutNightlyList()
-{
-    const QString agreed = QStringLiteral("13.70");
-    const int day = m_day + 20;
-    clDict record = m_station->newRecord(3, 1, day, 4);
-    record.insert("preis0", agreed);
-    const int resNr = db()->UpdateReservation(record, 0);
-    QVERIFY(resNr > 0);
-    const QDate arrival = m_station->firstDay().addDays(day);
-    QVERIFY(m_station->serverTablePrice(record.value("id_bett0").toInt(), arrival) != agreed);
-
-    clReservationSplitter splitter(*db());
-    QCOMPARE(splitter.split(resNr, clSplitParts::ByArrival, arrival.addDays(2)), clReservationSplitter::Done);
-    QCOMPARE(splitter.newNumbers().size(), 1);
-    for (int part : {resNr, splitter.newNumbers().first()})
-        QCOMPARE(m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?", {part})
-                     .toString(),
-                 QString("27.40"));
 }
 
 QTEST_MAIN(tst_combineprices)

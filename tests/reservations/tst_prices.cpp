@@ -28,10 +28,7 @@ private slots:
     void parsePriceList();
     void slicePriceList_data();
     void slicePriceList();
-    void personTakesThePricesOfItsNights_data();
     void personTakesThePricesOfItsNights();
-    void joinedStayKeepsEachNightsPrice_data();
-    void joinedStayKeepsEachNightsPrice();
     void totals();
     void roomOccupancy_data();
     void roomOccupancy();
@@ -210,70 +207,20 @@ void tst_prices::slicePriceList()
     QCOMPARE(clNightPrices::text(clNightPrices::slice(clDB::ParsePriceList(text), start, count)), slice);
 }
 
-void tst_prices::personTakesThePricesOfItsNights_data()
-{
-    QTest::addColumn<QString>("price");
-    QTest::addColumn<QString>("nights");
-    QTest::addColumn<QString>("part");
-
-    QTest::newRow("nightly prices") << "2.50" << "[1.00,2.00,3.00,4.00]" << "[3.00,4.00]";
-    // A price typed for the whole stay is each night's, also over nightly
-    // prices it replaced: the part must not fall back to the tables.
-    QTest::newRow("price for the whole stay") << "13.70" << "" << "[13.70,13.70]";
-    QTest::newRow("price typed over nightly prices") << "13.70" << "[1.00,2.00,3.00,4.00]"
-                                                     << "[13.70,13.70]";
-    QTest::newRow("no agreed price") << "" << "" << "[]";
-}
-
-// A person taken into a part of the stay (nights 3 and 4 of 4) keeps the
-// agreed prices of the part's nights; a person without agreed prices gets
-// none.
+// A person taken into a part of the stay keeps the agreed prices of the
+// part's nights; a person without agreed prices gets none.
 void tst_prices::personTakesThePricesOfItsNights()
 {
-    QFETCH(QString, price);
-    QFETCH(QString, nights);
-    QFETCH(QString, part);
     clDict record = clResFixture::newRecord(0, 1, 4);
     clResFixture::addPerson(record, 0, 101, 10);
-    record.insert("preis0", price);
-    record.insert("pricePerNight0", nights);
-    clDict taken = clResFixture::newRecord(0, 3, 2);
-    clNightPrices::takePerson(record, 0, taken, 0);
-    QCOMPARE(taken.value("pricePerNight0").toString(), part);
-    QCOMPARE(taken.value("id_bett0").toInt(), 101);
-}
-
-// Joined stays (days 1-2 and 3-4, the latter with nightly prices) give each
-// night of the joined stay the price agreed for it where it was; a night
-// neither held stays without a price, for the tables.
-void tst_prices::joinedStayKeepsEachNightsPrice_data()
-{
-    QTest::addColumn<QString>("firstPrice");
-    QTest::addColumn<QString>("firstNights");
-    QTest::addColumn<QString>("joined");
-
-    QTest::newRow("both with nightly prices") << "11.50" << "[11.00,12.00]" << "[11.00,12.00,31.00,32.00,]";
-    QTest::newRow("one with a price for the whole stay") << "13.70" << "" << "[13.70,13.70,31.00,32.00,]";
-    QTest::newRow("one typed over its nightly prices") << "13.70" << "[11.00,12.00]"
-                                                       << "[13.70,13.70,31.00,32.00,]";
-}
-
-void tst_prices::joinedStayKeepsEachNightsPrice()
-{
-    QFETCH(QString, firstPrice);
-    QFETCH(QString, firstNights);
-    QFETCH(QString, joined);
-    clDict first = clResFixture::newRecord(0, 1, 2);
-    clResFixture::addPerson(first, 0, 101, 10);
-    first.insert("preis0", firstPrice);
-    first.insert("pricePerNight0", firstNights);
-    clDict second = clResFixture::newRecord(0, 3, 2);
-    clResFixture::addPerson(second, 0, 101, 10);
-    second.insert("preis0", "31.50");
-    second.insert("pricePerNight0", "[31.00,32.00]");
-    clDict target = clResFixture::newRecord(0, 1, 5);
-    clNightPrices::join(target, {first, second}, "0");
-    QCOMPARE(target.value("pricePerNight0").toString(), joined);
+    clResFixture::addPerson(record, 1, 102, 10);
+    record.insert("pricePerNight0", "[1.00,2.00,3.00,4.00]");
+    clDict part = clResFixture::newRecord(0, 3, 2);
+    clNightPrices::takePerson(record, 0, part, 0);
+    clNightPrices::takePerson(record, 1, part, 1);
+    QCOMPARE(part.value("pricePerNight0").toString(), QString("[3.00,4.00]"));
+    QCOMPARE(part.value("id_bett0").toInt(), 101);
+    QCOMPARE(part.value("pricePerNight1").toString(), QString("[]"));
 }
 
 void tst_prices::totals()
