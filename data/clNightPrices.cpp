@@ -1,6 +1,8 @@
 #include "clNightPrices.h"
 
 #include "clDB.h"
+#include "clDecimalString.h"
+#include "clKeyIndex.h"
 #include "sqlText.h"
 
 #include <QDate>
@@ -22,9 +24,24 @@ QString listKey(const QString &i)
     return QStringLiteral("pricePerNight") + i;
 }
 
+// The price agreed for each night of person i's stay, as the stay's net
+// counts it (clDB::PersonStayPrice): the nightly prices its price is the
+// rounded mean of, or else its price for every night, since a price set for
+// the whole stay (for one person or all, or over nightly prices it
+// replaced) stores no list or leaves one it no longer matches. A person
+// without a price keeps whatever nightly prices it has.
 QStringList agreedPrices(const clReservationDict &record, const QString &i)
 {
-    return clDB::ParsePriceList(record.value(listKey(i)).toString());
+    const QStringList nights = clDB::PersonNightPrices(record, i);
+    if (!nights.isEmpty())
+        return nights;
+    const QString price = record.value(QStringLiteral("preis") + i).toString();
+    if (!clDecimalString::isAmount(price))
+        return clDB::ParsePriceList(record.value(listKey(i)).toString());
+    QStringList flat;
+    for (int night = 0; night < nightsOf(record); ++night)
+        flat << price;
+    return flat;
 }
 
 } // namespace
@@ -76,4 +93,13 @@ void clNightPrices::join(clReservationDict &target, const QList<clReservationDic
         prices << price;
     }
     target.insert(listKey(i), text(prices));
+}
+
+void clNightPrices::spellOut(clReservationDict &record)
+{
+    for (clKeyIndex i; record.contains(QStringLiteral("preis") + i.text()); i++) {
+        if (clDB::PersonNightPrices(record, i.text()).isEmpty()
+            && clDecimalString::isAmount(record.value(QStringLiteral("preis") + i.text()).toString()))
+            record.insert(listKey(i.text()), text(agreedPrices(record, i.text())));
+    }
 }

@@ -5,12 +5,14 @@
 #include <QList>
 #include <QStringList>
 
-// A person's agreed prices by night ("pricePerNight", entry k for night k of
-// the stay, see clDB::ParsePriceList) belong to their nights. A split gives
-// each part the entries of its own nights and a combination gives each night
-// of the combined stay the entry of the stay that held it, so that no price
-// moves onto another night. A night without an entry is priced from the
-// tables when the record is priced.
+// A person's agreed prices by night belong to their nights: the entries of
+// its list ("pricePerNight", entry k for night k of the stay, see
+// clDB::ParsePriceList) where its price is their mean, else its price for
+// each night, as the stay's net counts them. A split gives each part the
+// prices of its own nights and a combination gives each night of the
+// combined stay the price of the stay that held it, so that no price moves
+// onto another night and the parts cost what the whole did. A night without
+// a price is priced from the tables when the record is priced.
 class clNightPrices
 {
 public:
@@ -29,4 +31,10 @@ public:
     // Person i of target takes the agreed price of each of target's nights
     // from the first of the stays that holds that night and has person i.
     static void join(clReservationDict &target, const QList<clReservationDict> &stays, const QString &i);
+
+    // Every person's list names the price agreed for each night of the
+    // stay: a price set for the whole stay is written out night by night,
+    // so that pricing the record for another stay keeps it on the nights
+    // the stays share, not a list it replaced.
+    static void spellOut(clReservationDict &record);
 };

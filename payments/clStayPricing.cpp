@@ -4,6 +4,7 @@
 #include "clDecimalString.h"
 #include "clInterfacePayment.h"
 #include "clKeyIndex.h"
+#include "clNightPrices.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -110,8 +111,10 @@ clStayPricing::Result clStayPricing::reprice(clReservationDict &record, const QS
         && interfaceStayTotal(record, paymentText, nights, int(paying.size()), total) == NotPossible)
         return NotPossible;
 
-    if (total.isEmpty() && agreedNights > 0)
+    if (total.isEmpty() && agreedNights > 0) {
         clDB::instance()->TakeTablePricesAsAgreed(record);
+        clNightPrices::spellOut(record);
+    }
     record.insert(QStringLiteral("dauer"), nights);
     if (!total.isEmpty()) {
         const QString none = clDecimalString::roundDefault(QStringLiteral("0"));

@@ -1118,41 +1118,47 @@ void tst_groupactions::splitKeepsThePersonAddedElsewhere_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("daysBeforeEnd");
-    // The prices by night agreed for the added person, or none: then the
-    // tables price its nights.
+    // The price agreed for the added person, and its prices by night, or
+    // none: then the price holds for every night.
+    QTest::addColumn<QString>("stayPrice");
     QTest::addColumn<QStringList>("agreed");
     QTest::addColumn<QList<int>>("partNights");
     const QStringList agreed = {"30.00", "31.00", "70.00", "32.00"};
-    QTest::newRow("split by date") << "radioButtonAnkunft" << 70 << agreed << QList<int>{2, 2};
-    QTest::newRow("split into single nights") << "radioButtonEveryNight" << 76 << agreed << QList<int>{1, 1, 1, 1};
-    QTest::newRow("split by date, no agreed prices") << "radioButtonAnkunft" << 82 << QStringList()
-                                                     << QList<int>{2, 2};
+    QTest::newRow("split by date") << "radioButtonAnkunft" << 70 << "40.75" << agreed << QList<int>{2, 2};
+    QTest::newRow("split into single nights") << "radioButtonEveryNight" << 76 << "40.75" << agreed
+                                              << QList<int>{1, 1, 1, 1};
+    QTest::newRow("split by date, a price for the whole stay") << "radioButtonAnkunft" << 82 << "33.00"
+                                                               << QStringList() << QList<int>{2, 2};
 }
 
 // Another station ("Desk B") adds a third person for the whole stay while
 // this station's replica still holds two; this station splits the stay and
 // keeps its split over the other's change. The person then sleeps every
 // night of the stay: in each part, on the bed Desk B gave it, at the prices
-// of that part's nights, and each part's net is what its nights cost.
+// of that part's nights, and each part's net is what its nights cost at the
+// prices agreed for them (the booked persons' price holds for every night).
 void tst_groupactions::splitKeepsThePersonAddedElsewhere()
 {
     QFETCH(QString, mode);
     QFETCH(int, daysBeforeEnd);
+    QFETCH(QString, stayPrice);
     QFETCH(QStringList, agreed);
     QFETCH(QList<int>, partNights);
     const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
-    const QDate arrival = m_station->firstDay().addDays(dayOffset);
     const int resNr = book(14, 2, dayOffset, 4);
     QVERIFY(resNr > 0);
     m_station->applyServerChanges();
     const int bed = m_station->beds().at(13);
     clReservationDict changed = db()->GetReservation(resNr);
     db()->SetPersonBed(changed, 2, bed, changed.value("id_gast").toInt(), -1, 1, 0);
-    changed.insert("preis2", "33.00");
-    if (!agreed.isEmpty()) {
-        changed.insert("preis2", "40.75");
+    changed.insert("preis2", stayPrice);
+    if (!agreed.isEmpty())
         changed.insert("pricePerNight2", "[" + agreed.join(',') + "]");
-    }
+    QStringList booked;
+    for (int i : {0, 1})
+        booked << m_station->serverValue("SELECT preis FROM tperson WHERE person_id=?",
+                                         {changed.value("person_id" + QString::number(i))})
+                      .toString();
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updatereservation.php", changed)));
     m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Save);
 
@@ -1172,10 +1178,9 @@ void tst_groupactions::splitKeepsThePersonAddedElsewhere()
         QStringList prices;
         QString net = "0.00";
         for (int k = night; k < night + nights; ++k) {
-            const QDate date = arrival.addDays(k);
-            prices << (agreed.isEmpty() ? m_station->serverTablePrice(bed, date) : agreed.at(k));
-            for (int booked : {14, 15})
-                net = clDecimalString::add(net, m_station->serverTablePrice(m_station->beds().at(booked), date));
+            prices << (agreed.isEmpty() ? stayPrice : agreed.at(k));
+            for (const QString &bookedPrice : booked)
+                net = clDecimalString::add(net, bookedPrice);
             net = clDecimalString::add(net, prices.last());
         }
         for (QString &price : prices)

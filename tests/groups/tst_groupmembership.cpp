@@ -346,11 +346,15 @@ void tst_groupmembership::combineJoiningStays()
 {
     const int first = book(1, 3);
     clDict record = db()->GetReservation(first);
+    // Nightly prices as the editor stores them: the price is their mean,
+    // rounded to money.
     record.insert("pricePerNight0", "[21.00,22.00,23.00]");
+    record.insert("preis0", "22.00");
     QVERIFY(db()->UpdateReservation(record, 0) > 0);
     // The same bed from the day the first stay ends.
     clDict later = m_station->newRecord(0, 1, m_day + 3, 2);
-    later.insert("pricePerNight0", "[31.00,32.00]");
+    later.insert("pricePerNight0", "[31.00,32.01]");
+    later.insert("preis0", "31.51");
     const int second = db()->UpdateReservation(later, 0);
     QVERIFY(second > 0);
 
@@ -365,7 +369,10 @@ void tst_groupmembership::combineJoiningStays()
     const clDict kept = db()->GetReservation(first);
     QCOMPARE(kept.value("dauer").toInt(), 5);
     QCOMPARE(kept.value("abreise").toString(), a.value("abreise").toString());
-    QCOMPARE(kept.value("pricePerNight0").toString(), QString("[21.00,22.00,23.00,31.00,32.00]"));
+    QCOMPARE(kept.value("pricePerNight0").toString(), QString("[21.00,22.00,23.00,31.00,32.01]"));
+    QCOMPARE(m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?", {first})
+                 .toString(),
+             QString("129.01"));
     QCOMPARE(kept.value("konflikt0").toInt(), 0);
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tbelegung WHERE id_person=?",
                                     {kept.value("person_id0")}).toInt(), 5);

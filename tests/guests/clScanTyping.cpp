@@ -1,10 +1,25 @@
 #include "clScanTyping.h"
 
+#include "DlgEditReservation.h"
 #include "DlgInput.h"
+#include "clReplayStation.h"
+#include "moCommon.h"
 
 #include <QApplication>
 #include <QTextEdit>
 #include <QTimer>
+
+std::unique_ptr<clReplayStation> clScanTyping::station()
+{
+    auto station = std::make_unique<clReplayStation>();
+    if (!station->isReady())
+        return nullptr;
+    DlgEditReservation::installEditorServices();
+    moCommon::instance()->loadLookupLists();
+    moCommon::instance()->setLanguage(QStringLiteral("en"));
+    moCommon::instance()->setPassReaderEnabled(true);
+    return station;
+}
 
 QString clScanTyping::passport()
 {

@@ -71,12 +71,8 @@ private:
 
 void tst_ReservationScan::initTestCase()
 {
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    DlgEditReservation::installEditorServices();
-    moCommon::instance()->loadLookupLists();
-    moCommon::instance()->setLanguage("en");
-    moCommon::instance()->setPassReaderEnabled(true);
+    m_station = clScanTyping::station();
+    QVERIFY(m_station);
     // The demo hostel asks before a save that leaves extras off their
     // default: the station's answers give "Speichern" as offered.
     // A stay ahead with one person, who has a guest of his own.

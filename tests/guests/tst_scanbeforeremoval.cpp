@@ -37,12 +37,8 @@ private:
 
 void tst_ScanBeforeRemoval::initTestCase()
 {
-    m_station.reset(new clReplayStation);
-    QVERIFY(m_station->isReady());
-    DlgEditReservation::installEditorServices();
-    moCommon::instance()->loadLookupLists();
-    moCommon::instance()->setLanguage("en");
-    moCommon::instance()->setPassReaderEnabled(true);
+    m_station = clScanTyping::station();
+    QVERIFY(m_station);
 }
 
 void tst_ScanBeforeRemoval::cleanupTestCase()

@@ -68,6 +68,7 @@ private slots:
     void keysThatFinishTheStayNeverKeepASetPrice_data();
     void keysThatFinishTheStayNeverKeepASetPrice();
     void stayQuestionNamesThePricesAsSet();
+    void priceSetForAllPersonsIsKeptOnALongerStay();
     void listedPaymentIsNotDroppedUnasked_data();
     void listedPaymentIsNotDroppedUnasked();
     void listedPaymentIsKeptOnKeys_data();
@@ -1447,6 +1448,45 @@ void tst_editormoney::stayQuestionNamesThePricesAsSet()
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverColumn(resNr, "dauer").toInt(), 4);
     QCOMPARE(serverColumn(resNr, "netto").toString(), clDecimalString::roundDefault(sum));
+}
+
+// A price set for all persons leaves their nightly prices as they were,
+// from the tables: the price counts for every night. Lengthened by a night
+// and the set price kept at the question that names it, the two nights keep
+// it and only the added night costs what the tables ask.
+void tst_editormoney::priceSetForAllPersonsIsKeptOnALongerStay()
+{
+    const int day = 282;
+    const int bed = m_station->beds().at(0);
+    const QDate arrival = m_station->firstDay().addDays(day);
+    QStringList tables;
+    for (int night = 0; night < 3; ++night)
+        tables << clDecimalString::roundDefault(m_station->serverTablePrice(bed, arrival.addDays(night)));
+    QVERIFY2(clDecimalString::isAmount(tables.at(2)) && !tables.contains("25.50"), qPrintable(tables.join(' ')));
+    const int resNr =
+        freshReservation(day, 2, {{"preis0", "25.50"}, {"pricePerNight0", "[" + tables.mid(0, 2).join(',') + "]"}});
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), QString("51.00"));
+
+    m_station->answers().answers.insert("25.50", QMessageBox::Yes);
+    QLineEdit *nights = field<QSpinBox>(editor, "spinBoxDuration")->findChild<QLineEdit *>();
+    nights->setFocus(Qt::TabFocusReason);
+    nights->selectAll();
+    QTest::keyClicks(nights, "3");
+    QTest::keyClick(nights, Qt::Key_Tab);
+    const QList<clMessageQuestion> shown = m_station->answers().shown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().text.contains(DlgEditReservation::tr("%1 a night").arg("25.50")),
+             qPrintable(shown.first().text));
+    const QString stay = clDecimalString::roundDefault(clDecimalString::add("51.00", tables.at(2)));
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), stay);
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverColumn(resNr, "dauer").toInt(), 3);
+    QCOMPARE(serverColumn(resNr, "netto").toString(), stay);
 }
 
 void tst_editormoney::paidFollowsTheDueAsStored_data()

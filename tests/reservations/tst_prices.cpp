@@ -1,10 +1,26 @@
 #include "clDB.h"
+#include "clDecimalString.h"
 #include "clNightPrices.h"
 #include "clResFixture.h"
 #include "clTestDB.h"
 #include "moCommon.h"
 
 #include <QtTest>
+
+namespace {
+
+// One person on bed 101 from the fixture's day firstDay, at a price and its
+// prices by night.
+clDict pricedStay(int firstDay, int nights, const QString &price, const QString &list)
+{
+    clDict record = clResFixture::newRecord(0, firstDay, nights);
+    clResFixture::addPerson(record, 0, 101, 10);
+    record.insert("preis0", price);
+    record.insert("pricePerNight0", list);
+    return record;
+}
+
+} // namespace
 
 // The price chain of one bed-night, means over a stay, per-night lists and
 // the room occupancy that selects a whole-room price.
@@ -28,7 +44,10 @@ private slots:
     void parsePriceList();
     void slicePriceList_data();
     void slicePriceList();
+    void personTakesThePricesOfItsNights_data();
     void personTakesThePricesOfItsNights();
+    void joinedStayKeepsEachNightsPrice_data();
+    void joinedStayKeepsEachNightsPrice();
     void totals();
     void roomOccupancy_data();
     void roomOccupancy();
@@ -207,20 +226,79 @@ void tst_prices::slicePriceList()
     QCOMPARE(clNightPrices::text(clNightPrices::slice(clDB::ParsePriceList(text), start, count)), slice);
 }
 
-// A person taken into a part of the stay keeps the agreed prices of the
-// part's nights; a person without agreed prices gets none.
+void tst_prices::personTakesThePricesOfItsNights_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("nights");
+    QTest::addColumn<QString>("part");
+
+    QTest::newRow("nightly prices") << "2.50" << "[1.00,2.00,3.00,4.00]" << "[3.00,4.00]";
+    // A price is stored as the mean of its nightly prices rounded to money:
+    // the nights stay apart, down or up.
+    QTest::newRow("mean rounded down") << "10.00" << "[10.00,10.00,10.01,10.00]" << "[10.01,10.00]";
+    QTest::newRow("mean rounded up") << "10.01" << "[10.01,10.01,10.00,10.01]" << "[10.00,10.01]";
+    // Nights a shorter stay cut off stay at the end of the list.
+    QTest::newRow("nights cut off after the stay") << "2.50" << "[1.00,2.00,3.00,4.00,9.00]" << "[3.00,4.00]";
+    QTest::newRow("list shorter than the stay") << "1.50" << "[1.00,2.00]" << "[1.50,1.50]";
+    // A price typed for the whole stay is each night's, also over nightly
+    // prices it replaced: the part must not fall back to the tables.
+    QTest::newRow("price for the whole stay") << "13.70" << "" << "[13.70,13.70]";
+    QTest::newRow("price typed over nightly prices") << "13.70" << "[1.00,2.00,3.00,4.00]"
+                                                     << "[13.70,13.70]";
+    QTest::newRow("no agreed price") << "" << "" << "[]";
+}
+
+// A person taken into a part of the stay (nights 3 and 4 of 4) keeps the
+// agreed prices of the part's nights; a person without agreed prices gets
+// none. With agreed prices, both parts priced cost what the stay did.
 void tst_prices::personTakesThePricesOfItsNights()
 {
-    clDict record = clResFixture::newRecord(0, 1, 4);
-    clResFixture::addPerson(record, 0, 101, 10);
-    clResFixture::addPerson(record, 1, 102, 10);
-    record.insert("pricePerNight0", "[1.00,2.00,3.00,4.00]");
-    clDict part = clResFixture::newRecord(0, 3, 2);
-    clNightPrices::takePerson(record, 0, part, 0);
-    clNightPrices::takePerson(record, 1, part, 1);
-    QCOMPARE(part.value("pricePerNight0").toString(), QString("[3.00,4.00]"));
-    QCOMPARE(part.value("id_bett0").toInt(), 101);
-    QCOMPARE(part.value("pricePerNight1").toString(), QString("[]"));
+    QFETCH(QString, price);
+    QFETCH(QString, nights);
+    QFETCH(QString, part);
+    const clDict record = pricedStay(1, 4, price, nights);
+    clDict taken = clResFixture::newRecord(0, 3, 2);
+    clNightPrices::takePerson(record, 0, taken, 0);
+    QCOMPARE(taken.value("pricePerNight0").toString(), part);
+    QCOMPARE(taken.value("id_bett0").toInt(), 101);
+
+    if (price.isEmpty())
+        return;
+    clDict before = clResFixture::newRecord(0, 1, 2);
+    clNightPrices::takePerson(record, 0, before, 0);
+    db()->CalcReservationPrices(before, 0);
+    db()->CalcReservationPrices(taken, 0);
+    QCOMPARE(clDecimalString::roundDefault(
+                 clDecimalString::add(clDB::SumPersonPrices(before), clDB::SumPersonPrices(taken))),
+             clDB::SumPersonPrices(record));
+}
+
+// Joined stays (days 1-2 and 3-4, the latter with nightly prices) give each
+// night of the joined stay the price agreed for it where it was; a night
+// neither held stays without a price, for the tables.
+void tst_prices::joinedStayKeepsEachNightsPrice_data()
+{
+    QTest::addColumn<QString>("firstPrice");
+    QTest::addColumn<QString>("firstNights");
+    QTest::addColumn<QString>("joined");
+
+    QTest::newRow("both with nightly prices") << "11.50" << "[11.00,12.00]" << "[11.00,12.00,31.00,32.00,]";
+    QTest::newRow("nightly prices with a rounded mean") << "11.51" << "[11.00,12.01]"
+                                                        << "[11.00,12.01,31.00,32.00,]";
+    QTest::newRow("one with a price for the whole stay") << "13.70" << "" << "[13.70,13.70,31.00,32.00,]";
+    QTest::newRow("one typed over its nightly prices") << "13.70" << "[11.00,12.00]"
+                                                       << "[13.70,13.70,31.00,32.00,]";
+}
+
+void tst_prices::joinedStayKeepsEachNightsPrice()
+{
+    QFETCH(QString, firstPrice);
+    QFETCH(QString, firstNights);
+    QFETCH(QString, joined);
+    clDict target = clResFixture::newRecord(0, 1, 5);
+    clNightPrices::join(target, {pricedStay(1, 2, firstPrice, firstNights), pricedStay(3, 2, "31.50", "[31.00,32.00]")},
+                        "0");
+    QCOMPARE(target.value("pricePerNight0").toString(), joined);
 }
 
 void tst_prices::totals()
