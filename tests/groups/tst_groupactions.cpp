@@ -513,25 +513,34 @@ void tst_groupactions::splitByDateShowsBothParts()
 void tst_groupactions::splitAndCombineFollowTheMoney_data()
 {
     QTest::addColumn<bool>("combine");
-    QTest::newRow("split of a stay paid in full") << false;
-    QTest::newRow("paid and unpaid combined") << true;
+    // What was paid of the stay's 80.00, and what the reservation left with
+    // money open owes then.
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("owed");
+    // The part kept is paid; the new part takes the 30.00 beyond it.
+    QTest::newRow("split of a stay paid in part") << false << "50.00" << "30.00";
+    QTest::newRow("paid and unpaid combined") << true << "80.00" << "80.00";
 }
 
-// A reservation paid in full is split, or combined with an unpaid one: the
+// A reservation paid in part is split (its parts at the price agreed for
+// their nights), or one paid in full is combined with an unpaid one: the
 // reservation left with money open is marked unpaid on the server, and
 // once checked in the grid does not let its guest check out.
 void tst_groupactions::splitAndCombineFollowTheMoney()
 {
     QFETCH(bool, combine);
+    QFETCH(QString, paid);
+    QFETCH(QString, owed);
     const int day = combine ? 110 : 100;
     const QDate arrival = m_station->firstDay().addDays(day);
     const int first = book(0, 1, day, 4);
     QVERIFY(first > 0);
     const QString price = clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(first)));
     QCOMPARE(price, QString("80.00"));
-    clReservationDict paid = m_station->withPayment(db()->GetReservation(first), price, "paid in full");
-    QCOMPARE(db()->UpdateReservation(paid, 0), first);
-    QCOMPARE(m_station->serverValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {first}).toInt(), 1);
+    clReservationDict withPayment = m_station->withPayment(db()->GetReservation(first), paid, "paid " + paid);
+    QCOMPARE(db()->UpdateReservation(withPayment, 0), first);
+    QCOMPARE(m_station->serverValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {first}).toInt(),
+             paid == price ? 1 : 0);
     const int id = reservationId(first);
     int open = 0;
     if (combine) {
@@ -557,7 +566,7 @@ void tst_groupactions::splitAndCombineFollowTheMoney()
         QCOMPARE(m_station->serverValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {first}).toInt(), 1);
     }
     const QString openAmount = clDecimalString::roundDefault(clDB::OpenAmount(db()->GetReservation(open)));
-    QVERIFY2(!clDecimalString::isZero(openAmount) && !openAmount.startsWith('-'), qPrintable(openAmount));
+    QCOMPARE(openAmount, owed);
     QCOMPARE(m_station->serverValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {open}).toInt(), 0);
     QCOMPARE(db()->QueryValue("SELECT bezahlt FROM treservation WHERE res_nr=?", {open}).toInt(), 0);
 
