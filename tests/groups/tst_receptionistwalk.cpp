@@ -132,7 +132,8 @@ private:
     bool groupPaid();
     void payMemberOver(DlgGroupingReservationBase *dialog, int shown);
     void switchMember();
-    void close(bool viaOk, int answer);
+    // True when the editor stored its changes as it closed.
+    bool close(bool viaOk, int answer);
     bool moveStay();
     bool moveStayTo(const QDate &target);
     bool priceThenRemoval();
@@ -258,6 +259,8 @@ private:
     // What a step went wrong in, found while the step ran.
     QStringList m_failures;
     int m_payments = 0;
+    // The questions shown before the step that runs.
+    int m_questionsOfStep = 0;
     // The kinds of action and outcome the walks of this run met.
     QMap<int, int> m_ran;
     int m_walks = 0;
@@ -454,6 +457,7 @@ void tst_receptionistwalk::walk()
         if (slow)
             m_station->faults().delayAnswer(250, 1, "updatereservation.php");
         steps << QStringLiteral("%1%2").arg(action).arg(slow ? "s" : "");
+        m_questionsOfStep = m_station->answers().shown().size();
         act(action);
         if (QTest::currentTestFailed())
             break;
@@ -1424,7 +1428,7 @@ void tst_receptionistwalk::switchTo(int target)
 
 // Ok, or Close answered Yes or No; the walk goes on in a new editor of a
 // member of the group.
-void tst_receptionistwalk::close(bool viaOk, int answer)
+bool tst_receptionistwalk::close(bool viaOk, int answer)
 {
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), answer);
     const bool modified = m_editor->isModified();
@@ -1432,13 +1436,15 @@ void tst_receptionistwalk::close(bool viaOk, int answer)
     QTest::mouseClick(m_editor->findChild<QPushButton *>(viaOk ? "pushButtonOk" : "pushButtonClose"),
                       Qt::LeftButton);
     if (m_editor->isVisible())
-        return;
-    if (modified && (viaOk || answer == QMessageBox::Yes))
+        return false;
+    const bool saved = modified && (viaOk || answer == QMessageBox::Yes);
+    if (saved)
         confirmPending(shown);
     else
         dropPending();
     const QList<int> group = members();
     open(group.at(int(m_random.bounded(group.size()))));
+    return saved;
 }
 
 // The arrival moves to another of the walk's first ten days, within its
@@ -1535,10 +1541,35 @@ bool tst_receptionistwalk::changeAgeGroup()
     if (!clEditorDriver::enterField(price, true))
         m_failures << QStringLiteral("the price field not reached with Tab");
     QTest::keyClick(price, Qt::Key_Tab);
+    // An age group moves no extra by itself, unlike a stay or a removal:
+    // where it moves an extra's default, Ok asks, and the question's default
+    // ("Save" with nothing ticked) keeps every quantity as it stands.
+    const int resNr = m_editor->reservationNumber();
+    QList<clMoneyOracle::Person> before = m_oracle->persons(resNr);
+    for (clMoneyOracle::Person &person : before)
+        person.ageCategory = m_shownAges.value(person.id, person.ageCategory);
+    QList<clMoneyOracle::Person> after = before;
+    for (clMoneyOracle::Person &person : after) {
+        if (person.id == personId)
+            person.ageCategory = target;
+    }
+    QMap<int, qint64> kept;
+    for (int extra : m_following.value(resNr)) {
+        const qint64 quantity = m_oracle->defaultQuantity(extra, before, shownNights());
+        if (quantity != m_oracle->defaultQuantity(extra, after, shownNights()))
+            kept.insert(extra, quantity);
+    }
     m_shownAges[personId] = target;
     m_shownAgreed[personId] = {clMoneyOracle::Nights()};
     m_typedPrices.remove(personId);
-    close(true, QMessageBox::Yes);
+    const QString defaults = QCoreApplication::translate("DlgSetZusatzStandard", "ZusatzStandardText");
+    m_station->answers().answers.insert(defaults, QMessageBox::Save);
+    const bool saved = close(true, QMessageBox::Yes);
+    m_station->answers().answers.remove(defaults);
+    for (auto extra = kept.cbegin(); saved && extra != kept.cend(); ++extra) {
+        m_quantities[resNr].insert(extra.key(), extra.value());
+        m_following[resNr].remove(extra.key());
+    }
     return true;
 }
 
@@ -1723,10 +1754,18 @@ bool tst_receptionistwalk::cancelMemberAndPay()
         open += modelOpen(resNr);
     const QString offered = dialog->lineEditAmount()->text();
     if (clMoneyOracle::cents(dialog->lineEditOffenGesamt()->text()) != open
-        || clMoneyOracle::cents(offered) != qMax<qint64>(0, open))
-        m_failures << QStringLiteral("group with %1 cancelled shows %2 open and offers %3, model %4")
+        || clMoneyOracle::cents(offered) != qMax<qint64>(0, open)) {
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << QStringLiteral("%1 (status %2) due %3, model %4")
+                        .arg(model->resNr(row))
+                        .arg(model->status(row))
+                        .arg(model->due(row), clMoneyOracle::text(modelOpen(model->resNr(row))));
+        m_failures << QStringLiteral("group with %1 cancelled shows %2 open and offers %3, model %4: %5")
                           .arg(target)
-                          .arg(dialog->lineEditOffenGesamt()->text(), offered, clMoneyOracle::text(open));
+                          .arg(dialog->lineEditOffenGesamt()->text(), offered, clMoneyOracle::text(open),
+                               rows.join(", "));
+    }
     ++m_ran[CancelledListed];
     if (open <= 0)
         return true;
@@ -1755,6 +1794,17 @@ bool tst_receptionistwalk::groupPaidMeanwhile()
 {
     saveShown();
     DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
+    // A group that owes nothing is first given something to owe: the other
+    // desk books a payment back on a member the editor does not show.
+    qint64 groupDue = 0;
+    for (int resNr : members())
+        groupDue += modelOpen(resNr);
+    if (groupDue <= 0) {
+        QList<int> others = members();
+        if (others.size() > 1)
+            others.removeAll(m_editor->reservationNumber());
+        payAsSecondStation(others.first(), "-" + clMoneyOracle::text(-groupDue + clMoneyOracle::cents(amount(5, 14))));
+    }
     m_station->applyServerChanges();
     dialog->reloadGroup(false);
     QMap<int, qint64> dues;
@@ -2140,20 +2190,26 @@ void tst_receptionistwalk::checkInvariants(const QString &step)
                               .arg(it.key())
                               .arg(clMoneyOracle::text(m_oracle->payments(it.key())), clMoneyOracle::text(it.value()));
     }
-    QVERIFY2(m_failures.isEmpty(), qPrintable(step + ": " + m_failures.join("; ")));
+    QStringList asked;
+    for (const clMessageQuestion &question : m_station->answers().shown().mid(m_questionsOfStep))
+        asked << question.text;
+    QVERIFY2(m_failures.isEmpty(),
+             qPrintable(step + ": " + m_failures.join("; ") + "\nasked in the step: " + asked.join(" | ")));
     // A word is in the remark of the reservation it was saved with (a part
     // split off later copies it); a word not saved is nowhere.
-    const QString remarks = m_station
-                                ->serverValue("SELECT group_concat(res_nr || ':' || bemerkung, '|') FROM treservation"
-                                              " WHERE id_parent=?",
-                                              {m_groupId})
-                                .toString();
-    for (const QString &entry : remarks.split('|', Qt::SkipEmptyParts)) {
-        const int resNr = entry.section(':', 0, 0).toInt();
-        const QString remark = entry.section(':', 1);
+    // Each remark read alone: a cancellation's line holds a "|".
+    const QStringList numbers = m_station
+                                    ->serverValue("SELECT group_concat(res_nr) FROM treservation WHERE id_parent=?",
+                                                  {m_groupId})
+                                    .toString()
+                                    .split(',', Qt::SkipEmptyParts);
+    for (const QString &number : numbers) {
+        const QString remark =
+            m_station->serverValue("SELECT IFNULL(bemerkung, '') FROM treservation WHERE res_nr=?", {number}).toString();
+        const QString entry = number + ": " + remark;
         for (const QString &word : m_droppedWords + m_pendingWords)
             QVERIFY2(!remark.contains(word), qPrintable(QStringLiteral("%1: unsaved %2 in %3").arg(step, word, entry)));
-        for (const QString &word : m_confirmedWords.value(resNr))
+        for (const QString &word : m_confirmedWords.value(number.toInt()))
             QVERIFY2(remark.contains(word), qPrintable(QStringLiteral("%1: %2 not in %3").arg(step, word, entry)));
     }
     QVERIFY2(serverPayments() == clDecimalString::roundDefault(m_confirmed),
