@@ -1738,7 +1738,11 @@ bool tst_receptionistwalk::cancelMemberAndPay()
     if (dialog->checkBoxShowAll()->isChecked())
         dialog->reloadGroup(false);
     else
-        QTest::mouseClick(dialog->checkBoxShowAll(), Qt::LeftButton);
+        QTest::mouseClick(dialog->checkBoxShowAll(), Qt::LeftButton, {},
+                          QPoint(6, dialog->checkBoxShowAll()->height() / 2));
+    // A click beside the box's text would leave the table as it was.
+    if (!dialog->checkBoxShowAll()->isChecked())
+        m_failures << QStringLiteral("\"Show all\" not ticked");
     ReservationGroupModel *model = dialog->groupModel();
     if (!model->indexOfResNr(target).isValid()) {
         m_failures << QStringLiteral("cancelled member %1 not listed with \"Show all\"").arg(target);
