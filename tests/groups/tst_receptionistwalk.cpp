@@ -143,6 +143,7 @@ private:
     void secondStationPays();
     void secondStationPaysGroup();
     void payAsSecondStation(int resNr, const QString &amount, bool learnNow = true);
+    clDict otherDeskPayment(int resNr, const QString &amount);
     void groupReprice();
     bool cancelMemberAndPay();
     bool groupPaidMeanwhile();
@@ -1635,13 +1636,25 @@ void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, 
 {
     m_station->applyServerChanges();
     const qint64 open = modelOpen(resNr);
-    clDict record = m_station->withPayment(db()->GetReservation(resNr), amount,
-                                           QStringLiteral("desk2 %1").arg(++m_payments));
+    clDict record = otherDeskPayment(resNr, amount);
     record.insert("bezahlt", open - clMoneyOracle::cents(amount) <= 0 ? 1 : 0);
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)));
     if (learnNow)
         m_station->applyServerChanges();
     m_confirmed = clDecimalString::add(m_confirmed, amount);
+}
+
+// The member's record with a payment the other desk takes now: it is
+// listed in the day's takings with this desk's.
+clDict tst_receptionistwalk::otherDeskPayment(int resNr, const QString &amount)
+{
+    clDict record = m_station->withPayment(db()->GetReservation(resNr), amount,
+                                           QStringLiteral("desk2 %1").arg(++m_payments));
+    int last = 0;
+    while (record.contains(QStringLiteral("p_datum%1").arg(last + 1)))
+        ++last;
+    record.insert(QStringLiteral("p_datum%1").arg(last), QString::number(QDateTime::currentSecsSinceEpoch()));
+    return record;
 }
 
 // "Recalculate all prices" of the group; the editor's changes are saved
@@ -1822,8 +1835,7 @@ bool tst_receptionistwalk::groupPaidMeanwhile()
     m_station->afterNextPass([this, dues, &paidThere] {
         for (auto it = dues.cbegin(); it != dues.cend(); ++it) {
             const QString amount = clMoneyOracle::text(it.value());
-            clDict record = m_station->withPayment(db()->GetReservation(it.key()), amount,
-                                                   QStringLiteral("desk2 %1").arg(++m_payments));
+            clDict record = otherDeskPayment(it.key(), amount);
             record.insert("bezahlt", 1);
             if (!clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)))
                 return;
