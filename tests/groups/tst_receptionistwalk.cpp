@@ -264,6 +264,8 @@ private:
     int m_questionsOfStep = 0;
     // The kinds of action and outcome the walks of this run met.
     QMap<int, int> m_ran;
+    // The seeds whose walks met each kind.
+    QMap<int, QList<quint32>> m_seedsOfKind;
     int m_walks = 0;
     std::unique_ptr<clMoneyOracle> m_oracle;
 };
@@ -452,7 +454,7 @@ void tst_receptionistwalk::walk()
     checkInvariants(QString());
 
     QStringList steps;
-    QMap<int, int> ran;
+    const QMap<int, int> ranBefore = m_ran;
     for (const Action action : plan()) {
         const bool slow = m_random.bounded(4) == 0;
         if (slow)
@@ -470,6 +472,10 @@ void tst_receptionistwalk::walk()
         checkTakings(steps.join(' '));
     if (QTest::currentTestFailed())
         qWarning("seed %u, steps %s", seed, qPrintable(steps.join(' ')));
+    for (auto kind = m_ran.cbegin(); kind != m_ran.cend(); ++kind) {
+        if (kind.value() > ranBefore.value(kind.key()))
+            m_seedsOfKind[kind.key()] << seed;
+    }
     ++m_walks;
 }
 
@@ -480,6 +486,10 @@ void tst_receptionistwalk::everyKindRan()
         QSKIP("no walk ran with the seeds of a run");
     QStringList missed;
     for (int kind = 0; kind < int(OutcomeCount); ++kind) {
+        QStringList seeds;
+        for (quint32 seed : m_seedsOfKind.value(kind))
+            seeds << QString::number(seed);
+        qInfo("kind %d met by seeds %s", kind, qPrintable(seeds.join(' ')));
         if (m_ran.value(kind) == 0)
             missed << QString::number(kind);
     }
