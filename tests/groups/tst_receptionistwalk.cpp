@@ -1719,6 +1719,13 @@ void tst_receptionistwalk::saveShown()
     if (!m_editor->isModified())
         return;
     close(true, QMessageBox::Yes);
+    // What was typed is held against the server before the group action
+    // shares out or moves the saved member's extras.
+    if (m_savedResNr != 0) {
+        m_station->applyServerChanges();
+        checkTypedValues(QStringLiteral("saved before a group action"));
+        m_savedResNr = 0;
+    }
     refreshModel();
 }
 
