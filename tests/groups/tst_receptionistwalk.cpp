@@ -1444,8 +1444,20 @@ bool tst_receptionistwalk::close(bool viaOk, int answer)
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), answer);
     const bool modified = m_editor->isModified();
     const int shown = m_editor->reservationNumber();
+    const int questionsBefore = m_station->answers().shown().size();
     QTest::mouseClick(m_editor->findChild<QPushButton *>(viaOk ? "pushButtonOk" : "pushButtonClose"),
                       Qt::LeftButton);
+    bool refused = false;
+    for (const clMessageQuestion &question : m_station->answers().shown().mid(questionsBefore))
+        refused = refused || question.text == DlgEditReservation::tr("noReservationPossible");
+    // A stay its beds cannot hold (a split's part sleeps there on a night
+    // the change adds) is refused; the desk then gives the change up.
+    if (m_editor->isVisible() && refused) {
+        m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+        QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonClose"), Qt::LeftButton);
+        answer = QMessageBox::No;
+        viaOk = false;
+    }
     if (m_editor->isVisible())
         return false;
     const bool saved = modified && (viaOk || answer == QMessageBox::Yes);
