@@ -18,17 +18,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
 
 #include <algorithm>
+#include <numeric>
 
 // A receptionist's afternoon drawn from a seed: the editor with its group
 // dialog on a group of two reservations of three persons each, and the desk's
@@ -40,24 +43,36 @@
 // background and the editor closed without saving, "Bezahlt", group payments
 // typed or as the dialog filled them in, payments of a second station for one
 // member or the whole group, the group's repricing, member switches, Ok, Close
-// with Yes or No, some of them on a slow server. Every walk takes every kind of
-// action at least once.
+// with Yes or No, a member cancelled and listed with "Show all" before the
+// group's "Paid", another desk paying the group between "Paid" and its booking
+// (the question answered by Enter, Escape or "Back"), a member split in the
+// group's dialog at a date or into nights, two members of joining
+// stays combined, some of them on a slow server. Every walk takes every kind
+// of action at least once, and ends with the day's takings.
 //
 // After every step the server's rows are held against a model of its own in
 // whole cents (clMoneyOracle): every person's stored price is the mean of its
 // nights as the server's price table prices them for the stored stay, bed and
 // age group, or of a price the walk typed and confirmed; each stay's net is the
 // sum of those nights; an extra the walk did not set follows its default for
-// the stored persons and nights; a split leaves the reservation its persons'
-// share of each extra the server held and gives the new part the rest; the paid
-// mark follows the dues; "Bezahlt" books what the model says is due for what
-// the editor shows; a group payment fills the members' dues as the server holds
-// them when it books, asking first when they changed since the table showed
-// them; the group's payments are exactly those confirmed. Prices fall as well
-// as rise between the walk's nights, and a figure too high fails as a figure
-// too low. The same seed walks the same way: a failing seed is named and can be
-// walked again alone. The CI seeds together take every kind of action and meet
-// every kind of outcome, or the walk fails.
+// the persons and nights, one typed keeps what was typed; a split leaves the
+// reservation its persons' share of each extra and gives the new part the
+// rest; the parts of a split in the group's dialog cost the slices of their
+// persons' nights and share the extras out by nights; a
+// combination joins the nights, adds up the extras and moves the payments
+// unchanged; the paid mark follows the model's dues; "Bezahlt" books what the
+// model says is due for what the editor shows; a group payment fills the
+// members' dues as the model holds them when it books, asking first when they
+// changed since the table showed them; a cancelled member's money stays as it
+// was; the group's payments are exactly those confirmed, and the day's takings
+// list them. The model's prices come from the price tables and the prices the
+// walk typed, its quantities from the extras' rules, what the walk typed and
+// its shares, never from what the server stored: a stored price only chooses
+// among the model's own where the editor may keep an agreed price or not.
+// Prices fall as well as rise between the walk's nights, and a figure too high
+// fails as a figure too low. The same seed walks the same way: a failing seed
+// is named and can be walked again alone. The CI seeds together take every
+// kind of action and meet every kind of outcome, or the walk fails.
 //
 // CI walks the first few seeds; SELVARIN_SEEDS=<count> walks seeds 1 to
 // count by hand, SELVARIN_SEED=<seed> one seed alone.
@@ -77,11 +92,14 @@ private:
     enum Action { RemovePerson, SplitPerson, TypePrice, TypeQuantity, ChangeStay, TypeRemark, Bezahlt,
                   GroupPaid, SwitchMember, Ok, CloseYes, CloseNo, MoveStay, PriceThenRemoval,
                   SecondStationPays, GroupReprice, StayThenBackground, ChangeAgeGroup, MoveAndPay,
-                  SecondStationPaysGroup, ActionCount };
+                  SecondStationPaysGroup, CancelMemberAndPay, GroupPaidMeanwhile, GroupSplit, Combine,
+                  ActionCount };
     // Outcomes the CI seeds must meet besides the actions.
     enum Outcome { StayThenRemoval = ActionCount, StayThenSplit, FilledGroupPayment, DuesAskedYes,
                    DuesAskedNo, NightsShortened, NightsLengthened, SeasonCrossed, SplitOfThree,
-                   SplitOverOtherChange, CreditGiven, OutcomeCount };
+                   SplitOverOtherChange, CreditGiven, CancelledListed, MeanwhileBack, MeanwhileEnter,
+                   MeanwhileEscape, SplitByDate, SplitByNights, CombinedAcrossDays,
+                   TakingsMatch, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -114,7 +132,8 @@ private:
     bool groupPaid();
     void payMemberOver(DlgGroupingReservationBase *dialog, int shown);
     void switchMember();
-    void close(bool viaOk, int answer);
+    // True when the editor stored its changes as it closed.
+    bool close(bool viaOk, int answer);
     bool moveStay();
     bool moveStayTo(const QDate &target);
     bool priceThenRemoval();
@@ -124,7 +143,24 @@ private:
     void secondStationPays();
     void secondStationPaysGroup();
     void payAsSecondStation(int resNr, const QString &amount, bool learnNow = true);
+    clDict otherDeskPayment(int resNr, const QString &amount);
     void groupReprice();
+    bool cancelMemberAndPay();
+    bool groupPaidMeanwhile();
+    bool groupSplit();
+    // The member split in the group's dialog by the mode's radio button (the
+    // date: the stay's first night of its second part); its parts by
+    // number, the member first, or none when it was not split.
+    QList<int> splitInGroup(int resNr, const char *mode, const QDate &date = QDate());
+    bool combine();
+    bool combinePair(int first, int second);
+    // The editor's changes saved with Ok, so that a group action meets none.
+    void saveShown();
+    // The members' figures held against the server's after a change within
+    // a step, so that the model's dues are those of the change.
+    void refreshModel();
+    void chooseInGroupMenu(int resNr, const QString &entry);
+    void checkTakings(const QString &step);
     void checkInvariants(const QString &step);
     void checkReservation(int resNr);
     void checkTypedValues(const QString &step);
@@ -145,7 +181,21 @@ private:
     Candidates shownCandidates(const clMoneyOracle::Person &person) const;
     void stayTyped(const QDate &arrival, int nights);
     QList<qint64> expectedOpen(int resNr, qint64 paid) const;
-    void reclassifyExtras(int resNr);
+    // What the member owes by the model: its net and extras as the model
+    // prices them, less what the server holds as paid.
+    qint64 modelOpen(int resNr) const;
+    // Every person's nights by bed, each price spelled out, one list for
+    // each of the model's candidates.
+    QMap<int, Candidates> nightsByBed(int resNr) const;
+    // The members' figures after a split: each part's persons priced by the
+    // slice of their bed's nights, the extras shared out by the weights.
+    void modelSplit(int resNr, const QMap<int, Candidates> &byBed, const QMap<int, qint64> &held,
+                    const QList<int> &parts, const QList<int> &weights);
+    // A quantity shared out as the split shares it: each share at the
+    // quantity's decimals rounded half up, the last part the rest.
+    static QList<qint64> shareOut(qint64 whole, const QList<int> &weights);
+    QMap<int, qint64> bookedDefaults(const QList<clMoneyOracle::Person> &persons, int nights) const;
+    void classifyExtras(int resNr);
 
     quint32 m_seed = 0;
     QRandomGenerator m_random;
@@ -184,12 +234,18 @@ private:
     // the prices agreed for it.
     QPair<QDate, int> m_firstStay;
     QMap<int, Candidates> m_firstAgreed;
-    // Extras that keep their quantity through the next step, by
-    // reservation: those not at their default for the persons and nights
-    // stored; the others follow it. Reservations a confirmed save or a
-    // split stored anew, whose extras are taken as stored.
-    QMap<int, QMap<int, qint64>> m_fixedExtras;
-    QSet<int> m_restored;
+    // The model's quantities of each member's extras (none: not booked),
+    // and those of them that follow their default for the persons and
+    // nights: those that stood at it when the model last held them against
+    // the server. The others keep their quantity until typed or shared out.
+    QMap<int, QMap<int, qint64>> m_quantities;
+    QMap<int, QSet<int>> m_following;
+    // The member's net by the model, as last held against the server.
+    QMap<int, qint64> m_nets;
+    // The members the walk cancelled, with what they had paid then.
+    QMap<int, qint64> m_cancelled;
+    // Splits in the group's dialog this run: the mode takes turns.
+    int m_groupSplits = 0;
     QList<int> m_extraIds;
     // Whether a group payment of this walk met a table whose dues another
     // station had changed.
@@ -204,8 +260,12 @@ private:
     // What a step went wrong in, found while the step ran.
     QStringList m_failures;
     int m_payments = 0;
+    // The questions shown before the step that runs.
+    int m_questionsOfStep = 0;
     // The kinds of action and outcome the walks of this run met.
     QMap<int, int> m_ran;
+    // The seeds whose walks met each kind.
+    QMap<int, QList<quint32>> m_seedsOfKind;
     int m_walks = 0;
     std::unique_ptr<clMoneyOracle> m_oracle;
 };
@@ -286,16 +346,25 @@ clDict tst_receptionistwalk::pricedRecord(int bedIndex, int persons, int nights,
         record.insert("pricePerNight" + n, clDB::ListToText(list));
     }
     int j = 0;
-    for (int extra : qAsConst(m_extraIds)) {
-        const qint64 quantity = m_oracle->defaultQuantity(extra, priced, nights);
-        const bool booked =
-            m_station->serverValue("SELECT def_anz FROM tzusatzleistung WHERE zusatzleistung_id=?", {extra}).toInt() > 0;
-        if (!booked || quantity <= 0)
-            continue;
-        record.insert(QStringLiteral("zusatzleistung_id%1").arg(j), extra);
-        record.insert(QStringLiteral("z_anzahl%1").arg(j++), clMoneyOracle::text(quantity));
+    const QMap<int, qint64> quantities = bookedDefaults(priced, nights);
+    for (auto extra = quantities.cbegin(); extra != quantities.cend(); ++extra) {
+        record.insert(QStringLiteral("zusatzleistung_id%1").arg(j), extra.key());
+        record.insert(QStringLiteral("z_anzahl%1").arg(j++), clMoneyOracle::text(extra.value()));
     }
     return record;
+}
+
+QMap<int, qint64> tst_receptionistwalk::bookedDefaults(const QList<clMoneyOracle::Person> &persons, int nights) const
+{
+    QMap<int, qint64> quantities;
+    for (int extra : qAsConst(m_extraIds)) {
+        const qint64 quantity = m_oracle->defaultQuantity(extra, persons, nights);
+        const bool booked =
+            m_station->serverValue("SELECT def_anz FROM tzusatzleistung WHERE zusatzleistung_id=?", {extra}).toInt() > 0;
+        if (booked && quantity > 0)
+            quantities.insert(extra, quantity);
+    }
+    return quantities;
 }
 
 // Two reservations of three persons from the walk's first day, grouped.
@@ -370,23 +439,28 @@ void tst_receptionistwalk::walk()
     m_agreed.clear();
     m_agreedStay.clear();
     m_agreedByBed.clear();
-    m_fixedExtras.clear();
-    m_restored.clear();
+    m_quantities.clear();
+    m_following.clear();
+    m_nets.clear();
+    m_cancelled.clear();
     m_failures.clear();
     m_staleDuesMet = false;
-    for (int resNr : members())
-        reclassifyExtras(resNr);
+    for (int resNr : members()) {
+        m_quantities[resNr] = bookedDefaults(m_oracle->persons(resNr), 2);
+        classifyExtras(resNr);
+    }
     open(members().first());
     QVERIFY(m_editor);
     checkInvariants(QString());
 
     QStringList steps;
-    QMap<int, int> ran;
+    const QMap<int, int> ranBefore = m_ran;
     for (const Action action : plan()) {
         const bool slow = m_random.bounded(4) == 0;
         if (slow)
             m_station->faults().delayAnswer(250, 1, "updatereservation.php");
         steps << QStringLiteral("%1%2").arg(action).arg(slow ? "s" : "");
+        m_questionsOfStep = m_station->answers().shown().size();
         act(action);
         if (QTest::currentTestFailed())
             break;
@@ -394,8 +468,14 @@ void tst_receptionistwalk::walk()
         if (QTest::currentTestFailed())
             break;
     }
+    if (!QTest::currentTestFailed())
+        checkTakings(steps.join(' '));
     if (QTest::currentTestFailed())
         qWarning("seed %u, steps %s", seed, qPrintable(steps.join(' ')));
+    for (auto kind = m_ran.cbegin(); kind != m_ran.cend(); ++kind) {
+        if (kind.value() > ranBefore.value(kind.key()))
+            m_seedsOfKind[kind.key()] << seed;
+    }
     ++m_walks;
 }
 
@@ -406,6 +486,10 @@ void tst_receptionistwalk::everyKindRan()
         QSKIP("no walk ran with the seeds of a run");
     QStringList missed;
     for (int kind = 0; kind < int(OutcomeCount); ++kind) {
+        QStringList seeds;
+        for (quint32 seed : m_seedsOfKind.value(kind))
+            seeds << QString::number(seed);
+        qInfo("kind %d met by seeds %s", kind, qPrintable(seeds.join(' ')));
         if (m_ran.value(kind) == 0)
             missed << QString::number(kind);
     }
@@ -474,6 +558,18 @@ void tst_receptionistwalk::act(Action action)
         break;
     case SecondStationPaysGroup:
         secondStationPaysGroup();
+        break;
+    case CancelMemberAndPay:
+        ran = cancelMemberAndPay();
+        break;
+    case GroupPaidMeanwhile:
+        ran = groupPaidMeanwhile();
+        break;
+    case GroupSplit:
+        ran = groupSplit();
+        break;
+    case Combine:
+        ran = combine();
         break;
     case CloseNo:
     case ActionCount:
@@ -585,13 +681,12 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
     ReservationPersonenView *view = m_editor->personsTable();
     const int rows = view->model()->rowCount();
     const int resNr = m_editor->reservationNumber();
-    m_restored << resNr;
     if (overOtherChange && secondStationRaisesExtra(resNr))
         ++m_ran[SplitOverOtherChange];
     if (rows >= 3)
         ++m_ran[SplitOfThree];
     const QList<int> membersBefore = members();
-    const QMap<int, qint64> held = m_oracle->quantities(resNr);
+    const QMap<int, qint64> held = m_quantities.value(resNr);
     const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
     QTimer::singleShot(0, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -636,11 +731,16 @@ void tst_receptionistwalk::checkSplitExtras(int resNr, int persons, const QList<
     }
     const QMap<int, qint64> kept = m_oracle->quantities(resNr);
     const QMap<int, qint64> part = m_oracle->quantities(created.first());
+    QMap<int, qint64> keptModel;
+    QMap<int, qint64> partModel;
     for (int extra : qAsConst(m_extraIds)) {
         const qint64 whole = held.value(extra);
-        const qint64 unit = whole % 100 == 0 ? 100 : whole % 10 == 0 ? 10 : 1;
-        const qint64 share = (2 * (whole / unit) * (persons - 1) + persons) / (2 * persons) * unit;
-        if (kept.value(extra) != share || part.value(extra) != whole - share)
+        const QList<qint64> shares = shareOut(whole, {persons - 1, 1});
+        if (shares.first() != 0)
+            keptModel.insert(extra, shares.first());
+        if (shares.last() != 0)
+            partModel.insert(extra, shares.last());
+        if (kept.value(extra) != shares.first() || part.value(extra) != shares.last())
             m_failures << QStringLiteral("split of %1 of %2 persons: extra %3 kept %4, new part %5, held %6")
                               .arg(resNr)
                               .arg(persons)
@@ -648,6 +748,10 @@ void tst_receptionistwalk::checkSplitExtras(int resNr, int persons, const QList<
                               .arg(clMoneyOracle::text(kept.value(extra)), clMoneyOracle::text(part.value(extra)),
                                    clMoneyOracle::text(whole));
     }
+    m_quantities[resNr] = keptModel;
+    m_quantities[created.first()] = partModel;
+    classifyExtras(resNr);
+    classifyExtras(created.first());
 }
 
 // Another desk raises one booked extra of the reservation by whole units,
@@ -665,14 +769,17 @@ bool tst_receptionistwalk::secondStationRaisesExtra(int resNr)
         return false;
     const QString j = QString::number(booked.at(int(m_random.bounded(booked.size()))));
     const int extra = record.value("zusatzleistung_id" + j).toInt();
-    QMap<int, qint64> quantities = m_oracle->quantities(resNr);
+    QMap<int, qint64> quantities = m_quantities.value(resNr);
     quantities[extra] += 100 * (1 + m_random.bounded(3));
     record.insert("z_anzahl" + j, clMoneyOracle::text(quantities.value(extra)));
-    const clMoneyOracle::Amounts amounts = m_oracle->of(resNr);
     const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
-    record.insert("bezahlt",
-                  amounts.net + m_oracle->extrasTotal(quantities, stay.arrival, stay.nights) <= amounts.paid ? 1 : 0);
+    record.insert("bezahlt", m_nets.value(resNr) + m_oracle->extrasTotal(quantities, stay.arrival, stay.nights)
+                                     <= m_oracle->payments(resNr)
+                                 ? 1
+                                 : 0);
     m_station->sendAsOtherStation("desk2", "updatereservation.php", record);
+    m_quantities[resNr] = quantities;
+    m_following[resNr].remove(extra);
     if (m_oracle->quantities(resNr).value(extra) == quantities.value(extra))
         return true;
     m_failures << QStringLiteral("another station's quantity of extra %1 not stored on %2").arg(extra).arg(resNr);
@@ -792,9 +899,18 @@ void tst_receptionistwalk::typeRemark()
     m_pendingWords << word;
 }
 
+// A quantity typed and saved is the model's; the others follow their
+// default for the stay saved, or keep their quantity.
 void tst_receptionistwalk::confirmPending(int resNr)
 {
-    m_restored << resNr;
+    for (auto it = m_typedQuantities.cbegin(); it != m_typedQuantities.cend(); ++it) {
+        const qint64 typed = clMoneyOracle::cents(it.value());
+        if (typed == 0)
+            m_quantities[resNr].remove(it.key());
+        else
+            m_quantities[resNr].insert(it.key(), typed);
+        m_following[resNr].remove(it.key());
+    }
     m_confirmed = clDecimalString::add(m_confirmed, m_pending);
     m_confirmedWords[resNr] << m_pendingWords;
     m_savedResNr = resNr;
@@ -913,7 +1029,12 @@ QList<qint64> tst_receptionistwalk::expectedOpen(int resNr, qint64 paid) const
         }
         nets = next;
     }
-    QMap<int, qint64> quantities = m_oracle->quantities(resNr);
+    QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
+    for (clMoneyOracle::Person &person : persons)
+        person.ageCategory = m_shownAges.value(person.id, person.ageCategory);
+    QMap<int, qint64> quantities = m_quantities.value(resNr);
+    for (int extra : m_following.value(resNr))
+        quantities.insert(extra, m_oracle->defaultQuantity(extra, persons, nights));
     for (auto it = m_typedQuantities.cbegin(); it != m_typedQuantities.cend(); ++it)
         quantities.insert(it.key(), clMoneyOracle::cents(it.value()));
     const qint64 rest = m_oracle->extrasTotal(quantities, arrival, nights) - paid;
@@ -922,22 +1043,42 @@ QList<qint64> tst_receptionistwalk::expectedOpen(int resNr, qint64 paid) const
     return nets;
 }
 
-// The extras as stored: those at their default follow it through the next
-// step, the others keep their quantity.
-void tst_receptionistwalk::reclassifyExtras(int resNr)
+// The model's extras at their default for the persons and nights stored
+// follow it through the next step, the others keep their quantity.
+void tst_receptionistwalk::classifyExtras(int resNr)
 {
     const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
     const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
-    const QMap<int, qint64> stored = m_oracle->quantities(resNr);
-    QMap<int, qint64> fixed;
-    for (int extra : qAsConst(m_extraIds)) {
-        // An extra not booked stays so, whatever its default.
-        const qint64 quantity = m_oracle->defaultQuantity(extra, persons, stay.nights);
-        if (quantity != stored.value(extra) || stored.value(extra) == 0)
-            fixed.insert(extra, stored.value(extra));
+    const QMap<int, qint64> held = m_quantities.value(resNr);
+    QSet<int> following;
+    for (auto extra = held.cbegin(); extra != held.cend(); ++extra) {
+        if (extra.value() != 0 && extra.value() == m_oracle->defaultQuantity(extra.key(), persons, stay.nights))
+            following << extra.key();
     }
-    m_fixedExtras[resNr] = fixed;
-    m_restored.remove(resNr);
+    m_following[resNr] = following;
+}
+
+qint64 tst_receptionistwalk::modelOpen(int resNr) const
+{
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    return m_nets.value(resNr) + m_oracle->extrasTotal(m_quantities.value(resNr), stay.arrival, stay.nights)
+           - m_oracle->payments(resNr);
+}
+
+QList<qint64> tst_receptionistwalk::shareOut(qint64 whole, const QList<int> &weights)
+{
+    const qint64 unit = whole % 100 == 0 ? 100 : whole % 10 == 0 ? 10 : 1;
+    const qint64 all = std::accumulate(weights.cbegin(), weights.cend(), qint64(0));
+    QList<qint64> shares;
+    qint64 rest = whole;
+    for (int k = 0; k < weights.size(); ++k) {
+        qint64 share = rest;
+        if (k + 1 < weights.size())
+            share = qMin(rest, (2 * (whole / unit) * weights.at(k) + all) / (2 * all) * unit);
+        rest -= share;
+        shares << share;
+    }
+    return shares;
 }
 
 // "Bezahlt" books what the model says the editor's reservation owes, or
@@ -1046,14 +1187,14 @@ bool tst_receptionistwalk::groupPaid()
     }
     bool shownPaidElsewhere = false;
     for (int resNr : qAsConst(order)) {
-        if (staleTable && m_oracle->of(resNr).open() < 2) {
+        if (staleTable && modelOpen(resNr) < 2) {
             payAsSecondStation(resNr, "-" + amount(5, 14));
             shownPaidElsewhere = shownPaidElsewhere || resNr == shown;
         }
     }
     QList<QPair<int, qint64>> owing;
     for (int resNr : qAsConst(order)) {
-        const qint64 open = m_oracle->of(resNr).open();
+        const qint64 open = modelOpen(resNr);
         if (open >= 2)
             owing << qMakePair(resNr, open);
     }
@@ -1103,10 +1244,13 @@ bool tst_receptionistwalk::groupPaid()
             ++asked;
     }
     if (modified && !m_editor->isModified()) {
-        if (dropChanges)
+        if (dropChanges) {
             dropPending();
-        else
+        } else {
+            // The shares follow the dues of what was saved.
             confirmPending(shown);
+            checkReservation(shown);
+        }
     }
     if (!m_editor->isModified()) {
         checkGroupShares(text, paid, shownDues, filled, asked, answer);
@@ -1125,7 +1269,7 @@ bool tst_receptionistwalk::groupPaid()
 void tst_receptionistwalk::payMemberOver(DlgGroupingReservationBase *dialog, int shown)
 {
     for (int resNr : members()) {
-        const qint64 open = m_oracle->of(resNr).open();
+        const qint64 open = modelOpen(resNr);
         if (resNr != shown && open >= 2) {
             payAsSecondStation(resNr, clMoneyOracle::text(open + 2000 + (137 * m_payments) % 2000), true);
             dialog->reloadGroup(false);
@@ -1140,7 +1284,7 @@ QString tst_receptionistwalk::groupOpen()
     m_station->applyServerChanges();
     qint64 open = 0;
     for (int resNr : members())
-        open += m_oracle->of(resNr).open();
+        open += modelOpen(resNr);
     return clMoneyOracle::text(qMax<qint64>(0, open));
 }
 
@@ -1171,7 +1315,7 @@ void tst_receptionistwalk::checkGroupShares(const QString &text, const QString &
     qint64 openShown = 0;
     for (int resNr : qAsConst(order)) {
         shares.insert(resNr, m_oracle->paidWithText(resNr, text));
-        const qint64 due = m_oracle->of(resNr).open() + shares.value(resNr);
+        const qint64 due = modelOpen(resNr) + shares.value(resNr);
         dues.insert(resNr, due);
         open += due;
         openShown += clMoneyOracle::cents(shownDues.value(resNr));
@@ -1295,21 +1439,35 @@ void tst_receptionistwalk::switchTo(int target)
 
 // Ok, or Close answered Yes or No; the walk goes on in a new editor of a
 // member of the group.
-void tst_receptionistwalk::close(bool viaOk, int answer)
+bool tst_receptionistwalk::close(bool viaOk, int answer)
 {
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), answer);
     const bool modified = m_editor->isModified();
     const int shown = m_editor->reservationNumber();
+    const int questionsBefore = m_station->answers().shown().size();
     QTest::mouseClick(m_editor->findChild<QPushButton *>(viaOk ? "pushButtonOk" : "pushButtonClose"),
                       Qt::LeftButton);
+    bool refused = false;
+    for (const clMessageQuestion &question : m_station->answers().shown().mid(questionsBefore))
+        refused = refused || question.text == DlgEditReservation::tr("noReservationPossible");
+    // A stay its beds cannot hold (a split's part sleeps there on a night
+    // the change adds) is refused; the desk then gives the change up.
+    if (m_editor->isVisible() && refused) {
+        m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+        QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonClose"), Qt::LeftButton);
+        answer = QMessageBox::No;
+        viaOk = false;
+    }
     if (m_editor->isVisible())
-        return;
-    if (modified && (viaOk || answer == QMessageBox::Yes))
+        return false;
+    const bool saved = modified && (viaOk || answer == QMessageBox::Yes);
+    if (saved)
         confirmPending(shown);
     else
         dropPending();
     const QList<int> group = members();
     open(group.at(int(m_random.bounded(group.size()))));
+    return saved;
 }
 
 // The arrival moves to another of the walk's first ten days, within its
@@ -1406,10 +1564,35 @@ bool tst_receptionistwalk::changeAgeGroup()
     if (!clEditorDriver::enterField(price, true))
         m_failures << QStringLiteral("the price field not reached with Tab");
     QTest::keyClick(price, Qt::Key_Tab);
+    // An age group moves no extra by itself, unlike a stay or a removal:
+    // where it moves an extra's default, Ok asks, and the question's default
+    // ("Save" with nothing ticked) keeps every quantity as it stands.
+    const int resNr = m_editor->reservationNumber();
+    QList<clMoneyOracle::Person> before = m_oracle->persons(resNr);
+    for (clMoneyOracle::Person &person : before)
+        person.ageCategory = m_shownAges.value(person.id, person.ageCategory);
+    QList<clMoneyOracle::Person> after = before;
+    for (clMoneyOracle::Person &person : after) {
+        if (person.id == personId)
+            person.ageCategory = target;
+    }
+    QMap<int, qint64> kept;
+    for (int extra : m_following.value(resNr)) {
+        const qint64 quantity = m_oracle->defaultQuantity(extra, before, shownNights());
+        if (quantity != m_oracle->defaultQuantity(extra, after, shownNights()))
+            kept.insert(extra, quantity);
+    }
     m_shownAges[personId] = target;
     m_shownAgreed[personId] = {clMoneyOracle::Nights()};
     m_typedPrices.remove(personId);
-    close(true, QMessageBox::Yes);
+    const QString defaults = QCoreApplication::translate("DlgSetZusatzStandard", "ZusatzStandardText");
+    m_station->answers().answers.insert(defaults, QMessageBox::Save);
+    const bool saved = close(true, QMessageBox::Yes);
+    m_station->answers().answers.remove(defaults);
+    for (auto extra = kept.cbegin(); saved && extra != kept.cend(); ++extra) {
+        m_quantities[resNr].insert(extra.key(), extra.value());
+        m_following[resNr].remove(extra.key());
+    }
     return true;
 }
 
@@ -1464,7 +1647,7 @@ void tst_receptionistwalk::secondStationPays()
 void tst_receptionistwalk::secondStationPaysGroup()
 {
     for (int resNr : members()) {
-        const qint64 open = m_oracle->of(resNr).open();
+        const qint64 open = modelOpen(resNr);
         if (open > 0)
             payAsSecondStation(resNr, clMoneyOracle::text(open), m_random.bounded(2) == 0);
     }
@@ -1474,41 +1657,37 @@ void tst_receptionistwalk::secondStationPaysGroup()
 void tst_receptionistwalk::payAsSecondStation(int resNr, const QString &amount, bool learnNow)
 {
     m_station->applyServerChanges();
-    const clMoneyOracle::Amounts before = m_oracle->of(resNr);
-    clDict record = m_station->withPayment(db()->GetReservation(resNr), amount,
-                                           QStringLiteral("desk2 %1").arg(++m_payments));
-    record.insert("bezahlt", before.open() - clMoneyOracle::cents(amount) <= 0 ? 1 : 0);
+    const qint64 open = modelOpen(resNr);
+    clDict record = otherDeskPayment(resNr, amount);
+    record.insert("bezahlt", open - clMoneyOracle::cents(amount) <= 0 ? 1 : 0);
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)));
     if (learnNow)
         m_station->applyServerChanges();
     m_confirmed = clDecimalString::add(m_confirmed, amount);
 }
 
+// The member's record with a payment the other desk takes now: it is
+// listed in the day's takings with this desk's.
+clDict tst_receptionistwalk::otherDeskPayment(int resNr, const QString &amount)
+{
+    clDict record = m_station->withPayment(db()->GetReservation(resNr), amount,
+                                           QStringLiteral("desk2 %1").arg(++m_payments));
+    int last = 0;
+    while (record.contains(QStringLiteral("p_datum%1").arg(last + 1)))
+        ++last;
+    record.insert(QStringLiteral("p_datum%1").arg(last), QString::number(QDateTime::currentSecsSinceEpoch()));
+    return record;
+}
+
 // "Recalculate all prices" of the group; the editor's changes are saved
 // first. Every person then costs what the table says.
 void tst_receptionistwalk::groupReprice()
 {
-    DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
     m_station->answers().answers.insert("RepriceGroupQuestion", QMessageBox::Yes);
     const bool modified = m_editor->isModified();
     const int shown = m_editor->reservationNumber();
-    QTimer::singleShot(0, dialog, [] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *action : menu->actions()) {
-            if (action->text() == DlgGroupingReservationBase::tr("Recalculate all prices") && action->isEnabled()) {
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                return;
-            }
-        }
-        menu->close();
-    });
-    QTableView *table = dialog->tableViewReservationGroup();
-    const QPoint position = table->visualRect(dialog->groupModel()->indexOfResNr(shown)).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, position, table->viewport()->mapToGlobal(position));
-    QApplication::sendEvent(table->viewport(), &click);
+    chooseInGroupMenu(shown, DlgGroupingReservationBase::tr("Recalculate all prices"));
     if (modified && !m_editor->isModified())
         confirmPending(shown);
     // A price typed and saved is repriced too.
@@ -1520,6 +1699,445 @@ void tst_receptionistwalk::groupReprice()
             m_agreedStay.remove(keyOf(person));
         }
     }
+}
+
+// The entry of the member's menu in the group's table, as the user
+// right-clicks and chooses it; the menu is closed when it is not offered.
+void tst_receptionistwalk::chooseInGroupMenu(int resNr, const QString &entry)
+{
+    DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
+    QTimer::singleShot(0, dialog, [entry] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == entry && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        menu->close();
+    });
+    QTableView *table = dialog->tableViewReservationGroup();
+    const QPoint position = table->visualRect(dialog->groupModel()->indexOfResNr(resNr)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, position, table->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(table->viewport(), &click);
+}
+
+// The model then holds what was saved, so that the dues it gives the
+// other desk are those of the saved stay.
+void tst_receptionistwalk::saveShown()
+{
+    if (!m_editor->isModified())
+        return;
+    close(true, QMessageBox::Yes);
+    // What was typed is held against the server before the group action
+    // shares out or moves the saved member's extras.
+    if (m_savedResNr != 0) {
+        m_station->applyServerChanges();
+        checkTypedValues(QStringLiteral("saved before a group action"));
+        m_savedResNr = 0;
+    }
+    refreshModel();
+}
+
+void tst_receptionistwalk::refreshModel()
+{
+    m_station->applyServerChanges();
+    for (int resNr : members())
+        checkReservation(resNr);
+}
+
+// A member other than the one shown, with a deposit, is cancelled without a
+// charge (where the group has two members, after a person of one was split
+// off), and
+// "Show all" lists it. The group's figures are those of its other members:
+// the open total, the amount offered and what "Paid" books with it, which
+// leaves the cancelled member's money where it was.
+bool tst_receptionistwalk::cancelMemberAndPay()
+{
+    saveShown();
+    if (members().size() < 3) {
+        if (!splitPerson())
+            return false;
+        refreshModel();
+    }
+    saveShown();
+    const int shown = m_editor->reservationNumber();
+    QList<int> others = members();
+    others.removeAll(shown);
+    if (others.size() < 2)
+        return false;
+    const int target = others.at(int(m_random.bounded(others.size())));
+    // Its deposit, which the cancellation leaves it as a credit.
+    payAsSecondStation(target, amount(5, 30));
+    if (!db()->StornoReservation(target, "walk", db()->GetReservation(target).value("last_update").toString())) {
+        m_failures << QStringLiteral("member %1 not cancelled").arg(target);
+        return true;
+    }
+    m_cancelled.insert(target, m_oracle->payments(target));
+    DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
+    if (dialog->checkBoxShowAll()->isChecked())
+        dialog->reloadGroup(false);
+    else
+        QTest::mouseClick(dialog->checkBoxShowAll(), Qt::LeftButton, {},
+                          QPoint(6, dialog->checkBoxShowAll()->height() / 2));
+    // A click beside the box's text would leave the table as it was.
+    if (!dialog->checkBoxShowAll()->isChecked())
+        m_failures << QStringLiteral("\"Show all\" not ticked");
+    ReservationGroupModel *model = dialog->groupModel();
+    if (!model->indexOfResNr(target).isValid()) {
+        m_failures << QStringLiteral("cancelled member %1 not listed with \"Show all\"").arg(target);
+        return true;
+    }
+    QMap<int, QString> shownDues;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->status(row) != 5)
+            shownDues.insert(model->resNr(row), model->due(row));
+    }
+    qint64 open = 0;
+    for (int resNr : members())
+        open += modelOpen(resNr);
+    const QString offered = dialog->lineEditAmount()->text();
+    if (clMoneyOracle::cents(dialog->lineEditOffenGesamt()->text()) != open
+        || clMoneyOracle::cents(offered) != qMax<qint64>(0, open)) {
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << QStringLiteral("%1 (status %2) due %3, model %4")
+                        .arg(model->resNr(row))
+                        .arg(model->status(row))
+                        .arg(model->due(row), clMoneyOracle::text(modelOpen(model->resNr(row))));
+        m_failures << QStringLiteral("group with %1 cancelled shows %2 open and offers %3, model %4: %5")
+                          .arg(target)
+                          .arg(dialog->lineEditOffenGesamt()->text(), offered, clMoneyOracle::text(open),
+                               rows.join(", "));
+    }
+    ++m_ran[CancelledListed];
+    if (open <= 0)
+        return true;
+    const QString text = QStringLiteral("group %1").arg(++m_payments);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    dialog->lineEditText()->setText(text);
+    const int questionsBefore = m_station->answers().shown().size();
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    const int asked = m_station->answers().shown().size() - questionsBefore;
+    checkGroupShares(text, offered, shownDues, true, asked, QMessageBox::Yes);
+    for (auto it = m_cancelled.cbegin(); it != m_cancelled.cend(); ++it) {
+        if (m_oracle->paidWithText(it.key(), text) != 0)
+            m_failures << QStringLiteral("%1 of the group's payment booked on cancelled member %2")
+                              .arg(clMoneyOracle::text(m_oracle->paidWithText(it.key(), text)))
+                              .arg(it.key());
+    }
+    return true;
+}
+
+// Both desks show the group's dues; the other desk pays every member what
+// it owes after this desk's "Paid" read the dues and before it stored the
+// first member. The question about the other version, answered by Enter
+// (its default), Escape or "Back" in turn over the walks of a run, books
+// nothing of this desk's payment.
+bool tst_receptionistwalk::groupPaidMeanwhile()
+{
+    saveShown();
+    DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
+    // A group that owes nothing is first given something to owe: the other
+    // desk books a payment back on a member the editor does not show.
+    qint64 groupDue = 0;
+    for (int resNr : members())
+        groupDue += modelOpen(resNr);
+    if (groupDue <= 0) {
+        QList<int> others = members();
+        if (others.size() > 1)
+            others.removeAll(m_editor->reservationNumber());
+        payAsSecondStation(others.first(), "-" + clMoneyOracle::text(-groupDue + clMoneyOracle::cents(amount(5, 14))));
+    }
+    m_station->applyServerChanges();
+    dialog->reloadGroup(false);
+    QMap<int, qint64> dues;
+    for (int resNr : members()) {
+        if (modelOpen(resNr) > 0)
+            dues.insert(resNr, modelOpen(resNr));
+    }
+    if (dues.isEmpty() || clMoneyOracle::cents(dialog->lineEditAmount()->text()) <= 0)
+        return false;
+    bool paidThere = false;
+    m_station->afterNextPass([this, dues, &paidThere] {
+        for (auto it = dues.cbegin(); it != dues.cend(); ++it) {
+            const QString amount = clMoneyOracle::text(it.value());
+            clDict record = otherDeskPayment(it.key(), amount);
+            record.insert("bezahlt", 1);
+            if (!clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)))
+                return;
+            m_confirmed = clDecimalString::add(m_confirmed, amount);
+        }
+        paidThere = true;
+    });
+    const QList<Outcome> ways = {MeanwhileEnter, MeanwhileEscape, MeanwhileBack};
+    Outcome way = ways.first();
+    for (Outcome candidate : ways) {
+        if (m_ran.value(candidate) < m_ran.value(way))
+            way = candidate;
+    }
+    const QString asked = "ChangedAtStation";
+    // The walk's own answer to another version of a save stays out of it.
+    const QMap<QString, int> answersBefore = m_station->answers().answers;
+    m_station->answers().answers.remove("ChangedAtOtherStation");
+    m_station->answers().answers.remove("ChangedElsewhere");
+    if (way == MeanwhileBack)
+        m_station->answers().answers.insert(asked, QMessageBox::Cancel);
+    else
+        m_station->answers().keys.insert(asked, way == MeanwhileEnter ? Qt::Key_Return : Qt::Key_Escape);
+    const QString text = QStringLiteral("group %1").arg(++m_payments);
+    dialog->comboBoxPaymentType()->setCurrentIndex(0);
+    dialog->lineEditText()->setText(text);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonPaid"), Qt::LeftButton);
+    m_station->answers().keys.remove(asked);
+    m_station->answers().answers = answersBefore;
+    m_station->afterNextPass(nullptr);
+    if (!paidThere) {
+        m_failures << QStringLiteral("the other desk's payment did not come between \"Paid\" and its booking");
+        return true;
+    }
+    for (int resNr : members()) {
+        if (m_oracle->paidWithText(resNr, text) != 0)
+            m_failures << QStringLiteral("%1 of a group payment booked on %2 after the other desk paid it")
+                              .arg(clMoneyOracle::text(m_oracle->paidWithText(resNr, text)))
+                              .arg(resNr);
+    }
+    ++m_ran[way];
+    return true;
+}
+
+// A member other than the one shown split in the group's dialog: at a
+// date or into single nights, in turn over the walks of a run. (The walk's
+// beds are those of one room: no split by rooms.)
+bool tst_receptionistwalk::groupSplit()
+{
+    if (members().size() > 6)
+        return false;
+    saveShown();
+    const char *modes[] = {"radioButtonAnkunft", "radioButtonEveryNight"};
+    const int mode = m_groupSplits % 2;
+    const int shown = m_editor->reservationNumber();
+    for (int resNr : members()) {
+        const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+        if (resNr == shown || stay.nights < 2)
+            continue;
+        const QDate date = stay.arrival.addDays(1 + int(m_random.bounded(stay.nights - 1)));
+        if (splitInGroup(resNr, modes[mode], mode == 0 ? date : QDate()).size() < 2)
+            return true;
+        ++m_ran[SplitByDate + mode];
+        ++m_groupSplits;
+        return true;
+    }
+    return false;
+}
+
+QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const QDate &date)
+{
+    const QList<int> before = members();
+    const QMap<int, Candidates> byBed = nightsByBed(resNr);
+    const QMap<int, qint64> held = m_quantities.value(resNr);
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    const int shown = m_editor->reservationNumber();
+    const QString modeName = QString::fromLatin1(mode);
+    bool split = false;
+    clEditorDriver::whenModal(this, "DlgSplitReservation", [&split, modeName, date](QWidget *dialog) {
+        auto *choice = dialog->findChild<QRadioButton *>(modeName);
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+        if (date.isValid())
+            dialog->findChild<clDateEditWithPopup *>("dateEditAnkunft")->setDate(date);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+        split = true;
+    });
+    chooseInGroupMenu(resNr, DlgGroupingReservationBase::tr("Split"));
+    if (m_editor->reservationNumber() != shown)
+        dropPending();
+    QList<int> parts = members();
+    for (int member : before)
+        parts.removeAll(member);
+    std::sort(parts.begin(), parts.end());
+    parts.prepend(resNr);
+    if (!split || parts.size() < 2) {
+        m_failures << QStringLiteral("%1 split %2 into %3 parts").arg(resNr).arg(modeName).arg(parts.size());
+        return {};
+    }
+    QList<int> weights;
+    int nights = 0;
+    for (int part : qAsConst(parts)) {
+        const int partNights = m_oracle->stay(part).nights;
+        nights += partNights;
+        weights << (modeName == "radioButtonEveryNight" ? 1 : partNights);
+    }
+    if (nights != stay.nights)
+        m_failures << QStringLiteral("%1 of %2 nights split into parts of %3 nights").arg(resNr).arg(stay.nights).arg(nights);
+    modelSplit(resNr, byBed, held, parts, weights);
+    return parts;
+}
+
+QMap<int, tst_receptionistwalk::Candidates> tst_receptionistwalk::nightsByBed(int resNr) const
+{
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    QMap<int, Candidates> byBed;
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
+        for (const clMoneyOracle::Nights &agreed : storedCandidates(person)) {
+            const clMoneyOracle::Nights nights = m_oracle->nightPrices(person, agreed, stay.arrival, stay.nights);
+            if (!byBed.value(person.bed).contains(nights))
+                byBed[person.bed] << nights;
+        }
+    }
+    return byBed;
+}
+
+void tst_receptionistwalk::modelSplit(int resNr, const QMap<int, Candidates> &byBed, const QMap<int, qint64> &held,
+                                      const QList<int> &parts, const QList<int> &weights)
+{
+    const QDate arrival = m_oracle->stay(resNr).arrival;
+    for (int part : parts) {
+        const clMoneyOracle::Stay stay = m_oracle->stay(part);
+        const int offset = int(arrival.daysTo(stay.arrival));
+        for (const clMoneyOracle::Person &person : m_oracle->persons(part)) {
+            Candidates sliced;
+            for (const clMoneyOracle::Nights &nights : byBed.value(person.bed))
+                sliced << nights.mid(offset, stay.nights);
+            if (sliced.isEmpty())
+                m_failures << QStringLiteral("part %1 of %2 holds a person on bed %3, which the member had not")
+                                  .arg(part)
+                                  .arg(resNr)
+                                  .arg(person.bed);
+            m_agreed[keyOf(person)] = sliced;
+            m_agreedStay[keyOf(person)] = {stay.arrival, stay.nights};
+        }
+        m_quantities[part].clear();
+    }
+    for (auto extra = held.cbegin(); extra != held.cend(); ++extra) {
+        const QList<qint64> shares = shareOut(extra.value(), weights);
+        for (int k = 0; k < parts.size(); ++k) {
+            if (shares.at(k) != 0)
+                m_quantities[parts.at(k)].insert(extra.key(), shares.at(k));
+        }
+    }
+    for (int part : parts)
+        classifyExtras(part);
+}
+
+// Two members whose stays join, neither shown (where none join, a member
+// split at a date first), combined in the group's dialog.
+bool tst_receptionistwalk::combine()
+{
+    saveShown();
+    const int shown = m_editor->reservationNumber();
+    const int head = m_station->serverValue("SELECT res_nr FROM treservation WHERE reservation_id=?", {m_groupId}).toInt();
+    QList<int> others = members();
+    others.removeAll(shown);
+    for (int first : qAsConst(others)) {
+        const clMoneyOracle::Stay before = m_oracle->stay(first);
+        for (int second : qAsConst(others)) {
+            const clMoneyOracle::Stay after = m_oracle->stay(second);
+            if (second != head && second != first && before.arrival.addDays(before.nights) == after.arrival
+                && nightsByBed(first).keys() == nightsByBed(second).keys())
+                return combinePair(first, second);
+        }
+    }
+    for (int resNr : qAsConst(others)) {
+        const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+        if (stay.nights < 2)
+            continue;
+        const QList<int> parts = splitInGroup(resNr, "radioButtonAnkunft", stay.arrival.addDays(1));
+        if (parts.size() != 2)
+            return true;
+        ++m_ran[SplitByDate];
+        return combinePair(parts.first(), parts.last());
+    }
+    return false;
+}
+
+// The later stay's persons join the earlier one's on their beds: each
+// person's nights keep their prices, the extras add up, and the later
+// one's payments move as they were taken (date, type and amount), with no
+// entry of their own; the later one is cancelled.
+bool tst_receptionistwalk::combinePair(int first, int second)
+{
+    const QMap<int, Candidates> earlier = nightsByBed(first);
+    const QMap<int, Candidates> later = nightsByBed(second);
+    const clMoneyOracle::Stay before = m_oracle->stay(first);
+    const clMoneyOracle::Stay after = m_oracle->stay(second);
+    const QString paymentsSql = "SELECT group_concat(zahlung_id || ' ' || datum || ' ' || IFNULL(id_zahlungsart, 0)"
+                                " || ' ' || printf('%.2f', betrag), '|') FROM (SELECT * FROM tzahlung"
+                                " WHERE id_reservation IN (SELECT reservation_id FROM treservation WHERE res_nr IN (?, ?))"
+                                " ORDER BY zahlung_id)";
+    const QString paymentsBefore = m_station->serverValue(paymentsSql, {first, second}).toString();
+    DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
+    QTableView *table = dialog->tableViewReservationGroup();
+    table->selectionModel()->clearSelection();
+    for (int member : {first, second})
+        table->selectionModel()->select(dialog->groupModel()->indexOfResNr(member),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QString inherit = DlgGroupingReservationBase::tr("Do you want to inherit the values from the first "
+                                                           "reservation (by date) and continue?");
+    m_station->answers().answers.insert(inherit, QMessageBox::Yes);
+    const int shown = m_editor->reservationNumber();
+    chooseInGroupMenu(second, DlgGroupingReservationBase::tr("Combine"));
+    m_station->answers().answers.remove(inherit);
+    if (m_editor->reservationNumber() != shown)
+        dropPending();
+    if (m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {second}).toInt() != 5) {
+        m_failures << QStringLiteral("%1 and %2 not combined").arg(first).arg(second);
+        return true;
+    }
+    const QString paymentsAfter = m_station->serverValue(paymentsSql, {first, second}).toString();
+    if (paymentsAfter != paymentsBefore)
+        m_failures << QStringLiteral("combining %1 and %2: payments %3, before %4")
+                          .arg(first)
+                          .arg(second)
+                          .arg(paymentsAfter, paymentsBefore);
+    const QPair<QDate, int> combined(before.arrival, before.nights + after.nights);
+    for (const clMoneyOracle::Person &person : m_oracle->persons(first)) {
+        Candidates joined;
+        for (const clMoneyOracle::Nights &mine : earlier.value(person.bed)) {
+            for (const clMoneyOracle::Nights &theirs : later.value(person.bed))
+                joined << mine + theirs;
+            if (!later.contains(person.bed))
+                joined << mine;
+        }
+        m_agreed[keyOf(person)] = joined;
+        m_agreedStay[keyOf(person)] = combined;
+    }
+    QMap<int, qint64> quantities = m_quantities.value(first);
+    const QMap<int, qint64> theirs = m_quantities.value(second);
+    for (auto extra = theirs.cbegin(); extra != theirs.cend(); ++extra)
+        quantities[extra.key()] += extra.value();
+    m_quantities[first] = quantities;
+    m_quantities.remove(second);
+    classifyExtras(first);
+    ++m_ran[CombinedAcrossDays];
+    return true;
+}
+
+// The day's takings list the walk's payments as stored: the money the
+// model confirmed, with the credit moved inside the group in lines of its
+// own that add up to nothing.
+void tst_receptionistwalk::checkTakings(const QString &step)
+{
+    QSet<QString> numbers;
+    for (const QString &number : m_station
+                                     ->serverValue("SELECT group_concat(res_nr) FROM treservation WHERE id_parent=?"
+                                                   " OR reservation_id=?",
+                                                   {m_groupId, m_groupId})
+                                     .toString()
+                                     .split(',', Qt::SkipEmptyParts))
+        numbers << number;
+    qint64 money = 0;
+    qint64 moved = 0;
+    for (const QStringList &row : m_station->serverPaymentsList(QDate::currentDate())) {
+        if (!numbers.contains(row.value(1)))
+            continue;
+        (row.value(3) == "Credit moved" ? moved : money) += clMoneyOracle::cents(row.value(4));
+    }
+    QVERIFY2(money == clMoneyOracle::cents(m_confirmed) && moved == 0,
+             qPrintable(QStringLiteral("%1: the day's takings list %2 taken and %3 moved, model %4 and nothing")
+                            .arg(step, clMoneyOracle::text(money), clMoneyOracle::text(moved), m_confirmed)));
+    ++m_ran[TakingsMatch];
 }
 
 // Every person's stored price is the mean of its nights as the model prices
@@ -1571,22 +2189,28 @@ void tst_receptionistwalk::checkReservation(int resNr)
                           .arg(stay.nights)
                           .arg(stay.arrival.toString(Qt::ISODate), texts.join(" or "));
     }
-    if (m_restored.contains(resNr) || !m_fixedExtras.contains(resNr)) {
-        reclassifyExtras(resNr);
-        return;
-    }
+    // Of the model's nets, the one its candidates agree on with the server.
+    m_nets[resNr] = nets.contains(stay.net) ? stay.net : nets.first();
     const QMap<int, qint64> stored = m_oracle->quantities(resNr);
-    const QMap<int, qint64> fixed = m_fixedExtras.value(resNr);
+    QMap<int, qint64> expected;
     for (int extra : qAsConst(m_extraIds)) {
-        const qint64 expected =
-            fixed.contains(extra) ? fixed.value(extra) : m_oracle->defaultQuantity(extra, persons, stay.nights);
-        if (stored.value(extra) != expected)
+        const qint64 quantity = m_following.value(resNr).contains(extra)
+                                    ? m_oracle->defaultQuantity(extra, persons, stay.nights)
+                                    : m_quantities.value(resNr).value(extra);
+        if (quantity != 0)
+            expected.insert(extra, quantity);
+        if (stored.value(extra) != quantity)
             m_failures << QStringLiteral("reservation %1: extra %2 stored %3 times, model %4")
                               .arg(resNr)
                               .arg(extra)
-                              .arg(clMoneyOracle::text(stored.value(extra)), clMoneyOracle::text(expected));
+                              .arg(clMoneyOracle::text(stored.value(extra)), clMoneyOracle::text(quantity));
     }
-    reclassifyExtras(resNr);
+    m_quantities[resNr] = expected;
+    classifyExtras(resNr);
+    if (stay.paid != (modelOpen(resNr) <= 0))
+        m_failures << QStringLiteral("reservation %1: marked %2, model %3 open")
+                          .arg(resNr)
+                          .arg(stay.paid ? "paid" : "unpaid", clMoneyOracle::text(modelOpen(resNr)));
 }
 
 void tst_receptionistwalk::checkInvariants(const QString &step)
@@ -1605,20 +2229,32 @@ void tst_receptionistwalk::checkInvariants(const QString &step)
         if (!found.isEmpty())
             m_failures << QStringLiteral("reservation %1: %2").arg(resNr).arg(found);
     }
-    QVERIFY2(m_failures.isEmpty(), qPrintable(step + ": " + m_failures.join("; ")));
+    for (auto it = m_cancelled.cbegin(); it != m_cancelled.cend(); ++it) {
+        if (m_oracle->payments(it.key()) != it.value())
+            m_failures << QStringLiteral("cancelled member %1 paid %2, %3 when cancelled")
+                              .arg(it.key())
+                              .arg(clMoneyOracle::text(m_oracle->payments(it.key())), clMoneyOracle::text(it.value()));
+    }
+    QStringList asked;
+    for (const clMessageQuestion &question : m_station->answers().shown().mid(m_questionsOfStep))
+        asked << question.text;
+    QVERIFY2(m_failures.isEmpty(),
+             qPrintable(step + ": " + m_failures.join("; ") + "\nasked in the step: " + asked.join(" | ")));
     // A word is in the remark of the reservation it was saved with (a part
     // split off later copies it); a word not saved is nowhere.
-    const QString remarks = m_station
-                                ->serverValue("SELECT group_concat(res_nr || ':' || bemerkung, '|') FROM treservation"
-                                              " WHERE id_parent=?",
-                                              {m_groupId})
-                                .toString();
-    for (const QString &entry : remarks.split('|', Qt::SkipEmptyParts)) {
-        const int resNr = entry.section(':', 0, 0).toInt();
-        const QString remark = entry.section(':', 1);
+    // Each remark read alone: a cancellation's line holds a "|".
+    const QStringList numbers = m_station
+                                    ->serverValue("SELECT group_concat(res_nr) FROM treservation WHERE id_parent=?",
+                                                  {m_groupId})
+                                    .toString()
+                                    .split(',', Qt::SkipEmptyParts);
+    for (const QString &number : numbers) {
+        const QString remark =
+            m_station->serverValue("SELECT IFNULL(bemerkung, '') FROM treservation WHERE res_nr=?", {number}).toString();
+        const QString entry = number + ": " + remark;
         for (const QString &word : m_droppedWords + m_pendingWords)
             QVERIFY2(!remark.contains(word), qPrintable(QStringLiteral("%1: unsaved %2 in %3").arg(step, word, entry)));
-        for (const QString &word : m_confirmedWords.value(resNr))
+        for (const QString &word : m_confirmedWords.value(number.toInt()))
             QVERIFY2(remark.contains(word), qPrintable(QStringLiteral("%1: %2 not in %3").arg(step, word, entry)));
     }
     QVERIFY2(serverPayments() == clDecimalString::roundDefault(m_confirmed),
