@@ -13,10 +13,12 @@
 #include "clDecimalString.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
+#include "clGuestMerge.h"
 #include "clOfflineBase.h"
 #include "clKeyIndex.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
+#include "clProgramLanguage.h"
 #include "clRecordNames.h"
 #include "clReservationChanges.h"
 #include "clRemoteDB.h"
@@ -115,6 +117,8 @@ private slots:
     void takeTheirsOfGuestPutsBackTheOther();
     void remarkReplacedByChoiceIsTold_data();
     void remarkReplacedByChoiceIsTold();
+    void guestRemarkReplacedByChoiceIsTold_data();
+    void guestRemarkReplacedByChoiceIsTold();
     void choiceShowsWhatKeepingStores();
     void guestEditorOpenAcrossOffline();
     void guestDeletionMeetsChange_data();
@@ -2539,6 +2543,121 @@ void tst_twostations::remarkReplacedByChoiceIsTold()
     }
 }
 
+void tst_twostations::guestRemarkReplacedByChoiceIsTold_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("de, own remark put back")
+        << "de" << int(QMessageBox::Save) << "Gast %1: Ihre Bemerkung durch die Wahl der Station B ersetzt"
+        << "Die Station B hat am %1 ihre eigene Bemerkung zum Gast statt Ihrer gewählt. Der Server hält ihre"
+           " Bemerkung:\n„%2“\nIhre Bemerkung, gespeichert von der Station A am %3, lautete:\n„%4“\n"
+           "„Meine Bemerkung wiederherstellen“ speichert Ihre Bemerkung wieder an Stelle der anderen;"
+           " „Andere Bemerkung lassen“ behält die andere und speichert nichts.";
+    QTest::newRow("en, other remark left")
+        << "en" << int(QMessageBox::Discard) << "Guest %1: your remark replaced by the choice of station B"
+        << "Station B chose its own remark of the guest over yours on %1. The server holds its remark:\n\"%2\"\n"
+           "Your remark, stored by station A on %3, was:\n\"%4\"\n\"Put my remark back\" stores your remark again"
+           " in place of the other; \"Leave the other remark\" keeps the other and stores nothing.";
+}
+
+// Offline, A and B each write a remark of their own into the same guest.
+// A replays first; B lists its remark and keeps it, which replaces A's on
+// the server. A is told in its conflict list, once, with both remarks and
+// who chose when, exactly in the program's language; B is not told of its
+// own choice. A puts its remark back (and then B is told in turn) or leaves
+// B's, and the entry goes.
+void tst_twostations::guestRemarkReplacedByChoiceIsTold()
+{
+    QFETCH(QString, language);
+    QFETCH(int, answer);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    const QString remarkA = "wants a quiet room, arrives 18h";
+    const QString remarkB = "booked airport pickup 9:00";
+    const int guestNr = guestStoredOnline("Bemerkgast").value("gast_id").toInt();
+    QVERIFY(guestNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", remarkA}, b{"B", remarkB};
+    offlineDay(a, b, dir, [&](const Station &station) {
+        clDict guest = db()->GetGast(guestNr);
+        guest.insert("bemerkungen", station.change);
+        QCOMPARE(db()->UpdateGast(guest), guestNr);
+    });
+    replayInOrder(a, b);
+    QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), remarkA);
+    const QString storedByA = serverGuestValue(guestNr, "last_change");
+    const QList<clOfflineConflict> listedAtB = conflictsOf(b);
+    QCOMPARE(listedAtB.size(), 1);
+    QCOMPARE(listedAtB.first().kind, clOfflineConflict::GuestChange);
+    QVERIFY(m_station->reconnect());
+    choose(listedAtB.first(), int(QMessageBox::Save));
+    QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), remarkB);
+    const QString chosenAt = serverGuestValue(guestNr, "last_change");
+    // The earlier rows' replacements are told too: only this guest's count.
+    const auto listedHere = [&] {
+        clOfflineConflict::noteGuestReplaced(*db());
+        QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+        listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                    [&](const clOfflineConflict &entry) { return entry.number != guestNr; }),
+                     listed.end());
+        return listed;
+    };
+    m_station->applyServerChanges();
+    QCOMPARE(listedHere().size(), 0);
+    m_station->saveReplica(b.folder + "/velmarquist.db", &b.cursor);
+
+    QCOMPARE(conflictsOf(a).size(), 0);
+    QVERIFY(m_station->reconnect());
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    QCOMPARE(listedHere().size(), 1);
+    QVERIFY(!clOfflineConflict::noteGuestReplaced(*db()));
+    const QList<clOfflineConflict> told = listedHere();
+    QCOMPARE(told.size(), 1);
+    const clOfflineConflict &entry = told.first();
+    QCOMPARE(entry.kind, clOfflineConflict::GuestReplacedThere);
+    QCOMPARE(entry.theirStation, QString("B"));
+    QCOMPARE(entry.theirTime, chosenAt);
+    QCOMPARE(entry.myStation, QString("A"));
+    QCOMPARE(entry.myTime, storedByA);
+    QVERIFY(!entry.isNotice());
+    const QString named = title.arg(clRecordNames::guest(*db(), guestNr, db()->GetGast(guestNr)));
+    QCOMPARE(entry.title(), named);
+    QCOMPARE(entry.explanation(),
+             named + "\n\n"
+                 + text.arg(clOfflineConflict::timeText(chosenAt), remarkB, clOfflineConflict::timeText(storedByA),
+                            remarkA));
+    QVERIFY(DlgResolveConflicts().entries().contains(entry.title()));
+
+    const QStringList asked = choose(entry, answer);
+    QCOMPARE(asked.size(), 1);
+    // One line of the one field it is about: before the choice yours, the other, yours put back.
+    QCOMPARE(asked.first(), entry.explanation() + "\n"
+                                + QString("%1, %2: %3 | %4 | %3")
+                                      .arg(clGuestMerge::tr("Guest"), clGuestMerge::tr("Remarks"), remarkA, remarkB));
+    QCOMPARE(listedHere().size(), 0);
+    const bool putBack = answer == int(QMessageBox::Save);
+    QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), putBack ? remarkA : remarkB);
+    QCOMPARE(serverGuestValue(guestNr, "vorname"), QString("Ida"));
+    m_station->applyServerChanges();
+    QCOMPARE(db()->GetGast(guestNr).value("bemerkungen").toString(), putBack ? remarkA : remarkB);
+    m_station->saveReplica(a.folder + "/velmarquist.db", &a.cursor);
+
+    conflictsOf(b);
+    QVERIFY(m_station->reconnect());
+    const QList<clOfflineConflict> toldB = listedHere();
+    QCOMPARE(toldB.size(), putBack ? 1 : 0);
+    if (putBack) {
+        QCOMPARE(toldB.first().kind, clOfflineConflict::GuestReplacedThere);
+        QCOMPARE(toldB.first().theirStation, QString("A"));
+        QCOMPARE(toldB.first().mine.value("bemerkungen").toString(), remarkB);
+    }
+}
+
 // Offline this station lengthens the stay, books an extra service not
 // booked before and changes the remark; another station checks the guests
 // in, pays what the stay costs and changes the remark. In the conflict
@@ -3119,15 +3238,7 @@ void tst_twostations::reopenedElsewhereIsTold()
 {
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
-    const clDict booked = db()->GetReservation(resNr);
-    QVERIFY(db()->StornoReservation(resNr, "guest called", booked.value("last_update").toString()));
-    m_station->applyServerChanges();
-    QVERIFY(!clOfflineConflict::noteReopened(*db()));
-
-    clDict reopened = booked;
-    reopened.insert("status", 0);
-    reopened.insert("bemerkung", "booked again at desk2");
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", reopened)));
+    QVERIFY(!m_station->cancelHereReopenAtDesk2(resNr, "booked again at desk2").isEmpty());
     m_station->applyServerChanges();
     QVERIFY(clOfflineConflict::noteReopened(*db()));
     QVERIFY(!clOfflineConflict::noteReopened(*db()));
@@ -3378,7 +3489,7 @@ QString kindName(int kind)
     static const QStringList names = {"Change", "Cancellation", "Overwritten", "Duplicate", "GuestChange",
                                       "GuestOverwritten", "CancelledThere", "ReopenedThere", "GuestDeletion",
                                       "GuestKept", "GuestDeletedThere", "GuestMissing", "Refused", "GuestRefused",
-                                      "ReplacedThere"};
+                                      "ReplacedThere", "GuestReplacedThere"};
     return names.value(kind, QString::number(kind));
 }
 
