@@ -238,7 +238,7 @@ private:
     QString serverFingerprint(const clOfflineConflict &conflict);
     QPair<int, int> choiceSends(int from);
     static int drawTurn(QRandomGenerator &random, quint32 seed, const clOfflineConflict &conflict, int lostTurn);
-    void thirdStationWrites(const clOfflineConflict &conflict, bool stored);
+    void thirdStationWrites(const clOfflineConflict &conflict);
     QSet<int> serverBeds(int resNr);
     clDict atTablePrices(clDict record);
     QString tablePrice(int bedIndex, const QDate &night);
@@ -3948,7 +3948,7 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 if (QTest::currentTestFailed())
                     return answers;
                 if (isSteered ? step.third : random.bounded(2) == 1)
-                    thirdStationWrites(conflict, stored);
+                    thirdStationWrites(conflict);
             }
             answers[entry] = {answer, reopen};
         }
@@ -3968,11 +3968,12 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
 }
 
 // A third station changes a field no choice is about on the record of an
-// entry whose answer was lost. Where that answer had opened again or
-// cancelled the reservation, the state stands: taking the other version
-// then meets the third station's change, and the entry is listed again
-// against it, never put back over it.
-void tst_twostations::thirdStationWrites(const clOfflineConflict &conflict, bool stored)
+// entry whose answer was lost. Where an answer of this station's (that one,
+// or an earlier one whose reply was lost too) had opened again or cancelled
+// the reservation, the state stands: taking the other version then meets
+// the third station's change, and the entry is listed again against what
+// the server holds, never put back over it.
+void tst_twostations::thirdStationWrites(const clOfflineConflict &conflict)
 {
     // A guest made offline at both stations has no version before theirs.
     if (conflict.kind == clOfflineConflict::GuestChange && !conflict.base.value("last_change").toString().isEmpty()) {
@@ -3985,7 +3986,7 @@ void tst_twostations::thirdStationWrites(const clOfflineConflict &conflict, bool
         changeColumnOnServer(conflict.number, "ankunftszeit", "21:30");
         m_thirdReservations << conflict.number;
         const bool open = serverValue(conflict.number, "status").toInt() == 0;
-        if (stored && (conflict.kind == clOfflineConflict::CancelledThere ? open : !open))
+        if (conflict.kind == clOfflineConflict::CancelledThere ? open : !open)
             m_settledOpen[conflict.number] = open;
     } else {
         return;
