@@ -64,6 +64,7 @@ private:
     void compareStoredAgain(int stored, const QString &passport);
     // The questions asked so far whose text starts as the translation key's.
     QStringList asked(const QString &key) const;
+    QString deleteAtDeskA(int guestId);
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
@@ -142,6 +143,16 @@ void tst_seenversions::compareStoredAgain(int stored, const QString &passport)
                                .toString()),
              QString("nora.lind@example.org"));
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast_x_kat WHERE id_gast=?", {stored}).toInt(), 1);
+}
+
+// Desk A deletes the guest: when, as the server keeps it; empty when it
+// did not.
+QString tst_seenversions::deleteAtDeskA(int guestId)
+{
+    if (!clDB::ReplyOk(m_station->sendAsOtherStation("deskA", "deletegast.php",
+                                                     {{"gast_id", guestId}, {"id_db_benutzer", 1}})))
+        return QString();
+    return m_station->serverValue("SELECT deleted_at FROM sgastdeleted WHERE gast_id=?", {guestId}).toString();
 }
 
 QStringList tst_seenversions::asked(const QString &key) const
@@ -340,10 +351,7 @@ void tst_seenversions::guestDeletedWhileBookedNamesWhoAndWhen()
     QVERIFY(editor);
     emit moCommon::instance()->signalFindGuestFinished(moCommon::instance()->findResHolder(editor), guestId);
 
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
-        "deskA", "deletegast.php", {{"gast_id", guestId}, {"id_db_benutzer", 1}})));
-    const QString deletedAt =
-        m_station->serverValue("SELECT deleted_at FROM sgastdeleted WHERE gast_id=?", {guestId}).toString();
+    const QString deletedAt = deleteAtDeskA(guestId);
     QVERIFY(!deletedAt.isEmpty());
     m_station->applyServerChanges();
     m_station->answers().answers.insert(name, int(QMessageBox::No));
@@ -381,10 +389,7 @@ void tst_seenversions::guestGoneBeforePickedNamesWhoAndWhen()
     QVERIFY(guestId > 0);
     const int resNr = bookOnline();
     QVERIFY(resNr > 0);
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
-        "deskA", "deletegast.php", {{"gast_id", guestId}, {"id_db_benutzer", 1}})));
-    const QString deletedAt =
-        m_station->serverValue("SELECT deleted_at FROM sgastdeleted WHERE gast_id=?", {guestId}).toString();
+    const QString deletedAt = deleteAtDeskA(guestId);
     QVERIFY(!deletedAt.isEmpty());
     m_station->applyServerChanges();
     DlgEditReservation *editor = m_editors->open(resNr);

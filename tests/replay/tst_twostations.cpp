@@ -172,6 +172,7 @@ private:
     int serverPayments(int resNr);
     QString serverGuestValue(int guestNr, const QString &field);
     QList<clOfflineConflict> conflictsOf(Station &station);
+    QList<clOfflineConflict> listedAfter(bool (*note)(clDB &), int number);
     void backOnline(Station &station);
     // The answer to the question about the kept change; reopen answers the
     // question whether to open a cancelled reservation again, or reopenKey,
@@ -490,6 +491,18 @@ QList<clOfflineConflict> tst_twostations::conflictsOf(Station &station)
     m_station->loadReplica(station.folder + "/velmarquist.db", station.cursor);
     m_station->applyServerChanges();
     return clOfflineConflict::all(*db());
+}
+
+// What is listed of the record numbered number after note lists what it
+// was told: the earlier rows' replacements are in the replicas too.
+QList<clOfflineConflict> tst_twostations::listedAfter(bool (*note)(clDB &), int number)
+{
+    note(*db());
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                [&](const clOfflineConflict &entry) { return entry.number != number; }),
+                 listed.end());
+    return listed;
 }
 
 void tst_twostations::backOnline(Station &station)
@@ -2490,16 +2503,7 @@ void tst_twostations::remarkReplacedByChoiceIsTold()
     QVERIFY(m_station->reconnect());
     choose(listedAtB.first(), int(QMessageBox::Save));
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), remarkB);
-    // The earlier rows' replacements are in the replicas too: only this
-    // reservation's count.
-    const auto listedHere = [&] {
-        clOfflineConflict::noteReplaced(*db());
-        QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
-        listed.erase(std::remove_if(listed.begin(), listed.end(),
-                                    [&](const clOfflineConflict &entry) { return entry.number != resNr; }),
-                     listed.end());
-        return listed;
-    };
+    const auto listedHere = [&] { return listedAfter(clOfflineConflict::noteReplaced, resNr); };
     m_station->applyServerChanges();
     QCOMPARE(listedHere().size(), 0);
     m_station->saveReplica(b.folder + "/velmarquist.db", &b.cursor);
@@ -2597,15 +2601,7 @@ void tst_twostations::guestRemarkReplacedByChoiceIsTold()
     choose(listedAtB.first(), int(QMessageBox::Save));
     QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), remarkB);
     const QString chosenAt = serverGuestValue(guestNr, "last_change");
-    // The earlier rows' replacements are told too: only this guest's count.
-    const auto listedHere = [&] {
-        clOfflineConflict::noteGuestReplaced(*db());
-        QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
-        listed.erase(std::remove_if(listed.begin(), listed.end(),
-                                    [&](const clOfflineConflict &entry) { return entry.number != guestNr; }),
-                     listed.end());
-        return listed;
-    };
+    const auto listedHere = [&] { return listedAfter(clOfflineConflict::noteGuestReplaced, guestNr); };
     m_station->applyServerChanges();
     QCOMPARE(listedHere().size(), 0);
     m_station->saveReplica(b.folder + "/velmarquist.db", &b.cursor);
@@ -4544,12 +4540,16 @@ void tst_twostations::randomDay()
         // The first station is told of what the later one opened again,
         // as the main window tells it after the update pass.
         // So is it of the remarks the later one replaced by its own.
+        // So is it of its remark of the shared guest, read from the server.
         conflictsOf(*station);
         clOfflineConflict::noteReopened(*db());
         clOfflineConflict::noteReplaced(*db());
+        QVERIFY(m_station->reconnect());
+        clOfflineConflict::noteGuestReplaced(*db());
         const QList<clOfflineConflict> notices = clOfflineConflict::all(*db());
         QList<int> toldReopened;
         QList<int> toldReplaced;
+        QList<int> toldGuest;
         for (const clOfflineConflict &notice : notices) {
             dayReach()["conflict " + kindName(notice.kind)]++;
             if (notice.kind == clOfflineConflict::ReopenedThere)
@@ -4562,7 +4562,18 @@ void tst_twostations::randomDay()
                 QCOMPARE(notice.theirs.value("bemerkung").toString(), serverValue(notice.number, "bemerkung").toString());
                 QCOMPARE(notice.theirStation, later.name);
             }
+            if (notice.kind == clOfflineConflict::GuestReplacedThere && notice.number == day.guest) {
+                toldGuest << notice.number;
+                QCOMPARE(notice.mine.value("bemerkungen").toString(), "note " + station->name);
+                QCOMPARE(notice.theirs.value("bemerkungen").toString(), serverGuestValue(day.guest, "bemerkungen"));
+                QCOMPARE(notice.theirStation, later.name);
+            }
         }
+        // The later station's remark stands only by its choice over the first's.
+        const bool guestReplaced =
+            station == &first && serverGuestValue(day.guest, "bemerkungen") == "note " + later.name;
+        QVERIFY2(toldGuest == (guestReplaced ? QList<int>{day.guest} : QList<int>()),
+                 qPrintable(QString("%1 told of %2 replaced in guest %3").arg(station->name).arg(toldGuest.size()).arg(day.guest)));
         std::sort(toldReopened.begin(), toldReopened.end());
         std::sort(toldReplaced.begin(), toldReplaced.end());
         QVERIFY2(toldReopened == (station == &first ? reopened : QList<int>()),
