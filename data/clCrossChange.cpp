@@ -326,7 +326,14 @@ int clCrossChange::storeGuest(clDB &db, clGuestDict &record, const clGuestDict &
                 *tookTheirs = choice == DlgRecordChanges::TakeTheirs;
             return 0;
         }
-        record = clGuestMerge(base, theirs, mine, theirs).merged();
+        const clGuestMerge kept(base, theirs, mine, theirs);
+        record = kept.merged();
+        // The other station is told that its remark was replaced by a choice.
+        if (kept.replacesTheirRemark()) {
+            record.insert(kChosenOver, QStringLiteral("bemerkungen"));
+            record.insert(kChosenOver + QStringLiteral("_station"),
+                          clDB::stationBaseName(held.value(kServerPrefix + QStringLiteral("station")).toString()));
+        }
         number = db.UpdateGastUnlessChanged(record, held, base);
     }
     return number;

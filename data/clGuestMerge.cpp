@@ -133,6 +133,9 @@ clGuestMerge::clGuestMerge(const clGuestDict &base, const clGuestDict &theirs, c
             m_merged.insert(field, mine.value(field));
     }
     setCategories(m_merged, categoriesHere ? mine : theirs);
+    const QString remark = QStringLiteral("bemerkungen");
+    const QString theirRemark = text(theirs, remark);
+    m_replacesTheirRemark = theirRemark != text(base, remark) && text(m_merged, remark) != theirRemark;
 }
 
 QStringList clGuestMerge::changedFields(const clGuestDict &base, const clGuestDict &theirs)

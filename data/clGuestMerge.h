@@ -29,6 +29,9 @@ public:
     // The fields both sides changed ("bemerkungen", "detail3-1", "gastkat").
     const QStringList &conflicts() const { return m_conflicts; }
     bool changedHere() const { return m_changedHere; }
+    // The merged guest drops the remark the other station stored: that
+    // station is to be told (a choice of this station's version).
+    bool replacesTheirRemark() const { return m_replacesTheirRemark; }
 
     // The guest with every field it carries empty and no categories: what a
     // guest's details are measured against when they go onto a twin another
@@ -50,4 +53,5 @@ private:
     clGuestDict m_merged;
     QStringList m_conflicts;
     bool m_changedHere = false;
+    bool m_replacesTheirRemark = false;
 };

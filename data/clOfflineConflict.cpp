@@ -35,6 +35,9 @@ const QString kOwnCancellations = QStringLiteral("OwnCancellations");
 // The remarks of this station's another station replaced by its choice, told
 // already: "reservation_id:index" of the server's notes, separated by commas.
 const QString kReplacedTold = QStringLiteral("ReplacedRemarksTold");
+// The last of the server's notes of guest remarks a choice replaced that
+// this station read.
+const QString kGuestReplacedRead = QStringLiteral("ReplacedGuestRemarksRead");
 // The reservation field in which the server keeps a remark a choice replaced.
 constexpr int kReplacedFieldType = 21;
 // The reservation field in which the server keeps who opened a cancelled
@@ -130,6 +133,8 @@ QString clOfflineConflict::title() const
             .arg(clRecordNames::reservation(*clDB::instance(), other));
     case GuestDeletedThere:
         return tr("OfflineConflictGuestDeletedThere %1").arg(guestNamed());
+    case GuestReplacedThere:
+        return tr("OfflineConflictGuestReplacedThere %1 %2").arg(guestNamed(), theirStation);
     case GuestMissing:
         return tr("OfflineConflictGuestMissing %1 %2").arg(arrivalText()).arg(otherGuestNamed());
     case Refused:
@@ -193,6 +198,10 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictReplacedThereText %1 %2 %3 %4 %5 %6")
             .arg(theirStation, timeText(theirTime), theirs.value(QStringLiteral("bemerkung")).toString(), myStation,
                  timeText(myTime), mine.value(QStringLiteral("bemerkung")).toString());
+    case GuestReplacedThere:
+        return tr("OfflineConflictGuestReplacedThereText %1 %2 %3 %4 %5 %6")
+            .arg(theirStation, timeText(theirTime), theirs.value(QStringLiteral("bemerkungen")).toString(), myStation,
+                 timeText(myTime), mine.value(QStringLiteral("bemerkungen")).toString());
     case Change:
         break;
     }
@@ -214,6 +223,7 @@ QStringList clOfflineConflict::choiceTexts() const
     case GuestDeletedThere:
         return {tr("ChoiceStoreAsNewGuest"), tr("ChoiceLeaveDeleted")};
     case ReplacedThere:
+    case GuestReplacedThere:
         return {tr("ChoicePutMineBack"), tr("ChoiceLeaveTheirs")};
     case Overwritten:
         if (mine.value(QStringLiteral("status")).toInt() == 5)
@@ -461,6 +471,65 @@ bool clOfflineConflict::noteReplaced(clDB &db)
     return true;
 }
 
+// The server hands out its notes in order; a note of this station's waits
+// (and those after it) while the replica does not yet hold the version the
+// choice stored. A remark put back since, or a guest deleted since, leaves
+// nothing to tell.
+bool clOfflineConflict::noteGuestReplaced(clDB &db)
+{
+    clRemoteDB *remote = db.m_pRemoteDB;
+    if (!remote || !remote->IsOnline(0))
+        return false;
+    const clDict reply = remote->SendRequest(QStringLiteral("gastreplaced.php"),
+                                             {{QStringLiteral("after"), db.get_Value(kGuestReplacedRead).toInt()}});
+    if (!clDB::ReplyOk(reply))
+        return false;
+    QString read;
+    QList<clOfflineConflict> replaced;
+    for (int k = 0; reply.contains(QStringLiteral("note%1").arg(k)); ++k) {
+        const QJsonObject note =
+            QJsonDocument::fromJson(reply.value(QStringLiteral("note%1").arg(k)).toString().toUtf8()).object();
+        const clGuestDict held = clOfflineBase::guestWithCategories(db, note.value(QStringLiteral("gast_id")).toInt());
+        if (isThisStation(db, note.value(QStringLiteral("station")).toString())
+            && held.contains(QStringLiteral("gast_id"))) {
+            if (held.value(QStringLiteral("last_change")).toString() < note.value(QStringLiteral("chosen_at")).toString())
+                break;
+            if (held.value(QStringLiteral("bemerkungen")).toString() != note.value(QStringLiteral("replaced")).toString())
+                replaced << guestReplacedEntry(db, note, held);
+        }
+        read = QString::number(note.value(QStringLiteral("id")).toInt());
+    }
+    if (!read.isEmpty())
+        db.SetValue(kGuestReplacedRead, read);
+    if (replaced.isEmpty())
+        return false;
+    clLocalTransaction tx(db);
+    for (const clOfflineConflict &entry : qAsConst(replaced))
+        entry.keep(tx);
+    tx.commit();
+    db.CountConflicts();
+    return true;
+}
+
+// The guest as the replica holds her is the other version; this station's
+// is that with its remark put back. Kept as the replica keeps a guest: card
+// fields enciphered.
+clOfflineConflict clOfflineConflict::guestReplacedEntry(clDB &db, const QJsonObject &note, const clGuestDict &held)
+{
+    clOfflineConflict entry;
+    entry.kind = GuestReplacedThere;
+    entry.number = held.value(QStringLiteral("gast_id")).toInt();
+    entry.theirStation = clDB::stationBaseName(note.value(QStringLiteral("chosen_by")).toString());
+    entry.theirTime = note.value(QStringLiteral("chosen_at")).toString();
+    entry.myStation = clDB::stationBaseName(db.GetValue(QStringLiteral("station_name")));
+    entry.myTime = note.value(QStringLiteral("stamp")).toString();
+    entry.theirs = db.withEncipheredFields(held);
+    entry.base = entry.theirs;
+    entry.mine = entry.theirs;
+    entry.mine.insert(QStringLiteral("bemerkungen"), note.value(QStringLiteral("replaced")).toString());
+    return entry;
+}
+
 QSet<int> clOfflineConflict::waitingReservations(clDB &db)
 {
     QSet<int> numbers;
@@ -491,7 +560,7 @@ void clOfflineConflict::markTold(clDB &db)
 
 bool clOfflineConflict::takeMine(clDB &db) const
 {
-    if (kind == GuestChange)
+    if (kind == GuestChange || kind == GuestReplacedThere)
         return takeMineOfGuest(db);
     if (kind == GuestDeletion)
         return deleteGuest(db);
@@ -510,7 +579,7 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     // elsewhere stays deleted, the guest deleted here only by a choice, the
     // remark replaced at another station stays replaced; of a version a
     // server overwrote without naming it nothing is known to put back.
-    if (isNotice() || kind == GuestDeletedThere || kind == ReplacedThere
+    if (isNotice() || kind == GuestDeletedThere || kind == ReplacedThere || kind == GuestReplacedThere
         || (kind == GuestDeletion && chosen.isEmpty()) || (kind == Overwritten && theirs.isEmpty())) {
         forget(db, id);
         return TheirsTaken::Taken;
@@ -782,7 +851,13 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
         const clGuestMerge merge(base, server, mine, theirs);
         const clGuestDict relist = attempt > 0 && !merge.conflicts().isEmpty() ? server : clGuestDict();
         // Kept as the replica keeps a guest: card fields enciphered.
-        const clDict reply = sendMine(db, QStringLiteral("updategast.php"), db.withEncipheredFields(merge.merged()),
+        clDict params = db.withEncipheredFields(merge.merged());
+        // The other station is told that its remark was replaced by this choice.
+        if (merge.replacesTheirRemark() || kind == GuestReplacedThere) {
+            params.insert(QStringLiteral("chosen_over"), QStringLiteral("bemerkungen"));
+            params.insert(QStringLiteral("chosen_over_station"), theirStation);
+        }
+        const clDict reply = sendMine(db, QStringLiteral("updategast.php"), params,
                                       QStringLiteral("last_change"), stamp, key,
                                       relistNote(relist.isEmpty() ? relist : db.withEncipheredFields(relist), station));
         if (reply.isEmpty())
@@ -1003,6 +1078,15 @@ void clOfflineConflict::renumber(clDB &db, clLocalTransaction &tx, int number, c
     for (const auto &row : qAsConst(renumbered))
         tx.exec(QStringLiteral("UPDATE ltconflict SET mine=? WHERE conflict_id=?"),
                 {clOfflineBase::pack(row.second), row.first});
+}
+
+QStringList clOfflineConflict::deletionNamed(clDB &db, int gastId)
+{
+    const clDict deletion = db.guestDeletion(gastId);
+    if (deletion.isEmpty())
+        return QStringList();
+    return {deletion.value(QStringLiteral("deleted_by")).toString(),
+            timeText(deletion.value(QStringLiteral("deleted_at")).toString())};
 }
 
 QString clOfflineConflict::timeText(const QString &stamp)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class QJsonObject;
 class clDB;
 class clLocalTransaction;
 class clRemoteDB;
@@ -40,7 +41,8 @@ public:
         GuestMissing,      // the server refused a reservation naming a guest deleted at another station
         Refused,           // the server refused this station's reservation for the reason it gave
         GuestRefused,      // the server refused this station's change of a guest for the reason it gave
-        ReplacedThere      // another station kept its remark over the one this station had stored
+        ReplacedThere,     // another station kept its remark over the one this station had stored
+        GuestReplacedThere // the same for a guest's remark
     };
 
     int id = 0;
@@ -65,7 +67,7 @@ public:
     static bool isGuestKind(int kind)
     {
         return kind == GuestChange || kind == GuestOverwritten || kind == GuestDeletion || kind == GuestDeletedThere
-            || kind == GuestRefused;
+            || kind == GuestRefused || kind == GuestReplacedThere;
     }
     bool isGuest() const { return isGuestKind(kind); }
     // Only to be read: no version is left to choose.
@@ -108,6 +110,9 @@ public:
     // once, with both remarks, for the user to put this station's back.
     // True when an entry was listed.
     static bool noteReplaced(clDB &db);
+    // The same for a guest's remark, which the server keeps apart and this
+    // station reads from it (online only). True when an entry was listed.
+    static bool noteGuestReplaced(clDB &db);
 
     // The reservations whose change waits in the list for a choice.
     static QSet<int> waitingReservations(clDB &db);
@@ -120,6 +125,9 @@ public:
     // names them so too, so that a choice stores none of them twice.
     static void renumber(clDB &db, clLocalTransaction &tx, int number, const QString &key,
                          const QList<QPair<int, int>> &numbers);
+    // Who deleted a guest and when, as the user reads them (the server
+    // asked); empty when the server cannot be asked or does not know.
+    static QStringList deletionNamed(clDB &db, int gastId);
     // A change stamp as the local time the user reads in the program's
     // language: an instant with its zone as the server and this station
     // store them now, or a local time without zone ("yyyy-MM-dd hh:mm:ss"
@@ -155,7 +163,7 @@ public:
     bool reopens() const { return kind == CancelledThere; }
     // The version before the other one as the choice shows it: for a
     // replaced remark, this station's as the server held it.
-    const clDict &shownBase() const { return kind == ReplacedThere ? mine : base; }
+    const clDict &shownBase() const { return kind == ReplacedThere || kind == GuestReplacedThere ? mine : base; }
 
 private:
     bool takeMineOfReservation(clDB &db) const;
@@ -177,6 +185,7 @@ private:
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
     void listDeletedThere(clDB &db, const clDict &reply, const clDict &kept) const;
     static void listInstead(clDB &db, int id, clOfflineConflict again);
+    static clOfflineConflict guestReplacedEntry(clDB &db, const QJsonObject &note, const clGuestDict &held);
     QString cancellationNote() const;
     QString arrivalText() const;
     QString whatHappened() const;

@@ -4,6 +4,7 @@
 #include "FindGuestResultateItemDelegate.h"
 #include "FindGuestResultateModel.h"
 #include "clDB.h"
+#include "clOfflineConflict.h"
 #include "clOfflineBase.h"
 #include "comboWheel.h"
 #include "clMsgBox.h"
@@ -332,8 +333,11 @@ bool DlgFindGuest::stillStored(const QModelIndex &index)
     if (clDB::instance()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tgast WHERE gast_id=?"), {number}).toInt()
         > 0)
         return true;
-    showMessage(tr("GuestGoneFromList %1 %2").arg(clDB::guestName(row)).arg(number), QMessageBox::Warning,
-                QMessageBox::Ok);
+    const QStringList deleted = clOfflineConflict::deletionNamed(*clDB::instance(), number);
+    showMessage(deleted.isEmpty() ? tr("GuestGoneFromList %1 %2").arg(clDB::guestName(row)).arg(number)
+                                  : tr("GuestGoneFromList %1 %2 %3 %4")
+                                        .arg(clDB::guestName(row), QString::number(number), deleted.at(0), deleted.at(1)),
+                QMessageBox::Warning, QMessageBox::Ok);
     search();
     return false;
 }

@@ -4,6 +4,7 @@
 #include "DlgEditGuest.h"
 #include "DlgFindGuest.h"
 #include "clDB.h"
+#include "clOfflineConflict.h"
 #include "clFramedPlacement.h"
 #include "clMsgBox.h"
 #include "clRemoteDB.h"
@@ -69,7 +70,11 @@ bool clGuestWindowRegistry::guestEditorMayOpen(int guestId)
     if (guestId != 0
         && clDB::instance()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tgast WHERE gast_id=?"), {guestId}).toInt()
                == 0) {
-        showMessage(DlgEditGuest::tr("GuestGoneNotOpened %1").arg(guestId), QMessageBox::Warning, QMessageBox::Ok);
+        const QStringList deleted = clOfflineConflict::deletionNamed(*clDB::instance(), guestId);
+        showMessage(deleted.isEmpty() ? DlgEditGuest::tr("GuestGoneNotOpened %1").arg(guestId)
+                                      : DlgEditGuest::tr("GuestGoneNotOpened %1 %2 %3")
+                                            .arg(QString::number(guestId), deleted.at(0), deleted.at(1)),
+                    QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
     if (guestId > 0 && !clDB::instance()->LockForEditing(QStringLiteral("tgast"), guestId))

@@ -96,7 +96,7 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
         const DlgRecordChanges::Choice choice = DlgRecordChanges::execChoose(
             this, conflict.explanation(),
             conflict.isGuest()
-                ? clGuestMerge::compare(conflict.base, conflict.theirs, conflict.mineAsKept())
+                ? clGuestMerge::compare(conflict.shownBase(), conflict.theirs, conflict.mineAsKept())
                 : clReservationChanges::compare(conflict.shownBase(), conflict.theirs, conflict.mineAsKept()),
             sideText(conflict.theirStation, conflict.theirTime), sideText(conflict.myStation, conflict.myTime),
             conflict.choiceTexts().value(0), conflict.choiceTexts().value(1));

@@ -47,11 +47,12 @@ void SelvarinMainWindow::RefreshData(bool fromThread)
     if (!fromThread)
         clUpdateWaiter::waitForPass();
     // A cancellation of this station's that another station undid, or a
-    // remark of its that another station's choice replaced, is told after
-    // the pass that brought it.
+    // remark of its (of a reservation or a guest) that another station's
+    // choice replaced, is told after the pass that brought it.
     clDB *db = clDB::instance();
     const bool reopened = db && clOfflineConflict::noteReopened(*db);
-    if (db && (clOfflineConflict::noteReplaced(*db) || reopened))
+    const bool guestReplaced = db && clOfflineConflict::noteGuestReplaced(*db);
+    if (db && (clOfflineConflict::noteReplaced(*db) || reopened || guestReplaced))
         QMetaObject::invokeMethod(this, &SelvarinMainWindow::tellWaitingChoices, Qt::QueuedConnection);
     // The grid and the side lists are read again in one piece.
     const clBusyNotice busy(statusBar(), tr("Updating the occupancy plan ..."), m_lastRefreshMs);

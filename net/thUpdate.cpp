@@ -213,7 +213,10 @@ void thUpdate::applyReply(clDict &reply)
         m_pCommon->loadLookupLists();
     if (printing)
         processOnlineBookings(reply, QStringLiteral("AE"));
-    const bool dataChanged = reply.contains(QStringLiteral("res_ids")) || conflicts;
+    // A guest's bar shows her name, and a remark of this station's that
+    // another station's choice replaced is told after the refresh.
+    const bool guestsChanged = containsAfterStart(script, QStringLiteral("INSERT INTO tgast"));
+    const bool dataChanged = reply.contains(QStringLiteral("res_ids")) || conflicts || guestsChanged;
 
     if (reply.contains(QStringLiteral("cmd_cmd")))
         emit signalSpecialCommandRecieved(commandOf(reply));

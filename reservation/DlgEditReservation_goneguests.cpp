@@ -117,8 +117,11 @@ int DlgEditReservation::restoreDeletedGuest(int guest, const clGuestDict &typed)
     if (kept.isEmpty())
         kept = knownGuests.value(guest);
     if (kept.isEmpty()) {
-        showMessage(tr("GuestGoneFromReservation %1 %2").arg(guest).arg(reservationNamed()), QMessageBox::Warning,
-                    QMessageBox::Ok);
+        const QStringList deleted = clOfflineConflict::deletionNamed(*clDB::instance(), guest);
+        showMessage(deleted.isEmpty() ? tr("GuestGoneFromReservation %1 %2").arg(guest).arg(reservationNamed())
+                                      : tr("GuestGoneFromReservation %1 %2 %3 %4")
+                                            .arg(QString::number(guest), reservationNamed(), deleted.at(0), deleted.at(1)),
+                    QMessageBox::Warning, QMessageBox::Ok);
         replaceGuest(guest, 0);
         return 0;
     }
@@ -145,13 +148,11 @@ int DlgEditReservation::restoreDeletedGuest(int guest, const clGuestDict &typed)
 // be asked, or that does not know, leaves the deletion unnamed.
 QString DlgEditReservation::deletedWhileBooked(int guest, const clGuestDict &kept) const
 {
-    const clDict deletion = clDB::instance()->guestDeletion(guest);
-    if (deletion.isEmpty())
+    const QStringList deleted = clOfflineConflict::deletionNamed(*clDB::instance(), guest);
+    if (deleted.isEmpty())
         return tr("GuestDeletedWhileBooked %1 %2 %3").arg(clDB::guestName(kept)).arg(guest).arg(reservationNamed());
     return tr("GuestDeletedWhileBooked %1 %2 %3 %4 %5")
-        .arg(clDB::guestName(kept), QString::number(guest), reservationNamed(),
-             deletion.value(QStringLiteral("deleted_by")).toString(),
-             clOfflineConflict::timeText(deletion.value(QStringLiteral("deleted_at")).toString()));
+        .arg(clDB::guestName(kept), QString::number(guest), reservationNamed(), deleted.at(0), deleted.at(1));
 }
 
 // The person whose scanned document waits to be stored into the guest.

@@ -959,6 +959,10 @@ Auf diesem System wird es nicht automatisch gestartet.</translation>
         <translation>Gast Nr. %1 ist nicht mehr gespeichert: Eine andere Station hat diesen Gast inzwischen gelöscht. Der Gast-Editor wird nicht geöffnet.</translation>
     </message>
     <message>
+        <source>GuestGoneNotOpened %1 %2 %3</source>
+        <translation>Gast Nr. %1 ist nicht mehr gespeichert: Die Station %2 hat diesen Gast am %3 gelöscht. Der Gast-Editor wird nicht geöffnet.</translation>
+    </message>
+    <message>
         <source>GuestChangesNotStored %1</source>
         <translation>Die Änderungen am Gast %1 wurden nicht gespeichert und gehen verloren.</translation>
     </message>
@@ -1391,6 +1395,10 @@ Nein: den Gast aus dieser Reservierung nehmen.</translation>
     <message>
         <source>GuestGoneFromReservation %1 %2</source>
         <translation>Gast Nr. %1 der %2 wurde inzwischen an einer anderen Station gelöscht und ist hier nicht mehr gespeichert. Der Gast wurde aus der Reservierung genommen; bitte wählen oder erfassen Sie den Gast neu.</translation>
+    </message>
+    <message>
+        <source>GuestGoneFromReservation %1 %2 %3 %4</source>
+        <translation>Gast Nr. %1 der %2 wurde an Station %3 am %4 gelöscht und ist hier nicht mehr gespeichert. Der Gast wurde aus der Reservierung genommen; bitte wählen oder erfassen Sie den Gast neu.</translation>
     </message>
     <message>
         <source>ChosenPersonGone</source>
@@ -1956,6 +1964,10 @@ Aktuell: %2</translation>
     <message>
         <source>GuestGoneFromList %1 %2</source>
         <translation>%1 (Gast Nr. %2) ist nicht mehr gespeichert: Eine andere Station hat diesen Gast inzwischen gelöscht. Die Liste wurde neu gesucht.</translation>
+    </message>
+    <message>
+        <source>GuestGoneFromList %1 %2 %3 %4</source>
+        <translation>%1 (Gast Nr. %2) ist nicht mehr gespeichert: Die Station %3 hat diesen Gast am %4 gelöscht. Die Liste wurde neu gesucht.</translation>
     </message>
     <message>
         <source>FindGuest</source>
@@ -4538,6 +4550,18 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictReplacedThereText %1 %2 %3 %4 %5 %6</source>
         <translation>Die Station %1 hat am %2 ihre eigene Bemerkung statt Ihrer gewählt. Der Server hält ihre Bemerkung:
+„%3“
+Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
+„%6“
+„Meine Bemerkung wiederherstellen“ speichert Ihre Bemerkung wieder an Stelle der anderen; „Andere Bemerkung lassen“ behält die andere und speichert nichts.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestReplacedThere %1 %2</source>
+        <translation>Gast %1: Ihre Bemerkung durch die Wahl der Station %2 ersetzt</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestReplacedThereText %1 %2 %3 %4 %5 %6</source>
+        <translation>Die Station %1 hat am %2 ihre eigene Bemerkung zum Gast statt Ihrer gewählt. Der Server hält ihre Bemerkung:
 „%3“
 Ihre Bemerkung, gespeichert von der Station %4 am %5, lautete:
 „%6“

@@ -959,6 +959,10 @@ On this system it is not started automatically.</translation>
         <translation>Guest no. %1 is no longer stored: another station deleted this guest meanwhile. The guest editor is not opened.</translation>
     </message>
     <message>
+        <source>GuestGoneNotOpened %1 %2 %3</source>
+        <translation>Guest no. %1 is no longer stored: station %2 deleted this guest on %3. The guest editor is not opened.</translation>
+    </message>
+    <message>
         <source>GuestChangesNotStored %1</source>
         <translation>The changes to the guest %1 were not saved and are lost.</translation>
     </message>
@@ -1391,6 +1395,10 @@ No: take the guest out of this reservation.</translation>
     <message>
         <source>GuestGoneFromReservation %1 %2</source>
         <translation>Guest no. %1 of %2 was deleted at another station meanwhile and is no longer stored here. The guest has been taken out of the reservation; choose or enter the guest again.</translation>
+    </message>
+    <message>
+        <source>GuestGoneFromReservation %1 %2 %3 %4</source>
+        <translation>Guest no. %1 of %2 was deleted at station %3 on %4 and is no longer stored here. The guest has been taken out of the reservation; choose or enter the guest again.</translation>
     </message>
     <message>
         <source>ChosenPersonGone</source>
@@ -1956,6 +1964,10 @@ Current: %2</translation>
     <message>
         <source>GuestGoneFromList %1 %2</source>
         <translation>%1 (guest no. %2) is no longer stored: another station deleted this guest meanwhile. The list has been searched again.</translation>
+    </message>
+    <message>
+        <source>GuestGoneFromList %1 %2 %3 %4</source>
+        <translation>%1 (guest no. %2) is no longer stored: station %3 deleted this guest on %4. The list has been searched again.</translation>
     </message>
     <message>
         <source>FindGuest</source>
@@ -4531,6 +4543,18 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictReplacedThereText %1 %2 %3 %4 %5 %6</source>
         <translation>Station %1 chose its own remark over yours on %2. The server holds its remark:
+&quot;%3&quot;
+Your remark, stored by station %4 on %5, was:
+&quot;%6&quot;
+&quot;Put my remark back&quot; stores your remark again in place of the other; &quot;Leave the other remark&quot; keeps the other and stores nothing.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestReplacedThere %1 %2</source>
+        <translation>Guest %1: your remark replaced by the choice of station %2</translation>
+    </message>
+    <message>
+        <source>OfflineConflictGuestReplacedThereText %1 %2 %3 %4 %5 %6</source>
+        <translation>Station %1 chose its own remark of the guest over yours on %2. The server holds its remark:
 &quot;%3&quot;
 Your remark, stored by station %4 on %5, was:
 &quot;%6&quot;

@@ -3,6 +3,7 @@
 #include "CheckedSql.h"
 #include "DbConnection.h"
 #include "EndpointRegistry.h"
+#include "GuestChosenTexts.h"
 #include "ReplicaChange.h"
 #include "RequestKeys.h"
 #include "ReservationSave.h"
@@ -253,6 +254,8 @@ void GuestEndpoints::registerEndpoints(EndpointRegistry &registry)
                  [this](const EndpointCall &call) { return deleteGuest(call); });
     registry.add(QStringLiteral("gastdeleted.php"), required,
                  [this](const EndpointCall &call) { return guestDeleted(call); });
+    registry.add(QStringLiteral("gastreplaced.php"), required,
+                 [this](const EndpointCall &call) { return guestRemarksReplaced(call); });
 }
 
 // Reads only: a station that finds a guest gone from its replica names who
@@ -263,6 +266,15 @@ RecordReply GuestEndpoints::guestDeleted(const EndpointCall &call) const
     CheckedSql sql(connection.db());
     RecordReply reply = RecordReply::ok();
     return withDeletion(reply, sql, call.form.value(QStringLiteral("gast_id")).toLongLong());
+}
+
+// Reads only: the guest remarks a choice replaced, after the last one the
+// station read ("after").
+RecordReply GuestEndpoints::guestRemarksReplaced(const EndpointCall &call) const
+{
+    DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
+    CheckedSql sql(connection.db());
+    return GuestChosenTexts::notesAfter(sql, call.form.value(QStringLiteral("after")).toLongLong());
 }
 
 RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
@@ -285,6 +297,7 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
             reply = unknownGuest(sql, gastId);
             return false;
         }
+        const GuestChosenTexts chosen(sql, call.form, stored ? gastId : 0);
         if (same > 0) {
             gastId = same;
             fillEmptyColumns(sql, call.form, gastId);
@@ -306,8 +319,10 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
         }
         // Linking fills only what the guest lacked: the station that last
         // changed it stays the one the next held answer names.
-        if (same == 0)
+        if (same == 0) {
+            chosen.keepReplaced(call.session->stationName);
             noteChange(sql, gastId, call.session->stationName);
+        }
         ReplicaChange change(sql);
         describeGuest(change, gastId);
         change.append();

@@ -9,7 +9,9 @@ namespace server {
 class CheckedSql;
 class ServerContext;
 
-// "updategast.php" and "deletegast.php": the hostel's guest register. A
+// "updategast.php" and "deletegast.php": the hostel's guest register.
+// "gastdeleted.php" names who deleted a guest and when; "gastreplaced.php"
+// hands out the guest remarks a choice replaced (see GuestChosenTexts). A
 // guest without a positive number is new and gets the next one. Columns the
 // station does not send keep their values; detail fields are taken from the
 // "detail<type>-<n>" keys, and a field sent as unused ("%%%---%%%") keeps its
@@ -33,6 +35,7 @@ private:
     RecordReply updateGuest(const EndpointCall &call) const;
     RecordReply deleteGuest(const EndpointCall &call) const;
     RecordReply guestDeleted(const EndpointCall &call) const;
+    RecordReply guestRemarksReplaced(const EndpointCall &call) const;
 
     const ServerContext &m_context;
 };

@@ -125,6 +125,7 @@ private slots:
     void selectGuestGoneFromList_data();
     void selectGuestGoneFromList();
     void editorOfGoneGuestIsNotOpened();
+    void editorOfGuestDeletedElsewhereNamesWhoAndWhen();
     void detailWindowFollowsTheEditor();
     void guestWindowsOpenBelowTheMenu();
     void tabWalksThroughTheDetailFields();
@@ -1360,6 +1361,12 @@ void tst_guesteditor::selectGuestGoneFromList()
     QCOMPARE(m_station->answers().shown().size(), shown + 1);
     const QString told = m_station->answers().shown().last().text;
     QVERIFY2(told.contains(name + ", Ida") && told.contains(QString::number(guestId)), qPrintable(told));
+    // Who deleted her and when.
+    const QString deletedAt =
+        m_station->serverValue("SELECT deleted_at FROM sgastdeleted WHERE gast_id=?", {guestId}).toString();
+    QVERIFY(!deletedAt.isEmpty());
+    QCOMPARE(told, DlgFindGuest::tr("GuestGoneFromList %1 %2 %3 %4")
+                       .arg(name + ", Ida", QString::number(guestId), "Desk B", clOfflineConflict::timeText(deletedAt)));
     QVERIFY(search->isVisible());
     QCOMPARE(search->selectedGuest(), 0);
     QCOMPARE(moCommon::instance()->guestHolders().size(), editors);
@@ -1378,6 +1385,32 @@ void tst_guesteditor::editorOfGoneGuestIsNotOpened()
     QCOMPARE(m_station->answers().shown().size(), shown + 1);
     QVERIFY(m_station->answers().shown().last().text.contains(QString::number(gone)));
     QCOMPARE(lockCount(gone), 0);
+}
+
+// Another station deleted the guest and the update pass took her out of the
+// replica: the editor is not opened, and the user is told who deleted her
+// and when.
+void tst_guesteditor::editorOfGuestDeletedElsewhereNamesWhoAndWhen()
+{
+    clGuestDict guest = {{"gast_id", 0}, {"name", "Wegegast"}, {"vorname", "Ida"}};
+    const int guestId = db()->UpdateGast(guest);
+    QVERIFY(guestId > 0);
+    m_station->applyServerChanges();
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "deletegast.php",
+                                                        {{"gast_id", guestId}, {"id_db_benutzer", 1}})));
+    m_station->applyServerChanges();
+    const QString deletedAt =
+        m_station->serverValue("SELECT deleted_at FROM sgastdeleted WHERE gast_id=?", {guestId}).toString();
+    QVERIFY(!deletedAt.isEmpty());
+    const int editors = moCommon::instance()->guestHolders().size();
+    const int shown = m_station->answers().shown().size();
+    moCommon::instance()->EditGuest(nullptr, nullptr, guestId, QString(), QString(), 0);
+    QCOMPARE(moCommon::instance()->guestHolders().size(), editors);
+    QCOMPARE(m_station->answers().shown().size(), shown + 1);
+    QCOMPARE(m_station->answers().shown().last().text,
+             DlgEditGuest::tr("GuestGoneNotOpened %1 %2 %3")
+                 .arg(QString::number(guestId), "Desk B", clOfflineConflict::timeText(deletedAt)));
+    QCOMPARE(lockCount(guestId), 0);
 }
 
 // Tab leaves the remarks without typing a tab into them and goes on into

@@ -446,6 +446,23 @@ clDict clReplayStation::newRecord(int bedIndex, int persons, int dayOffset, int 
     return record;
 }
 
+clDict clReplayStation::cancelHereReopenAtDesk2(int resNr, const QString &remark)
+{
+    clDict reopened = db()->GetReservation(resNr);
+    if (!db()->StornoReservation(resNr, QStringLiteral("guest called"),
+                                 reopened.value(QStringLiteral("last_update")).toString()))
+        return clDict();
+    applyServerChanges();
+    if (clOfflineConflict::noteReopened(*db()))
+        return clDict();
+    reopened.insert(QStringLiteral("status"), 0);
+    if (!remark.isEmpty())
+        reopened.insert(QStringLiteral("bemerkung"), remark);
+    return clDB::ReplyOk(sendAsOtherStation(QStringLiteral("desk2"), QStringLiteral("updatereservation.php"), reopened))
+        ? reopened
+        : clDict();
+}
+
 clDict clReplayStation::withPayment(clDict record, const QString &amount, const QString &text)
 {
     clKeyIndex k;

@@ -154,6 +154,11 @@ public:
     clDict newRecord(int bedIndex, int persons, int dayOffset, int nights, int guestId = 0);
     // The record with one more new payment of the hostel's first payment type.
     clDict withPayment(clDict record, const QString &amount, const QString &text);
+    // This station cancels the reservation online, the update pass brings
+    // that (its own cancellation lists nothing), and desk2 opens it again as
+    // it was booked, with remark when given: the version desk2 sent; empty
+    // when a step failed.
+    clDict cancelHereReopenAtDesk2(int resNr, const QString &remark = QString());
     // Reservation numbers the demo data holds, ascending.
     QList<int> demoReservations(int count);
 

@@ -45,6 +45,8 @@ private slots:
     void guestDeletedWhileBooked();
     void guestDeletedWhileBookedNamesWhoAndWhen_data();
     void guestDeletedWhileBookedNamesWhoAndWhen();
+    void guestGoneBeforePickedNamesWhoAndWhen_data();
+    void guestGoneBeforePickedNamesWhoAndWhen();
     void personGuestDeletedWhileTyped_data();
     void personGuestDeletedWhileTyped();
     void choicesNameTheirRecords_data();
@@ -62,6 +64,7 @@ private:
     void compareStoredAgain(int stored, const QString &passport);
     // The questions asked so far whose text starts as the translation key's.
     QStringList asked(const QString &key) const;
+    QString deleteAtDeskA(int guestId);
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;
@@ -140,6 +143,16 @@ void tst_seenversions::compareStoredAgain(int stored, const QString &passport)
                                .toString()),
              QString("nora.lind@example.org"));
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast_x_kat WHERE id_gast=?", {stored}).toInt(), 1);
+}
+
+// Desk A deletes the guest: when, as the server keeps it; empty when it
+// did not.
+QString tst_seenversions::deleteAtDeskA(int guestId)
+{
+    if (!clDB::ReplyOk(m_station->sendAsOtherStation("deskA", "deletegast.php",
+                                                     {{"gast_id", guestId}, {"id_db_benutzer", 1}})))
+        return QString();
+    return m_station->serverValue("SELECT deleted_at FROM sgastdeleted WHERE gast_id=?", {guestId}).toString();
 }
 
 QStringList tst_seenversions::asked(const QString &key) const
@@ -338,10 +351,7 @@ void tst_seenversions::guestDeletedWhileBookedNamesWhoAndWhen()
     QVERIFY(editor);
     emit moCommon::instance()->signalFindGuestFinished(moCommon::instance()->findResHolder(editor), guestId);
 
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
-        "deskA", "deletegast.php", {{"gast_id", guestId}, {"id_db_benutzer", 1}})));
-    const QString deletedAt =
-        m_station->serverValue("SELECT deleted_at FROM sgastdeleted WHERE gast_id=?", {guestId}).toString();
+    const QString deletedAt = deleteAtDeskA(guestId);
     QVERIFY(!deletedAt.isEmpty());
     m_station->applyServerChanges();
     m_station->answers().answers.insert(name, int(QMessageBox::No));
@@ -349,6 +359,47 @@ void tst_seenversions::guestDeletedWhileBookedNamesWhoAndWhen()
     QTRY_COMPARE(asked(name).size(), 1);
     QCOMPARE(asked(name).first(), question.arg(name, QString::number(guestId), QString::number(resNr),
                                                clOfflineConflict::timeText(deletedAt)));
+}
+
+void tst_seenversions::guestGoneBeforePickedNamesWhoAndWhen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("de") << "de"
+                        << "Gast Nr. %1 der Reservierung %2 wurde an Station deskA am %3 gelöscht und ist hier nicht"
+                           " mehr gespeichert. Der Gast wurde aus der Reservierung genommen; bitte wählen oder"
+                           " erfassen Sie den Gast neu.";
+    QTest::newRow("en") << "en"
+                        << "Guest no. %1 of reservation %2 was deleted at station deskA on %3 and is no longer"
+                           " stored here. The guest has been taken out of the reservation; choose or enter the"
+                           " guest again.";
+}
+
+// Desk A deletes a guest and the update pass takes her out of B's replica
+// before B's editor names her: nothing of her is known here to store again.
+// The editor takes her out and says so, naming desk A and when it deleted
+// her, as the server keeps them.
+void tst_seenversions::guestGoneBeforePickedNamesWhoAndWhen()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, told);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const int guestId = guestStoredOnline();
+    QVERIFY(guestId > 0);
+    const int resNr = bookOnline();
+    QVERIFY(resNr > 0);
+    const QString deletedAt = deleteAtDeskA(guestId);
+    QVERIFY(!deletedAt.isEmpty());
+    m_station->applyServerChanges();
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    emit moCommon::instance()->signalFindGuestFinished(moCommon::instance()->findResHolder(editor), guestId);
+    moCommon::instance()->CheckEditorGuests();
+    QTRY_COMPARE(asked(told).size(), 1);
+    QCOMPARE(asked(told).first(),
+             told.arg(QString::number(guestId), QString::number(resNr), clOfflineConflict::timeText(deletedAt)));
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEditGuest")->text(), QString());
 }
 
 void tst_seenversions::personGuestDeletedWhileTyped_data()
@@ -535,14 +586,8 @@ void tst_seenversions::reopenedElsewhereNamesStationAndTime()
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     const int resNr = bookOnline();
     QVERIFY(resNr > 0);
-    const clDict booked = db()->GetReservation(resNr);
-    QVERIFY(db()->StornoReservation(resNr, "guest called", booked.value("last_update").toString()));
-    m_station->applyServerChanges();
-    QVERIFY(!clOfflineConflict::noteReopened(*db()));
-
-    clDict reopened = booked;
-    reopened.insert("status", 0);
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", reopened)));
+    clDict reopened = m_station->cancelHereReopenAtDesk2(resNr);
+    QVERIFY(!reopened.isEmpty());
     const QString reopenedAt = serverValue(resNr, "last_update").toString();
     reopened.insert("bemerkung", "arrives after ten");
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", reopened)));

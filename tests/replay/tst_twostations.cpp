@@ -13,10 +13,12 @@
 #include "clDecimalString.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
+#include "clGuestMerge.h"
 #include "clOfflineBase.h"
 #include "clKeyIndex.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
+#include "clProgramLanguage.h"
 #include "clRecordNames.h"
 #include "clReservationChanges.h"
 #include "clRemoteDB.h"
@@ -115,6 +117,8 @@ private slots:
     void takeTheirsOfGuestPutsBackTheOther();
     void remarkReplacedByChoiceIsTold_data();
     void remarkReplacedByChoiceIsTold();
+    void guestRemarkReplacedByChoiceIsTold_data();
+    void guestRemarkReplacedByChoiceIsTold();
     void choiceShowsWhatKeepingStores();
     void guestEditorOpenAcrossOffline();
     void guestDeletionMeetsChange_data();
@@ -168,6 +172,7 @@ private:
     int serverPayments(int resNr);
     QString serverGuestValue(int guestNr, const QString &field);
     QList<clOfflineConflict> conflictsOf(Station &station);
+    QList<clOfflineConflict> listedAfter(bool (*note)(clDB &), int number);
     void backOnline(Station &station);
     // The answer to the question about the kept change; reopen answers the
     // question whether to open a cancelled reservation again, or reopenKey,
@@ -234,7 +239,7 @@ private:
     QString serverFingerprint(const clOfflineConflict &conflict);
     QPair<int, int> choiceSends(int from);
     static int drawTurn(QRandomGenerator &random, quint32 seed, const clOfflineConflict &conflict, int lostTurn);
-    void thirdStationWrites(const clOfflineConflict &conflict, bool stored);
+    void thirdStationWrites(const clOfflineConflict &conflict);
     QSet<int> serverBeds(int resNr);
     clDict atTablePrices(clDict record);
     QString tablePrice(int bedIndex, const QDate &night);
@@ -486,6 +491,18 @@ QList<clOfflineConflict> tst_twostations::conflictsOf(Station &station)
     m_station->loadReplica(station.folder + "/velmarquist.db", station.cursor);
     m_station->applyServerChanges();
     return clOfflineConflict::all(*db());
+}
+
+// What is listed of the record numbered number after note lists what it
+// was told: the earlier rows' replacements are in the replicas too.
+QList<clOfflineConflict> tst_twostations::listedAfter(bool (*note)(clDB &), int number)
+{
+    note(*db());
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                [&](const clOfflineConflict &entry) { return entry.number != number; }),
+                 listed.end());
+    return listed;
 }
 
 void tst_twostations::backOnline(Station &station)
@@ -2486,16 +2503,7 @@ void tst_twostations::remarkReplacedByChoiceIsTold()
     QVERIFY(m_station->reconnect());
     choose(listedAtB.first(), int(QMessageBox::Save));
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), remarkB);
-    // The earlier rows' replacements are in the replicas too: only this
-    // reservation's count.
-    const auto listedHere = [&] {
-        clOfflineConflict::noteReplaced(*db());
-        QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
-        listed.erase(std::remove_if(listed.begin(), listed.end(),
-                                    [&](const clOfflineConflict &entry) { return entry.number != resNr; }),
-                     listed.end());
-        return listed;
-    };
+    const auto listedHere = [&] { return listedAfter(clOfflineConflict::noteReplaced, resNr); };
     m_station->applyServerChanges();
     QCOMPARE(listedHere().size(), 0);
     m_station->saveReplica(b.folder + "/velmarquist.db", &b.cursor);
@@ -2536,6 +2544,113 @@ void tst_twostations::remarkReplacedByChoiceIsTold()
     if (putBack) {
         QCOMPARE(toldB.first().theirStation, QString("A"));
         QCOMPARE(toldB.first().mine.value("bemerkung").toString(), remarkB);
+    }
+}
+
+void tst_twostations::guestRemarkReplacedByChoiceIsTold_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("de, own remark put back")
+        << "de" << int(QMessageBox::Save) << "Gast %1: Ihre Bemerkung durch die Wahl der Station B ersetzt"
+        << "Die Station B hat am %1 ihre eigene Bemerkung zum Gast statt Ihrer gewählt. Der Server hält ihre"
+           " Bemerkung:\n„%2“\nIhre Bemerkung, gespeichert von der Station A am %3, lautete:\n„%4“\n"
+           "„Meine Bemerkung wiederherstellen“ speichert Ihre Bemerkung wieder an Stelle der anderen;"
+           " „Andere Bemerkung lassen“ behält die andere und speichert nichts.";
+    QTest::newRow("en, other remark left")
+        << "en" << int(QMessageBox::Discard) << "Guest %1: your remark replaced by the choice of station B"
+        << "Station B chose its own remark of the guest over yours on %1. The server holds its remark:\n\"%2\"\n"
+           "Your remark, stored by station A on %3, was:\n\"%4\"\n\"Put my remark back\" stores your remark again"
+           " in place of the other; \"Leave the other remark\" keeps the other and stores nothing.";
+}
+
+// Offline, A and B each write a remark of their own into the same guest.
+// A replays first; B lists its remark and keeps it, which replaces A's on
+// the server. A is told in its conflict list, once, with both remarks and
+// who chose when, exactly in the program's language; B is not told of its
+// own choice. A puts its remark back (and then B is told in turn) or leaves
+// B's, and the entry goes.
+void tst_twostations::guestRemarkReplacedByChoiceIsTold()
+{
+    QFETCH(QString, language);
+    QFETCH(int, answer);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    const QString remarkA = "wants a quiet room, arrives 18h";
+    const QString remarkB = "booked airport pickup 9:00";
+    const int guestNr = guestStoredOnline("Bemerkgast").value("gast_id").toInt();
+    QVERIFY(guestNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", remarkA}, b{"B", remarkB};
+    offlineDay(a, b, dir, [&](const Station &station) {
+        clDict guest = db()->GetGast(guestNr);
+        guest.insert("bemerkungen", station.change);
+        QCOMPARE(db()->UpdateGast(guest), guestNr);
+    });
+    replayInOrder(a, b);
+    QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), remarkA);
+    const QString storedByA = serverGuestValue(guestNr, "last_change");
+    const QList<clOfflineConflict> listedAtB = conflictsOf(b);
+    QCOMPARE(listedAtB.size(), 1);
+    QCOMPARE(listedAtB.first().kind, clOfflineConflict::GuestChange);
+    QVERIFY(m_station->reconnect());
+    choose(listedAtB.first(), int(QMessageBox::Save));
+    QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), remarkB);
+    const QString chosenAt = serverGuestValue(guestNr, "last_change");
+    const auto listedHere = [&] { return listedAfter(clOfflineConflict::noteGuestReplaced, guestNr); };
+    m_station->applyServerChanges();
+    QCOMPARE(listedHere().size(), 0);
+    m_station->saveReplica(b.folder + "/velmarquist.db", &b.cursor);
+
+    QCOMPARE(conflictsOf(a).size(), 0);
+    QVERIFY(m_station->reconnect());
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    QCOMPARE(listedHere().size(), 1);
+    QVERIFY(!clOfflineConflict::noteGuestReplaced(*db()));
+    const QList<clOfflineConflict> told = listedHere();
+    QCOMPARE(told.size(), 1);
+    const clOfflineConflict &entry = told.first();
+    QCOMPARE(entry.kind, clOfflineConflict::GuestReplacedThere);
+    QCOMPARE(entry.theirStation, QString("B"));
+    QCOMPARE(entry.theirTime, chosenAt);
+    QCOMPARE(entry.myStation, QString("A"));
+    QCOMPARE(entry.myTime, storedByA);
+    QVERIFY(!entry.isNotice());
+    const QString named = title.arg(clRecordNames::guest(*db(), guestNr, db()->GetGast(guestNr)));
+    QCOMPARE(entry.title(), named);
+    QCOMPARE(entry.explanation(),
+             named + "\n\n"
+                 + text.arg(clOfflineConflict::timeText(chosenAt), remarkB, clOfflineConflict::timeText(storedByA),
+                            remarkA));
+    QVERIFY(DlgResolveConflicts().entries().contains(entry.title()));
+
+    const QStringList asked = choose(entry, answer);
+    QCOMPARE(asked.size(), 1);
+    // One line of the one field it is about: before the choice yours, the other, yours put back.
+    QCOMPARE(asked.first(), entry.explanation() + "\n"
+                                + QString("%1, %2: %3 | %4 | %3")
+                                      .arg(clGuestMerge::tr("Guest"), clGuestMerge::tr("Remarks"), remarkA, remarkB));
+    QCOMPARE(listedHere().size(), 0);
+    const bool putBack = answer == int(QMessageBox::Save);
+    QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), putBack ? remarkA : remarkB);
+    QCOMPARE(serverGuestValue(guestNr, "vorname"), QString("Ida"));
+    m_station->applyServerChanges();
+    QCOMPARE(db()->GetGast(guestNr).value("bemerkungen").toString(), putBack ? remarkA : remarkB);
+    m_station->saveReplica(a.folder + "/velmarquist.db", &a.cursor);
+
+    conflictsOf(b);
+    QVERIFY(m_station->reconnect());
+    const QList<clOfflineConflict> toldB = listedHere();
+    QCOMPARE(toldB.size(), putBack ? 1 : 0);
+    if (putBack) {
+        QCOMPARE(toldB.first().kind, clOfflineConflict::GuestReplacedThere);
+        QCOMPARE(toldB.first().theirStation, QString("A"));
+        QCOMPARE(toldB.first().mine.value("bemerkungen").toString(), remarkB);
     }
 }
 
@@ -3119,15 +3234,7 @@ void tst_twostations::reopenedElsewhereIsTold()
 {
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
-    const clDict booked = db()->GetReservation(resNr);
-    QVERIFY(db()->StornoReservation(resNr, "guest called", booked.value("last_update").toString()));
-    m_station->applyServerChanges();
-    QVERIFY(!clOfflineConflict::noteReopened(*db()));
-
-    clDict reopened = booked;
-    reopened.insert("status", 0);
-    reopened.insert("bemerkung", "booked again at desk2");
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", reopened)));
+    QVERIFY(!m_station->cancelHereReopenAtDesk2(resNr, "booked again at desk2").isEmpty());
     m_station->applyServerChanges();
     QVERIFY(clOfflineConflict::noteReopened(*db()));
     QVERIFY(!clOfflineConflict::noteReopened(*db()));
@@ -3378,7 +3485,7 @@ QString kindName(int kind)
     static const QStringList names = {"Change", "Cancellation", "Overwritten", "Duplicate", "GuestChange",
                                       "GuestOverwritten", "CancelledThere", "ReopenedThere", "GuestDeletion",
                                       "GuestKept", "GuestDeletedThere", "GuestMissing", "Refused", "GuestRefused",
-                                      "ReplacedThere"};
+                                      "ReplacedThere", "GuestReplacedThere"};
     return names.value(kind, QString::number(kind));
 }
 
@@ -3837,7 +3944,7 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 if (QTest::currentTestFailed())
                     return answers;
                 if (isSteered ? step.third : random.bounded(2) == 1)
-                    thirdStationWrites(conflict, stored);
+                    thirdStationWrites(conflict);
             }
             answers[entry] = {answer, reopen};
         }
@@ -3857,11 +3964,12 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
 }
 
 // A third station changes a field no choice is about on the record of an
-// entry whose answer was lost. Where that answer had opened again or
-// cancelled the reservation, the state stands: taking the other version
-// then meets the third station's change, and the entry is listed again
-// against it, never put back over it.
-void tst_twostations::thirdStationWrites(const clOfflineConflict &conflict, bool stored)
+// entry whose answer was lost. Where an answer of this station's (that one,
+// or an earlier one whose reply was lost too) had opened again or cancelled
+// the reservation, the state stands: taking the other version then meets
+// the third station's change, and the entry is listed again against what
+// the server holds, never put back over it.
+void tst_twostations::thirdStationWrites(const clOfflineConflict &conflict)
 {
     // A guest made offline at both stations has no version before theirs.
     if (conflict.kind == clOfflineConflict::GuestChange && !conflict.base.value("last_change").toString().isEmpty()) {
@@ -3874,7 +3982,7 @@ void tst_twostations::thirdStationWrites(const clOfflineConflict &conflict, bool
         changeColumnOnServer(conflict.number, "ankunftszeit", "21:30");
         m_thirdReservations << conflict.number;
         const bool open = serverValue(conflict.number, "status").toInt() == 0;
-        if (stored && (conflict.kind == clOfflineConflict::CancelledThere ? open : !open))
+        if (conflict.kind == clOfflineConflict::CancelledThere ? open : !open)
             m_settledOpen[conflict.number] = open;
     } else {
         return;
@@ -4432,12 +4540,16 @@ void tst_twostations::randomDay()
         // The first station is told of what the later one opened again,
         // as the main window tells it after the update pass.
         // So is it of the remarks the later one replaced by its own.
+        // So is it of its remark of the shared guest, read from the server.
         conflictsOf(*station);
         clOfflineConflict::noteReopened(*db());
         clOfflineConflict::noteReplaced(*db());
+        QVERIFY(m_station->reconnect());
+        clOfflineConflict::noteGuestReplaced(*db());
         const QList<clOfflineConflict> notices = clOfflineConflict::all(*db());
         QList<int> toldReopened;
         QList<int> toldReplaced;
+        QList<int> toldGuest;
         for (const clOfflineConflict &notice : notices) {
             dayReach()["conflict " + kindName(notice.kind)]++;
             if (notice.kind == clOfflineConflict::ReopenedThere)
@@ -4450,7 +4562,18 @@ void tst_twostations::randomDay()
                 QCOMPARE(notice.theirs.value("bemerkung").toString(), serverValue(notice.number, "bemerkung").toString());
                 QCOMPARE(notice.theirStation, later.name);
             }
+            if (notice.kind == clOfflineConflict::GuestReplacedThere && notice.number == day.guest) {
+                toldGuest << notice.number;
+                QCOMPARE(notice.mine.value("bemerkungen").toString(), "note " + station->name);
+                QCOMPARE(notice.theirs.value("bemerkungen").toString(), serverGuestValue(day.guest, "bemerkungen"));
+                QCOMPARE(notice.theirStation, later.name);
+            }
         }
+        // The later station's remark stands only by its choice over the first's.
+        const bool guestReplaced =
+            station == &first && serverGuestValue(day.guest, "bemerkungen") == "note " + later.name;
+        QVERIFY2(toldGuest == (guestReplaced ? QList<int>{day.guest} : QList<int>()),
+                 qPrintable(QString("%1 told of %2 replaced in guest %3").arg(station->name).arg(toldGuest.size()).arg(day.guest)));
         std::sort(toldReopened.begin(), toldReopened.end());
         std::sort(toldReplaced.begin(), toldReplaced.end());
         QVERIFY2(toldReopened == (station == &first ? reopened : QList<int>()),

@@ -162,6 +162,11 @@ void tst_UpdatePass::signalsOfOnePass_data()
     QTest::newRow("guest deleted")
         << "DELETE FROM tgastdetail WHERE id_gast=7;\nDELETE FROM tgast WHERE gast_id=7;" << false << 0 << 0 << 0
         << 1;
+    // Another station changed a guest: her name shows in the bars, and a
+    // remark of this station's that a choice replaced is told.
+    QTest::newRow("guest changed")
+        << "DELETE FROM tgast WHERE gast_id=7;\nINSERT INTO tgast (gast_id) VALUES (7);" << false << 0 << 1 << 0
+        << 1;
     QTest::newRow("guest details only")
         << "DELETE FROM tgastdetail WHERE id_gast=7;" << false << 0 << 0 << 0 << 0;
 }
