@@ -11,14 +11,16 @@ function(selvarin_add_library target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ${SELVARIN_UNITY})
 endfunction()
 
-# selvarin_add_test(<name> SOURCES ... [LIBS ...] [PARTS <n>])
+# selvarin_add_test(<name> SOURCES ... [LIBS ...] [PARTS <n> [ALONE <function> ...]])
 # A QtTest executable registered with CTest; runs headless. A long program
 # may run as <n> tests <name>_part<k>of<n>, which CTest runs side by side and
 # starts before the others: part k runs the program's test functions at
 # places k, k + n, k + 2n, ... of its own list (scripts/test-part), so every
 # function runs exactly once, new ones included, with nothing to keep here.
+# A function named in ALONE, one that by itself runs nearly as long as a
+# part may take under the sanitizers, gets a part of its own.
 function(selvarin_add_test name)
-    cmake_parse_arguments(ARG "" "PARTS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PARTS" "SOURCES;LIBS;ALONE" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE selvarin_build Qt5::Test ${ARG_LIBS})
     # A test includes its moc output in its own source, which leaves the moc
@@ -28,10 +30,15 @@ function(selvarin_add_test name)
         PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     if(ARG_PARTS GREATER 1)
         set(_tests "")
+        set(_alone "")
+        if(ARG_ALONE)
+            list(JOIN ARG_ALONE "," _alone)
+            set(_alone "--alone=${_alone}")
+        endif()
         foreach(_part RANGE 1 ${ARG_PARTS})
             set(_test ${name}_part${_part}of${ARG_PARTS})
             add_test(NAME ${_test} COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/test-part
-                $<TARGET_FILE:${name}> ${_part} ${ARG_PARTS})
+                $<TARGET_FILE:${name}> ${_part} ${ARG_PARTS} ${_alone})
             list(APPEND _tests ${_test})
         endforeach()
         # A clean build has no measured durations yet; these start first.
