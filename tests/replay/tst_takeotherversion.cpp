@@ -25,6 +25,7 @@ private slots:
     void reservationKeepsLaterUndisputedChange_data();
     void reservationKeepsLaterUndisputedChange();
     void guestKeepsLaterUndisputedChange();
+    void keepMineOnReservationDeletedElsewhereIsTold_data();
     void keepMineOnReservationDeletedElsewhereIsTold();
 
 private:
@@ -34,6 +35,8 @@ private:
     void setField(clDict &record, const QString &field, const QString &value);
     QString fieldOnServer(int resNr, const QString &field);
     clOfflineConflict onlyConflict();
+    clOfflineConflict listedAgainstDesk2(int resNr, const QString &mine, const QString &field = QString(),
+                                         const QString &theirValue = QString());
 
     std::unique_ptr<clReplayStation> m_station;
     int m_round = 0;
@@ -108,6 +111,33 @@ clOfflineConflict tst_takeotherversion::onlyConflict()
     return listed.size() == 1 ? listed.first() : clOfflineConflict();
 }
 
+// Desk2 writes "remark B" (and field at theirValue, when given) while this
+// station, offline, writes its remark mine or cancels ("cancel"); back
+// online, the replay lists this station's change. No entry (id 0) when
+// any step failed.
+clOfflineConflict tst_takeotherversion::listedAgainstDesk2(int resNr, const QString &mine, const QString &field,
+                                                           const QString &theirValue)
+{
+    clDict theirs = db()->GetReservation(resNr);
+    theirs.insert("bemerkung", "remark B");
+    if (!field.isEmpty())
+        setField(theirs, field, theirValue);
+    if (!clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)))
+        return clOfflineConflict();
+    m_station->goOffline("internet down");
+    clDict record = db()->GetReservation(resNr);
+    if (mine == "cancel") {
+        if (!db()->StornoReservation(resNr, "guest called", record.value("last_update").toString()))
+            return clOfflineConflict();
+    } else {
+        record.insert("bemerkung", mine);
+        clDB::MarkPaid(record);
+        if (db()->UpdateReservation(record, 0) != resNr)
+            return clOfflineConflict();
+    }
+    return m_station->reconnect() ? onlyConflict() : clOfflineConflict();
+}
+
 void tst_takeotherversion::reservationKeepsLaterUndisputedChange_data()
 {
     QTest::addColumn<QString>("field");
@@ -133,19 +163,9 @@ void tst_takeotherversion::reservationKeepsLaterUndisputedChange()
     QVERIFY(resNr > 0);
     const QString before = fieldOnServer(resNr, field);
     QVERIFY(before != QString::number(theirValue.toDouble()) && before != theirValue);
-    clDict theirs = db()->GetReservation(resNr);
-    theirs.insert("bemerkung", "remark B");
-    setField(theirs, field, theirValue);
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
-
-    m_station->goOffline("internet down");
-    clDict mine = db()->GetReservation(resNr);
-    mine.insert("bemerkung", "remark A");
-    clDB::MarkPaid(mine);
-    QCOMPARE(db()->UpdateReservation(mine, 0), resNr);
-    QVERIFY(m_station->reconnect());
-    const clOfflineConflict listed = onlyConflict();
+    const clOfflineConflict listed = listedAgainstDesk2(resNr, "remark A", field, theirValue);
     QCOMPARE(int(listed.kind), int(clOfflineConflict::Change));
+    QVERIFY(listed.id > 0);
     QCOMPARE(fieldOnServer(resNr, "bemerkung"), QString("remark B"));
     const QString stored = fieldOnServer(resNr, field);
     QVERIFY2(stored == theirValue || stored == QString::number(theirValue.toDouble()), qPrintable(stored));
@@ -203,25 +223,30 @@ void tst_takeotherversion::guestKeepsLaterUndisputedChange()
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
-// A remark of this station's listed against desk2's; desk2 then deletes
-// the reservation. Keeping this station's version meets a server that
-// refuses it ("unknown reservation"): the user is told so, in a message or
-// in the conflict list, and the station stays online.
+void tst_takeotherversion::keepMineOnReservationDeletedElsewhereIsTold_data()
+{
+    QTest::addColumn<QString>("mine");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("remark kept") << "remark A" << int(clOfflineConflict::Change);
+    QTest::newRow("cancelled anyway") << "cancel" << int(clOfflineConflict::Cancellation);
+}
+
+// A remark (or cancellation) of this station's listed against desk2's
+// remark; desk2 then deletes the reservation. Keeping this station's
+// version meets a server that refuses it ("unknown reservation"): the user
+// is told so, in a message or in the conflict list, and the station stays
+// online.
 void tst_takeotherversion::keepMineOnReservationDeletedElsewhereIsTold()
 {
+    QFETCH(QString, mine);
+    QFETCH(int, kind);
+
     const int resNr = bookWithBreakfast();
     QVERIFY(resNr > 0);
-    clDict theirs = db()->GetReservation(resNr);
-    theirs.insert("bemerkung", "remark B");
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
-    m_station->goOffline("internet down");
-    clDict mine = db()->GetReservation(resNr);
-    mine.insert("bemerkung", "remark A");
-    clDB::MarkPaid(mine);
-    QCOMPARE(db()->UpdateReservation(mine, 0), resNr);
-    QVERIFY(m_station->reconnect());
-    const clOfflineConflict listed = onlyConflict();
-    QCOMPARE(int(listed.kind), int(clOfflineConflict::Change));
+    const clOfflineConflict listed = listedAgainstDesk2(resNr, mine);
+    QCOMPARE(int(listed.kind), kind);
+    QVERIFY(listed.id > 0);
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletereservation.php", {{"res_nr", resNr}})));
     const int shownBefore = m_station->answers().shown().size();
 
