@@ -127,6 +127,7 @@ private:
                              const QString &readKey, bool ontoOwn = true);
     bool sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
                         const clReservationDict &mine);
+    bool sendPaymentsOntoBase(int number);
     clDict sendNamingKnownGuests(const Change &change, clReplayRequest &request, const clReservationDict &base,
                                  const clReservationDict &mine);
     static clReservationDict withoutGuest(clReservationDict record, const clReservationDict &base, int guest);

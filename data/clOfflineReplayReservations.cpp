@@ -203,8 +203,10 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
             return std::nullopt;
         return takeLostSave(request, reply, change.number);
     };
+    // The payments taken with the refused change are booked all the same.
     merging.refused = [this, &change, &mine, resend](const clDict &reply, const QString &readKey) {
-        return listRefused(change, resend ? mine : m_db.GetReservation(change.number), reply, QStringList(readKey));
+        return sendPaymentsOntoBase(change.number)
+            && listRefused(change, resend ? mine : m_db.GetReservation(change.number), reply, QStringList(readKey));
     };
     merging.stored = [this, &change, &base, &mine, resend](const clDict &, const clReplayRequest &,
                                                             const clDict &reply, const QString &readKey) {
@@ -310,6 +312,14 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
     return mergeOnto(QString(), sent, stampOf(onto), merging);
 }
 
+// The payments taken here since the base, onto it (and, held, onto what the
+// server holds now). Without a base nothing tells them from the server's.
+bool clOfflineReplay::sendPaymentsOntoBase(int number)
+{
+    const clReservationDict base = clOfflineBase::of(m_db, number);
+    return base.isEmpty() || sendMyPayments(number, base, base, m_db.GetReservation(number));
+}
+
 // In conflict, the local rows stay under the server's numbers and an "RK"
 // row asks for the second send after everything else, against the base the
 // first send started from (for a reservation made here: what was sent, with
@@ -320,7 +330,8 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
 bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey)
 {
     if (clReplaySender::isRefused(reply))
-        return listRefused(change, m_db.GetReservation(change.number), reply, QStringList(readKey));
+        return sendPaymentsOntoBase(change.number)
+            && listRefused(change, m_db.GetReservation(change.number), reply, QStringList(readKey));
     const int serverNumber = reply.value(QStringLiteral("res_nr")).toInt();
     const bool conflict = !stale && serverNumber > 0
         && reply.value(QStringLiteral("konflikt")).toString() == QLatin1String("1");
