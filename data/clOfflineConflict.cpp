@@ -643,8 +643,12 @@ clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict 
     if (kind == GuestDeletion)
         return Restore::AlreadyThere;
     if (isGuest()) {
-        const clGuestMerge merge(mine, server,
-                                 clGuestMerge::withFields(mine, theirs, clGuestMerge::changedFields(base, theirs)));
+        // Of a change met there, only what both changed goes back; what
+        // the other station changed beside it the server holds already, or
+        // as changed since.
+        const QStringList fields = kind == GuestChange ? clGuestMerge(base, theirs, mine).conflicts()
+                                                       : clGuestMerge::changedFields(base, theirs);
+        const clGuestMerge merge(mine, server, clGuestMerge::withFields(mine, theirs, fields));
         if (!merge.conflicts().isEmpty())
             return Restore::ChangedElsewhere;
         if (!clGuestMerge(server, server, merge.merged()).changedHere())
@@ -673,7 +677,8 @@ clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict 
     } else {
         if (cancelledNow)
             return Restore::ChangedElsewhere;
-        const QStringList units = clReservationMerge(base, theirs, theirs).changedThere();
+        const QStringList units = kind == Change ? clReservationMerge(base, theirs, mine).conflicts()
+                                                 : clReservationMerge(base, theirs, theirs).changedThere();
         const clReservationMerge merge(mine, server, clReservationMerge::withUnits(mine, theirs, units));
         if (!merge.conflicts().isEmpty())
             return Restore::ChangedElsewhere;
