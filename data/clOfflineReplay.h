@@ -128,6 +128,7 @@ private:
     bool sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
                         const clReservationDict &mine);
     bool sendPaymentsOntoBase(int number);
+    static void takeSentAsGuestBase(clLocalTransaction &tx, int number, clGuestDict sent, const clGuestDict &base);
     clDict sendNamingKnownGuests(const Change &change, clReplayRequest &request, const clReservationDict &base,
                                  const clReservationDict &mine);
     static clReservationDict withoutGuest(clReservationDict record, const clReservationDict &base, int guest);
