@@ -548,6 +548,10 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
                                reply.value(QStringLiteral("rawData")).toString());
             return TheirsTaken::NotReached;
         }
+        if (clReplaySender::isRefused(reply)) {
+            listRefused(db, reply);
+            return TheirsTaken::ListedAgain;
+        }
         if (!answerHeld(reply) && attempt > 0) {
             theirsStored(db, request);
             return TheirsTaken::Taken;
@@ -763,6 +767,10 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
                                       relistNote(relist, station));
         if (reply.isEmpty())
             return false;
+        if (clReplaySender::isRefused(reply)) {
+            listRefused(db, reply);
+            return true;
+        }
         if (!answerHeld(reply)) {
             finish(db, reply, key, relist, station);
             return true;
@@ -794,6 +802,10 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
             return false;
         if (clDB::guestUnknown(reply)) {
             listDeletedThere(db, reply, mine);
+            return true;
+        }
+        if (clReplaySender::isRefused(reply)) {
+            listRefused(db, reply);
             return true;
         }
         if (!answerHeld(reply)) {
@@ -942,6 +954,16 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
     again.theirStation = clDB::stationBaseName(station);
     again.theirTime =
         theirsNow.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
+    listInstead(db, id, again);
+}
+
+// The server refused the choice and stored nothing: the entry stays listed
+// with the server's reason, as the replay lists a change it refuses.
+void clOfflineConflict::listRefused(clDB &db, const clDict &reply) const
+{
+    clOfflineConflict again = *this;
+    again.kind = isGuest() ? GuestRefused : Refused;
+    again.theirs = {{QStringLiteral("error"), reply.value(QStringLiteral("error")).toString()}};
     listInstead(db, id, again);
 }
 
