@@ -335,6 +335,11 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply,
     const int serverNumber = reply.value(QStringLiteral("res_nr")).toInt();
     const bool conflict = !stale && serverNumber > 0
         && reply.value(QStringLiteral("konflikt")).toString() == QLatin1String("1");
+    // Stored open, a reservation this station cancelled is opened again by
+    // this station: nothing to tell it later, as after an online save.
+    const bool storedOpen = !stale && serverNumber > 0
+        && m_db.QueryValue(QStringLiteral("SELECT status FROM treservation WHERE res_nr=?"), {change.number}).toInt()
+            != 5;
 
     clLocalTransaction tx(m_db);
     clReplaySender::settle(tx, readKey);
@@ -361,6 +366,8 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply,
     }
     if (!dropRows(tx, change.rows, stale ? 1 : change.rows.size()))
         return false;
+    if (storedOpen)
+        clOfflineConflict::forgetOwnCancellation(m_db, serverNumber);
     if (serverNumber > 0)
         change.number = serverNumber;
     return true;
