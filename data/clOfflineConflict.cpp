@@ -617,6 +617,10 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
                                reply.value(QStringLiteral("rawData")).toString());
             return TheirsTaken::NotReached;
         }
+        if (clReplaySender::isRefused(reply)) {
+            listRefused(db, reply);
+            return TheirsTaken::ListedAgain;
+        }
         if (!answerHeld(reply) && attempt > 0) {
             theirsStored(db, request);
             return TheirsTaken::Taken;
@@ -712,8 +716,12 @@ clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict 
     if (kind == GuestDeletion)
         return Restore::AlreadyThere;
     if (isGuest()) {
-        const clGuestMerge merge(mine, server,
-                                 clGuestMerge::withFields(mine, theirs, clGuestMerge::changedFields(base, theirs)));
+        // Of a change met there, only what both changed goes back; what
+        // the other station changed beside it the server holds already, or
+        // as changed since.
+        const QStringList fields = kind == GuestChange ? clGuestMerge(base, theirs, mine).conflicts()
+                                                       : clGuestMerge::changedFields(base, theirs);
+        const clGuestMerge merge(mine, server, clGuestMerge::withFields(mine, theirs, fields));
         if (!merge.conflicts().isEmpty())
             return Restore::ChangedElsewhere;
         if (!clGuestMerge(server, server, merge.merged()).changedHere())
@@ -742,7 +750,8 @@ clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict 
     } else {
         if (cancelledNow)
             return Restore::ChangedElsewhere;
-        const QStringList units = clReservationMerge(base, theirs, theirs).changedThere();
+        const QStringList units = kind == Change ? clReservationMerge(base, theirs, mine).conflicts()
+                                                 : clReservationMerge(base, theirs, theirs).changedThere();
         const clReservationMerge merge(mine, server, clReservationMerge::withUnits(mine, theirs, units));
         if (!merge.conflicts().isEmpty())
             return Restore::ChangedElsewhere;
@@ -827,6 +836,10 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
                                       relistNote(relist, station));
         if (reply.isEmpty())
             return false;
+        if (clReplaySender::isRefused(reply)) {
+            listRefused(db, reply);
+            return true;
+        }
         if (!answerHeld(reply)) {
             finish(db, reply, key, relist, station);
             return true;
@@ -864,6 +877,10 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
             return false;
         if (clDB::guestUnknown(reply)) {
             listDeletedThere(db, reply, mine);
+            return true;
+        }
+        if (clReplaySender::isRefused(reply)) {
+            listRefused(db, reply);
             return true;
         }
         if (!answerHeld(reply)) {
@@ -1012,6 +1029,16 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
     again.theirStation = clDB::stationBaseName(station);
     again.theirTime =
         theirsNow.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
+    listInstead(db, id, again);
+}
+
+// The server refused the choice and stored nothing: the entry stays listed
+// with the server's reason, as the replay lists a change it refuses.
+void clOfflineConflict::listRefused(clDB &db, const clDict &reply) const
+{
+    clOfflineConflict again = *this;
+    again.kind = isGuest() ? GuestRefused : Refused;
+    again.theirs = {{QStringLiteral("error"), reply.value(QStringLiteral("error")).toString()}};
     listInstead(db, id, again);
 }
 

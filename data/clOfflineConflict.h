@@ -183,6 +183,7 @@ private:
     void finish(clDB &db, const clDict &reply, const QString &key, clDict relist, QString station) const;
     static void drop(clLocalTransaction &tx, int id);
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
+    void listRefused(clDB &db, const clDict &reply) const;
     void listDeletedThere(clDB &db, const clDict &reply, const clDict &kept) const;
     static void listInstead(clDB &db, int id, clOfflineConflict again);
     static clOfflineConflict guestReplacedEntry(clDB &db, const QJsonObject &note, const clGuestDict &held);

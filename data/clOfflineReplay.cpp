@@ -319,9 +319,10 @@ bool clOfflineReplay::readLostSends(int number, const QString &endpoint)
 
 bool clOfflineReplay::takeLostSave(const clReplayRequest &lost, const clDict &reply, int number)
 {
+    const bool savedHere = lost.endpoint == QLatin1String("updatereservation.php") && !clReplaySender::isHeld(reply)
+        && reply.value(QStringLiteral("res_nr")).toInt() == number;
     clLocalTransaction tx(m_db);
-    if (lost.endpoint == QLatin1String("updatereservation.php") && !clReplaySender::isHeld(reply)
-        && reply.value(QStringLiteral("res_nr")).toInt() == number) {
+    if (savedHere) {
         writeBackNumbers(tx, number, reply);
         moveBase(tx, lost, number, reply);
     }
@@ -330,6 +331,9 @@ bool clOfflineReplay::takeLostSave(const clReplayRequest &lost, const clDict &re
     if (!tx.commit())
         return false;
     renameKey(lost.key, renewed);
+    // As the online save would have, had its answer come.
+    if (savedHere && lost.params.value(QStringLiteral("status")).toInt() != 5)
+        clOfflineConflict::forgetOwnCancellation(m_db, number);
     return true;
 }
 

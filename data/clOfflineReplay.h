@@ -126,7 +126,9 @@ private:
     bool sendHeldWithoutBase(Change &change, const clReservationDict &record, const clDict &reply,
                              const QString &readKey, bool ontoOwn = true);
     bool sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
-                        const clReservationDict &mine);
+                        const clReservationDict &mine, bool listRefusal = true);
+    bool sendPaymentsOntoBase(int number, bool listRefusal = true);
+    static void takeSentAsGuestBase(clLocalTransaction &tx, int number, clGuestDict sent, const clGuestDict &base);
     clDict sendNamingKnownGuests(const Change &change, clReplayRequest &request, const clReservationDict &base,
                                  const clReservationDict &mine);
     static clReservationDict withoutGuest(clReservationDict record, const clReservationDict &base, int guest);

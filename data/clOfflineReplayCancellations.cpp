@@ -17,11 +17,9 @@
 // refuses is listed with its reason.
 bool clOfflineReplay::sendCancellation(Change &change)
 {
-    clReservationDict base = clOfflineBase::of(m_db, change.number);
-    if (!base.isEmpty() && change.rows.size() > 1
-        && !sendMyPayments(change.number, base, base, m_db.GetReservation(change.number)))
+    if (change.rows.size() > 1 && !sendPaymentsOntoBase(change.number))
         return false;
-    base = clOfflineBase::of(m_db, change.number);
+    const clReservationDict base = clOfflineBase::of(m_db, change.number);
     const QString stamp = stampOf(base.isEmpty() ? m_db.GetReservation(change.number) : base);
     clReplayRequest request;
     QStringList readKeys;
@@ -279,10 +277,7 @@ bool clOfflineReplay::sendOwnCancellations(QList<int> &members)
 bool clOfflineReplay::sendMemberPayments(int member)
 {
     const auto queued = m_pending.constFind(reservationSave + QString::number(member));
-    const clReservationDict base = clOfflineBase::of(m_db, member);
-    if (queued == m_pending.cend() || queued->rows.isEmpty() || base.isEmpty())
-        return true;
-    return sendMyPayments(member, base, base, m_db.GetReservation(member));
+    return queued == m_pending.cend() || queued->rows.isEmpty() || sendPaymentsOntoBase(member);
 }
 
 bool clOfflineReplay::ownCancellationListed(int member)

@@ -110,7 +110,8 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
         return listGuestRefused(change, base, mine, reply, readKey);
     };
     // What an earlier send under the key carried, with later saves queued
-    // here, is the first row's only.
+    // here, is the first row's only; as sent, it is the guest's version on
+    // the server that the later saves go against.
     merging.stored = [this, &change, &base](const clDict &record, const clReplayRequest &request,
                                             const clDict &reply, const QString &readKey) {
         if (reply.value(QStringLiteral("gast_id")).toInt() <= 0)
@@ -119,6 +120,8 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
         const int rows = replayed ? 1 : change.rows.size();
         clLocalTransaction tx(m_db);
         clReplaySender::settle(tx, readKey);
+        if (request.lostReplyRead && rows < change.rows.size())
+            takeSentAsGuestBase(tx, change.number, request.params, base);
         if (!replayed && reply.value(QStringLiteral("crosschange")).toString() == QLatin1String("1"))
             conflictOf(clOfflineConflict::GuestOverwritten, change.number, m_db.withEncipheredFields(base),
                        m_db.withEncipheredFields(record), reply, serverPrefix)
@@ -152,6 +155,18 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
         return std::nullopt;
     };
     return mergeOnto(change.rows.first(), mine, base.value(QStringLiteral("last_change")).toString(), merging);
+}
+
+// The sent guest with the stamp of the base it went against: a later
+// version there is another station's change, merged onto the sent one.
+void clOfflineReplay::takeSentAsGuestBase(clLocalTransaction &tx, int number, clGuestDict sent,
+                                          const clGuestDict &base)
+{
+    for (const QString &field : {QStringLiteral("crosschange_hold"), QStringLiteral("id_db_benutzer")})
+        sent.remove(field);
+    sent.insert(QStringLiteral("last_change"), base.value(QStringLiteral("last_change")));
+    clOfflineBase::dropGuest(tx, number);
+    clOfflineBase::keepGuestRecord(tx, number, sent);
 }
 
 // Another station deleted the guest meanwhile, and the server stored

@@ -203,8 +203,10 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
             return std::nullopt;
         return takeLostSave(request, reply, change.number);
     };
+    // The payments taken with the refused change are booked all the same.
     merging.refused = [this, &change, &mine, resend](const clDict &reply, const QString &readKey) {
-        return listRefused(change, resend ? mine : m_db.GetReservation(change.number), reply, QStringList(readKey));
+        return sendPaymentsOntoBase(change.number, false)
+            && listRefused(change, resend ? mine : m_db.GetReservation(change.number), reply, QStringList(readKey));
     };
     merging.stored = [this, &change, &base, &mine, resend](const clDict &, const clReplayRequest &,
                                                             const clDict &reply, const QString &readKey) {
@@ -260,7 +262,7 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
 // the server's numbers afterwards, and what the server stored is the base
 // of what follows (the cancellation after them, say).
 bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
-                                     const clReservationDict &mine)
+                                     const clReservationDict &mine, bool listRefusal)
 {
     const auto withMyPayments = [this, &base, &mine](const clReservationDict &server) {
         clReservationDict record = clReservationMerge(base, server, mine).theirsWithMyPayments();
@@ -284,9 +286,10 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
         return std::nullopt;
     };
     // What is listed is what was refused: the payments on the server's version.
-    merging.refused = [this, number, &sent](const clDict &reply, const QString &readKey) {
+    merging.refused = [this, number, &sent, listRefusal](const clDict &reply, const QString &readKey) {
         clLocalTransaction tx(m_db);
-        refusalNotice(number, sent, reply).keep(tx);
+        if (listRefusal)
+            refusalNotice(number, sent, reply).keep(tx);
         clReplaySender::settle(tx, readKey);
         return tx.commit();
     };
@@ -310,6 +313,16 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
     return mergeOnto(QString(), sent, stampOf(onto), merging);
 }
 
+// The payments taken here since the base, onto it (and, held, onto what the
+// server holds now). Without a base nothing tells them from the server's.
+// Sent ahead of a refused change, a refusal of theirs too is that change's,
+// listed with it (listRefusal false).
+bool clOfflineReplay::sendPaymentsOntoBase(int number, bool listRefusal)
+{
+    const clReservationDict base = clOfflineBase::of(m_db, number);
+    return base.isEmpty() || sendMyPayments(number, base, base, m_db.GetReservation(number), listRefusal);
+}
+
 // In conflict, the local rows stay under the server's numbers and an "RK"
 // row asks for the second send after everything else, against the base the
 // first send started from (for a reservation made here: what was sent, with
@@ -320,10 +333,16 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
 bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply, bool stale, const QString &readKey)
 {
     if (clReplaySender::isRefused(reply))
-        return listRefused(change, m_db.GetReservation(change.number), reply, QStringList(readKey));
+        return sendPaymentsOntoBase(change.number, false)
+            && listRefused(change, m_db.GetReservation(change.number), reply, QStringList(readKey));
     const int serverNumber = reply.value(QStringLiteral("res_nr")).toInt();
     const bool conflict = !stale && serverNumber > 0
         && reply.value(QStringLiteral("konflikt")).toString() == QLatin1String("1");
+    // Stored open, a reservation this station cancelled is opened again by
+    // this station: nothing to tell it later, as after an online save.
+    const bool storedOpen = !stale && serverNumber > 0
+        && m_db.QueryValue(QStringLiteral("SELECT status FROM treservation WHERE res_nr=?"), {change.number}).toInt()
+            != 5;
 
     clLocalTransaction tx(m_db);
     clReplaySender::settle(tx, readKey);
@@ -350,6 +369,8 @@ bool clOfflineReplay::storeReservationReply(Change &change, const clDict &reply,
     }
     if (!dropRows(tx, change.rows, stale ? 1 : change.rows.size()))
         return false;
+    if (storedOpen)
+        clOfflineConflict::forgetOwnCancellation(m_db, serverNumber);
     if (serverNumber > 0)
         change.number = serverNumber;
     return true;

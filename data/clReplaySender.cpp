@@ -165,8 +165,6 @@ bool clReplaySender::isAnswer(const clDict &reply)
     return clDB::ReplyOk(reply) || isRefused(reply);
 }
 
-// Kept before it goes: a send whose answer is lost is read by sending it
-// again as it was.
 void clReplaySender::keep(const clReplayRequest &request)
 {
     clDict record = request.params;

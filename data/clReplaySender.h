@@ -59,8 +59,11 @@ public:
     // Taken, held or refused: the send is over either way.
     static bool isAnswer(const clDict &reply);
 
-private:
+    // Kept before it goes: a send whose answer is lost is read by sending it
+    // again as it was.
     void keep(const clReplayRequest &request);
+
+private:
 
     clDB &m_db;
     clRemoteDB &m_remote;

@@ -8,6 +8,7 @@
 #include "clOfflineGuestSave.h"
 #include "clRecordNames.h"
 #include "clRemoteDB.h"
+#include "clReplaySender.h"
 #include "clRequestKey.h"
 #include "clUpdateWaiter.h"
 #include "moCommon.h"
@@ -149,6 +150,11 @@ int clDB::storeGuest(clGuestDict &record, clDict *held, const clGuestDict &base)
         if (guestUnknown(reply))
             return storeDeletedGuestAsNew(record, reply);
         if (!ReplyOk(reply)) {
+            // The server may have stored it, the answer lost: the replay
+            // sends it again as it went and takes it as the guest's version
+            // there, the base of the saves queued after it.
+            clReplaySender(*this, *m_pRemoteDB, false)
+                .keep(clReplayRequest(QStringLiteral("updategast.php"), params, number, key));
             m_pRemoteDB->SetOffline(QStringLiteral("updategast.php"),
                                     record.value(QStringLiteral("gast_id")).toString(),
                                     reply.value(QStringLiteral("rawData")).toString());

@@ -1,0 +1,264 @@
+#include "clDB.h"
+#include "clAnswerScript.h"
+#include "clKeyIndex.h"
+#include "clMessageQuestion.h"
+#include "clOfflineConflict.h"
+#include "clRemoteDB.h"
+#include "clReplayStation.h"
+
+#include <QtTest>
+
+#include <memory>
+
+// Taking the other station's version of a disputed field, as the conflict
+// list's "Take the other version" does: only that field goes back; what the
+// server holds of every other field, as whoever changed it last left it,
+// stays.
+class tst_takeotherversion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void reservationKeepsLaterUndisputedChange_data();
+    void reservationKeepsLaterUndisputedChange();
+    void guestKeepsLaterUndisputedChange();
+    void keepMineOnReservationDeletedElsewhereIsTold_data();
+    void keepMineOnReservationDeletedElsewhereIsTold();
+
+private:
+    clDB *db() const { return m_station->db(); }
+    int bookWithBreakfast();
+    static QString extraKey(const clDict &record, int service);
+    void setField(clDict &record, const QString &field, const QString &value);
+    QString fieldOnServer(int resNr, const QString &field);
+    clOfflineConflict onlyConflict();
+    clOfflineConflict listedAgainstDesk2(int resNr, const QString &mine, const QString &field = QString(),
+                                         const QString &theirValue = QString());
+
+    std::unique_ptr<clReplayStation> m_station;
+    int m_round = 0;
+    int m_breakfast = 0;
+};
+
+void tst_takeotherversion::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+    m_breakfast = db()->QueryValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'").toInt();
+    QVERIFY(m_breakfast > 0);
+}
+
+void tst_takeotherversion::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+void tst_takeotherversion::init()
+{
+    QVERIFY(m_station->prepareTest());
+    db()->ExecSQL("DELETE FROM ltconflict");
+}
+
+// Two adults for two nights with two breakfasts each, far from the other
+// rounds' beds.
+int tst_takeotherversion::bookWithBreakfast()
+{
+    clDict record = m_station->newRecord(0, 2, 6 * ++m_round, 2);
+    record.insert("bemerkung", "booked online");
+    record.insert("zusatzleistung_id0", m_breakfast);
+    record.insert("z_anzahl0", 4);
+    const int resNr = db()->UpdateReservation(record, 0);
+    m_station->applyServerChanges();
+    return resNr;
+}
+
+QString tst_takeotherversion::extraKey(const clDict &record, int service)
+{
+    for (clKeyIndex j; record.contains("zusatzleistung_id" + j.text()); j++) {
+        if (record.value("zusatzleistung_id" + j.text()).toInt() == service)
+            return "z_anzahl" + j.text();
+    }
+    return QString();
+}
+
+// "breakfast": the quantity of breakfasts; otherwise a head column.
+void tst_takeotherversion::setField(clDict &record, const QString &field, const QString &value)
+{
+    const QString key = field == "breakfast" ? extraKey(record, m_breakfast) : field;
+    QVERIFY2(!key.isEmpty(), qPrintable(field));
+    record.insert(key, value);
+}
+
+QString tst_takeotherversion::fieldOnServer(int resNr, const QString &field)
+{
+    if (field != "breakfast")
+        return m_station->serverValue(QString("SELECT IFNULL(%1, '') FROM treservation WHERE res_nr=?").arg(field), {resNr})
+            .toString();
+    return QString::number(m_station
+                               ->serverValue("SELECT IFNULL(SUM(anzahl), 0) FROM tzusatz_x_reservation x"
+                                             " JOIN treservation r ON x.id_reservation=r.reservation_id"
+                                             " WHERE r.res_nr=? AND x.id_zusatzleistung=?",
+                                             {resNr, m_breakfast})
+                               .toDouble());
+}
+
+clOfflineConflict tst_takeotherversion::onlyConflict()
+{
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    return listed.size() == 1 ? listed.first() : clOfflineConflict();
+}
+
+// Desk2 writes "remark B" (and field at theirValue, when given) while this
+// station, offline, writes its remark mine or cancels ("cancel"); back
+// online, the replay lists this station's change. No entry (id 0) when
+// any step failed.
+clOfflineConflict tst_takeotherversion::listedAgainstDesk2(int resNr, const QString &mine, const QString &field,
+                                                           const QString &theirValue)
+{
+    clDict theirs = db()->GetReservation(resNr);
+    theirs.insert("bemerkung", "remark B");
+    if (!field.isEmpty())
+        setField(theirs, field, theirValue);
+    if (!clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)))
+        return clOfflineConflict();
+    m_station->goOffline("internet down");
+    clDict record = db()->GetReservation(resNr);
+    if (mine == "cancel") {
+        if (!db()->StornoReservation(resNr, "guest called", record.value("last_update").toString()))
+            return clOfflineConflict();
+    } else {
+        record.insert("bemerkung", mine);
+        clDB::MarkPaid(record);
+        if (db()->UpdateReservation(record, 0) != resNr)
+            return clOfflineConflict();
+    }
+    return m_station->reconnect() ? onlyConflict() : clOfflineConflict();
+}
+
+void tst_takeotherversion::reservationKeepsLaterUndisputedChange_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("theirValue");
+
+    QTest::newRow("breakfasts") << "breakfast" << "6";
+    QTest::newRow("arrival time") << "ankunftszeit" << "18:30:00";
+}
+
+// Desk2 writes its remark and, beside it, a second field (two more
+// breakfasts, an arrival time); offline, this station writes its own
+// remark. The replay stores desk2's field and lists the remarks. Desk2 then
+// puts its field back (the guests no longer want the breakfasts). Taking
+// the other version of the remark stores desk2's remark, and the field
+// stays as desk2 left it: the breakfasts the guests cancelled are not
+// billed again.
+void tst_takeotherversion::reservationKeepsLaterUndisputedChange()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, theirValue);
+
+    const int resNr = bookWithBreakfast();
+    QVERIFY(resNr > 0);
+    const QString before = fieldOnServer(resNr, field);
+    QVERIFY(before != QString::number(theirValue.toDouble()) && before != theirValue);
+    const clOfflineConflict listed = listedAgainstDesk2(resNr, "remark A", field, theirValue);
+    QCOMPARE(int(listed.kind), int(clOfflineConflict::Change));
+    QVERIFY(listed.id > 0);
+    QCOMPARE(fieldOnServer(resNr, "bemerkung"), QString("remark B"));
+    const QString stored = fieldOnServer(resNr, field);
+    QVERIFY2(stored == theirValue || stored == QString::number(theirValue.toDouble()), qPrintable(stored));
+
+    m_station->applyServerChanges();
+    clDict putBack = db()->GetReservation(resNr);
+    setField(putBack, field, before);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", putBack)));
+    QCOMPARE(fieldOnServer(resNr, field), before);
+
+    QCOMPARE(int(listed.takeTheirs(*db())), int(clOfflineConflict::TheirsTaken::Taken));
+    QCOMPARE(fieldOnServer(resNr, "bemerkung"), QString("remark B"));
+    QCOMPARE(fieldOnServer(resNr, field), before);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+}
+
+// The same for a guest: desk2 writes its note and a birth date, this
+// station offline its own note; desk2 then puts the birth date back.
+// Taking desk2's note leaves the birth date as desk2 left it.
+void tst_takeotherversion::guestKeepsLaterUndisputedChange()
+{
+    clGuestDict guest = {{"gast_id", 0},           {"name", "Probegast"}, {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr > 0);
+    m_station->applyServerChanges();
+    const auto onServer = [&](const QString &column) {
+        return m_station->serverValue(QString("SELECT %1 FROM tgast WHERE gast_id=?").arg(column), {guestNr})
+            .toString();
+    };
+    clGuestDict theirs = db()->withEncipheredFields(db()->GetGast(guestNr));
+    theirs.insert("bemerkungen", "note B");
+    theirs.insert("geburtsdatum", "19790101");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
+
+    m_station->goOffline("internet down");
+    clDict mine = db()->GetGast(guestNr);
+    mine.insert("bemerkungen", "note A");
+    QCOMPARE(db()->UpdateGast(mine), guestNr);
+    QVERIFY(m_station->reconnect());
+    const clOfflineConflict listed = onlyConflict();
+    QCOMPARE(int(listed.kind), int(clOfflineConflict::GuestChange));
+    QCOMPARE(onServer("bemerkungen"), QString("note B"));
+    QCOMPARE(onServer("geburtsdatum"), QString("19790101"));
+
+    m_station->applyServerChanges();
+    clGuestDict putBack = db()->withEncipheredFields(db()->GetGast(guestNr));
+    putBack.insert("geburtsdatum", "19800808");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", putBack)));
+    QCOMPARE(onServer("geburtsdatum"), QString("19800808"));
+
+    QCOMPARE(int(listed.takeTheirs(*db())), int(clOfflineConflict::TheirsTaken::Taken));
+    QCOMPARE(onServer("bemerkungen"), QString("note B"));
+    QCOMPARE(onServer("geburtsdatum"), QString("19800808"));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+}
+
+void tst_takeotherversion::keepMineOnReservationDeletedElsewhereIsTold_data()
+{
+    QTest::addColumn<QString>("mine");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("remark kept") << "remark A" << int(clOfflineConflict::Change);
+    QTest::newRow("cancelled anyway") << "cancel" << int(clOfflineConflict::Cancellation);
+}
+
+// A remark (or cancellation) of this station's listed against desk2's
+// remark; desk2 then deletes the reservation. Keeping this station's
+// version meets a server that refuses it ("unknown reservation"): the user
+// is told so, in a message or in the conflict list, and the station stays
+// online.
+void tst_takeotherversion::keepMineOnReservationDeletedElsewhereIsTold()
+{
+    QFETCH(QString, mine);
+    QFETCH(int, kind);
+
+    const int resNr = bookWithBreakfast();
+    QVERIFY(resNr > 0);
+    const clOfflineConflict listed = listedAgainstDesk2(resNr, mine);
+    QCOMPARE(int(listed.kind), kind);
+    QVERIFY(listed.id > 0);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletereservation.php", {{"res_nr", resNr}})));
+    const int shownBefore = m_station->answers().shown().size();
+
+    listed.takeMine(*db());
+    QVERIFY(m_station->remote()->IsOnline(0));
+    QStringList told;
+    for (const clMessageQuestion &shown : m_station->answers().shown().mid(shownBefore))
+        told << shown.text;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
+        told << entry.explanation();
+    QVERIFY2(told.join("\n").contains("unknown reservation"), qPrintable(told.join(" / ")));
+}
+
+QTEST_MAIN(tst_takeotherversion)
+#include "tst_takeotherversion.moc"
