@@ -15,9 +15,10 @@
 
 // A document scanned for a person while the removal of a person before it
 // waits for the server, and another desk changed the reservation since the
-// editor read it: the removal is asked about, kept over the other desk's
-// change, and renumbers the persons only then. The document must still go
-// to the person it was scanned for, and to no other.
+// editor read it: the removal is asked about, and either kept over the other
+// desk's change, which renumbers the persons only then, or dropped for the
+// other desk's version. The document must still go to the person it was
+// scanned for, and to no other.
 class tst_ScanBeforeHeldRemoval : public QObject
 {
     Q_OBJECT
@@ -26,8 +27,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void cleanup();
-    void scanKeepsItsPersonThroughAKeptRemoval_data();
-    void scanKeepsItsPersonThroughAKeptRemoval();
+    void scanKeepsItsPersonThroughAHeldRemoval_data();
+    void scanKeepsItsPersonThroughAHeldRemoval();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -75,22 +76,28 @@ int tst_ScanBeforeHeldRemoval::guestOfPerson(int personId)
     return m_station->serverValue("SELECT id_gast FROM tperson WHERE person_id=?", {personId}).toInt();
 }
 
-void tst_ScanBeforeHeldRemoval::scanKeepsItsPersonThroughAKeptRemoval_data()
+void tst_ScanBeforeHeldRemoval::scanKeepsItsPersonThroughAHeldRemoval_data()
 {
     QTest::addColumn<bool>("sharedGuest"); // the second and third person have one guest
+    QTest::addColumn<int>("answer");       // Save keeps the removal, Discard takes desk2's version
     QTest::addColumn<int>("dayOffset");
-    QTest::newRow("a guest for each person") << false << 330;
-    QTest::newRow("second and third under one guest") << true << 340;
+    const int keep = QMessageBox::Save;
+    QTest::newRow("a guest for each person, removal kept") << false << keep << 330;
+    QTest::newRow("second and third under one guest, removal kept") << true << keep << 340;
+    QTest::newRow("a guest for each person, desk2's version taken")
+        << false << int(QMessageBox::Discard) << 350;
 }
 
 // Three persons; desk2 changes the remark; "-" on the first while the server
 // answers slowly, then the second chosen and her passport scanned. The
-// removal meets desk2's change and is kept over it ("Save"). Once the
-// reservation is saved, the second person's guest holds the document and
-// the third keeps her guest as it was.
-void tst_ScanBeforeHeldRemoval::scanKeepsItsPersonThroughAKeptRemoval()
+// removal meets desk2's change and is kept over it ("Save"), or desk2's
+// version is taken, which keeps the first person. Once the reservation is
+// saved, the second person's guest holds the document and the third keeps
+// her guest as it was.
+void tst_ScanBeforeHeldRemoval::scanKeepsItsPersonThroughAHeldRemoval()
 {
     QFETCH(bool, sharedGuest);
+    QFETCH(int, answer);
     QFETCH(int, dayOffset);
     // No stored guest holds the document yet: the scan makes a new one.
     const QString forget = "UPDATE tgast SET pass_nummer='' WHERE pass_nummer LIKE '%XR4711'";
@@ -115,9 +122,16 @@ void tst_ScanBeforeHeldRemoval::scanKeepsItsPersonThroughAKeptRemoval()
     clDict changed = db()->GetReservation(resNr);
     changed.insert("bemerkung", "Late arrival, says desk2");
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", changed)));
-    // Keep this desk's removal, and its save, over desk2's change: the
-    // questions name the station.
-    m_station->answers().answers.insert("desk2", QMessageBox::Save);
+    // The questions about desk2's change name the station.
+    m_station->answers().questions.clear();
+    m_station->answers().answers.insert("desk2", answer);
+    const auto askedAboutDesk2 = [this] {
+        for (const clMessageQuestion &question : m_station->answers().shown()) {
+            if (question.text.contains("desk2"))
+                return true;
+        }
+        return false;
+    };
 
     QTableView *table = editor->personsTable();
     const auto clickRow = [table](int row) {
@@ -131,17 +145,15 @@ void tst_ScanBeforeHeldRemoval::scanKeepsItsPersonThroughAKeptRemoval()
     QCOMPARE(editor->selectedPersonRow(), 1);
     clScanTyping::type(clScanTyping::passport());
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPassReader"), Qt::LeftButton);
-    const auto removed = [table] { return table->model()->rowCount() == 2; };
-    QVERIFY2(!removed(), "the removal ended before the scan: the test saw nothing");
-    QTRY_VERIFY_WITH_TIMEOUT(removed(), 10000);
-    bool askedAboutDesk2 = false;
-    for (const clMessageQuestion &question : m_station->answers().shown())
-        askedAboutDesk2 |= question.text.contains("desk2");
-    QVERIFY2(askedAboutDesk2, "the removal met no change of desk2: the test saw nothing");
+    QVERIFY2(!askedAboutDesk2(), "the removal ended before the scan: the test saw nothing");
+    QTRY_VERIFY_WITH_TIMEOUT(askedAboutDesk2(), 10000);
+    const bool kept = answer == QMessageBox::Save;
+    QCOMPARE(table->model()->rowCount(), kept ? 2 : 3);
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     QTRY_VERIFY(!editor->isVisible());
 
-    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE person_id=?", {persons.at(0)}).toInt(), 0);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson WHERE person_id=?", {persons.at(0)}).toInt(),
+             kept ? 0 : 1);
     // No other person gets the document, and the second one has it.
     QCOMPARE(guestOfPerson(persons.at(2)), third);
     QCOMPARE(m_station->serverValue("SELECT IFNULL(pass_nummer, '') FROM tgast WHERE gast_id=?", {third}).toString(),
