@@ -122,9 +122,11 @@ void tst_ScanBeforeHeldRemoval::scanKeepsItsPersonThroughAHeldRemoval()
     clDict changed = db()->GetReservation(resNr);
     changed.insert("bemerkung", "Late arrival, says desk2");
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", changed)));
-    // The questions about desk2's change name the station.
+    // The questions about desk2's change name the station; the save keeps
+    // what this desk typed.
     m_station->answers().questions.clear();
     m_station->answers().answers.insert("desk2", answer);
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
     const auto askedAboutDesk2 = [this] {
         for (const clMessageQuestion &question : m_station->answers().shown()) {
             if (question.text.contains("desk2"))

@@ -251,8 +251,9 @@ void tst_typingthroughrefresh::arrivalHalfTypedWhileAKeptRemovalEndsIsKept()
     changed.insert("bemerkung", "Late arrival, says desk2");
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", changed)));
     // Keep this desk's removal, and its save, over desk2's change: the
-    // questions name the station.
+    // questions name the station, or say the reservation changed meanwhile.
     m_station->answers().answers.insert("desk2", QMessageBox::Save);
+    m_station->answers().answers.insert(DlgEditReservation::tr("ReservationChangedElsewhere"), QMessageBox::Save);
 
     ReservationPersonenView *table = editor->personsTable();
     clickRow(table, 1);
