@@ -9,15 +9,20 @@
 #include "clReplayStation.h"
 #include "moCommon.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 // A person clicked in the persons table while the panel's input for the
 // person before is saved: the save waits for the server, and a removal
 // stored in the background ends meanwhile and renumbers the persons. The
-// panel then shows the person that was clicked, found by what she is, and
-// a passport number typed there lands on her guest.
+// panel then shows the person that was clicked, found by what she is, a
+// passport number typed there lands on her guest, and a command chosen from
+// the menu of her row acts on her.
 class tst_selectduringwait : public clEditorTestCase
 {
     Q_OBJECT
@@ -25,12 +30,17 @@ class tst_selectduringwait : public clEditorTestCase
 private slots:
     void clickedPersonIsShownAfterTheWait_data();
     void clickedPersonIsShownAfterTheWait();
+    void removalChosenDuringTheWaitRemovesThePersonClicked_data();
+    void removalChosenDuringTheWaitRemovesThePersonClicked();
 
 private:
     int storeGuest(const QString &name);
     QString serverGuest(int guest, const QString &column) const;
     static void clickRow(ReservationPersonenView *view, int row);
     static int rowOfGuest(DlgEditReservation *editor, int guest);
+    // A reservation of four persons from bed 4 on, one for each guest.
+    int fourPersons(int dayOffset, const QList<int> &guests);
+    int personsOfGuest(int resNr, int guest) const;
 };
 
 int tst_selectduringwait::storeGuest(const QString &name)
@@ -63,6 +73,27 @@ int tst_selectduringwait::rowOfGuest(DlgEditReservation *editor, int guest)
     return -1;
 }
 
+int tst_selectduringwait::fourPersons(int dayOffset, const QList<int> &guests)
+{
+    const int mainGuest = m_station
+                              ->serverValue("SELECT MIN(id_gast) FROM tgastdetail WHERE id_detailtyp=1 AND "
+                                            "feld6 LIKE '%@%'")
+                              .toInt();
+    clDict record = m_station->newRecord(4, guests.size(), dayOffset, 2, mainGuest);
+    for (int i = 0; i < guests.size(); ++i)
+        record.insert(QStringLiteral("id_gast%1").arg(i), guests.at(i));
+    return db()->UpdateReservation(record, 0);
+}
+
+int tst_selectduringwait::personsOfGuest(int resNr, int guest) const
+{
+    return m_station
+        ->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                      " WHERE res_nr=? AND tperson.id_gast=?",
+                      {resNr, guest})
+        .toInt();
+}
+
 void tst_selectduringwait::clickedPersonIsShownAfterTheWait_data()
 {
     QTest::addColumn<QString>("language");
@@ -86,14 +117,7 @@ void tst_selectduringwait::clickedPersonIsShownAfterTheWait()
     for (const char *name : {"Anfang", "Bleibt", "Geklickt", "Danach"})
         guests << storeGuest(name + language);
     QVERIFY(!guests.contains(0));
-    const int mainGuest = m_station
-                              ->serverValue("SELECT MIN(id_gast) FROM tgastdetail WHERE id_detailtyp=1 AND "
-                                            "feld6 LIKE '%@%'")
-                              .toInt();
-    clDict record = m_station->newRecord(4, 4, dayOffset, 2, mainGuest);
-    for (int i = 0; i < guests.size(); ++i)
-        record.insert(QStringLiteral("id_gast%1").arg(i), guests.at(i));
-    const int resNr = db()->UpdateReservation(record, 0);
+    const int resNr = fourPersons(dayOffset, guests);
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
@@ -127,6 +151,72 @@ void tst_selectduringwait::clickedPersonIsShownAfterTheWait()
     QCOMPARE(serverGuest(guests.at(3), "pass_nummer"), QString());
     QCOMPARE(serverGuest(guests.at(2), "pass_nummer"), "PC" + language);
     QCOMPARE(shown, "Geklickt" + language);
+}
+
+void tst_selectduringwait::removalChosenDuringTheWaitRemovesThePersonClicked_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("de") << "de" << 432;
+    QTest::newRow("en") << "en" << 438;
+}
+
+// As above, but C is clicked with the right button and "Remove bed" chosen
+// from the menu, which opens once B's number is saved: C goes, D stays.
+void tst_selectduringwait::removalChosenDuringTheWaitRemovesThePersonClicked()
+{
+    QFETCH(QString, language);
+    QFETCH(int, dayOffset);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    QList<int> guests;
+    for (const char *name : {"Vorn", "Bleibt", "Entfernt", "Hinten"})
+        guests << storeGuest(name + language);
+    QVERIFY(!guests.contains(0));
+    const int resNr = fourPersons(dayOffset, guests);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    ReservationPersonenView *table = editor->personsTable();
+    auto *passport = editor->findChild<QLineEdit *>("lineEditPersonPassnummer");
+
+    clickRow(table, rowOfGuest(editor, guests.at(0)));
+    m_station->faults().delayAnswer(1500, 1, "updatereservation.php");
+    QTest::keyClicks(table, "-");
+    clickRow(table, rowOfGuest(editor, guests.at(1)));
+    QTest::mouseClick(passport, Qt::LeftButton);
+    QTest::keyClicks(passport, "PB" + language);
+    m_station->faults().delayAnswer(3000, 1, "updategast.php");
+    QVERIFY2(table->model()->rowCount() == 4, "the removal ended before the click: the test saw nothing");
+    // The menu opens after the wait: Return on "Remove bed" once it is up.
+    QTimer menuWatch;
+    menuWatch.setInterval(20);
+    connect(&menuWatch, &QTimer::timeout, &menuWatch, [&menuWatch] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuWatch.stop();
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toInt() == ReservationPersonenView::RemoveBed) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+    menuWatch.start();
+    const QPoint position = table->visualRect(table->model()->index(rowOfGuest(editor, guests.at(2)), 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, table->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(table->viewport(), &event);
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 2, 10000);
+    QTRY_COMPARE(personsOfGuest(resNr, guests.at(0)), 0);
+
+    QCOMPARE(personsOfGuest(resNr, guests.at(3)), 1);
+    QCOMPARE(personsOfGuest(resNr, guests.at(2)), 0);
+    QCOMPARE(serverGuest(guests.at(1), "pass_nummer"), "PB" + language);
 }
 
 QTEST_MAIN(tst_selectduringwait)
