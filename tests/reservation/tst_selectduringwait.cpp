@@ -38,9 +38,15 @@ private:
     QString serverGuest(int guest, const QString &column) const;
     static void clickRow(ReservationPersonenView *view, int row);
     static int rowOfGuest(DlgEditReservation *editor, int guest);
-    // A reservation of four persons from bed 4 on, one for each guest.
-    int fourPersons(int dayOffset, const QList<int> &guests);
+    // Four persons A, B, C, D, each with a guest of her own named as given,
+    // in an editor; "-" on A while the server answers slowly, then B's
+    // passport number typed ("PB" and the language), and the next save of a
+    // guest slower still. The editor, or none when that failed.
+    DlgEditReservation *removingAWhileBIsTyped(const QString &language, int dayOffset, const QStringList &names);
     int personsOfGuest(int resNr, int guest) const;
+
+    QList<int> m_guests;
+    int m_resNr = 0;
 };
 
 int tst_selectduringwait::storeGuest(const QString &name)
@@ -73,16 +79,38 @@ int tst_selectduringwait::rowOfGuest(DlgEditReservation *editor, int guest)
     return -1;
 }
 
-int tst_selectduringwait::fourPersons(int dayOffset, const QList<int> &guests)
+DlgEditReservation *tst_selectduringwait::removingAWhileBIsTyped(const QString &language, int dayOffset,
+                                                               const QStringList &names)
 {
+    m_guests.clear();
+    for (const QString &name : names)
+        m_guests << storeGuest(name + language);
     const int mainGuest = m_station
                               ->serverValue("SELECT MIN(id_gast) FROM tgastdetail WHERE id_detailtyp=1 AND "
                                             "feld6 LIKE '%@%'")
                               .toInt();
-    clDict record = m_station->newRecord(4, guests.size(), dayOffset, 2, mainGuest);
-    for (int i = 0; i < guests.size(); ++i)
-        record.insert(QStringLiteral("id_gast%1").arg(i), guests.at(i));
-    return db()->UpdateReservation(record, 0);
+    clDict record = m_station->newRecord(4, m_guests.size(), dayOffset, 2, mainGuest);
+    for (int i = 0; i < m_guests.size(); ++i)
+        record.insert(QStringLiteral("id_gast%1").arg(i), m_guests.at(i));
+    m_resNr = m_guests.contains(0) ? 0 : db()->UpdateReservation(record, 0);
+    DlgEditReservation *editor = m_resNr > 0 ? m_editors->open(m_resNr) : nullptr;
+    if (!editor)
+        return nullptr;
+    editor->activateWindow();
+    if (!QTest::qWaitForWindowActive(editor))
+        return nullptr;
+    ReservationPersonenView *table = editor->personsTable();
+    auto *passport = editor->findChild<QLineEdit *>("lineEditPersonPassnummer");
+    clickRow(table, rowOfGuest(editor, m_guests.at(0)));
+    m_station->faults().delayAnswer(1500, 1, "updatereservation.php");
+    QTest::keyClicks(table, "-");
+    clickRow(table, rowOfGuest(editor, m_guests.at(1)));
+    if (editor->findChild<QLineEdit *>("lineEditPersonName")->text() != names.at(1) + language)
+        return nullptr;
+    QTest::mouseClick(passport, Qt::LeftButton);
+    QTest::keyClicks(passport, "PB" + language);
+    m_station->faults().delayAnswer(3000, 1, "updategast.php");
+    return editor;
 }
 
 int tst_selectduringwait::personsOfGuest(int resNr, int guest) const
@@ -113,28 +141,12 @@ void tst_selectduringwait::clickedPersonIsShownAfterTheWait()
     QFETCH(int, dayOffset);
     const clProgramLanguage speaking(language);
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
-    QList<int> guests;
-    for (const char *name : {"Anfang", "Bleibt", "Geklickt", "Danach"})
-        guests << storeGuest(name + language);
-    QVERIFY(!guests.contains(0));
-    const int resNr = fourPersons(dayOffset, guests);
-    QVERIFY(resNr > 0);
-    DlgEditReservation *editor = m_editors->open(resNr);
+    DlgEditReservation *editor = removingAWhileBIsTyped(language, dayOffset, {"Anfang", "Bleibt", "Geklickt", "Danach"});
     QVERIFY(editor);
-    editor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(editor));
+    const QList<int> guests = m_guests;
     ReservationPersonenView *table = editor->personsTable();
     auto *name = editor->findChild<QLineEdit *>("lineEditPersonName");
     auto *passport = editor->findChild<QLineEdit *>("lineEditPersonPassnummer");
-
-    clickRow(table, rowOfGuest(editor, guests.at(0)));
-    m_station->faults().delayAnswer(1500, 1, "updatereservation.php");
-    QTest::keyClicks(table, "-");
-    clickRow(table, rowOfGuest(editor, guests.at(1)));
-    QCOMPARE(name->text(), "Bleibt" + language);
-    QTest::mouseClick(passport, Qt::LeftButton);
-    QTest::keyClicks(passport, "PB" + language);
-    m_station->faults().delayAnswer(3000, 1, "updategast.php");
     const int clicked = rowOfGuest(editor, guests.at(2));
     QVERIFY2(table->model()->rowCount() == 4, "the removal ended before the click: the test saw nothing");
     clickRow(table, clicked);
@@ -169,26 +181,11 @@ void tst_selectduringwait::removalChosenDuringTheWaitRemovesThePersonClicked()
     QFETCH(int, dayOffset);
     const clProgramLanguage speaking(language);
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
-    QList<int> guests;
-    for (const char *name : {"Vorn", "Bleibt", "Entfernt", "Hinten"})
-        guests << storeGuest(name + language);
-    QVERIFY(!guests.contains(0));
-    const int resNr = fourPersons(dayOffset, guests);
-    QVERIFY(resNr > 0);
-    DlgEditReservation *editor = m_editors->open(resNr);
+    DlgEditReservation *editor = removingAWhileBIsTyped(language, dayOffset, {"Vorn", "Bleibt", "Entfernt", "Hinten"});
     QVERIFY(editor);
-    editor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(editor));
+    const QList<int> guests = m_guests;
+    const int resNr = m_resNr;
     ReservationPersonenView *table = editor->personsTable();
-    auto *passport = editor->findChild<QLineEdit *>("lineEditPersonPassnummer");
-
-    clickRow(table, rowOfGuest(editor, guests.at(0)));
-    m_station->faults().delayAnswer(1500, 1, "updatereservation.php");
-    QTest::keyClicks(table, "-");
-    clickRow(table, rowOfGuest(editor, guests.at(1)));
-    QTest::mouseClick(passport, Qt::LeftButton);
-    QTest::keyClicks(passport, "PB" + language);
-    m_station->faults().delayAnswer(3000, 1, "updategast.php");
     QVERIFY2(table->model()->rowCount() == 4, "the removal ended before the click: the test saw nothing");
     // The menu opens after the wait: Return on "Remove bed" once it is up.
     QTimer menuWatch;
