@@ -174,7 +174,8 @@ void tst_selectduringwait::removalChosenDuringTheWaitRemovesThePersonClicked_dat
 }
 
 // As above, but C is clicked with the right button and "Remove bed" chosen
-// from the menu, which opens once B's number is saved: C goes, D stays.
+// from the menu, which opens once B's number is saved, then OK: C goes, D
+// stays.
 void tst_selectduringwait::removalChosenDuringTheWaitRemovesThePersonClicked()
 {
     QFETCH(QString, language);
@@ -208,9 +209,12 @@ void tst_selectduringwait::removalChosenDuringTheWaitRemovesThePersonClicked()
     const QPoint position = table->visualRect(table->model()->index(rowOfGuest(editor, guests.at(2)), 0)).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, position, table->viewport()->mapToGlobal(position));
     QApplication::sendEvent(table->viewport(), &event);
-    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 2, 10000);
-    QTRY_COMPARE(personsOfGuest(resNr, guests.at(0)), 0);
+    QVERIFY2(!menuWatch.isActive(), "no menu came up");
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), 10000);
 
+    QCOMPARE(personsOfGuest(resNr, guests.at(0)), 0);
+    // No other person goes than the one the command was chosen for.
     QCOMPARE(personsOfGuest(resNr, guests.at(3)), 1);
     QCOMPARE(personsOfGuest(resNr, guests.at(2)), 0);
     QCOMPARE(serverGuest(guests.at(1), "pass_nummer"), "PB" + language);
