@@ -125,19 +125,23 @@ int tst_selectduringwait::personsOfGuest(int resNr, int guest) const
 void tst_selectduringwait::clickedPersonIsShownAfterTheWait_data()
 {
     QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("byKey"); // Down from B's row in the table, else a click on C's
     QTest::addColumn<int>("dayOffset");
-    QTest::newRow("de") << "de" << 420;
-    QTest::newRow("en") << "en" << 426;
+    QTest::newRow("de, click") << "de" << false << 420;
+    QTest::newRow("en, click") << "en" << false << 426;
+    QTest::newRow("de, Down") << "de" << true << 444;
+    QTest::newRow("en, Down") << "en" << true << 450;
 }
 
 // Four persons A, B, C, D, each with a guest of her own. "-" on A while the
 // server answers slowly; B's passport number typed; C clicked, which saves
-// B's number first, slower still, so that A's removal ends in that wait. The
-// panel shows C; her number typed and OK: B and C hold their numbers, D
-// none.
+// B's number first, slower still, so that A's removal ends in that wait (or
+// B's row clicked again and Down pressed to C). The panel shows C; her
+// number typed and OK: B and C hold their numbers, D none.
 void tst_selectduringwait::clickedPersonIsShownAfterTheWait()
 {
     QFETCH(QString, language);
+    QFETCH(bool, byKey);
     QFETCH(int, dayOffset);
     const clProgramLanguage speaking(language);
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
@@ -149,7 +153,13 @@ void tst_selectduringwait::clickedPersonIsShownAfterTheWait()
     auto *passport = editor->findChild<QLineEdit *>("lineEditPersonPassnummer");
     const int clicked = rowOfGuest(editor, guests.at(2));
     QVERIFY2(table->model()->rowCount() == 4, "the removal ended before the click: the test saw nothing");
-    clickRow(table, clicked);
+    if (byKey) {
+        clickRow(table, rowOfGuest(editor, guests.at(1)));
+        QCOMPARE(clicked, table->currentIndex().row() + 1);
+        QTest::keyClick(table, Qt::Key_Down);
+    } else {
+        clickRow(table, clicked);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, 10000);
 
     const QString shown = name->text();
