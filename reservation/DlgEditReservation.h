@@ -298,6 +298,10 @@ private:
     void placeForExtraHeight(int extraHeight);
     void refreshPersons();
     void enablePersonGuestFields(bool enabled);
+    void showSelectedPerson(int row, bool gone);
+    void markSelectedRow();
+    // The row that shows the person at index; -1 when none does.
+    int rowOfIndex(const QString &index) const;
     void followSelectedPerson();
     void showPersonOnBed(int bedId);
     int searchPersonGastId();

@@ -163,6 +163,8 @@ void tst_selectduringwait::clickedPersonIsShownAfterTheWait()
     QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, 10000);
 
     const QString shown = name->text();
+    // The table marks the person the panel shows: the next key acts on her.
+    QCOMPARE(table->currentIndex().row(), rowOfGuest(editor, guests.at(2)));
     QTest::mouseClick(passport, Qt::LeftButton);
     QTest::keyClick(passport, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(passport, "PC" + language);
