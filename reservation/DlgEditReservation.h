@@ -371,7 +371,8 @@ private:
     bool isGoneGuest(int guest) const;
     QString scannedFor(int guest) const;
     QMap<QString, thEditResPersonenViewActions::PersonKey> scanOwners() const;
-    void keepScansWithTheirOwners(const QMap<QString, thEditResPersonenViewActions::PersonKey> &owners);
+    void keepScansWithTheirOwners(const QMap<QString, thEditResPersonenViewActions::PersonKey> &owners,
+                                  bool relink = false);
     void replaceGuest(int old, int fresh);
     QString reservationNamed() const;
 

@@ -366,12 +366,14 @@ void DlgEditReservation::resolveHeldRemovals()
     }
     if (!isSavedNumber(number))
         return;
+    const QMap<QString, thEditResPersonenViewActions::PersonKey> scans = scanOwners();
     bool extrasToAnswer = false;
     for (const thEditResPersonenViewActions::PersonKey &person : persons) {
         const int index = person.indexIn(record);
         if (index >= 0)
             extrasToAnswer = thEditResPersonenViewActions::removePerson(record, index) || extrasToAnswer;
     }
+    keepScansWithTheirOwners(scans);
     noteBedChange(!extrasToAnswer);
     if (!modified) {
         reloadStored();
