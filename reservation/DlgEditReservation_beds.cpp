@@ -7,6 +7,7 @@
 #include "EditBedListModel.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
+#include "clDateEditWithPopup.h"
 #include "clBedNights.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
@@ -375,7 +376,9 @@ void DlgEditReservation::resolveHeldRemovals()
     }
     keepScansWithTheirOwners(scans);
     noteBedChange(!extrasToAnswer);
-    if (!modified) {
+    // A date typed and not yet taken is input too: reading the stored
+    // version again would put the shown date back over it.
+    if (!modified && !clDateEditWithPopup::firstUntakenIn(this)) {
         reloadStored();
         return;
     }

@@ -215,11 +215,14 @@ void DlgEditReservation::showPanelGuest(const QString &i)
     panelGuest = scannedGuest(i).isEmpty() ? person : clGuestDict();
     ui->lineEditPersonName->setText(person.value(QStringLiteral("name")).toString());
     ui->lineEditPersonVorname->setText(person.value(QStringLiteral("vorname")).toString());
+    // A birth date being typed for this person stays as typed.
     const int birthday = person.value(QStringLiteral("geburtsdatum")).toInt();
-    ui->checkBoxPersonGeburtstag->setChecked(birthday != 0);
-    ui->dateEditPersonGeburtstag->setVisible(birthday != 0);
-    if (birthday != 0)
-        ui->dateEditPersonGeburtstag->setDate(QDate::fromString(intToText(birthday), QStringLiteral("yyyyMMdd")));
+    if (!ui->dateEditPersonGeburtstag->hasUntakenText()) {
+        ui->checkBoxPersonGeburtstag->setChecked(birthday != 0);
+        ui->dateEditPersonGeburtstag->setVisible(birthday != 0);
+        if (birthday != 0)
+            ui->dateEditPersonGeburtstag->setDate(QDate::fromString(intToText(birthday), QStringLiteral("yyyyMMdd")));
+    }
     ui->comboBoxPersonLand->setCurrentIndex(
         ui->comboBoxPersonLand->findData(person.value(QStringLiteral("id_land")).toString()));
     ui->comboBoxPersonNationalitaet->setCurrentIndex(
