@@ -72,6 +72,11 @@ QDate clDateEditWithPopup::takenDate() const
     return m_form.dateEdit->takenDate();
 }
 
+bool clDateEditWithPopup::hasUntakenText() const
+{
+    return m_form.dateEdit->hasUntakenText();
+}
+
 bool clDateEditWithPopup::hasValidInput() const
 {
     return m_form.dateEdit->hasValidInput();

@@ -26,6 +26,8 @@ public:
     QDate takenDate() const;
     // The text is a date within the bounds (see clDateLineEdit).
     bool hasValidInput() const;
+    // Text typed and not yet taken, date or not: a redraw leaves it as typed.
+    bool hasUntakenText() const;
     // The first shown and enabled date field of the window whose text is no
     // date, after saying so and putting the focus there; nullptr when every
     // field holds a date. A save calls it before it reads the dates.

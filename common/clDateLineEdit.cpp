@@ -71,15 +71,20 @@ QDate clDateLineEdit::typedInBounds() const
         return m_date;
     if (m_yearRequired && !typedWithYear(text(), m_format))
         return QDate();
-    const QDate typed = typedDate(text(), m_format, m_date, latestYear());
+    const QDate typed = typedText();
     return typed.isValid() && typed >= m_minimum && typed <= m_maximum ? typed : QDate();
 }
 
-// A two-digit year never reads after the last date's year (a birth date's
-// "45" is 1945).
-int clDateLineEdit::latestYear() const
+// A two-digit year never reads after the last date (a birth date's "45" is
+// 1945; with today the last date, a day of this year still to come is the
+// century before's).
+QDate clDateLineEdit::typedText() const
 {
-    return qMin(m_maximum.year(), latestTwoDigitYear());
+    const int latest = qMin(m_maximum.year(), latestTwoDigitYear());
+    const QDate typed = typedDate(text(), m_format, m_date, latest);
+    if (typed.isValid() && typed > m_maximum && typed.year() == latest)
+        return typedDate(text(), m_format, m_date, latest - 1);
+    return typed;
 }
 
 QDate clDateLineEdit::typedOrShown() const
@@ -117,7 +122,7 @@ void clDateLineEdit::takeTypedText()
     if (m_refusing || text().isEmpty() || window()->isHidden())
         return;
     m_refusing = true;
-    const bool outside = typedDate(text(), m_format, m_date, latestYear()).isValid();
+    const bool outside = typedText().isValid();
     const bool withoutYear = outside && m_yearRequired && !typedWithYear(text(), m_format);
     showMessage(withoutYear ? tr("DateWithoutYear %1").arg(text())
                 : outside   ? tr("DateOutsideRange %1 %2 %3")

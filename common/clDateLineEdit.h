@@ -58,7 +58,8 @@ private:
     void takeTypedText();
     QDate typedOrShown() const;
     QDate typedInBounds() const;
-    int latestYear() const;
+    // The date the text reads as, bounds aside; invalid when it is no date.
+    QDate typedText() const;
     QVector<Part> parts() const;
     int partAt(int position) const;
     void selectPart(int index);

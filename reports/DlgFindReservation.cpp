@@ -356,8 +356,8 @@ QString DlgFindReservation::choiceConditions(QVariantList &values) const
 // local midnight, whatever the offset from UTC on either day.
 QString DlgFindReservation::dateCondition(QVariantList &values) const
 {
-    const QDate from = ui->dateEditFrom->date();
-    const QDate to = ui->dateEditTo->date();
+    const QDate from = ui->dateEditFrom->takenDate();
+    const QDate to = ui->dateEditTo->takenDate();
     if (!ui->groupBoxArrival->isEnabled() || from == unboundedFrom)
         return QString();
     if (ui->radioButtonDateTypeResDat->isChecked()) {

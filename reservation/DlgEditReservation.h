@@ -298,6 +298,10 @@ private:
     void placeForExtraHeight(int extraHeight);
     void refreshPersons();
     void enablePersonGuestFields(bool enabled);
+    void showSelectedPerson(int row, bool gone);
+    void markSelectedRow();
+    // The row that shows the person at index; -1 when none does.
+    int rowOfIndex(const QString &index) const;
     void followSelectedPerson();
     void showPersonOnBed(int bedId);
     int searchPersonGastId();
@@ -367,7 +371,8 @@ private:
     bool isGoneGuest(int guest) const;
     QString scannedFor(int guest) const;
     QMap<QString, thEditResPersonenViewActions::PersonKey> scanOwners() const;
-    void keepScansWithTheirOwners(const QMap<QString, thEditResPersonenViewActions::PersonKey> &owners);
+    void keepScansWithTheirOwners(const QMap<QString, thEditResPersonenViewActions::PersonKey> &owners,
+                                  bool relink = false);
     void replaceGuest(int old, int fresh);
     QString reservationNamed() const;
 

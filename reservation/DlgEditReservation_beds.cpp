@@ -7,6 +7,7 @@
 #include "EditBedListModel.h"
 #include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
+#include "clDateEditWithPopup.h"
 #include "clBedNights.h"
 #include "clCrossChange.h"
 #include "clCurrentUser.h"
@@ -366,14 +367,18 @@ void DlgEditReservation::resolveHeldRemovals()
     }
     if (!isSavedNumber(number))
         return;
+    const QMap<QString, thEditResPersonenViewActions::PersonKey> scans = scanOwners();
     bool extrasToAnswer = false;
     for (const thEditResPersonenViewActions::PersonKey &person : persons) {
         const int index = person.indexIn(record);
         if (index >= 0)
             extrasToAnswer = thEditResPersonenViewActions::removePerson(record, index) || extrasToAnswer;
     }
+    keepScansWithTheirOwners(scans);
     noteBedChange(!extrasToAnswer);
-    if (!modified) {
+    // A date typed and not yet taken is input too: reading the stored
+    // version again would put the shown date back over it.
+    if (!modified && !clDateEditWithPopup::firstUntakenIn(this)) {
         reloadStored();
         return;
     }

@@ -112,7 +112,7 @@ void DlgEditReservation::updateData(int reservationNumber, bool beforeGroupPaid)
 
 void DlgEditReservation::emitGroupResData()
 {
-    emit signalForGroupResDataChanged(ui->dateEditArrival->date(), ui->spinBoxDuration->value(),
+    emit signalForGroupResDataChanged(ui->dateEditArrival->takenDate(), ui->spinBoxDuration->value(),
                                       ui->lineEditPreiseTotal->text(), ui->lineEditPreiseOffen->text());
 }
 

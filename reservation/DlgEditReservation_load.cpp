@@ -279,10 +279,16 @@ void DlgEditReservation::loadReservation(bool reload)
     stayBeforeChange.reset();
     if (resNr == 0)
         return;
+    // Scanned guests belong to the record they were read for: read again,
+    // the same reservation keeps them with their persons.
+    const QVariant scannedFor = record.value(QStringLiteral("res_nr"));
+    const QMap<QString, thEditResPersonenViewActions::PersonKey> scans = scanOwners();
     record = clDB::instance()->GetReservation(resNr);
     storedRecord = record;
-    // Scanned guests belong to the record they were read for.
-    scannedGuests.clear();
+    if (reload && scannedFor.isValid() && record.value(QStringLiteral("res_nr")) == scannedFor)
+        keepScansWithTheirOwners(scans, true);
+    else
+        scannedGuests.clear();
     if (!record.contains(QStringLiteral("res_nr"))) {
         ui->pushButtonToggleGrouping->setEnabled(!newUnused);
         return;
@@ -323,6 +329,9 @@ void DlgEditReservation::loadReservation(bool reload)
     setEditingLocked(readOnly);
     flashReservationNumber(flashMilliseconds);
     refreshGuard = false;
+    // A scan kept through the reload still waits for the save.
+    if (!scannedGuests.isEmpty())
+        setModified();
     ui->pushButtonToggleGrouping->setEnabled(!newUnused);
     if (!reload && groupParent > 0)
         ui->pushButtonToggleGrouping->setChecked(true);

@@ -64,18 +64,53 @@ void DlgEditReservation::personselection_change(int row)
     selectPerson(row);
 }
 
+// Saving the panel's input for the person shown before may wait for the
+// server, and a removal stored in the background renumbers the persons
+// meanwhile: the person chosen is found again by number after the wait, and
+// when she has gone nobody is selected. The table marks the person the panel
+// shows, whatever row was clicked.
 void DlgEditReservation::selectPerson(int row)
 {
-    if (row == selectedPerson || !applyPersonPanel())
+    if (row == selectedPerson) {
+        markSelectedRow();
         return;
+    }
+    const ChosenPerson chosen = choosePerson(personsModel->personIndex(row));
+    if (applyPersonPanel()) {
+        const bool gone = row >= 0 && (row = rowOfIndex(findChosenPerson(chosen))) < 0;
+        if (gone || row != selectedPerson)
+            showSelectedPerson(row, gone);
+    }
+    markSelectedRow();
+}
+
+void DlgEditReservation::showSelectedPerson(int row, bool gone)
+{
     selectedPerson = row;
     selectedKey = choosePerson(personsModel->personIndex(row));
-    selectedPersonGone = false;
+    selectedPersonGone = gone;
     updatePersonTitle();
     personlist_changed();
     showPersonDetail();
     if (row >= 0)
         ui->groupBoxPersonen->setEnabled(true);
+}
+
+void DlgEditReservation::markSelectedRow()
+{
+    if (selectedPerson < 0)
+        personsView->clearSelection();
+    else if (personsView->currentIndex().row() != selectedPerson)
+        personsView->selectRow(selectedPerson);
+}
+
+int DlgEditReservation::rowOfIndex(const QString &index) const
+{
+    for (int row = 0; !index.isEmpty() && row < personsModel->rowCount(); ++row) {
+        if (personsModel->personIndex(row) == index)
+            return row;
+    }
+    return -1;
 }
 
 void DlgEditReservation::updatePersonTitle()
@@ -180,11 +215,14 @@ void DlgEditReservation::showPanelGuest(const QString &i)
     panelGuest = scannedGuest(i).isEmpty() ? person : clGuestDict();
     ui->lineEditPersonName->setText(person.value(QStringLiteral("name")).toString());
     ui->lineEditPersonVorname->setText(person.value(QStringLiteral("vorname")).toString());
+    // A birth date being typed for this person stays as typed.
     const int birthday = person.value(QStringLiteral("geburtsdatum")).toInt();
-    ui->checkBoxPersonGeburtstag->setChecked(birthday != 0);
-    ui->dateEditPersonGeburtstag->setVisible(birthday != 0);
-    if (birthday != 0)
-        ui->dateEditPersonGeburtstag->setDate(QDate::fromString(intToText(birthday), QStringLiteral("yyyyMMdd")));
+    if (!ui->dateEditPersonGeburtstag->hasUntakenText()) {
+        ui->checkBoxPersonGeburtstag->setChecked(birthday != 0);
+        ui->dateEditPersonGeburtstag->setVisible(birthday != 0);
+        if (birthday != 0)
+            ui->dateEditPersonGeburtstag->setDate(QDate::fromString(intToText(birthday), QStringLiteral("yyyyMMdd")));
+    }
     ui->comboBoxPersonLand->setCurrentIndex(
         ui->comboBoxPersonLand->findData(person.value(QStringLiteral("id_land")).toString()));
     ui->comboBoxPersonNationalitaet->setCurrentIndex(
@@ -308,18 +346,11 @@ void DlgEditReservation::followSelectedPerson()
         if (thEditResPersonenViewActions::PersonKey::of(record, i.number()).bedId == selectedKey.key.bedId)
             index = i.number();
     }
-    int row = -1;
-    for (int r = 0; index >= 0 && r < personsModel->rowCount(); ++r) {
-        if (personsModel->personIndex(r) == QString::number(index))
-            row = r;
-    }
+    const int row = index >= 0 ? rowOfIndex(QString::number(index)) : -1;
     selectedPersonGone = row < 0 && (!numbered || shown == selectedKey.resNr);
     selectedPerson = row;
     selectedKey = choosePerson(personsModel->personIndex(row));
-    if (row < 0)
-        personsView->clearSelection();
-    else if (personsView->currentIndex().row() != row)
-        personsView->selectRow(row);
+    markSelectedRow();
 }
 
 void DlgEditReservation::gender_changed(int gender)

@@ -346,10 +346,14 @@ void DlgEditReservation::editPricePerNight(int row, QTableWidgetItem *item)
     }
     if (!confirmInterfacePaidChange())
         return;
-    const int person = personRowOf(reservationId, personId, bed);
+    int person = personRowOf(reservationId, personId, bed);
     const int column = int(arrivalDay().daysTo(night));
-    if (person >= 0)
+    if (person >= 0) {
+        // Showing her saves the panel's input first, which may wait while a
+        // background removal renumbers the persons.
         selectPerson(person);
+        person = personRowOf(reservationId, personId, bed);
+    }
     if (person < 0 || !isNightOfTheStay(column)) {
         showMessage(tr("The reservation changed while the price was asked: this person or the night %1 is no "
                        "longer in it. The price was not entered.")

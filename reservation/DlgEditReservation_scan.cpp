@@ -217,15 +217,21 @@ QMap<QString, thEditResPersonenViewActions::PersonKey> DlgEditReservation::scanO
 }
 
 // Each scan under its person's row in the record as it is now; the scan of a
-// person no longer in it goes with her.
-void DlgEditReservation::keepScansWithTheirOwners(const QMap<QString, thEditResPersonenViewActions::PersonKey> &owners)
+// person no longer in it goes with her. Onto a version read again, each scan
+// links its person to the guest it went into, as it did on the version
+// scanned.
+void DlgEditReservation::keepScansWithTheirOwners(const QMap<QString, thEditResPersonenViewActions::PersonKey> &owners,
+                                                  bool relink)
 {
     const QMap<QString, ScannedGuest> scans = scannedGuests;
     scannedGuests.clear();
     for (auto it = scans.cbegin(); it != scans.cend(); ++it) {
         const int index = owners.contains(it.key()) ? owners.value(it.key()).indexIn(record) : -1;
-        if (index >= 0)
-            scannedGuests.insert(intToText(index), it.value());
+        if (index < 0)
+            continue;
+        scannedGuests.insert(intToText(index), it.value());
+        if (relink)
+            record.insert(guestKey + intToText(index), it->linkedGuest);
     }
 }
 

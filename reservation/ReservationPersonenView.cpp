@@ -136,7 +136,15 @@ void ReservationPersonenView::askPrice(bool allPersons, int row)
 void ReservationPersonenView::showContextMenu(const QPoint &position)
 {
     const QModelIndex index = indexAt(position);
+    // Choosing the person may wait while her panel's input is saved, and the
+    // persons may be renumbered meanwhile: the menu acts on the person
+    // clicked, found again by number, or on nobody when she has gone.
+    const ReservationPersonenModel::Person clicked = personsModel() ? personsModel()->personOf(index.row())
+                                                                    : ReservationPersonenModel::Person();
     emit signalRightMouseClick(index.isValid() ? index.row() : -1);
+    const QPersistentModelIndex row(
+        index.isValid() && personsModel() ? personsModel()->index(personsModel()->rowOf(clicked), index.column())
+                                          : QModelIndex());
     QMenu menu(this);
     if (personsModel() && personsModel()->rowCount() > 0) {
         for (int command = 0; command < CommandCount; ++command) {
@@ -147,9 +155,8 @@ void ReservationPersonenView::showContextMenu(const QPoint &position)
     } else {
         menu.addAction(commandText(AddBed))->setData(int(AddBed));
     }
-    // The persons may be reloaded while the menu is open: a command on a
+    // The persons may be reloaded while the menu is open too: a command on a
     // row acts only where that row still is.
-    const QPersistentModelIndex row(index);
     QAction *chosen = menu.exec(QCursor::pos());
     if (chosen && (row.isValid() || !index.isValid()))
         runCommand(chosen->data().toInt(), row);
@@ -218,13 +225,15 @@ bool ReservationPersonenView::eventFilter(QObject *object, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const int rows = personsModel()->rowCount();
     const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    // The editor marks the row of the person it shows once it has saved the
+    // panel's input for the one before, which may renumber the persons.
     if (key->key() == Qt::Key_Down) {
         emit signalChangePersonSelection(qMin(row + 1, rows - 1));
-        return handled;
+        return true;
     }
     if (key->key() == Qt::Key_Up) {
         emit signalChangePersonSelection(qMax(row - 1, 0));
-        return handled;
+        return true;
     }
     const QString text = key->text();
     if (text.isEmpty())
@@ -241,6 +250,7 @@ bool ReservationPersonenView::eventFilter(QObject *object, QEvent *event)
             moveSelectionTo(row);
         return true;
     }
+    const ReservationPersonenModel::Person actedOn = personsModel()->personOf(row);
     if (command >= 0) {
         runCommand(command, currentIndex());
     } else {
@@ -249,8 +259,10 @@ bool ReservationPersonenView::eventFilter(QObject *object, QEvent *event)
             return handled;
         emit signalChangePersonAltersKat(ageGroup);
     }
-    // A command that asked may have waited while the persons were reloaded.
-    if (row + 1 < personsModel()->rowCount())
-        moveSelectionTo(row + 1);
+    // A command that asked may have waited while the persons were reloaded:
+    // the selection moves on from the person acted on, wherever she is now.
+    const int now = personsModel()->rowOf(actedOn);
+    if (now >= 0 && now + 1 < personsModel()->rowCount())
+        moveSelectionTo(now + 1);
     return true;
 }
