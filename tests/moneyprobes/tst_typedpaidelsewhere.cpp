@@ -5,7 +5,6 @@
 #include "clEditorTestCase.h"
 #include "clReplayStation.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,19 +52,12 @@ void tst_typedpaidelsewhere::typedPaymentOverAnotherDesksIsNotBookedAgain()
 
     QString offered;
     bool paidThere = false;
-    clEditorDriver::whenModal(editor, "DlgZahlungen", [&](QWidget *dialog) {
+    clEditorDriver::typePayment(editor, due, [&](QWidget *dialog) {
         offered = dialog->findChild<QLineEdit *>("lineEditRestbetrag")->text();
         // The other desk books the due while this desk's dialog shows it.
         const clDict other = m_station->withPayment(db()->GetReservation(resNr), due, "desk2");
         paidThere = clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", other));
-        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
-        auto *field = dialog->findChild<QLineEdit *>("lineEditBetrag");
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, offered);
-        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     });
-    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseZahlungen"), Qt::LeftButton);
     QVERIFY(paidThere);
     QCOMPARE(offered, due);
 
