@@ -146,6 +146,8 @@ private:
     void combineSelected();
     bool combineAccepted(const clReservationDict &a, const clReservationDict &b);
     static QString combineFailure(int step, int kept, int other);
+    // Why a combination with the cancelled reservation number is refused.
+    static QString combineRefusedCancelled(int number);
     void repriceAll();
     QString repriceMember(int number);
 

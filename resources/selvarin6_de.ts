@@ -2466,6 +2466,10 @@ ODER </translation>
         <source>CombineNotDoneChangedElsewhere %1</source>
         <translation>Die Reservierungen wurden nicht zusammengelegt: Eine andere Station hat die Reservierung %1 geändert, und deren Fassung wurde übernommen. Nichts wurde verschoben; beide Reservierungen bleiben, wie sie sind.</translation>
     </message>
+    <message>
+        <source>CombineRefusedCancelled %1</source>
+        <translation>Reservierung %1 ist storniert und wird nicht zusammengelegt: ihr Geld bleibt für ihre eigene Stornogebühr oder Erstattung. Nichts wurde geändert.</translation>
+    </message>
 </context>
 <context>
     <name>DlgGroupingReservationQuer</name>

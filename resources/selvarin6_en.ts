@@ -2466,6 +2466,10 @@ OR </translation>
         <source>CombineNotDoneChangedElsewhere %1</source>
         <translation>The reservations were not combined: another station changed reservation %1, and its version was kept. Nothing was moved; both reservations stay as they are.</translation>
     </message>
+    <message>
+        <source>CombineRefusedCancelled %1</source>
+        <translation>Reservation %1 is cancelled and takes no part in a combination: its money stays for its own cancellation charge or refund. Nothing was changed.</translation>
+    </message>
 </context>
 <context>
     <name>DlgGroupingReservationQuer</name>
