@@ -407,6 +407,13 @@ void DlgGroupingReservationBase::on_pushButtonStornoWholeGroup_clicked()
                                tr("Keep bookings"))
         != DlgInput::Confirmed)
         return;
+    // The editor's unsaved changes, its typed payments by amount, are saved
+    // or dropped first, as its own cancel asks; keeping them, the default,
+    // cancels nothing.
+    editorChangesSettled = true;
+    emit signalUpdateEditResDialog(editorResNr(), false);
+    if (!editorChangesSettled)
+        return;
     // The member in the editor beside the dialog is measured as stored now:
     // the editor's own background saves move it without a reload here.
     QMap<int, clReservationDict> shown = shownMembers;
