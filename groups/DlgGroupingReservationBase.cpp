@@ -264,8 +264,9 @@ void DlgGroupingReservationBase::followEditor()
         table->setCurrentIndex(shown);
 }
 
-void DlgGroupingReservationBase::switchResResponse(bool)
+void DlgGroupingReservationBase::switchResResponse(bool ok)
 {
+    editorChangesSettled = ok;
     followEditor();
 }
 

@@ -146,6 +146,8 @@ private:
     void combineSelected();
     bool combineAccepted(const clReservationDict &a, const clReservationDict &b);
     static QString combineFailure(int step, int kept, int other);
+    // Why a combination with the cancelled reservation number is refused.
+    static QString combineRefusedCancelled(int number);
     void repriceAll();
     QString repriceMember(int number);
 
@@ -162,6 +164,9 @@ private:
     // was that due as the program filled it in rather than typed.
     QMap<int, QString> pendingShownDues;
     QString pendingShownDue;
+    // False when the editor kept its unsaved changes at the last question
+    // about them.
+    bool editorChangesSettled = true;
     bool pendingFilled = false;
     // The payment text as offered, in the language of the moment.
     QString paidTextShown;

@@ -189,6 +189,11 @@ void DlgGroupingReservationBase::combineSelected()
         showMessage(tr("The selected reservations cannot be loaded."));
         return;
     }
+    const int cancelled = clReservationCombine::cancelledOf(a, b);
+    if (cancelled != 0) {
+        showMessage(combineRefusedCancelled(cancelled));
+        return;
+    }
     if (!combineAccepted(a, b))
         return;
 
@@ -212,6 +217,10 @@ void DlgGroupingReservationBase::combineSelected()
                     + combineFailure(step, combine.keptNumber(), combine.otherNumber()));
         reloadGroup(true);
         return;
+    case clReservationCombine::MemberCancelled:
+        showMessage(combineRefusedCancelled(combine.cancelledNumber()));
+        reloadGroup(true);
+        return;
     case clReservationCombine::PersonsInConflict:
         showMessage(combineFailure(step, combine.keptNumber(), combine.otherNumber()));
         break;
@@ -226,6 +235,11 @@ void DlgGroupingReservationBase::combineSelected()
     groupId = membership.groupOf(kept);
     reloadGroup(true);
     emit signalUpdateEditResDialog(kept, false);
+}
+
+QString DlgGroupingReservationBase::combineRefusedCancelled(int number)
+{
+    return tr("CombineRefusedCancelled %1").arg(clRecordNames::reservation(*clDB::instance(), number));
 }
 
 // Equal stays combine without a question; other stays only when they join

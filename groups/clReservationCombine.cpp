@@ -1,4 +1,5 @@
 #include "clReservationCombine.h"
+#include "ReservationStatus.h"
 
 #include "clCrossChange.h"
 #include "clDB.h"
@@ -132,8 +133,16 @@ clReservationCombine::Step clReservationCombine::combine(const clReservationDict
     m_keptNumber = first.value(QStringLiteral("res_nr")).toInt();
     m_otherNumber = second.value(QStringLiteral("res_nr")).toInt();
     m_changedNumber = 0;
+    m_cancelledNumber = 0;
+    // Also one cancelled elsewhere since it was shown takes no part.
+    m_cancelledNumber = cancelledOf(first, second);
+    if (m_cancelledNumber != 0)
+        return MemberCancelled;
     if (!takeOtherAsStored(second))
         return m_changedNumber != 0 ? ChangedElsewhere : CombinedNotSaved;
+    m_cancelledNumber = cancelledOf(first, second);
+    if (m_cancelledNumber != 0)
+        return MemberCancelled;
 
     const bool widened = !sameDates(first, second);
     takePersonsOrStay(first, second);
@@ -208,6 +217,15 @@ bool clReservationCombine::takeOtherAsStored(clReservationDict &second)
     // What was sent is what the server holds, with its new stamp.
     second = sent;
     return true;
+}
+
+int clReservationCombine::cancelledOf(const clReservationDict &a, const clReservationDict &b)
+{
+    for (const clReservationDict *record : {&a, &b}) {
+        if (record->value(QStringLiteral("status")).toInt() == ReservationStatus::Storno)
+            return record->value(QStringLiteral("res_nr")).toInt();
+    }
+    return 0;
 }
 
 // Same dates: the other's persons join as new persons. Other dates: the stay

@@ -30,7 +30,8 @@ public:
         NegativePrice,      // nothing saved
         CombinedNotSaved,   // nothing saved
         OtherNotCancelled,  // the combined one is saved with the other's payments
-        PersonsInConflict   // combined; persons wait in conflict on their beds
+        PersonsInConflict,  // combined; persons wait in conflict on their beds
+        MemberCancelled     // nothing saved: cancelledNumber() is cancelled
     };
 
     explicit clReservationCombine(clDB &db);
@@ -44,6 +45,11 @@ public:
     static bool sameGenders(const clReservationDict &a, const clReservationDict &b,
                             QStringList *messages = nullptr);
 
+    // The number of a cancelled one of a and b, 0 when both are active: a
+    // cancelled reservation keeps its money for its own refund or charge and
+    // takes no part in a combination.
+    static int cancelledOf(const clReservationDict &a, const clReservationDict &b);
+
     Step combine(const clReservationDict &a, const clReservationDict &b);
 
     // The numbers of the reservation that stays and of the cancelled one.
@@ -51,6 +57,8 @@ public:
     int otherNumber() const { return m_otherNumber; }
     // The reservation another station changed, when the user kept its version.
     int changedNumber() const { return m_changedNumber; }
+    // The cancelled reservation that stopped the combination.
+    int cancelledNumber() const { return m_cancelledNumber; }
 
 private:
     bool takeOtherAsStored(clReservationDict &second);
@@ -63,4 +71,5 @@ private:
     int m_keptNumber = 0;
     int m_otherNumber = 0;
     int m_changedNumber = 0;
+    int m_cancelledNumber = 0;
 };

@@ -1160,6 +1160,10 @@ No changes nothing: the reservation stays cancelled and your version stays in th
         <translation>Your new payments of %1 are booked whatever you choose.</translation>
     </message>
     <message>
+        <source>NewPaymentsMayBePaidThere %1</source>
+        <translation>The other station has booked a payment or cancelled the reservation meanwhile: it may be the same money as your new payments of %1. Keep your version to book them as well; the other version and Back book nothing of them.</translation>
+    </message>
+    <message>
         <source>ChangedAtStation %1 %2</source>
         <translation>Changed at station %1 on %2.</translation>
     </message>
@@ -2480,6 +2484,10 @@ OR </translation>
     <message>
         <source>CombineNotDoneChangedElsewhere %1</source>
         <translation>The reservations were not combined: another station changed reservation %1, and its version was kept. Nothing was moved; both reservations stay as they are.</translation>
+    </message>
+    <message>
+        <source>CombineRefusedCancelled %1</source>
+        <translation>Reservation %1 is cancelled and takes no part in a combination: its money stays for its own cancellation charge or refund. Nothing was changed.</translation>
     </message>
 </context>
 <context>

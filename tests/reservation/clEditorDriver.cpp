@@ -124,9 +124,12 @@ void clEditorDriver::whenModal(QObject *owner, const char *className, const std:
     timer->start(10);
 }
 
-void clEditorDriver::typePayment(DlgEditReservation *editor, const QString &amount)
+void clEditorDriver::typePayment(DlgEditReservation *editor, const QString &amount,
+                                 const std::function<void(QWidget *)> &meanwhile)
 {
-    whenModal(editor, "DlgZahlungen", [amount](QWidget *dialog) {
+    whenModal(editor, "DlgZahlungen", [amount, meanwhile](QWidget *dialog) {
+        if (meanwhile)
+            meanwhile(dialog);
         dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
         auto *field = dialog->findChild<QLineEdit *>("lineEditBetrag");
         field->setFocus();

@@ -57,8 +57,10 @@ public:
     // waiting timer is a child of owner, which can drop answers not given.
     static void whenModal(QObject *owner, const char *className, const std::function<void(QWidget *)> &act);
     // The editor's payments button, and in its dialog the first payment
-    // type, the amount typed over what the field holds, and Ok.
-    static void typePayment(DlgEditReservation *editor, const QString &amount);
+    // type, the amount typed over what the field holds, and Ok; meanwhile,
+    // when given, runs on the dialog as it is shown, before the typing.
+    static void typePayment(DlgEditReservation *editor, const QString &amount,
+                            const std::function<void(QWidget *)> &meanwhile = {});
 
 private:
     clReplayStation &m_station;

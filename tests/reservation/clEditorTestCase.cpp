@@ -45,6 +45,25 @@ QVariant clEditorTestCase::serverColumn(int resNr, const QString &column) const
     return m_station->serverValue("SELECT " + column + " FROM treservation WHERE res_nr=?", {resNr});
 }
 
+int clEditorTestCase::makeStay(int bedIndex, int dayOffset, const QString &deposit)
+{
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clReservationDict record = m_station->newRecord(bedIndex, 1, dayOffset, 2, guest);
+    if (!deposit.isEmpty())
+        record = m_station->withPayment(record, deposit, "deposit");
+    const int number = db()->UpdateReservation(record, 0);
+    return number > 0 ? number : 0;
+}
+
+QString clEditorTestCase::serverPaid(int resNr) const
+{
+    return m_station
+        ->serverValue("SELECT printf('%.2f', IFNULL(SUM(betrag), 0)) FROM tzahlung JOIN treservation"
+                      " ON id_reservation=reservation_id WHERE res_nr=?",
+                      {resNr})
+        .toString();
+}
+
 QList<int> clEditorTestCase::makeGroupOfThree(int dayOffset)
 {
     const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();

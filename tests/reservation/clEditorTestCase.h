@@ -37,6 +37,12 @@ protected:
     // apart from dayOffset on; their reservation numbers, or none when the
     // group could not be stored.
     QList<int> makeGroupOfThree(int dayOffset);
+    // One person for two nights from dayOffset on, on the fixture's bed
+    // bedIndex, at 20.00 a night, with the server's first guest and a
+    // deposit when one is given; its number, or none when not stored.
+    int makeStay(int bedIndex, int dayOffset, const QString &deposit = QString());
+    // What the server holds paid on the reservation, with two decimals.
+    QString serverPaid(int resNr) const;
 
     std::unique_ptr<clReplayStation> m_station;
     std::unique_ptr<clEditorDriver> m_editors;

@@ -1,7 +1,6 @@
 #include "DlgEditReservation.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
-#include "clDecimalString.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clReplayStation.h"
@@ -43,13 +42,9 @@ void tst_paidelsewhere::openAmountAnotherDeskPaidIsNotBookedAgain()
     QFETCH(int, dayOffset);
     QFETCH(int, key);
     QFETCH(int, answer);
-    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    clDict record = m_station->newRecord(0, 1, dayOffset, 2, guest);
-    const int resNr = db()->UpdateReservation(record, 0);
+    const int resNr = makeStay(0, dayOffset);
     QVERIFY(resNr > 0);
-    // The fixture's person is agreed at 20.00 a night.
-    const QString due = clDecimalString::roundDefault(clDecimalString::multiply(record.value("preis0").toString(), "2"));
-    QCOMPARE(due, QString("40.00"));
+    const QString due = QStringLiteral("40.00");
     QVERIFY(m_station->lockElsewhere(resNr));
     m_station->answers().answers.insert("desk2", QMessageBox::Ok);
     DlgEditReservation *editor = m_editors->open(resNr);

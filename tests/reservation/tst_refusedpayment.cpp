@@ -53,9 +53,7 @@ void tst_refusedpayment::paymentOfARefusedSaveIsNamedOnClose()
     QFETCH(int, dayOffset);
     QFETCH(int, night);
     QFETCH(int, key);
-    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
-    clDict record = m_station->newRecord(0, 1, dayOffset, 2, guest);
-    const int resNr = db()->UpdateReservation(record, 0);
+    const int resNr = makeStay(0, dayOffset);
     QVERIFY(resNr > 0);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
