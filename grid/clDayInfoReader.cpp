@@ -36,22 +36,25 @@ struct HouseBeds
 };
 
 // The persons among the given ones who count as staying guests (gender
-// below 3, not the placeholder of an empty bed), each looked up once.
-QSet<int> staying(clDB &db, QVector<int> personIds)
+// below 3, not the placeholder of an empty bed), each looked up once; in
+// ascending order, for a binary search (a hash set of thousands of persons
+// cost more to build and free than the searches).
+QVector<int> staying(clDB &db, QVector<int> personIds)
 {
     if (personIds.isEmpty())
-        return QSet<int>();
+        return QVector<int>();
     std::sort(personIds.begin(), personIds.end());
     personIds.erase(std::unique(personIds.begin(), personIds.end()), personIds.end());
     const QString ids = jsonIdArray(personIds);
-    QSet<int> persons;
+    QVector<int> persons;
     persons.reserve(personIds.size());
     clLocalStatement query(db, QStringLiteral("SELECT person_id FROM json_each(?)"
                                               " CROSS JOIN tperson ON person_id=value"
                                               " WHERE geschlecht < 3"),
                            {ids});
     while (query.next())
-        persons.insert(query.number(0));
+        persons.append(query.number(0));
+    std::sort(persons.begin(), persons.end());
     return persons;
 }
 } // namespace
@@ -123,9 +126,9 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
             personIds.append(personId);
         }
     }
-    const QSet<int> guests = staying(db, personIds);
+    const QVector<int> guests = staying(db, personIds);
     for (const BedNight &night : qAsConst(bedNights))
-        if (guests.contains(night.personId))
+        if (std::binary_search(guests.cbegin(), guests.cend(), night.personId))
             ++night.day->persons;
     for (const auto &day : days)
         if (!known.contains(day.get()))
