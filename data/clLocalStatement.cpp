@@ -196,6 +196,19 @@ bool clLocalStatement::isNull(int column) const
     return sqlite3_value_type(sqlite3_column_value(m_prepared, column)) == SQLITE_NULL;
 }
 
+bool clLocalStatement::isNumberBelow(int column, int bound) const
+{
+    sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(cell) < bound;
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(cell) < bound;
+    default:
+        return false;
+    }
+}
+
 bool clLocalStatement::asciiBytes(int column, const char *&bytes, int &size) const
 {
     sqlite3_value *cell = sqlite3_column_value(m_prepared, column);

@@ -41,6 +41,9 @@ public:
     QString text(int column) const;
     // The column holds NULL.
     bool isNull(int column) const;
+    // The column holds a number below bound, as SQLite's "column < bound"
+    // compares: NULL, a text and a blob never are.
+    bool isNumberBelow(int column, int bound) const;
     // text(first) + separator + text(second), made in one allocation where
     // both columns hold ASCII or NULL: a bar's name from its two parts.
     QString joinedText(int first, QChar separator, int second) const;

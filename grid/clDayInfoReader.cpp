@@ -59,7 +59,8 @@ QVector<int> staying(clDB &db, QVector<int> personIds)
 }
 } // namespace
 
-void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days)
+void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days,
+                           const QHash<int, bool> &knownGuests)
 {
     if (days.empty())
         return;
@@ -87,7 +88,8 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
     // Free beds are the house's beds less those taken that night. One walk
     // over the nights' occupancy gives each bed night's bed and person; the
     // kinds of the beds and the genders of the persons are read once each,
-    // not looked up again for every night.
+    // not looked up again for every night, and the persons the caller knows
+    // not at all.
     const HouseBeds house(db);
     for (clDay *day : qAsConst(known)) {
         day->freeBeds = house.regularCount;
@@ -120,8 +122,13 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
                                           : house.kindOf.constFind(taken.number(1));
         if (bed != house.kindOf.cend())
             (*bed == HouseBeds::Regular ? day->freeBeds : day->freeExtraBeds) -= 1;
-        if (!taken.isNull(2)) {
-            const int personId = taken.number(2);
+        if (taken.isNull(2))
+            continue;
+        const int personId = taken.number(2);
+        const auto guest = knownGuests.constFind(personId);
+        if (guest != knownGuests.cend()) {
+            day->persons += *guest ? 1 : 0;
+        } else {
             bedNights.append({day, personId});
             personIds.append(personId);
         }

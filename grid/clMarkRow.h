@@ -90,6 +90,12 @@ public:
             return text(first) + separator + text(second);
         return m_query.joinedText(firstIndex, separator, secondIndex);
     }
+    // As the statement's "column < bound"; a missing column is NULL.
+    bool isNumberBelow(Column column, int bound) const
+    {
+        const int index = m_index[size_t(column)];
+        return index >= 0 && m_query.isNumberBelow(index, bound);
+    }
     int number(Column column) const
     {
         const int index = m_index[size_t(column)];

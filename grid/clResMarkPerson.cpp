@@ -54,6 +54,7 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     else
         mark->readReservation(columns, businessDate);
     mark->m_gender = columns.number(clMarkRow::Geschlecht);
+    mark->m_countsAsGuest = columns.isNumberBelow(clMarkRow::Geschlecht, 3);
     mark->m_guestName = columns.joinedText(clMarkRow::Name, QLatin1Char(' '), clMarkRow::Vorname);
     mark->m_price = columns.text(clMarkRow::Preis);
     return mark;

@@ -66,6 +66,8 @@ private slots:
     void ownStatementReadsAsTheDriver();
     void ownStatementJoinsTextsAsTheDriver_data();
     void ownStatementJoinsTextsAsTheDriver();
+    void ownStatementComparesAsSQLite_data();
+    void ownStatementComparesAsSQLite();
     void ownStatementFindsColumnsAsTheRecord();
     void ownStatementFailsAsTheDriver_data();
     void ownStatementFailsAsTheDriver();
@@ -538,6 +540,25 @@ void tst_localdb::ownStatementJoinsTextsAsTheDriver()
     QCOMPARE(own.joinedText(0, QLatin1Char(' '), 1), expected);
     QCOMPARE(own.joinedText(1, QLatin1Char('|'), 0),
              driver.value(1).toString() + QLatin1Char('|') + driver.value(0).toString());
+}
+
+void tst_localdb::ownStatementComparesAsSQLite_data()
+{
+    QTest::addColumn<QString>("value");
+    for (const char *value : {"2", "3", "4", "-1", "2.5", "2.999", "3.0", "NULL", "'1'", "'x'", "''",
+                              "x'01'", "9223372036854775807"})
+        QTest::newRow(value) << QString::fromLatin1(value);
+}
+
+// A value is below a bound exactly where SQLite's own "<" says so.
+void tst_localdb::ownStatementComparesAsSQLite()
+{
+    QFETCH(QString, value);
+    clTestDB test;
+    clLocalStatement own(*test.db(), QStringLiteral("SELECT v, IFNULL(v < 3, 0) FROM (SELECT ")
+                                         + value + QStringLiteral(" AS v)"));
+    QVERIFY(own.next());
+    QCOMPARE(own.isNumberBelow(0, 3), own.number(1) == 1);
 }
 
 void tst_localdb::ownStatementFindsColumnsAsTheRecord()
