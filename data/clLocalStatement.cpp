@@ -153,9 +153,16 @@ QVariant clLocalStatement::value(int column) const
 int clLocalStatement::number(int column) const
 {
     sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
-    if (sqlite3_value_type(cell) == SQLITE_INTEGER)
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER:
         return int(sqlite3_value_int64(cell));
-    return value(column).toInt();
+    case SQLITE_NULL:
+        // The driver's null text reads as 0; a load meets a NULL in most
+        // rows' optional columns (agent, reminder).
+        return 0;
+    default:
+        return value(column).toInt();
+    }
 }
 
 QString clLocalStatement::text(int column) const
@@ -187,4 +194,52 @@ QString clLocalStatement::text(int column) const
 bool clLocalStatement::isNull(int column) const
 {
     return sqlite3_value_type(sqlite3_column_value(m_prepared, column)) == SQLITE_NULL;
+}
+
+bool clLocalStatement::isNumberBelow(int column, int bound) const
+{
+    sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(cell) < bound;
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(cell) < bound;
+    default:
+        return false;
+    }
+}
+
+bool clLocalStatement::asciiBytes(int column, const char *&bytes, int &size) const
+{
+    sqlite3_value *cell = sqlite3_column_value(m_prepared, column);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_NULL:
+        bytes = nullptr;
+        size = 0;
+        return true;
+    case SQLITE_TEXT:
+        bytes = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+        size = sqlite3_value_bytes(cell);
+        return clUtf8Text::isAscii(bytes, size);
+    default:
+        return false;
+    }
+}
+
+QString clLocalStatement::joinedText(int first, QChar separator, int second) const
+{
+    const char *firstBytes = nullptr;
+    const char *secondBytes = nullptr;
+    int firstSize = 0;
+    int secondSize = 0;
+    if (!asciiBytes(first, firstBytes, firstSize) || !asciiBytes(second, secondBytes, secondSize))
+        return text(first) + separator + text(second);
+    QString joined(firstSize + 1 + secondSize, Qt::Uninitialized);
+    QChar *out = joined.data();
+    for (int i = 0; i < firstSize; ++i)
+        *out++ = QLatin1Char(firstBytes[i]);
+    *out++ = separator;
+    for (int i = 0; i < secondSize; ++i)
+        *out++ = QLatin1Char(secondBytes[i]);
+    return joined;
 }

@@ -41,8 +41,17 @@ public:
     QString text(int column) const;
     // The column holds NULL.
     bool isNull(int column) const;
+    // The column holds a number below bound, as SQLite's "column < bound"
+    // compares: NULL, a text and a blob never are.
+    bool isNumberBelow(int column, int bound) const;
+    // text(first) + separator + text(second), made in one allocation where
+    // both columns hold ASCII or NULL: a bar's name from its two parts.
+    QString joinedText(int first, QChar separator, int second) const;
 
 private:
+    // The column's stored bytes where it holds an ASCII text (or NULL, as no
+    // bytes), which widen to its text unchanged; false otherwise.
+    bool asciiBytes(int column, const char *&bytes, int &size) const;
     // Logs the failure in the words of Qt's driver (and of SQLite) and
     // ends the statement.
     void fail(const char *driverText, bool fromDatabase = true);

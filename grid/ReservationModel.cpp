@@ -93,7 +93,7 @@ void ReservationModel::loadAll()
     m_marks.clear();
     m_days = buildDays(m_view.startDate());
     loadRows(m_days, m_rows, m_allBeds);
-    loadMarks();
+    loadMarks(true);
     m_colorMode = 0;
     m_timeShift = 0;
     endResetModel();
@@ -106,10 +106,19 @@ ReservationModel::Days ReservationModel::buildDays(const QDate &first)
     Days days;
     for (int i = 0; i < m_view.nights(); ++i)
         days.push_back(std::make_unique<clDay>(first.addDays(i)));
-    if (clDB *db = clDB::instance())
-        clDayInfoReader::read(*db, days);
     m_view.setStartDate(first);
     return days;
+}
+
+void ReservationModel::readDayInfo()
+{
+    clDB *db = clDB::instance();
+    if (!db)
+        return;
+    // In bed view every bar is a person whose gender the bars' statement has
+    // just read: the day columns look up only the persons without a bar.
+    clDayInfoReader::read(*db, m_days,
+                          m_view.roomView ? QHash<int, bool>() : m_marks.guestsOfPersonBars());
 }
 
 void ReservationModel::loadRows(const Days &days, Rows &rows, Rows &allBeds) const
@@ -143,7 +152,7 @@ void ReservationModel::setStartDate(const QDate &date)
     m_days = std::move(days);
     m_rows = rows;
     m_allBeds = allBeds;
-    loadMarks();
+    loadMarks(true);
     if (sameShape) {
         moveNights(shift);
         emit layoutChanged();
@@ -257,7 +266,7 @@ void ReservationModel::RefreshData()
     barCellsChanged({});
 }
 
-void ReservationModel::loadMarks()
+void ReservationModel::loadMarks(bool withDayInfo)
 {
     moCommon *common = moCommon::instance();
     const QDate first = m_days.empty() ? m_view.startDate() : m_days.front()->date;
@@ -268,6 +277,9 @@ void ReservationModel::loadMarks()
                      m_view.zimmerlist, m_view.roomView, m_view.showMatratzen);
     else
         m_marks.clear();
+    // New day columns are read after the bars, whose persons they count.
+    if (withDayInfo)
+        readDayInfo();
     buildCellMap();
     readSelectionRooms();
     collectAgents();

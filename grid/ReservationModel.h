@@ -141,6 +141,7 @@ private:
     using Rows = clResMarkList::Rows;
     using Days = std::vector<std::unique_ptr<clDay>>;
 
+    // The day columns from first on, their figures not yet read.
     Days buildDays(const QDate &first);
     // Whether a bar in this state may be dragged.
     static bool mayDrag(int status);
@@ -156,8 +157,10 @@ private:
     void moveNights(int shift);
     void loadRows(const Days &days, Rows &rows, Rows &allBeds) const;
     // Bars, cell map, agents and lookups for the current days and rows,
-    // without telling the views.
-    void loadMarks();
+    // without telling the views; withDayInfo also the figures of new day
+    // columns, read after the bars.
+    void loadMarks(bool withDayInfo = false);
+    void readDayInfo();
     void buildCellMap();
     void collectAgents();
     // The colours' time shift and the lookup lists, as every load reads them.

@@ -36,27 +36,31 @@ struct HouseBeds
 };
 
 // The persons among the given ones who count as staying guests (gender
-// below 3, not the placeholder of an empty bed), each looked up once.
-QSet<int> staying(clDB &db, QVector<int> personIds)
+// below 3, not the placeholder of an empty bed), each looked up once; in
+// ascending order, for a binary search (a hash set of thousands of persons
+// cost more to build and free than the searches).
+QVector<int> staying(clDB &db, QVector<int> personIds)
 {
     if (personIds.isEmpty())
-        return QSet<int>();
+        return QVector<int>();
     std::sort(personIds.begin(), personIds.end());
     personIds.erase(std::unique(personIds.begin(), personIds.end()), personIds.end());
     const QString ids = jsonIdArray(personIds);
-    QSet<int> persons;
+    QVector<int> persons;
     persons.reserve(personIds.size());
     clLocalStatement query(db, QStringLiteral("SELECT person_id FROM json_each(?)"
                                               " CROSS JOIN tperson ON person_id=value"
                                               " WHERE geschlecht < 3"),
                            {ids});
     while (query.next())
-        persons.insert(query.number(0));
+        persons.append(query.number(0));
+    std::sort(persons.begin(), persons.end());
     return persons;
 }
 } // namespace
 
-void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days)
+void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days,
+                           const QHash<int, bool> &knownGuests)
 {
     if (days.empty())
         return;
@@ -84,7 +88,8 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
     // Free beds are the house's beds less those taken that night. One walk
     // over the nights' occupancy gives each bed night's bed and person; the
     // kinds of the beds and the genders of the persons are read once each,
-    // not looked up again for every night.
+    // not looked up again for every night, and the persons the caller knows
+    // not at all.
     const HouseBeds house(db);
     for (clDay *day : qAsConst(known)) {
         day->freeBeds = house.regularCount;
@@ -117,15 +122,20 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
                                           : house.kindOf.constFind(taken.number(1));
         if (bed != house.kindOf.cend())
             (*bed == HouseBeds::Regular ? day->freeBeds : day->freeExtraBeds) -= 1;
-        if (!taken.isNull(2)) {
-            const int personId = taken.number(2);
+        if (taken.isNull(2))
+            continue;
+        const int personId = taken.number(2);
+        const auto guest = knownGuests.constFind(personId);
+        if (guest != knownGuests.cend()) {
+            day->persons += *guest ? 1 : 0;
+        } else {
             bedNights.append({day, personId});
             personIds.append(personId);
         }
     }
-    const QSet<int> guests = staying(db, personIds);
+    const QVector<int> guests = staying(db, personIds);
     for (const BedNight &night : qAsConst(bedNights))
-        if (guests.contains(night.personId))
+        if (std::binary_search(guests.cbegin(), guests.cend(), night.personId))
             ++night.day->persons;
     for (const auto &day : days)
         if (!known.contains(day.get()))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <memory>
 #include <vector>
 
@@ -13,5 +15,9 @@ class clDay;
 class clDayInfoReader
 {
 public:
-    static void read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days);
+    // knownGuests: persons whose standing is already known (person id ->
+    // counts as a staying guest, gender below 3); only the others are
+    // looked up.
+    static void read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days,
+                     const QHash<int, bool> &knownGuests = QHash<int, bool>());
 };

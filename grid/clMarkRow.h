@@ -81,6 +81,21 @@ public:
         const int index = m_index[size_t(column)];
         return index < 0 ? QString() : m_query.text(index);
     }
+    // text(first) + separator + text(second), in one allocation where it can.
+    QString joinedText(Column first, QChar separator, Column second) const
+    {
+        const int firstIndex = m_index[size_t(first)];
+        const int secondIndex = m_index[size_t(second)];
+        if (firstIndex < 0 || secondIndex < 0)
+            return text(first) + separator + text(second);
+        return m_query.joinedText(firstIndex, separator, secondIndex);
+    }
+    // As the statement's "column < bound"; a missing column is NULL.
+    bool isNumberBelow(Column column, int bound) const
+    {
+        const int index = m_index[size_t(column)];
+        return index >= 0 && m_query.isNumberBelow(index, bound);
+    }
     int number(Column column) const
     {
         const int index = m_index[size_t(column)];

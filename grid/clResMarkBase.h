@@ -72,6 +72,9 @@ public:
     int priority() const { return m_priority; }
     int bookingChannel() const { return m_bookingChannel; }
     int gender() const { return m_gender; }
+    // In bed view: the person counts as a staying guest in the day columns
+    // (gender a number below 3, as the columns' "geschlecht < 3" reads it).
+    bool countsAsGuest() const { return m_countsAsGuest; }
     QDateTime arrival() const { return m_arrival; }
     int nights() const { return m_nights; }
     int status() const { return m_status; }
@@ -115,6 +118,7 @@ protected:
     QString m_guestName;
     int m_bookingChannel = 0;
     int m_gender = 0;
+    bool m_countsAsGuest = false;
     int m_parentId = 0;
     int m_nights = 1;
     int m_resNr = 0;

@@ -11,6 +11,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 const int OpenAmountFieldType = 10;
 const int BlockFieldType = 1;
@@ -93,10 +96,13 @@ struct BookedExtras
 {
     void add(const clLocalStatement &query, int codeColumn)
     {
-        codes += query.text(codeColumn);
-        const QVariant extraId = query.value(codeColumn + 1);
+        add(query.text(codeColumn), query.value(codeColumn + 1), query.value(codeColumn + 2));
+    }
+    void add(const QString &code, const QVariant &extraId, const QVariant &quantity)
+    {
+        codes += code;
         if (!extraId.isNull())
-            extras << extraId << query.value(codeColumn + 2);
+            extras << extraId << quantity;
     }
 
     QString codes;
@@ -108,17 +114,45 @@ const QString extrasColumns = QStringLiteral("kuerzel, zusatzleistung_id, anzahl
 const QString extrasTables = QStringLiteral(
     "tzusatz_x_reservation LEFT JOIN tzusatzleistung ON id_zusatzleistung=zusatzleistung_id");
 
+// One booked extra of a listed reservation, with what orders it: the
+// reservation's place in the list, then the extra's position (an extra the
+// hostel no longer offers has none and comes first, as NULL sorts first).
+struct ListedExtra
+{
+    int listedAt;
+    bool hasPosition;
+    qint64 position;
+    int reservationId;
+    QString code;
+    QVariant extraId;
+    QVariant quantity;
+};
+
 // The extras' codes of the listed reservations, each reservation's in the
 // extras' order, joined without separator, and their booked extras;
-// reservations without extras give no row.
+// reservations without extras give no row. The few rows are put in order
+// here: the statement's sort cost a fifth of it.
 void readExtras(clDB *db, const QString &ids, LoadRules &rules)
 {
+    enum { ListedAt, Position, ReservationId, Code, ExtraId, Quantity };
     clLocalStatement query(
-        *db, QStringLiteral("SELECT id_reservation, ") + extrasColumns
+        *db, QStringLiteral("SELECT shown_at, pos, id_reservation, ") + extrasColumns
             + QStringLiteral(" FROM (SELECT key AS shown_at, value AS shown_id FROM json_each(?))"
                              " CROSS JOIN ")
-            + extrasTables + QStringLiteral(" WHERE id_reservation=shown_id ORDER BY shown_at, pos"),
+            + extrasTables + QStringLiteral(" WHERE id_reservation=shown_id"),
         {ids});
+    std::vector<ListedExtra> rows;
+    while (query.next())
+        rows.push_back({query.number(ListedAt), !query.isNull(Position),
+                        query.value(Position).toLongLong(), query.number(ReservationId),
+                        query.text(Code), query.value(ExtraId), query.value(Quantity)});
+    std::stable_sort(rows.begin(), rows.end(), [](const ListedExtra &a, const ListedExtra &b) {
+        if (a.listedAt != b.listedAt)
+            return a.listedAt < b.listedAt;
+        if (a.hasPosition != b.hasPosition)
+            return !a.hasPosition;
+        return a.position < b.position;
+    });
     int current = 0;
     BookedExtras booked;
     const auto flush = [&] {
@@ -127,14 +161,13 @@ void readExtras(clDB *db, const QString &ids, LoadRules &rules)
         rules.extrasCodes.insert(current, booked.codes);
         rules.bookedExtras.insert(current, booked.extras);
     };
-    while (query.next()) {
-        const int id = query.number(0);
-        if (id != current) {
+    for (const ListedExtra &row : rows) {
+        if (row.reservationId != current) {
             flush();
-            current = id;
+            current = row.reservationId;
             booked = BookedExtras();
         }
-        booked.add(query, 1);
+        booked.add(row.code, row.extraId, row.quantity);
     }
     flush();
 }

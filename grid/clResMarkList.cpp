@@ -103,6 +103,15 @@ QString clResMarkList::descriptionOf(clMarkKey key) const
     return mark ? mark->description() : QString();
 }
 
+QHash<int, bool> clResMarkList::guestsOfPersonBars() const
+{
+    QHash<int, bool> guests;
+    guests.reserve(count());
+    for (const auto &mark : m_marks)
+        guests.insert(mark->personId(), mark->countsAsGuest());
+    return guests;
+}
+
 bool clResMarkList::next(const QHash<int, int> &rowOfBed, clMarkKey &key, int &row,
                          QDate &firstDay)
 {

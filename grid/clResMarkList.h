@@ -34,6 +34,9 @@ public:
     int personIdOf(clMarkKey key) const;
     QString labelOf(clMarkKey key, bool withInfo) const;
     QString descriptionOf(clMarkKey key) const;
+    // Bed view: each bar's person and whether it counts as a staying guest,
+    // so that the day columns need not look the same persons up again.
+    QHash<int, bool> guestsOfPersonBars() const;
 
     // Walks the bars in list order: each step gives the key, the shown row
     // (index in rowOfBed's rows, -1 when not shown) and the first day.

@@ -5,8 +5,6 @@
 #include "ReservationImportance.h"
 #include "clMarkRow.h"
 
-#include <QStringBuilder>
-
 QString clResMarkPerson::buildQuery(const QString &filterIds, bool filterIdsAreRooms,
                                     bool withAdditionalBeds, bool hidePersonDetail,
                                     const QString &reservations)
@@ -56,9 +54,8 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     else
         mark->readReservation(columns, businessDate);
     mark->m_gender = columns.number(clMarkRow::Geschlecht);
-    // Built in one block, without the intermediate text of the first +.
-    mark->m_guestName = columns.text(clMarkRow::Name) % QLatin1Char(' ')
-                        % columns.text(clMarkRow::Vorname);
+    mark->m_countsAsGuest = columns.isNumberBelow(clMarkRow::Geschlecht, 3);
+    mark->m_guestName = columns.joinedText(clMarkRow::Name, QLatin1Char(' '), clMarkRow::Vorname);
     mark->m_price = columns.text(clMarkRow::Preis);
     return mark;
 }

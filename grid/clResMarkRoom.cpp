@@ -146,8 +146,7 @@ clResMarkRoom *clResMarkRoom::fromQuery(const clMarkRow &columns, const clBed *r
     mark->m_agentCode = singleValue(columns, clMarkRow::AgentList, QString());
     mark->m_agentId = singleValue(columns, clMarkRow::AgentIdList, QStringLiteral("-1")).toInt();
 
-    mark->m_guestName = columns.text(clMarkRow::Name) + QLatin1Char(' ')
-                        + columns.text(clMarkRow::Vorname);
+    mark->m_guestName = columns.joinedText(clMarkRow::Name, QLatin1Char(' '), clMarkRow::Vorname);
     mark->m_arrival = arrival;
     mark->m_nights = columns.number(clMarkRow::Dauer);
     mark->m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);

@@ -64,6 +64,10 @@ private slots:
     void readers();
     void ownStatementReadsAsTheDriver_data();
     void ownStatementReadsAsTheDriver();
+    void ownStatementJoinsTextsAsTheDriver_data();
+    void ownStatementJoinsTextsAsTheDriver();
+    void ownStatementComparesAsSQLite_data();
+    void ownStatementComparesAsSQLite();
     void ownStatementFindsColumnsAsTheRecord();
     void ownStatementFailsAsTheDriver_data();
     void ownStatementFailsAsTheDriver();
@@ -502,6 +506,59 @@ void tst_localdb::ownStatementReadsAsTheDriver()
     QCOMPARE(own.isNull(0), expected.isNull());
     QVERIFY(!own.next());
     QCOMPARE(reportCount(test.logLines()), 0);
+}
+
+void tst_localdb::ownStatementJoinsTextsAsTheDriver_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("two texts") << "SELECT 'Muster', 'Anna'";
+    QTest::newRow("empty texts") << "SELECT '', ''";
+    QTest::newRow("NULL first") << "SELECT NULL, 'Anna'";
+    QTest::newRow("NULL second") << "SELECT 'Muster', NULL";
+    QTest::newRow("both NULL") << "SELECT NULL, NULL";
+    QTest::newRow("umlaut first") << "SELECT 'Müller', 'Anna'";
+    QTest::newRow("umlaut second") << "SELECT 'Muster', 'Jürgen'";
+    QTest::newRow("number") << "SELECT 'Zimmer', 42";
+    QTest::newRow("decimal") << "SELECT 2.5, 'Anna'";
+    QTest::newRow("blob") << "SELECT x'414243', 'Anna'";
+    QTest::newRow("NUL in a text") << "SELECT 'Mus' || char(0) || 'ter', 'Anna'";
+    QTest::newRow("control characters") << "SELECT char(9, 10) || 'x', char(127)";
+}
+
+// A name made of two columns reads as the driver's two texts joined.
+void tst_localdb::ownStatementJoinsTextsAsTheDriver()
+{
+    QFETCH(QString, statement);
+    clTestDB test;
+    clDB *db = test.db();
+    QSqlQuery driver = db->OpenQuery(statement, {}, true);
+    QVERIFY(driver.next());
+    const QString expected
+        = driver.value(0).toString() + QLatin1Char(' ') + driver.value(1).toString();
+    clLocalStatement own(*db, statement);
+    QVERIFY(own.next());
+    QCOMPARE(own.joinedText(0, QLatin1Char(' '), 1), expected);
+    QCOMPARE(own.joinedText(1, QLatin1Char('|'), 0),
+             driver.value(1).toString() + QLatin1Char('|') + driver.value(0).toString());
+}
+
+void tst_localdb::ownStatementComparesAsSQLite_data()
+{
+    QTest::addColumn<QString>("value");
+    for (const char *value : {"2", "3", "4", "-1", "2.5", "2.999", "3.0", "NULL", "'1'", "'x'", "''",
+                              "x'01'", "9223372036854775807"})
+        QTest::newRow(value) << QString::fromLatin1(value);
+}
+
+// A value is below a bound exactly where SQLite's own "<" says so.
+void tst_localdb::ownStatementComparesAsSQLite()
+{
+    QFETCH(QString, value);
+    clTestDB test;
+    clLocalStatement own(*test.db(), QStringLiteral("SELECT v, IFNULL(v < 3, 0) FROM (SELECT ")
+                                         + value + QStringLiteral(" AS v)"));
+    QVERIFY(own.next());
+    QCOMPARE(own.isNumberBelow(0, 3), own.number(1) == 1);
 }
 
 void tst_localdb::ownStatementFindsColumnsAsTheRecord()

@@ -1,7 +1,9 @@
 #include "clDB.h"
 #include "clDay.h"
+#include "clBed.h"
 #include "clDayInfoReader.h"
 #include "clGridFixture.h"
+#include "clResMarkList.h"
 #include "clTestDB.h"
 
 #include <QtTest>
@@ -21,6 +23,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void sameFiguresAsSingleDays();
+    void barsPersonsGiveTheSameFigures();
 
 private:
     clTestDB *m_test = nullptr;
@@ -60,32 +63,26 @@ void tst_DayInfoReader::initTestCase()
     QVERIFY(m_test->db()->ExecSQL(
         QStringLiteral("UPDATE tperson SET geschlecht=NULL WHERE person_id=6006"), {}));
     QVERIFY(clGridFixture::addNights(*m_test, 6006, 101, first.addDays(7), 1));
+    // Genders SQLite compares otherwise than whole numbers: a text, never
+    // below 3, and a fraction.
+    QVERIFY(clGridFixture::addPerson(*m_test, 6007, 5002, 0));
+    QVERIFY(clGridFixture::addPerson(*m_test, 6008, 5002, 0));
+    QVERIFY(m_test->db()->ExecSQL(
+        QStringLiteral("UPDATE tperson SET geschlecht='x' WHERE person_id=6007"), {}));
+    QVERIFY(m_test->db()->ExecSQL(
+        QStringLiteral("UPDATE tperson SET geschlecht=2.5 WHERE person_id=6008"), {}));
+    QVERIFY(clGridFixture::addNights(*m_test, 6007, 201, first.addDays(5), 1));
+    QVERIFY(clGridFixture::addNights(*m_test, 6008, 202, first.addDays(5), 1));
 }
 
-void tst_DayInfoReader::cleanupTestCase()
+namespace {
+// Every figure of each day against the single-day reading.
+void compareWithSingleDays(clDB &db, const std::vector<std::unique_ptr<clDay>> &days)
 {
-    delete m_test;
-}
-
-void tst_DayInfoReader::sameFiguresAsSingleDays()
-{
-    std::vector<std::unique_ptr<clDay>> days;
-    for (QDate date = clGridFixture::firstDay().addDays(-2);
-         date <= clGridFixture::lastDay().addDays(2); date = date.addDays(1)) {
-        auto day = std::make_unique<clDay>(date);
-        day->note = QStringLiteral("stale");
-        day->persons = 99;
-        day->freeBeds = 99;
-        day->freeExtraBeds = 99;
-        day->priceGroup = 99;
-        days.push_back(std::move(day));
-    }
-    clDayInfoReader::read(*m_test->db(), days);
-
     int withGuests = 0;
     for (const auto &day : days) {
         clDay single(day->date);
-        m_test->db()->GetDayInfo(single);
+        db.GetDayInfo(single);
         const QByteArray date = day->date.toString(Qt::ISODate).toLatin1();
         const char *when = date.constData();
         QVERIFY2(day->persons == single.persons, when);
@@ -97,6 +94,60 @@ void tst_DayInfoReader::sameFiguresAsSingleDays()
     }
     // The fixture has guests and notes; an empty house would prove little.
     QVERIFY(withGuests > 0);
+}
+
+std::vector<std::unique_ptr<clDay>> staleDays(const QDate &from, const QDate &to)
+{
+    std::vector<std::unique_ptr<clDay>> days;
+    for (QDate date = from; date <= to; date = date.addDays(1)) {
+        auto day = std::make_unique<clDay>(date);
+        day->note = QStringLiteral("stale");
+        day->persons = 99;
+        day->freeBeds = 99;
+        day->freeExtraBeds = 99;
+        day->priceGroup = 99;
+        days.push_back(std::move(day));
+    }
+    return days;
+}
+} // namespace
+
+void tst_DayInfoReader::cleanupTestCase()
+{
+    delete m_test;
+}
+
+void tst_DayInfoReader::sameFiguresAsSingleDays()
+{
+    const auto days = staleDays(clGridFixture::firstDay().addDays(-2),
+                                clGridFixture::lastDay().addDays(2));
+    clDayInfoReader::read(*m_test->db(), days);
+    compareWithSingleDays(*m_test->db(), days);
+}
+
+// A bed view's load hands the day columns the persons its bars have read,
+// each with whether it counts as a guest; the figures stay the single
+// days'.
+void tst_DayInfoReader::barsPersonsGiveTheSameFigures()
+{
+    const QDate first = clGridFixture::firstDay();
+    const int nights = clGridFixture::DayCount;
+    QList<std::shared_ptr<clBed>> rows;
+    QList<std::shared_ptr<clBed>> allBeds;
+    m_test->db()->GetBedList(rows, allBeds, first, first.addDays(nights - 1), QString(), false,
+                             false, true);
+    clResMarkList bars;
+    bars.load(clDay(first), nights, rows, QString(), false, false, true);
+    const QHash<int, bool> guests = bars.guestsOfPersonBars();
+    QCOMPARE(guests.value(6001, false), true);
+    QCOMPARE(guests.value(6008, false), true);
+    for (int person : {6003, 6006, 6007}) {
+        QVERIFY2(guests.contains(person), qPrintable(QString::number(person)));
+        QVERIFY2(!guests.value(person), qPrintable(QString::number(person)));
+    }
+    const auto days = staleDays(first.addDays(-2), clGridFixture::lastDay().addDays(2));
+    clDayInfoReader::read(*m_test->db(), days, guests);
+    compareWithSingleDays(*m_test->db(), days);
 }
 
 QTEST_MAIN(tst_DayInfoReader)
