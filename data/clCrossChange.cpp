@@ -1,6 +1,5 @@
 #include "clCrossChange.h"
 
-#include "ReservationStatus.h"
 #include "clDB.h"
 #include "clDecimalString.h"
 #include "clGuestMerge.h"
@@ -45,23 +44,21 @@ int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const c
                                     QWidget *parent)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
-    return store(db, record, base, reservationExplanation(base), Payments::Taken, choice, parent);
+    return store(db, record, base, reservationExplanation(base), true, choice, parent);
 }
 
 int clCrossChange::storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
                               const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
-                              const MergeFix &fix, bool charged)
+                              const MergeFix &fix)
 {
-    return store(db, record, base, explanation, charged ? Payments::Taken : Payments::TakenUnlessPaidThere, choice,
-                 parent, fix);
+    return store(db, record, base, explanation, true, choice, parent, fix);
 }
 
 int clCrossChange::resolveReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
                                       clDict held, QWidget *parent, bool *tookTheirs, const MergeFix &fix)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
-    const int number =
-        resolve(db, record, base, held, reservationExplanation(base), Payments::Taken, choice, parent, fix);
+    const int number = resolve(db, record, base, held, reservationExplanation(base), true, choice, parent, fix);
     if (tookTheirs)
         *tookTheirs = choice == DlgRecordChanges::TakeTheirs;
     return number;
@@ -71,7 +68,7 @@ int clCrossChange::storeStep(clDB &db, clReservationDict &record, const clReserv
                              const QString &explanation, bool &otherKept, QWidget *parent, const MergeFix &fix)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
-    const int number = store(db, record, base, explanation, Payments::Moved, choice, parent, fix);
+    const int number = store(db, record, base, explanation, false, choice, parent, fix);
     otherKept = choice != DlgRecordChanges::Overwrite;
     return number;
 }
@@ -80,7 +77,7 @@ int clCrossChange::resolveStep(clDB &db, clReservationDict &record, const clRese
                                const QString &explanation, bool &otherKept, QWidget *parent)
 {
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
-    const int number = resolve(db, record, base, held, explanation, Payments::Moved, choice, parent);
+    const int number = resolve(db, record, base, held, explanation, false, choice, parent);
     otherKept = choice != DlgRecordChanges::Overwrite;
     return number;
 }
@@ -92,7 +89,7 @@ QString clCrossChange::reservationExplanation(const clReservationDict &base)
 }
 
 int clCrossChange::store(clDB &db, clReservationDict &record, const clReservationDict &base,
-                         const QString &explanation, Payments payments, DlgRecordChanges::Choice &choice,
+                         const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
                          QWidget *parent, const MergeFix &fix)
 {
     choice = DlgRecordChanges::Overwrite;
@@ -100,11 +97,11 @@ int clCrossChange::store(clDB &db, clReservationDict &record, const clReservatio
     clDict held;
     const int number = db.UpdateReservationUnlessChanged(record, held, base);
     return held.isEmpty() ? number
-                          : resolve(db, record, base, held, explanation, payments, choice, parent, fix);
+                          : resolve(db, record, base, held, explanation, paymentsAreTaken, choice, parent, fix);
 }
 
 int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
-                           const QString &explanation, Payments payments, DlgRecordChanges::Choice &choice,
+                           const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
                            QWidget *parent, const MergeFix &fix)
 {
     // As first sent: its new payments keep the numbers they were sent under.
@@ -118,25 +115,16 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
         clReservationDict shown = cancelledThere ? clReservationMerge::reopened(base, theirs, mine) : kept.merged();
         if (fix)
             fix(theirs, shown);
-        const clReservationMerge paying(base, theirs, shown);
-        // Money the other station took for the same dues may be the money
-        // typed here: then only keeping this version books it.
-        const bool paidThere = payments == Payments::TakenUnlessPaidThere && !paying.myPayments().isEmpty()
-                               && duesDropped(base, theirs);
-        const QString asked = paidThere ? explanation + QLatin1Char('\n') + tr("NewPaymentsMayBePaidThere %1")
-                                                                             .arg(paymentsTotal(paying))
-                              : payments != Payments::Moved ? withPaymentsNote(explanation, paying)
-                                                            : explanation;
+        const QString asked =
+            paymentsAreTaken ? withPaymentsNote(explanation, clReservationMerge(base, theirs, shown)) : explanation;
         choice = ask(parent, asked, clReservationChanges::compare(base, theirs, shown), held, kReservationStamp);
-        const bool paymentsChosen = !paidThere || choice == DlgRecordChanges::Overwrite;
         // Keeping this version of a reservation cancelled elsewhere opens it
         // again, which is asked in those words; otherwise it stays cancelled.
         if (choice == DlgRecordChanges::Overwrite && cancelledThere
             && !reopenAsked(held, theirs, clReservationChanges::compare(base, theirs, mine)))
             choice = DlgRecordChanges::TakeTheirs;
         if (choice != DlgRecordChanges::Overwrite) {
-            const bool paid =
-                payments != Payments::Moved && paymentsChosen && storePaymentsOnly(db, base, theirs, mine);
+            const bool paid = paymentsAreTaken && storePaymentsOnly(db, base, theirs, mine);
             record = mine;
             clUpdateWaiter::waitForPass();
             return paid ? base.value(QStringLiteral("res_nr")).toInt() : 0;
@@ -204,30 +192,10 @@ QString clCrossChange::withPaymentsNote(const QString &explanation, const clRese
 {
     if (merge.myPayments().isEmpty())
         return explanation;
-    return explanation + QLatin1Char('\n') + tr("NewPaymentsBookedAnyway %1").arg(paymentsTotal(merge));
-}
-
-QString clCrossChange::paymentsTotal(const clReservationMerge &merge)
-{
     QString total = QStringLiteral("0");
     for (const clDict &payment : merge.myPayments())
         total = clDecimalString::add(total, payment.value(QStringLiteral("p_betrag")).toString());
-    return clDecimalString::roundDefault(total);
-}
-
-bool clCrossChange::duesDropped(const clReservationDict &shown, const clReservationDict &theirs)
-{
-    const auto paid = [](const clReservationDict &record) {
-        QString sum = QStringLiteral("0.00");
-        for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)
-            sum = clDecimalString::add(sum, record.value(QStringLiteral("p_betrag") + k.text()).toString());
-        return sum;
-    };
-    const auto cancelled = [](const clReservationDict &record) {
-        return record.value(QStringLiteral("status")).toInt() == ReservationStatus::Storno;
-    };
-    return clDecimalString::isNegative(clDecimalString::subtract(paid(shown), paid(theirs)))
-           || (cancelled(theirs) && !cancelled(shown));
+    return explanation + QLatin1Char('\n') + tr("NewPaymentsBookedAnyway %1").arg(clDecimalString::roundDefault(total));
 }
 
 // The payments go onto the version the server holds, each once; another

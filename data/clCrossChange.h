@@ -54,14 +54,10 @@ public:
     // As storeReservation, asked with the caller's explanation. choice is
     // what the user chose, Overwrite when nobody was asked. After any other
     // choice record is the change as first sent, its new payments under the
-    // numbers the server booked them with. But when the other station's
-    // version owes less than base (duesDropped), its payment may be the
-    // money typed here: then only keeping this version books the new
-    // payments, unless they are a card's charge (charged), which has taken
-    // the money.
+    // numbers the server booked them with.
     static int storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
                           const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
-                          const MergeFix &fix, bool charged);
+                          const MergeFix &fix = MergeFix());
     // As storeReservation, for a record already sent with the hold and held
     // by the server (its answer in held): a change saved where the user
     // cannot be asked is resolved here. tookTheirs tells whether the user
@@ -103,9 +99,6 @@ public:
     // another station cancelled, with that station and the time, this
     // station's version (mySide: its station and time), and the changes of
     // this station that keeping it cancelled drops.
-    // The other station's version owes less than the one shown: it booked
-    // a payment or cancelled the reservation.
-    static bool duesDropped(const clReservationDict &shown, const clReservationDict &theirs);
     static QString reopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,
                                   const QString &stamp, const QList<clRecordChange> &changes,
                                   const QString &mySide);
@@ -115,16 +108,12 @@ public:
 
 private:
     static QString stationNamed(const QString &station);
-    // What the other choices than keeping this version do with the change's
-    // new payments: nothing (a split or combination only moves them), book
-    // them, or book them unless the other station's version owes less.
-    enum class Payments { Moved, Taken, TakenUnlessPaidThere };
     // choice is Overwrite when the record was stored without a question.
     static int store(clDB &db, clReservationDict &record, const clReservationDict &base,
-                     const QString &explanation, Payments payments, DlgRecordChanges::Choice &choice,
+                     const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
                      QWidget *parent, const MergeFix &fix = MergeFix());
     static int resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
-                       const QString &explanation, Payments payments, DlgRecordChanges::Choice &choice,
+                       const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
                        QWidget *parent, const MergeFix &fix = MergeFix());
     static QString reservationExplanation(const clReservationDict &base);
     // Asks about the other station's version in held and cancels over it
@@ -142,6 +131,4 @@ private:
     // The question's explanation, with the payments that are booked whatever
     // the user chooses.
     static QString withPaymentsNote(const QString &explanation, const clReservationMerge &merge);
-    // The sum of the change's new payments.
-    static QString paymentsTotal(const clReservationMerge &merge);
 };

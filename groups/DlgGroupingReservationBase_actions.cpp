@@ -44,6 +44,25 @@ void appendPayment(clReservationDict &record, const clPaymentDict &payment, cons
     record.insert(QStringLiteral("p_betrag") + n, amount);
 }
 
+QString paidOn(const clReservationDict &record)
+{
+    QString paid = QStringLiteral("0.00");
+    for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)
+        paid = clDecimalString::add(paid, record.value(QStringLiteral("p_betrag") + k.text()).toString());
+    return paid;
+}
+
+// The other station's version owes less than the one the payment was
+// meant for: it booked a payment or cancelled the reservation.
+bool duesDroppedThere(const clReservationDict &shown, const clReservationDict &theirs)
+{
+    const auto cancelled = [](const clReservationDict &record) {
+        return record.value(QStringLiteral("status")).toInt() == ReservationStatus::Storno;
+    };
+    return clDecimalString::isNegative(clDecimalString::subtract(paidOn(shown), paidOn(theirs)))
+           || (cancelled(theirs) && !cancelled(shown));
+}
+
 } // namespace
 
 // The editor's save and the members' payments wait for the server; until
@@ -298,7 +317,7 @@ DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookMember(const
     int number = db.UpdateReservationUnlessChanged(record, held, shown);
     if (!held.isEmpty()) {
         const clReservationDict theirs = clOfflineConflict::serverVersion(held, QStringLiteral("server_"));
-        if (charged || !clCrossChange::duesDropped(shown, theirs))
+        if (charged || !duesDroppedThere(shown, theirs))
             return clCrossChange::resolveReservation(db, record, shown, held, this) != 0 ? Booking::Stored
                                                                                          : Booking::Failed;
         bool otherKept = false;

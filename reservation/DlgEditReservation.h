@@ -226,8 +226,8 @@ private:
     bool headFieldsComplete();
     void writeHeadFields();
     bool guestAndStateTestsPass();
-    int storeRecord(bool charged = false);
-    int storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix = {}, bool charged = false);
+    int storeRecord();
+    int storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix = {});
     clReservationDict personChange(const clReservationDict *shares) const;
     QString moveCreditToPart(clReservationDict &kept, clReservationDict &part) const;
     clReservationDict withoutRemovedPersons() const;

@@ -166,11 +166,11 @@ bool DlgEditReservation::guestAndStateTestsPass()
 
 // The whole record as the editor holds it, after the default extras and
 // with every payment.
-int DlgEditReservation::storeRecord(bool charged)
+int DlgEditReservation::storeRecord()
 {
     storeScannedGuests();
     clReservationDict saved = record;
-    const int number = storeVersion(saved, {}, charged);
+    const int number = storeVersion(saved);
     // A payment booked now keeps its number, so that no later save of this
     // editor books it a second time. A save the server refused booked
     // nothing: its payments stay unbooked, as closing names them.
@@ -189,19 +189,16 @@ int DlgEditReservation::storeRecord(bool charged)
 // layer sets the paid mark. Another station's change since this editor read
 // the reservation is not overwritten unasked: the user's version is merged
 // onto it against what the editor read, as every other path does. Whatever
-// the user chooses, new payments are booked, unless the other station
-// booked a payment meanwhile, which may be the same money: then only
-// keeping this version books them, a card's charge (charged) aside. The
-// number is returned also when payments were booked and the user took the
-// other version or went back (saveWithdrawn).
-int DlgEditReservation::storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix, bool charged)
+// the user chooses, new payments are booked; the number is then returned
+// also when the user took the other version or went back (saveWithdrawn).
+int DlgEditReservation::storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix)
 {
     saveWithdrawn = false;
     clReservationDict saved = version;
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
     const int number = clCrossChange::storeAsked(*clDB::instance(), saved, storedRecord,
                                                  tr("ReservationChangedElsewhere"), choice, this,
-                                                 fix ? fix : removalAsHeld(storedRecord, version), charged);
+                                                 fix ? fix : removalAsHeld(storedRecord, version));
     version = saved;
     emit signalGroupDataChanged();
     if (choice == DlgRecordChanges::TakeTheirs)
@@ -224,7 +221,7 @@ bool DlgEditReservation::storeChargedPayment()
 {
     const clTriggerGuard busy({ui->pushButtonOk, ui->pushButtonClose, ui->pushButtonStorno});
     writeHeadFields();
-    const int number = storeRecord(true);
+    const int number = storeRecord();
     clUpdateWaiter::waitForPass();
     if (!isSavedNumber(number))
         return false;

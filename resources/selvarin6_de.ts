@@ -1160,10 +1160,6 @@ Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt i
         <translation>Ihre neuen Zahlungen über %1 werden gebucht, wie auch immer Sie wählen.</translation>
     </message>
     <message>
-        <source>NewPaymentsMayBePaidThere %1</source>
-        <translation>Die andere Station hat inzwischen eine Zahlung gebucht oder die Reservierung storniert: es kann dasselbe Geld sein wie Ihre neuen Zahlungen über %1. Behalten Sie Ihre Version, um sie trotzdem zu buchen; die andere Version und Zurück buchen nichts davon.</translation>
-    </message>
-    <message>
         <source>ChangedAtStation %1 %2</source>
         <translation>Geändert an der Station %1 am %2.</translation>
     </message>

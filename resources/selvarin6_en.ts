@@ -1160,10 +1160,6 @@ No changes nothing: the reservation stays cancelled and your version stays in th
         <translation>Your new payments of %1 are booked whatever you choose.</translation>
     </message>
     <message>
-        <source>NewPaymentsMayBePaidThere %1</source>
-        <translation>The other station has booked a payment or cancelled the reservation meanwhile: it may be the same money as your new payments of %1. Keep your version to book them as well; the other version and Back book nothing of them.</translation>
-    </message>
-    <message>
         <source>ChangedAtStation %1 %2</source>
         <translation>Changed at station %1 on %2.</translation>
     </message>
