@@ -147,12 +147,20 @@ ReservationPersonenModel::Person ReservationPersonenModel::personOf(int row) con
 
 int ReservationPersonenModel::rowOf(const Person &person) const
 {
-    for (int row = 0; person.resNr == m_resNr && row < m_rows.size(); ++row) {
-        if (person.personId != 0 ? m_personIds.at(row) == person.personId
-                                 : m_personIds.at(row) == 0 && m_rows.at(row).bedId == person.bedId)
+    if (person.resNr != m_resNr)
+        return -1;
+    // A person who changes beds during the stay has a row per bed: her row
+    // is the one of her bed, else (her bed changed meanwhile) her first.
+    int firstOfPerson = -1;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_personIds.at(row) != person.personId)
+            continue;
+        if (m_rows.at(row).bedId == person.bedId)
             return row;
+        if (person.personId != 0 && firstOfPerson < 0)
+            firstOfPerson = row;
     }
-    return -1;
+    return firstOfPerson;
 }
 
 int ReservationPersonenModel::guestId(int row) const
