@@ -1145,13 +1145,6 @@ Nein lässt sie storniert und verwirft diese Ihrer Änderungen:
 Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
     </message>
     <message>
-        <source>ReopenCancelledReservationListed %1 %2 %3 %4</source>
-        <translation>Die Reservierung %1 wurde an der Station %2 am %3 storniert. Mit Ihrer Fassung (%4) wieder öffnen?
-
-Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk der anderen Station bleibt in der Bemerkung.
-Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt in der Liste.</translation>
-    </message>
-    <message>
         <source>AnotherStation</source>
         <translation>(unbekannt)</translation>
     </message>

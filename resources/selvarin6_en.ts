@@ -1145,13 +1145,6 @@ No keeps it cancelled and drops these changes of yours:
 Your payments are booked on it either way.</translation>
     </message>
     <message>
-        <source>ReopenCancelledReservationListed %1 %2 %3 %4</source>
-        <translation>Reservation %1 was cancelled at station %2 on %3. Open it again with your version (%4)?
-
-Yes opens it again with your version; the other station&apos;s cancellation note stays in the remark.
-No changes nothing: the reservation stays cancelled and your version stays in the list.</translation>
-    </message>
-    <message>
         <source>AnotherStation</source>
         <translation>(unknown)</translation>
     </message>

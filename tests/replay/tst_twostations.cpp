@@ -802,13 +802,9 @@ void tst_twostations::keptAsideVersionByChoice()
     QVERIFY2(stored.contains("remark B and payment") || status == 5 || thirdChange, qPrintable(stored));
     QCOMPARE(serverPersons(resNr), persons);
     QCOMPARE(serverPayments(resNr), 1);
-    // A third change is listed again against the version chosen, not
-    // overwritten; a reopen question not answered Yes leaves the entry as it was.
-    const bool notReopened = reopenAsked && reopen != int(QMessageBox::Yes);
+    // A third change is listed again against the version chosen, not overwritten.
     const QList<clOfflineConflict> left = clOfflineConflict::all(*db());
-    QCOMPARE(left.size(), thirdChange || notReopened ? 1 : 0);
-    if (notReopened)
-        QCOMPARE(left.first().mine, kept.first().mine);
+    QCOMPARE(left.size(), thirdChange ? 1 : 0);
     if (thirdChange) {
         QCOMPARE(left.first().kind, kept.first().kind);
         QCOMPARE(left.first().theirs.value("bemerkung").toString(), QString("third change"));
