@@ -431,7 +431,28 @@ bool clReservationMerge::cancelledElsewhere(const clReservationDict &base, const
 clReservationDict clReservationMerge::reopened(const clReservationDict &base, const clReservationDict &theirs,
                                                const clReservationDict &mine)
 {
-    return withCancellationNote(clReservationMerge(theirs, theirs, mine).merged(), base, theirs);
+    return withCancellationNote(clReservationMerge(theirs, theirs, withPaymentsNewSince(base, mine)).merged(), base,
+                                theirs);
+}
+
+// A payment read with base that the cancelled version no longer holds went
+// elsewhere with the cancellation (a combination moved it): opening the
+// stay again must not take it back. Payments new since base, typed here or
+// moved here by this station's own step, go with the opening.
+clReservationDict clReservationMerge::withPaymentsNewSince(const clReservationDict &base,
+                                                           const clReservationDict &mine)
+{
+    QSet<qlonglong> read;
+    for (const clDict &entry : entriesOf(base, QStringLiteral("p_art"), kPaymentKeys))
+        read << entry.value(QStringLiteral("zahlung_id")).toLongLong();
+    QList<clDict> payments;
+    for (const clDict &entry : entriesOf(mine, QStringLiteral("p_art"), kPaymentKeys)) {
+        if (!read.contains(entry.value(QStringLiteral("zahlung_id")).toLongLong()))
+            payments << entry;
+    }
+    clReservationDict record = withoutEntries(mine, kPaymentKeys);
+    appendEntries(record, payments);
+    return record;
 }
 
 // A cancellation puts its note in front of the remark it found: what the

@@ -54,9 +54,13 @@ public:
     // The reservation cancelled elsewhere (theirs) opened again as this
     // station holds it: measured against the cancelled version, all of mine
     // is its change, except that the other station's cancellation note stays
-    // in front of the remark (base: the version before that cancellation).
+    // in front of the remark, and a payment base held that the server's
+    // version no longer holds stays where it went (base: the version before
+    // that cancellation).
     static clReservationDict reopened(const clReservationDict &base, const clReservationDict &theirs,
                                       const clReservationDict &mine);
+    // mine with only the payments base does not hold.
+    static clReservationDict withPaymentsNewSince(const clReservationDict &base, const clReservationDict &mine);
     // record's remark with the note the cancellation (theirs) put in front
     // of base's remark, unless it holds that note already.
     static clReservationDict withCancellationNote(clReservationDict record, const clReservationDict &base,

@@ -23,6 +23,7 @@ class tst_reopenkeepsmovedpayment : public clEditorTestCase
 
 private slots:
     void reopeningTakesNoMovedPaymentBack();
+    void combiningOntoACancelledStayMovesThePayments();
 };
 
 void tst_reopenkeepsmovedpayment::reopeningTakesNoMovedPaymentBack()
@@ -51,6 +52,34 @@ void tst_reopenkeepsmovedpayment::reopeningTakesNoMovedPaymentBack()
     QCOMPARE(serverPaid(earlier), QString("30.00"));
     QCOMPARE(serverPaid(later), QString("0.00"));
     m_station->answers().answers.clear();
+}
+
+// The reverse: the earlier stay was cancelled at another desk after this
+// desk read it, and this desk combines the two all the same, opening the
+// earlier stay again. The later stay's deposit moves with the combination
+// onto the reopened stay; none of it stays on the cancelled later one.
+void tst_reopenkeepsmovedpayment::combiningOntoACancelledStayMovesThePayments()
+{
+    const int day = 170;
+    const int earlier = makeStay(0, day);
+    const int later = makeStay(1, day + 2, "30.00");
+    QVERIFY(earlier > 0 && later > 0);
+    const clReservationDict shownEarlier = db()->GetReservation(earlier);
+    const clReservationDict shownLater = db()->GetReservation(later);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php", {{"res_nr", earlier}, {"comment", "cancelled at desk2"}})));
+    QCOMPARE(serverColumn(earlier, "status").toInt(), 5);
+
+    m_station->answers().answers.insert("CombinedReservationChangedAtOtherStation", QMessageBox::Save);
+    m_station->answers().answers.insert("ReopenCancelledReservation", QMessageBox::Yes);
+    clReservationCombine combine(*db());
+    QCOMPARE(int(combine.combine(shownEarlier, shownLater)), int(clReservationCombine::Combined));
+    m_station->answers().answers.clear();
+
+    QVERIFY(serverColumn(earlier, "status").toInt() != 5);
+    QCOMPARE(serverColumn(later, "status").toInt(), 5);
+    QCOMPARE(serverPaid(earlier), QString("30.00"));
+    QCOMPARE(serverPaid(later), QString("0.00"));
 }
 
 QTEST_MAIN(tst_reopenkeepsmovedpayment)
