@@ -54,6 +54,17 @@ QString extraRule(const QString &column, const QVariant &extraId)
         .toString();
 }
 
+// A price set for the stay is agreed for each of its nights: the nightly
+// prices it replaces must not come back with a split or the server's net.
+void setStayPrice(clReservationDict &record, const QString &i, const QString &price)
+{
+    record.insert(QStringLiteral("preis") + i, price);
+    QStringList list;
+    for (int night = 0; night < record.value(QStringLiteral("dauer")).toInt(); ++night)
+        list.append(price);
+    record.insert(QStringLiteral("pricePerNight") + i, clDB::ListToText(list));
+}
+
 } // namespace
 
 int DlgEditReservation::personBed(const QString &index) const
@@ -253,16 +264,10 @@ void DlgEditReservation::price_changed(bool allPersons, int row, const QString &
         for (clKeyIndex p; record.contains(QStringLiteral("preis") + p.text()); p++) {
             if (includeEmptyBeds
                 || record.value(QStringLiteral("geschlecht") + p.text()).toInt() != emptyBed)
-                record.insert(QStringLiteral("preis") + p.text(), price);
+                setStayPrice(record, p.text(), price);
         }
     } else {
-        const QString i = intToText(index);
-        record.insert(QStringLiteral("preis") + i, price);
-        const int nights = record.value(QStringLiteral("dauer")).toInt();
-        QStringList list;
-        for (int night = 0; night < nights; ++night)
-            list.append(price);
-        record.insert(QStringLiteral("pricePerNight") + i, clDB::ListToText(list));
+        setStayPrice(record, intToText(index), price);
     }
     refreshPersons();
     setModified();

@@ -69,6 +69,8 @@ private slots:
     void keysThatFinishTheStayNeverKeepASetPrice();
     void stayQuestionNamesThePricesAsSet();
     void priceSetForAllPersonsIsKeptOnALongerStay();
+    void pricePromptReplacesTheNightlyPrices_data();
+    void pricePromptReplacesTheNightlyPrices();
     void listedPaymentIsNotDroppedUnasked_data();
     void listedPaymentIsNotDroppedUnasked();
     void listedPaymentIsKeptOnKeys_data();
@@ -1487,6 +1489,80 @@ void tst_editormoney::priceSetForAllPersonsIsKeptOnALongerStay()
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverColumn(resNr, "dauer").toInt(), 3);
     QCOMPARE(serverColumn(resNr, "netto").toString(), stay);
+}
+
+void tst_editormoney::pricePromptReplacesTheNightlyPrices_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("day");
+    // The first person's nights are agreed at 30.00 and 50.00, 40.00 on the
+    // mean; the second's at 20.00 and 30.00.
+    QTest::newRow("p, the mean of the nights") << "p" << "40.00" << 288;
+    QTest::newRow("P, the mean of the first's nights") << "P" << "40.00" << 291;
+    QTest::newRow("P, another price") << "P" << "45.00" << 294;
+}
+
+// A price given with the prompt ("p" for the person, "P" for all) is agreed
+// for every night of the stay: the person panel's nights show it, and the
+// server keeps it so for each night, not the nightly prices it replaced,
+// which a later split or the server's net would take for its nights.
+void tst_editormoney::pricePromptReplacesTheNightlyPrices()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(int, day);
+    const QList<QStringList> agreed = {{"30.00", "50.00"}, {"20.00", "30.00"}};
+    const int resNr = freshReservation(day, 2,
+                                       {{"preis0", "40.00"}, {"pricePerNight0", clDB::ListToText(agreed.at(0))},
+                                        {"preis1", "25.00"}, {"pricePerNight1", clDB::ListToText(agreed.at(1))}},
+                                       2);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    ReservationPersonenView *personsView = editor->personsTable();
+    auto *shownPersons = qobject_cast<ReservationPersonenModel *>(personsView->model());
+    QVERIFY(shownPersons && shownPersons->rowCount() == 2);
+    const int row = shownPersons->personIndex(0) == "0" ? 0 : 1;
+    QTest::mouseClick(personsView->viewport(), Qt::LeftButton, {},
+                      personsView->visualRect(personsView->model()->index(row, 0)).center());
+    QCOMPARE(editor->selectedPersonRow(), row);
+
+    clEditorDriver::whenModal(this, "DlgInput", [&typed](QWidget *prompt) {
+        auto *price = prompt->findChild<QLineEdit *>("lineEdit");
+        price->selectAll();
+        QTest::keyClicks(price, typed);
+        QTest::mouseClick(prompt->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    QTest::keyClicks(personsView, key);
+    // The key moves on to the next person: she is chosen again.
+    QTest::mouseClick(personsView->viewport(), Qt::LeftButton, {},
+                      personsView->visualRect(personsView->model()->index(row, 0)).center());
+    QTRY_COMPARE(editor->selectedPersonRow(), row);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPersonPrice")->text(), typed);
+    auto *nights = field<QTableWidget>(editor, "tableWidgetPricePerNight");
+    QStringList shown;
+    for (int night = 0; night < 2; ++night)
+        shown << (nights->item(0, night) ? nights->item(0, night)->text() : QString());
+    QCOMPARE(shown, QStringList({typed, typed}));
+
+    QMap<int, int> personOfBed;
+    for (int r = 0; r < 2; ++r)
+        personOfBed.insert(shownPersons->bedId(r), shownPersons->personIndex(r).toInt());
+    clickOk(editor);
+    QTRY_VERIFY(!editor->isVisible());
+    const QMap<int, QString> stored = serverNightLists(resNr);
+    for (auto it = personOfBed.cbegin(); it != personOfBed.cend(); ++it) {
+        const int person = it.value();
+        const QStringList expected = key == "P" || person == 0 ? QStringList({typed, typed}) : agreed.at(person);
+        QStringList nightsStored = clDB::ParsePriceList(stored.value(it.key()));
+        for (QString &price : nightsStored)
+            price = clDecimalString::roundDefault(price);
+        QCOMPARE(nightsStored, expected);
+    }
+    const QString net = key == "P" ? clDecimalString::multiply(typed, "4")
+                                   : clDecimalString::add(clDecimalString::multiply(typed, "2"), "50.00");
+    QCOMPARE(serverColumn(resNr, "netto").toString(), clDecimalString::roundDefault(net));
 }
 
 void tst_editormoney::paidFollowsTheDueAsStored_data()
