@@ -134,14 +134,15 @@ RecordReply DocumentEndpoints::dailyList(const EndpointCall &call, bool spreadsh
 }
 
 // Title first, then the text lines; empty for an unknown reservation. The
-// amounts are the reservation's as its editor shows them.
+// amounts are the reservation's as its editor shows them, and its persons
+// those the editor counts: an empty bed is nobody.
 QStringList DocumentEndpoints::confirmationLines(const QSqlDatabase &db, int resNr,
                                                  const EndpointCall &call)
 {
     QSqlQuery res = SqlHelper::run(
         db, QStringLiteral("SELECT r.res_nr, r.ankunft, r.abreise, r.dauer, r.ankunftszeit, r.reservation_id, "
                            "g.vorname, g.name, (SELECT COUNT(*) FROM tperson p "
-                           "WHERE p.id_reservation = r.reservation_id) AS persons "
+                           "WHERE p.id_reservation = r.reservation_id AND p.geschlecht <> 3) AS persons "
                            "FROM treservation r LEFT JOIN tgast g ON g.gast_id = r.id_gast "
                            "WHERE r.res_nr = ?"),
         {resNr});

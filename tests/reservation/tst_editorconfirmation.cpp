@@ -48,6 +48,8 @@ private slots:
     void confirmationShowsAStoredNetACentOff();
     void cancelledStayOwesOnlyItsCharge_data();
     void cancelledStayOwesOnlyItsCharge();
+    void personsAreThoseOnTheBeds_data();
+    void personsAreThoseOnTheBeds();
     void templatesAreListedInTheProgramsLanguage_data();
     void templatesAreListedInTheProgramsLanguage();
 
@@ -349,6 +351,40 @@ void tst_editorconfirmation::cancelledStayOwesOnlyItsCharge()
     for (const QString &line : lines)
         QVERIFY2(!line.startsWith("Net") && !line.startsWith("Zusatz") && !line.startsWith("Additional"),
                  qPrintable(line));
+}
+
+void tst_editorconfirmation::personsAreThoseOnTheBeds_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("emptyBeds");
+    QTest::newRow("three persons") << 100 << 0;
+    QTest::newRow("two persons and an empty bed") << 110 << 1;
+    QTest::newRow("one person and two empty beds") << 120 << 2;
+}
+
+// Three beds booked for two nights, some of them kept as empty beds: the
+// confirmation counts the persons, as the editor does, not the beds.
+void tst_editorconfirmation::personsAreThoseOnTheBeds()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, emptyBeds);
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    clDict record = m_station->newRecord(0, 3, dayOffset, 2, guest);
+    for (int bed = 3 - emptyBeds; bed < 3; ++bed)
+        record.insert("geschlecht" + QString::number(bed), 3);
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation ON id_reservation=reservation_id"
+                                    " WHERE res_nr=? AND geschlecht=3",
+                                    {resNr})
+                 .toInt(),
+             emptyBeds);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    const QString persons = QString::number(3 - emptyBeds);
+    const QStringList lines = confirmationLines(editor);
+    QVERIFY2(lines.contains("Nächte: 2, Personen: " + persons) || lines.contains("Nights: 2, persons: " + persons),
+             qPrintable(lines.join(" / ")));
 }
 
 QToolButton *tst_editorconfirmation::tool(DlgEditReservation *editor, const char *name)
