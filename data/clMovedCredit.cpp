@@ -30,6 +30,22 @@ QString negated(const QString &amount)
     return clDecimalString::subtract(QStringLiteral("0"), amount);
 }
 
+// The record's payments replaced by those of from.
+void takePayments(clReservationDict &record, const clReservationDict &from)
+{
+    static const char *const keys[] = {"zahlung_id", "p_art", "p_artbez", "p_datum", "p_betrag", "p_text"};
+    for (clKeyIndex k; record.contains(QStringLiteral("p_art") + k.text()); k++) {
+        for (const char *key : keys)
+            record.remove(QLatin1String(key) + k.text());
+    }
+    for (clKeyIndex k; from.contains(QStringLiteral("p_art") + k.text()); k++) {
+        for (const char *key : keys) {
+            if (from.contains(QLatin1String(key) + k.text()))
+                record.insert(QLatin1String(key) + k.text(), from.value(QLatin1String(key) + k.text()));
+        }
+    }
+}
+
 } // namespace
 
 void clMovedCredit::append(clReservationDict &record, const QString &amount, const QString &text)
@@ -63,4 +79,13 @@ QString clMovedCredit::shareOutSplit(clReservationDict &source, const QList<clRe
         moved = clDecimalString::add(moved, given);
     }
     return moved;
+}
+
+QString clMovedCredit::shareOutSplitAsHeld(const clReservationDict &theirs, clReservationDict &source,
+                                           const QList<clReservationDict *> &parts)
+{
+    takePayments(source, theirs);
+    for (clReservationDict *part : parts)
+        takePayments(*part, clReservationDict());
+    return shareOutSplit(source, parts);
 }

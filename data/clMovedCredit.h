@@ -25,4 +25,10 @@ public:
     // it owed within the whole. The source's total is that of its persons
     // and extras as the split left them. Returns the amount moved.
     static QString shareOutSplit(clReservationDict &source, const QList<clReservationDict *> &parts);
+    // The same over the version a held save of the source met (theirs):
+    // the source holds the payments the server holds, and the credit beyond
+    // its own total is shared out anew, in place of the one shared out from
+    // the version read before.
+    static QString shareOutSplitAsHeld(const clReservationDict &theirs, clReservationDict &source,
+                                       const QList<clReservationDict *> &parts);
 };

@@ -51,7 +51,8 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     // quantities the server holds, and a part that cannot be made puts
     // them back whole. A person that station added stays in the
     // reservation for its nights there and goes with its later nights into
-    // the later parts.
+    // the later parts. The credit is what the server's version holds beyond
+    // the part kept: a payment taken there meanwhile moves on with it.
     clReservationDict shortened = parts.at(0);
     clReservationDict whole = record;
     clReservationDict theirsKept;
@@ -63,6 +64,7 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
         clExtraQuantities::shareOut(theirs, weights, {&shortened});
         clExtraQuantities::shareOut(theirs, {1}, {&whole});
         priceAddedPersons(record, theirs, merged);
+        clMovedCredit::shareOutSplitAsHeld(theirs, merged, newParts);
         theirsKept = theirs;
     };
     clReservationDict sent = parts.at(0);

@@ -490,11 +490,13 @@ void DlgEditReservation::split_reservation(int bedId)
     const QList<int> weights = {personCount(record, bedKey) - 1, 1};
     clReservationDict kept;
     clReservationDict part = splitOffPerson(person, weights, kept);
-    const QString moved = moveCreditToPart(kept, part);
+    QString moved = moveCreditToPart(kept, part);
     // Kept over another station's change, the split shares out the
-    // quantities the server holds, so that both parts hold them together.
+    // quantities the server holds, so that both parts hold them together,
+    // and the credit the server's version holds beyond the part kept.
     const auto shareAsHeld = [&](const clReservationDict &theirs, clReservationDict &merged) {
         shareExtrasAsHeld(theirs, weights, merged, part, unsplit);
+        moved = clMovedCredit::shareOutSplitAsHeld(theirs, merged, {&part});
     };
     if (!rebook(&kept, shareAsHeld)) {
         record = before;

@@ -51,6 +51,7 @@ private slots:
     void splitByDateShowsBothParts();
     void splitAndCombineFollowTheMoney_data();
     void splitAndCombineFollowTheMoney();
+    void splitMovesTheCreditAsStored();
     void refusedSplitDateKeepsTheSplitDialogOpen();
     void keysInTheSplitDialogKeep_data();
     void keysInTheSplitDialogKeep();
@@ -579,6 +580,49 @@ void tst_groupactions::splitAndCombineFollowTheMoney()
     QVERIFY(bar.isValid());
     QVERIFY(!m_grid->model()->checkOutAt(bar, false, 0));
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {open}).toInt(), 0);
+}
+
+// Of a stay of four nights, 50.00 is paid here; while the group dialog
+// shows it, another desk takes 20.00 more. This desk splits the stay and
+// keeps its split over that payment. The part kept is paid by what the
+// server holds, and the new part takes all the credit beyond it: it owes
+// only what nobody paid of the whole, at the price agreed for its nights.
+void tst_groupactions::splitMovesTheCreditAsStored()
+{
+    const int first = book(5, 1, 120, 4, "50.00");
+    QVERIFY(first > 0);
+    const QString whole = m_station->serverValue("SELECT netto FROM treservation WHERE res_nr=?", {first}).toString();
+    QCOMPARE(clDecimalString::roundDefault(whole), QString("80.00"));
+    const int id = reservationId(first);
+    DlgGroupingReservationBase *dialog = openGroupDialog(first);
+    QVERIFY(dialog);
+    clReservationDict elsewhere = db()->GetReservation(first);
+    elsewhere = m_station->withPayment(elsewhere, "20.00", "paid at desk2");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", elsewhere)));
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Save);
+    whenShown<DlgSplitReservation>([](DlgSplitReservation *split) {
+        QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+    });
+    runMenu(dialog, first, DlgGroupingReservationBase::tr("Split"));
+    m_station->answers().answers.clear();
+    const int part =
+        m_station->serverValue("SELECT res_nr FROM treservation WHERE id_parent=? AND res_nr<>?", {id, first}).toInt();
+    QVERIFY(part > 0);
+
+    const auto open = [this](int resNr) {
+        return m_station
+            ->serverValue("SELECT printf('%.2f', netto - (SELECT IFNULL(SUM(betrag), 0) FROM tzahlung"
+                          " WHERE id_reservation=reservation_id)) FROM treservation WHERE res_nr=?",
+                          {resNr})
+            .toString();
+    };
+    QCOMPARE(open(first), QString("0.00"));
+    QCOMPARE(open(part), clDecimalString::roundDefault(clDecimalString::subtract(whole, "70.00")));
+    QCOMPARE(m_station->serverValue("SELECT printf('%.2f', SUM(betrag)) FROM tzahlung JOIN treservation"
+                                    " ON id_reservation=reservation_id WHERE res_nr IN (?, ?)",
+                                    {first, part})
+                 .toString(),
+             QString("70.00"));
 }
 
 void tst_groupactions::refusedSplitDateKeepsTheSplitDialogOpen()

@@ -1533,19 +1533,25 @@ void tst_bedchanges::removalKeptOverAQuantityChangedElsewhere()
 void tst_bedchanges::splitMovesTheCreditToThePart_data()
 {
     QTest::addColumn<QString>("paidMore");
-    QTest::newRow("paid whole") << "48.00";
-    QTest::newRow("paid beyond the share kept") << "35.00";
-    QTest::newRow("paid less than the share kept") << QString();
+    // Taken at another desk while the editor is open.
+    QTest::addColumn<QString>("paidElsewhere");
+    QTest::newRow("paid whole") << "48.00" << QString();
+    QTest::newRow("paid beyond the share kept") << "35.00" << QString();
+    QTest::newRow("paid less than the share kept") << QString() << QString();
+    QTest::newRow("paid beyond the share kept at another desk") << QString() << "80.00";
 }
 
 // Of three persons priced 20.00, 21.00 and 22.00, 15.00 and more paid, the
 // second is split off. The money paid stays with the reservation, which
 // moves what it then holds beyond its own persons to the new part as a
 // credit, as far as the part's price: neither shows money owed that the
-// group has paid, and the two owe together what the whole owed.
+// group has paid, and the two owe together what the whole owed. A payment
+// another desk took meanwhile counts as well: the split kept over it moves
+// the credit the server holds.
 void tst_bedchanges::splitMovesTheCreditToThePart()
 {
     QFETCH(QString, paidMore);
+    QFETCH(QString, paidElsewhere);
     const QList<int> beds = m_station->beds();
     const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
     m_typedStayOffset += 10;
@@ -1556,14 +1562,24 @@ void tst_bedchanges::splitMovesTheCreditToThePart()
         QCOMPARE(db()->UpdateReservation(paidRest, 0), resNr);
     }
     QCOMPARE(serverExtraCount(resNr), 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    if (!paidElsewhere.isEmpty()) {
+        const clDict paid = m_station->withPayment(db()->GetReservation(resNr), paidElsewhere, "desk2");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", paid)));
+        m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    }
     const QString paid = serverPaid(resNr);
     const QString owedBefore = clDecimalString::subtract(serverNet(resNr), paid);
-    DlgEditReservation *editor = m_editors->open(resNr);
 
     const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
     const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
     QVERIFY(part > before);
+    bool asked = false;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        asked = asked || question.text.contains("ReservationChangedElsewhere");
+
+    QCOMPARE(asked, !paidElsewhere.isEmpty());
 
     const QString kept = serverNet(resNr);
     const QString split = serverNet(part);
