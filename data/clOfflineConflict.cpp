@@ -242,8 +242,7 @@ clDict clOfflineConflict::mineAsKept() const
     if (isGuest() || isNotice() || kind == Cancellation || kind == Overwritten)
         return mine;
     if (reopens())
-        return clReservationMerge::withCancellationNote(clReservationMerge(theirs, theirs, mine, theirs).merged(),
-                                                        base, theirs);
+        return clReservationMerge::reopened(base, theirs, mine);
     return clReservationMerge(base, theirs, mine, theirs).merged();
 }
 
@@ -809,8 +808,10 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             endpoint = QStringLiteral("stornoreservation.php");
             params = {{QStringLiteral("res_nr"), number}, {QStringLiteral("comment"), cancellationNote()}};
         } else {
-            // Reopened, the cancelled version is what all of mine is measured against.
-            const clReservationMerge merge(reopens() ? theirs : base, server, mine, theirs);
+            // Reopened, the cancelled version is what all of mine is measured
+            // against, but for the payments read before it.
+            const clReservationDict sent = reopens() ? clReservationMerge::withPaymentsNewSince(base, mine) : mine;
+            const clReservationMerge merge(reopens() ? theirs : base, server, sent, theirs);
             changedAgain = !merge.conflicts().isEmpty();
             params = merge.merged();
             // The other station is told that its remark was replaced by this choice.

@@ -3,6 +3,8 @@
 #include "clDB.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
+#include "clKeyIndex.h"
+#include "clOfflineConflict.h"
 #include "clReplayStation.h"
 #include "clReservationCombine.h"
 
@@ -24,6 +26,7 @@ class tst_reopenkeepsmovedpayment : public clEditorTestCase
 private slots:
     void reopeningTakesNoMovedPaymentBack();
     void combiningOntoACancelledStayMovesThePayments();
+    void reopeningFromTheConflictListTakesNoMovedPaymentBack();
 };
 
 void tst_reopenkeepsmovedpayment::reopeningTakesNoMovedPaymentBack()
@@ -78,6 +81,53 @@ void tst_reopenkeepsmovedpayment::combiningOntoACancelledStayMovesThePayments()
 
     QVERIFY(serverColumn(earlier, "status").toInt() != 5);
     QCOMPARE(serverColumn(later, "status").toInt(), 5);
+    QCOMPARE(serverPaid(earlier), QString("30.00"));
+    QCOMPARE(serverPaid(later), QString("0.00"));
+}
+
+// The same through the conflict list: offline, this desk types a remark on
+// the later stay; meanwhile another desk combines the two (the deposit moves
+// by its number onto the earlier stay, the later one is cancelled). Back
+// online, the remark waits in the list, and the user opens the later stay
+// again with it: the deposit stays where the combination put it.
+void tst_reopenkeepsmovedpayment::reopeningFromTheConflictListTakesNoMovedPaymentBack()
+{
+    const int day = 180;
+    const int earlier = makeStay(0, day);
+    const int later = makeStay(1, day + 2, "30.00");
+    QVERIFY(earlier > 0 && later > 0);
+    m_station->applyServerChanges();
+    db()->ExecSQL("DELETE FROM ltconflict");
+
+    m_station->goOffline("internet down");
+    clReservationDict mine = db()->GetReservation(later);
+    mine.insert("bemerkung", "arrives late");
+    QCOMPARE(db()->UpdateReservation(mine, 0), later);
+
+    clReservationDict combined = db()->GetReservation(earlier);
+    const clReservationDict deposit = db()->GetReservation(later);
+    clKeyIndex next;
+    while (combined.contains("p_art" + next.text()))
+        next++;
+    for (const char *key : {"zahlung_id", "p_art", "p_artbez", "p_datum", "p_betrag", "p_text"})
+        combined.insert(key + next.text(), deposit.value(QString(key) + "0"));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", combined)));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php", {{"res_nr", later}, {"comment", "combined with res_no : 1"}})));
+    QCOMPARE(serverPaid(earlier), QString("30.00"));
+    QCOMPARE(serverPaid(later), QString("0.00"));
+
+    QVERIFY(m_station->reconnect());
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(int(listed.first().kind), int(clOfflineConflict::CancelledThere));
+    QCOMPARE(listed.first().mineAsKept().value("p_betrag0").toString(), QString());
+    m_station->answers().answers.insert("ReopenCancelledReservation", QMessageBox::Yes);
+    QVERIFY(listed.first().takeMine(*db()));
+    m_station->answers().answers.clear();
+
+    QVERIFY(serverColumn(later, "status").toInt() != 5);
+    QCOMPARE(serverColumn(later, "bemerkung").toString().contains("arrives late"), true);
     QCOMPARE(serverPaid(earlier), QString("30.00"));
     QCOMPARE(serverPaid(later), QString("0.00"));
 }
