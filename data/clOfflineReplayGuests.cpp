@@ -172,7 +172,9 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
                        m_db.withEncipheredFields(mine), reply, serverPrefix)
                 .keep(tx);
         }
-        if (!merge.changedHere()) {
+        // Nothing of this station's left to put onto the server's version
+        // (a save without a base that the server holds already, say).
+        if (!merge.changedHere() || !clGuestMerge(theirs, theirs, merge.merged()).changedHere()) {
             clOfflineBase::dropGuest(tx, change.number);
             return dropRows(tx, change.rows, change.rows.size());
         }
