@@ -174,7 +174,7 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
         }
         // Nothing of this station's left to put onto the server's version
         // (a save without a base that the server holds already, say).
-        if (!merge.changedHere() || !clGuestMerge(theirs, theirs, merge.merged()).changedHere()) {
+        if (!merge.changesTheirs()) {
             clOfflineBase::dropGuest(tx, change.number);
             return dropRows(tx, change.rows, change.rows.size());
         }

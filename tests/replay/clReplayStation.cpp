@@ -180,6 +180,17 @@ void clReplayStation::goOffline(const QString &reason)
     remote()->SetOffline(reason, QString(), QString());
 }
 
+void clReplayStation::loseAnswer(const QString &endpoint, int nth)
+{
+    faults().commitThenClose(nth, endpoint);
+    server::FaultInjector::Fault closed;
+    closed.kind = server::FaultInjector::Kind::CloseConnection;
+    closed.times = 3;
+    closed.endpoint = endpoint;
+    closed.skip = nth;
+    faults().add(closed);
+}
+
 void clReplayStation::startUpdatePass()
 {
     db()->ExecSQL(QStringLiteral("INSERT OR REPLACE INTO ltlokal (name, val) VALUES ('lastsync', ?)"),

@@ -67,6 +67,9 @@ public:
     // Station login and replay through the reconnection, as after a break.
     bool reconnect();
     void goOffline(const QString &reason);
+    // The nth request to endpoint commits and its answer is lost, also to
+    // the network layer's repeats: the station goes offline.
+    void loseAnswer(const QString &endpoint, int nth = 1);
     void applyServerChanges();
     // Runs once, right after the next update pass a save or an action of
     // this station waits for (in the GUI thread): another station's change

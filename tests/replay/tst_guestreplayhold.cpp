@@ -26,7 +26,6 @@ private:
     clDB *db() const { return m_station->db(); }
     int serverGuest(const QString &name);
     QString serverColumn(int guestNr, const QString &column);
-    void loseCreationAnswer();
 
     std::unique_ptr<clReplayStation> m_station;
 };
@@ -50,21 +49,6 @@ int tst_guestreplayhold::serverGuest(const QString &name)
 QString tst_guestreplayhold::serverColumn(int guestNr, const QString &column)
 {
     return m_station->serverValue(QString("SELECT %1 FROM tgast WHERE gast_id=?").arg(column), {guestNr}).toString();
-}
-
-// The server stores the replay's creation of the guest; its answer is
-// lost, also to the network layer's repeats, and the replay stops.
-void tst_guestreplayhold::loseCreationAnswer()
-{
-    m_station->faults().commitThenClose(1, "updategast.php");
-    server::FaultInjector::Fault closed;
-    closed.kind = server::FaultInjector::Kind::CloseConnection;
-    closed.times = 3;
-    closed.endpoint = "updategast.php";
-    closed.skip = 1;
-    m_station->faults().add(closed);
-    QVERIFY(!m_station->reconnect());
-    m_station->faults().clear();
 }
 
 void tst_guestreplayhold::otherStationsChangeIsKept_data()
@@ -107,7 +91,10 @@ void tst_guestreplayhold::otherStationsChangeIsKept()
         m_station->goOffline("internet down");
         number = db()->UpdateGast(guest);
         QVERIFY(number < 0);
-        loseCreationAnswer();
+        // The server stores the replay's creation; its answer is lost.
+        m_station->loseAnswer("updategast.php");
+        QVERIFY(!m_station->reconnect());
+        m_station->faults().clear();
     } else {
         number = db()->UpdateGast(guest);
         QVERIFY(number > 0);
