@@ -125,9 +125,12 @@ clGuestMerge::clGuestMerge(const clGuestDict &base, const clGuestDict &theirs, c
             continue;
         m_changedHere = true;
         const bool chosenOver = !chosenAgainst.isEmpty() && there == text(chosenAgainst, field);
-        if (there != before && there != here && !chosenOver)
+        if (there != before && there != here && !chosenOver) {
             m_conflicts << field;
-        else if (field == kCategories)
+            continue;
+        }
+        m_changesTheirs = m_changesTheirs || there != here;
+        if (field == kCategories)
             categoriesHere = true;
         else
             m_merged.insert(field, mine.value(field));

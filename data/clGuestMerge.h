@@ -29,6 +29,9 @@ public:
     // The fields both sides changed ("bemerkungen", "detail3-1", "gastkat").
     const QStringList &conflicts() const { return m_conflicts; }
     bool changedHere() const { return m_changedHere; }
+    // The merged guest holds something of this station's that theirs does
+    // not (a field theirs has no row for counts as empty).
+    bool changesTheirs() const { return m_changesTheirs; }
     // The merged guest drops the remark the other station stored: that
     // station is to be told (a choice of this station's version).
     bool replacesTheirRemark() const { return m_replacesTheirRemark; }
@@ -53,5 +56,6 @@ private:
     clGuestDict m_merged;
     QStringList m_conflicts;
     bool m_changedHere = false;
+    bool m_changesTheirs = false;
     bool m_replacesTheirRemark = false;
 };

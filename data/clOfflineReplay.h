@@ -129,6 +129,8 @@ private:
                         const clReservationDict &mine, bool listRefusal = true);
     bool sendPaymentsOntoBase(int number, bool listRefusal = true);
     static void takeSentAsGuestBase(clLocalTransaction &tx, int number, clGuestDict sent, const clGuestDict &base);
+    static void takeCreatedAsGuestBase(clLocalTransaction &tx, int serverNumber, clGuestDict created);
+    clGuestDict guestBase(int number, const clGuestDict &mine);
     clDict sendNamingKnownGuests(const Change &change, clReplayRequest &request, const clReservationDict &base,
                                  const clReservationDict &mine);
     static clReservationDict withoutGuest(clReservationDict record, const clReservationDict &base, int guest);

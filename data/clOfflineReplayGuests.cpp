@@ -13,7 +13,8 @@
 // with the same name, birth date and document number (or without one), and
 // names one with another document number as a possible duplicate, which is
 // listed with the conflicts. When the server answers from its key store and later saves of
-// the guest are queued, those go as an update with the next row's key.
+// the guest are queued, the creation it stored is their base: they go with
+// the hold, as every save of a guest the server knows.
 bool clOfflineReplay::sendGuest(Change &change)
 {
     if (change.number > 0 && !readLostSends(change.number, QStringLiteral("updategast.php")))
@@ -22,31 +23,30 @@ bool clOfflineReplay::sendGuest(Change &change)
         clGuestDict record = clOfflineBase::guestWithCategories(m_db, change.number);
         if (!record.contains(QStringLiteral("gast_id")))
             return done(change);
-        const clGuestDict base = clOfflineBase::ofGuest(m_db, change.number);
-        if (change.number > 0 && !base.isEmpty()) {
-            if (!sendGuestOntoServerVersion(change, base, record))
+        if (change.number > 0) {
+            if (!sendGuestOntoServerVersion(change, guestBase(change.number, record), record))
                 return false;
             continue;
         }
-        if (change.number < 0) {
-            record.insert(QStringLiteral("gast_id"), 0);
-            record.insert(QStringLiteral("link_same_guest"), 1);
-        }
+        record.insert(QStringLiteral("gast_id"), 0);
+        record.insert(QStringLiteral("link_same_guest"), 1);
         clReplayRequest request(QStringLiteral("updategast.php"), m_db.withEncipheredFields(record), change.number,
                                 change.rows.first());
         const clDict reply = send(request);
         if (clDB::guestUnknown(reply))
             return listDeletedThere(change, clGuestDict(), record, reply);
         if (clReplaySender::isRefused(reply))
-            return listGuestRefused(change, base, record, reply);
+            return listGuestRefused(change, clGuestDict(), record, reply);
         const int serverNumber = reply.value(QStringLiteral("gast_id")).toInt();
         if (!clDB::ReplyOk(reply) || serverNumber <= 0) {
             logLine(QStringLiteral("guest %1 not taken").arg(change.number));
             return false;
         }
+        const int rows = clReplaySender::isReplayed(reply) || request.lostReplyRead ? 1 : change.rows.size();
         clLocalTransaction tx(m_db);
-        if (change.number < 0)
-            renumberGuest(tx, change.number, serverNumber);
+        renumberGuest(tx, change.number, serverNumber);
+        if (rows < change.rows.size())
+            takeCreatedAsGuestBase(tx, serverNumber, request.params);
         const QPair<qlonglong, QString> twinRow = reply.value(QStringLiteral("guest_linked")).toString()
                 == QLatin1String("1")
             ? queueTwinDetails(tx, serverNumber)
@@ -59,7 +59,6 @@ bool clOfflineReplay::sendGuest(Change &change)
             conflict.other = duplicate;
             conflict.keep(tx);
         }
-        const int rows = clReplaySender::isReplayed(reply) || request.lostReplyRead ? 1 : change.rows.size();
         if (!dropRows(tx, change.rows, rows))
             return false;
         if (twinRow.first > 0)
@@ -67,6 +66,35 @@ bool clOfflineReplay::sendGuest(Change &change)
         change.number = serverNumber;
     }
     return true;
+}
+
+// The version a save of the guest goes against. A save queued by an earlier
+// version kept none: it goes as a change against a guest without any, as a
+// linked guest's details do (a field the server's guest left empty takes
+// this station's value, one both filled differently is listed), never over
+// what the server holds unasked.
+clGuestDict clOfflineReplay::guestBase(int number, const clGuestDict &mine)
+{
+    const clGuestDict base = clOfflineBase::ofGuest(m_db, number);
+    if (!base.isEmpty())
+        return base;
+    // Kept, so that a replay stopped in between goes on against the same.
+    const clGuestDict empty = clGuestMerge::emptied(mine);
+    clLocalTransaction tx(m_db);
+    clOfflineBase::keepGuestRecord(tx, number, empty);
+    if (!tx.commit())
+        logLine(QStringLiteral("guest %1: its empty base was not kept").arg(number));
+    return empty;
+}
+
+// What the creation carried is the guest's version on the server that this
+// station's later saves go against; its stamp is not known, so the server
+// answers them with what it holds and they are merged onto that.
+void clOfflineReplay::takeCreatedAsGuestBase(clLocalTransaction &tx, int serverNumber, clGuestDict created)
+{
+    created.insert(QStringLiteral("gast_id"), serverNumber);
+    created.remove(QStringLiteral("link_same_guest"));
+    takeSentAsGuestBase(tx, serverNumber, created, clGuestDict());
 }
 
 // The server took the guest for one another station sent meanwhile and kept
@@ -144,7 +172,9 @@ bool clOfflineReplay::sendGuestOntoServerVersion(Change &change, const clGuestDi
                        m_db.withEncipheredFields(mine), reply, serverPrefix)
                 .keep(tx);
         }
-        if (!merge.changedHere()) {
+        // Nothing of this station's left to put onto the server's version
+        // (a save without a base that the server holds already, say).
+        if (!merge.changesTheirs()) {
             clOfflineBase::dropGuest(tx, change.number);
             return dropRows(tx, change.rows, change.rows.size());
         }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSslCertificate>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <mutex>

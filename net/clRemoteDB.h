@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 
+class QTemporaryFile;
 class clNetworkWorkers;
 class moCommon;
 
@@ -75,16 +76,15 @@ public:
     clDict DownloadDump(int index, const QString &hashStructureTable,
                         const moreNetworkParameter &options);
 
-    // Signed parameters of a server page opened in the browser, the page's
-    // address with them, and a file download into the local folder
+    // Signed parameters of a server page opened in the browser, the page
+    // opened with them, and a file download into the local folder
     // (clRemoteDB_pages.cpp). DownloadFile returns the file's native path, or
     // the empty text when the transfer failed.
     void SignParameters(clDict &params, bool withoutUser);
-    QString SignedPageUrl(const QString &page, const clDict &params);
     // A page whose signed fields carry what no address may (the session, and
-    // on a card page what is typed): a file in the local folder that the
+    // on a card page what is typed): a private temporary file that the
     // browser opens and that posts them to the page at once. Its address,
-    // empty when it could not be written.
+    // empty when it could not be written. GUI thread only.
     QString SignedPagePost(const QString &page, const clDict &params);
     QString DownloadFile(const QString &url, QObject *progressReceiver);
     static QByteArray signatureOf(const clDict &params);
@@ -114,6 +114,7 @@ private:
     // Tests the connection; true when the server's certificate is refused.
     bool certificateRefused(QString &result);
     bool inOwnThread() const;
+    void dropPageFile();
 
     QString m_Host;
     QString m_BasePath;
@@ -136,4 +137,6 @@ private:
     // to the workers is compared and replaced under this lock.
     QMutex m_CaMutex;
     QString m_CaFile;
+    // The last page of SignedPagePost; it holds the session.
+    std::unique_ptr<QTemporaryFile> m_PageFile;
 };

@@ -71,6 +71,7 @@ void clRemoteDB::setLoginRefusal(const QString &reason)
 // log out a second time.
 void clRemoteDB::Logout()
 {
+    dropPageFile();
     if (!m_bOnline)
         return;
     SendRequest(QStringLiteral("logout.php"), clDict());

@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QUrl>
 
 // The pages check the MD5 over Qt's binary form of the whole map, so the
@@ -39,28 +40,12 @@ QByteArray clRemoteDB::signatureOf(const clDict &params)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
-// Keys in ascending order, every value percent-encoded: a station name with
-// "&", "#" or a blank must not change the fields the page receives.
-QString clRemoteDB::SignedPageUrl(const QString &page, const clDict &params)
-{
-    clDict signedParams = params;
-    SignParameters(signedParams, false);
-    QStringList pairs;
-    for (auto it = signedParams.cbegin(); it != signedParams.cend(); ++it) {
-        pairs << QString::fromLatin1(QUrl::toPercentEncoding(it.key()) + '='
-                                     + QUrl::toPercentEncoding(it.value().toString()));
-    }
-    return QStringLiteral("https://") + m_BasePath + page + QLatin1Char('?')
-           + pairs.join(QLatin1Char('&'));
-}
-
-// Readable by this user only: it holds the session until the next page
-// takes its place.
+// The file holds the session: it lies in the user's own temporary folder,
+// not in the station's (which other users of the machine and its backups
+// may read), readable by this user only, and lasts while it may be of use:
+// until the next page takes its place, the logout or the program's end.
 QString clRemoteDB::SignedPagePost(const QString &page, const clDict &params)
 {
-    clDB *db = clDB::instance();
-    if (!db)
-        return QString();
     clDict signedParams = params;
     SignParameters(signedParams, false);
     const QString input = QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n");
@@ -71,13 +56,23 @@ QString clRemoteDB::SignedPagePost(const QString &page, const clDict &params)
     for (auto it = signedParams.cbegin(); it != signedParams.cend(); ++it)
         html += input.arg(it.key().toHtmlEscaped(), it.value().toString().toHtmlEscaped());
     html += QStringLiteral("<noscript><button type=\"submit\">Open</button></noscript>\n</form></body></html>\n");
-    QFile file(QDir(db->m_LocalFolder).filePath(QStringLiteral("serverpage.html")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return QString();
+    dropPageFile();
+    auto file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("selvarin-page-XXXXXX.html")));
     const QByteArray bytes = html.toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush() ? QUrl::fromLocalFile(file.fileName()).toString()
-                                                            : QString();
+    if (!file->open() || !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file->write(bytes) != bytes.size() || !file->flush())
+        return QString();
+    file->close();
+    m_PageFile = std::move(file);
+    return QUrl::fromLocalFile(m_PageFile->fileName()).toString();
+}
+
+// Also the page an earlier version kept in the station's folder for good.
+void clRemoteDB::dropPageFile()
+{
+    m_PageFile.reset();
+    if (clDB *db = clDB::instance())
+        QFile::remove(QDir(db->m_LocalFolder).filePath(QStringLiteral("serverpage.html")));
 }
 
 // The last path segment of the address, without any folder part; empty when

@@ -184,11 +184,19 @@ void thUpdate::processSync()
         handleFailure(reply);
 }
 
+// A station that went offline while the request ran may have queued
+// changes since: the server's rows would overwrite them in the replica
+// before they are sent. The reply is dropped; the reconnection replays the
+// queue, and a pass of its own reads the server after that.
 void thUpdate::applyReply(clDict &reply)
 {
     m_RetryCount = retriesPerFailure;
-    if (!m_Link.isOnline())
+    if (!m_Link.isOnline()) {
         m_Link.reconnect();
+        if (m_Link.isOnline())
+            StartUpdate();
+        return;
+    }
     const bool printing = m_pCommon->printLocal() && reply.contains(QStringLiteral("res_ids"));
     if (printing) {
         moCommon::CompactOnlineActions(reply);

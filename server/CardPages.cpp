@@ -53,13 +53,14 @@ CardPages::CardPages(const ServerContext &context)
 {
 }
 
+// Posts only: the signed fields carry the session and the form the card
+// number, which in an address would land in address bars, histories and
+// access logs. A GET of the page is not found, whatever its query holds.
 void CardPages::registerEndpoints(EndpointRegistry &registry)
 {
     for (const Kind kind : {Kind::Card, Kind::Token}) {
-        registry.addPage(pageName(kind == Kind::Card),
-                         [this, kind](const QMap<QString, QString> &query) { return page(kind, query, false); });
         registry.addPageForm(pageName(kind == Kind::Card),
-                             [this, kind](const QMap<QString, QString> &fields) { return page(kind, fields, true); });
+                             [this, kind](const QMap<QString, QString> &fields) { return page(kind, fields); });
     }
 }
 
@@ -79,16 +80,16 @@ QString CardPages::brandOf(const QString &number)
     return QStringLiteral("Card");
 }
 
-// Only the form's post stores a card: a card number in an address would
-// land in address bars, histories and access logs.
-QByteArray CardPages::page(Kind kind, const QMap<QString, QString> &query, bool posted) const
+// The station's post of the signed fields shows the form; the form's post
+// with "add" stores the card.
+QByteArray CardPages::page(Kind kind, const QMap<QString, QString> &query) const
 {
     if (!PageSignature::isValid(query, formFields()))
         return message(QStringLiteral("Invalid link"), QStringLiteral("The signature of this address does not match."));
     const auto session = m_context.sessions().find(query.value(QStringLiteral("session")));
     if (!session)
         return message(QStringLiteral("Session expired"), QStringLiteral("Open the page again from the station."));
-    if (!posted || query.value(addField) != QLatin1String("1"))
+    if (query.value(addField) != QLatin1String("1"))
         return form(kind, query);
     if (!userMayAdd(session->hostelId, query))
         return message(QStringLiteral("Not allowed"), QStringLiteral("Your user may not add cards."));

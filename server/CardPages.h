@@ -13,10 +13,11 @@ class CheckedSql;
 class ServerContext;
 
 // The signed pages "addstripecustomer.php" (a stored card) and "addtoken.php"
-// (a card token) that a station opens in the browser. The page checks the
-// signature and the session the address carries, then offers a form in
-// which a tester enters a test card; the form posts the card with the
-// signed fields in the body, and only a post stores it. The card, masked, is
+// (a card token) that a station opens in the browser by a post of its signed
+// fields, never by an address. The page checks the signature and the
+// session the post carries, then offers a form in which a tester enters a
+// test card; the form posts the card with the signed fields in the body.
+// The card, masked, is
 // stored in the reservation's field values and reaches the stations through
 // the update feed. Full card numbers are never stored.
 class CardPages : public EndpointGroup
@@ -25,7 +26,7 @@ public:
     explicit CardPages(const ServerContext &context);
     void registerEndpoints(EndpointRegistry &registry) override;
 
-    // Fields the page's form adds to the signed address.
+    // Fields the page's form adds to the signed ones.
     static QStringList formFields();
     // "Visa", "MasterCard", "American Express" or "Card", by the first digit.
     static QString brandOf(const QString &number);
@@ -33,7 +34,7 @@ public:
 private:
     enum class Kind { Card, Token };
 
-    QByteArray page(Kind kind, const QMap<QString, QString> &query, bool posted) const;
+    QByteArray page(Kind kind, const QMap<QString, QString> &query) const;
     // Only users with the right "ShowCC" add cards and tokens.
     bool userMayAdd(int hostelId, const QMap<QString, QString> &query) const;
     static QByteArray form(Kind kind, const QMap<QString, QString> &query);

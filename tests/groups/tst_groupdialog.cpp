@@ -720,9 +720,9 @@ void tst_groupdialog::cancellingTheWholeGroupClosesTheEditor()
 // A card stored through the server's card page, as a guest leaves it.
 void tst_groupdialog::storeCard(int resNr)
 {
-    const QString url = m_station->remote()->SignedPageUrl("addstripecustomer.php", {{"res_nr", QString::number(resNr)}});
-    const QByteArray reply = m_station->submitForm(
-        url, {{"cardholder", "Tess Tester"}, {"cardnumber", "5555555555554444"}, {"expiry", "11/29"}});
+    const QByteArray reply =
+        m_station->submitForm("addstripecustomer.php", {{"res_nr", QString::number(resNr)}},
+                              {{"cardholder", "Tess Tester"}, {"cardnumber", "5555555555554444"}, {"expiry", "11/29"}});
     QVERIFY2(reply.contains("added"), reply.constData());
     m_station->applyServerChanges();
 }

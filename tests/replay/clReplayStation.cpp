@@ -64,15 +64,14 @@ clReplayStation::clReplayStation()
     clUpdateWaiter::setWait([this] {
         QCoreApplication *application = QCoreApplication::instance();
         if (QThread::currentThread() == application->thread()) {
-            applyServerChanges();
+            updatePass();
             if (m_afterPass) {
                 const std::function<void()> change = m_afterPass;
                 m_afterPass = nullptr;
                 change();
             }
         } else
-            QMetaObject::invokeMethod(application, [this] { applyServerChanges(); },
-                                      Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(application, [this] { updatePass(); }, Qt::BlockingQueuedConnection);
     });
 
     QSqlQuery beds(m_view->database());
@@ -181,6 +180,17 @@ void clReplayStation::goOffline(const QString &reason)
     remote()->SetOffline(reason, QString(), QString());
 }
 
+void clReplayStation::loseAnswer(const QString &endpoint, int nth)
+{
+    faults().commitThenClose(nth, endpoint);
+    server::FaultInjector::Fault closed;
+    closed.kind = server::FaultInjector::Kind::CloseConnection;
+    closed.times = 3;
+    closed.endpoint = endpoint;
+    closed.skip = nth;
+    faults().add(closed);
+}
+
 void clReplayStation::startUpdatePass()
 {
     db()->ExecSQL(QStringLiteral("INSERT OR REPLACE INTO ltlokal (name, val) VALUES ('lastsync', ?)"),
@@ -209,6 +219,14 @@ void clReplayStation::copyLogins()
 void clReplayStation::applyServerChanges()
 {
     m_view->applyChanges(db());
+}
+
+// As the program's pass: an offline station reads nothing from the server,
+// so nothing overwrites what it has queued.
+void clReplayStation::updatePass()
+{
+    if (remote()->IsOnline(0))
+        applyServerChanges();
 }
 
 QString clReplayStation::changeNamed(const QString &stationName, const QString &stamp)
@@ -509,9 +527,17 @@ QString postAction(const QString &page)
     return unescaped(form.match(page).captured(1));
 }
 
+// Encoded as a browser encodes a form: "+" for a blank, every other
+// special sign escaped.
+void addField(QByteArray &body, const QString &name, const QString &value)
+{
+    if (!body.isEmpty())
+        body += '&';
+    body += QUrl::toPercentEncoding(name).replace("%20", "+") + '=' + QUrl::toPercentEncoding(value).replace("%20", "+");
+}
+
 // The form's fields (hidden ones as the page wrote them) with the typed
-// values put in, encoded as a browser encodes a form: "+" for a blank,
-// every other special sign escaped.
+// values put in.
 QByteArray formBody(const QString &page, const QMap<QString, QString> &typed)
 {
     static const QRegularExpression input(
@@ -520,20 +546,27 @@ QByteArray formBody(const QString &page, const QMap<QString, QString> &typed)
     for (auto it = input.globalMatch(page); it.hasNext();) {
         const QRegularExpressionMatch field = it.next();
         const QString name = unescaped(field.captured(1));
-        const QString value = typed.contains(name) ? typed.value(name) : unescaped(field.captured(2));
-        if (!body.isEmpty())
-            body += '&';
-        body += QUrl::toPercentEncoding(name).replace("%20", "+") + '='
-            + QUrl::toPercentEncoding(value).replace("%20", "+");
+        addField(body, name, typed.contains(name) ? typed.value(name) : unescaped(field.captured(2)));
     }
     return body;
 }
 
 } // namespace
 
-QByteArray clReplayStation::submitForm(const QString &url, const QMap<QString, QString> &typed)
+QByteArray clReplayStation::postPage(const QString &page, const clDict &fields)
 {
-    return submitPage(url, fetchPage(url), typed);
+    QByteArray body;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        addField(body, it.key(), it.value().toString());
+    return fetch(QStringLiteral("https://") + hostPort() + QStringLiteral("/v2019/") + page, body, true);
+}
+
+QByteArray clReplayStation::submitForm(const QString &page, const clDict &params,
+                                       const QMap<QString, QString> &typed)
+{
+    QString address;
+    const QByteArray form = openPostingPage(QUrl(remote()->SignedPagePost(page, params)).toLocalFile(), address);
+    return submitPage(address, form, typed);
 }
 
 QByteArray clReplayStation::submitPage(const QString &address, const QByteArray &page,

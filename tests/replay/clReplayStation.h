@@ -32,7 +32,7 @@ class FaultInjector;
 // again on the same port and data, as a server that goes away and comes back.
 // The update pass is stood in for by running the server's change log on the
 // station's replica (what the update feed sends); a save's wait for the pass
-// runs it.
+// runs it while the station is online, as the program's pass does.
 class clReplayStation
 {
 public:
@@ -67,6 +67,9 @@ public:
     // Station login and replay through the reconnection, as after a break.
     bool reconnect();
     void goOffline(const QString &reason);
+    // The nth request to endpoint commits and its answer is lost, also to
+    // the network layer's repeats: the station goes offline.
+    void loseAnswer(const QString &endpoint, int nth = 1);
     void applyServerChanges();
     // Runs once, right after the next update pass a save or an action of
     // this station waits for (in the GUI thread): another station's change
@@ -109,11 +112,14 @@ public:
 
     // A page of the server as a browser gets it (GET, the server's CA trusted).
     QByteArray fetchPage(const QString &url);
-    // The form of the page at url filled in and sent as a browser sends it:
-    // its fields (hidden ones as the page wrote them) with the typed values
-    // put in, posted to the form's action. The answer; empty when the page
-    // has no form that posts.
-    QByteArray submitForm(const QString &url, const QMap<QString, QString> &typed);
+    // Fields posted to a page of the server as a browser posts a form.
+    QByteArray postPage(const QString &page, const clDict &fields);
+    // The station's signed page of params opened as the browser opens it
+    // (the station's own page that posts the signed fields), its form filled
+    // in and sent as a browser sends it: its fields (hidden ones as the page
+    // wrote them) with the typed values put in, posted to the form's action.
+    // The answer; empty when the page has no form that posts.
+    QByteArray submitForm(const QString &page, const clDict &params, const QMap<QString, QString> &typed);
     // The same for a page already fetched from address.
     QByteArray submitPage(const QString &address, const QByteArray &page, const QMap<QString, QString> &typed);
     // A page the station wrote into a file for the browser, whose form posts
@@ -163,6 +169,7 @@ public:
     QList<int> demoReservations(int count);
 
 private:
+    void updatePass();
     void copyServerTables();
     QByteArray fetch(const QString &url, const QByteArray &body, bool post);
 

@@ -64,13 +64,7 @@ void tst_guestsavedagain::laterOfflineSaveWins()
 
     // The server stores the save; its answer is lost, also to the network
     // layer's repeats, and the station goes offline with the save queued.
-    m_station->faults().commitThenClose(1, "updategast.php");
-    server::FaultInjector::Fault closed;
-    closed.kind = server::FaultInjector::Kind::CloseConnection;
-    closed.times = 3;
-    closed.endpoint = "updategast.php";
-    closed.skip = 1;
-    m_station->faults().add(closed);
+    m_station->loseAnswer("updategast.php");
     clGuestDict typed = db()->GetGast(guestNr);
     typed.insert(column, first);
     QCOMPARE(db()->UpdateGast(typed), guestNr);

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 // Signed page addresses (the signature over Qt's binary form of the map, its
@@ -36,6 +37,7 @@ private slots:
     void cardNumberNeverTravelsInTheAddress();
     void sessionNeverTravelsInTheAddress_data();
     void sessionNeverTravelsInTheAddress();
+    void postingPageLeavesNoSessionBehind();
     void downloadFileName_data();
     void downloadFileName();
     void downloadWritesTheFile();
@@ -44,7 +46,9 @@ private slots:
 
 private:
     clDB *db() const { return m_station->db(); }
-    QString pageUrl(const QString &page);
+    clDict signedFields();
+    QByteArray openedPage(const QString &page);
+    QString addressWith(const QString &page, const clDict &fields);
     QString fieldValues(int fieldType);
 
     std::unique_ptr<clReplayStation> m_station;
@@ -108,9 +112,29 @@ void tst_signedpages::init()
     m_station->useStationUser();
 }
 
-QString tst_signedpages::pageUrl(const QString &page)
+clDict tst_signedpages::signedFields()
 {
-    return m_station->remote()->SignedPageUrl(page, {{"res_nr", QString::number(m_resNr)}});
+    clDict fields = {{"res_nr", QString::number(m_resNr)}};
+    m_station->remote()->SignParameters(fields, false);
+    return fields;
+}
+
+// The page as the station opens it: its own page posts the signed fields.
+QByteArray tst_signedpages::openedPage(const QString &page)
+{
+    const QString opened = m_station->remote()->SignedPagePost(page, {{"res_nr", QString::number(m_resNr)}});
+    QString address;
+    return m_station->openPostingPage(QUrl(opened).toLocalFile(), address);
+}
+
+// The page's address with the fields in its query, as an earlier version
+// opened it.
+QString tst_signedpages::addressWith(const QString &page, const clDict &fields)
+{
+    QStringList pairs;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        pairs << it.key() + "=" + QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString()));
+    return "https://" + m_station->hostPort() + "/v2019/" + page + "?" + pairs.join('&');
 }
 
 QString tst_signedpages::fieldValues(int fieldType)
@@ -188,17 +212,16 @@ void tst_signedpages::serverChecksTheSignature()
     QFETCH(QString, expected);
     if (!stationName.isEmpty())
         db()->SetValue("station_name", stationName);
-    QString url = pageUrl("addstripecustomer.php");
-    QVERIFY(url.startsWith("https://" + m_station->hostPort() + "/v2019/addstripecustomer.php?checksum="));
-    if (!stationName.isEmpty())
-        QVERIFY(url.contains("db_station_name=Empfang%20%26%20Co%20%232%20%2Bx_abc&"));
+    clDict fields = signedFields();
     if (tamper == "res_nr")
-        url.replace("res_nr=" + QString::number(m_resNr), "res_nr=" + QString::number(m_resNr + 1));
+        fields.insert("res_nr", QString::number(m_resNr + 1));
     else if (tamper == "id_db_benutzer")
-        url.replace("id_db_benutzer=1", "id_db_benutzer=2");
+        fields.insert("id_db_benutzer", 2);
     else if (tamper == "checksum")
-        url.replace(QRegularExpression("checksum=[0-9a-f]+&"), "");
-    const QByteArray page = m_station->fetchPage(url);
+        fields.remove("checksum");
+    // Untampered, the page is opened as the station opens it.
+    const QByteArray page =
+        tamper.isEmpty() ? openedPage("addstripecustomer.php") : m_station->postPage("addstripecustomer.php", fields);
     QVERIFY2(page.contains(expected.toUtf8()), page.constData());
 }
 
@@ -211,20 +234,15 @@ void tst_signedpages::userSignedAsTextIsRefused()
     params.remove("checksum");
     params.insert("id_db_benutzer", "1");
     params.insert("checksum", clRemoteDB::signatureOf(params));
-    QStringList pairs;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        pairs << it.key() + "=" + QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString()));
-    const QByteArray page = m_station->fetchPage("https://" + m_station->hostPort() + "/v2019/addtoken.php?"
-                                                 + pairs.join('&'));
+    const QByteArray page = m_station->postPage("addtoken.php", params);
     QVERIFY2(page.contains("Invalid link"), page.constData());
 }
 
 void tst_signedpages::addressStaysOutOfTheLog()
 {
-    const QString url = pageUrl("addtoken.php");
-    const QString checksum = url.section("checksum=", 1).section('&', 0, 0);
+    const QString checksum = signedFields().value("checksum").toString();
     QVERIFY(!checksum.isEmpty());
-    m_station->fetchPage(url);
+    QVERIFY(openedPage("addtoken.php").contains("New token for reservation"));
     QDir folder(db()->m_LocalFolder);
     QString log;
     for (const QString &name : folder.entryList({"*.log"})) {
@@ -234,6 +252,7 @@ void tst_signedpages::addressStaysOutOfTheLog()
     }
     QVERIFY(!log.isEmpty());
     QVERIFY(!log.contains(checksum));
+    QVERIFY(!log.contains(m_station->remote()->session()));
     QVERIFY(!log.contains("addtoken.php?"));
 }
 
@@ -259,8 +278,8 @@ void tst_signedpages::cardAndTokenReachTheReplica()
     // Cards are added by users with the right "ShowCC", known to the server.
     m_station->useUser("admin", true);
     const QString before = fieldValues(fieldType);
-    const QByteArray reply =
-        m_station->submitForm(pageUrl(page), {{"cardholder", "Tess Tester"}, {"cardnumber", number}, {"expiry", "11/29"}});
+    const QByteArray reply = m_station->submitForm(page, {{"res_nr", QString::number(m_resNr)}},
+                                                   {{"cardholder", "Tess Tester"}, {"cardnumber", number}, {"expiry", "11/29"}});
     QVERIFY2(reply.contains(answer.toUtf8()), reply.constData());
     QVERIFY(!reply.contains(number.toUtf8()));
     m_station->applyServerChanges();
@@ -296,26 +315,32 @@ void tst_signedpages::cardNumberNeverTravelsInTheAddress_data()
 }
 
 // The page's form posts the card number and the session in the body, and
-// the journal keeps neither; a card put into the address, as the form of an
-// earlier version sent it, is not stored: the page shows its form.
+// the journal keeps neither. An address that carries them, as an earlier
+// version opened the page and as its form sent a card, is refused: the
+// answer shows no form and gives the session back nowhere, and nothing is
+// stored.
 void tst_signedpages::cardNumberNeverTravelsInTheAddress()
 {
     QFETCH(QString, page);
     m_station->useUser("admin", true);
     const int fieldType = page == "addtoken.php" ? 9 : 3;
     const QString before = fieldValues(fieldType);
-    const QByteArray form = m_station->fetchPage(pageUrl(page));
+    const QByteArray form = openedPage(page);
     QVERIFY2(form.contains("<form method=\"post\" action=\"" + page.toUtf8() + "\">"), form.constData());
 
-    const QByteArray inAddress = m_station->fetchPage(
-        pageUrl(page) + "&add=1&cardholder=Tess%20Tester&cardnumber=4000056655665556&expiry=11%2F29");
-    QVERIFY2(inAddress.contains("<form method=\"post\""), inAddress.constData());
+    const QByteArray session = m_station->remote()->session().toUtf8();
+    for (const QString &typed : {QString(), QString("&add=1&cardholder=Tess%20Tester&cardnumber=4000056655665556"
+                                                    "&expiry=11%2F29")}) {
+        const QByteArray inAddress = m_station->fetchPage(addressWith(page, signedFields()) + typed);
+        QVERIFY2(!inAddress.contains("<form") && !inAddress.contains(session), inAddress.constData());
+    }
     m_station->applyServerChanges();
     QCOMPARE(fieldValues(fieldType), before);
 
     m_station->journal().clear();
-    const QByteArray posted = m_station->submitForm(
-        pageUrl(page), {{"cardholder", "Tess Tester"}, {"cardnumber", "4000056655665556"}, {"expiry", "11/29"}});
+    const QByteArray posted =
+        m_station->submitForm(page, {{"res_nr", QString::number(m_resNr)}},
+                              {{"cardholder", "Tess Tester"}, {"cardnumber", "4000056655665556"}, {"expiry", "11/29"}});
     QVERIFY2(posted.contains("added"), posted.constData());
     const auto entries = m_station->journal().entries(page);
     QCOMPARE(entries.size(), 2);
@@ -365,6 +390,44 @@ void tst_signedpages::sessionNeverTravelsInTheAddress()
         QCOMPARE(entry.method, QString("POST"));
     m_station->applyServerChanges();
     QVERIFY(fieldValues(fieldType).contains("5556"));
+}
+
+// The station's page that posts the session lies outside the station's
+// folder, readable by its user only, and lasts only while it is of use: the
+// next page takes its place, and the logout ends it. A page an earlier
+// version left in the folder goes as well.
+void tst_signedpages::postingPageLeavesNoSessionBehind()
+{
+    const QDir folder(db()->m_LocalFolder);
+    const QByteArray session = m_station->remote()->session().toUtf8();
+    QFile earlier(folder.filePath("serverpage.html"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("<input type=\"hidden\" name=\"session\" value=\"" + session + "\">");
+    earlier.close();
+
+    const QString resNr = QString::number(m_resNr);
+    const QString first = QUrl(m_station->remote()->SignedPagePost("addtoken.php", {{"res_nr", resNr}})).toLocalFile();
+    QFile page(first);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains(session));
+    page.close();
+    QVERIFY2(QFileInfo(first).absolutePath() != folder.absolutePath(), qPrintable(first));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(page.permissions() & others, QFileDevice::Permissions());
+    for (const QString &name : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(!file.readAll().contains(session), qPrintable(name));
+    }
+
+    const QString second =
+        QUrl(m_station->remote()->SignedPagePost("addstripecustomer.php", {{"res_nr", resNr}})).toLocalFile();
+    QVERIFY(QFile::exists(second));
+    QVERIFY(!QFile::exists(first));
+    m_station->remote()->Logout();
+    QVERIFY(!QFile::exists(second));
+    QVERIFY(m_station->reconnect());
 }
 
 void tst_signedpages::downloadFileName_data()

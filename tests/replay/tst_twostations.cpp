@@ -258,7 +258,6 @@ private:
     int bookAdultsWithExtras(int persons);
     void removeAsTheEditorDoes(int resNr, int index, const QString &typedTax = QString());
     void editorMeetsOtherStation(int resNr, int answer, bool payInEditor);
-    void loseReplies(const QString &endpoint, int nth = 1);
     void replayInterrupted(const QString &interruption, const QString &endpoint = "updatereservation.php");
 
     std::unique_ptr<clReplayStation> m_station;
@@ -1598,7 +1597,7 @@ void tst_twostations::overwrittenVersionChosen()
     if (lostKeepMine) {
         // The first send is held (the server stored B's version since the
         // base); the second stores it again, and its answer is lost.
-        loseReplies("updatereservation.php", 2);
+        m_station->loseAnswer("updatereservation.php", 2);
         choose(listed.first(), int(QMessageBox::Save));
         m_station->faults().clear();
         listed = clOfflineConflict::all(*db());
@@ -2029,17 +2028,6 @@ void tst_twostations::lostReplyThenPaymentAndCancellation()
 
 // The answer to the nth request of endpoint is lost after the server
 // committed it, also to the network worker's repeats.
-void tst_twostations::loseReplies(const QString &endpoint, int nth)
-{
-    m_station->faults().commitThenClose(nth, endpoint);
-    server::FaultInjector::Fault closed;
-    closed.kind = server::FaultInjector::Kind::CloseConnection;
-    closed.times = 3;
-    closed.endpoint = endpoint;
-    closed.skip = nth;
-    m_station->faults().add(closed);
-}
-
 // The station's replay, stopped at its first send to endpoint ("lost": its
 // answer is lost and the station stays offline; "killed": the replaying
 // process is killed while the server holds the committed answer), then
@@ -2047,7 +2035,7 @@ void tst_twostations::loseReplies(const QString &endpoint, int nth)
 void tst_twostations::replayInterrupted(const QString &interruption, const QString &endpoint)
 {
     if (interruption == "lost") {
-        loseReplies(endpoint);
+        m_station->loseAnswer(endpoint);
         QVERIFY(!m_station->reconnect());
         m_station->faults().clear();
     } else if (interruption == "killed") {
@@ -2092,7 +2080,7 @@ void tst_twostations::paymentThenCancellationInterrupted()
     const bool online = interruption == "online save lost";
     const QString amount = online ? "20.00" : "12.50";
     if (online) {
-        loseReplies("updatereservation.php");
+        m_station->loseAnswer("updatereservation.php");
         change(resNr, "pay " + amount);
         m_station->faults().clear();
         QVERIFY(!m_station->remote()->IsOnline(0));
@@ -2254,7 +2242,7 @@ void tst_twostations::takeTheirsAfterLostKeepMine()
 
     // The first send is held (the other station changed it since the base);
     // the second stores the choice, and its answer is lost.
-    loseReplies(endpoint, 2);
+    m_station->loseAnswer(endpoint, 2);
     choose(kept.first(), int(QMessageBox::Save), int(QMessageBox::Yes));
     m_station->faults().clear();
     QCOMPARE(serverValue(resNr, "status").toInt(), mine == "cancel" ? 5 : 0);
@@ -2357,7 +2345,7 @@ void tst_twostations::takeTheirsPutsBackOnlyTheDisputed()
     QCOMPARE(serverValue(resNr, "dauer").toInt(), nights);
     QCOMPARE(serverPersons(resNr), persons);
     if (lostKeepMine) {
-        loseReplies("updatereservation.php", 2);
+        m_station->loseAnswer("updatereservation.php", 2);
         choose(listed.first(), int(QMessageBox::Save));
         m_station->faults().clear();
         QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark A"));
@@ -2437,7 +2425,7 @@ void tst_twostations::takeTheirsOfGuestPutsBackTheOther()
     QCOMPARE(listed.first().kind, clOfflineConflict::GuestChange);
     QCOMPARE(serverGuestValue(guestNr, "vorname"), QString("Offline"));
     if (lostKeepMine) {
-        loseReplies("updategast.php", 2);
+        m_station->loseAnswer("updategast.php", 2);
         choose(listed.first(), int(QMessageBox::Save));
         m_station->faults().clear();
         QCOMPARE(serverGuestValue(guestNr, "bemerkungen"), QString("note A"));
@@ -2818,13 +2806,13 @@ void tst_twostations::guestDeletionMeetsChange()
     QCOMPARE(listed.first().theirStation, QString("desk2"));
 
     if (deletionLost) {
-        loseReplies("deletegast.php");
+        m_station->loseAnswer("deletegast.php");
         choose(listed.first(), int(QMessageBox::Save));
         m_station->faults().clear();
         QVERIFY(serverRemark().isNull());
         QVERIFY(m_station->reconnect());
         if (keepLost) {
-            loseReplies("updategast.php");
+            m_station->loseAnswer("updategast.php");
             choose(clOfflineConflict::all(*db()).value(0), answer);
             m_station->faults().clear();
             QVERIFY(m_station->reconnect());
@@ -3058,7 +3046,7 @@ void tst_twostations::guestSavedMeetsDeletion()
              qPrintable(conflict.explanation()));
 
     if (storeLost) {
-        loseReplies("updategast.php");
+        m_station->loseAnswer("updategast.php");
         choose(conflict, int(QMessageBox::Save));
         m_station->faults().clear();
         QCOMPARE(serverCount(), 1);
@@ -3915,7 +3903,7 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             const int reopen = turn == 2 ? int(QMessageBox::Yes) : int(QMessageBox::No);
             const bool lose = step.lostSend > 0;
             if (lose)
-                loseReplies(dataSends, step.lostSend);
+                m_station->loseAnswer(dataSends, step.lostSend);
             const QString before = serverFingerprint(conflict);
             const int from = m_station->journal().entries().size();
             qDebug() << "answer to" << kindName(conflict.kind) << conflict.number << answerName(conflict, turn)

@@ -108,9 +108,8 @@ int tst_cardactions::freshReservation(int bedIndex)
 // A tester enters a test card on the server's page, as the browser sends it.
 void tst_cardactions::addOnPage(int resNr, const QString &page, const QString &number)
 {
-    const QString url = m_station->remote()->SignedPageUrl(page, {{"res_nr", QString::number(resNr)}});
-    const QByteArray reply =
-        m_station->submitForm(url, {{"cardholder", "Tess Tester"}, {"cardnumber", number}, {"expiry", "11/29"}});
+    const QByteArray reply = m_station->submitForm(page, {{"res_nr", QString::number(resNr)}},
+                                                   {{"cardholder", "Tess Tester"}, {"cardnumber", number}, {"expiry", "11/29"}});
     QVERIFY2(reply.contains("added"), reply.constData());
     m_station->applyServerChanges();
 }
@@ -294,9 +293,9 @@ void tst_cardactions::serverRefusesAUserWithoutTheRight()
     QVERIFY(!record.contains("p_datum0"));
     QVERIFY(shownTexts().contains("chargeCardErrornot allowed"));
 
-    const QByteArray page = m_station->submitForm(
-        m_station->remote()->SignedPageUrl("addtoken.php", {{"res_nr", QString::number(other)}}),
-        {{"cardholder", "Tess Tester"}, {"cardnumber", "4242424242424242"}, {"expiry", "11/29"}});
+    const QByteArray page =
+        m_station->submitForm("addtoken.php", {{"res_nr", QString::number(other)}},
+                              {{"cardholder", "Tess Tester"}, {"cardnumber", "4242424242424242"}, {"expiry", "11/29"}});
     QVERIFY2(page.contains("Not allowed"), page.constData());
 }
 

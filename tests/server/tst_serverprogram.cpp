@@ -58,6 +58,9 @@ void TestServerProgram::servesUntilTerminated()
     QCOMPARE(session.size(), 32);
     QCOMPARE(client.post("logerror.php", {{"session", session}}).status, 503);
     QCOMPARE(client.post("logerror.php", {{"session", session}}).records.value("res"), QString("ok"));
+    // An address that carries a session and a card, as a card page's form of
+    // an earlier version sent them.
+    client.get("addstripecustomer.php?session=" + session + "&cardnumber=4000056655665556");
 
     ::kill(static_cast<pid_t>(program.processId()), stopSignal);
     QVERIFY(program.waitForFinished(10000));
@@ -66,8 +69,10 @@ void TestServerProgram::servesUntilTerminated()
     output += QString::fromLocal8Bit(program.readAll());
     // Request lines name the station but never a password or a session.
     QVERIFY(output.contains("POST login.php"));
+    QVERIFY(output.contains("GET addstripecustomer.php"));
     QVERIFY(!output.contains("QZRV"));
     QVERIFY(!output.contains(session));
+    QVERIFY(!output.contains("4000056655665556"));
 }
 
 void TestServerProgram::refusesBadOptions_data()

@@ -1,5 +1,6 @@
 #include "DbConnection.h"
 #include "DemoAccounts.h"
+#include "PageSignature.h"
 #include "ServerTestClient.h"
 #include "SqlHelper.h"
 #include "clTestServer.h"
@@ -30,6 +31,8 @@ private slots:
     void logoutEndsSession();
     void logoutWithoutSessionIsOk();
     void pageLinkEndsWithTheSession();
+    void cardPagesTakeNothingFromTheAddress_data();
+    void cardPagesTakeNothingFromTheAddress();
     void invalidChecksum();
     void unknownEndpoint();
     void errorReportStored();
@@ -189,6 +192,46 @@ void TestServerStation::pageLinkEndsWithTheSession()
     QCOMPARE(m_client->post("logout.php", {{"session", session}}).records.value("res"), QString("ok"));
     const QByteArray expired = m_client->get(page).body;
     QVERIFY2(expired.contains("Link expired"), expired.constData());
+}
+
+void TestServerStation::cardPagesTakeNothingFromTheAddress_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("card") << "addstripecustomer.php" << "New card for reservation 1";
+    QTest::newRow("token") << "addtoken.php" << "New token for reservation 1";
+}
+
+// A card page is opened by a post of the station's signed fields, and its
+// form posts the card. The same fields in the address (where browsers,
+// histories and access logs keep them) open nothing, with a card or
+// without, and the answer gives the session back nowhere.
+void TestServerStation::cardPagesTakeNothingFromTheAddress()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, title);
+    const QString session = m_client->loginDemo("deskC_1");
+    QMap<QString, QString> fields = {{"session", session}, {"db_version", "0-1"}, {"id_db_benutzer", "1"},
+                                     {"id_pwd_crypt", ""},  {"db_station_name", "deskC_1"}, {"res_nr", "1"}};
+    fields.insert("checksum", QString::fromLatin1(server::PageSignature::checksumOf(fields)));
+    QStringList pairs;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        pairs << it.key() + "=" + QString::fromLatin1(QUrl::toPercentEncoding(it.value()));
+    const QString query = pairs.join('&');
+
+    const auto posted = m_client->postRaw(page, query.toLatin1());
+    QCOMPARE(posted.status, 200);
+    QVERIFY2(posted.body.contains(title.toUtf8()), posted.body.constData());
+
+    for (const QString &card : {QString(), QString("&add=1&cardholder=Tess&cardnumber=4000056655665556&expiry=11%2F29")}) {
+        const auto got = m_client->get(page + "?" + query + card);
+        QVERIFY2(got.status >= 400, qPrintable(QString::number(got.status)));
+        QVERIFY2(!got.body.contains("<form") && !got.body.contains(session.toLatin1()), got.body.constData());
+    }
+    for (const auto &entry : m_server->journal().entries(page)) {
+        QVERIFY(entry.body.isEmpty());
+        QVERIFY(entry.fields.isEmpty());
+    }
 }
 
 void TestServerStation::invalidChecksum()

@@ -28,6 +28,8 @@ private slots:
     void scriptAdvancesLastsyncAndLastsyncIsSent();
     void offlineStationSendsNothing();
     void wentOfflineDuringTheRequestReconnects();
+    void wentOfflineDuringTheRequestAppliesNothing_data();
+    void wentOfflineDuringTheRequestAppliesNothing();
     void failedPassesRetryThenLogInThenGoOffline();
     void invalidSessionLogsInAtOnce();
     void unansweredPassLogsInAtOnce();
@@ -278,14 +280,56 @@ void tst_UpdatePass::wentOfflineDuringTheRequestReconnects()
     };
     m_thread->setServerLink(scripted);
     m_reply = [this](const clDict &) {
-        // Another part of the program went offline while the request ran.
-        m_online = false;
+        // Another part of the program went offline while the first request ran.
+        if (m_sends == 1)
+            m_online = false;
         return okReply(QString());
     };
     startThread();
     m_thread->UpdateAndWait();
+    QTRY_COMPARE(m_sends.load(), 2);
     QCOMPARE(reconnects.load(), 1);
     QVERIFY(m_online.load());
+}
+
+void tst_UpdatePass::wentOfflineDuringTheRequestAppliesNothing_data()
+{
+    QTest::addColumn<bool>("reconnects");
+    QTest::addColumn<int>("sends");
+    QTest::addColumn<QString>("lastsync");
+    QTest::newRow("the reconnection fails") << false << 1 << "41";
+    QTest::newRow("the reconnection succeeds") << true << 2 << "78";
+}
+
+// What the server sent while the station went offline was read before the
+// changes queued since: applied, it would overwrite them in the replica.
+// Only a pass that starts online again applies what it reads.
+void tst_UpdatePass::wentOfflineDuringTheRequestAppliesNothing()
+{
+    QFETCH(bool, reconnects);
+    QFETCH(int, sends);
+    QFETCH(QString, lastsync);
+    m_test->db()->SetValue(QStringLiteral("lastsync"), QStringLiteral("41"));
+    thUpdate::ServerLink scripted = link();
+    scripted.reconnect = [this, reconnects] { m_online = reconnects; };
+    m_thread->setServerLink(scripted);
+    m_reply = [this](const clDict &) {
+        const bool first = m_sends == 1;
+        if (first)
+            m_online = false;
+        return okReply(QStringLiteral("INSERT INTO tgast (gast_id, name) VALUES (%1, 'Pass');"
+                                      "INSERT OR REPLACE INTO ltlokal VALUES('lastsync','%2');")
+                           .arg(first ? 9001 : 9002)
+                           .arg(first ? 77 : 78));
+    };
+    startThread();
+    m_thread->UpdateAndWait();
+    QTRY_COMPARE(m_sends.load(), sends);
+    m_thread->StopAndWait();
+    QCOMPARE(m_test->db()->get_Value(QStringLiteral("lastsync")), lastsync);
+    QCOMPARE(m_test->db()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tgast WHERE gast_id=9001")).toInt(), 0);
+    QCOMPARE(m_test->db()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM tgast WHERE gast_id=9002")).toInt(),
+             reconnects ? 1 : 0);
 }
 
 void tst_UpdatePass::failedPassesRetryThenLogInThenGoOffline()
