@@ -6,6 +6,7 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clPaidSum.h"
 #include "clTriggerGuard.h"
 #include "clUpdateWaiter.h"
 
@@ -17,8 +18,12 @@
 // when another station booked a payment since the editor read it.
 void DlgEditReservation::openPayments()
 {
-    const QString paidElsewhere = clDecimalString::subtract(openAmountText, openAmountAsStored());
+    const QString open = openAmountAsStored();
+    const QString paidElsewhere = clDecimalString::subtract(openAmountText, open);
+    // Typed against the dues the dialog shows, not those when it closes.
+    const QString seen = paidSeenFor(open);
     if (DlgZahlungen::execPayments(record, ui->lineEditPreiseTotal->text(), readOnly, paidElsewhere)) {
+        paidWhenTyped = seen;
         setModified();
         updateTotals();
     }
@@ -49,9 +54,10 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
         return;
     }
     QString amount;
+    QString seen;
     {
         const clTriggerGuard busy({ui->pushButtonPreiseBezahlt});
-        amount = confirmPaidAmount(ui->lineEditPreiseOffen->text());
+        amount = confirmPaidAmount(ui->lineEditPreiseOffen->text(), seen);
     }
     // The question waited: the button follows the due as it stands, not
     // as it stood before.
@@ -67,6 +73,7 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
     record.insert(QStringLiteral("p_artbez") + n, type->currentText());
     record.insert(QStringLiteral("p_text") + n, tr("Bezahlt"));
     record.insert(QStringLiteral("p_betrag") + n, amount);
+    paidWhenTyped = seen;
     updateTotals();
     setModified();
 }
@@ -76,11 +83,12 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
 // would then add the shown open amount on top of it. The amount shown is
 // booked only while it still is what is open; else the user is asked with
 // the new amount. The question is a wait of its own, so it is read again.
-QString DlgEditReservation::confirmPaidAmount(const QString &shown)
+QString DlgEditReservation::confirmPaidAmount(const QString &shown, QString &paidSeen)
 {
     QString asked = shown;
     for (;;) {
         const QString open = openAmountAsStored();
+        paidSeen = paidSeenFor(open);
         if (clDecimalString::isZero(clDecimalString::subtract(open, asked), true))
             return open;
         if (clDecimalString::isZero(open) || open.startsWith(QLatin1Char('-'))) {
@@ -103,6 +111,14 @@ QString DlgEditReservation::openAmountAsStored()
 {
     clUpdateWaiter::waitForPass();
     return openAmountInReplica();
+}
+
+// The payments as this editor read them, and those the replica holds
+// beyond them (the open amount shown less open).
+QString DlgEditReservation::paidSeenFor(const QString &open) const
+{
+    return clDecimalString::roundDefault(
+        clDecimalString::add(clPaidSum::of(storedRecord), clDecimalString::subtract(openAmountText, open)));
 }
 
 // The open amount shown less the payments the replica holds for the
