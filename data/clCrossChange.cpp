@@ -94,29 +94,12 @@ int clCrossChange::store(clDB &db, clReservationDict &record, const clReservatio
                          QWidget *parent, const MergeFix &fix, const QString &paidSeen)
 {
     choice = DlgRecordChanges::Overwrite;
-    // The version the change goes onto may hold payments booked since the
-    // user saw the dues (read by a background save meanwhile): they may be
-    // the same money, and the new payments go only when the user says so.
-    QString seen = paidSeen;
-    if (paymentsAreTaken && clPaidSum::roseSince(paidSeen, base)) {
-        const clReservationMerge paying(base, base, record);
-        if (!paying.myPayments().isEmpty()) {
-            if (!confirmChange(tr("NewPaymentsOverPaidSince %1 %2 %3")
-                                   .arg(paymentsTotal(paying), clDecimalString::roundDefault(paidSeen),
-                                        clDecimalString::roundDefault(clPaidSum::of(base))),
-                               QString(), QMessageBox::Yes, QMessageBox::No)) {
-                choice = DlgRecordChanges::GoBack;
-                return 0;
-            }
-            seen = clPaidSum::of(base);
-        }
-    }
     record.insert(kReservationStamp, base.value(kReservationStamp));
     clDict held;
     const int number = db.UpdateReservationUnlessChanged(record, held, base);
     return held.isEmpty()
                ? number
-               : resolve(db, record, base, held, explanation, paymentsAreTaken, choice, parent, fix, seen);
+               : resolve(db, record, base, held, explanation, paymentsAreTaken, choice, parent, fix, paidSeen);
 }
 
 int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
@@ -212,10 +195,7 @@ QString clCrossChange::withPaymentsNote(const QString &explanation, const clRese
 
 QString clCrossChange::paymentsTotal(const clReservationMerge &merge)
 {
-    QString total = QStringLiteral("0");
-    for (const clDict &payment : merge.myPayments())
-        total = clDecimalString::add(total, payment.value(QStringLiteral("p_betrag")).toString());
-    return clDecimalString::roundDefault(total);
+    return clDecimalString::roundDefault(clPaidSum::of(merge.myPayments()));
 }
 
 // The payments go onto the version the server holds, each once; another

@@ -60,8 +60,7 @@ public:
     // the change's new payments (empty: no such payment). When the other
     // station's version holds more, it booked payments meanwhile that may
     // be the same money: then only keeping this version books the new
-    // payments. When base already holds more (read after they were typed),
-    // the user is asked first, and No stores nothing (choice GoBack).
+    // payments.
     static int storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
                           const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
                           const MergeFix &fix = MergeFix(), const QString &paidSeen = QString());

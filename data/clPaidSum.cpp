@@ -11,6 +11,14 @@ QString clPaidSum::of(const clReservationDict &record)
     return paid;
 }
 
+QString clPaidSum::of(const QList<clDict> &payments)
+{
+    QString paid = QStringLiteral("0.00");
+    for (const clDict &payment : payments)
+        paid = clDecimalString::add(paid, payment.value(QStringLiteral("p_betrag")).toString());
+    return paid;
+}
+
 bool clPaidSum::roseSince(const QString &seen, const clReservationDict &record)
 {
     return !seen.isEmpty() && clDecimalString::isNegative(clDecimalString::subtract(seen, of(record)));

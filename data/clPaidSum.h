@@ -2,6 +2,7 @@
 
 #include "clDict.h"
 
+#include <QList>
 #include <QString>
 
 // What a reservation holds paid: the sum of its payments, refunds counted
@@ -12,6 +13,8 @@ class clPaidSum
 {
 public:
     static QString of(const clReservationDict &record);
+    // The same of payment entries (keys without index, as a merge lists them).
+    static QString of(const QList<clDict> &payments);
     // The record holds more paid than seen, the sum the desk saw; nothing
     // seen (empty) is no rise.
     static bool roseSince(const QString &seen, const clReservationDict &record);

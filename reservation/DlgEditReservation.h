@@ -284,6 +284,11 @@ private:
     // the payments another station booked that the replica holds, for the
     // open amount open (openAmountInReplica).
     QString paidSeenFor(const QString &open) const;
+    // The sum seen, noted with the version it was seen on.
+    void noteTypedOver(const QString &paidSeen);
+    // False when the version read since a payment was typed holds payments
+    // booked meanwhile and the user does not book it on top of them.
+    bool typedPaymentsStillWanted();
 
     // Card and token actions (DlgEditReservation_cards.cpp)
     void buildCardMenu();
@@ -460,9 +465,11 @@ private:
     // Set when the user chose not to store over another station's change.
     bool saveWithdrawn = false;
     // What the reservation held paid as the user saw it when last typing
-    // or confirming a payment not booked yet: a payment another station
-    // books on top of it may be the same money.
+    // or confirming a payment not booked yet, and the stamp of the version
+    // the editor then held: a payment another station books on top of it
+    // may be the same money.
     QString paidWhenTyped;
+    QString stampWhenTyped;
     ZusatzleistungenModel *extrasModel = nullptr;
     ReservationPersonenModel *personsModel = nullptr;
     QTextEdit *remarkEdit = nullptr;

@@ -7,6 +7,7 @@
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
 #include "clPaidSum.h"
+#include "clReservationMerge.h"
 #include "clTriggerGuard.h"
 #include "clUpdateWaiter.h"
 
@@ -23,7 +24,7 @@ void DlgEditReservation::openPayments()
     // Typed against the dues the dialog shows, not those when it closes.
     const QString seen = paidSeenFor(open);
     if (DlgZahlungen::execPayments(record, ui->lineEditPreiseTotal->text(), readOnly, paidElsewhere)) {
-        paidWhenTyped = seen;
+        noteTypedOver(seen);
         setModified();
         updateTotals();
     }
@@ -73,7 +74,7 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
     record.insert(QStringLiteral("p_artbez") + n, type->currentText());
     record.insert(QStringLiteral("p_text") + n, tr("Bezahlt"));
     record.insert(QStringLiteral("p_betrag") + n, amount);
-    paidWhenTyped = seen;
+    noteTypedOver(seen);
     updateTotals();
     setModified();
 }
@@ -119,6 +120,34 @@ QString DlgEditReservation::paidSeenFor(const QString &open) const
 {
     return clDecimalString::roundDefault(
         clDecimalString::add(clPaidSum::of(storedRecord), clDecimalString::subtract(openAmountText, open)));
+}
+
+void DlgEditReservation::noteTypedOver(const QString &paidSeen)
+{
+    paidWhenTyped = paidSeen;
+    stampWhenTyped = storedRecord.value(QStringLiteral("last_update")).toString();
+}
+
+// A background save may have read a version with payments booked since the
+// user typed theirs (another station's, the group's): they may be the same
+// money, booked only when the user says so; the default books nothing. Said
+// yes, the user has seen that version's payments.
+bool DlgEditReservation::typedPaymentsStillWanted()
+{
+    if (storedRecord.value(QStringLiteral("last_update")).toString() == stampWhenTyped
+        || !clPaidSum::roseSince(paidWhenTyped, storedRecord))
+        return true;
+    const clReservationMerge typed(storedRecord, storedRecord, record);
+    if (typed.myPayments().isEmpty())
+        return true;
+    if (!confirmChange(tr("NewPaymentsOverPaidSince %1 %2 %3")
+                           .arg(clDecimalString::roundDefault(clPaidSum::of(typed.myPayments())),
+                                clDecimalString::roundDefault(paidWhenTyped),
+                                clDecimalString::roundDefault(clPaidSum::of(storedRecord))),
+                       QString(), QMessageBox::Yes, QMessageBox::No))
+        return false;
+    noteTypedOver(clPaidSum::of(storedRecord));
+    return true;
 }
 
 // The open amount shown less the payments the replica holds for the

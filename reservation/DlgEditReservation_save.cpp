@@ -90,6 +90,8 @@ bool DlgEditReservation::saveReservation(bool syncAfterSave)
     saveWithdrawn = false;
     if (modified) {
         rightRefused = !clCurrentUser::mayChange();
+        if (!rightRefused && !typedPaymentsStillWanted())
+            return false;
         number = rightRefused ? 0 : storeRecord(paidWhenTyped);
     }
     if (saveWithdrawn)

@@ -213,7 +213,7 @@ void tst_typedpaidelsewhere::paymentOverAPaymentReadSinceIsAsked()
     QCOMPARE(clEditorDriver::rowOfBed(editor, beds.at(5)), 0);
 
     m_station->answers().questions.clear();
-    const QString asked = clCrossChange::tr("NewPaymentsOverPaidSince %1 %2 %3").arg(due, "0.00", due);
+    const QString asked = DlgEditReservation::tr("NewPaymentsOverPaidSince %1 %2 %3").arg(due, "0.00", due);
     if (key != 0)
         m_station->answers().keys.insert(asked.left(20), key);
     else
