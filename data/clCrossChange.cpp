@@ -7,6 +7,7 @@
 #include "clMsgBox.h"
 #include "clOfflineBase.h"
 #include "clOfflineConflict.h"
+#include "clPaidSum.h"
 #include "clRemoteDB.h"
 #include "clReservationChanges.h"
 #include "clRecordNames.h"
@@ -49,9 +50,9 @@ int clCrossChange::storeReservation(clDB &db, clReservationDict &record, const c
 
 int clCrossChange::storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
                               const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
-                              const MergeFix &fix)
+                              const MergeFix &fix, const QString &paidSeen)
 {
-    return store(db, record, base, explanation, true, choice, parent, fix);
+    return store(db, record, base, explanation, true, choice, parent, fix, paidSeen);
 }
 
 int clCrossChange::resolveReservation(clDB &db, clReservationDict &record, const clReservationDict &base,
@@ -90,19 +91,20 @@ QString clCrossChange::reservationExplanation(const clReservationDict &base)
 
 int clCrossChange::store(clDB &db, clReservationDict &record, const clReservationDict &base,
                          const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
-                         QWidget *parent, const MergeFix &fix)
+                         QWidget *parent, const MergeFix &fix, const QString &paidSeen)
 {
     choice = DlgRecordChanges::Overwrite;
     record.insert(kReservationStamp, base.value(kReservationStamp));
     clDict held;
     const int number = db.UpdateReservationUnlessChanged(record, held, base);
-    return held.isEmpty() ? number
-                          : resolve(db, record, base, held, explanation, paymentsAreTaken, choice, parent, fix);
+    return held.isEmpty()
+               ? number
+               : resolve(db, record, base, held, explanation, paymentsAreTaken, choice, parent, fix, paidSeen);
 }
 
 int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
                            const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
-                           QWidget *parent, const MergeFix &fix)
+                           QWidget *parent, const MergeFix &fix, const QString &paidSeen)
 {
     // As first sent: its new payments keep the numbers they were sent under.
     clReservationDict mine = record;
@@ -115,8 +117,15 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
         clReservationDict shown = cancelledThere ? clReservationMerge::reopened(base, theirs, mine) : kept.merged();
         if (fix)
             fix(theirs, shown);
-        const QString asked =
-            paymentsAreTaken ? withPaymentsNote(explanation, clReservationMerge(base, theirs, shown)) : explanation;
+        const clReservationMerge paying(base, theirs, shown);
+        // Payments the other station booked since the user saw the dues may
+        // be the money typed here: then only keeping this version books it.
+        const bool paidThere =
+            paymentsAreTaken && !paying.myPayments().isEmpty() && clPaidSum::roseSince(paidSeen, theirs);
+        const QString asked = paidThere ? explanation + QLatin1Char('\n')
+                                              + tr("NewPaymentsMayBePaidThere %1").arg(paymentsTotal(paying))
+                              : paymentsAreTaken ? withPaymentsNote(explanation, paying)
+                                                 : explanation;
         choice = ask(parent, asked, clReservationChanges::compare(base, theirs, shown), held, kReservationStamp);
         // Keeping this version of a reservation cancelled elsewhere opens it
         // again, which is asked in those words; otherwise it stays cancelled.
@@ -124,7 +133,7 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
             && !reopenAsked(held, theirs, clReservationChanges::compare(base, theirs, mine)))
             choice = DlgRecordChanges::TakeTheirs;
         if (choice != DlgRecordChanges::Overwrite) {
-            const bool paid = paymentsAreTaken && storePaymentsOnly(db, base, theirs, mine);
+            const bool paid = paymentsAreTaken && !paidThere && storePaymentsOnly(db, base, theirs, mine);
             record = mine;
             clUpdateWaiter::waitForPass();
             return paid ? base.value(QStringLiteral("res_nr")).toInt() : 0;
@@ -181,10 +190,12 @@ QString clCrossChange::withPaymentsNote(const QString &explanation, const clRese
 {
     if (merge.myPayments().isEmpty())
         return explanation;
-    QString total = QStringLiteral("0");
-    for (const clDict &payment : merge.myPayments())
-        total = clDecimalString::add(total, payment.value(QStringLiteral("p_betrag")).toString());
-    return explanation + QLatin1Char('\n') + tr("NewPaymentsBookedAnyway %1").arg(clDecimalString::roundDefault(total));
+    return explanation + QLatin1Char('\n') + tr("NewPaymentsBookedAnyway %1").arg(paymentsTotal(merge));
+}
+
+QString clCrossChange::paymentsTotal(const clReservationMerge &merge)
+{
+    return clDecimalString::roundDefault(clPaidSum::of(merge.myPayments()));
 }
 
 // The payments go onto the version the server holds, each once; another

@@ -22,8 +22,9 @@ class QWidget;
 // changed keeps its value, where both changed this station's value is
 // stored. It goes with the hold again, so that a change made meanwhile is
 // asked about in turn. "Take theirs" and "Back" store nothing of the change
-// but its new payments, which are facts; the replica then holds the other
-// version.
+// but its new payments, which are facts, unless the other station booked
+// payments since the user saw the dues (see storeAsked); the replica then
+// holds the other version.
 class clCrossChange
 {
     Q_DECLARE_TR_FUNCTIONS(clCrossChange)
@@ -54,10 +55,15 @@ public:
     // As storeReservation, asked with the caller's explanation. choice is
     // what the user chose, Overwrite when nobody was asked. After any other
     // choice record is the change as first sent, its new payments under the
-    // numbers the server booked them with.
+    // numbers the server booked them with. paidSeen is what the
+    // reservation held paid as the user saw it when typing or confirming
+    // the change's new payments (empty: no such payment). When the other
+    // station's version holds more, it booked payments meanwhile that may
+    // be the same money: then only keeping this version books the new
+    // payments.
     static int storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
                           const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
-                          const MergeFix &fix = MergeFix());
+                          const MergeFix &fix = MergeFix(), const QString &paidSeen = QString());
     // As storeReservation, for a record already sent with the hold and held
     // by the server (its answer in held): a change saved where the user
     // cannot be asked is resolved here. tookTheirs tells whether the user
@@ -107,10 +113,10 @@ private:
     // choice is Overwrite when the record was stored without a question.
     static int store(clDB &db, clReservationDict &record, const clReservationDict &base,
                      const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
-                     QWidget *parent, const MergeFix &fix = MergeFix());
+                     QWidget *parent, const MergeFix &fix = MergeFix(), const QString &paidSeen = QString());
     static int resolve(clDB &db, clReservationDict &record, const clReservationDict &base, clDict held,
                        const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,
-                       QWidget *parent, const MergeFix &fix = MergeFix());
+                       QWidget *parent, const MergeFix &fix = MergeFix(), const QString &paidSeen = QString());
     static QString reservationExplanation(const clReservationDict &base);
     // Asks about the other station's version in held and cancels over it
     // when the user says so, until no further change comes between.
@@ -127,4 +133,6 @@ private:
     // The question's explanation, with the payments that are booked whatever
     // the user chooses.
     static QString withPaymentsNote(const QString &explanation, const clReservationMerge &merge);
+    // The sum of the change's new payments.
+    static QString paymentsTotal(const clReservationMerge &merge);
 };

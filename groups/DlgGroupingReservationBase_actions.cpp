@@ -13,6 +13,7 @@
 #include "clKeyIndex.h"
 #include "clMovedCredit.h"
 #include "clMsgBox.h"
+#include "clPaidSum.h"
 #include "clTriggerGuard.h"
 #include "clUpdateWaiter.h"
 #include "clUserIdentity.h"
@@ -44,14 +45,6 @@ void appendPayment(clReservationDict &record, const clPaymentDict &payment, cons
     record.insert(QStringLiteral("p_betrag") + n, amount);
 }
 
-QString paidOn(const clReservationDict &record)
-{
-    QString paid = QStringLiteral("0.00");
-    for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)
-        paid = clDecimalString::add(paid, record.value(QStringLiteral("p_betrag") + k.text()).toString());
-    return paid;
-}
-
 // The other station's version owes less than the one the payment was
 // meant for: it booked a payment or cancelled the reservation.
 bool duesDroppedThere(const clReservationDict &shown, const clReservationDict &theirs)
@@ -59,8 +52,7 @@ bool duesDroppedThere(const clReservationDict &shown, const clReservationDict &t
     const auto cancelled = [](const clReservationDict &record) {
         return record.value(QStringLiteral("status")).toInt() == ReservationStatus::Storno;
     };
-    return clDecimalString::isNegative(clDecimalString::subtract(paidOn(shown), paidOn(theirs)))
-           || (cancelled(theirs) && !cancelled(shown));
+    return clPaidSum::roseSince(clPaidSum::of(shown), theirs) || (cancelled(theirs) && !cancelled(shown));
 }
 
 } // namespace

@@ -226,8 +226,9 @@ private:
     bool headFieldsComplete();
     void writeHeadFields();
     bool guestAndStateTestsPass();
-    int storeRecord();
-    int storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix = {});
+    int storeRecord(const QString &paidSeen);
+    int storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix = {},
+                     const QString &paidSeen = QString());
     clReservationDict personChange(const clReservationDict *shares) const;
     QString moveCreditToPart(clReservationDict &kept, clReservationDict &part) const;
     clReservationDict withoutRemovedPersons() const;
@@ -276,8 +277,18 @@ private:
     // Something is left to pay, not a stay paid over.
     static bool owes(const QString &open);
     // The open amount to book with "Paid", asked again when it moved away
-    // from the shown one; empty when nothing is to be booked.
-    QString confirmPaidAmount(const QString &shown);
+    // from the shown one; empty when nothing is to be booked. paidSeen is
+    // then what the reservation held paid for the amount confirmed.
+    QString confirmPaidAmount(const QString &shown, QString &paidSeen);
+    // What the reservation holds paid as this editor shows it, counting
+    // the payments another station booked that the replica holds, for the
+    // open amount open (openAmountInReplica).
+    QString paidSeenFor(const QString &open) const;
+    // The sum seen, noted with the version it was seen on.
+    void noteTypedOver(const QString &paidSeen);
+    // False when the version read since a payment was typed holds payments
+    // booked meanwhile and the user does not book it on top of them.
+    bool typedPaymentsStillWanted();
 
     // Card and token actions (DlgEditReservation_cards.cpp)
     void buildCardMenu();
@@ -453,6 +464,12 @@ private:
     bool guestCheckPending = false;
     // Set when the user chose not to store over another station's change.
     bool saveWithdrawn = false;
+    // What the reservation held paid as the user saw it when last typing
+    // or confirming a payment not booked yet, and the stamp of the version
+    // the editor then held: a payment another station books on top of it
+    // may be the same money.
+    QString paidWhenTyped;
+    QString stampWhenTyped;
     ZusatzleistungenModel *extrasModel = nullptr;
     ReservationPersonenModel *personsModel = nullptr;
     QTextEdit *remarkEdit = nullptr;

@@ -6,6 +6,8 @@
 #include "clDecimalString.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clPaidSum.h"
+#include "clReservationMerge.h"
 #include "clTriggerGuard.h"
 #include "clUpdateWaiter.h"
 
@@ -17,8 +19,12 @@
 // when another station booked a payment since the editor read it.
 void DlgEditReservation::openPayments()
 {
-    const QString paidElsewhere = clDecimalString::subtract(openAmountText, openAmountAsStored());
+    const QString open = openAmountAsStored();
+    const QString paidElsewhere = clDecimalString::subtract(openAmountText, open);
+    // Typed against the dues the dialog shows, not those when it closes.
+    const QString seen = paidSeenFor(open);
     if (DlgZahlungen::execPayments(record, ui->lineEditPreiseTotal->text(), readOnly, paidElsewhere)) {
+        noteTypedOver(seen);
         setModified();
         updateTotals();
     }
@@ -49,9 +55,10 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
         return;
     }
     QString amount;
+    QString seen;
     {
         const clTriggerGuard busy({ui->pushButtonPreiseBezahlt});
-        amount = confirmPaidAmount(ui->lineEditPreiseOffen->text());
+        amount = confirmPaidAmount(ui->lineEditPreiseOffen->text(), seen);
     }
     // The question waited: the button follows the due as it stands, not
     // as it stood before.
@@ -67,6 +74,7 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
     record.insert(QStringLiteral("p_artbez") + n, type->currentText());
     record.insert(QStringLiteral("p_text") + n, tr("Bezahlt"));
     record.insert(QStringLiteral("p_betrag") + n, amount);
+    noteTypedOver(seen);
     updateTotals();
     setModified();
 }
@@ -76,11 +84,12 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
 // would then add the shown open amount on top of it. The amount shown is
 // booked only while it still is what is open; else the user is asked with
 // the new amount. The question is a wait of its own, so it is read again.
-QString DlgEditReservation::confirmPaidAmount(const QString &shown)
+QString DlgEditReservation::confirmPaidAmount(const QString &shown, QString &paidSeen)
 {
     QString asked = shown;
     for (;;) {
         const QString open = openAmountAsStored();
+        paidSeen = paidSeenFor(open);
         if (clDecimalString::isZero(clDecimalString::subtract(open, asked), true))
             return open;
         if (clDecimalString::isZero(open) || open.startsWith(QLatin1Char('-'))) {
@@ -103,6 +112,42 @@ QString DlgEditReservation::openAmountAsStored()
 {
     clUpdateWaiter::waitForPass();
     return openAmountInReplica();
+}
+
+// The payments as this editor read them, and those the replica holds
+// beyond them (the open amount shown less open).
+QString DlgEditReservation::paidSeenFor(const QString &open) const
+{
+    return clDecimalString::roundDefault(
+        clDecimalString::add(clPaidSum::of(storedRecord), clDecimalString::subtract(openAmountText, open)));
+}
+
+void DlgEditReservation::noteTypedOver(const QString &paidSeen)
+{
+    paidWhenTyped = paidSeen;
+    stampWhenTyped = storedRecord.value(QStringLiteral("last_update")).toString();
+}
+
+// A background save may have read a version with payments booked since the
+// user typed theirs (another station's, the group's): they may be the same
+// money, booked only when the user says so; the default books nothing. Said
+// yes, the user has seen that version's payments.
+bool DlgEditReservation::typedPaymentsStillWanted()
+{
+    if (storedRecord.value(QStringLiteral("last_update")).toString() == stampWhenTyped
+        || !clPaidSum::roseSince(paidWhenTyped, storedRecord))
+        return true;
+    const clReservationMerge typed(storedRecord, storedRecord, record);
+    if (typed.myPayments().isEmpty())
+        return true;
+    if (!confirmChange(tr("NewPaymentsOverPaidSince %1 %2 %3")
+                           .arg(clDecimalString::roundDefault(clPaidSum::of(typed.myPayments())),
+                                clDecimalString::roundDefault(paidWhenTyped),
+                                clDecimalString::roundDefault(clPaidSum::of(storedRecord))),
+                       QString(), QMessageBox::Yes, QMessageBox::No))
+        return false;
+    noteTypedOver(clPaidSum::of(storedRecord));
+    return true;
 }
 
 // The open amount shown less the payments the replica holds for the

@@ -13,6 +13,7 @@
 #include "clExtraQuantities.h"
 #include "clKeyIndex.h"
 #include "clMsgBox.h"
+#include "clPaidSum.h"
 #include "clQuantity.h"
 #include "shownDate.h"
 #include "sqlText.h"
@@ -98,9 +99,7 @@ void DlgEditReservation::updateTotals()
                               ? clDB::CancellationCharge(record)
                               : clDecimalString::roundDefault(clDecimalString::add(net, extras));
     showAmount(ui->lineEditPreiseTotal, total);
-    QString paid = QStringLiteral("0.00");
-    for (clKeyIndex k; record.contains(QStringLiteral("p_betrag") + k.text()); k++)
-        paid = clDecimalString::add(paid, record.value(QStringLiteral("p_betrag") + k.text()).toString());
+    const QString paid = clPaidSum::of(record);
     showAmount(ui->lineEditPreiseBezahlt, paid);
     openAmountText = clDecimalString::subtract(total, paid);
     showAmount(ui->lineEditPreiseOffen, openAmountText);

@@ -90,7 +90,9 @@ bool DlgEditReservation::saveReservation(bool syncAfterSave)
     saveWithdrawn = false;
     if (modified) {
         rightRefused = !clCurrentUser::mayChange();
-        number = rightRefused ? 0 : storeRecord();
+        if (!rightRefused && !typedPaymentsStillWanted())
+            return false;
+        number = rightRefused ? 0 : storeRecord(paidWhenTyped);
     }
     if (saveWithdrawn)
         return false;
@@ -165,12 +167,12 @@ bool DlgEditReservation::guestAndStateTestsPass()
 }
 
 // The whole record as the editor holds it, after the default extras and
-// with every payment.
-int DlgEditReservation::storeRecord()
+// with every payment, typed when the reservation held paidSeen.
+int DlgEditReservation::storeRecord(const QString &paidSeen)
 {
     storeScannedGuests();
     clReservationDict saved = record;
-    const int number = storeVersion(saved);
+    const int number = storeVersion(saved, {}, paidSeen);
     // A payment booked now keeps its number, so that no later save of this
     // editor books it a second time. A save the server refused booked
     // nothing: its payments stay unbooked, as closing names them.
@@ -189,16 +191,19 @@ int DlgEditReservation::storeRecord()
 // layer sets the paid mark. Another station's change since this editor read
 // the reservation is not overwritten unasked: the user's version is merged
 // onto it against what the editor read, as every other path does. Whatever
-// the user chooses, new payments are booked; the number is then returned
-// also when the user took the other version or went back (saveWithdrawn).
-int DlgEditReservation::storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix)
+// the user chooses, new payments are booked, unless the other station
+// booked payments since the user saw the dues (paidSeen, see
+// clCrossChange::storeAsked); the number is then returned also when the
+// user took the other version or went back (saveWithdrawn).
+int DlgEditReservation::storeVersion(clReservationDict &version, const clCrossChange::MergeFix &fix,
+                                     const QString &paidSeen)
 {
     saveWithdrawn = false;
     clReservationDict saved = version;
     DlgRecordChanges::Choice choice = DlgRecordChanges::Overwrite;
     const int number = clCrossChange::storeAsked(*clDB::instance(), saved, storedRecord,
                                                  tr("ReservationChangedElsewhere"), choice, this,
-                                                 fix ? fix : removalAsHeld(storedRecord, version));
+                                                 fix ? fix : removalAsHeld(storedRecord, version), paidSeen);
     version = saved;
     emit signalGroupDataChanged();
     if (choice == DlgRecordChanges::TakeTheirs)
@@ -221,7 +226,7 @@ bool DlgEditReservation::storeChargedPayment()
 {
     const clTriggerGuard busy({ui->pushButtonOk, ui->pushButtonClose, ui->pushButtonStorno});
     writeHeadFields();
-    const int number = storeRecord();
+    const int number = storeRecord(QString());
     clUpdateWaiter::waitForPass();
     if (!isSavedNumber(number))
         return false;
@@ -235,6 +240,7 @@ bool DlgEditReservation::storeChargedPayment()
 void DlgEditReservation::afterSuccessfulSave(int number)
 {
     modified = false;
+    paidWhenTyped.clear();
     // Saving another member of the group does not use the new reservation.
     if (resNr == createdResNr)
         newUnused = false;

@@ -1153,6 +1153,10 @@ Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
         <translation>Ihre neuen Zahlungen über %1 werden gebucht, wie auch immer Sie wählen.</translation>
     </message>
     <message>
+        <source>NewPaymentsMayBePaidThere %1</source>
+        <translation>Die andere Station hat inzwischen eine Zahlung gebucht: es kann dasselbe Geld sein wie Ihre neuen Zahlungen über %1. Behalten Sie Ihre Version, um sie trotzdem zu buchen; die andere Version und Zurück buchen nichts davon.</translation>
+    </message>
+    <message>
         <source>ChangedAtStation %1 %2</source>
         <translation>Geändert an der Station %1 am %2.</translation>
     </message>
@@ -1345,6 +1349,12 @@ Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
 </context>
 <context>
     <name>DlgEditReservation</name>
+    <message>
+        <source>NewPaymentsOverPaidSince %1 %2 %3</source>
+        <translation>Als Sie Ihre neuen Zahlungen über %1 eingaben, waren auf dieser Reservierung %2 bezahlt; jetzt sind es %3: eine andere Station oder die Gruppe hat inzwischen eine Zahlung gebucht, es kann dasselbe Geld sein.
+
+Ihre Zahlungen trotzdem buchen?</translation>
+    </message>
     <message>
         <source>PricePersonGone %1</source>
         <translation>Die Person, für die der Preis %1 eingegeben wurde, ist nicht mehr in dieser Reservierung. Der Preis wurde nicht übernommen.</translation>

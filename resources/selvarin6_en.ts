@@ -1153,6 +1153,10 @@ Your payments are booked on it either way.</translation>
         <translation>Your new payments of %1 are booked whatever you choose.</translation>
     </message>
     <message>
+        <source>NewPaymentsMayBePaidThere %1</source>
+        <translation>The other station has booked a payment meanwhile: it may be the same money as your new payments of %1. Keep your version to book them as well; the other version and Back book nothing of them.</translation>
+    </message>
+    <message>
         <source>ChangedAtStation %1 %2</source>
         <translation>Changed at station %1 on %2.</translation>
     </message>
@@ -1345,6 +1349,12 @@ Your payments are booked on it either way.</translation>
 </context>
 <context>
     <name>DlgEditReservation</name>
+    <message>
+        <source>NewPaymentsOverPaidSince %1 %2 %3</source>
+        <translation>When you typed your new payments of %1, %2 was paid on this reservation; now it is %3: another station or the group has booked a payment meanwhile, which may be the same money.
+
+Book your payments as well?</translation>
+    </message>
     <message>
         <source>PricePersonGone %1</source>
         <translation>The person the price %1 was entered for is no longer in this reservation. The price was not taken.</translation>

@@ -1,5 +1,6 @@
 #include "DlgEditReservation.h"
 #include "DlgGroupingReservationBase.h"
+#include "DlgResolveConflicts.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
@@ -9,6 +10,7 @@
 #include "clReplayStation.h"
 #include "moCommon.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,8 +20,9 @@
 // station is offline both this desk (with the group's "Paid" and the due it
 // showed) and the other desk book the group's due. When the line is back,
 // the same dues are not paid a second time without the desk being asked:
-// either the group is paid once, or the replay lists the members for the
-// desk to decide.
+// the group is paid once, and the replay lists each member's payment for
+// the desk to decide. Keeping this station's version in the list books it;
+// the other version books nothing, and "Back" leaves it listed.
 class tst_offlinegrouppaid : public clEditorTestCase
 {
     Q_OBJECT
@@ -27,7 +30,14 @@ class tst_offlinegrouppaid : public clEditorTestCase
 private slots:
     void init() override;
 
+    void groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnasked_data();
     void groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnasked();
+
+private:
+    // Each listed entry of the members opened in the conflict list and
+    // answered with answer, as the list's question reads it.
+    void answerListed(const QList<int> &members, int answer);
+    int listedFor(const QList<int> &members) const;
 };
 
 void tst_offlinegrouppaid::init()
@@ -36,9 +46,47 @@ void tst_offlinegrouppaid::init()
     moCommon::instance()->SetShowEditResGroupingLandscape(false);
 }
 
+int tst_offlinegrouppaid::listedFor(const QList<int> &members) const
+{
+    int listed = 0;
+    for (const clOfflineConflict &conflict : clOfflineConflict::all(*db()))
+        listed += members.contains(conflict.number) ? 1 : 0;
+    return listed;
+}
+
+void tst_offlinegrouppaid::answerListed(const QList<int> &members, int answer)
+{
+    const int given = m_station->answers().defaultAnswer;
+    m_station->answers().defaultAnswer = answer;
+    for (const clOfflineConflict &conflict : clOfflineConflict::all(*db())) {
+        if (!members.contains(conflict.number))
+            continue;
+        DlgResolveConflicts dialog;
+        auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
+        list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
+        QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    }
+    m_station->answers().defaultAnswer = given;
+}
+
+void tst_offlinegrouppaid::groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnasked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("leftListed");
+    QTest::newRow("keep mine") << 120 << int(QMessageBox::Save) << 2 << 0;
+    QTest::newRow("other version") << 126 << int(QMessageBox::Discard) << 1 << 0;
+    QTest::newRow("Back") << 132 << int(QMessageBox::Cancel) << 1 << 3;
+}
+
 void tst_offlinegrouppaid::groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnasked()
 {
-    const QList<int> group = makeGroupOfThree(120);
+    QFETCH(int, dayOffset);
+    QFETCH(int, answer);
+    QFETCH(int, times);
+    QFETCH(int, leftListed);
+    const QList<int> group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
     QList<qint64> dues;
     qint64 due = 0;
@@ -50,7 +98,6 @@ void tst_offlinegrouppaid::groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnask
     QVERIFY(dialog);
     dialog->comboBoxPaymentType()->setCurrentIndex(0);
     QCOMPARE(dialog->lineEditAmount()->text(), clMoneyOracle::text(due));
-    const int listedBefore = clOfflineConflict::all(*db()).size();
 
     // The other desk's payments, taken on the group as both desks read it.
     QList<clDict> paidThere;
@@ -74,13 +121,18 @@ void tst_offlinegrouppaid::groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnask
     m_editors->closeAll();
 
     QVERIFY(m_station->reconnect());
-    qint64 paid = 0;
-    for (int member : group)
-        paid += clMoneyOracle(*m_station).payments(member);
-    const int listed = clOfflineConflict::all(*db()).size() - listedBefore;
-    QVERIFY2(paid == due || listed > 0,
-        qPrintable(QStringLiteral("the group owed %1 and holds %2, nothing listed")
-                       .arg(clMoneyOracle::text(due), clMoneyOracle::text(paid))));
+    const auto paid = [&] {
+        qint64 sum = 0;
+        for (int member : group)
+            sum += clMoneyOracle(*m_station).payments(member);
+        return sum;
+    };
+    QCOMPARE(clMoneyOracle::text(paid()), clMoneyOracle::text(due));
+    QCOMPARE(listedFor(group), group.size());
+
+    answerListed(group, answer);
+    QCOMPARE(clMoneyOracle::text(paid()), clMoneyOracle::text(times * due));
+    QCOMPARE(listedFor(group), leftListed);
 }
 
 QTEST_MAIN(tst_offlinegrouppaid)

@@ -1,10 +1,13 @@
 #include "DlgEditReservation.h"
+#include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
+#include "clCrossChange.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clReplayStation.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,8 +17,10 @@
 // dialog, which offers the due; while it is open the other desk books that
 // due. This desk then types the amount it was offered and saves. The dues
 // dropped since the amount was shown, so the payment may be the same money:
-// it is not booked again unasked, and the question's default, Escape and
-// "Back" book nothing more.
+// it is not booked again unasked, and the question's default, Escape,
+// "Back" and the other version book nothing more; only keeping this
+// version books it. A payment typed or confirmed against dues that already
+// show the other desk's payment is booked whatever the answer.
 class tst_typedpaidelsewhere : public clEditorTestCase
 {
     Q_OBJECT
@@ -23,16 +28,50 @@ class tst_typedpaidelsewhere : public clEditorTestCase
 private slots:
     void typedPaymentOverAnotherDesksIsNotBookedAgain_data();
     void typedPaymentOverAnotherDesksIsNotBookedAgain();
+    void paymentAgainstTheDuesShownIsBooked_data();
+    void paymentAgainstTheDuesShownIsBooked();
+    void paymentOverAPaymentReadSinceIsAsked_data();
+    void paymentOverAPaymentReadSinceIsAsked();
+
+private:
+    // The question about the other desk's change answered with key pressed
+    // into the real box, or else with answer.
+    void answerChangedElsewhere(int key, int answer);
+    // The one question about the other desk's change asked since the
+    // answers were cleared; empty when there was none or more.
+    QString changedElsewhereQuestion() const;
 };
+
+void tst_typedpaidelsewhere::answerChangedElsewhere(int key, int answer)
+{
+    m_station->answers().questions.clear();
+    if (key != 0)
+        m_station->answers().keys.insert("ReservationChangedElsewhere", key);
+    else
+        m_station->answers().answers.insert("ReservationChangedElsewhere", answer);
+}
+
+QString tst_typedpaidelsewhere::changedElsewhereQuestion() const
+{
+    QStringList asked;
+    for (const clMessageQuestion &question : m_station->answers().shown()) {
+        if (question.text.contains(DlgEditReservation::tr("ReservationChangedElsewhere")))
+            asked << question.text;
+    }
+    return asked.size() == 1 ? asked.first() : QString();
+}
 
 void tst_typedpaidelsewhere::typedPaymentOverAnotherDesksIsNotBookedAgain_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("answer");
-    QTest::newRow("Enter") << 70 << int(Qt::Key_Return) << 0;
-    QTest::newRow("Escape") << 80 << int(Qt::Key_Escape) << 0;
-    QTest::newRow("Back") << 90 << 0 << int(QMessageBox::Cancel);
+    QTest::addColumn<QString>("paid");
+    QTest::newRow("Enter") << 70 << int(Qt::Key_Return) << 0 << "40.00";
+    QTest::newRow("Escape") << 80 << int(Qt::Key_Escape) << 0 << "40.00";
+    QTest::newRow("Back") << 90 << 0 << int(QMessageBox::Cancel) << "40.00";
+    QTest::newRow("other version") << 100 << 0 << int(QMessageBox::Discard) << "40.00";
+    QTest::newRow("keep mine") << 110 << 0 << int(QMessageBox::Save) << "80.00";
 }
 
 // One person for two nights at 20.00 a night: due 40.00.
@@ -41,6 +80,7 @@ void tst_typedpaidelsewhere::typedPaymentOverAnotherDesksIsNotBookedAgain()
     QFETCH(int, dayOffset);
     QFETCH(int, key);
     QFETCH(int, answer);
+    QFETCH(QString, paid);
     const int resNr = makeStay(0, dayOffset);
     QVERIFY(resNr > 0);
     const QString due = QStringLiteral("40.00");
@@ -61,13 +101,130 @@ void tst_typedpaidelsewhere::typedPaymentOverAnotherDesksIsNotBookedAgain()
     QVERIFY(paidThere);
     QCOMPARE(offered, due);
 
-    if (key != 0)
-        m_station->answers().keys.insert("ReservationChangedElsewhere", key);
-    else
-        m_station->answers().answers.insert("ReservationChangedElsewhere", answer);
+    answerChangedElsewhere(key, answer);
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
 
+    QVERIFY(changedElsewhereQuestion().contains(clCrossChange::tr("NewPaymentsMayBePaidThere %1").arg(due)));
+    QCOMPARE(serverPaid(resNr), paid);
+    m_station->answers().keys.clear();
+    m_station->answers().answers.clear();
+}
+
+void tst_typedpaidelsewhere::paymentAgainstTheDuesShownIsBooked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<bool>("byPaid");
+    QTest::addColumn<int>("key");
+    QTest::newRow("payments dialog, Enter") << 130 << false << int(Qt::Key_Return);
+    QTest::newRow("payments dialog, Escape") << 140 << false << int(Qt::Key_Escape);
+    QTest::newRow("Paid, Enter") << 150 << true << int(Qt::Key_Return);
+    QTest::newRow("Paid, Escape") << 160 << true << int(Qt::Key_Escape);
+}
+
+// Due 40.00; the other desk books 15.00, which reaches this desk's replica
+// before its payment: the payments dialog offers 25.00, or "Paid" asks
+// whether to book 25.00 and is told yes. That payment was meant for the
+// dues as they stand, so whatever the question about the other desk's
+// change is answered, it is booked, once: 40.00 paid in all.
+void tst_typedpaidelsewhere::paymentAgainstTheDuesShownIsBooked()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(bool, byPaid);
+    QFETCH(int, key);
+    const int resNr = makeStay(0, dayOffset);
+    QVERIFY(resNr > 0);
+    const QString rest = QStringLiteral("25.00");
+    QVERIFY(m_station->lockElsewhere(resNr));
+    m_station->answers().answers.insert("desk2", QMessageBox::Ok);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    QCOMPARE(editor->openAmount(), QStringLiteral("40.00"));
+    const clDict other = m_station->withPayment(db()->GetReservation(resNr), "15.00", "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", other)));
+
+    if (byPaid) {
+        m_station->answers().answers.insert("the due is now", QMessageBox::Yes);
+        editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    } else {
+        QString offered;
+        clEditorDriver::typePayment(editor, rest, [&](QWidget *dialog) {
+            offered = dialog->findChild<QLineEdit *>("lineEditRestbetrag")->text();
+        });
+        QCOMPARE(offered, rest);
+    }
+    QCOMPARE(editor->openAmount(), QStringLiteral("15.00"));
+
+    answerChangedElsewhere(key, 0);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    QVERIFY(changedElsewhereQuestion().contains(clCrossChange::tr("NewPaymentsBookedAnyway %1").arg(rest)));
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    m_station->answers().keys.clear();
+    m_station->answers().answers.clear();
+}
+
+void tst_typedpaidelsewhere::paymentOverAPaymentReadSinceIsAsked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("paid");
+    QTest::newRow("Enter") << 170 << int(Qt::Key_Return) << 0 << "40.00";
+    QTest::newRow("Escape") << 180 << int(Qt::Key_Escape) << 0 << "40.00";
+    QTest::newRow("No") << 190 << 0 << int(QMessageBox::No) << "40.00";
+    QTest::newRow("Yes") << 200 << 0 << int(QMessageBox::Yes) << "80.00";
+}
+
+// Due 40.00; this desk types 40.00 in the payments dialog, then the other
+// desk books 40.00. This desk moves the person to another bed, which is
+// stored at once over the other desk's change and brings its payment into
+// the editor's version. The typed payment was meant for the dues before:
+// the save asks before booking it, and only "Yes" books it.
+void tst_typedpaidelsewhere::paymentOverAPaymentReadSinceIsAsked()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QFETCH(QString, paid);
+    const QList<int> beds = m_station->beds();
+    const int resNr = makeStay(0, dayOffset);
+    QVERIFY(resNr > 0);
+    const QString due = QStringLiteral("40.00");
+    QVERIFY(m_station->lockElsewhere(resNr));
+    m_station->answers().answers.insert("desk2", QMessageBox::Ok);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    clEditorDriver::typePayment(editor, due);
+    const clDict other = m_station->withPayment(db()->GetReservation(resNr), due, "desk2");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", other)));
+
+    const QString target = clEditorDriver::bedLabel(beds.at(5));
+    clEditorDriver::whenModal(editor, "DlgInput", [target](QWidget *dialog) {
+        auto *choice = dialog->findChild<QComboBox *>();
+        choice->setCurrentIndex(choice->findText(target));
+        QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    });
+    m_station->answers().answers.insert(DlgEditReservation::tr("MoveWarnPreisKat"), QMessageBox::Ok);
+    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
+    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(0)),
+                                   ReservationPersonenView::MoveBed);
     QCOMPARE(serverPaid(resNr), due);
+    QCOMPARE(clEditorDriver::rowOfBed(editor, beds.at(5)), 0);
+
+    m_station->answers().questions.clear();
+    const QString asked = DlgEditReservation::tr("NewPaymentsOverPaidSince %1 %2 %3").arg(due, "0.00", due);
+    if (key != 0)
+        m_station->answers().keys.insert(asked.left(20), key);
+    else
+        m_station->answers().answers.insert(asked.left(20), answer);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    QStringList questions;
+    for (const clMessageQuestion &question : m_station->answers().shown())
+        questions << question.text;
+    QCOMPARE(questions, QStringList(asked));
+    QCOMPARE(serverPaid(resNr), paid);
     m_station->answers().keys.clear();
     m_station->answers().answers.clear();
 }

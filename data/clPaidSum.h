@@ -1,0 +1,21 @@
+#pragma once
+
+#include "clDict.h"
+
+#include <QList>
+#include <QString>
+
+// What a reservation holds paid: the sum of its payments, refunds counted
+// negative. A desk that books a payment typed against the dues it was shown
+// measures another station's version by it: a rise since means payments
+// were booked there meanwhile, which may be the same money.
+class clPaidSum
+{
+public:
+    static QString of(const clReservationDict &record);
+    // The same of payment entries (keys without index, as a merge lists them).
+    static QString of(const QList<clDict> &payments);
+    // The record holds more paid than seen, the sum the desk saw; nothing
+    // seen (empty) is no rise.
+    static bool roseSince(const QString &seen, const clReservationDict &record);
+};
