@@ -11,6 +11,47 @@ function(selvarin_add_library target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ${SELVARIN_UNITY})
 endfunction()
 
+# _selvarin_test_moc(<target> <sources>...)
+# A test program declares its classes in its sources, each of which includes
+# its own moc file. AUTOMOC runs moc with the program's include paths, and moc
+# then reads every Qt header the source includes: about a second per program,
+# 183 s of a clean build's 1 476 s of jobs. Run on the source alone, moc
+# writes the same file (compared for every test) in a twentieth of that
+# time, and the program needs no AUTOMOC step at all. A program with
+# a header that declares a class, or a source that leaves its moc file to
+# AUTOMOC, keeps AUTOMOC.
+function(_selvarin_test_moc target)
+    set(_sources "")
+    foreach(_source IN LISTS ARGN)
+        if(NOT _source MATCHES "\\.(cpp|h)$")
+            continue()
+        endif()
+        get_filename_component(_path ${_source} ABSOLUTE)
+        file(STRINGS ${_path} _declares REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+        if(NOT _declares)
+            continue()
+        endif()
+        get_filename_component(_base ${_source} NAME_WE)
+        file(STRINGS ${_path} _includes REGEX "#include \"${_base}\\.moc\"")
+        if(_source MATCHES "\\.h$" OR NOT _includes)
+            return()
+        endif()
+        list(APPEND _sources ${_path})
+    endforeach()
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+    set(_folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+    foreach(_path IN LISTS _sources)
+        get_filename_component(_base ${_path} NAME_WE)
+        add_custom_command(OUTPUT ${_folder}/${_base}.moc
+            COMMAND Qt5::moc ${_path} -o ${_folder}/${_base}.moc
+            DEPENDS ${_path} Qt5::moc
+            COMMENT "Running moc on ${_base}.cpp"
+            VERBATIM)
+        target_sources(${target} PRIVATE ${_folder}/${_base}.moc)
+        target_include_directories(${target} PRIVATE ${_folder})
+    endforeach()
+endfunction()
+
 # selvarin_add_test(<name> SOURCES ... [LIBS ...] [PARTS <n> [ALONE <function> ...]])
 # A QtTest executable registered with CTest; runs headless. A long program
 # may run as <n> tests <name>_part<k>of<n>, which CTest runs side by side and
@@ -23,6 +64,7 @@ function(selvarin_add_test name)
     cmake_parse_arguments(ARG "" "PARTS" "SOURCES;LIBS;ALONE" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE selvarin_build Qt5::Test ${ARG_LIBS})
+    _selvarin_test_moc(${name} ${ARG_SOURCES})
     # A test includes its moc output in its own source, which leaves the moc
     # file collected for the program empty; it compiles in no time without
     # the precompiled header and in a second with it.

@@ -226,6 +226,22 @@ bool clLocalStatement::asciiBytes(int column, const char *&bytes, int &size) con
     }
 }
 
+QString clLocalStatement::sharedText(int column) const
+{
+    const char *bytes = nullptr;
+    int size = 0;
+    if (!asciiBytes(column, bytes, size) || !bytes)
+        return text(column);
+    // Looked up by the statement's own bytes, without a copy.
+    const auto known = m_shared.constFind(QByteArray::fromRawData(bytes, size));
+    if (known != m_shared.cend())
+        return *known;
+    const QString made = QString::fromLatin1(bytes, size);
+    if (m_shared.size() < sharedValues)
+        m_shared.insert(QByteArray(bytes, size), made);
+    return made;
+}
+
 QString clLocalStatement::joinedText(int first, QChar separator, int second) const
 {
     const char *firstBytes = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -44,6 +46,11 @@ public:
     // The column holds a number below bound, as SQLite's "column < bound"
     // compares: NULL, a text and a blob never are.
     bool isNumberBelow(int column, int bound) const;
+    // text(column) for a column of few distinct values (a person's price):
+    // an ASCII value's text is made once per statement and shared by the
+    // later rows that hold it, without an allocation of its own. Up to
+    // sharedValues values are kept; others are read as text() reads them.
+    QString sharedText(int column) const;
     // text(first) + separator + text(second), made in one allocation where
     // both columns hold ASCII or NULL: a bar's name from its two parts.
     QString joinedText(int first, QChar separator, int second) const;
@@ -56,9 +63,13 @@ private:
     // ends the statement.
     void fail(const char *driverText, bool fromDatabase = true);
 
+    static const int sharedValues = 64;
+
     clDB &m_db;
     QString m_statement;
     sqlite3_stmt *m_prepared = nullptr;
     bool m_first = true;
     int m_firstStep = 0;
+    // sharedText's texts by their stored bytes.
+    mutable QHash<QByteArray, QString> m_shared;
 };

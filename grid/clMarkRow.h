@@ -81,6 +81,13 @@ public:
         const int index = m_index[size_t(column)];
         return index < 0 ? QString() : m_query.text(index);
     }
+    // As text(column), for a column of few distinct values: each value's
+    // text is made once and shared by the rows that hold it.
+    QString sharedText(Column column) const
+    {
+        const int index = m_index[size_t(column)];
+        return index < 0 ? QString() : m_query.sharedText(index);
+    }
     // text(first) + separator + text(second), in one allocation where it can.
     QString joinedText(Column first, QChar separator, Column second) const
     {

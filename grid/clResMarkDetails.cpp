@@ -9,7 +9,6 @@
 #include "sqlText.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -440,16 +439,12 @@ void clResMarkDetails::preload(const QList<int> &reservationIds, const QDate &bu
         return;
     // The reservations come as one bound JSON array, each once; each
     // statement then looks a reservation up once, and only reservations that
-    // have a value give a row.
-    QSet<int> listed;
-    listed.reserve(reservationIds.size());
-    QVector<int> unique;
-    unique.reserve(reservationIds.size());
-    for (int id : reservationIds)
-        if (!listed.contains(id)) {
-            listed.insert(id);
-            unique.append(id);
-        }
+    // have a value give a row. In ascending order, so that the lookups walk
+    // the indexes forward; sorted in place rather than sifted through a hash
+    // set, which allocated a node for each of thousands of reservations.
+    QVector<int> unique = reservationIds.toVector();
+    std::sort(unique.begin(), unique.end());
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
     const QString ids = jsonIdArray(unique);
 
     LoadRules rules;

@@ -56,10 +56,25 @@ void clResMarkList::clear()
     m_walk = 0;
 }
 
+clResMarkList::Index::const_iterator clResMarkList::indexOf(clMarkKey key) const
+{
+    // Of bars with the same key the last one read is found.
+    const auto after = std::upper_bound(m_index.cbegin(), m_index.cend(), key,
+                                        [](clMarkKey wanted, const KeyAt &entry) {
+                                            return wanted < entry.first;
+                                        });
+    return after == m_index.cbegin() || (after - 1)->first != key ? m_index.cend() : after - 1;
+}
+
+bool clResMarkList::wasListed(clMarkKey key) const
+{
+    return indexOf(key) != m_index.cend();
+}
+
 clResMarkBase *clResMarkList::find(clMarkKey key) const
 {
-    const auto it = m_index.constFind(key);
-    return it == m_index.cend() ? nullptr : m_marks.at(size_t(*it)).get();
+    const auto it = indexOf(key);
+    return it == m_index.cend() ? nullptr : m_marks.at(size_t(it->second)).get();
 }
 
 int clResMarkList::visibleNights(clMarkKey key, const QDate &firstShownDay) const
@@ -168,10 +183,16 @@ clResMarkList::Marks clResMarkList::read(const QString &statement, const QVarian
 
 void clResMarkList::reindex()
 {
+    // A sorted list, refilled in place: a hash allocated and freed a node for
+    // each of the thousands of bars at every load. A load's bars mostly come
+    // in key order already (bed view: by person).
     m_index.clear();
-    m_index.reserve(count());
+    m_index.reserve(size_t(count()));
     for (int i = 0; i < count(); ++i)
-        m_index.insert(m_marks.at(size_t(i))->key(), i);
+        m_index.emplace_back(m_marks.at(size_t(i))->key(), i);
+    const auto byKey = [](const KeyAt &a, const KeyAt &b) { return a.first < b.first; };
+    if (!std::is_sorted(m_index.cbegin(), m_index.cend(), byKey))
+        std::stable_sort(m_index.begin(), m_index.end(), byKey);
     rewind();
 }
 
@@ -225,7 +246,7 @@ bool clResMarkList::step(const QDate &from, const QDate &to, int nights, const R
     // A person's bar stays while it reaches into the new nights.
     dropOutside(to, end);
     for (auto &mark : added)
-        if (!m_index.contains(mark->key()))
+        if (!wasListed(mark->key()))
             m_marks.push_back(std::move(mark));
     // In the order of a load's statement: by person.
     std::stable_sort(m_marks.begin(), m_marks.end(), [](const auto &a, const auto &b) {

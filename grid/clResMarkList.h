@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class clBed;
@@ -58,6 +59,9 @@ public:
 
 private:
     using Marks = std::vector<std::unique_ptr<clResMarkBase>>;
+    // A bar's key and its position in m_marks.
+    using KeyAt = std::pair<clMarkKey, int>;
+    using Index = std::vector<KeyAt>;
 
     static Marks read(const QString &statement, const QVariantList &values, const Rows &rows,
                       bool roomView, const QDate &businessDate);
@@ -65,8 +69,13 @@ private:
                    const QString &showKat, bool zimmerlist, const QDate &businessDate);
     void dropOutside(const QDate &first, const QDate &end);
     void reindex();
+    Index::const_iterator indexOf(clMarkKey key) const;
+    // The key was in the list when it was last indexed, whatever was
+    // dropped since.
+    bool wasListed(clMarkKey key) const;
 
     Marks m_marks;
     int m_walk = 0;
-    QHash<clMarkKey, int> m_index;
+    // By key; of equal keys in list order.
+    Index m_index;
 };

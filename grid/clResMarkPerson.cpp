@@ -56,7 +56,9 @@ clResMarkPerson *clResMarkPerson::fromQuery(const clMarkRow &columns, const clBe
     mark->m_gender = columns.number(clMarkRow::Geschlecht);
     mark->m_countsAsGuest = columns.isNumberBelow(clMarkRow::Geschlecht, 3);
     mark->m_guestName = columns.joinedText(clMarkRow::Name, QLatin1Char(' '), clMarkRow::Vorname);
-    mark->m_price = columns.text(clMarkRow::Preis);
+    // Prices come from the house's price tables: a few values for thousands
+    // of persons.
+    mark->m_price = columns.sharedText(clMarkRow::Preis);
     return mark;
 }
 
@@ -75,7 +77,7 @@ void clResMarkPerson::readReservation(const clMarkRow &columns, const QDate &bus
     m_remark = columns.text(clMarkRow::Bemerkung);
     m_businessDate = businessDate;
     m_reminderDue = isReminderDue(columns.number(clMarkRow::Erinnerung), m_businessDate);
-    m_agentCode = columns.text(clMarkRow::Agent);
+    m_agentCode = columns.sharedText(clMarkRow::Agent);
     m_agentId = columns.number(clMarkRow::AgentId);
     m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
     m_netto = columns.text(clMarkRow::Netto);

@@ -64,6 +64,7 @@ private slots:
     void readers();
     void ownStatementReadsAsTheDriver_data();
     void ownStatementReadsAsTheDriver();
+    void ownStatementSharesRepeatedTexts();
     void ownStatementJoinsTextsAsTheDriver_data();
     void ownStatementJoinsTextsAsTheDriver();
     void ownStatementComparesAsSQLite_data();
@@ -503,8 +504,45 @@ void tst_localdb::ownStatementReadsAsTheDriver()
     QCOMPARE(own.number(0), expected.toInt());
     QCOMPARE(own.text(0), expected.toString());
     QCOMPARE(own.text(0).isNull(), expected.toString().isNull());
+    QCOMPARE(own.sharedText(0), expected.toString());
+    QCOMPARE(own.sharedText(0).isNull(), expected.toString().isNull());
     QCOMPARE(own.isNull(0), expected.isNull());
     QVERIFY(!own.next());
+    QCOMPARE(reportCount(test.logLines()), 0);
+}
+
+// A column of few distinct values (a person's price) gives each value's
+// text once and the same text again in the later rows that hold it; every
+// row still reads its own value, also past the values kept.
+void tst_localdb::ownStatementSharesRepeatedTexts()
+{
+    clTestDB test;
+    clDB *db = test.db();
+    QStringList stored;
+    for (int i = 0; i < 300; ++i)
+        stored << QStringLiteral("('%1.50')").arg(20 + i % 3) << QStringLiteral("('%1.00')").arg(i);
+    stored << QStringLiteral("(NULL)") << QStringLiteral("('Größe')") << QStringLiteral("('Größe')")
+           << QStringLiteral("(7)") << QStringLiteral("('21.50')");
+    clLocalStatement own(*db, QStringLiteral("SELECT column1 FROM (VALUES %1)").arg(stored.join(',')));
+    QSqlQuery driver = db->OpenQuery(
+        QStringLiteral("SELECT column1 FROM (VALUES %1)").arg(stored.join(',')), {}, true);
+    QHash<QString, QString> firstOf;
+    int rows = 0;
+    while (own.next()) {
+        QVERIFY(driver.next());
+        const QString text = own.sharedText(0);
+        QCOMPARE(text, driver.value(0).toString());
+        QCOMPARE(text.isNull(), driver.value(0).toString().isNull());
+        if (text.endsWith(QLatin1String(".50"))) {
+            if (firstOf.contains(text))
+                QVERIFY(text.isSharedWith(firstOf.value(text)));
+            else
+                firstOf.insert(text, text);
+        }
+        ++rows;
+    }
+    QCOMPARE(rows, stored.size());
+    QCOMPARE(firstOf.size(), 3);
     QCOMPARE(reportCount(test.logLines()), 0);
 }
 
