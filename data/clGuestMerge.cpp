@@ -177,15 +177,21 @@ clGuestDict clGuestMerge::emptied(const clGuestDict &guest)
 QList<clRecordChange> clGuestMerge::compare(const clGuestDict &base, const clGuestDict &theirs,
                                             const clGuestDict &mine)
 {
+    return compareChoice(base, theirs, theirs, mine);
+}
+
+QList<clRecordChange> clGuestMerge::compareChoice(const clGuestDict &base, const clGuestDict &theirs,
+                                                  const clGuestDict &theirsTaken, const clGuestDict &mineKept)
+{
     QList<clRecordChange> changes;
-    for (const QString &field : fieldsOf({&base, &theirs, &mine})) {
+    for (const QString &field : fieldsOf({&base, &theirs, &theirsTaken, &mineKept})) {
         // A detail field unused in the station's language has no name to show.
-        if (!carries(mine, field) || base.value(field).toString() == kUnused
+        if (!carries(mineKept, field) || base.value(field).toString() == kUnused
             || theirs.value(field).toString() == kUnused)
             continue;
-        const clRecordChange change = {tr("Guest"), label(field), shown(base, field), shown(theirs, field),
-                                       shown(mine, field)};
-        if (change.theirs != change.mine || change.changedThere())
+        const clRecordChange change = {tr("Guest"), label(field), shown(base, field), shown(theirsTaken, field),
+                                       shown(mineKept, field)};
+        if (change.theirs != change.mine || (shown(theirs, field) != change.before && change.changedThere()))
             changes << change;
     }
     return changes;

@@ -51,6 +51,11 @@ public:
     // and those theirs changed since base.
     static QList<clRecordChange> compare(const clGuestDict &base, const clGuestDict &theirs,
                                          const clGuestDict &mine);
+    // For a choice: as compare, with each version column showing what taking
+    // the other version (theirsTaken) and keeping this one (mineKept) store;
+    // a field this station changed alone and both keep is not shown.
+    static QList<clRecordChange> compareChoice(const clGuestDict &base, const clGuestDict &theirs,
+                                               const clGuestDict &theirsTaken, const clGuestDict &mineKept);
 
 private:
     clGuestDict m_merged;

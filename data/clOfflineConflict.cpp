@@ -238,12 +238,33 @@ clDict clOfflineConflict::mineAsKept() const
 {
     if (kind == GuestChange)
         return clGuestMerge(base, theirs, mine, theirs).merged();
+    // Cancelled anyway, the server's version is cancelled with this
+    // station's note in front of its remark; its payments stay.
+    if (kind == Cancellation) {
+        clDict cancelled = theirs;
+        const QString remark = theirs.value(QStringLiteral("bemerkung")).toString();
+        cancelled.insert(QStringLiteral("status"), 5);
+        cancelled.insert(QStringLiteral("bemerkung"),
+                         remark.isEmpty() ? cancellationNote() : cancellationNote() + QLatin1Char('\n') + remark);
+        return cancelled;
+    }
     // A version the server took over the other one stays as it is.
     if (isGuest() || isNotice() || kind == Cancellation || kind == Overwritten)
         return mine;
     if (reopens())
         return clReservationMerge::reopened(base, theirs, mine);
     return clReservationMerge(base, theirs, mine, theirs).merged();
+}
+
+clDict clOfflineConflict::theirsAsTaken() const
+{
+    if (kind == GuestChange)
+        return clGuestMerge(base, theirs, mine).merged();
+    // The merge keeps the server's value where both changed, and puts on a
+    // cancellation elsewhere only this station's payments.
+    if (kind == Change || kind == CancelledThere)
+        return clReservationMerge(base, theirs, mine).merged();
+    return theirs;
 }
 
 // Told when a choice is listed again: what the server holds now, and who

@@ -88,6 +88,11 @@ public:
     // This station's version as keeping it stores it onto the other one,
     // figures computed for what is stored: what the choice shows as yours.
     clDict mineAsKept() const;
+    // The version taking the other one stores, figures computed for what is
+    // stored: what the choice shows as the other station's. Of a change met
+    // there only what both changed goes back, and this station's payments
+    // stay whatever is chosen.
+    clDict theirsAsTaken() const;
     // This entry listed again after the user took the other version: what
     // the server holds now, said plainly.
     QString listedAgainText() const;

@@ -235,11 +235,22 @@ private:
             if (!text.isEmpty())
                 value += QLatin1String(" (") + text + QLatin1Char(')');
             fields.insert(QStringLiteral("d") + (id.toInt() != 0 ? id : QLatin1String("new") + k.text()),
-                          {clReservationChanges::tr("Payment"),
-                           clPaymentText::typeName(entry(record, QLatin1String("p_art") + k.text()),
-                                                   entry(record, QLatin1String("p_artbez") + k.text())),
-                           value});
+                          {clReservationChanges::tr("Payment"), paymentTypeName(record, k.text()), value});
         }
+    }
+
+    // Another station's record carries only the payment type's number.
+    static QString paymentTypeName(const clReservationDict &record, const QString &k)
+    {
+        const QString type = entry(record, QLatin1String("p_art") + k);
+        QString name = entry(record, QLatin1String("p_artbez") + k);
+        clDB *db = clDB::instance();
+        if (name.isEmpty() && db)
+            name = db->QueryValue(QStringLiteral("SELECT bezeichnung FROM tzahlungsart WHERE zahlungsart_id=?"),
+                                  {type.toInt()})
+                       .toString()
+                       .trimmed();
+        return clPaymentText::typeName(type, name.isEmpty() ? type : name);
     }
 
     QMap<int, QString> m_names;
@@ -252,39 +263,53 @@ QList<clRecordChange> clReservationChanges::compare(const clReservationDict &bas
                                                     const clReservationDict &theirs,
                                                     const clReservationDict &mine)
 {
+    return compareChoice(base, theirs, theirs, mine);
+}
+
+QList<clRecordChange> clReservationChanges::compareChoice(const clReservationDict &base,
+                                                          const clReservationDict &theirs,
+                                                          const clReservationDict &theirsTaken,
+                                                          const clReservationDict &mineKept)
+{
+    const clReservationDict &mine = mineKept;
     QMap<int, QString> names = guestNames(base);
     const QMap<int, QString> theirNames = guestNames(theirs);
     for (auto it = theirNames.cbegin(); it != theirNames.cend(); ++it)
         names.insert(it.key(), it.value());
     const Describer describer(names, personOrder({&mine, &theirs, &base}));
     const Description before = describer.describe(base);
-    const Description other = describer.describe(theirs);
+    const Description changedThere = describer.describe(theirs);
+    const Description other = describer.describe(theirsTaken);
     const Description own = describer.describe(mine);
 
-    QStringList keys = before.keys() + other.keys() + own.keys();
+    QStringList keys = before.keys() + changedThere.keys() + other.keys() + own.keys();
     keys.removeDuplicates();
     std::sort(keys.begin(), keys.end());
     // Against a cancellation on one side, the other side's change is what
     // matters, beside the state: not every field the cancellation emptied.
-    const bool cancelledThere = cancelledIn(theirs) && !cancelledIn(base) && !cancelledIn(mine);
-    const bool cancelledHere = cancelledIn(mine) && !cancelledIn(base) && !cancelledIn(theirs) && !base.isEmpty();
+    const bool cancelledThere = cancelledIn(theirsTaken) && !cancelledIn(base) && !cancelledIn(mine);
+    const bool cancelledHere =
+        cancelledIn(mine) && !cancelledIn(base) && !cancelledIn(theirsTaken) && !base.isEmpty();
     QList<clRecordChange> changes;
     for (const QString &key : qAsConst(keys)) {
-        const Described any = own.contains(key)     ? own.value(key)
-                              : other.contains(key) ? other.value(key)
-                                                    : before.value(key);
+        const Described any = own.contains(key)            ? own.value(key)
+                              : other.contains(key)        ? other.value(key)
+                              : changedThere.contains(key) ? changedThere.value(key)
+                                                           : before.value(key);
         // An extra service a version does not book has the quantity 0.
         const auto shown = [&key](const Description &version, const clReservationDict &record) {
             if (version.contains(key) || record.isEmpty() || !key.startsWith(QLatin1Char('c')))
                 return version.value(key).value;
             return QStringLiteral("0");
         };
-        clRecordChange change{any.where, any.field, shown(before, base), shown(other, theirs), shown(own, mine)};
+        clRecordChange change{any.where, any.field, shown(before, base), shown(other, theirsTaken), shown(own, mine)};
+        // What the other station changed is told, also where both choices store it alike.
+        const bool otherChanged = shown(changedThere, theirs) != change.before;
         const bool state = key == stateKey;
         if ((cancelledThere && !state && change.mine == change.before)
-            || (cancelledHere && !state && !change.changedThere()))
+            || (cancelledHere && !state && !otherChanged))
             continue;
-        if (change.theirs != change.mine || (!base.isEmpty() && change.changedThere()))
+        if (change.theirs != change.mine || (!base.isEmpty() && otherChanged && change.changedThere()))
             changes.append(change);
     }
     return changes;

@@ -20,4 +20,13 @@ public:
     static QList<clRecordChange> compare(const clReservationDict &base,
                                          const clReservationDict &theirs,
                                          const clReservationDict &mine);
+    // For a choice between what taking the other version stores (theirsTaken)
+    // and what keeping this one stores (mineKept): the fields in which the two
+    // differ, and those the other station changed (theirs against base)
+    // where the choices store them changed, each shown as the choices store
+    // it. A field both choices leave as it was, or that this station
+    // changed alone and both keep, is no choice and not shown.
+    static QList<clRecordChange> compareChoice(const clReservationDict &base, const clReservationDict &theirs,
+                                               const clReservationDict &theirsTaken,
+                                               const clReservationDict &mineKept);
 };

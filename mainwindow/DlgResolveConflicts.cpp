@@ -96,8 +96,10 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
         const DlgRecordChanges::Choice choice = DlgRecordChanges::execChoose(
             this, conflict.explanation(),
             conflict.isGuest()
-                ? clGuestMerge::compare(conflict.shownBase(), conflict.theirs, conflict.mineAsKept())
-                : clReservationChanges::compare(conflict.shownBase(), conflict.theirs, conflict.mineAsKept()),
+                ? clGuestMerge::compareChoice(conflict.shownBase(), conflict.theirs, conflict.theirsAsTaken(),
+                                              conflict.mineAsKept())
+                : clReservationChanges::compareChoice(conflict.shownBase(), conflict.theirs,
+                                                      conflict.theirsAsTaken(), conflict.mineAsKept()),
             sideText(conflict.theirStation, conflict.theirTime), sideText(conflict.myStation, conflict.myTime),
             conflict.choiceTexts().value(0), conflict.choiceTexts().value(1));
         if (choice == DlgRecordChanges::TakeTheirs || (choice == DlgRecordChanges::Overwrite && !reopenAsked(conflict)))

@@ -33,6 +33,7 @@
 #include <QSqlRecord>
 #include <QApplication>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -120,6 +121,8 @@ private slots:
     void guestRemarkReplacedByChoiceIsTold_data();
     void guestRemarkReplacedByChoiceIsTold();
     void choiceShowsWhatKeepingStores();
+    void choiceShowsWhatEachButtonStores_data();
+    void choiceShowsWhatEachButtonStores();
     void guestEditorOpenAcrossOffline();
     void guestDeletionMeetsChange_data();
     void guestDeletionMeetsChange();
@@ -179,6 +182,9 @@ private:
     // when given, pressed on the real question.
     QStringList choose(const clOfflineConflict &conflict, int answer, int reopen = QMessageBox::No,
                        int reopenKey = 0);
+    // The same in the real changes window, its button for answer clicked:
+    // its rows as "where, field", each with before, the other station's and yours.
+    QMap<QString, QStringList> chooseInWindow(const clOfflineConflict &conflict, int answer);
     void changeOnServer(int resNr, const QString &remark);
     void changeColumnOnServer(int resNr, const QString &column, const QVariant &value);
     void changeGuestOnServer(int guestNr, const QString &column, const QString &value);
@@ -2645,10 +2651,10 @@ void tst_twostations::guestRemarkReplacedByChoiceIsTold()
 // Offline this station lengthens the stay, books an extra service not
 // booked before and changes the remark; another station checks the guests
 // in, pays what the stay costs and changes the remark. In the conflict
-// list the question shows, for each field, what keeping this version
-// stores (the check-in, the paid mark and the net as the server computes
-// them for the longer stay), an extra not booked before as 0, and fields
-// the choice leaves alone not as changed.
+// list the question shows what keeping this version stores of the fields
+// it is about (the remark, and the check-in it keeps), and not the fields
+// the choice leaves alone: the longer stay, its net and paid mark, and the
+// extra, which the replay stored and both buttons keep.
 void tst_twostations::choiceShowsWhatKeepingStores()
 {
     const int resNr = bookOnline(++m_round);
@@ -2681,25 +2687,130 @@ void tst_twostations::choiceShowsWhatKeepingStores()
     const QString paid = QString("%1, %2").arg(clReservationChanges::tr("Reservation"), clReservationChanges::tr("Paid"));
     const QString net =
         QString("%1, %2").arg(clReservationChanges::tr("Reservation"), clReservationChanges::tr("Net amount"));
-    QVERIFY2(shown.contains(state) && shown.contains(paid) && shown.contains(net), qPrintable(asked.first()));
+    // The other station's check-in and the choice (the remark) are shown; the
+    // paid mark, the net and the extra both buttons leave as this station's
+    // replay stored them (six nights, one extra, not paid), so no row
+    // suggests that either button changes them.
+    QVERIFY2(shown.contains(state) && !shown.contains(paid) && !shown.contains(net), qPrintable(asked.first()));
     QCOMPARE(serverValue(resNr, "status").toInt(), 3);
     QCOMPARE(shown.value(state).at(2), moCommon::statusName(3, false, false));
-    QCOMPARE(shown.value(paid).at(2), serverValue(resNr, "bezahlt").toBool() ? clReservationChanges::tr("yes")
-                                                                             : clReservationChanges::tr("no"));
-    QCOMPARE(shown.value(net).at(2), clDecimalString::roundDefault(serverValue(resNr, "netto").toString()));
+    QCOMPARE(serverValue(resNr, "bezahlt").toInt(), 0);
     QCOMPARE(serverValue(resNr, "dauer").toInt(), 6);
     QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark A"));
-    bool extraShown = false;
-    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
-        if (!it.key().startsWith(clReservationChanges::tr("Extra service")))
-            continue;
-        extraShown = true;
-        QCOMPARE(it.value().at(0), QString("0"));
-        QCOMPARE(it.value().at(1), QString("0"));
-        QCOMPARE(it.value().at(2), QString("1"));
-    }
-    QVERIFY2(extraShown, qPrintable(asked.first()));
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        QVERIFY2(!it.key().startsWith(clReservationChanges::tr("Extra service")), qPrintable(asked.first()));
     QCOMPARE(serverExtra(resNr), 1);
+}
+
+QMap<QString, QStringList> tst_twostations::chooseInWindow(const clOfflineConflict &conflict, int answer)
+{
+    QMap<QString, QStringList> rows;
+    const QMap<int, const char *> buttons = {{int(QMessageBox::Save), "pushButtonOverwrite"},
+                                             {int(QMessageBox::Discard), "pushButtonTakeTheirs"},
+                                             {int(QMessageBox::Cancel), "pushButtonBack"}};
+    QObject owner;
+    clEditorDriver::whenModal(&owner, "DlgRecordChanges", [&](QWidget *window) {
+        auto *table = window->findChild<QTableWidget *>("tableWidgetChanges");
+        for (int row = 0; row < table->rowCount(); ++row) {
+            rows.insert(table->item(row, 0)->text() + ", " + table->item(row, 1)->text(),
+                        {table->item(row, 2)->text(), table->item(row, 3)->text(), table->item(row, 4)->text()});
+        }
+        QTest::mouseClick(window->findChild<QPushButton *>(buttons.value(answer)), Qt::LeftButton);
+    });
+    // Keeping this version of a reservation cancelled there opens it again when asked so.
+    setMessageAnswerProvider([](const clMessageQuestion &question) {
+        return question.buttons & QMessageBox::Save ? kShowTheRealBox
+               : question.buttons & QMessageBox::Yes ? int(QMessageBox::Yes)
+                                                     : int(QMessageBox::No);
+    });
+    DlgResolveConflicts dialog;
+    auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
+    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    return rows;
+}
+
+void tst_twostations::choiceShowsWhatEachButtonStores_data()
+{
+    QTest::addColumn<QString>("changeA");
+    QTest::addColumn<QString>("changeB");
+    QTest::addColumn<bool>("aFirst");
+    QTest::addColumn<int>("answer");
+    // The rows the other station's changes and the choice itself give.
+    QTest::addColumn<QStringList>("fields");
+
+    const QStringList person4 = {"Person 4, Bed", "Person 4, Guest", "Person 4, Gender", "Person 4, Price"};
+    // The other station's payment, named by its type as the hostel names it.
+    const QString paymentType =
+        m_station->serverValue("SELECT bezeichnung FROM tzahlungsart ORDER BY zahlungsart_id LIMIT 1").toString();
+    for (int answer : {int(QMessageBox::Save), int(QMessageBox::Discard)}) {
+        const char *name = answer == int(QMessageBox::Save) ? "keep mine" : "take the other";
+        QTest::addRow("both changed the remark, each added a person, %s", name)
+            << "remark A, add person 6" << "remark B and payment, add person 3" << true << answer
+            << (QStringList{"Reservation, Net amount", "Reservation, Remark"} + person4);
+        QTest::addRow("changed and paid here, cancelled there, %s", name)
+            << "cancel" << "remark B and payment" << true << answer
+            << QStringList{"Reservation, State", "Reservation, Remark"};
+        QTest::addRow("cancelled here, changed and paid there, %s", name)
+            << "cancel" << "remark B and payment" << false << answer
+            << QStringList{"Reservation, State", "Reservation, Remark", "Payment, " + paymentType};
+    }
+}
+
+// Each version column of the choice shows what its button stores: a field
+// this station changed alone, stored already and kept by both buttons
+// (its added person, its payment, booked either way), is no choice and not
+// shown; the other station's changes are shown as both buttons keep them.
+// What the chosen button stored is what its column showed: the state, the
+// remark and the net.
+void tst_twostations::choiceShowsWhatEachButtonStores()
+{
+    QFETCH(QString, changeA);
+    QFETCH(QString, changeB);
+    QFETCH(bool, aFirst);
+    QFETCH(int, answer);
+    QFETCH(QStringList, fields);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    QTemporaryDir dir;
+    Station a{"A", changeA}, b{"B", changeB};
+    offlineDay(a, b, dir, [&](const Station &station) { change(resNr, station.change); });
+    Station &later = aFirst ? b : a;
+    replayInOrder(aFirst ? a : b, later);
+    const QList<clOfflineConflict> kept = conflictsOf(later);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(m_station->reconnect());
+
+    const QMap<QString, QStringList> shown = chooseInWindow(kept.first(), answer);
+    QStringList translated;
+    for (const QString &field : fields) {
+        const QString where = field.section(", ", 0, 0);
+        const QString what = field.section(", ", 1);
+        translated << (where.startsWith("Person") ? clReservationChanges::tr("Person %1").arg(where.mid(7))
+                                                   : clReservationChanges::tr(qPrintable(where)))
+                          + ", " + (where == "Payment" ? what : clReservationChanges::tr(qPrintable(what)));
+    }
+    std::sort(translated.begin(), translated.end());
+    QVERIFY2(shown.keys() == translated, qPrintable(shown.keys().join(" / ")));
+    // Only the remark and the state are a choice; the rest both buttons store alike.
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        const bool chosen = it.key().endsWith(clReservationChanges::tr("Remark"))
+            || it.key().endsWith(clReservationChanges::tr("State"));
+        QVERIFY2(chosen != (it.value().at(1) == it.value().at(2)), qPrintable(it.key() + ": " + it.value().join(" | ")));
+    }
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    const int column = answer == int(QMessageBox::Save) ? 2 : 1;
+    QCOMPARE(shown.value(clReservationChanges::tr("Reservation") + ", " + clReservationChanges::tr("Remark")).at(column),
+             serverValue(resNr, "bemerkung").toString().trimmed());
+    const QString state = clReservationChanges::tr("Reservation") + ", " + clReservationChanges::tr("State");
+    if (shown.contains(state))
+        QCOMPARE(shown.value(state).at(column), moCommon::statusName(serverValue(resNr, "status").toInt(), false, false));
+    const QString net = clReservationChanges::tr("Reservation") + ", " + clReservationChanges::tr("Net amount");
+    if (shown.contains(net))
+        QCOMPARE(shown.value(net).at(column), clDecimalString::roundDefault(serverValue(resNr, "netto").toString()));
+    QCOMPARE(serverPayments(resNr), 1);
 }
 
 // The guest editor read the guest; another station changed its remark,
