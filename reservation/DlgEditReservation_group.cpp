@@ -110,10 +110,13 @@ void DlgEditReservation::updateData(int reservationNumber, bool beforeGroupPaid)
         emit signalSwitchResResponse(ok);
 }
 
+// The member's due in the group counts what the replica holds as paid and
+// this editor has not read (another station's payment), so that the group
+// is never offered money already taken.
 void DlgEditReservation::emitGroupResData()
 {
     emit signalForGroupResDataChanged(ui->dateEditArrival->takenDate(), ui->spinBoxDuration->value(),
-                                      ui->lineEditPreiseTotal->text(), ui->lineEditPreiseOffen->text());
+                                      ui->lineEditPreiseTotal->text(), openAmountInReplica());
 }
 
 void DlgEditReservation::stornoGruppe()

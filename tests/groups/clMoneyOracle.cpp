@@ -176,6 +176,12 @@ qint64 clMoneyOracle::movedWithText(int resNr, const QString &text) const
     return moved;
 }
 
+void clMoneyOracle::forgetPrices()
+{
+    m_tablePrices.clear();
+    m_extraPrices.clear();
+}
+
 int clMoneyOracle::defaultAgeCategory() const
 {
     return m_station.serverValue(QStringLiteral("SELECT alterskat_id FROM talterskat WHERE pos=1")).toInt();

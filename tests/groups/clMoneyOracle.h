@@ -77,6 +77,8 @@ public:
     // nights.
     qint64 defaultQuantity(int extra, const QList<Person> &persons, int nights) const;
     qint64 extrasTotal(const QMap<int, qint64> &quantities, const QDate &arrival, int nights) const;
+    // The price tables are read again: they changed.
+    void forgetPrices();
     // The age groups a person may be given, without the one of no price.
     QList<int> pricedAgeCategories() const;
 
@@ -100,7 +102,7 @@ private:
     QStringList rows(const QString &sql, const QVariantList &values) const;
 
     clReplayStation &m_station;
-    // The tables do not change while a walk runs.
+    // Read once until the tables change.
     mutable QHash<QString, qint64> m_tablePrices;
     mutable QHash<QString, qint64> m_extraPrices;
 };

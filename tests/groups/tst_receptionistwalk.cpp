@@ -1,9 +1,11 @@
 #include "DlgEditReservation.h"
 #include "DlgGroupingReservationBase.h"
+#include "DlgZahlungen.h"
 #include "FaultInjector.h"
 #include "ReservationGroupModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
+#include "clCardMenu.h"
 #include "clDB.h"
 #include "clDateEditWithPopup.h"
 #include "clDecimalString.h"
@@ -11,6 +13,9 @@
 #include "clEditorTestCase.h"
 #include "clKeyIndex.h"
 #include "clMoneyOracle.h"
+#include "clPdfReader.h"
+#include "clRecordingDesk.h"
+#include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "clTestSeeds.h"
 #include "moCommon.h"
@@ -21,6 +26,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -28,6 +34,7 @@
 #include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -46,9 +53,13 @@
 // with Yes or No, a member cancelled and listed with "Show all" before the
 // group's "Paid", another desk paying the group between "Paid" and its booking
 // (the question answered by Enter, Escape or "Back"), a member split in the
-// group's dialog at a date or into nights, two members of joining
-// stays combined, some of them on a slow server. Every walk takes every kind
-// of action at least once, and ends with the day's takings.
+// group's dialog at a date, into nights or into persons, two members of joining
+// stays combined, payments and refunds typed into the payments dialog (taken
+// with Ok, or listed and then kept or dropped at Escape's question), a card
+// charged from the editor or over the group, the confirmation put out as a
+// PDF, a night's bed prices changed by the office, some of them on a slow
+// server. Every walk takes every kind of action at least once, and ends with
+// the day's takings.
 //
 // After every step the server's rows are held against a model of its own in
 // whole cents (clMoneyOracle): every person's stored price is the mean of its
@@ -65,7 +76,9 @@
 // members' dues as the model holds them when it books, asking first when they
 // changed since the table showed them; a cancelled member's money stays as it
 // was; the group's payments are exactly those confirmed, and the day's takings
-// list them. The model's prices come from the price tables and the prices the
+// list them; each payment typed or charged is stored once, as typed, and one
+// dropped nowhere; the printed total, paid and due are the model's. The
+// model's prices come from the price tables and the prices the
 // walk typed, its quantities from the extras' rules, what the walk typed and
 // its shares, never from what the server stored: a stored price only chooses
 // among the model's own where the editor may keep an agreed price or not.
@@ -84,6 +97,7 @@ private slots:
     void init() override;
     void cleanup() override;
 
+    void groupDueCountsWhatTheShownMemberPaidElsewhere();
     void walk_data();
     void walk();
     void everyKindRan();
@@ -93,13 +107,14 @@ private:
                   GroupPaid, SwitchMember, Ok, CloseYes, CloseNo, MoveStay, PriceThenRemoval,
                   SecondStationPays, GroupReprice, StayThenBackground, ChangeAgeGroup, MoveAndPay,
                   SecondStationPaysGroup, CancelMemberAndPay, GroupPaidMeanwhile, GroupSplit, Combine,
-                  ActionCount };
+                  TypePayments, ChargeCard, PrintConfirmation, ChangeBedPrices, ActionCount };
     // Outcomes the CI seeds must meet besides the actions.
     enum Outcome { StayThenRemoval = ActionCount, StayThenSplit, FilledGroupPayment, DuesAskedYes,
                    DuesAskedNo, NightsShortened, NightsLengthened, SeasonCrossed, SplitOfThree,
                    SplitOverOtherChange, CreditGiven, CancelledListed, MeanwhileBack, MeanwhileEnter,
-                   MeanwhileEscape, SplitByDate, SplitByNights, CombinedAcrossDays,
-                   TakingsMatch, OutcomeCount };
+                   MeanwhileEscape, SplitByDate, SplitByNights, SplitByPersons, CombinedAcrossDays,
+                   TakingsMatch, PaymentRefunded, PaymentsKeptAtEscape, PaymentsDroppedAtEscape,
+                   ChargedInEditor, ChargedForGroup, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -154,6 +169,21 @@ private:
     QList<int> splitInGroup(int resNr, const char *mode, const QDate &date = QDate());
     bool combine();
     bool combinePair(int first, int second);
+    bool typePayments();
+    // The dialog's amounts typed and listed, then Ok or Escape; the due it
+    // offered.
+    static QString typeInPaymentsDialog(QWidget *dialog, const QStringList &amounts, const QStringList &texts,
+                                        bool escape);
+    bool chargeCard();
+    bool chargeInEditor();
+    bool chargeGroup();
+    // The card's amount and text typed and charged.
+    static void typeCharge(QWidget *dialog, const QString &amount, const QString &text);
+    // A card the guest leaves through the server's card page, unless the
+    // reservation has one.
+    void storeCard(int resNr);
+    bool printConfirmation();
+    void changeBedPrices();
     // The editor's changes saved with Ok, so that a group action meets none.
     void saveShown();
     // The members' figures held against the server's after a change within
@@ -164,6 +194,9 @@ private:
     void checkInvariants(const QString &step);
     void checkReservation(int resNr);
     void checkTypedValues(const QString &step);
+    // Each payment saved is stored once, as typed or charged, on a
+    // reservation of the group; each one dropped is stored nowhere.
+    void checkPaymentTexts();
     void checkMoneyTaken(const QList<int> &order, const QString &text, const QString &amount, qint64 booked);
     void checkGroupShares(const QString &text, const QString &amount, const QMap<int, QString> &shownDues,
                           bool filled, int asked, int answer);
@@ -208,6 +241,11 @@ private:
     QStringList m_pendingWords;
     QMap<int, QStringList> m_confirmedWords;
     QStringList m_droppedWords;
+    // Payments typed in the payments dialog or charged to a card, by their
+    // texts: those the editor holds unsaved, those saved, those dropped.
+    QMap<QString, qint64> m_pendingPayments;
+    QMap<QString, qint64> m_savedPayments;
+    QStringList m_droppedPayments;
     int m_words = 0;
     // The reservation an Ok or Close-Yes stored.
     int m_savedResNr = 0;
@@ -240,12 +278,18 @@ private:
     // the server. The others keep their quantity until typed or shared out.
     QMap<int, QMap<int, qint64>> m_quantities;
     QMap<int, QSet<int>> m_following;
+    // The extras off their default in the model that a save of other nights
+    // may have brought along: the editor follows with an extra whose
+    // quantity it shows at the default of the stay shown before the change,
+    // which the model knows only where nothing came between. Checked once
+    // against the saved stay: the default of its nights or the quantity kept.
+    QMap<int, QSet<int>> m_broughtAlong;
     // The member's net by the model, as last held against the server.
     QMap<int, qint64> m_nets;
     // The members the walk cancelled, with what they had paid then.
     QMap<int, qint64> m_cancelled;
-    // Splits in the group's dialog this run: the mode takes turns.
-    int m_groupSplits = 0;
+    // The bed prices the office changed during this walk.
+    int m_priceChanges = 0;
     QList<int> m_extraIds;
     // Whether a group payment of this walk met a table whose dues another
     // station had changed.
@@ -416,6 +460,31 @@ void tst_receptionistwalk::cleanup()
         db()->StornoReservation(resNr, "walk", db()->GetReservation(resNr).value("last_update").toString());
 }
 
+// The editor shows a member; another desk pays what that member owes, and
+// the replica learns of it, the open editor not. Listed again, the group
+// owes only its other member's due, and offers that: the shown member's row
+// counts the other desk's payment.
+void tst_receptionistwalk::groupDueCountsWhatTheShownMemberPaidElsewhere()
+{
+    bookGroup();
+    const QList<int> group = members();
+    QCOMPARE(group.size(), 2);
+    open(group.first());
+    const qint64 owed = m_oracle->of(group.first()).open();
+    QVERIFY(owed > 0);
+    clDict record = otherDeskPayment(group.first(), clMoneyOracle::text(owed));
+    record.insert("bezahlt", 1);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)));
+    m_station->applyServerChanges();
+    DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
+    dialog->reloadGroup(false);
+    ReservationGroupModel *model = dialog->groupModel();
+    QCOMPARE(model->due(model->indexOfResNr(group.first()).row()), QString("0.00"));
+    const QString otherDue = clMoneyOracle::text(m_oracle->of(group.last()).open());
+    QCOMPARE(dialog->lineEditOffenGesamt()->text(), otherDue);
+    QCOMPARE(dialog->lineEditAmount()->text(), otherDue);
+}
+
 void tst_receptionistwalk::walk_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -428,19 +497,28 @@ void tst_receptionistwalk::walk()
     QFETCH(quint32, seed);
     m_seed = seed;
     m_random.seed(seed);
-    // Every walk books the first six beds from the same day; the last
-    // walk's group was cancelled when it ended.
+    // Every walk books the first six beds from the same day, at the same
+    // prices; the last walk's group was cancelled when it ended.
+    if (m_priceChanges > 0) {
+        setUpPriceTables();
+        m_oracle->forgetPrices();
+        m_priceChanges = 0;
+    }
     bookGroup();
     m_confirmed = m_pending = "0";
     m_savedResNr = 0;
     m_pendingWords.clear();
     m_confirmedWords.clear();
     m_droppedWords.clear();
+    m_pendingPayments.clear();
+    m_savedPayments.clear();
+    m_droppedPayments.clear();
     m_agreed.clear();
     m_agreedStay.clear();
     m_agreedByBed.clear();
     m_quantities.clear();
     m_following.clear();
+    m_broughtAlong.clear();
     m_nets.clear();
     m_cancelled.clear();
     m_failures.clear();
@@ -570,6 +648,18 @@ void tst_receptionistwalk::act(Action action)
         break;
     case Combine:
         ran = combine();
+        break;
+    case TypePayments:
+        ran = typePayments();
+        break;
+    case ChargeCard:
+        ran = chargeCard();
+        break;
+    case PrintConfirmation:
+        ran = printConfirmation();
+        break;
+    case ChangeBedPrices:
+        changeBedPrices();
         break;
     case CloseNo:
     case ActionCount:
@@ -911,6 +1001,12 @@ void tst_receptionistwalk::confirmPending(int resNr)
             m_quantities[resNr].insert(it.key(), typed);
         m_following[resNr].remove(it.key());
     }
+    if (m_shownNights > 0 && m_shownNights != m_firstStay.second) {
+        for (auto extra = m_quantities.value(resNr).cbegin(); extra != m_quantities.value(resNr).cend(); ++extra) {
+            if (!m_following.value(resNr).contains(extra.key()) && !m_typedQuantities.contains(extra.key()))
+                m_broughtAlong[resNr].insert(extra.key());
+        }
+    }
     m_confirmed = clDecimalString::add(m_confirmed, m_pending);
     m_confirmedWords[resNr] << m_pendingWords;
     m_savedResNr = resNr;
@@ -923,6 +1019,8 @@ void tst_receptionistwalk::confirmPending(int resNr)
     }
     m_pending = "0";
     m_pendingWords.clear();
+    m_savedPayments.insert(m_pendingPayments);
+    m_pendingPayments.clear();
     dropPending();
 }
 
@@ -931,6 +1029,8 @@ void tst_receptionistwalk::dropPending()
     m_pending = "0";
     m_droppedWords << m_pendingWords;
     m_pendingWords.clear();
+    m_droppedPayments << m_pendingPayments.keys();
+    m_pendingPayments.clear();
     m_typedPrices.clear();
     m_typedQuantities.clear();
     m_shownAgreed.clear();
@@ -1155,7 +1255,10 @@ bool tst_receptionistwalk::groupPaid()
     // nothing is filled in the user pays nothing, and no other station acts
     // first: the open editor would not read its refund, and "Bezahlt"
     // follows what the editor read.
-    const bool filled = m_groupPayments++ % 2 == 1;
+    // Until the run has met both, the amount filled in, which moves a
+    // credit where a member has one.
+    const bool filled = m_groupPayments++ % 2 == 1 || m_ran.value(FilledGroupPayment) == 0
+                        || m_ran.value(CreditGiven) == 0;
     QLineEdit *field = dialog->lineEditAmount();
     if (filled && (clDecimalString::isZero(field->text()) || field->text().startsWith('-')))
         return false;
@@ -1576,8 +1679,11 @@ bool tst_receptionistwalk::changeAgeGroup()
         if (person.id == personId)
             person.ageCategory = target;
     }
+    // A quantity typed in the editor is saved as typed.
     QMap<int, qint64> kept;
     for (int extra : m_following.value(resNr)) {
+        if (m_typedQuantities.contains(extra))
+            continue;
         const qint64 quantity = m_oracle->defaultQuantity(extra, before, shownNights());
         if (quantity != m_oracle->defaultQuantity(extra, after, shownNights()))
             kept.insert(extra, quantity);
@@ -1803,10 +1909,19 @@ bool tst_receptionistwalk::cancelMemberAndPay()
         || clMoneyOracle::cents(offered) != qMax<qint64>(0, open)) {
         QStringList rows;
         for (int row = 0; row < model->rowCount(); ++row)
-            rows << QStringLiteral("%1 (status %2) due %3, model %4")
+            rows << QStringLiteral("%1 (status %2) due %3, model %4; paid %5 here, %6 on the server")
                         .arg(model->resNr(row))
                         .arg(model->status(row))
-                        .arg(model->due(row), clMoneyOracle::text(modelOpen(model->resNr(row))));
+                        .arg(model->due(row), clMoneyOracle::text(modelOpen(model->resNr(row))),
+                             db()->QueryValue("SELECT group_concat(zahlung_id || ':' || betrag) FROM tzahlung JOIN"
+                                              " treservation ON id_reservation=reservation_id WHERE res_nr=?",
+                                              {model->resNr(row)})
+                                 .toString(),
+                             m_station
+                                 ->serverValue("SELECT group_concat(zahlung_id || ':' || betrag) FROM tzahlung"
+                                               " JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?",
+                                               {model->resNr(row)})
+                                 .toString());
         m_failures << QStringLiteral("group with %1 cancelled shows %2 open and offers %3, model %4: %5")
                           .arg(target)
                           .arg(dialog->lineEditOffenGesamt()->text(), offered, clMoneyOracle::text(open),
@@ -1909,25 +2024,29 @@ bool tst_receptionistwalk::groupPaidMeanwhile()
 }
 
 // A member other than the one shown split in the group's dialog: at a
-// date or into single nights, in turn over the walks of a run. (The walk's
-// beds are those of one room: no split by rooms.)
+// date, into single nights or into its persons, whichever the run met
+// least. (The walk's beds are those of one room: no split by rooms.)
 bool tst_receptionistwalk::groupSplit()
 {
     if (members().size() > 6)
         return false;
     saveShown();
-    const char *modes[] = {"radioButtonAnkunft", "radioButtonEveryNight"};
-    const int mode = m_groupSplits % 2;
+    const char *modes[] = {"radioButtonAnkunft", "radioButtonEveryNight", "radioButtonPersonen"};
+    const Outcome outcomes[] = {SplitByDate, SplitByNights, SplitByPersons};
+    int mode = 0;
+    for (int candidate = 1; candidate < 3; ++candidate) {
+        if (m_ran.value(outcomes[candidate]) < m_ran.value(outcomes[mode]))
+            mode = candidate;
+    }
     const int shown = m_editor->reservationNumber();
     for (int resNr : members()) {
         const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
-        if (resNr == shown || stay.nights < 2)
+        if (resNr == shown || (mode == 2 ? serverPersons(resNr) < 2 : stay.nights < 2))
             continue;
-        const QDate date = stay.arrival.addDays(1 + int(m_random.bounded(stay.nights - 1)));
+        const QDate date = stay.arrival.addDays(1 + int(m_random.bounded(qMax(1, stay.nights - 1))));
         if (splitInGroup(resNr, modes[mode], mode == 0 ? date : QDate()).size() < 2)
             return true;
-        ++m_ran[SplitByDate + mode];
-        ++m_groupSplits;
+        ++m_ran[outcomes[mode]];
         return true;
     }
     return false;
@@ -1962,14 +2081,23 @@ QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const
         m_failures << QStringLiteral("%1 split %2 into %3 parts").arg(resNr).arg(modeName).arg(parts.size());
         return {};
     }
+    // A split by persons keeps the stay in every part, the others share
+    // its nights out.
+    const bool byPersons = modeName == "radioButtonPersonen";
     QList<int> weights;
     int nights = 0;
     for (int part : qAsConst(parts)) {
         const int partNights = m_oracle->stay(part).nights;
         nights += partNights;
-        weights << (modeName == "radioButtonEveryNight" ? 1 : partNights);
+        weights << (modeName == "radioButtonAnkunft" ? partNights : 1);
+        if (byPersons && (partNights != stay.nights || serverPersons(part) != 1))
+            m_failures << QStringLiteral("%1 split by persons: part %2 of %3 persons for %4 nights")
+                              .arg(resNr)
+                              .arg(part)
+                              .arg(serverPersons(part))
+                              .arg(partNights);
     }
-    if (nights != stay.nights)
+    if (nights != (byPersons ? stay.nights * parts.size() : stay.nights))
         m_failures << QStringLiteral("%1 of %2 nights split into parts of %3 nights").arg(resNr).arg(stay.nights).arg(nights);
     modelSplit(resNr, byBed, held, parts, weights);
     return parts;
@@ -2114,6 +2242,301 @@ bool tst_receptionistwalk::combinePair(int first, int second)
     return true;
 }
 
+// The payments dialog of the prices panel: one or two amounts typed with
+// texts of their own, now and then a refund (a negative amount) and now and
+// then with the decimal comma; of two, the first is listed with "Store". The
+// dialog offers what the model says is open. In turn over the walks of a
+// run, Ok takes them into the editor, or Escape after listing them all asks,
+// and its Yes takes them, its No drops them.
+bool tst_receptionistwalk::typePayments()
+{
+    const int resNr = m_editor->reservationNumber();
+    const QList<qint64> expected =
+        expectedOpen(resNr, m_oracle->payments(resNr) + clMoneyOracle::cents(m_pending));
+    QStringList amounts;
+    QStringList texts;
+    qint64 typed = 0;
+    bool refund = false;
+    for (int k = 1 + int(m_random.bounded(2)); k > 0; --k) {
+        QString entered = m_random.bounded(3) == 0 ? "-" + amount(1, 25) : amount(1, 60);
+        refund = refund || entered.startsWith('-');
+        typed += clMoneyOracle::cents(entered);
+        if (m_random.bounded(2) == 0)
+            entered.replace('.', ',');
+        amounts << entered;
+        texts << QStringLiteral("typed %1").arg(++m_payments);
+    }
+    const bool escape = m_ran.value(TypePayments) % 2 == 1;
+    const bool keep = !escape || m_ran.value(PaymentsKeptAtEscape) <= m_ran.value(PaymentsDroppedAtEscape);
+    const QString listed = DlgZahlungen::tr("The payments listed here are not yet taken into the reservation.\n\n"
+                                            "Take them into the reservation?");
+    m_station->answers().answers.insert(listed, keep ? QMessageBox::Yes : QMessageBox::No);
+    QString shownDue;
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "DlgZahlungen", [&](QWidget *dialog) {
+        shownDue = typeInPaymentsDialog(dialog, amounts, texts, escape);
+    });
+    auto *button = m_editor->findChild<QPushButton *>("pushButtonPreiseZahlungen");
+    if (!button->isVisible())
+        button = m_editor->findChild<QPushButton *>("pushButtonPreiseZahlungen2");
+    QTest::mouseClick(button, Qt::LeftButton);
+    m_station->answers().answers.remove(listed);
+    QStringList model;
+    for (qint64 open : expected)
+        model << clMoneyOracle::text(open);
+    if (!expected.contains(clMoneyOracle::cents(shownDue)))
+        m_failures << QStringLiteral("the payments dialog of %1 offers %2, model %3").arg(resNr).arg(shownDue, model.join(" or "));
+    if (!keep) {
+        ++m_ran[PaymentsDroppedAtEscape];
+        m_droppedPayments << texts;
+        return true;
+    }
+    if (!m_editor->isModified())
+        m_failures << QStringLiteral("payments %1 typed on %2 not taken into the editor").arg(amounts.join(", ")).arg(resNr);
+    for (int k = 0; k < texts.size(); ++k)
+        m_pendingPayments.insert(texts.at(k), clMoneyOracle::cents(amounts.at(k)));
+    m_pending = clDecimalString::add(m_pending, clMoneyOracle::text(typed));
+    if (escape)
+        ++m_ran[PaymentsKeptAtEscape];
+    if (refund)
+        ++m_ran[PaymentRefunded];
+    return true;
+}
+
+QString tst_receptionistwalk::typeInPaymentsDialog(QWidget *dialog, const QStringList &amounts,
+                                                   const QStringList &texts, bool escape)
+{
+    const QString due = dialog->findChild<QLineEdit *>("lineEditRestbetrag")->text();
+    auto *field = dialog->findChild<QLineEdit *>("lineEditBetrag");
+    auto *text = dialog->findChild<QLineEdit *>("lineEditBemerkung");
+    for (int k = 0; k < amounts.size(); ++k) {
+        dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, amounts.at(k));
+        text->setFocus();
+        QTest::keyClicks(text, texts.at(k));
+        const bool last = k + 1 == amounts.size();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(last && !escape ? "pushButtonOk" : "pushButtonStore"),
+                          Qt::LeftButton);
+    }
+    if (escape)
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    if (dialog->isVisible())
+        dialog->close();
+    return due;
+}
+
+// A card charged from the editor's card menu or, in turn over the walks of
+// a run, over the group's members from its dialog; the charge is booked at
+// once. The server's card right is the admin's.
+bool tst_receptionistwalk::chargeCard()
+{
+    m_station->useUser("admin", true);
+    const bool ran = m_ran.value(ChargedInEditor) > m_ran.value(ChargedForGroup) ? chargeGroup() : chargeInEditor();
+    m_station->useStationUser();
+    return ran;
+}
+
+// The editor's changes are saved first, at its question, then the charge
+// is booked and saved. A card stored while the editor is open is offered
+// once the member is shown again.
+bool tst_receptionistwalk::chargeInEditor()
+{
+    const int shown = m_editor->reservationNumber();
+    const auto chargeEntry = [this] {
+        QMenu *menu = m_editor->findChild<QPushButton *>("pushButtonPreiseCCActions")->menu();
+        for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
+            if (!action->isSeparator() && action->data().toInt() == clCardMenu::ChargeCard)
+                return action;
+        }
+        return static_cast<QAction *>(nullptr);
+    };
+    if (!chargeEntry() || !chargeEntry()->isEnabled()) {
+        storeCard(shown);
+        switchTo(shown);
+    }
+    QAction *entry = chargeEntry();
+    if (m_editor->reservationNumber() != shown || !entry || !entry->isEnabled())
+        return false;
+    const bool modified = m_editor->isModified();
+    const QString amount = this->amount(5, 40);
+    const QString text = QStringLiteral("card %1").arg(++m_payments);
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "DlgChargeCard",
+                              [amount, text](QWidget *dialog) { typeCharge(dialog, amount, text); });
+    const QString mustSave = DlgEditReservation::tr("ChargeCardMustSaveRes");
+    m_station->answers().answers.insert(mustSave, QMessageBox::Yes);
+    entry->trigger();
+    m_station->answers().answers.remove(mustSave);
+    if (modified && !m_editor->isModified())
+        confirmPending(shown);
+    if (m_editor->isModified())
+        return false;
+    if (m_oracle->paidWithText(shown, text) != clMoneyOracle::cents(amount)) {
+        m_failures << QStringLiteral("card charge of %1 on %2 booked %3")
+                          .arg(amount)
+                          .arg(shown)
+                          .arg(clMoneyOracle::text(m_oracle->paidWithText(shown, text)));
+        return true;
+    }
+    m_confirmed = clDecimalString::add(m_confirmed, amount);
+    m_savedPayments.insert(text, clMoneyOracle::cents(amount));
+    ++m_ran[ChargedInEditor];
+    return true;
+}
+
+// The editor's changes saved, the group's card charged with what the group
+// owes or a typed amount, and spread as a group payment.
+bool tst_receptionistwalk::chargeGroup()
+{
+    saveShown();
+    storeCard(m_editor->reservationNumber());
+    DlgGroupingReservationBase *dialog = m_editor->groupingDialog();
+    dialog->reloadGroup(false);
+    QPushButton *button = dialog->pushButtonChargeCardGroup();
+    if (!button->isVisible() || !button->isEnabled())
+        return false;
+    ReservationGroupModel *model = dialog->groupModel();
+    QMap<int, QString> shownDues;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->status(row) != 5)
+            shownDues.insert(model->resNr(row), model->due(row));
+    }
+    const QString amount =
+        m_random.bounded(2) == 0 ? clDecimalString::add(groupOpen(), this->amount(0, 20)) : this->amount(5, 90);
+    if (clDecimalString::isZero(amount))
+        return false;
+    const QString text = QStringLiteral("group card %1").arg(++m_payments);
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "DlgChargeCard",
+                              [amount, text](QWidget *card) { typeCharge(card, amount, text); });
+    QTest::mouseClick(button, Qt::LeftButton);
+    checkGroupShares(text, amount, shownDues, false, 0, QMessageBox::Yes);
+    ++m_ran[ChargedForGroup];
+    return true;
+}
+
+void tst_receptionistwalk::typeCharge(QWidget *dialog, const QString &amount, const QString &text)
+{
+    dialog->findChild<QComboBox *>("comboBoxZahlungsart")->setCurrentIndex(0);
+    auto *field = dialog->findChild<QLineEdit *>("lineEditBetrag");
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, amount);
+    QTest::keyClicks(dialog->findChild<QLineEdit *>("lineEditBemerkung"), text);
+    QTest::mouseClick(dialog->findChild<QPushButton *>("pushButtonChargeCard"), Qt::LeftButton);
+    if (dialog->isVisible())
+        dialog->close();
+}
+
+void tst_receptionistwalk::storeCard(int resNr)
+{
+    const QString cards = "SELECT COUNT(*) FROM tresfeldwert f JOIN treservation t ON f.id_reservation=t.reservation_id"
+                          " WHERE t.res_nr=? AND f.id_resfeldtyp=3";
+    if (m_station->serverValue(cards, {resNr}).toInt() > 0)
+        return;
+    const QString url = m_station->remote()->SignedPageUrl("addstripecustomer.php", {{"res_nr", QString::number(resNr)}});
+    const QByteArray reply = m_station->submitForm(
+        url, {{"cardholder", "Tess Tester"}, {"cardnumber", "5555555555554444"}, {"expiry", "11/29"}});
+    if (!reply.contains("added"))
+        m_failures << QStringLiteral("no card stored on %1: %2").arg(resNr).arg(QString::fromUtf8(reply.left(200)));
+    m_station->applyServerChanges();
+}
+
+// The confirmation put out as PDF, the editor's changes saved first: its
+// total, paid and due are the model's for the stay stored.
+bool tst_receptionistwalk::printConfirmation()
+{
+    const int shown = m_editor->reservationNumber();
+    const bool modified = m_editor->isModified();
+    clRecordingDesk desk;
+    clDocumentDesk::install(&desk);
+    QTest::mouseClick(m_editor->findChild<QToolButton *>("toolButtonPdf"), Qt::LeftButton);
+    clDocumentDesk::install(nullptr);
+    if (modified && !m_editor->isModified())
+        confirmPending(shown);
+    if (desk.opened.size() != 1)
+        return false;
+    QFile file(desk.opened.first());
+    const QStringList lines = file.open(QIODevice::ReadOnly) ? clPdfReader(file.readAll()).textLines(0) : QStringList();
+    refreshModel();
+    const clMoneyOracle::Stay stay = m_oracle->stay(shown);
+    const qint64 total =
+        m_nets.value(shown) + m_oracle->extrasTotal(m_quantities.value(shown), stay.arrival, stay.nights);
+    const qint64 paid = m_oracle->payments(shown);
+    const QList<QPair<QStringList, qint64>> figures = {
+        {{"Total: "}, total}, {{"Paid: ", "Bezahlt: "}, paid}, {{"Due: ", "Offen: "}, total - paid}};
+    for (const auto &figure : figures) {
+        bool found = false;
+        for (const QString &label : figure.first)
+            found = found || lines.contains(label + clMoneyOracle::text(figure.second));
+        if (!found)
+            m_failures << QStringLiteral("confirmation of %1 without %2%3: %4")
+                              .arg(shown)
+                              .arg(figure.first.first(), clMoneyOracle::text(figure.second), lines.join(" / "));
+    }
+    return true;
+}
+
+void tst_receptionistwalk::checkPaymentTexts()
+{
+    const QString sql = "SELECT COUNT(*) || '|' || IFNULL(SUM(CAST(ROUND(betrag * 100) AS INTEGER)), 0)"
+                        " FROM tzahlung WHERE text=?";
+    for (auto it = m_savedPayments.cbegin(); it != m_savedPayments.cend(); ++it) {
+        const QString stored = m_station->serverValue(sql, {it.key()}).toString();
+        if (stored != QStringLiteral("1|%1").arg(it.value()))
+            m_failures << QStringLiteral("payment \"%1\" of %2 stored as count|cents %3")
+                              .arg(it.key(), clMoneyOracle::text(it.value()), stored);
+    }
+    for (const QString &text : qAsConst(m_droppedPayments)) {
+        const QString stored = m_station->serverValue(sql, {text}).toString();
+        if (!stored.startsWith("0|"))
+            m_failures << QStringLiteral("payment \"%1\" dropped, stored as count|cents %2").arg(text, stored);
+    }
+}
+
+// The office prices a night's beds anew while the desk works: one of the
+// walk's fourteen nights gets a price group of its own, dearer or cheaper
+// than before, on the server and in the replica. What is stored keeps its
+// prices, spelled out night by night in the model; whatever the desk prices
+// from now on costs the new ones. The editor's changes are saved first.
+void tst_receptionistwalk::changeBedPrices()
+{
+    saveShown();
+    refreshModel();
+    for (int resNr : members()) {
+        const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+        for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
+            Candidates spelled;
+            for (const clMoneyOracle::Nights &agreed : storedCandidates(person)) {
+                const clMoneyOracle::Nights nights = m_oracle->nightPrices(person, agreed, stay.arrival, stay.nights);
+                if (!spelled.contains(nights))
+                    spelled << nights;
+            }
+            m_agreed[keyOf(person)] = spelled;
+            m_agreedStay[keyOf(person)] = {stay.arrival, stay.nights};
+            m_agreedByBed[person.bed] = spelled;
+        }
+    }
+    const QVariant night = dateKeyText(m_station->firstDay().addDays(20 + int(m_random.bounded(14)))).toInt();
+    const QVariant group = 9500 + ++m_priceChanges;
+    const qint64 change = (m_random.bounded(2) == 0 ? -1 : 1) * clMoneyOracle::cents(amount(1, 9));
+    const QList<QPair<QString, QVariantList>> statements = {
+        {"DELETE FROM tpreis WHERE id_preis_gr=?", {group}},
+        {"INSERT INTO tpreis (id_preis_gr, id_preiskat, belegung, id_alterskat, preis)"
+         " SELECT ?, id_preiskat, belegung, id_alterskat,"
+         " CASE WHEN preis>0 THEN printf('%.2f', preis + ?) ELSE preis END"
+         " FROM tpreis WHERE id_preis_gr=(SELECT id_preis_gr FROM tdatum WHERE datum=?)",
+         {group, change / 100.0, night}},
+        {"UPDATE tdatum SET id_preis_gr=? WHERE datum=?", {group, night}}};
+    for (const auto &statement : statements) {
+        QVERIFY(m_station->serverExec(statement.first, statement.second));
+        QVERIFY(db()->ExecSQL(statement.first, statement.second));
+    }
+    m_oracle->forgetPrices();
+}
+
 // The day's takings list the walk's payments as stored: the money the
 // model confirmed, with the credit moved inside the group in lines of its
 // own that add up to nothing.
@@ -2193,9 +2616,12 @@ void tst_receptionistwalk::checkReservation(int resNr)
     m_nets[resNr] = nets.contains(stay.net) ? stay.net : nets.first();
     const QMap<int, qint64> stored = m_oracle->quantities(resNr);
     QMap<int, qint64> expected;
+    const QSet<int> broughtAlong = m_broughtAlong.take(resNr);
     for (int extra : qAsConst(m_extraIds)) {
+        const qint64 atDefault = m_oracle->defaultQuantity(extra, persons, stay.nights);
         const qint64 quantity = m_following.value(resNr).contains(extra)
-                                    ? m_oracle->defaultQuantity(extra, persons, stay.nights)
+                                        || (broughtAlong.contains(extra) && stored.value(extra) == atDefault)
+                                    ? atDefault
                                     : m_quantities.value(resNr).value(extra);
         if (quantity != 0)
             expected.insert(extra, quantity);
@@ -2229,6 +2655,7 @@ void tst_receptionistwalk::checkInvariants(const QString &step)
         if (!found.isEmpty())
             m_failures << QStringLiteral("reservation %1: %2").arg(resNr).arg(found);
     }
+    checkPaymentTexts();
     for (auto it = m_cancelled.cbegin(); it != m_cancelled.cend(); ++it) {
         if (m_oracle->payments(it.key()) != it.value())
             m_failures << QStringLiteral("cancelled member %1 paid %2, %3 when cancelled")
