@@ -211,7 +211,7 @@ private:
     void chooseFreeGuestFields();
     void setUpPersonsArea();
     void loadReservation(bool reload);
-    void showHeadFields();
+    void showHeadFields(bool keepTyped);
     void showReservationDate();
     void showReservationNumber(const QString &text);
     void showMarkLabels();
@@ -256,7 +256,7 @@ private:
     bool keepsSetPrice(const QString &i, const clReservationDict &before, const QString &now, bool moved);
     void readStayExtraPrices();
     bool confirmInterfacePaidChange();
-    void showStay(const clReservationDict &stored);
+    void showStay(const clReservationDict &stored, bool keepTyped);
     void showArrivalTime(const QString &stored);
     // The arrival time as stored, "HH:mm:ss"; empty when none was given.
     QString arrivalTimeText() const;

@@ -7,6 +7,7 @@
 #include "ZusatzleistungenModel.h"
 #include "clAmountItemDelegate.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
 #include "clUserIdentity.h"
 #include "elidedCaption.h"
 #include "moCommon.h"
@@ -35,6 +36,16 @@ QString settingText(const QString &name)
 int settingNumber(const QString &name)
 {
     return settingText(name).toInt();
+}
+
+// The same reservation read again leaves a date still being typed as it is
+// while the field has taken the stored date: the text is input until the
+// user finishes it.
+void showDate(clDateEditWithPopup *field, const QVariant &stored, bool keepTyped)
+{
+    const QDate date = QDate::fromString(stored.toString(), QStringLiteral("yyyyMMdd"));
+    if (!keepTyped || !field->hasUntakenText() || field->takenDate() != date)
+        field->setDate(date);
 }
 
 void selectByData(QComboBox *box, const QVariant &data)
@@ -285,7 +296,8 @@ void DlgEditReservation::loadReservation(bool reload)
     const QMap<QString, thEditResPersonenViewActions::PersonKey> scans = scanOwners();
     record = clDB::instance()->GetReservation(resNr);
     storedRecord = record;
-    if (reload && scannedFor.isValid() && record.value(QStringLiteral("res_nr")) == scannedFor)
+    const bool sameReservation = reload && scannedFor.isValid() && record.value(QStringLiteral("res_nr")) == scannedFor;
+    if (sameReservation)
         keepScansWithTheirOwners(scans, true);
     else
         scannedGuests.clear();
@@ -297,7 +309,7 @@ void DlgEditReservation::loadReservation(bool reload)
     refreshGuard = true;
     readOnly = record.value(QStringLiteral("status")).toInt() == cancelledState;
     showReservationNumber(intToText(resNr));
-    showHeadFields();
+    showHeadFields(sameReservation);
 
     mayChangePaymentTime = false;
     clUserIdentity *user = clUserIdentity::current();
@@ -337,14 +349,13 @@ void DlgEditReservation::loadReservation(bool reload)
         ui->pushButtonToggleGrouping->setChecked(true);
 }
 
-void DlgEditReservation::showHeadFields()
+void DlgEditReservation::showHeadFields(bool keepTyped)
 {
     const bool reminder = record.value(QStringLiteral("erinnerung")).toInt() != 0;
     ui->checkBoxReminder->setChecked(reminder);
     ui->dateEditReminder->setVisible(reminder);
     if (reminder)
-        ui->dateEditReminder->setDate(QDate::fromString(
-            record.value(QStringLiteral("erinnerung")).toString(), QStringLiteral("yyyyMMdd")));
+        showDate(ui->dateEditReminder, record.value(QStringLiteral("erinnerung")), keepTyped);
 
     const int importance = reservationImportance(record.value(QStringLiteral("wichtig")));
     ui->checkBoxImportant->setChecked(importance != 0);
@@ -381,20 +392,18 @@ void DlgEditReservation::showHeadFields()
     selectByData(ui->comboBoxBookingChannel, record.value(QStringLiteral("id_buchungskanal")).toString());
     showReservationDate();
 
-    showStay(record);
+    showStay(record, keepTyped);
 }
 
-void DlgEditReservation::showStay(const clReservationDict &stored)
+void DlgEditReservation::showStay(const clReservationDict &stored, bool keepTyped)
 {
-    ui->dateEditArrival->setDate(
-        QDate::fromString(stored.value(QStringLiteral("ankunft")).toString(), QStringLiteral("yyyyMMdd")));
+    showDate(ui->dateEditArrival, stored.value(QStringLiteral("ankunft")), keepTyped);
     showArrivalTime(stored.value(QStringLiteral("ankunftszeit")).toString());
     const int nights = stored.value(QStringLiteral("dauer")).toInt();
     if (nights > ui->spinBoxDuration->maximum())
         ui->spinBoxDuration->setMaximum(nights);
     ui->spinBoxDuration->setValue(nights);
-    ui->dateEditDeparture->setDate(
-        QDate::fromString(stored.value(QStringLiteral("abreise")).toString(), QStringLiteral("yyyyMMdd")));
+    showDate(ui->dateEditDeparture, stored.value(QStringLiteral("abreise")), keepTyped);
 }
 
 void DlgEditReservation::showReservationDate()

@@ -498,7 +498,7 @@ void DlgEditReservation::on_pushButtonPersonSet_clicked()
     }
     guest.insert(QStringLiteral("id_land"), ui->comboBoxPersonLand->currentData());
     if (ui->checkBoxPersonGeburtstag->isChecked())
-        guest.insert(QStringLiteral("geburtsdatum"), dateKeyText(ui->dateEditPersonGeburtstag->date()));
+        guest.insert(QStringLiteral("geburtsdatum"), dateKeyText(ui->dateEditPersonGeburtstag->takenDate()));
     else
         guest.insert(QStringLiteral("geburtsdatum"), 0);
     guest.insert(QStringLiteral("pass_nummer"), ui->lineEditPersonPassnummer->text());

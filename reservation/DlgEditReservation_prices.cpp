@@ -189,7 +189,7 @@ void DlgEditReservation::computePersonPrice(bool genderChanged)
     }
     const QString i = intToText(person);
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
-    record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
+    record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->takenDate()));
     db->RecalcPersonPrices(record);
     if (genderFromTable) {
         genderFromTable = false;

@@ -121,7 +121,7 @@ bool DlgEditReservation::headFieldsComplete()
         showMessage(tr("MessageNoAgent"), QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
-    if (ui->dateEditDeparture->date() <= ui->dateEditArrival->date()) {
+    if (ui->dateEditDeparture->takenDate() <= ui->dateEditArrival->takenDate()) {
         showMessage(tr("MessageDepartureBeforeArrival"), QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
@@ -133,9 +133,9 @@ void DlgEditReservation::writeHeadFields()
     record.insert(QStringLiteral("id_agent"), ui->comboBoxAgent->currentData());
     if (ui->comboBoxQexRate->isVisible())
         record.insert(QStringLiteral("rate_id"), ui->comboBoxQexRate->currentData());
-    record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->date()));
+    record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->takenDate()));
     record.insert(QStringLiteral("ankunftszeit"), arrivalTimeText());
-    record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->date()));
+    record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->takenDate()));
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     record.insert(QStringLiteral("status"), ui->comboBoxState->currentData());
     record.insert(QStringLiteral("id_buchungskanal"), ui->comboBoxBookingChannel->currentData());
@@ -145,7 +145,7 @@ void DlgEditReservation::writeHeadFields()
                   ui->checkBoxImportant_2->isChecked() ? 2 : ui->checkBoxImportant->isChecked() ? 1 : 0);
     record.insert(QStringLiteral("bemerkung"), remarkEdit->toPlainText());
     if (ui->checkBoxReminder->isChecked())
-        record.insert(QStringLiteral("erinnerung"), dateKeyText(ui->dateEditReminder->date()));
+        record.insert(QStringLiteral("erinnerung"), dateKeyText(ui->dateEditReminder->takenDate()));
     else
         record.insert(QStringLiteral("erinnerung"), 0);
 }

@@ -50,7 +50,7 @@ void DlgEditReservation::on_dateEditArrival_dateChanged(const QDate &arrival)
         emitGroupResData();
         return;
     }
-    ui->dateEditArrival->setDate(ui->dateEditDeparture->date().addDays(-nights));
+    ui->dateEditArrival->setDate(ui->dateEditDeparture->takenDate().addDays(-nights));
     refreshGuard = false;
 }
 
@@ -59,7 +59,7 @@ void DlgEditReservation::on_spinBoxDuration_valueChanged(int nights)
     if (refreshGuard)
         return;
     refreshGuard = true;
-    const QDate arrival = ui->dateEditArrival->date();
+    const QDate arrival = ui->dateEditArrival->takenDate();
     const QDate departure = arrival.addDays(nights);
     if (moCommon::instance()->ShowMaxDateMessage(departure.addDays(-1)) && repriceChangedStay(nights)) {
         ui->dateEditDeparture->setDate(departure);
@@ -69,7 +69,7 @@ void DlgEditReservation::on_spinBoxDuration_valueChanged(int nights)
         emitGroupResData();
         return;
     }
-    ui->spinBoxDuration->setValue(int(arrival.daysTo(ui->dateEditDeparture->date())));
+    ui->spinBoxDuration->setValue(int(arrival.daysTo(ui->dateEditDeparture->takenDate())));
     refreshGuard = false;
 }
 
@@ -78,7 +78,7 @@ void DlgEditReservation::on_dateEditDeparture_dateChanged(const QDate &departure
     if (refreshGuard)
         return;
     refreshGuard = true;
-    const QDate arrival = ui->dateEditArrival->date();
+    const QDate arrival = ui->dateEditArrival->takenDate();
     const QDate shown = arrival.addDays(ui->spinBoxDuration->value());
     int nights = int(arrival.daysTo(departure));
     if (nights < 1) {
@@ -108,8 +108,8 @@ void DlgEditReservation::on_dateEditDeparture_dateChanged(const QDate &departure
 // "Bezahlt" and the paid mark the save stores agree.
 void DlgEditReservation::readStayExtraPrices()
 {
-    clDB::instance()->ReadExtraNightPrices(record, dateKeyText(ui->dateEditArrival->date()).toInt(),
-                                           dateKeyText(ui->dateEditDeparture->date()).toInt());
+    clDB::instance()->ReadExtraNightPrices(record, dateKeyText(ui->dateEditArrival->takenDate()).toInt(),
+                                           dateKeyText(ui->dateEditDeparture->takenDate()).toInt());
     updateTotals();
 }
 
@@ -142,7 +142,7 @@ bool DlgEditReservation::repriceChangedStay(int newNights)
                         QMessageBox::Ok);
         rememberStayBeforeChange();
     }
-    if (clStayPricing::reprice(record, paymentText, ui->dateEditArrival->date(), newNights,
+    if (clStayPricing::reprice(record, paymentText, ui->dateEditArrival->takenDate(), newNights,
                                paymentText.isEmpty() ? 0 : oldNights)
         == clStayPricing::NotPossible) {
         showMessage(tr("MessageRepriceNotPossible"), QMessageBox::Warning, QMessageBox::Ok);

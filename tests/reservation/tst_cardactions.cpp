@@ -11,12 +11,15 @@
 #include "clCardMenu.h"
 #include "clCrossChange.h"
 #include "clDB.h"
+#include "clDateEditWithPopup.h"
+#include "clDateTyping.h"
 #include "clEditorDriver.h"
 #include "clEditorTestCase.h"
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "fakePrograms.h"
 #include "moCommon.h"
+#include "sqlText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +59,8 @@ private slots:
     void failedPaymentSaveIsReported();
     void chargeOverTheOtherVersionIsBooked();
     void chargeIsBookedWhateverTheExtrasQuestion();
+    void chargeKeepsTheStayUnderAHalfTypedArrival_data();
+    void chargeKeepsTheStayUnderAHalfTypedArrival();
     void chargeIsSentOnce_data();
     void chargeIsSentOnce();
     void closingWhileTheChargeIsSavedStoresThePaymentOnce_data();
@@ -491,6 +496,60 @@ void tst_cardactions::chargeIsBookedWhateverTheExtrasQuestion()
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
     QVERIFY(!editor->isVisible());
     QCOMPARE(serverPayments(resNr), 1);
+}
+
+void tst_cardactions::chargeKeepsTheStayUnderAHalfTypedArrival_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typedFormat"); // the start of a date two days later
+    QTest::addColumn<int>("bedIndex");
+    QTest::newRow("de: day") << "de" << "d" << 4;
+    QTest::newRow("en: day and month") << "en" << "d/M" << 2;
+}
+
+// Half of an arrival two days later typed, and another window takes the
+// focus: the field has taken no date. The stored card is then charged from
+// the menu, which saves the reservation with its payment at once: the stay
+// goes as the fields have taken it, as stored, and the half date stays
+// untaken.
+void tst_cardactions::chargeKeepsTheStayUnderAHalfTypedArrival()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typedFormat);
+    QFETCH(int, bedIndex);
+    const clDateTyping::LanguageLocale locale(language);
+    const int resNr = freshReservation(bedIndex);
+    QVERIFY(resNr > 0);
+    addOnPage(resNr, "addstripecustomer.php", "4242424242424242");
+    const QString arrival = serverColumn(resNr, "ankunft").toString();
+    const QString departure = serverColumn(resNr, "abreise").toString();
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    auto *field = editor->findChild<clDateEditWithPopup *>("dateEditArrival");
+    QLineEdit *arrivalText = clDateTyping::textOf(field);
+    QVERIFY(clEditorDriver::enterField(arrivalText, false));
+    QTest::keyClick(arrivalText, Qt::Key_A, Qt::ControlModifier);
+    const QString typed = QDate::fromString(arrival, "yyyyMMdd").addDays(2).toString(typedFormat);
+    QTest::keyClicks(arrivalText, typed);
+    QWidget other;
+    other.setWindowTitle("another window");
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(dateKeyText(field->takenDate()), arrival);
+    QVERIFY2(field->date() != field->takenDate(), "the half date reads as no date: the test sees nothing");
+
+    clEditorDriver::whenModal(this, "DlgChargeCard", [](QWidget *dialog) { typeCharge(dialog, "20.00"); });
+    entry(editor, clCardMenu::ChargeCard)->trigger();
+    QCOMPARE(charges(resNr), 1);
+    QCOMPARE(serverPayments(resNr), 1);
+    QCOMPARE(serverColumn(resNr, "ankunft").toString(), arrival);
+    QCOMPARE(serverColumn(resNr, "abreise").toString(), departure);
+    QCOMPARE(serverColumn(resNr, "dauer").toInt(), 2);
+    QCOMPARE(editor->reservationRecord().value("ankunft").toString(), arrival);
+    QCOMPARE(dateKeyText(field->takenDate()), arrival);
+    QCOMPARE(arrivalText->text(), typed);
 }
 
 void tst_cardactions::chargeIsSentOnce_data()
