@@ -172,6 +172,10 @@ private:
     clReplayRequest probe(clDB &db) const;
     Restore theirsOnto(clDB &db, const clDict &server, bool storedHere, clReplayRequest &restore) const;
     void theirsStored(clDB &db, const clReplayRequest &restore) const;
+    // Taking the other version cancels the reservation again or opens it again.
+    bool restoresState() const;
+    clReservationDict reopenedOnto(const clReservationDict &server) const;
+    bool names(const clDict &server) const;
     TheirsTaken leaveDeleted(clDB &db, const QString &chosen) const;
     bool takeMineOfGuest(clDB &db) const;
     bool deleteGuest(clDB &db) const;
@@ -183,6 +187,7 @@ private:
     void finish(clDB &db, const clDict &reply, const QString &key, clDict relist, QString station) const;
     static void drop(clLocalTransaction &tx, int id);
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
+    void listAgainOnto(clDB &db, const clDict &server, const QString &station) const;
     void listRefused(clDB &db, const clDict &reply) const;
     void listDeletedThere(clDB &db, const clDict &reply, const clDict &kept) const;
     static void listInstead(clDB &db, int id, clOfflineConflict again);
