@@ -1056,9 +1056,13 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
 {
     clOfflineConflict again = *this;
     again.theirs = theirsNow;
-    // Opened again since, what the other station cancelled is a version like any other.
+    // Opened again since, what the other station cancelled is a version like
+    // any other; cancelled since, keeping this station's change opens it
+    // again, which is asked.
     if (kind == CancelledThere && !clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
         again.kind = Change;
+    else if (kind == Change && clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
+        again.kind = CancelledThere;
     again.theirStation = clDB::stationBaseName(station);
     again.theirTime =
         theirsNow.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();

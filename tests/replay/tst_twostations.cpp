@@ -2325,58 +2325,80 @@ void tst_twostations::takeTheirsAfterLostKeepMine()
 void tst_twostations::relistedEntryTakesEveryAnswer_data()
 {
     QTest::addColumn<QString>("mine");
+    QTest::addColumn<bool>("cancelledThere");
+    QTest::addColumn<QString>("third");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("remark");
 
-    QTest::newRow("reopening, kept cancelled") << "remark A" << int(QMessageBox::Discard) << 5 << "";
-    QTest::newRow("reopening, opened again") << "remark A" << int(QMessageBox::Save) << 0 << "remark A";
-    QTest::newRow("cancellation, kept booked") << "cancel" << int(QMessageBox::Discard) << 0 << "remark B";
-    QTest::newRow("cancellation, cancelled anyway") << "cancel" << int(QMessageBox::Save) << 5 << "guest called";
+    const int keep = int(QMessageBox::Save);
+    const int other = int(QMessageBox::Discard);
+    QTest::newRow("reopening, kept cancelled") << "remark A" << true << "arrival time" << other << 5 << "";
+    QTest::newRow("reopening, opened again") << "remark A" << true << "arrival time" << keep << 0 << "remark A";
+    QTest::newRow("cancellation, kept booked") << "cancel" << false << "arrival time" << other << 0 << "remark B";
+    QTest::newRow("cancellation, cancelled anyway")
+        << "cancel" << false << "arrival time" << keep << 5 << "guest called";
+    QTest::newRow("change cancelled at a third station, kept cancelled")
+        << "remark A" << false << "cancel" << other << 5 << "";
+    QTest::newRow("change cancelled at a third station, opened again")
+        << "remark A" << false << "cancel" << keep << 0 << "remark A";
 }
 
-// This station's remark met another station's cancellation (or its
-// cancellation met another's remark). The user opens the reservation again
-// (or cancels it anyway): the server stores it and the answer is lost. A
-// third station changes the arrival time; the user then takes the other
-// version, which would undo the state over that change: nothing is sent,
-// and the entry is listed again naming the third station. Either answer is
-// still possible on it and stores what it says, beside the third station's
-// arrival time.
+// This station's remark met another station's cancellation or remark (or
+// its cancellation met another's remark). The user opens the reservation
+// again or keeps the remark (or cancels it anyway): the server stores it
+// and the answer is lost. A third station changes the arrival time, or
+// cancels; the user then takes the other version, which would go over that
+// change: nothing is sent, and the entry is listed again naming the third
+// station. Either answer is still possible on it and stores what it says,
+// beside the third station's change.
 void tst_twostations::relistedEntryTakesEveryAnswer()
 {
     QFETCH(QString, mine);
+    QFETCH(bool, cancelledThere);
+    QFETCH(QString, third);
     QFETCH(int, answer);
     QFETCH(int, status);
     QFETCH(QString, remark);
 
     const int resNr = bookOnline(++m_round);
     QVERIFY(resNr > 0);
-    const bool reopening = mine != "cancel";
+    const bool cancelsHere = mine == "cancel";
     m_station->goOffline("internet down");
     change(resNr, mine);
     changeOnServer(resNr, "remark B");
-    if (reopening)
+    if (cancelledThere)
         QVERIFY(m_station->serverExec("UPDATE treservation SET status=5 WHERE res_nr=?", {resNr}));
     QVERIFY(m_station->reconnect());
     const QList<clOfflineConflict> kept = clOfflineConflict::all(*db());
     QCOMPARE(kept.size(), 1);
-    QCOMPARE(kept.first().kind, reopening ? clOfflineConflict::CancelledThere : clOfflineConflict::Cancellation);
-    loseReplies(reopening ? "updatereservation.php" : "stornoreservation.php", 2);
+    QCOMPARE(kept.first().kind, cancelledThere ? clOfflineConflict::CancelledThere
+                                : cancelsHere  ? clOfflineConflict::Cancellation
+                                               : clOfflineConflict::Change);
+    loseReplies(cancelsHere ? "stornoreservation.php" : "updatereservation.php", 2);
     choose(kept.first(), int(QMessageBox::Save), int(QMessageBox::Yes));
     m_station->faults().clear();
-    QCOMPARE(serverValue(resNr, "status").toInt(), reopening ? 0 : 5);
+    QCOMPARE(serverValue(resNr, "status").toInt(), cancelsHere ? 5 : 0);
     QVERIFY(m_station->reconnect());
-    changeColumnOnServer(resNr, "ankunftszeit", "21:30");
+    QString thirdStation = "C";
+    if (third == "cancel") {
+        thirdStation = "desk3";
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+            thirdStation, "stornoreservation.php", {{"res_nr", resNr}, {"comment", "third cancels"}})));
+    } else {
+        changeColumnOnServer(resNr, "ankunftszeit", "21:30");
+    }
+    const int statusBefore = serverValue(resNr, "status").toInt();
 
     const QStringList asked = choose(clOfflineConflict::all(*db()).first(), int(QMessageBox::Discard));
-    QCOMPARE(serverValue(resNr, "status").toInt(), reopening ? 0 : 5);
+    QCOMPARE(serverValue(resNr, "status").toInt(), statusBefore);
     const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
     QCOMPARE(again.size(), 1);
-    QCOMPARE(again.first().theirStation, QString("C"));
+    QCOMPARE(again.first().theirStation, thirdStation);
     QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
                          [&](const QString &text) {
-                             return text.startsWith(QString("OfflineConflictServerChangedSince %1 C ").arg(resNr));
+                             return text.startsWith("OfflineConflictServer")
+                                 && text.contains(QString(" %1 %2 ").arg(resNr).arg(thirdStation));
                          }),
              qPrintable(asked.join(" / ")));
 
@@ -2385,7 +2407,8 @@ void tst_twostations::relistedEntryTakesEveryAnswer()
     QCOMPARE(serverValue(resNr, "status").toInt(), status);
     const QString stored = serverValue(resNr, "bemerkung").toString();
     QVERIFY2(stored.contains(remark) && stored.count("guest called") <= 1, qPrintable(stored));
-    QCOMPARE(serverValue(resNr, "ankunftszeit").toString(), QString("21:30"));
+    if (third != "cancel")
+        QCOMPARE(serverValue(resNr, "ankunftszeit").toString(), QString("21:30"));
     m_station->applyServerChanges();
     compareWithServer(resNr);
 }
