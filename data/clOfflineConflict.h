@@ -154,7 +154,9 @@ public:
     // changed those fields since the entry was listed (a whole reservation:
     // stored anything since), nothing is sent and the entry is listed again
     // against what the server holds now (a guest deleted since: to be stored
-    // again as a new guest), for the user to be told and asked again. A
+    // again as a new guest; a whole reservation keeps the other version,
+    // put back then onto the version named), for the user to be told and
+    // asked again. A
     // guest stored as a new one by an earlier choice is deleted again.
     enum class TheirsTaken { Taken, ListedAgain, NotReached };
     TheirsTaken takeTheirs(clDB &db) const;
