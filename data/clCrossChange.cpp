@@ -168,9 +168,6 @@ QString clCrossChange::reopenQuestion(int resNr, const clReservationDict &theirs
                                      const QString &stamp, const QList<clRecordChange> &changes,
                                      const QString &mySide)
 {
-    QString name = clDB::stationBaseName(station);
-    if (name.isEmpty())
-        name = tr("AnotherStation");
     // Payments (each one named by its kind) are booked either way, and the
     // paid mark follows them: neither is dropped.
     QStringList dropped;
@@ -182,8 +179,22 @@ QString clCrossChange::reopenQuestion(int resNr, const clReservationDict &theirs
     }
     return tr("ReopenCancelledReservation %1 %2 %3 %4 %5")
         .arg(clRecordNames::reservation(*clDB::instance(), resNr, theirs))
-        .arg(name, clOfflineConflict::timeText(stamp),
+        .arg(stationNamed(station), clOfflineConflict::timeText(stamp),
              dropped.isEmpty() ? tr("ReopenDropsNothing") : dropped.join(QLatin1Char('\n')), mySide);
+}
+
+QString clCrossChange::listedReopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,
+                                           const QString &stamp, const QString &mySide)
+{
+    return tr("ReopenCancelledReservationListed %1 %2 %3 %4")
+        .arg(clRecordNames::reservation(*clDB::instance(), resNr, theirs))
+        .arg(stationNamed(station), clOfflineConflict::timeText(stamp), mySide);
+}
+
+QString clCrossChange::stationNamed(const QString &station)
+{
+    const QString name = clDB::stationBaseName(station);
+    return name.isEmpty() ? tr("AnotherStation") : name;
 }
 
 QString clCrossChange::withPaymentsNote(const QString &explanation, const clReservationMerge &merge)

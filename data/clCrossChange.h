@@ -108,8 +108,12 @@ public:
     static QString reopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,
                                   const QString &stamp, const QList<clRecordChange> &changes,
                                   const QString &mySide);
+    // The same question in the conflict list, where No changes nothing.
+    static QString listedReopenQuestion(int resNr, const clReservationDict &theirs, const QString &station,
+                                        const QString &stamp, const QString &mySide);
 
 private:
+    static QString stationNamed(const QString &station);
     // choice is Overwrite when the record was stored without a question.
     static int store(clDB &db, clReservationDict &record, const clReservationDict &base,
                      const QString &explanation, bool paymentsAreTaken, DlgRecordChanges::Choice &choice,

@@ -274,6 +274,9 @@ QString clOfflineConflict::listedAgainText() const
     if (kind == GuestDeletedThere)
         return tr("OfflineConflictGuestGoneNow %1 %2 %3")
             .arg(guestNamed(), knownStation(theirStation), timeText(theirTime));
+    if (restoresState())
+        return tr("OfflineConflictServerChangedSince %1 %2 %3")
+            .arg(reservationNamed(), theirStation, timeText(theirTime));
     return tr("OfflineConflictServerHoldsOther %1 %2 %3")
         .arg(isGuest() ? guestNamed() : reservationNamed(), theirStation, timeText(theirTime));
 }
@@ -651,7 +654,10 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
         const bool storedHere = !answerHeld(reply) || isThisStation(db, reply.value(QStringLiteral("server_station")).toString());
         switch (theirsOnto(db, server, storedHere, request)) {
         case Restore::ChangedElsewhere:
-            listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
+            if (restoresState())
+                listAgainOnto(db, server, reply.value(QStringLiteral("server_station")).toString());
+            else
+                listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
             return TheirsTaken::ListedAgain;
         case Restore::AlreadyThere:
             clUpdateWaiter::waitForPass();
@@ -727,7 +733,8 @@ clOfflineConflict::TheirsTaken clOfflineConflict::leaveDeleted(clDB &db, const Q
 // Nothing is sent over a change another station made since the entry was
 // listed to what the choice is about. A whole reservation (cancelled or
 // opened again) is put back only when this station stored the version the
-// server holds (storedHere).
+// server holds (storedHere), or when the entry names that version (listed
+// again against it, the user has seen who stored it).
 clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict &server, bool storedHere,
                                                          clReplayRequest &restore) const
 {
@@ -753,12 +760,10 @@ clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict 
     }
     const bool cancelledThere = theirs.value(QStringLiteral("status")).toInt() == 5;
     const bool cancelledNow = server.value(QStringLiteral("status")).toInt() == 5;
-    const bool cancelledHere =
-        kind == Cancellation || (kind == Overwritten && mine.value(QStringLiteral("status")).toInt() == 5);
-    if (cancelledThere || cancelledHere) {
+    if (restoresState()) {
         if (cancelledNow == cancelledThere)
             return Restore::AlreadyThere;
-        if (!storedHere)
+        if (!storedHere && !names(server))
             return Restore::ChangedElsewhere;
         if (cancelledThere) {
             restore.endpoint = QStringLiteral("stornoreservation.php");
@@ -766,7 +771,7 @@ clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict 
                               {QStringLiteral("comment"), clDB::cancelledByLine(clCurrentUser::name())}};
             return Restore::Send;
         }
-        restore.params = clReservationMerge::reopened(theirs, server, theirs);
+        restore.params = reopenedOnto(server);
     } else {
         if (cancelledNow)
             return Restore::ChangedElsewhere;
@@ -782,6 +787,34 @@ clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict 
     for (const QString &field : {QStringLiteral("check_crosschange"), QStringLiteral("allowKonflikt")})
         restore.params.insert(field, 1);
     return Restore::Send;
+}
+
+// The other version opened again onto what the server holds: the state and
+// the persons and extras the cancellation took come back from it; what
+// another station changed since, and the cancellation's note, stay.
+clReservationDict clOfflineConflict::reopenedOnto(const clReservationDict &server) const
+{
+    QStringList units = {QStringLiteral("status")};
+    const clReservationMerge cancelled(theirs, server, theirs);
+    for (const QString &unit : cancelled.changedThere()) {
+        if (unit.startsWith(QLatin1String("person ")) || unit.startsWith(QLatin1String("extra ")))
+            units << unit;
+    }
+    return clReservationMerge::withUnits(server, theirs, units);
+}
+
+// The server holds the version the entry names as the other one: the
+// other station's, or the one it was listed again against.
+bool clOfflineConflict::names(const clDict &server) const
+{
+    return server.value(QStringLiteral("last_update")).toString() == theirTime;
+}
+
+bool clOfflineConflict::restoresState() const
+{
+    return !isGuest()
+        && (theirs.value(QStringLiteral("status")).toInt() == 5 || kind == Cancellation
+            || (kind == Overwritten && mine.value(QStringLiteral("status")).toInt() == 5));
 }
 
 // The server took what the other version put back: a cancellation is this
@@ -833,7 +866,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             // against, but for the payments read before it.
             const clReservationDict sent = reopens() ? clReservationMerge::withPaymentsNewSince(base, mine) : mine;
             const clReservationMerge merge(reopens() ? theirs : base, server, sent, theirs);
-            changedAgain = !merge.conflicts().isEmpty();
+            changedAgain = !merge.conflicts().isEmpty() && !names(server);
             params = merge.merged();
             // The other station is told that its remark was replaced by this choice.
             if (!reopens() && (merge.replacesTheirRemark() || kind == ReplacedThere)) {
@@ -1045,12 +1078,28 @@ void clOfflineConflict::listAgain(clDB &db, const clDict &theirsNow, const QStri
 {
     clOfflineConflict again = *this;
     again.theirs = theirsNow;
-    // Opened again since, what the other station cancelled is a version like any other.
+    // Opened again since, what the other station cancelled is a version like
+    // any other; cancelled since, keeping this station's change opens it
+    // again, which is asked.
     if (kind == CancelledThere && !clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
         again.kind = Change;
+    else if (kind == Change && clReservationMerge::cancelledElsewhere(base, theirsNow, mine))
+        again.kind = CancelledThere;
     again.theirStation = clDB::stationBaseName(station);
     again.theirTime =
         theirsNow.value(isGuest() ? QStringLiteral("last_change") : QStringLiteral("last_update")).toString();
+    listInstead(db, id, again);
+}
+
+// Another station changed the reservation since this station's earlier
+// answer opened it again or cancelled it: listed again naming that station
+// and the time of what the server holds. Taking the other version still
+// puts back its state, then onto that version.
+void clOfflineConflict::listAgainOnto(clDB &db, const clDict &server, const QString &station) const
+{
+    clOfflineConflict again = *this;
+    again.theirStation = clDB::stationBaseName(station);
+    again.theirTime = server.value(QStringLiteral("last_update")).toString();
     listInstead(db, id, again);
 }
 

@@ -159,7 +159,9 @@ public:
     // changed those fields since the entry was listed (a whole reservation:
     // stored anything since), nothing is sent and the entry is listed again
     // against what the server holds now (a guest deleted since: to be stored
-    // again as a new guest), for the user to be told and asked again. A
+    // again as a new guest; a whole reservation keeps the other version,
+    // put back then onto the version named), for the user to be told and
+    // asked again. A
     // guest stored as a new one by an earlier choice is deleted again.
     enum class TheirsTaken { Taken, ListedAgain, NotReached };
     TheirsTaken takeTheirs(clDB &db) const;
@@ -177,6 +179,10 @@ private:
     clReplayRequest probe(clDB &db) const;
     Restore theirsOnto(clDB &db, const clDict &server, bool storedHere, clReplayRequest &restore) const;
     void theirsStored(clDB &db, const clReplayRequest &restore) const;
+    // Taking the other version cancels the reservation again or opens it again.
+    bool restoresState() const;
+    clReservationDict reopenedOnto(const clReservationDict &server) const;
+    bool names(const clDict &server) const;
     TheirsTaken leaveDeleted(clDB &db, const QString &chosen) const;
     bool takeMineOfGuest(clDB &db) const;
     bool deleteGuest(clDB &db) const;
@@ -188,6 +194,7 @@ private:
     void finish(clDB &db, const clDict &reply, const QString &key, clDict relist, QString station) const;
     static void drop(clLocalTransaction &tx, int id);
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
+    void listAgainOnto(clDB &db, const clDict &server, const QString &station) const;
     void listRefused(clDB &db, const clDict &reply) const;
     void listDeletedThere(clDB &db, const clDict &reply, const clDict &kept) const;
     static void listInstead(clDB &db, int id, clOfflineConflict again);

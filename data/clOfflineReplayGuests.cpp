@@ -265,8 +265,6 @@ bool clOfflineReplay::sendGuestDeletion(Change &change)
     if (!stamp.isEmpty() && stamp != QLatin1String("0"))
         request.holding(QStringLiteral("last_change"), stamp);
     const clDict reply = send(request);
-    if (!clDB::ReplyOk(reply) && clReplaySender::isRefused(reply))
-        return listGuestRefused(change, base, base, reply);
     if (!clDB::ReplyOk(reply))
         return false;
     clLocalTransaction tx(m_db);

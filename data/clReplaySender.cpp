@@ -150,8 +150,7 @@ bool clReplaySender::isHeld(const clDict &reply)
 
 bool clReplaySender::isRefused(const clDict &reply)
 {
-    return reply.contains(QStringLiteral("res")) && !reply.value(QStringLiteral("error")).toString().isEmpty()
-        && !isNotStored(reply);
+    return clDB::refusedForReason(reply);
 }
 
 bool clReplaySender::isNotStored(const clDict &reply)

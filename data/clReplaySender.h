@@ -48,9 +48,11 @@ public:
     static bool isReplayed(const clDict &reply);
     // Another station changed the record since the stamp, and nothing was stored.
     static bool isHeld(const clDict &reply);
-    // The server answered, stored nothing and said why (a reason under
-    // "error", with "res" "ok" or not). An answer without "res" is no
-    // answer: the send failed.
+    // The server answered "ok", stored nothing and said why (a reason
+    // under "error"). A "res" "error" is the server failing for a moment (a
+    // handler that failed, a file it could not write) and an answer without
+    // "res" no answer: either says nothing about the request, which goes
+    // again later as it is.
     static bool isRefused(const clDict &reply);
     // The server could not write the request ("not stored": a full disk, a
     // file another process holds). That says nothing about what the request

@@ -102,9 +102,11 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
                                                       conflict.theirsAsTaken(), conflict.mineAsKept()),
             sideText(conflict.theirStation, conflict.theirTime), sideText(conflict.myStation, conflict.myTime),
             conflict.choiceTexts().value(0), conflict.choiceTexts().value(1));
-        if (choice == DlgRecordChanges::TakeTheirs || (choice == DlgRecordChanges::Overwrite && !reopenAsked(conflict)))
+        // Left unanswered (No, Escape, its default), the reopen question
+        // changes nothing: the entry stays as it was.
+        if (choice == DlgRecordChanges::TakeTheirs)
             takeTheirs(conflict);
-        else if (choice == DlgRecordChanges::Overwrite && !conflict.takeMine(*db))
+        else if (choice == DlgRecordChanges::Overwrite && reopenAsked(conflict) && !conflict.takeMine(*db))
             showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
     }
     fillConflicts();
@@ -150,15 +152,12 @@ QString DlgResolveConflicts::sideText(const QString &station, const QString &tim
     return parts.join(QStringLiteral(", "));
 }
 
-// Its payments are on the cancelled reservation already: kept cancelled,
-// nothing of the change is left to store.
 bool DlgResolveConflicts::reopenAsked(const clOfflineConflict &conflict)
 {
     return !conflict.reopens()
-        || confirmChange(clCrossChange::reopenQuestion(
-                             conflict.number, conflict.theirs, conflict.theirStation, conflict.theirTime,
-                             clReservationChanges::compare(conflict.base, conflict.theirs, conflict.mine),
-                             sideText(conflict.myStation, conflict.myTime)),
+        || confirmChange(clCrossChange::listedReopenQuestion(conflict.number, conflict.theirs, conflict.theirStation,
+                                                             conflict.theirTime,
+                                                             sideText(conflict.myStation, conflict.myTime)),
                          QString(), QMessageBox::Yes, QMessageBox::No);
 }
 

@@ -1145,6 +1145,13 @@ Nein lässt sie storniert und verwirft diese Ihrer Änderungen:
 Ihre Zahlungen werden in jedem Fall auf ihr gebucht.</translation>
     </message>
     <message>
+        <source>ReopenCancelledReservationListed %1 %2 %3 %4</source>
+        <translation>Die Reservierung %1 wurde an der Station %2 am %3 storniert. Mit Ihrer Fassung (%4) wieder öffnen?
+
+Ja öffnet sie wieder mit Ihrer Fassung; der Stornovermerk der anderen Station bleibt in der Bemerkung.
+Nein ändert nichts: die Reservierung bleibt storniert und Ihre Fassung bleibt in der Liste.</translation>
+    </message>
+    <message>
         <source>AnotherStation</source>
         <translation>(unbekannt)</translation>
     </message>
@@ -4384,6 +4391,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>ChoicePutTheirsBack</source>
         <translation>Andere Fassung zurückholen</translation>
+    </message>
+    <message>
+        <source>OfflineConflictServerChangedSince %1 %2 %3</source>
+        <translation>%1: Seit Ihre frühere Antwort gespeichert wurde, hat die Station %2 am %3 die Reservierung geändert. Darüber wurde nichts gesendet. Der Eintrag steht wieder in der Liste; beide Antworten sind weiter möglich und gelten dann für die Fassung, die der Server jetzt hat. Bitte wählen Sie erneut.</translation>
     </message>
     <message>
         <source>OfflineConflictServerHoldsOther %1 %2 %3</source>

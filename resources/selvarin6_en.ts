@@ -1145,6 +1145,13 @@ No keeps it cancelled and drops these changes of yours:
 Your payments are booked on it either way.</translation>
     </message>
     <message>
+        <source>ReopenCancelledReservationListed %1 %2 %3 %4</source>
+        <translation>Reservation %1 was cancelled at station %2 on %3. Open it again with your version (%4)?
+
+Yes opens it again with your version; the other station&apos;s cancellation note stays in the remark.
+No changes nothing: the reservation stays cancelled and your version stays in the list.</translation>
+    </message>
+    <message>
         <source>AnotherStation</source>
         <translation>(unknown)</translation>
     </message>
@@ -4377,6 +4384,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>ChoicePutTheirsBack</source>
         <translation>Put the other version back</translation>
+    </message>
+    <message>
+        <source>OfflineConflictServerChangedSince %1 %2 %3</source>
+        <translation>%1: since your earlier answer was stored, station %2 changed the reservation, at %3. Nothing was sent over that change. The entry is listed again; both answers are still possible and then apply to the version the server holds now. Please choose again.</translation>
     </message>
     <message>
         <source>OfflineConflictServerHoldsOther %1 %2 %3</source>

@@ -28,6 +28,11 @@ void FaultInjector::answerStatus(int status, int times, const QString &endpoint)
     add({Kind::HttpStatus, times, 0, status, endpoint});
 }
 
+void FaultInjector::answerFailure(int times, const QString &endpoint)
+{
+    add({Kind::ServerFailure, times, 0, 0, endpoint});
+}
+
 void FaultInjector::invalidSessionOnce(const QString &endpoint)
 {
     add({Kind::InvalidSession, 1, 0, 0, endpoint});
@@ -71,7 +76,7 @@ void FaultInjector::clear()
 std::optional<FaultInjector::Fault> FaultInjector::parse(const QString &spec)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "^(close|delay|status|invalid-session|commit-close|no-answer|drop|commit-drop)(?::(\\d+))?(?:x(\\d+))?(?:@([A-Za-z0-9_.]+))?$"));
+        "^(close|delay|status|invalid-session|commit-close|no-answer|drop|commit-drop|failure)(?::(\\d+))?(?:x(\\d+))?(?:@([A-Za-z0-9_.]+))?$"));
     const QRegularExpressionMatch match = pattern.match(spec);
     if (!match.hasMatch())
         return std::nullopt;
@@ -99,6 +104,8 @@ std::optional<FaultInjector::Fault> FaultInjector::parse(const QString &spec)
         fault.kind = Kind::NoAnswer;
     } else if (kind == QLatin1String("drop")) {
         fault.kind = Kind::Drop;
+    } else if (kind == QLatin1String("failure")) {
+        fault.kind = Kind::ServerFailure;
     } else {
         fault.kind = Kind::InvalidSession;
     }

@@ -47,6 +47,9 @@ public:
         // The request is read in full, handled and committed, then the
         // connection is closed before any byte of the answer, as with Drop.
         CommitThenDrop,
+        // The request is not handled; the answer is the one a handler that
+        // failed gets ("res" "error", "internal error"): nothing is stored.
+        ServerFailure,
     };
 
     struct Fault
@@ -66,6 +69,7 @@ public:
     void closeConnection(int times, const QString &endpoint = QString());
     void delayAnswer(int delayMs, int times = 1, const QString &endpoint = QString());
     void answerStatus(int status, int times = 1, const QString &endpoint = QString());
+    void answerFailure(int times = 1, const QString &endpoint = QString());
     void invalidSessionOnce(const QString &endpoint = QString());
     // The nth request (of the endpoint, or of any) commits and loses its answer.
     void commitThenClose(int nth, const QString &endpoint = QString());
@@ -83,7 +87,7 @@ public:
     // Parses "close:3@getupdate.php", "delay:25000", "status:500x2@login.php",
     // "invalid-session@getupdate.php", "commit-close:4@updatereservation.php",
     // "no-answerx50@getupdate.php", "drop@chargecardcustomer.php",
-    // "commit-drop:1@chargecardcustomer.php": kind, value, "x" + times,
+    // "commit-drop:1@chargecardcustomer.php", "failurex2@updategast.php": kind, value, "x" + times,
     // "@" + endpoint. The value of commit-close and commit-drop names the
     // request it hits (the 4th of the endpoint in the first example).
     static std::optional<Fault> parse(const QString &spec);

@@ -31,6 +31,12 @@ void cutOff(httplib::Response &response)
         [](size_t, size_t, httplib::DataSink &) { return false; });
 }
 
+// The answer to a request whose handler failed: nothing was stored.
+RecordReply handlerFailure()
+{
+    return RecordReply::failure(QStringLiteral("internal error"));
+}
+
 QString droppedOutcome()
 {
     return QStringLiteral("dropped");
@@ -189,6 +195,9 @@ bool RequestDispatcher::applyTransportFault(const FaultInjector::Fault &fault, h
         cutOff(response);
         entry.outcome = QStringLiteral("closed");
         return true;
+    case FaultInjector::Kind::ServerFailure:
+        send(handlerFailure(), response, entry);
+        return true;
     case FaultInjector::Kind::Drop:
         cutOff(response);
         entry.outcome = dropOutcome();
@@ -215,7 +224,7 @@ RecordReply RequestDispatcher::answer(const QString &endpoint, const FormBody &f
         return target->handler(call);
     } catch (const std::exception &error) {
         m_log.line(QStringLiteral("handler of %1 failed: %2").arg(endpoint, QString::fromUtf8(error.what())));
-        return RecordReply::failure(QStringLiteral("internal error"));
+        return handlerFailure();
     }
 }
 

@@ -42,6 +42,8 @@ private slots:
     void guestSavedHereButDeletedElsewhereIsListed();
     void refusedChangeIsListedAndTheRestGoes_data();
     void refusedChangeIsListedAndTheRestGoes();
+    void failingServerKeepsTheChangeQueued_data();
+    void failingServerKeepsTheChangeQueued();
     void lostCancellationSendIsReadBack();
     void groupCancellationOfNewHeadHasKeysOfItsOwn();
     void saveAfterQueuedCancellationWithoutBase_data();
@@ -706,6 +708,85 @@ void tst_offlinereplay::refusedChangeIsListedAndTheRestGoes()
     QCOMPARE(clOfflineConflict::untold(*db()).size(), 1);
     QCOMPARE(notice.mine.value("bemerkung").toString(), QString("refuse me"));
     clOfflineConflict::forget(*db(), notice.id);
+}
+
+void tst_offlinereplay::failingServerKeepsTheChangeQueued_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("which");
+    const QStringList faults = {"status:500x4", "close:4", "failurex4"};
+    for (int f = 0; f < faults.size(); ++f) {
+        for (const QString what : {"guest saved", "guest deleted", "reservation saved", "reservation cancelled"})
+            QTest::addRow("%s, %s", qPrintable(what), qPrintable(faults.at(f)))
+                << what << faults.at(f) << (what == "reservation cancelled" ? 15 + f : 14);
+    }
+}
+
+// The server fails for a moment while the replay sends one of this
+// station's offline changes: an error status, a connection cut after the
+// answer's headers, or the answer of a handler that failed. None of them is
+// the server's refusal of the change: nothing is listed, the change stays
+// queued, the station stays offline, and the next replay stores it.
+void tst_offlinereplay::failingServerKeepsTheChangeQueued()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, fault);
+    QFETCH(int, which);
+    const int resNr = m_demo.at(which);
+    m_station->applyServerChanges();
+    int guestId = 0;
+    if (what.startsWith("guest")) {
+        clDict guest = {{"gast_id", 0}, {"name", "Flaky " + fault}, {"vorname", "Ida"}, {"id_land", 0}};
+        guestId = db()->UpdateGast(guest);
+        QVERIFY(guestId > 0);
+        m_station->applyServerChanges();
+    }
+    m_station->goOffline("test");
+    QString endpoint = "updatereservation.php";
+    if (what == "guest saved") {
+        clGuestDict typed = db()->GetGast(guestId);
+        typed.insert("bemerkungen", "sent again");
+        QCOMPARE(db()->UpdateGast(typed), guestId);
+        endpoint = "updategast.php";
+    } else if (what == "guest deleted") {
+        QVERIFY(db()->DeleteGast(guestId));
+        endpoint = "deletegast.php";
+    } else if (what == "reservation saved") {
+        clDict record = db()->GetReservation(resNr);
+        record.insert("bemerkung", "sent again after " + fault);
+        QCOMPARE(saveOffline(record), resNr);
+    } else {
+        QVERIFY(db()->StornoReservation(resNr, "guest called",
+                                        db()->GetReservation(resNr).value("last_update").toString()));
+        endpoint = "stornoreservation.php";
+    }
+    const QStringList queued = m_station->queueRows().filter(QString::number(what.startsWith("guest") ? guestId : resNr));
+    QVERIFY(!queued.isEmpty());
+    const int listedBefore = clOfflineConflict::all(*db()).size();
+    const std::optional<server::FaultInjector::Fault> failing = server::FaultInjector::parse(fault + "@" + endpoint);
+    QVERIFY(failing);
+    m_station->faults().add(*failing);
+
+    QVERIFY(!m_station->reconnect());
+    m_station->faults().clear();
+    QCOMPARE(clOfflineConflict::all(*db()).size(), listedBefore);
+    for (const QString &row : queued)
+        QVERIFY2(m_station->queueRows().contains(row), qPrintable(row));
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(clOfflineConflict::all(*db()).size(), listedBefore);
+    if (what == "guest saved")
+        QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId}).toString(),
+                 QString("sent again"));
+    else if (what == "guest deleted")
+        QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {guestId}).toInt(), 0);
+    else if (what == "reservation saved")
+        QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
+                 "sent again after " + fault);
+    else
+        QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
 }
 
 // A cancellation that went under a key of its own and whose answer was lost

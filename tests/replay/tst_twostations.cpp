@@ -112,6 +112,8 @@ private slots:
     void groupCancellationResumedAfterMember();
     void takeTheirsAfterLostKeepMine_data();
     void takeTheirsAfterLostKeepMine();
+    void relistedEntryTakesEveryAnswer_data();
+    void relistedEntryTakesEveryAnswer();
     void takeTheirsPutsBackOnlyTheDisputed_data();
     void takeTheirsPutsBackOnlyTheDisputed();
     void takeTheirsOfGuestPutsBackTheOther_data();
@@ -243,8 +245,10 @@ private:
     QMap<QString, QPair<int, int>> answerConflicts(QRandomGenerator &random, quint32 seed, Steps steered,
                                                    const StoredCheck &checkStored);
     QString serverFingerprint(const clOfflineConflict &conflict);
+    void leaveReopenQuestion(const clOfflineConflict &conflict);
     QPair<int, int> choiceSends(int from);
-    static int drawTurn(QRandomGenerator &random, quint32 seed, const clOfflineConflict &conflict, int lostTurn);
+    static int drawTurn(QRandomGenerator &random, quint32 seed, const clOfflineConflict &conflict, int lostTurn,
+                        bool afterLeft);
     void thirdStationWrites(const clOfflineConflict &conflict);
     QSet<int> serverBeds(int resNr);
     clDict atTablePrices(clDict record);
@@ -270,11 +274,11 @@ private:
     std::unique_ptr<clEditorDriver> m_editors;
     int m_round = 0;
     // The random day's records a third station changed between a lost
-    // answer and the next choice, and the reservations whose state that
-    // settled (open or not).
+    // answer and the next choice, and the reservations an answer of this
+    // station's had opened again or cancelled before that change.
     QSet<int> m_thirdReservations;
     QSet<int> m_thirdGuests;
-    QMap<int, bool> m_settledOpen;
+    QSet<int> m_stateChangedBeforeThird;
     // Reservations a choice cancelled on the server though its answer was lost.
     QSet<int> m_cancelledByChoice;
 };
@@ -734,7 +738,8 @@ void tst_twostations::keptAsideVersionByChoice_data()
     // Opened again, the other station's cancellation note stays in front of B's remark.
     QTest::newRow("change after a cancellation, reopened")
         << true << int(QMessageBox::Save) << 0 << "guest called" << 3 << false << int(QMessageBox::Yes) << 0;
-    QTest::newRow("change after a cancellation, kept cancelled")
+    // Leaving the reopen question with No changes nothing: the entry stays.
+    QTest::newRow("change after a cancellation, No on the reopen question")
         << true << int(QMessageBox::Save) << 5 << "guest called" << 0 << false << int(QMessageBox::No) << 0;
     QTest::newRow("cancellation after a change, stored")
         << false << int(QMessageBox::Save) << 5 << "guest called" << 0 << false << int(QMessageBox::No) << 0;
@@ -744,7 +749,7 @@ void tst_twostations::keptAsideVersionByChoice_data()
         << true << int(QMessageBox::Save) << 0 << "third change" << 3 << true << int(QMessageBox::Yes) << 0;
     QTest::newRow("cancellation kept after a third change")
         << false << int(QMessageBox::Save) << 0 << "third change" << 3 << true << int(QMessageBox::No) << 0;
-    QTest::newRow("change after a cancellation, dropped")
+    QTest::newRow("change after a cancellation, kept cancelled")
         << true << int(QMessageBox::Discard) << 5 << "guest called" << 0 << false << int(QMessageBox::No) << 0;
     const auto keys = clAnswerScript::habitKeys();
     for (const auto &key : keys) {
@@ -759,7 +764,8 @@ void tst_twostations::keptAsideVersionByChoice_data()
 // is on the server once in every case. A change a third station made
 // meanwhile stays and the choice is listed again. Keeping a change over
 // another station's cancellation opens the reservation again only when the
-// user says so to the question of its own, which names that station.
+// user says so to the question of its own, which names that station; any
+// other way out of that question changes nothing and the entry stays listed.
 void tst_twostations::keptAsideVersionByChoice()
 {
     QFETCH(bool, aFirst);
@@ -807,9 +813,13 @@ void tst_twostations::keptAsideVersionByChoice()
     QVERIFY2(stored.contains("remark B and payment") || status == 5 || thirdChange, qPrintable(stored));
     QCOMPARE(serverPersons(resNr), persons);
     QCOMPARE(serverPayments(resNr), 1);
-    // A third change is listed again against the version chosen, not overwritten.
+    // A third change is listed again against the version chosen, not
+    // overwritten; a reopen question not answered Yes leaves the entry as it was.
+    const bool notReopened = reopenAsked && reopen != int(QMessageBox::Yes);
     const QList<clOfflineConflict> left = clOfflineConflict::all(*db());
-    QCOMPARE(left.size(), thirdChange ? 1 : 0);
+    QCOMPARE(left.size(), thirdChange || notReopened ? 1 : 0);
+    if (notReopened)
+        QCOMPARE(left.first().mine, kept.first().mine);
     if (thirdChange) {
         QCOMPARE(left.first().kind, kept.first().kind);
         QCOMPARE(left.first().theirs.value("bemerkung").toString(), QString("third change"));
@@ -2225,7 +2235,8 @@ void tst_twostations::takeTheirsAfterLostKeepMine_data()
 // with that version as the other; taken then, the entry goes. A reopening
 // of what the other station cancelled is cancelled again, with the hold
 // against the reopened version; one a third station changed since stays
-// open and is listed again.
+// open and is listed again, naming that station, and taken then it is
+// cancelled over the change the user has now been told of.
 void tst_twostations::takeTheirsAfterLostKeepMine()
 {
     QFETCH(QString, mine);
@@ -2284,19 +2295,116 @@ void tst_twostations::takeTheirsAfterLostKeepMine()
     QCOMPARE(remark, QString("remark C"));
     const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
     QCOMPARE(again.size(), 1);
-    QCOMPARE(again.first().theirs.value("bemerkung").toString(), remark);
+    // A reopening keeps the cancellation as the other version.
+    if (reopening)
+        QCOMPARE(again.first().theirs.value("status").toInt(), 5);
+    else
+        QCOMPARE(again.first().theirs.value("bemerkung").toString(), remark);
     QCOMPARE(again.first().theirStation, QString("C"));
     // Told plainly: the reservation, and the station that stored what the server holds.
+    const QString told = reopening ? "OfflineConflictServerChangedSince" : "OfflineConflictServerHoldsOther";
     QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
                          [&](const QString &text) {
-                             return text.startsWith(QString("OfflineConflictServerHoldsOther %1 C ")
-                                                        .arg(resNr));
+                             return text.startsWith(QString("%1 %2 C ").arg(told).arg(resNr));
                          }),
              qPrintable(asked.join(" / ")));
 
     choose(again.first(), int(QMessageBox::Discard));
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
-    QCOMPARE(serverValue(resNr, "bemerkung").toString(), remark);
+    QCOMPARE(serverValue(resNr, "status").toInt(), reopening ? 5 : 0);
+    const QString stored = serverValue(resNr, "bemerkung").toString();
+    QVERIFY2(reopening ? stored.endsWith(remark) : stored == remark, qPrintable(stored));
+}
+
+void tst_twostations::relistedEntryTakesEveryAnswer_data()
+{
+    QTest::addColumn<QString>("mine");
+    QTest::addColumn<bool>("cancelledThere");
+    QTest::addColumn<QString>("third");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("remark");
+
+    const int keep = int(QMessageBox::Save);
+    const int other = int(QMessageBox::Discard);
+    QTest::newRow("reopening, kept cancelled") << "remark A" << true << "arrival time" << other << 5 << "";
+    QTest::newRow("reopening, opened again") << "remark A" << true << "arrival time" << keep << 0 << "remark A";
+    QTest::newRow("cancellation, kept booked") << "cancel" << false << "arrival time" << other << 0 << "remark B";
+    QTest::newRow("cancellation, cancelled anyway")
+        << "cancel" << false << "arrival time" << keep << 5 << "guest called";
+    QTest::newRow("change cancelled at a third station, kept cancelled")
+        << "remark A" << false << "cancel" << other << 5 << "";
+    QTest::newRow("change cancelled at a third station, opened again")
+        << "remark A" << false << "cancel" << keep << 0 << "remark A";
+}
+
+// This station's remark met another station's cancellation or remark (or
+// its cancellation met another's remark). The user opens the reservation
+// again or keeps the remark (or cancels it anyway): the server stores it
+// and the answer is lost. A third station changes the arrival time, or
+// cancels; the user then takes the other version, which would go over that
+// change: nothing is sent, and the entry is listed again naming the third
+// station. Either answer is still possible on it and stores what it says,
+// beside the third station's change.
+void tst_twostations::relistedEntryTakesEveryAnswer()
+{
+    QFETCH(QString, mine);
+    QFETCH(bool, cancelledThere);
+    QFETCH(QString, third);
+    QFETCH(int, answer);
+    QFETCH(int, status);
+    QFETCH(QString, remark);
+
+    const int resNr = bookOnline(++m_round);
+    QVERIFY(resNr > 0);
+    const bool cancelsHere = mine == "cancel";
+    m_station->goOffline("internet down");
+    change(resNr, mine);
+    changeOnServer(resNr, "remark B");
+    if (cancelledThere)
+        QVERIFY(m_station->serverExec("UPDATE treservation SET status=5 WHERE res_nr=?", {resNr}));
+    QVERIFY(m_station->reconnect());
+    const QList<clOfflineConflict> kept = clOfflineConflict::all(*db());
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().kind, cancelledThere ? clOfflineConflict::CancelledThere
+                                : cancelsHere  ? clOfflineConflict::Cancellation
+                                               : clOfflineConflict::Change);
+    loseReplies(cancelsHere ? "stornoreservation.php" : "updatereservation.php", 2);
+    choose(kept.first(), int(QMessageBox::Save), int(QMessageBox::Yes));
+    m_station->faults().clear();
+    QCOMPARE(serverValue(resNr, "status").toInt(), cancelsHere ? 5 : 0);
+    QVERIFY(m_station->reconnect());
+    QString thirdStation = "C";
+    if (third == "cancel") {
+        thirdStation = "desk3";
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation(
+            thirdStation, "stornoreservation.php", {{"res_nr", resNr}, {"comment", "third cancels"}})));
+    } else {
+        changeColumnOnServer(resNr, "ankunftszeit", "21:30");
+    }
+    const int statusBefore = serverValue(resNr, "status").toInt();
+
+    const QStringList asked = choose(clOfflineConflict::all(*db()).first(), int(QMessageBox::Discard));
+    QCOMPARE(serverValue(resNr, "status").toInt(), statusBefore);
+    const QList<clOfflineConflict> again = clOfflineConflict::all(*db());
+    QCOMPARE(again.size(), 1);
+    QCOMPARE(again.first().theirStation, thirdStation);
+    QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
+                         [&](const QString &text) {
+                             return text.startsWith("OfflineConflictServer")
+                                 && text.contains(QString(" %1 %2 ").arg(resNr).arg(thirdStation));
+                         }),
+             qPrintable(asked.join(" / ")));
+
+    choose(again.first(), answer, int(QMessageBox::Yes));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(serverValue(resNr, "status").toInt(), status);
+    const QString stored = serverValue(resNr, "bemerkung").toString();
+    QVERIFY2(stored.contains(remark) && stored.count("guest called") <= 1, qPrintable(stored));
+    if (third != "cancel")
+        QCOMPARE(serverValue(resNr, "ankunftszeit").toString(), QString("21:30"));
+    m_station->applyServerChanges();
+    compareWithServer(resNr);
 }
 
 void tst_twostations::takeTheirsPutsBackOnlyTheDisputed_data()
@@ -3563,6 +3671,7 @@ const QStringList dayReachNeeded = {
     "interrupted merged", "interrupted payments", "interrupted cancellation", "interrupted group cancellation",
     "interrupted choice", "lost keep mine, then another choice", "lost take the other, then another choice",
     "lost reopen, then another choice", "lost keep cancelled, then another choice",
+    "reopen question left, entry kept",
     "lost guest keep mine, then another choice", "lost guest take the other, then another choice",
     "third station between a lost answer and the next choice",
     "server error during the replay"};
@@ -3876,14 +3985,21 @@ void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station
 }
 
 namespace {
-// The answers to an entry: 0 the other version, 1 keep mine (for a change
-// met by a cancellation: kept cancelled), 2 keep mine reopened.
+// The answers to an entry: 0 the other version, 1 keep mine, 2 keep mine
+// reopened. A change met by a cancellation is kept cancelled by the other
+// version's button; keeping it asks whether to open the reservation again,
+// and turn 1 leaves that question with No, which changes nothing.
 QString answerName(const clOfflineConflict &conflict, int turn)
 {
     const QString guest = conflict.isGuest() ? "guest " : "";
     if (conflict.kind == clOfflineConflict::CancelledThere)
-        return QStringList{"take the other", "keep cancelled", "reopen"}.at(turn);
+        return QStringList{"keep cancelled", "reopen question left", "reopen"}.at(turn);
     return guest + (turn == 0 ? "take the other" : "keep mine");
+}
+
+bool leavesTheEntry(const clOfflineConflict &conflict, int turn)
+{
+    return conflict.kind == clOfflineConflict::CancelledThere && turn == 1;
 }
 
 // An entry is known by its record: a choice lists it again under another number.
@@ -3931,11 +4047,16 @@ QPair<int, int> tst_twostations::choiceSends(int from)
 
 // The answer drawn for an entry: for a change met by a cancellation by the
 // seed, so that the CI seeds reach each, for the others at random; after a
-// lost answer mostly another one.
+// lost answer mostly another one. A reopen question left open is answered
+// next: kept cancelled or opened again, not as the lost answer.
 int tst_twostations::drawTurn(QRandomGenerator &random, quint32 seed, const clOfflineConflict &conflict,
-                              int lostTurn)
+                              int lostTurn, bool afterLeft)
 {
     const int choices = conflict.kind == clOfflineConflict::CancelledThere ? 3 : 2;
+    if (afterLeft && (lostTurn == 0 || lostTurn == 2))
+        return 2 - lostTurn;
+    if (afterLeft)
+        return random.bounded(2) ? 2 : 0;
     if (lostTurn >= 0)
         return random.bounded(4) == 0 ? lostTurn : (lostTurn + 1 + int(random.bounded(choices - 1))) % choices;
     if (conflict.kind == clOfflineConflict::CancelledThere)
@@ -3952,9 +4073,10 @@ int tst_twostations::drawTurn(QRandomGenerator &random, quint32 seed, const clOf
 // the other: that puts back the disputed fields only, over what the lost
 // keep mine stored and beside the third station's change. The stay the
 // first station cancelled and the later one changed is opened again (lost
-// after the server stored it), a third station writes, and the other
-// version taken meets that change (1); or it is kept cancelled, the reply
-// of its one send lost, then opened again (2); or kept cancelled (0).
+// after the server stored it), a third station writes, and keeping it
+// cancelled meets that change (1); or it is kept cancelled, the reply of
+// its one send lost, then opened again (2); or the reopen question is left
+// with No, which changes nothing, and then it is kept cancelled (0).
 tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &day, bool aFirst)
 {
     const QList<Step> twice = {{1, 2, false}, {0, 2, true}, {1, 2, false}, {0, 0, false}};
@@ -3964,9 +4086,9 @@ tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &
     case 1:
         return {{shared, twice}, {cancelledThere, {{2, 2, true}, {0, 0, false}}}};
     case 2:
-        return {{cancelledThere, {{1, 1, false}, {2, 0, false}}}};
+        return {{cancelledThere, {{0, 1, false}, {2, 0, false}}}};
     default:
-        return {{QString("guest %1").arg(day.guest), twice}, {cancelledThere, {{1, 0, false}}}};
+        return {{QString("guest %1").arg(day.guest), twice}, {cancelledThere, {{1, 0, false}, {0, 0, false}}}};
     }
 }
 
@@ -3976,8 +4098,9 @@ tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &
 // (also to the network client's repeats): the entry stays, and is answered
 // again, mostly otherwise; in between a third station may change the
 // record. What a steered answer stored, its reply lost, is checked at once
-// (checkStored): the answers after it could hide it. The last answer to
-// each entry.
+// (checkStored): the answers after it could hide it. A reopen question left
+// with No must leave the entry and the server as they were. The last answer
+// to each entry.
 QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator &random, quint32 seed,
                                                                 Steps steered, const StoredCheck &checkStored)
 {
@@ -3986,6 +4109,8 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
     // its name when it stored what it chose (keeping a cancellation may have
     // nothing to store).
     QMap<QString, QPair<int, QString>> lostTurns;
+    // The records whose reopen question was left open.
+    QSet<QString> left;
     for (int pass = 0; pass < 6; ++pass) {
         const QList<clOfflineConflict> conflicts = clOfflineConflict::all(*db());
         if (conflicts.isEmpty())
@@ -3995,21 +4120,31 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             const QString record = recordOf(conflict);
             const QString entry = QString("%1 %2").arg(kindName(conflict.kind)).arg(record.section(' ', 1));
             const int lostTurn = lostTurns.value(record, {-1, QString()}).first;
-            const QString lostName = lostTurns.take(record).second;
+            const QString lostName = lostTurns.value(record).second;
             const bool isSteered = !conflict.isNotice() && !steered.value(record).isEmpty();
             Step step = isSteered ? steered[record].takeFirst() : Step();
             if (!isSteered && !conflict.isNotice()) {
-                step.turn = drawTurn(random, seed, conflict, lostTurn);
+                step.turn = drawTurn(random, seed, conflict, lostTurn, left.contains(record));
                 // The send that stores a choice: the first of a deletion or a
-                // guest stored as new, else the one after the send held to read
-                // the server's version.
+                // guest stored as new, or of keeping a cancellation that no
+                // lost reopening may have undone, else the one after the send
+                // held to read the server's version.
                 const bool singleSend = conflict.kind == clOfflineConflict::GuestDeletion
                     || conflict.kind == clOfflineConflict::GuestDeletedThere
-                    || (conflict.kind == clOfflineConflict::CancelledThere && step.turn == 1);
-                if (pass < 2 && random.bounded(3) > pass)
+                    || (conflict.kind == clOfflineConflict::CancelledThere && step.turn == 0 && lostTurn != 2);
+                if (pass < 2 && random.bounded(3) > pass && !leavesTheEntry(conflict, step.turn))
                     step.lostSend = singleSend || random.bounded(4) == 0 ? 1 : 2;
             }
             const int turn = step.turn;
+            if (leavesTheEntry(conflict, turn)) {
+                left << record;
+                leaveReopenQuestion(conflict);
+                if (QTest::currentTestFailed())
+                    return answers;
+                continue;
+            }
+            left.remove(record);
+            lostTurns.remove(record);
             const int answer = turn > 0 ? int(QMessageBox::Save) : int(QMessageBox::Discard);
             const int reopen = turn == 2 ? int(QMessageBox::Yes) : int(QMessageBox::No);
             const bool lose = step.lostSend > 0;
@@ -4055,19 +4190,44 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             || it.key().startsWith("ReopenedThere") || it.key().contains("Refused"))
             continue;
         const bool mine = it.value().first == int(QMessageBox::Save);
-        dayReach()[mine ? "answer keep mine" : "answer take the other"]++;
-        if (mine && it.key().startsWith("CancelledThere"))
-            dayReach()[it.value().second == int(QMessageBox::Yes) ? "answer reopen" : "answer keep cancelled"]++;
+        if (it.key().startsWith("CancelledThere"))
+            dayReach()[mine ? "answer reopen" : "answer keep cancelled"]++;
+        else
+            dayReach()[mine ? "answer keep mine" : "answer take the other"]++;
     }
     return answers;
+}
+
+// The user keeps this station's change over the other's cancellation and
+// leaves the question whether to open the reservation again with No:
+// nothing is sent, the entry stays listed as it was, the station online.
+void tst_twostations::leaveReopenQuestion(const clOfflineConflict &conflict)
+{
+    const QString before = serverFingerprint(conflict);
+    const int from = m_station->journal().entries().size();
+    qDebug() << "answer to" << kindName(conflict.kind) << conflict.number << "reopen question left";
+    const QStringList asked = choose(conflict, int(QMessageBox::Save), int(QMessageBox::No));
+    QVERIFY2(asked.size() == 2 && asked.last().startsWith("ReopenCancelledReservation"),
+             qPrintable(asked.join(" / ")));
+    QCOMPARE(choiceSends(from), qMakePair(0, 0));
+    QCOMPARE(serverFingerprint(conflict), before);
+    QVERIFY(m_station->remote()->IsOnline(0));
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QVERIFY2(std::any_of(listed.cbegin(), listed.cend(),
+                         [&](const clOfflineConflict &entry) {
+                             return entry.id == conflict.id && entry.kind == conflict.kind
+                                 && entry.mine == conflict.mine && entry.theirs == conflict.theirs;
+                         }),
+             qPrintable(QString("entry of %1 not left as it was").arg(conflict.number)));
+    dayReach()["reopen question left, entry kept"]++;
 }
 
 // A third station changes a field no choice is about on the record of an
 // entry whose answer was lost. Where an answer of this station's (that one,
 // or an earlier one whose reply was lost too) had opened again or cancelled
-// the reservation, the state stands: taking the other version then meets
-// the third station's change, and the entry is listed again against what
-// the server holds, never put back over it.
+// the reservation, taking the other version then meets the third station's
+// change: nothing is put back over it unseen, the entry is listed again
+// naming that station, and the next answer decides.
 void tst_twostations::thirdStationWrites(const clOfflineConflict &conflict)
 {
     // A guest made offline at both stations has no version before theirs.
@@ -4082,7 +4242,7 @@ void tst_twostations::thirdStationWrites(const clOfflineConflict &conflict)
         m_thirdReservations << conflict.number;
         const bool open = serverValue(conflict.number, "status").toInt() == 0;
         if (conflict.kind == clOfflineConflict::CancelledThere ? open : !open)
-            m_settledOpen[conflict.number] = open;
+            m_stateChangedBeforeThird << conflict.number;
     } else {
         return;
     }
@@ -4193,7 +4353,6 @@ void tst_twostations::checkStay(int resNr, const Touch &first, const Touch &late
     }
     if (QTest::currentTestFailed())
         return;
-    open = m_settledOpen.value(resNr, open);
     const int status = serverValue(resNr, "status").toInt();
     QVERIFY2(status == (open ? 0 : 5), qPrintable(QString("%1: status %2").arg(n).arg(status)));
     if (!open)
@@ -4202,7 +4361,7 @@ void tst_twostations::checkStay(int resNr, const Touch &first, const Touch &late
     QString expected = kept.remark.isEmpty() ? base.remark : kept.remark;
     // Opened again, the cancellation's note stays in front, unless this
     // station's version was kept over a third station's change since.
-    const bool keptOverThird = m_settledOpen.contains(resNr)
+    const bool keptOverThird = m_stateChangedBeforeThird.contains(resNr)
         && answers.value("Change " + n, {int(QMessageBox::Discard), 0}).first == int(QMessageBox::Save);
     if (first.cancelled && !keptOverThird)
         expected = first.note + '\n' + expected;
@@ -4471,7 +4630,7 @@ void tst_twostations::randomDay()
     day.round2 = ++m_round;
     m_thirdReservations.clear();
     m_thirdGuests.clear();
-    m_settledOpen.clear();
+    m_stateChangedBeforeThird.clear();
     m_cancelledByChoice.clear();
     // Each person at the price of the server's tables.
     const auto book = [&](int bed, int persons, int dayOffset) {

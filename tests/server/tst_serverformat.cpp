@@ -158,6 +158,7 @@ void TestServerFormat::faultSpecs_data()
     QTest::newRow("no answer") << "no-answerx5@getupdate.php" << true << int(FaultInjector::Kind::NoAnswer) << 5 << 0 << 0 << "getupdate.php";
     QTest::newRow("drop twice") << "dropx2@chargecardcustomer.php" << true << int(FaultInjector::Kind::Drop) << 2 << 0 << 0 << "chargecardcustomer.php";
     QTest::newRow("lost answer, cut before any byte") << "commit-drop:1@actioncard.php" << true << int(FaultInjector::Kind::CommitThenDrop) << 1 << 0 << 0 << "actioncard.php";
+    QTest::newRow("handler failure twice") << "failurex2@updategast.php" << true << int(FaultInjector::Kind::ServerFailure) << 2 << 0 << 0 << "updategast.php";
     QTest::newRow("status without code") << "status" << false << 0 << 0 << 0 << 0 << "";
     QTest::newRow("unknown kind") << "explode:1" << false << 0 << 0 << 0 << 0 << "";
     QTest::newRow("bad endpoint") << "close@../x" << false << 0 << 0 << 0 << 0 << "";
