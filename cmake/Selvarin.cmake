@@ -17,9 +17,10 @@ endfunction()
 # then reads every Qt header the source includes: about a second per program,
 # 183 s of a clean build's 1 476 s of jobs. Run on the source alone, moc
 # writes the same file (compared for every test) in a twentieth of that
-# time, and the program needs no AUTOMOC step at all. A program with
-# a header that declares a class, or a source that leaves its moc file to
-# AUTOMOC, keeps AUTOMOC.
+# time, and the program needs no AUTOMOC step at all: moc knows Qt's own
+# keywords (slots, signals, Q_INVOKABLE) without the headers, and a test's
+# class uses no macro of its own. A program with a header that declares a
+# class, or a source that leaves its moc file to AUTOMOC, keeps AUTOMOC.
 function(_selvarin_test_moc target)
     set(_sources "")
     foreach(_source IN LISTS ARGN)
