@@ -814,6 +814,12 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
         ++m_ran[SplitOfThree];
     const QList<int> membersBefore = members();
     const QMap<int, qint64> held = m_quantities.value(resNr);
+    // The person split off keeps its prices: those of its bed in this
+    // member (a split by date leaves another member the same beds).
+    QMap<int, Candidates> ownByBed;
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr))
+        ownByBed[person.bed] = storedCandidates(person);
+    const clMoneyOracle::Stay stayBefore = m_oracle->stay(resNr);
     const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
     QTimer::singleShot(0, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -832,6 +838,16 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
     QApplication::sendEvent(view->viewport(), &event);
     const bool gone = personGone(rows);
     checkSplitExtras(resNr, rows, membersBefore, held);
+    QList<int> created = members();
+    for (int member : membersBefore)
+        created.removeAll(member);
+    for (const clMoneyOracle::Person &person : m_oracle->persons(created.value(0))) {
+        Candidates candidates = ownByBed.value(person.bed);
+        if (!candidates.contains(clMoneyOracle::Nights()))
+            candidates << clMoneyOracle::Nights();
+        m_agreed[keyOf(person)] = candidates;
+        m_agreedStay[keyOf(person)] = {stayBefore.arrival, stayBefore.nights};
+    }
     // The editor shares out a quantity typed and not saved as it shares the
     // stored ones: the walk reads what it shows now.
     const clReservationDict &record = m_editor->reservationRecord();
