@@ -372,17 +372,28 @@ clDict clReservationMerge::withKnownNames(clDict entry) const
 }
 
 // Payments are never changed or removed by a save: the server's stay, and
-// those booked here since the base are added.
+// those booked here since the base are added. A payment without a number
+// is not stored yet and is known by what it holds: one the base sent (the
+// credit a split moved) does not hide another one booked here.
 void clReservationMerge::mergePayments()
 {
-    QSet<qlonglong> known;
+    const auto identity = [](const clDict &entry) {
+        const qlonglong number = entry.value(QStringLiteral("zahlung_id")).toLongLong();
+        if (number != 0)
+            return QString::number(number);
+        QStringList held;
+        for (const char *key : {"p_art", "p_datum", "p_betrag", "p_text"})
+            held << entry.value(QLatin1String(key)).toString();
+        return held.join(QLatin1Char('|'));
+    };
+    QSet<QString> known;
     for (const clDict &entry : entriesOf(m_base, QStringLiteral("p_art"), kPaymentKeys))
-        known << entry.value(QStringLiteral("zahlung_id")).toLongLong();
+        known << identity(entry);
     QList<clDict> merged = entriesOf(m_theirs, QStringLiteral("p_art"), kPaymentKeys);
     for (const clDict &entry : qAsConst(merged))
-        known << entry.value(QStringLiteral("zahlung_id")).toLongLong();
+        known << identity(entry);
     for (const clDict &entry : entriesOf(m_mine, QStringLiteral("p_art"), kPaymentKeys)) {
-        if (known.contains(entry.value(QStringLiteral("zahlung_id")).toLongLong()))
+        if (known.contains(identity(entry)))
             continue;
         m_changedHere = true;
         merged << entry;

@@ -98,6 +98,7 @@ private slots:
     void cleanup() override;
 
     void groupDueCountsWhatTheShownMemberPaidElsewhere();
+    void paymentTypedBeforeASplitThatMovesCredit();
     void walk_data();
     void walk();
     void everyKindRan();
@@ -485,6 +486,42 @@ void tst_receptionistwalk::groupDueCountsWhatTheShownMemberPaidElsewhere()
     QCOMPARE(dialog->lineEditAmount()->text(), otherDue);
 }
 
+// A payment typed in the editor, then a person split off in the
+// background, which moves the credit of a stay paid over to the new part,
+// then Ok: the typed payment is stored once, and the credit stays moved.
+void tst_receptionistwalk::paymentTypedBeforeASplitThatMovesCredit()
+{
+    bookGroup();
+    const int resNr = members().first();
+    clDict record = otherDeskPayment(resNr, clMoneyOracle::text(m_oracle->of(resNr).open() + 3000));
+    record.insert("bezahlt", 1);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", record)));
+    m_station->applyServerChanges();
+    const qint64 paidBefore = m_oracle->payments(resNr);
+    open(resNr);
+    QObject handlers;
+    clEditorDriver::whenModal(&handlers, "DlgZahlungen", [](QWidget *dialog) {
+        typeInPaymentsDialog(dialog, {"5,49"}, {"typed before the split"}, false);
+    });
+    QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonPreiseZahlungen"), Qt::LeftButton);
+    QVERIFY(m_editor->isModified());
+    const int rows = m_editor->personsTable()->model()->rowCount();
+    clEditorDriver::chooseFromMenu(m_editor, 0, ReservationPersonenView::SplitBed);
+    QTRY_COMPARE(m_editor->personsTable()->model()->rowCount(), rows - 1);
+    const QString movedText = m_station->serverValue("SELECT text FROM tzahlung JOIN treservation"
+                                                     " ON id_reservation=reservation_id WHERE res_nr=?"
+                                                     " AND IFNULL(id_zahlungsart, 0)=0",
+                                                     {resNr})
+                                  .toString();
+    const qint64 moved = m_oracle->movedWithText(resNr, movedText);
+    QVERIFY(moved < 0);
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
+    QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QTRY_VERIFY(!m_editor->isVisible());
+    QCOMPARE(m_oracle->paidWithText(resNr, "typed before the split"), qint64(549));
+    QCOMPARE(m_oracle->payments(resNr), paidBefore + moved + 549);
+}
+
 void tst_receptionistwalk::walk_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -777,6 +814,12 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
         ++m_ran[SplitOfThree];
     const QList<int> membersBefore = members();
     const QMap<int, qint64> held = m_quantities.value(resNr);
+    // The person split off keeps its prices: those of its bed in this
+    // member (a split by date leaves another member the same beds).
+    QMap<int, Candidates> ownByBed;
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr))
+        ownByBed[person.bed] = storedCandidates(person);
+    const clMoneyOracle::Stay stayBefore = m_oracle->stay(resNr);
     const QPoint position = view->visualRect(view->model()->index(int(m_random.bounded(rows)), 0)).center();
     QTimer::singleShot(0, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -795,6 +838,16 @@ bool tst_receptionistwalk::splitPerson(bool overOtherChange)
     QApplication::sendEvent(view->viewport(), &event);
     const bool gone = personGone(rows);
     checkSplitExtras(resNr, rows, membersBefore, held);
+    QList<int> created = members();
+    for (int member : membersBefore)
+        created.removeAll(member);
+    for (const clMoneyOracle::Person &person : m_oracle->persons(created.value(0))) {
+        Candidates candidates = ownByBed.value(person.bed);
+        if (!candidates.contains(clMoneyOracle::Nights()))
+            candidates << clMoneyOracle::Nights();
+        m_agreed[keyOf(person)] = candidates;
+        m_agreedStay[keyOf(person)] = {stayBefore.arrival, stayBefore.nights};
+    }
     // The editor shares out a quantity typed and not saved as it shares the
     // stored ones: the walk reads what it shows now.
     const clReservationDict &record = m_editor->reservationRecord();
@@ -2362,17 +2415,22 @@ bool tst_receptionistwalk::chargeInEditor()
     const bool modified = m_editor->isModified();
     const QString amount = this->amount(5, 40);
     const QString text = QStringLiteral("card %1").arg(++m_payments);
+    bool charged = false;
     QObject handlers;
-    clEditorDriver::whenModal(&handlers, "DlgChargeCard",
-                              [amount, text](QWidget *dialog) { typeCharge(dialog, amount, text); });
+    clEditorDriver::whenModal(&handlers, "DlgChargeCard", [amount, text, &charged](QWidget *dialog) {
+        typeCharge(dialog, amount, text);
+        charged = true;
+    });
     const QString mustSave = DlgEditReservation::tr("ChargeCardMustSaveRes");
     m_station->answers().answers.insert(mustSave, QMessageBox::Yes);
     entry->trigger();
     m_station->answers().answers.remove(mustSave);
-    if (modified && !m_editor->isModified())
-        confirmPending(shown);
-    if (m_editor->isModified())
+    if (modified && !charged)
         return false;
+    if (modified)
+        confirmPending(shown);
+    // The card was charged: the payment is booked now, whatever the editor
+    // holds.
     if (m_oracle->paidWithText(shown, text) != clMoneyOracle::cents(amount)) {
         m_failures << QStringLiteral("card charge of %1 on %2 booked %3")
                           .arg(amount)
@@ -2685,8 +2743,15 @@ void tst_receptionistwalk::checkInvariants(const QString &step)
             QVERIFY2(remark.contains(word), qPrintable(QStringLiteral("%1: %2 not in %3").arg(step, word, entry)));
     }
     QVERIFY2(serverPayments() == clDecimalString::roundDefault(m_confirmed),
-             qPrintable(QStringLiteral("%1: payments %2, confirmed %3")
-                            .arg(step, serverPayments(), clDecimalString::roundDefault(m_confirmed))));
+             qPrintable(QStringLiteral("%1: payments %2, confirmed %3: %4")
+                            .arg(step, serverPayments(), clDecimalString::roundDefault(m_confirmed),
+                                 m_station
+                                     ->serverValue("SELECT group_concat(res_nr || ' ' || betrag || ' ' || IFNULL(text,"
+                                                   " '') || ' ' || IFNULL(id_zahlungsart, 0), ', ') FROM tzahlung"
+                                                   " JOIN treservation ON id_reservation=reservation_id"
+                                                   " WHERE id_parent=?",
+                                                   {m_groupId})
+                                     .toString())));
 }
 
 // A person removed since has no price to compare.
