@@ -543,8 +543,14 @@ void tst_crosschange::cancellationComparedAsSuch()
     QStringList fields;
     for (const clRecordChange &change : changes)
         fields << change.field;
-    QCOMPARE(fields, QStringList({clReservationChanges::tr("State"), clReservationChanges::tr("Remark"),
-                                  mine.value("p_artbez0").toString().trimmed()}));
+    // The payment named by its type as the hostel names it, though the record names only its number.
+    QVERIFY(mine.value("p_artbez0").toString().isEmpty());
+    const QString paymentType =
+        db()->QueryValue("SELECT bezeichnung FROM tzahlungsart WHERE zahlungsart_id=?", {mine.value("p_art0")})
+            .toString()
+            .trimmed();
+    QVERIFY(!paymentType.isEmpty());
+    QCOMPARE(fields, QStringList({clReservationChanges::tr("State"), clReservationChanges::tr("Remark"), paymentType}));
     QCOMPARE(changes.at(1).theirs, QString("desk2 cancelled"));
 
     // Both persons shown, the first first, when this station changed both.
