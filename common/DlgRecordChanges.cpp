@@ -67,11 +67,16 @@ void DlgRecordChanges::fitToColumns()
 {
     QTableWidget *table = ui->tableWidgetChanges;
     const QAbstractItemView *view = table;
+    // Measured in the fonts the window is shown with, not before its polish.
+    ensurePolished();
+    table->horizontalHeader()->ensurePolished();
     layout()->activate();
     QVector<int> wanted;
+    QVector<int> headers;
     int columns = 0;
     for (int column = 0; column < table->columnCount(); ++column) {
-        wanted << qMax(view->sizeHintForColumn(column), table->horizontalHeader()->sectionSizeHint(column));
+        headers << table->horizontalHeader()->sectionSizeHint(column);
+        wanted << qMax(view->sizeHintForColumn(column), headers.last());
         columns += wanted.last();
     }
     const int frame = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -79,13 +84,14 @@ void DlgRecordChanges::fitToColumns()
     if (missing > 0)
         resize(qMin(width() + missing, screen()->availableGeometry().width()), height());
     layout()->activate();
-    setColumnWidths(wanted, table->width() - frame);
+    setColumnWidths(wanted, headers, table->width() - frame);
     table->resizeRowsToContents();
 }
 
 // Where and which field keep their width; of the versions' columns the
-// narrow ones keep theirs and the wide ones share what is left.
-void DlgRecordChanges::setColumnWidths(const QVector<int> &wanted, int room)
+// narrow ones keep theirs and the wide ones share what is left, none
+// narrower than its header, whose station and time do not wrap.
+void DlgRecordChanges::setColumnWidths(const QVector<int> &wanted, const QVector<int> &headers, int room)
 {
     QHeaderView *header = ui->tableWidgetChanges->horizontalHeader();
     constexpr int fixedColumns = 2;
@@ -99,9 +105,15 @@ void DlgRecordChanges::setColumnWidths(const QVector<int> &wanted, int room)
         }
     }
     std::sort(versions.begin(), versions.end(), [&wanted](int a, int b) { return wanted.at(a) < wanted.at(b); });
+    // The headers of the columns still to come keep their room.
+    int headersLeft = 0;
+    for (int column : qAsConst(versions))
+        headersLeft += headers.at(column);
     for (int left = versions.size(); left > 0; --left) {
         const int column = versions.at(versions.size() - left);
-        const int width = qMin(wanted.at(column), qMax(room / left, 1));
+        headersLeft -= headers.at(column);
+        const int share = qMin(room / left, room - headersLeft);
+        const int width = qMax(headers.at(column), qMin(wanted.at(column), qMax(share, 1)));
         header->resizeSection(column, width);
         room -= width;
     }

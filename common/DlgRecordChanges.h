@@ -45,7 +45,7 @@ private slots:
 
 private:
     void fitToColumns();
-    void setColumnWidths(const QVector<int> &wanted, int room);
+    void setColumnWidths(const QVector<int> &wanted, const QVector<int> &headers, int room);
 
     Ui::DlgRecordChanges *ui;
     Choice m_choice = GoBack;

@@ -238,6 +238,10 @@ clDict clOfflineConflict::mineAsKept() const
 {
     if (kind == GuestChange)
         return clGuestMerge(base, theirs, mine, theirs).merged();
+    // Deleted anyway, nothing of the guest stays: shown empty, as a guest
+    // deleted at the other station is.
+    if (kind == GuestDeletion)
+        return clDict();
     // Cancelled anyway, the server's version is cancelled with this
     // station's note in front of its remark; its payments stay.
     if (kind == Cancellation) {

@@ -3057,7 +3057,15 @@ void tst_twostations::guestDeletionMeetsChange()
                  1);
         return;
     }
-    choose(listed.first(), answer);
+    // "Delete the guest anyway" keeps nothing of her: its column is empty,
+    // the other station's guest beside it.
+    const QStringList lines = choose(listed.first(), answer).value(0).split('\n');
+    for (const QStringList &field : QList<QStringList>{{clGuestMerge::tr("Last name"), loaded.value("name").toString(),
+                                                        loaded.value("name").toString()},
+                                                       {clGuestMerge::tr("Remarks"), "online", remark}})
+        QVERIFY2(lines.contains(QString("%1, %2: %3 | %4 | ").arg(clGuestMerge::tr("Guest"), field.at(0), field.at(1),
+                                                                  field.at(2))),
+                 qPrintable(lines.join(" / ")));
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
     m_station->applyServerChanges();
     const bool deleted = answer == int(QMessageBox::Save);

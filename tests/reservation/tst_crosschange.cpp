@@ -543,8 +543,14 @@ void tst_crosschange::cancellationComparedAsSuch()
     QStringList fields;
     for (const clRecordChange &change : changes)
         fields << change.field;
-    QCOMPARE(fields, QStringList({clReservationChanges::tr("State"), clReservationChanges::tr("Remark"),
-                                  mine.value("p_artbez0").toString().trimmed()}));
+    // The payment named by its type as the hostel names it, though the record names only its number.
+    QVERIFY(mine.value("p_artbez0").toString().isEmpty());
+    const QString paymentType =
+        db()->QueryValue("SELECT bezeichnung FROM tzahlungsart WHERE zahlungsart_id=?", {mine.value("p_art0")})
+            .toString()
+            .trimmed();
+    QVERIFY(!paymentType.isEmpty());
+    QCOMPARE(fields, QStringList({clReservationChanges::tr("State"), clReservationChanges::tr("Remark"), paymentType}));
     QCOMPARE(changes.at(1).theirs, QString("desk2 cancelled"));
 
     // Both persons shown, the first first, when this station changed both.
@@ -577,29 +583,43 @@ void tst_crosschange::cancellationComparedAsSuch()
 void tst_crosschange::remarksShownWhole_data()
 {
     QTest::addColumn<QString>("remark");
+    // The remark before, the other station's and yours alike long, each a little different.
+    QTest::addColumn<bool>("everyVersion");
 
-    QTest::newRow("three lines") << "guest called\ncancelled by: desk2 |\nbooked online";
-    QTest::newRow("wider than the screen") << QString("late arrival, key in the box by the door; ").repeated(30);
+    QTest::newRow("three lines") << "guest called\ncancelled by: desk2 |\nbooked online" << false;
+    QTest::newRow("wider than the screen") << QString("late arrival, key in the box by the door; ").repeated(30)
+                                           << false;
+    QTest::newRow("wider than the screen in every version")
+        << QString("late arrival, key in the box by the door; ").repeated(30) << true;
 }
 
 // A cancellation's remark runs over lines, a long one beyond the screen: the
 // dialog shows every text whole, wrapped within its column, each row as high
-// as its lines, no column cut at the table's edge.
+// as its lines, no column cut at the table's edge, and no column narrower
+// than its header, which names the version's station and time.
 void tst_crosschange::remarksShownWhole()
 {
     QFETCH(QString, remark);
+    QFETCH(bool, everyVersion);
 
     const QList<clRecordChange> changes = {
         {QString(), clReservationChanges::tr("State"), "booked", "cancelled", "booked"},
-        {QString(), clReservationChanges::tr("Remark"), "booked online", remark, "my remark"}};
+        {QString(), clReservationChanges::tr("Remark"), everyVersion ? "before: " + remark : "booked online", remark,
+         everyVersion ? "mine: " + remark : "my remark"}};
     DlgRecordChanges dialog;
     dialog.showChanges("explanation", changes, "desk2, 13.12.2026 10:00", "desk1, 13.12.2026 11:00");
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *table = dialog.findChild<QTableWidget *>("tableWidgetChanges");
     int columns = 0;
-    for (int column = 0; column < table->columnCount(); ++column)
+    for (int column = 0; column < table->columnCount(); ++column) {
         columns += table->horizontalHeader()->sectionSize(column);
+        QVERIFY2(table->horizontalHeader()->sectionSize(column) >= table->horizontalHeader()->sectionSizeHint(column),
+                 qPrintable(QString("column %1: %2 < %3")
+                                .arg(column)
+                                .arg(table->horizontalHeader()->sectionSize(column))
+                                .arg(table->horizontalHeader()->sectionSizeHint(column))));
+    }
     QVERIFY2(columns <= table->viewport()->width(),
              qPrintable(QString("%1 > %2").arg(columns).arg(table->viewport()->width())));
     // Room for the cell's margins on either side.
