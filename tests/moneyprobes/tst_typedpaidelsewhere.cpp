@@ -40,7 +40,20 @@ private:
     // The one question about the other desk's change asked since the
     // answers were cleared; empty when there was none or more.
     QString changedElsewhereQuestion() const;
+    // One person for two nights at 20.00 a night, due 40.00, opened in an
+    // editor while the other desk holds its lock; none when that failed.
+    DlgEditReservation *openDue(int dayOffset, int &resNr);
 };
+
+DlgEditReservation *tst_typedpaidelsewhere::openDue(int dayOffset, int &resNr)
+{
+    resNr = makeStay(0, dayOffset);
+    if (resNr <= 0 || !m_station->lockElsewhere(resNr))
+        return nullptr;
+    m_station->answers().answers.insert("desk2", QMessageBox::Ok);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    return editor && editor->openAmount() == QLatin1String("40.00") ? editor : nullptr;
+}
 
 void tst_typedpaidelsewhere::answerChangedElsewhere(int key, int answer)
 {
@@ -81,14 +94,10 @@ void tst_typedpaidelsewhere::typedPaymentOverAnotherDesksIsNotBookedAgain()
     QFETCH(int, key);
     QFETCH(int, answer);
     QFETCH(QString, paid);
-    const int resNr = makeStay(0, dayOffset);
-    QVERIFY(resNr > 0);
-    const QString due = QStringLiteral("40.00");
-    QVERIFY(m_station->lockElsewhere(resNr));
-    m_station->answers().answers.insert("desk2", QMessageBox::Ok);
-    DlgEditReservation *editor = m_editors->open(resNr);
+    int resNr = 0;
+    DlgEditReservation *editor = openDue(dayOffset, resNr);
     QVERIFY(editor);
-    QCOMPARE(editor->openAmount(), due);
+    const QString due = QStringLiteral("40.00");
 
     QString offered;
     bool paidThere = false;
@@ -131,14 +140,10 @@ void tst_typedpaidelsewhere::paymentAgainstTheDuesShownIsBooked()
     QFETCH(int, dayOffset);
     QFETCH(bool, byPaid);
     QFETCH(int, key);
-    const int resNr = makeStay(0, dayOffset);
-    QVERIFY(resNr > 0);
-    const QString rest = QStringLiteral("25.00");
-    QVERIFY(m_station->lockElsewhere(resNr));
-    m_station->answers().answers.insert("desk2", QMessageBox::Ok);
-    DlgEditReservation *editor = m_editors->open(resNr);
+    int resNr = 0;
+    DlgEditReservation *editor = openDue(dayOffset, resNr);
     QVERIFY(editor);
-    QCOMPARE(editor->openAmount(), QStringLiteral("40.00"));
+    const QString rest = QStringLiteral("25.00");
     const clDict other = m_station->withPayment(db()->GetReservation(resNr), "15.00", "desk2");
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", other)));
 
@@ -188,13 +193,10 @@ void tst_typedpaidelsewhere::paymentOverAPaymentReadSinceIsAsked()
     QFETCH(int, answer);
     QFETCH(QString, paid);
     const QList<int> beds = m_station->beds();
-    const int resNr = makeStay(0, dayOffset);
-    QVERIFY(resNr > 0);
-    const QString due = QStringLiteral("40.00");
-    QVERIFY(m_station->lockElsewhere(resNr));
-    m_station->answers().answers.insert("desk2", QMessageBox::Ok);
-    DlgEditReservation *editor = m_editors->open(resNr);
+    int resNr = 0;
+    DlgEditReservation *editor = openDue(dayOffset, resNr);
     QVERIFY(editor);
+    const QString due = QStringLiteral("40.00");
     clEditorDriver::typePayment(editor, due);
     const clDict other = m_station->withPayment(db()->GetReservation(resNr), due, "desk2");
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", other)));
