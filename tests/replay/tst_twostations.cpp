@@ -3666,11 +3666,12 @@ const QString dataSends = "updatereservation.php|stornoreservation.php|stornogro
 
 // What the random days must reach, the CI seeds together: every kind of
 // conflict the day's server can bring about (not the two of a server that
-// ignores the hold), every answer, an interruption of each send that
-// follows a held answer or ends a record, a server error in a replay, every
-// answer whose reply was lost after the server stored it followed by
-// another answer, a choice answered twice, and a third station's change
-// between a lost answer and the next.
+// ignores the hold), every answer (and a reopen question left), an
+// interruption of each send that follows a held answer or ends a record, a
+// server error status and a handler that failed in a replay, every answer
+// whose reply was lost after the server stored it followed by another
+// answer, a choice answered twice, and a third station's change between a
+// lost answer and the next.
 const QStringList dayReachNeeded = {
     "conflict Change", "conflict Cancellation", "conflict CancelledThere", "conflict ReopenedThere",
     "conflict Duplicate", "conflict GuestChange", "conflict GuestDeletion", "conflict GuestKept",
@@ -3682,7 +3683,7 @@ const QStringList dayReachNeeded = {
     "reopen question left, entry kept",
     "lost guest keep mine, then another choice", "lost guest take the other, then another choice",
     "third station between a lost answer and the next choice",
-    "server error during the replay"};
+    "server error during the replay", "failed handler during the replay"};
 
 QMap<QString, int> &dayReach()
 {
@@ -3963,13 +3964,20 @@ void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station
         if (m_station->replayInChild(station.folder, aim.second, aim.first))
             countInterrupted(from, 1, cancelledHere);
     }
-    // The server answers a data send with an error: the run ends, the next goes on.
+    // The server answers a data send with an error status, then one of the
+    // next run as a handler that failed: no refusal, each run ends, the next
+    // goes on.
     if (random.bounded(2)) {
-        m_station->faults().answerStatus(500, 1, dataSends);
-        m_station->replayInChild(station.folder, 0);
-        if (m_station->faults().pendingFaults() == 0)
-            dayReach()["server error during the replay"]++;
-        m_station->faults().clear();
+        for (const bool status : {true, false}) {
+            if (status)
+                m_station->faults().answerStatus(500, 1, dataSends);
+            else
+                m_station->faults().answerFailure(1, dataSends);
+            m_station->replayInChild(station.folder, 0);
+            if (m_station->faults().pendingFaults() == 0)
+                dayReach()[status ? "server error during the replay" : "failed handler during the replay"]++;
+            m_station->faults().clear();
+        }
     }
     const int from = m_station->journal().entries().size();
     int lost = 0;
