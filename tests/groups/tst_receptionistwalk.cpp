@@ -2494,9 +2494,9 @@ void tst_receptionistwalk::storeCard(int resNr)
                           " WHERE t.res_nr=? AND f.id_resfeldtyp=3";
     if (m_station->serverValue(cards, {resNr}).toInt() > 0)
         return;
-    const QString url = m_station->remote()->SignedPageUrl("addstripecustomer.php", {{"res_nr", QString::number(resNr)}});
     const QByteArray reply = m_station->submitForm(
-        url, {{"cardholder", "Tess Tester"}, {"cardnumber", "5555555555554444"}, {"expiry", "11/29"}});
+        "addstripecustomer.php", {{"res_nr", QString::number(resNr)}},
+        {{"cardholder", "Tess Tester"}, {"cardnumber", "5555555555554444"}, {"expiry", "11/29"}});
     if (!reply.contains("added"))
         m_failures << QStringLiteral("no card stored on %1: %2").arg(resNr).arg(QString::fromUtf8(reply.left(200)));
     m_station->applyServerChanges();
