@@ -2369,7 +2369,7 @@ void tst_twostations::relistedEntryTakesEveryAnswer()
     QCOMPARE(kept.first().kind, cancelledThere ? clOfflineConflict::CancelledThere
                                 : cancelsHere  ? clOfflineConflict::Cancellation
                                                : clOfflineConflict::Change);
-    loseReplies(cancelsHere ? "stornoreservation.php" : "updatereservation.php", 2);
+    m_station->loseAnswer(cancelsHere ? "stornoreservation.php" : "updatereservation.php", 2);
     choose(kept.first(), int(QMessageBox::Save), int(QMessageBox::Yes));
     m_station->faults().clear();
     QCOMPARE(serverValue(resNr, "status").toInt(), cancelsHere ? 5 : 0);
