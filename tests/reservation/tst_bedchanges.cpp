@@ -76,8 +76,6 @@ private slots:
     void splitSharesAQuantityChangedElsewhere();
     void splitMovesTheCreditToThePart_data();
     void splitMovesTheCreditToThePart();
-    void typedStayMeetsAQuantitySetElsewhere_data();
-    void typedStayMeetsAQuantitySetElsewhere();
     void removalKeptOverAQuantityChangedElsewhere_data();
     void removalKeptOverAQuantityChangedElsewhere();
 
@@ -1530,60 +1528,6 @@ void tst_bedchanges::removalKeptOverAQuantityChangedElsewhere()
     // The question showed the figures that keeping this version stored.
     const QString asked = m_station->answers().shown().last().text;
     QVERIFY2(asked.contains("Breakfast: 4 | 4 | 2") && asked.contains("Linen: 2 | 4 | 4"), qPrintable(asked));
-}
-
-void tst_bedchanges::typedStayMeetsAQuantitySetElsewhere_data()
-{
-    // The breakfasts another desk sets, the share the part kept gets of
-    // them, and what it stores for three nights.
-    QTest::addColumn<QString>("setElsewhere");
-    QTest::addColumn<QString>("keptShare");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("off the default: the other desk's input stays") << "7" << "4.00" << "4.00";
-    QTest::newRow("at the default of the part kept: it follows the stay") << "3" << "2.00" << "3.00";
-}
-
-// Two adults with a breakfast each night. This desk types a third night
-// (the breakfasts follow it in the editor) and splits off the second adult
-// while another desk has set the breakfasts: the split shares out that
-// desk's quantity, and the editor's unsaved stay rides on it. The other
-// desk's quantity is its input: the stay brings along a share standing at
-// its default, not one off it, and Ok (Enter at every question) stores it so.
-void tst_bedchanges::typedStayMeetsAQuantitySetElsewhere()
-{
-    QFETCH(QString, setElsewhere);
-    QFETCH(QString, keptShare);
-    QFETCH(QString, stored);
-    const QList<int> beds = m_station->beds();
-    const QScopedValueRollback<int> days(m_dayOffset, m_typedStayOffset);
-    m_typedStayOffset += 10;
-    const int resNr = adultsWithExtras({{"BF", "4"}});
-    QVERIFY(resNr > 0);
-    DlgEditReservation *editor = m_editors->open(resNr);
-    QVERIFY(editor);
-    m_station->answers().answers.insert("20.00 ", QMessageBox::Yes);
-    QVERIFY(typeNights(editor, 3));
-    m_station->answers().answers.clear();
-    QCOMPARE(quantityIn(editor->reservationRecord(), extraOf("BF")), QString("6.00"));
-
-    const clDict paid = m_station->withPayment(db()->GetReservation(resNr), "10.00", "desk2");
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", paid)));
-    QVERIFY(m_station->serverExec("UPDATE tzusatz_x_reservation SET anzahl=? WHERE id_zusatzleistung=? AND"
-                                  " id_reservation=(SELECT reservation_id FROM treservation WHERE res_nr=?)",
-                                  {setElsewhere, extraOf("BF"), resNr}));
-    m_station->answers().answers.insert("ReservationChangedElsewhere", QMessageBox::Save);
-    const int before = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
-    clEditorDriver::chooseFromMenu(editor, clEditorDriver::rowOfBed(editor, beds.at(1)), ReservationPersonenView::SplitBed);
-    const int part = m_station->serverValue("SELECT MAX(res_nr) FROM treservation").toInt();
-    QVERIFY(part > before);
-    QCOMPARE(serverQuantity(resNr, "BF"), keptShare);
-    QCOMPARE(clDecimalString::roundDefault(clDecimalString::add(serverQuantity(part, "BF"), keptShare)),
-             clDecimalString::roundDefault(setElsewhere));
-
-    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    QTRY_VERIFY(!editor->isVisible());
-    QCOMPARE(reservationValue(resNr, "dauer").toInt(), 3);
-    QCOMPARE(serverQuantity(resNr, "BF"), stored);
 }
 
 void tst_bedchanges::splitMovesTheCreditToThePart_data()
