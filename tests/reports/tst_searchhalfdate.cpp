@@ -108,11 +108,7 @@ void tst_searchhalfdate::halfDateIsNoFilterWhileAnotherWindowWorks()
     QTest::keyClick(fromText, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(fromText, typed);
     QWidget other;
-    other.setWindowTitle("another window");
-    other.resize(200, 100);
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(clDateTyping::showAnotherWindow(other));
     QCOMPARE(fromText->text(), typed);
     QCOMPARE(hits(), QString("201,202"));
 

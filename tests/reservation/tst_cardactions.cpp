@@ -532,11 +532,7 @@ void tst_cardactions::chargeKeepsTheStayUnderAHalfTypedArrival()
     const QString typed = QDate::fromString(arrival, "yyyyMMdd").addDays(2).toString(typedFormat);
     QTest::keyClicks(arrivalText, typed);
     QWidget other;
-    other.setWindowTitle("another window");
-    other.resize(200, 100);
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(clDateTyping::showAnotherWindow(other));
     QCOMPARE(dateKeyText(field->takenDate()), arrival);
     QVERIFY2(field->date() != field->takenDate(), "the half date reads as no date: the test sees nothing");
 

@@ -35,6 +35,15 @@ void type(QWidget *dateField, Entry entry, const QString &keys, bool leaveByTab)
     QTest::keyClick(edit, leaveByTab ? Qt::Key_Tab : Qt::Key_Return);
 }
 
+bool showAnotherWindow(QWidget &other)
+{
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    return QTest::qWaitForWindowActive(&other);
+}
+
 QLocale localeOf(const QString &language)
 {
     return language == QLatin1String("de") ? QLocale(QLocale::German, QLocale::Germany)

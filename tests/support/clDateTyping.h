@@ -18,6 +18,10 @@ QLineEdit *textOf(QWidget *dateField);
 // A click on the character at a position of a line edit's text.
 void clickAtCharacter(QLineEdit *edit, int position);
 void type(QWidget *dateField, Entry entry, const QString &keys, bool leaveByTab);
+// Shows a plain window of the program over the others and gives it the
+// focus, as a message or another editor coming up does; false when it did
+// not become the active window.
+bool showAnotherWindow(QWidget &other);
 // The locale the program sets for its language ("de" or "en").
 QLocale localeOf(const QString &language);
 
