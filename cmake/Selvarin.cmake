@@ -41,6 +41,9 @@ function(_selvarin_test_moc target)
     endforeach()
     set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
     set(_folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+    # Ninja makes an output's folder itself; Makefiles (the sanitizer
+    # build's generator) do not, and moc cannot create it.
+    file(MAKE_DIRECTORY ${_folder})
     foreach(_path IN LISTS _sources)
         get_filename_component(_base ${_path} NAME_WE)
         add_custom_command(OUTPUT ${_folder}/${_base}.moc
