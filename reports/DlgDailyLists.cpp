@@ -114,24 +114,26 @@ void DlgDailyLists::loadSettings()
         ui->tabWidget->setCurrentIndex(map.value(QStringLiteral("CurrentTab")).toInt());
 }
 
+// A date still being typed when the window closes was never finished: the
+// dates kept are those the fields have taken.
 void DlgDailyLists::saveSettings()
 {
     const QDate today = QDate::currentDate();
     QVariantMap map;
     map.insert(QStringLiteral("CurrentTab"), ui->tabWidget->currentIndex());
     map.insert(QStringLiteral("AnkunftSprache"), ui->comboBoxGuestListLanguage->currentIndex());
-    map.insert(QStringLiteral("AnkunftDatum"), today.daysTo(ui->dateEditGuestListDate->date()));
+    map.insert(QStringLiteral("AnkunftDatum"), today.daysTo(ui->dateEditGuestListDate->takenDate()));
     map.insert(QStringLiteral("BettenlisteSprache"), ui->comboBoxBedListLanguage->currentIndex());
     map.insert(QStringLiteral("BettenlisteKeinZeilenumbruch"), ui->checkBoxBedListNoTextWrap->isChecked());
-    map.insert(QStringLiteral("BettenlisteDatum"), today.daysTo(ui->dateEditBedListDate->date()));
+    map.insert(QStringLiteral("BettenlisteDatum"), today.daysTo(ui->dateEditBedListDate->takenDate()));
     map.insert(QStringLiteral("BettenlisteAnkunft"), ui->checkBoxBedListArrival->isChecked());
     map.insert(QStringLiteral("BettenlisteAbreise"), ui->checkBoxBedListDeparture->isChecked());
     map.insert(QStringLiteral("BettenlisteBleibt"), ui->checkBoxBedListStay->isChecked());
     map.insert(QStringLiteral("ZahlungenSprache"), ui->comboBoxPaymentsLanguage->currentIndex());
     map.insert(QStringLiteral("ZahlungenKeinZeilenumbruch"), ui->checkBoxPaymentsNoTextWrap->isChecked());
-    map.insert(QStringLiteral("ZahlungenStartDatum"), today.daysTo(ui->dateEditPaymentsStartDate->date()));
+    map.insert(QStringLiteral("ZahlungenStartDatum"), today.daysTo(ui->dateEditPaymentsStartDate->takenDate()));
     map.insert(QStringLiteral("ZahlungenStartZeit"), ui->timeEditPaymentsStartTime->time().toString(timeFormat));
-    map.insert(QStringLiteral("ZahlungenEndDatum"), today.daysTo(ui->dateEditPaymentsEndDate->date()));
+    map.insert(QStringLiteral("ZahlungenEndDatum"), today.daysTo(ui->dateEditPaymentsEndDate->takenDate()));
     map.insert(QStringLiteral("ZahlungenEndZeit"), ui->timeEditPaymentsEndTime->time().toString(timeFormat));
     clDB::instance()->set_Value(settingName, clDB::SerializeSetting(map), false);
 }

@@ -47,6 +47,14 @@ QString keptFreeField(const QString &setting, const QString &typed, const QStrin
     return isExpiryField(setting) ? keptExpiry(typed, stored) : typed;
 }
 
+// A birth date typed and not yet taken (another window took the focus)
+// belongs to the person it was typed for: a panel that shows nobody or
+// another person shows no more of it.
+void dropUntakenTyping(clDateEditWithPopup *birthDate)
+{
+    birthDate->setDate(birthDate->takenDate());
+}
+
 } // namespace
 
 void DlgEditReservation::tableViewPersonenClicked(const QModelIndex &index)
@@ -89,6 +97,7 @@ void DlgEditReservation::showSelectedPerson(int row, bool gone)
     selectedPerson = row;
     selectedKey = choosePerson(personsModel->personIndex(row));
     selectedPersonGone = gone;
+    dropUntakenTyping(ui->dateEditPersonGeburtstag);
     updatePersonTitle();
     personlist_changed();
     showPersonDetail();
@@ -145,6 +154,7 @@ void DlgEditReservation::clearPersonDetail()
                              ui->lineEditPersonMore2})
         field->clear();
     ui->checkBoxPersonGeburtstag->setChecked(false);
+    dropUntakenTyping(ui->dateEditPersonGeburtstag);
     ui->dateEditPersonGeburtstag->hide();
     ui->tableWidgetPricePerNight->setColumnCount(0);
     ui->tableWidgetPricePerNight->setRowCount(1);

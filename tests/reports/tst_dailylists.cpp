@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -55,6 +56,8 @@ private slots:
     void aRefusalIsNotOpened();
     void paymentWindowStaysWithinTwoDays();
     void choicesComeBackAfterClosing();
+    void halfTypedDateIsNoChoiceOnClosing_data();
+    void halfTypedDateIsNoChoiceOnClosing();
     void onlyLanguagesThatPrintAreOffered_data();
     void onlyLanguagesThatPrintAreOffered();
     void secondClickDuringAFetchStartsNoOther_data();
@@ -580,6 +583,45 @@ void tst_DailyLists::choicesComeBackAfterClosing()
     QVERIFY(!child<QCheckBox>(&dialog, "checkBoxBedListArrival")->isChecked());
     QVERIFY(child<QCheckBox>(&dialog, "checkBoxBedListDeparture")->isChecked());
     QCOMPARE(child<QTimeEdit>(&dialog, "timeEditPaymentsEndTime")->time(), QTime(18, 45));
+}
+
+void tst_DailyLists::halfTypedDateIsNoChoiceOnClosing_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typedFormat"); // the start of the day a week after the chosen one
+    QTest::newRow("de: day") << "de" << "d";
+    QTest::newRow("en: day and month") << "en" << "d/M";
+}
+
+// The bed list's day is chosen, half of another day is typed over it, and
+// another window comes up; the lists are closed from there. The typing was
+// never finished: the lists open again on the day chosen.
+void tst_DailyLists::halfTypedDateIsNoChoiceOnClosing()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typedFormat);
+    const clDateTyping::LanguageLocale locale(language);
+    const QDate chosen = QDate::currentDate().addDays(3);
+    {
+        DlgDailyLists dialog;
+        child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(1);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *date = child<clDateEditWithPopup>(&dialog, "dateEditBedListDate");
+        date->setDate(chosen);
+        QLineEdit *text = clDateTyping::textOf(date);
+        text->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        const QString typed = chosen.addDays(7).toString(typedFormat);
+        QTest::keyClicks(text, typed);
+        QWidget other;
+        QVERIFY(clDateTyping::showAnotherWindow(other));
+        QCOMPARE(text->text(), typed);
+        QVERIFY2(date->date() != chosen, "the half date reads as no date: the test sees nothing");
+        dialog.close();
+    }
+    DlgDailyLists dialog;
+    QCOMPARE(child<clDateEditWithPopup>(&dialog, "dateEditBedListDate")->date(), chosen);
 }
 
 void tst_DailyLists::tabFollowsReadingOrder_data()

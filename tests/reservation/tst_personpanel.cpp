@@ -15,6 +15,7 @@
 #include "moCommon.h"
 #include "sqlText.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -39,6 +40,8 @@ private slots:
     void newBookingAsksForItsMainGuestFirst();
     void arrivalHalfTypedWaitsForAnotherWindow_data();
     void arrivalHalfTypedWaitsForAnotherWindow();
+    void birthDateHalfTypedStaysWithItsMember_data();
+    void birthDateHalfTypedStaysWithItsMember();
     void escapeOverAnArrivalNotYetTakenAsks_data();
     void escapeOverAnArrivalNotYetTakenAsks();
 
@@ -371,6 +374,67 @@ void tst_personpanel::arrivalHalfTypedWaitsForAnotherWindow()
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverColumn(resNr, "ankunft").toString(), dateKeyText(moved));
     QCOMPARE(serverColumn(resNr, "abreise").toString(), dateKeyText(moved.addDays(2)));
+}
+
+void tst_personpanel::birthDateHalfTypedStaysWithItsMember_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed"); // half of a birth date in 1985
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("de") << "de" << "12.03.19" << 250;
+    QTest::newRow("en") << "en" << "12/03/19" << 256;
+}
+
+// Half a birth date typed over the first member's guest, and the group
+// dialog beside the editor takes the focus to show another member: its
+// question is left with No, which drops what was typed. The other member's
+// guest shows her own birth date, and her passport number set there leaves
+// both guests' birth dates as stored.
+void tst_personpanel::birthDateHalfTypedStaysWithItsMember()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(int, dayOffset);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const int first = storeGuest("Kern", "Ida", 19600301);
+    const int second = storeGuest("Lenz", "Uwe", 19900301);
+    QVERIFY(first > 0 && second > 0);
+    const int firstNr = ownReservation(3, dayOffset, {first});
+    const int secondNr = ownReservation(4, dayOffset, {second});
+    QVERIFY(firstNr > 0 && secondNr > 0);
+    DlgEditReservation *editor = m_editors->open(firstNr);
+    QVERIFY(editor);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    clickPerson(editor, rowOfGuest(editor, first));
+    auto *birth = field<clDateEditWithPopup>(editor, "dateEditPersonGeburtstag");
+    QCOMPARE(birth->date(), QDate(1960, 3, 1));
+    QLineEdit *birthText = clDateTyping::textOf(birth);
+    QVERIFY(clEditorDriver::enterField(birthText, false));
+    QTest::keyClick(birthText, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(birthText, typed);
+    QWidget groupDialog;
+    QVERIFY(clDateTyping::showAnotherWindow(groupDialog));
+    m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::No);
+    // What the group dialog's choice of another member calls.
+    QVERIFY(QMetaObject::invokeMethod(editor, "updateData", Q_ARG(int, secondNr), Q_ARG(bool, false)));
+    QCOMPARE(editor->reservationNumber(), secondNr);
+
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    clickPerson(editor, rowOfGuest(editor, second));
+    QVERIFY(field<QCheckBox>(editor, "checkBoxPersonGeburtstag")->isChecked());
+    QCOMPARE(birth->date(), QDate(1990, 3, 1));
+    auto *passport = field<QLineEdit>(editor, "lineEditPersonPassnummer");
+    QVERIFY(clEditorDriver::enterField(passport, false));
+    QTest::keyClicks(passport, "L7734");
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonPersonSet"), Qt::LeftButton);
+    QTest::mouseClick(field<QPushButton>(editor, "pushButtonOk"), Qt::LeftButton);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(serverGuest(second, "pass_nummer"), QString("L7734"));
+    QCOMPARE(serverGuest(second, "geburtsdatum"), QString("19900301"));
+    QCOMPARE(serverGuest(first, "geburtsdatum"), QString("19600301"));
 }
 
 void tst_personpanel::escapeOverAnArrivalNotYetTakenAsks_data()
