@@ -284,8 +284,11 @@ private:
     // the payments another station booked that the replica holds, for the
     // open amount open (openAmountInReplica).
     QString paidSeenFor(const QString &open) const;
-    // The sum seen, noted with the version it was seen on.
-    void noteTypedOver(const QString &paidSeen);
+    // The sum seen, noted with the version it was seen on, unless payments
+    // typed before (typedBefore) still wait for a save.
+    void noteTypedOver(const QString &paidSeen, bool typedBefore);
+    // The record holds payments typed here that are not booked yet.
+    bool holdsTypedPayments() const;
     // False when the version read since a payment was typed holds payments
     // booked meanwhile and the user does not book it on top of them.
     bool typedPaymentsStillWanted();
