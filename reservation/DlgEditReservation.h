@@ -162,6 +162,9 @@ private slots:
     void bezahltGruppe();
     void on_pushButtonToggleGrouping_toggled(bool checked);
     void updateData(int reservationNumber, bool beforeGroupPaid);
+    // Before a card is charged over the group, a payment typed here and not
+    // saved is saved or dropped at the question of a switch.
+    void settleTypedPayments();
     void stornoGruppe();
     void groupingDlgClosed();
     void on_comboBoxAgent_currentIndexChanged(int index);
