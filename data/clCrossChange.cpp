@@ -119,9 +119,10 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
             fix(theirs, shown);
         const clReservationMerge paying(base, theirs, shown);
         // Payments the other station booked since the user saw the dues may
-        // be the money typed here: then only keeping this version books it.
-        const bool paidThere =
-            paymentsAreTaken && !paying.myPayments().isEmpty() && clPaidSum::roseSince(paidSeen, theirs);
+        // be the money typed here, a refund there the refund typed here:
+        // then only keeping this version books it.
+        const bool paidThere = paymentsAreTaken && !paying.myPayments().isEmpty()
+                               && clPaidSum::movedAsTypedSince(paidSeen, theirs, paymentsTotal(paying));
         const QString asked = paidThere ? explanation + QLatin1Char('\n')
                                               + tr("NewPaymentsMayBePaidThere %1").arg(paymentsTotal(paying))
                               : paymentsAreTaken ? withPaymentsNote(explanation, paying)

@@ -59,8 +59,9 @@ public:
     // reservation held paid as the user saw it when typing or confirming
     // the change's new payments (empty: no such payment). When the other
     // station's version holds more, it booked payments meanwhile that may
-    // be the same money: then only keeping this version books the new
-    // payments.
+    // be the same money (less, for new payments that refund: it may have
+    // given that money back already): then only keeping this version books
+    // the new payments.
     static int storeAsked(clDB &db, clReservationDict &record, const clReservationDict &base,
                           const QString &explanation, DlgRecordChanges::Choice &choice, QWidget *parent,
                           const MergeFix &fix = MergeFix(), const QString &paidSeen = QString());

@@ -23,3 +23,10 @@ bool clPaidSum::roseSince(const QString &seen, const clReservationDict &record)
 {
     return !seen.isEmpty() && clDecimalString::isNegative(clDecimalString::subtract(seen, of(record)));
 }
+
+bool clPaidSum::movedAsTypedSince(const QString &seen, const clReservationDict &record, const QString &typed)
+{
+    if (!clDecimalString::isNegative(typed))
+        return roseSince(seen, record);
+    return !seen.isEmpty() && clDecimalString::isNegative(clDecimalString::subtract(of(record), seen));
+}

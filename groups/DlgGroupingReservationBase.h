@@ -77,6 +77,9 @@ public slots:
 
 signals:
     void signalUpdateEditResDialog(int resNr, bool beforeGroupPaid);
+    // A card is to be charged over the group: the editor's payments typed
+    // and not saved are settled first (answered with switchResResponse).
+    void signalSettleTypedPayments();
     void signalBezahltGruppe();
     void signalStornoGruppe();
     void signalGroupingDlgClosed();

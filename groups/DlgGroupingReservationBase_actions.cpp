@@ -328,7 +328,9 @@ DlgGroupingReservationBase::Booking DlgGroupingReservationBase::bookMember(const
 // The charge does not pass through the editor: the card is charged on the
 // server whatever the editor holds, and the amount is booked at once. So it
 // asks what the editor's charge asks: the server, and the rights to charge
-// and to book the payments.
+// and to book the payments. A payment typed in the editor and not saved
+// has paid its member, whose due the charge would otherwise take again: the
+// editor saves or drops it first, at its own question.
 void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
 {
     const clTriggerGuard busy({findChild<QPushButton *>(QStringLiteral("pushButtonPaid")),
@@ -344,6 +346,11 @@ void DlgGroupingReservationBase::on_pushButtonChargeCardGroup_clicked()
     clUserIdentity *user = clUserIdentity::current();
     if (!user || !user->CheckPrivilege(QStringLiteral("SaveResGuest"))
         || !user->CheckPrivilege(QStringLiteral("ShowCC")))
+        return;
+    editorChangesSettled = true;
+    emit signalSettleTypedPayments();
+    model = groupModel();
+    if (!editorChangesSettled || !model)
         return;
     QStringList numbers;
     QMap<int, QString> shownDues;

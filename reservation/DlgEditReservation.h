@@ -162,6 +162,9 @@ private slots:
     void bezahltGruppe();
     void on_pushButtonToggleGrouping_toggled(bool checked);
     void updateData(int reservationNumber, bool beforeGroupPaid);
+    // Before a card is charged over the group, a payment typed here and not
+    // saved is saved or dropped at the question of a switch.
+    void settleTypedPayments();
     void stornoGruppe();
     void groupingDlgClosed();
     void on_comboBoxAgent_currentIndexChanged(int index);
@@ -284,8 +287,11 @@ private:
     // the payments another station booked that the replica holds, for the
     // open amount open (openAmountInReplica).
     QString paidSeenFor(const QString &open) const;
-    // The sum seen, noted with the version it was seen on.
-    void noteTypedOver(const QString &paidSeen);
+    // The sum seen, noted with the version it was seen on, unless payments
+    // typed before (typedBefore) still wait for a save.
+    void noteTypedOver(const QString &paidSeen, bool typedBefore);
+    // The record holds payments typed here that are not booked yet.
+    bool holdsTypedPayments() const;
     // False when the version read since a payment was typed holds payments
     // booked meanwhile and the user does not book it on top of them.
     bool typedPaymentsStillWanted();

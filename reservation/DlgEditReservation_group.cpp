@@ -45,6 +45,8 @@ DlgGroupingReservationBase *DlgEditReservation::createGroupingDialog(bool landsc
     }
     connect(dialog, &DlgGroupingReservationBase::signalUpdateEditResDialog, this,
             &DlgEditReservation::updateData);
+    connect(dialog, &DlgGroupingReservationBase::signalSettleTypedPayments, this,
+            &DlgEditReservation::settleTypedPayments);
     connect(dialog, &DlgGroupingReservationBase::signalBezahltGruppe, this,
             &DlgEditReservation::bezahltGruppe);
     connect(dialog, &DlgGroupingReservationBase::signalStornoGruppe, this,
@@ -108,6 +110,14 @@ void DlgEditReservation::updateData(int reservationNumber, bool beforeGroupPaid)
         emit signalBeforeGroupPaidResponse(ok);
     else
         emit signalSwitchResResponse(ok);
+}
+
+// Other unsaved changes may stay: the charge leaves them to the editor's
+// own save, which goes onto the charged version.
+void DlgEditReservation::settleTypedPayments()
+{
+    if (holdsTypedPayments())
+        updateData(resNr, false);
 }
 
 // The member's due in the group counts what the replica holds as paid and

@@ -23,8 +23,9 @@ void DlgEditReservation::openPayments()
     const QString paidElsewhere = clDecimalString::subtract(openAmountText, open);
     // Typed against the dues the dialog shows, not those when it closes.
     const QString seen = paidSeenFor(open);
+    const bool typedBefore = holdsTypedPayments();
     if (DlgZahlungen::execPayments(record, ui->lineEditPreiseTotal->text(), readOnly, paidElsewhere)) {
-        noteTypedOver(seen);
+        noteTypedOver(seen, typedBefore);
         setModified();
         updateTotals();
     }
@@ -56,6 +57,7 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
     }
     QString amount;
     QString seen;
+    const bool typedBefore = holdsTypedPayments();
     {
         const clTriggerGuard busy({ui->pushButtonPreiseBezahlt});
         amount = confirmPaidAmount(ui->lineEditPreiseOffen->text(), seen);
@@ -74,7 +76,7 @@ void DlgEditReservation::on_pushButtonPreiseBezahlt_clicked()
     record.insert(QStringLiteral("p_artbez") + n, type->currentText());
     record.insert(QStringLiteral("p_text") + n, tr("Bezahlt"));
     record.insert(QStringLiteral("p_betrag") + n, amount);
-    noteTypedOver(seen);
+    noteTypedOver(seen, typedBefore);
     updateTotals();
     setModified();
 }
@@ -122,8 +124,13 @@ QString DlgEditReservation::paidSeenFor(const QString &open) const
         clDecimalString::add(clPaidSum::of(storedRecord), clDecimalString::subtract(openAmountText, open)));
 }
 
-void DlgEditReservation::noteTypedOver(const QString &paidSeen)
+// A payment typed before and not booked yet was typed against the dues seen
+// then: looking at the payments again or typing another one later does not
+// make the other station's payments booked meanwhile seen for it.
+void DlgEditReservation::noteTypedOver(const QString &paidSeen, bool typedBefore)
 {
+    if (typedBefore && !paidWhenTyped.isEmpty())
+        return;
     paidWhenTyped = paidSeen;
     stampWhenTyped = storedRecord.value(QStringLiteral("last_update")).toString();
 }
@@ -134,20 +141,25 @@ void DlgEditReservation::noteTypedOver(const QString &paidSeen)
 // yes, the user has seen that version's payments.
 bool DlgEditReservation::typedPaymentsStillWanted()
 {
-    if (storedRecord.value(QStringLiteral("last_update")).toString() == stampWhenTyped
-        || !clPaidSum::roseSince(paidWhenTyped, storedRecord))
+    if (storedRecord.value(QStringLiteral("last_update")).toString() == stampWhenTyped)
         return true;
     const clReservationMerge typed(storedRecord, storedRecord, record);
-    if (typed.myPayments().isEmpty())
+    const QString typedSum = clPaidSum::of(typed.myPayments());
+    if (typed.myPayments().isEmpty() || !clPaidSum::movedAsTypedSince(paidWhenTyped, storedRecord, typedSum))
         return true;
     if (!confirmChange(tr("NewPaymentsOverPaidSince %1 %2 %3")
-                           .arg(clDecimalString::roundDefault(clPaidSum::of(typed.myPayments())),
+                           .arg(clDecimalString::roundDefault(typedSum),
                                 clDecimalString::roundDefault(paidWhenTyped),
                                 clDecimalString::roundDefault(clPaidSum::of(storedRecord))),
                        QString(), QMessageBox::Yes, QMessageBox::No))
         return false;
-    noteTypedOver(clPaidSum::of(storedRecord));
+    noteTypedOver(clPaidSum::of(storedRecord), false);
     return true;
+}
+
+bool DlgEditReservation::holdsTypedPayments() const
+{
+    return !clReservationMerge(storedRecord, storedRecord, record).myPayments().isEmpty();
 }
 
 // The open amount shown less the payments the replica holds for the

@@ -19,7 +19,9 @@
 // dropped since the amount was shown, so the payment may be the same money:
 // it is not booked again unasked, and the question's default, Escape,
 // "Back" and the other version book nothing more; only keeping this
-// version books it. A payment typed or confirmed against dues that already
+// version books it, also when the desk looked at its payments again before
+// saving. The same holds for a refund typed while the other desk refunded
+// the same credit. A payment typed or confirmed against dues that already
 // show the other desk's payment is booked whatever the answer.
 class tst_typedpaidelsewhere : public clEditorTestCase
 {
@@ -32,6 +34,8 @@ private slots:
     void paymentAgainstTheDuesShownIsBooked();
     void paymentOverAPaymentReadSinceIsAsked_data();
     void paymentOverAPaymentReadSinceIsAsked();
+    void refundOverAnotherDesksRefundIsNotBookedAgain_data();
+    void refundOverAnotherDesksRefundIsNotBookedAgain();
 
 private:
     // The question about the other desk's change answered with key pressed
@@ -40,19 +44,22 @@ private:
     // The one question about the other desk's change asked since the
     // answers were cleared; empty when there was none or more.
     QString changedElsewhereQuestion() const;
-    // One person for two nights at 20.00 a night, due 40.00, opened in an
-    // editor while the other desk holds its lock; none when that failed.
-    DlgEditReservation *openDue(int dayOffset, int &resNr);
+    // One person for two nights at 20.00 a night, due 40.00, with the
+    // deposit given, opened in an editor while the other desk holds its
+    // lock; none when that failed or it does not show open as due.
+    DlgEditReservation *openDue(int dayOffset, int &resNr, const QString &deposit = QString(),
+                                const QString &open = QStringLiteral("40.00"));
 };
 
-DlgEditReservation *tst_typedpaidelsewhere::openDue(int dayOffset, int &resNr)
+DlgEditReservation *tst_typedpaidelsewhere::openDue(int dayOffset, int &resNr, const QString &deposit,
+                                                    const QString &open)
 {
-    resNr = makeStay(0, dayOffset);
+    resNr = makeStay(0, dayOffset, deposit);
     if (resNr <= 0 || !m_station->lockElsewhere(resNr))
         return nullptr;
     m_station->answers().answers.insert("desk2", QMessageBox::Ok);
     DlgEditReservation *editor = m_editors->open(resNr);
-    return editor && editor->openAmount() == QLatin1String("40.00") ? editor : nullptr;
+    return editor && editor->openAmount() == open ? editor : nullptr;
 }
 
 void tst_typedpaidelsewhere::answerChangedElsewhere(int key, int answer)
@@ -80,20 +87,28 @@ void tst_typedpaidelsewhere::typedPaymentOverAnotherDesksIsNotBookedAgain_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("paid");
-    QTest::newRow("Enter") << 70 << int(Qt::Key_Return) << 0 << "40.00";
-    QTest::newRow("Escape") << 80 << int(Qt::Key_Escape) << 0 << "40.00";
-    QTest::newRow("Back") << 90 << 0 << int(QMessageBox::Cancel) << "40.00";
-    QTest::newRow("other version") << 100 << 0 << int(QMessageBox::Discard) << "40.00";
-    QTest::newRow("keep mine") << 110 << 0 << int(QMessageBox::Save) << "80.00";
+    QTest::addColumn<bool>("looksAgain");
+    QTest::newRow("Enter") << 70 << int(Qt::Key_Return) << 0 << "40.00" << false;
+    QTest::newRow("Escape") << 80 << int(Qt::Key_Escape) << 0 << "40.00" << false;
+    QTest::newRow("Back") << 90 << 0 << int(QMessageBox::Cancel) << "40.00" << false;
+    QTest::newRow("other version") << 100 << 0 << int(QMessageBox::Discard) << "40.00" << false;
+    QTest::newRow("keep mine") << 110 << 0 << int(QMessageBox::Save) << "80.00" << false;
+    QTest::newRow("looked again, Enter") << 230 << int(Qt::Key_Return) << 0 << "40.00" << true;
+    QTest::newRow("looked again, Back") << 240 << 0 << int(QMessageBox::Cancel) << "40.00" << true;
+    QTest::newRow("looked again, keep mine") << 250 << 0 << int(QMessageBox::Save) << "80.00" << true;
 }
 
-// One person for two nights at 20.00 a night: due 40.00.
+// One person for two nights at 20.00 a night: due 40.00. Looking again, the
+// desk opens the payments dialog once more after the other desk's payment
+// reached it and leaves it with Ok, typing nothing: its payment was still
+// typed against the dues before.
 void tst_typedpaidelsewhere::typedPaymentOverAnotherDesksIsNotBookedAgain()
 {
     QFETCH(int, dayOffset);
     QFETCH(int, key);
     QFETCH(int, answer);
     QFETCH(QString, paid);
+    QFETCH(bool, looksAgain);
     int resNr = 0;
     DlgEditReservation *editor = openDue(dayOffset, resNr);
     QVERIFY(editor);
@@ -109,6 +124,12 @@ void tst_typedpaidelsewhere::typedPaymentOverAnotherDesksIsNotBookedAgain()
     });
     QVERIFY(paidThere);
     QCOMPARE(offered, due);
+    if (looksAgain) {
+        clEditorDriver::typePayment(editor, QString(), [&](QWidget *dialog) {
+            offered = dialog->findChild<QLineEdit *>("lineEditRestbetrag")->text();
+        });
+        QCOMPARE(offered, QStringLiteral("-40.00"));
+    }
 
     answerChangedElsewhere(key, answer);
     QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
@@ -226,6 +247,48 @@ void tst_typedpaidelsewhere::paymentOverAPaymentReadSinceIsAsked()
     for (const clMessageQuestion &question : m_station->answers().shown())
         questions << question.text;
     QCOMPARE(questions, QStringList(asked));
+    QCOMPARE(serverPaid(resNr), paid);
+    m_station->answers().keys.clear();
+    m_station->answers().answers.clear();
+}
+
+void tst_typedpaidelsewhere::refundOverAnotherDesksRefundIsNotBookedAgain_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("paid");
+    QTest::newRow("Enter") << 260 << int(Qt::Key_Return) << 0 << "40.00";
+    QTest::newRow("Back") << 270 << 0 << int(QMessageBox::Cancel) << "40.00";
+    QTest::newRow("keep mine") << 280 << 0 << int(QMessageBox::Save) << "20.00";
+}
+
+// Due 40.00 with a deposit of 60.00: 20.00 is to be given back. This desk
+// types the refund while the other desk books it; the money left the till
+// once, so the refund typed here is booked only when the user keeps it.
+void tst_typedpaidelsewhere::refundOverAnotherDesksRefundIsNotBookedAgain()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    QFETCH(QString, paid);
+    const QString refund = QStringLiteral("-20.00");
+    int resNr = 0;
+    DlgEditReservation *editor = openDue(dayOffset, resNr, QStringLiteral("60.00"), refund);
+    QVERIFY(editor);
+
+    bool refundedThere = false;
+    clEditorDriver::typePayment(editor, refund, [&](QWidget *) {
+        const clDict other = m_station->withPayment(db()->GetReservation(resNr), refund, "desk2");
+        refundedThere = clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", other));
+    });
+    QVERIFY(refundedThere);
+    QCOMPARE(editor->openAmount(), QStringLiteral("0.00"));
+
+    answerChangedElsewhere(key, answer);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+
+    QVERIFY(changedElsewhereQuestion().contains(clCrossChange::tr("NewPaymentsMayBePaidThere %1").arg(refund)));
     QCOMPARE(serverPaid(resNr), paid);
     m_station->answers().keys.clear();
     m_station->answers().answers.clear();
