@@ -97,6 +97,33 @@ bool onlyOwnChangesSince(const clGuestDict &listed, const clGuestDict &server, c
     return true;
 }
 
+// The replay put this station's change onto the server's version but for
+// what both changed: the rest is on the server as this station stored it.
+// Keeping this version measures its change from there, so that what another
+// station changed of the rest since (a stay shortened again, breakfasts
+// taken back) stays as that station left it.
+clReservationDict baseAsStored(const clOfflineConflict &conflict)
+{
+    if (conflict.kind != clOfflineConflict::Change)
+        return conflict.base;
+    QStringList stored = clReservationMerge(conflict.base, conflict.mine, conflict.mine).changedThere();
+    const QStringList disputed = clReservationMerge(conflict.base, conflict.theirs, conflict.mine).conflicts();
+    for (const QString &unit : disputed)
+        stored.removeAll(unit);
+    return clReservationMerge::withUnits(conflict.base, conflict.mine, stored);
+}
+
+clGuestDict guestBaseAsStored(const clOfflineConflict &conflict)
+{
+    if (conflict.kind != clOfflineConflict::GuestChange)
+        return conflict.base;
+    QStringList stored = clGuestMerge::changedFields(conflict.base, conflict.mine);
+    const QStringList disputed = clGuestMerge(conflict.base, conflict.theirs, conflict.mine).conflicts();
+    for (const QString &field : disputed)
+        stored.removeAll(field);
+    return clGuestMerge::withFields(conflict.base, conflict.mine, stored);
+}
+
 int bedCount(const clDict &reservation)
 {
     int beds = 0;
@@ -604,9 +631,11 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
         return leaveDeleted(db, chosen);
     // Nothing of this station's can be on the server: the guest deleted
     // elsewhere stays deleted, the guest deleted here only by a choice, the
-    // remark replaced at another station stays replaced; of a version a
-    // server overwrote without naming it nothing is known to put back.
-    if (isNotice() || kind == GuestDeletedThere || kind == ReplacedThere || kind == GuestReplacedThere
+    // remark replaced at another station stays replaced unless a put-back
+    // whose answer was lost stored this station's; of a version a server
+    // overwrote without naming it nothing is known to put back.
+    const bool replaced = kind == ReplacedThere || kind == GuestReplacedThere;
+    if (isNotice() || kind == GuestDeletedThere || (replaced && chosen.isEmpty())
         || (kind == GuestDeletion && chosen.isEmpty()) || (kind == Overwritten && theirs.isEmpty())) {
         forget(db, id);
         return TheirsTaken::Taken;
@@ -749,9 +778,13 @@ clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict 
     if (isGuest()) {
         // Of a change met there, only what both changed goes back; what
         // the other station changed beside it the server holds already, or
-        // as changed since.
-        const QStringList fields = kind == GuestChange ? clGuestMerge(base, theirs, mine).conflicts()
-                                                       : clGuestMerge::changedFields(base, theirs);
+        // as changed since. A remark replaced there goes back over this
+        // station's, which a put-back whose answer was lost stored.
+        QStringList fields = clGuestMerge::changedFields(base, theirs);
+        if (kind == GuestChange)
+            fields = clGuestMerge(base, theirs, mine).conflicts();
+        else if (kind == GuestReplacedThere)
+            fields = clGuestMerge::changedFields(mine, theirs);
         const clGuestMerge merge(mine, server, clGuestMerge::withFields(mine, theirs, fields));
         if (!merge.conflicts().isEmpty())
             return Restore::ChangedElsewhere;
@@ -779,8 +812,11 @@ clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict 
     } else {
         if (cancelledNow)
             return Restore::ChangedElsewhere;
-        const QStringList units = kind == Change ? clReservationMerge(base, theirs, mine).conflicts()
-                                                 : clReservationMerge(base, theirs, theirs).changedThere();
+        QStringList units = clReservationMerge(base, theirs, theirs).changedThere();
+        if (kind == Change)
+            units = clReservationMerge(base, theirs, mine).conflicts();
+        else if (kind == ReplacedThere)
+            units = clReservationMerge(mine, theirs, theirs).changedThere();
         const clReservationMerge merge(mine, server, clReservationMerge::withUnits(mine, theirs, units));
         if (!merge.conflicts().isEmpty())
             return Restore::ChangedElsewhere;
@@ -869,7 +905,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
             // Reopened, the cancelled version is what all of mine is measured
             // against, but for the payments read before it.
             const clReservationDict sent = reopens() ? clReservationMerge::withPaymentsNewSince(base, mine) : mine;
-            const clReservationMerge merge(reopens() ? theirs : base, server, sent, theirs);
+            const clReservationMerge merge(reopens() ? theirs : baseAsStored(*this), server, sent, theirs);
             changedAgain = !merge.conflicts().isEmpty() && !names(server);
             params = merge.merged();
             // The other station is told that its remark was replaced by this choice.
@@ -920,7 +956,7 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
         const QString key = choiceKey(db);
         if (key.isEmpty())
             return false;
-        const clGuestMerge merge(base, server, mine, theirs);
+        const clGuestMerge merge(guestBaseAsStored(*this), server, mine, theirs);
         const clGuestDict relist = attempt > 0 && !merge.conflicts().isEmpty() ? server : clGuestDict();
         // Kept as the replica keeps a guest: card fields enciphered.
         clDict params = db.withEncipheredFields(merge.merged());

@@ -11,9 +11,9 @@
 #include <memory>
 
 // Taking the other station's version of a disputed field, as the conflict
-// list's "Take the other version" does: only that field goes back; what the
-// server holds of every other field, as whoever changed it last left it,
-// stays.
+// list's "Take the other version" does, or keeping this station's, as "Save
+// my version" does: only that field is stored; what the server holds of
+// every other field, as whoever changed it last left it, stays.
 class tst_takeotherversion : public QObject
 {
     Q_OBJECT
@@ -24,6 +24,7 @@ private slots:
     void init();
     void reservationKeepsLaterUndisputedChange_data();
     void reservationKeepsLaterUndisputedChange();
+    void guestKeepsLaterUndisputedChange_data();
     void guestKeepsLaterUndisputedChange();
     void keepMineOnReservationDeletedElsewhereIsTold_data();
     void keepMineOnReservationDeletedElsewhereIsTold();
@@ -36,7 +37,7 @@ private:
     QString fieldOnServer(int resNr, const QString &field);
     clOfflineConflict onlyConflict();
     clOfflineConflict listedAgainstDesk2(int resNr, const QString &mine, const QString &field = QString(),
-                                         const QString &theirValue = QString());
+                                         const QString &value = QString(), bool changedHere = false);
 
     std::unique_ptr<clReplayStation> m_station;
     int m_round = 0;
@@ -111,17 +112,17 @@ clOfflineConflict tst_takeotherversion::onlyConflict()
     return listed.size() == 1 ? listed.first() : clOfflineConflict();
 }
 
-// Desk2 writes "remark B" (and field at theirValue, when given) while this
-// station, offline, writes its remark mine or cancels ("cancel"); back
-// online, the replay lists this station's change. No entry (id 0) when
-// any step failed.
+// Desk2 writes "remark B" while this station, offline, writes its remark
+// mine or cancels ("cancel"); field, when given, is set to value beside the
+// remark by desk2 or, changedHere, by this station. Back online, the replay
+// lists this station's change. No entry (id 0) when any step failed.
 clOfflineConflict tst_takeotherversion::listedAgainstDesk2(int resNr, const QString &mine, const QString &field,
-                                                           const QString &theirValue)
+                                                           const QString &value, bool changedHere)
 {
     clDict theirs = db()->GetReservation(resNr);
     theirs.insert("bemerkung", "remark B");
-    if (!field.isEmpty())
-        setField(theirs, field, theirValue);
+    if (!field.isEmpty() && !changedHere)
+        setField(theirs, field, value);
     if (!clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)))
         return clOfflineConflict();
     m_station->goOffline("internet down");
@@ -131,6 +132,8 @@ clOfflineConflict tst_takeotherversion::listedAgainstDesk2(int resNr, const QStr
             return clOfflineConflict();
     } else {
         record.insert("bemerkung", mine);
+        if (!field.isEmpty() && changedHere)
+            setField(record, field, value);
         clDB::MarkPaid(record);
         if (db()->UpdateReservation(record, 0) != resNr)
             return clOfflineConflict();
@@ -142,9 +145,15 @@ void tst_takeotherversion::reservationKeepsLaterUndisputedChange_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("theirValue");
+    QTest::addColumn<bool>("changedHere");
+    QTest::addColumn<bool>("keepMine");
 
-    QTest::newRow("breakfasts") << "breakfast" << "6";
-    QTest::newRow("arrival time") << "ankunftszeit" << "18:30:00";
+    QTest::newRow("breakfasts") << "breakfast" << "6" << false << false;
+    QTest::newRow("arrival time") << "ankunftszeit" << "18:30:00" << false << false;
+    QTest::newRow("breakfasts, mine kept") << "breakfast" << "6" << false << true;
+    QTest::newRow("breakfasts ordered here") << "breakfast" << "6" << true << false;
+    QTest::newRow("breakfasts ordered here, mine kept") << "breakfast" << "6" << true << true;
+    QTest::newRow("arrival time set here, mine kept") << "ankunftszeit" << "18:30:00" << true << true;
 }
 
 // Desk2 writes its remark and, beside it, a second field (two more
@@ -153,17 +162,21 @@ void tst_takeotherversion::reservationKeepsLaterUndisputedChange_data()
 // puts its field back (the guests no longer want the breakfasts). Taking
 // the other version of the remark stores desk2's remark, and the field
 // stays as desk2 left it: the breakfasts the guests cancelled are not
-// billed again.
+// billed again. The same when this station wrote the field beside its
+// remark (the replay stored it), and when the user keeps this station's
+// remark instead: the field stays as desk2 put it back.
 void tst_takeotherversion::reservationKeepsLaterUndisputedChange()
 {
     QFETCH(QString, field);
     QFETCH(QString, theirValue);
+    QFETCH(bool, changedHere);
+    QFETCH(bool, keepMine);
 
     const int resNr = bookWithBreakfast();
     QVERIFY(resNr > 0);
     const QString before = fieldOnServer(resNr, field);
     QVERIFY(before != QString::number(theirValue.toDouble()) && before != theirValue);
-    const clOfflineConflict listed = listedAgainstDesk2(resNr, "remark A", field, theirValue);
+    const clOfflineConflict listed = listedAgainstDesk2(resNr, "remark A", field, theirValue, changedHere);
     QCOMPARE(int(listed.kind), int(clOfflineConflict::Change));
     QVERIFY(listed.id > 0);
     QCOMPARE(fieldOnServer(resNr, "bemerkung"), QString("remark B"));
@@ -176,18 +189,37 @@ void tst_takeotherversion::reservationKeepsLaterUndisputedChange()
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", putBack)));
     QCOMPARE(fieldOnServer(resNr, field), before);
 
-    QCOMPARE(int(listed.takeTheirs(*db())), int(clOfflineConflict::TheirsTaken::Taken));
-    QCOMPARE(fieldOnServer(resNr, "bemerkung"), QString("remark B"));
+    if (keepMine)
+        QVERIFY(listed.takeMine(*db()));
+    else
+        QCOMPARE(int(listed.takeTheirs(*db())), int(clOfflineConflict::TheirsTaken::Taken));
+    QCOMPARE(fieldOnServer(resNr, "bemerkung"), QString(keepMine ? "remark A" : "remark B"));
     QCOMPARE(fieldOnServer(resNr, field), before);
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
-// The same for a guest: desk2 writes its note and a birth date, this
-// station offline its own note; desk2 then puts the birth date back.
-// Taking desk2's note leaves the birth date as desk2 left it.
+void tst_takeotherversion::guestKeepsLaterUndisputedChange_data()
+{
+    QTest::addColumn<bool>("changedHere");
+    QTest::addColumn<bool>("keepMine");
+
+    QTest::newRow("birth date changed there") << false << false;
+    QTest::newRow("birth date changed here") << true << false;
+    QTest::newRow("birth date changed here, mine kept") << true << true;
+}
+
+// The same for a guest: desk2 writes its note and a birth date (or this
+// station writes the birth date beside its note), this station offline its
+// own note; desk2 then puts the birth date back. Taking desk2's note, or
+// keeping this station's, leaves the birth date as desk2 left it.
 void tst_takeotherversion::guestKeepsLaterUndisputedChange()
 {
-    clGuestDict guest = {{"gast_id", 0},           {"name", "Probegast"}, {"vorname", "Ida"},
+    QFETCH(bool, changedHere);
+    QFETCH(bool, keepMine);
+
+    // A guest of her own for each row: the same name and birth date twice
+    // would be one guest to the server.
+    clGuestDict guest = {{"gast_id", 0},           {"name", "Probegast"}, {"vorname", QString("Ida %1").arg(++m_round)},
                          {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
     const int guestNr = db()->UpdateGast(guest);
     QVERIFY(guestNr > 0);
@@ -198,12 +230,15 @@ void tst_takeotherversion::guestKeepsLaterUndisputedChange()
     };
     clGuestDict theirs = db()->withEncipheredFields(db()->GetGast(guestNr));
     theirs.insert("bemerkungen", "note B");
-    theirs.insert("geburtsdatum", "19790101");
+    if (!changedHere)
+        theirs.insert("geburtsdatum", "19790101");
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
 
     m_station->goOffline("internet down");
     clDict mine = db()->GetGast(guestNr);
     mine.insert("bemerkungen", "note A");
+    if (changedHere)
+        mine.insert("geburtsdatum", "19790101");
     QCOMPARE(db()->UpdateGast(mine), guestNr);
     QVERIFY(m_station->reconnect());
     const clOfflineConflict listed = onlyConflict();
@@ -217,8 +252,11 @@ void tst_takeotherversion::guestKeepsLaterUndisputedChange()
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", putBack)));
     QCOMPARE(onServer("geburtsdatum"), QString("19800808"));
 
-    QCOMPARE(int(listed.takeTheirs(*db())), int(clOfflineConflict::TheirsTaken::Taken));
-    QCOMPARE(onServer("bemerkungen"), QString("note B"));
+    if (keepMine)
+        QVERIFY(listed.takeMine(*db()));
+    else
+        QCOMPARE(int(listed.takeTheirs(*db())), int(clOfflineConflict::TheirsTaken::Taken));
+    QCOMPARE(onServer("bemerkungen"), QString(keepMine ? "note A" : "note B"));
     QCOMPARE(onServer("geburtsdatum"), QString("19800808"));
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
