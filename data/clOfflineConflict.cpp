@@ -292,9 +292,12 @@ clDict clOfflineConflict::theirsAsTaken() const
     if (kind == GuestChange)
         return clGuestMerge(base, theirs, mine).merged();
     // The merge keeps the server's value where both changed, and puts on a
-    // cancellation elsewhere only this station's payments.
+    // cancellation elsewhere only this station's payments: those the server
+    // booked. One still under this station's own number waits for this
+    // choice, for it may be the money the other station took: the other
+    // version books none of it.
     if (kind == Change || kind == CancelledThere)
-        return clReservationMerge(base, theirs, mine).merged();
+        return clReservationMerge(base, theirs, clReservationMerge::withoutUnbookedPayments(mine)).merged();
     return theirs;
 }
 
@@ -643,11 +646,19 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     clRemoteDB *remote = db.m_pRemoteDB;
     if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
         return TheirsTaken::NotReached;
-    // A lost "keep mine" left its key with the entry; this choice goes onto what the server holds now, so a
-    // later "keep mine" is not answered as that earlier one. A deletion's key stays: the guest may be gone by
-    // it, which only the server tells, also after this choice's own answer is lost.
-    if (!chosen.isEmpty() && kind != GuestDeletion)
+    // A lost "keep mine" left its key with the entry: what it booked is read
+    // first, then this choice goes onto what the server holds now, so a
+    // later "keep mine" is not answered as that earlier one. A deletion's
+    // key stays: the guest may be gone by it, which only the server tells,
+    // also after this choice's own answer is lost.
+    if (!chosen.isEmpty() && kind != GuestDeletion) {
+        const std::optional<bool> renumbered = readLostKeepMine(db, chosen);
+        if (!renumbered)
+            return TheirsTaken::NotReached;
         renewChoiceKey(db);
+        if (*renumbered)
+            return listedNow(db).takeTheirs(db);
+    }
     // The first send goes with a stamp older than any the server holds: held,
     // it is answered with what the server holds now (a server that ignores
     // the hold stores the replica's version, which it then holds). What the
@@ -701,6 +712,49 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
         }
     }
     return TheirsTaken::NotReached;
+}
+
+// A "keep mine" whose answer was lost may have booked this station's new
+// persons and payments. Its send goes again under its key with a hold that
+// no version passes: the server answers from its key store what it stored
+// then, and stores nothing now if it never got it, for the user has chosen
+// otherwise since. What it booked, the entry names by the server's numbers
+// afterwards, so that no later choice books it a second time. True when
+// the entry was renumbered; none when the server did not answer.
+std::optional<bool> clOfflineConflict::readLostKeepMine(clDB &db, const QString &chosen) const
+{
+    clReplaySender sender(db, *db.m_pRemoteDB, false);
+    clReplayRequest lookup = sender.kept(chosen);
+    if (lookup.endpoint != QLatin1String("updatereservation.php"))
+        return false;
+    for (const QString &hold : {QStringLiteral("check_crosschange"), QStringLiteral("crosschange_hold")})
+        lookup.params.insert(hold, 1);
+    lookup.params.insert(QStringLiteral("last_update"), QStringLiteral("0"));
+    // Kept so before it goes: the send as it was never goes again.
+    sender.keep(lookup);
+    lookup = sender.kept(chosen);
+    const clDict reply = sender.send(lookup);
+    if (!clReplaySender::isAnswer(reply)) {
+        db.m_pRemoteDB->SetOffline(lookup.endpoint, QString::number(number),
+                                   reply.value(QStringLiteral("rawData")).toString());
+        return std::nullopt;
+    }
+    if (!clReplaySender::isReplayed(reply))
+        return false;
+    clLocalTransaction tx(db);
+    for (const QString &key : {QStringLiteral("person_id"), QStringLiteral("zahlung_id")})
+        renumber(db, tx, number, key, renumberedEntries(reply, key));
+    return tx.commit();
+}
+
+// This entry as the list holds it now.
+clOfflineConflict clOfflineConflict::listedNow(clDB &db) const
+{
+    for (const clOfflineConflict &listed : all(db)) {
+        if (listed.id == id)
+            return listed;
+    }
+    return *this;
 }
 
 // The replica's version (the other one when the replica no longer holds
@@ -1216,6 +1270,19 @@ void clOfflineConflict::renumber(clDB &db, clLocalTransaction &tx, int number, c
     for (const auto &row : qAsConst(renumbered))
         tx.exec(QStringLiteral("UPDATE ltconflict SET mine=? WHERE conflict_id=?"),
                 {clOfflineBase::pack(row.second), row.first});
+}
+
+QList<QPair<int, int>> clOfflineConflict::renumberedEntries(const clDict &reply, const QString &key)
+{
+    QList<QPair<int, int>> entries;
+    for (clKeyIndex i; reply.contains(key + i.text()); i++) {
+        const int server = reply.value(key + i.text()).toInt();
+        const int local = reply.value(QLatin1String("sent_") + key + i.text()).toInt();
+        const QPair<int, int> numbers(server, local);
+        if (local != 0 && server > 0 && local != server && !entries.contains(numbers))
+            entries.append(numbers);
+    }
+    return entries;
 }
 
 QStringList clOfflineConflict::deletionNamed(clDB &db, int gastId)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QJsonObject;
 class clDB;
 class clLocalTransaction;
@@ -130,6 +132,9 @@ public:
     // names them so too, so that a choice stores none of them twice.
     static void renumber(clDB &db, clLocalTransaction &tx, int number, const QString &key,
                          const QList<QPair<int, int>> &numbers);
+    // (server's number, number sent) of the entries named key whose number
+    // the server's answer to a send of a reservation changed.
+    static QList<QPair<int, int>> renumberedEntries(const clDict &reply, const QString &key);
     // Who deleted a guest and when, as the user reads them (the server
     // asked); empty when the server cannot be asked or does not know.
     static QStringList deletionNamed(clDB &db, int gastId);
@@ -177,6 +182,8 @@ private:
     // What taking the other version sends onto the server's version.
     enum class Restore { Send, AlreadyThere, ChangedElsewhere };
     clReplayRequest probe(clDB &db) const;
+    std::optional<bool> readLostKeepMine(clDB &db, const QString &chosen) const;
+    clOfflineConflict listedNow(clDB &db) const;
     Restore theirsOnto(clDB &db, const clDict &server, bool storedHere, clReplayRequest &restore) const;
     void theirsStored(clDB &db, const clReplayRequest &restore) const;
     // Taking the other version cancels the reservation again or opens it again.

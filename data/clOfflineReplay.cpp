@@ -262,7 +262,7 @@ clReservationDict clOfflineReplay::takeSentAsBase(clLocalTransaction &tx, const 
     if (sent.isEmpty())
         return sent;
     for (const QString &entry : {QStringLiteral("person_id"), QStringLiteral("zahlung_id")})
-        sent = clOfflineBase::renumbered(sent, entry, renumberedEntries(reply, entry));
+        sent = clOfflineBase::renumbered(sent, entry, clOfflineConflict::renumberedEntries(reply, entry));
     sent.insert(QStringLiteral("res_nr"), serverNumber);
     sent.insert(QStringLiteral("last_update"), reply.value(QStringLiteral("updatetime")));
     for (const QString &field : {QStringLiteral("crosschange_hold"), QStringLiteral("check_crosschange"),
@@ -419,8 +419,8 @@ void clOfflineReplay::renumberReservation(clLocalTransaction &tx, int temporary,
 void clOfflineReplay::writeBackNumbers(clLocalTransaction &tx, int number, const clDict &reply)
 {
     for (const QString &key : {QStringLiteral("person_id"), QStringLiteral("zahlung_id")})
-        clOfflineConflict::renumber(m_db, tx, number, key, renumberedEntries(reply, key));
-    for (const auto &numbers : renumberedEntries(reply, QStringLiteral("person_id"))) {
+        clOfflineConflict::renumber(m_db, tx, number, key, clOfflineConflict::renumberedEntries(reply, key));
+    for (const auto &numbers : clOfflineConflict::renumberedEntries(reply, QStringLiteral("person_id"))) {
         tx.exec(QStringLiteral("DELETE FROM tbelegung WHERE id_person=?"), {numbers.first});
         tx.exec(QStringLiteral("DELETE FROM tperson WHERE person_id=?"), {numbers.first});
         tx.exec(QStringLiteral("UPDATE tperson SET person_id=? WHERE person_id=?"),
@@ -428,23 +428,10 @@ void clOfflineReplay::writeBackNumbers(clLocalTransaction &tx, int number, const
         tx.exec(QStringLiteral("UPDATE tbelegung SET id_person=? WHERE id_person=?"),
                 {numbers.first, numbers.second});
     }
-    for (const auto &numbers : renumberedEntries(reply, QStringLiteral("zahlung_id"))) {
+    for (const auto &numbers : clOfflineConflict::renumberedEntries(reply, QStringLiteral("zahlung_id"))) {
         tx.exec(QStringLiteral("DELETE FROM tzahlung WHERE zahlung_id=?"), {numbers.first});
         tx.exec(QStringLiteral("UPDATE tzahlung SET zahlung_id=? WHERE zahlung_id=?"),
                 {numbers.first, numbers.second});
     }
 }
 
-// (server's number, number sent) of the entries whose number changed.
-QList<QPair<int, int>> clOfflineReplay::renumberedEntries(const clDict &reply, const QString &key)
-{
-    QList<QPair<int, int>> entries;
-    for (clKeyIndex i; reply.contains(key + i.text()); i++) {
-        const int server = reply.value(key + i.text()).toInt();
-        const int local = reply.value(QLatin1String("sent_") + key + i.text()).toInt();
-        const QPair<int, int> numbers(server, local);
-        if (local != 0 && server > 0 && local != server && !entries.contains(numbers))
-            entries.append(numbers);
-    }
-    return entries;
-}

@@ -114,7 +114,6 @@ private:
     bool done(Change &change);
     void renumberReservation(clLocalTransaction &tx, int temporary, int serverNumber);
     void writeBackNumbers(clLocalTransaction &tx, int number, const clDict &reply);
-    static QList<QPair<int, int>> renumberedEntries(const clDict &reply, const QString &key);
     static void logLine(const QString &text);
     static QString stampOf(const clReservationDict &record);
     clReplayRequest reservationRequest(const clReservationDict &record, int number, const QString &key,

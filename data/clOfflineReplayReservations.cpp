@@ -5,6 +5,7 @@
 #include "clKeyIndex.h"
 #include "clLocalTransaction.h"
 #include "clOfflineBase.h"
+#include "clPaidSum.h"
 #include "clReservationMerge.h"
 #include "clRequestKey.h"
 
@@ -237,14 +238,27 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
         }
         if (!merge.changedHere())
             return done(change);
-        if (!merge.conflicts().isEmpty() && !resend) {
+        // Payments booked there since the base may be the money taken here:
+        // this station's payments wait in the list for the user's word, the
+        // rest of its change goes (base and mine then hold the same payments).
+        const bool paidThere =
+            !merge.myPayments().isEmpty() && clPaidSum::roseSince(clPaidSum::of(base), theirs);
+        const clReservationMerge unpaid(clReservationMerge(base, base, mine).theirsWithMyPayments(), theirs, mine);
+        if (paidThere && !unpaid.changedHere()) {
+            logLine(QStringLiteral("reservation %1 kept aside: paid at another station").arg(change.number));
+            return (resend || keepAside(change, conflict, false)) && dropLocal(change);
+        }
+        QStringList both = merge.conflicts();
+        if (paidThere)
+            both << QStringLiteral("payments");
+        if (!both.isEmpty() && !resend) {
             logLine(QStringLiteral("reservation %1: %2 changed at both stations")
                         .arg(change.number)
-                        .arg(merge.conflicts().join(QStringLiteral(", "))));
+                        .arg(both.join(QStringLiteral(", "))));
             if (!keepAside(change, conflict, false))
                 return false;
         }
-        record = merge.merged();
+        record = paidThere ? unpaid.merged() : merge.merged();
         // Removals made here and there each lowered the extras from the
         // base: this station's lowers what the server holds.
         clExtraQuantities::lowerAsTheirs(base, theirs, mine, record);

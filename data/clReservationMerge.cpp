@@ -466,6 +466,18 @@ clReservationDict clReservationMerge::withPaymentsNewSince(const clReservationDi
     return record;
 }
 
+clReservationDict clReservationMerge::withoutUnbookedPayments(const clReservationDict &record)
+{
+    QList<clDict> booked;
+    for (const clDict &entry : entriesOf(record, QStringLiteral("p_art"), kPaymentKeys)) {
+        if (entry.value(QStringLiteral("zahlung_id")).toLongLong() > 0)
+            booked << entry;
+    }
+    clReservationDict kept = withoutEntries(record, kPaymentKeys);
+    appendEntries(kept, booked);
+    return kept;
+}
+
 // A cancellation puts its note in front of the remark it found: what the
 // cancelled remark holds before base's remark is that note.
 clReservationDict clReservationMerge::withCancellationNote(clReservationDict record, const clReservationDict &base,

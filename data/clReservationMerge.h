@@ -61,6 +61,9 @@ public:
                                       const clReservationDict &mine);
     // mine with only the payments base does not hold.
     static clReservationDict withPaymentsNewSince(const clReservationDict &base, const clReservationDict &mine);
+    // record without the payments still under this station's own numbers:
+    // those the server has not booked.
+    static clReservationDict withoutUnbookedPayments(const clReservationDict &record);
     // record's remark with the note the cancellation (theirs) put in front
     // of base's remark, unless it holds that note already.
     static clReservationDict withCancellationNote(clReservationDict record, const clReservationDict &base,

@@ -1,6 +1,7 @@
 #include "DlgEditReservation.h"
 #include "DlgGroupingReservationBase.h"
 #include "DlgResolveConflicts.h"
+#include "FaultInjector.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <numeric>
 
 // A group's due shown at this desk; the line goes down, and while this
 // station is offline both this desk (with the group's "Paid" and the due it
@@ -32,8 +35,16 @@ private slots:
 
     void groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnasked_data();
     void groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnasked();
+    void keptPaymentWhoseAnswerWasLostIsBookedOnce_data();
+    void keptPaymentWhoseAnswerWasLostIsBookedOnce();
 
 private:
+    // The group's due paid at this desk with the group dialog's "Paid" while
+    // the station is offline and by the other desk during the break, then
+    // the line back: the members, and each member's due as shown.
+    void payHereAndThere(int dayOffset, QList<int> &group, QList<qint64> &dues);
+    // What the server holds paid on the members, in cents.
+    qint64 paidOn(const QList<int> &members) const;
     // Each listed entry of the members opened in the conflict list and
     // answered with answer, as the list's question reads it.
     void answerListed(const QList<int> &members, int answer);
@@ -80,15 +91,10 @@ void tst_offlinegrouppaid::groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnask
     QTest::newRow("Back") << 132 << int(QMessageBox::Cancel) << 1 << 3;
 }
 
-void tst_offlinegrouppaid::groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnasked()
+void tst_offlinegrouppaid::payHereAndThere(int dayOffset, QList<int> &group, QList<qint64> &dues)
 {
-    QFETCH(int, dayOffset);
-    QFETCH(int, answer);
-    QFETCH(int, times);
-    QFETCH(int, leftListed);
-    const QList<int> group = makeGroupOfThree(dayOffset);
+    group = makeGroupOfThree(dayOffset);
     QCOMPARE(group.size(), 3);
-    QList<qint64> dues;
     qint64 due = 0;
     for (int member : group) {
         dues << clMoneyOracle(*m_station).of(member).open();
@@ -121,18 +127,75 @@ void tst_offlinegrouppaid::groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnask
     m_editors->closeAll();
 
     QVERIFY(m_station->reconnect());
-    const auto paid = [&] {
-        qint64 sum = 0;
-        for (int member : group)
-            sum += clMoneyOracle(*m_station).payments(member);
-        return sum;
-    };
-    QCOMPARE(clMoneyOracle::text(paid()), clMoneyOracle::text(due));
+}
+
+qint64 tst_offlinegrouppaid::paidOn(const QList<int> &members) const
+{
+    qint64 sum = 0;
+    for (int member : members)
+        sum += clMoneyOracle(*m_station).payments(member);
+    return sum;
+}
+
+void tst_offlinegrouppaid::groupPaidOfflineOverAnotherDesksIsNotBookedTwiceUnasked()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, answer);
+    QFETCH(int, times);
+    QFETCH(int, leftListed);
+    QList<int> group;
+    QList<qint64> dues;
+    payHereAndThere(dayOffset, group, dues);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 due = std::accumulate(dues.cbegin(), dues.cend(), qint64(0));
+    QCOMPARE(clMoneyOracle::text(paidOn(group)), clMoneyOracle::text(due));
     QCOMPARE(listedFor(group), group.size());
 
     answerListed(group, answer);
-    QCOMPARE(clMoneyOracle::text(paid()), clMoneyOracle::text(times * due));
+    QCOMPARE(clMoneyOracle::text(paidOn(group)), clMoneyOracle::text(times * due));
     QCOMPARE(listedFor(group), leftListed);
+}
+
+void tst_offlinegrouppaid::keptPaymentWhoseAnswerWasLostIsBookedOnce_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<int>("lostSend");
+    QTest::newRow("the other version's first send lost") << 138 << 1;
+    QTest::newRow("the other version's second send lost") << 144 << 2;
+}
+
+// The desk keeps this station's payment of a member; the server books it
+// (after the first send, held, read the other desk's version) and the
+// answer is lost. Back online the desk takes the other version, and an
+// answer of that is lost too; back online again it keeps this station's
+// version after all. The payment the server booked is booked once.
+void tst_offlinegrouppaid::keptPaymentWhoseAnswerWasLostIsBookedOnce()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(int, lostSend);
+    QList<int> group;
+    QList<qint64> dues;
+    payHereAndThere(dayOffset, group, dues);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<int> member = {group.first()};
+    const QString bothPaid = clMoneyOracle::text(2 * dues.first());
+
+    m_station->loseAnswer("updatereservation.php", 2);
+    answerListed(member, int(QMessageBox::Save));
+    m_station->faults().clear();
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(clMoneyOracle::text(paidOn(member)), bothPaid);
+    QCOMPARE(listedFor(member), 1);
+
+    m_station->loseAnswer("updatereservation.php", lostSend);
+    answerListed(member, int(QMessageBox::Discard));
+    m_station->faults().clear();
+    QVERIFY(m_station->reconnect());
+    answerListed(member, int(QMessageBox::Save));
+    QCOMPARE(clMoneyOracle::text(paidOn(member)), bothPaid);
+    QCOMPARE(listedFor(member), 0);
 }
 
 QTEST_MAIN(tst_offlinegrouppaid)

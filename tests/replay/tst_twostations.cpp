@@ -221,6 +221,8 @@ private:
         QDate arrival;
     };
     static Touch touchOf(const QStringList &edits, int resNr, const Day &day);
+    int paymentsBooked(const QStringList &firstEdits, const QStringList &laterEdits, int resNr,
+                       const QMap<QString, QPair<int, int>> &answers, const Day &day) const;
     QStringList randomEdits(QRandomGenerator &random, const QString &station, const Day &day);
     void runEdits(const QStringList &edits, const Day &day);
     static QString interruptedSend(const QVector<server::RequestJournal::Entry> &entries, int index,
@@ -281,6 +283,9 @@ private:
     QSet<int> m_stateChangedBeforeThird;
     // Reservations a choice cancelled on the server though its answer was lost.
     QSet<int> m_cancelledByChoice;
+    // Reservations whose kept version the server stored though the answer
+    // was lost: the payments it booked stay, whatever the next answer.
+    QSet<int> m_keptByChoice;
 };
 
 void tst_twostations::initTestCase()
@@ -3733,6 +3738,7 @@ struct tst_twostations::Touch
     // The note the cancellation puts in front of the remark.
     QString note;
     bool changed = false;
+    bool paid = false;
     QString remark;
     int nights = 0;
     int extra = -1;
@@ -3761,6 +3767,7 @@ tst_twostations::Touch tst_twostations::touchOf(const QStringList &edits, int re
             const bool field = part.startsWith("remark") || part.endsWith(" stay") || part.startsWith("extra ")
                 || part.startsWith("add person ") || part.startsWith("remove bed ");
             touch.changed |= field;
+            touch.paid |= part.startsWith("pay ");
             if (part.startsWith("remark"))
                 touch.remark = part;
             if (part == "shorten stay")
@@ -3776,6 +3783,23 @@ tst_twostations::Touch tst_twostations::touchOf(const QStringList &edits, int re
         }
     }
     return touch;
+}
+
+// How often each payment of the later station's edit is booked. One taken
+// on a stay the first station paid too, neither station cancelling it, may
+// be the same money: it waits in the list for the desk's word and is booked
+// once when the desk keeps this station's version (or a kept choice whose
+// answer was lost reached the server), else not at all.
+int tst_twostations::paymentsBooked(const QStringList &firstEdits, const QStringList &laterEdits, int resNr,
+                                    const QMap<QString, QPair<int, int>> &answers, const Day &day) const
+{
+    const Touch theirs = touchOf(firstEdits, resNr, day);
+    if (!theirs.paid || theirs.cancelled || touchOf(laterEdits, resNr, day).cancelled)
+        return 1;
+    return answers.value(QString("Change %1").arg(resNr)).first == int(QMessageBox::Save)
+            || m_keptByChoice.contains(resNr)
+        ? 1
+        : 0;
 }
 
 // Each station's offline day over the day's records; "S" stands for the
@@ -4187,6 +4211,8 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 const QString name = answerName(conflict, turn);
                 if (stored && conflict.kind == clOfflineConflict::Cancellation && turn > 0)
                     m_cancelledByChoice << conflict.number;
+                if (stored && conflict.kind == clOfflineConflict::Change && turn > 0)
+                    m_keptByChoice << conflict.number;
                 lostTurns[record] = {turn, stored || name == "keep cancelled" ? name : QString()};
                 qDebug() << "lost" << (stored ? "after the server stored it" : "before anything was stored");
                 if (stored && isSteered)
@@ -4648,6 +4674,7 @@ void tst_twostations::randomDay()
     m_thirdGuests.clear();
     m_stateChangedBeforeThird.clear();
     m_cancelledByChoice.clear();
+    m_keptByChoice.clear();
     // Each person at the price of the server's tables.
     const auto book = [&](int bed, int persons, int dayOffset) {
         clDict record = atTablePrices(m_station->newRecord(bed, persons, dayOffset, 5));
@@ -4766,6 +4793,9 @@ void tst_twostations::randomDay()
     for (const QString &name : edits.keys()) {
         for (const QString &edit : edits.value(name)) {
             const int resNr = edit.section(' ', 0, 0).toInt();
+            const int times = name == later.name
+                ? paymentsBooked(edits.value(first.name), edits.value(later.name), resNr, answers, day)
+                : 1;
             for (const QString &part : edit.section(' ', 1).split(", ")) {
                 if (part.startsWith("pay "))
                     QVERIFY2(m_station
@@ -4773,8 +4803,8 @@ void tst_twostations::randomDay()
                                                    " z.id_reservation=r.reservation_id WHERE r.res_nr=? AND z.betrag=?",
                                                    {resNr, part.mid(4)})
                                      .toInt()
-                                 == 1,
-                             qPrintable(QString("%1: %2 on %3 not booked once").arg(name, part).arg(resNr)));
+                                 == times,
+                             qPrintable(QString("%1: %2 on %3 not booked %4 times").arg(name, part).arg(resNr).arg(times)));
             }
         }
     }
