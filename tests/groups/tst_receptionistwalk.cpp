@@ -160,7 +160,8 @@ private:
     void secondStationPaysGroup();
     void payAsSecondStation(int resNr, const QString &amount, bool learnNow = true);
     clDict otherDeskPayment(int resNr, const QString &amount);
-    void groupReprice();
+    // False when the save asked first was refused: nothing is repriced.
+    bool groupReprice();
     bool cancelMemberAndPay();
     bool groupPaidMeanwhile();
     bool groupSplit();
@@ -660,7 +661,7 @@ void tst_receptionistwalk::act(Action action)
         secondStationPays();
         break;
     case GroupReprice:
-        groupReprice();
+        ran = groupReprice();
         break;
     case StayThenBackground:
         ran = stayThenBackground();
@@ -1839,16 +1840,24 @@ clDict tst_receptionistwalk::otherDeskPayment(int resNr, const QString &amount)
 }
 
 // "Recalculate all prices" of the group; the editor's changes are saved
-// first. Every person then costs what the table says.
-void tst_receptionistwalk::groupReprice()
+// first. Every person then costs what the table says. A save refused (a
+// bed the changed stay cannot have) stops it before its question: every
+// price stays, and the editor keeps its changes.
+bool tst_receptionistwalk::groupReprice()
 {
     m_station->answers().answers.insert(DlgEditReservation::tr("MessageCheckSave"), QMessageBox::Yes);
     m_station->answers().answers.insert("RepriceGroupQuestion", QMessageBox::Yes);
     const bool modified = m_editor->isModified();
     const int shown = m_editor->reservationNumber();
+    const int questionsBefore = m_station->answers().shown().size();
     chooseInGroupMenu(shown, DlgGroupingReservationBase::tr("Recalculate all prices"));
     if (modified && !m_editor->isModified())
         confirmPending(shown);
+    bool asked = false;
+    for (const clMessageQuestion &question : m_station->answers().shown().mid(questionsBefore))
+        asked = asked || question.text.contains("RepriceGroupQuestion");
+    if (!asked)
+        return false;
     // A price typed and saved is repriced too.
     m_savedPrices.clear();
     m_station->applyServerChanges();
@@ -1858,6 +1867,7 @@ void tst_receptionistwalk::groupReprice()
             m_agreedStay.remove(keyOf(person));
         }
     }
+    return true;
 }
 
 // The entry of the member's menu in the group's table, as the user
