@@ -18,6 +18,7 @@
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 #include "clTestSeeds.h"
+#include "clWalkBeds.h"
 #include "moCommon.h"
 #include "sqlText.h"
 
@@ -57,7 +58,9 @@
 // stays combined, payments and refunds typed into the payments dialog (taken
 // with Ok, or listed and then kept or dropped at Escape's question), a card
 // charged from the editor or over the group, the confirmation put out as a
-// PDF, a night's bed prices changed by the office, some of them on a slow
+// PDF, a night's bed prices changed by the office, a person moved to another
+// bed from its menu or dragged to one in the occupancy grid, a bed ticked in
+// the bed list, a member of two rooms split by rooms, some of them on a slow
 // server. Every walk takes every kind of action at least once, and ends with
 // the day's takings.
 //
@@ -69,7 +72,10 @@
 // the persons and nights, one typed keeps what was typed; a split leaves the
 // reservation its persons' share of each extra and gives the new part the
 // rest; the parts of a split in the group's dialog cost the slices of their
-// persons' nights and share the extras out by nights; a
+// persons' nights and share the extras out by nights (by persons where
+// split by rooms, each part one room's); a person moved to another bed
+// keeps the prices of its nights; one added from the bed list costs the
+// table's prices for the stored stay and leaves the extras as they were; a
 // combination joins the nights, adds up the extras and moves the payments
 // unchanged; the paid mark follows the model's dues; "Bezahlt" books what the
 // model says is due for what the editor shows; a group payment fills the
@@ -108,14 +114,16 @@ private:
                   GroupPaid, SwitchMember, Ok, CloseYes, CloseNo, MoveStay, PriceThenRemoval,
                   SecondStationPays, GroupReprice, StayThenBackground, ChangeAgeGroup, MoveAndPay,
                   SecondStationPaysGroup, CancelMemberAndPay, GroupPaidMeanwhile, GroupSplit, Combine,
-                  TypePayments, ChargeCard, PrintConfirmation, ChangeBedPrices, ActionCount };
+                  TypePayments, ChargeCard, PrintConfirmation, ChangeBedPrices, MoveBed, AddBed, DragInGrid,
+                  RoomSplit, ActionCount };
     // Outcomes the CI seeds must meet besides the actions.
     enum Outcome { StayThenRemoval = ActionCount, StayThenSplit, FilledGroupPayment, DuesAskedYes,
                    DuesAskedNo, NightsShortened, NightsLengthened, SeasonCrossed, SplitOfThree,
                    SplitOverOtherChange, CreditGiven, CancelledListed, MeanwhileBack, MeanwhileEnter,
                    MeanwhileEscape, SplitByDate, SplitByNights, SplitByPersons, CombinedAcrossDays,
                    TakingsMatch, PaymentRefunded, PaymentsKeptAtEscape, PaymentsDroppedAtEscape,
-                   ChargedInEditor, ChargedForGroup, OutcomeCount };
+                   ChargedInEditor, ChargedForGroup, MovedAcrossCategories, MoveKeptAtCancel, BedsAdded,
+                   BedListEdited, SplitByRooms, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -171,6 +179,26 @@ private:
     QList<int> splitInGroup(int resNr, const char *mode, const QDate &date = QDate());
     bool combine();
     bool combinePair(int first, int second);
+    // A person moved to another bed, added on one from the bed list, or a
+    // member split by its rooms; false when the walk had no bed for it.
+    bool moveBed();
+    bool dragInGrid();
+    bool addBed();
+    bool roomSplit();
+    // A member of two rooms or more other than the one shown, made so by a
+    // drag where none is; none when no member has two persons.
+    int memberInRooms();
+    // The person sleeps on target, or where it slept where a move to another
+    // price category was answered Cancel; where it moved it keeps the prices
+    // of its nights (kept: as the model priced them before).
+    void followMove(const clMoneyOracle::Person &person, int target, int answer, const Candidates &kept);
+    Candidates nightsOf(const clMoneyOracle::Person &person) const;
+    int moveAnswer() const;
+    QList<int> shuffled(QList<int> beds);
+    // Each part of a split by rooms holds the persons of one room of the
+    // beds the member had, the rooms in the order of their numbers as
+    // texts; the parts' weights are their rooms' persons.
+    QList<int> roomWeights(const QList<int> &parts, const QList<int> &bedsBefore);
     bool typePayments();
     // The dialog's amounts typed and listed, then Ok or Escape; the due it
     // offered.
@@ -314,6 +342,7 @@ private:
     QMap<int, QList<quint32>> m_seedsOfKind;
     int m_walks = 0;
     std::unique_ptr<clMoneyOracle> m_oracle;
+    std::unique_ptr<clWalkBeds> m_beds;
 };
 
 void tst_receptionistwalk::init()
@@ -326,6 +355,7 @@ void tst_receptionistwalk::init()
     m_station->answers().answers.insert("ChangedElsewhere", QMessageBox::Save);
     if (!m_oracle) {
         m_oracle = std::make_unique<clMoneyOracle>(*m_station);
+        m_beds = std::make_unique<clWalkBeds>(*m_station);
         setUpPriceTables();
         m_extraIds.clear();
         for (const QString &id : m_station->serverValue("SELECT group_concat(zusatzleistung_id) FROM tzusatzleistung")
@@ -698,6 +728,18 @@ void tst_receptionistwalk::act(Action action)
         break;
     case ChangeBedPrices:
         changeBedPrices();
+        break;
+    case MoveBed:
+        ran = moveBed();
+        break;
+    case AddBed:
+        ran = addBed();
+        break;
+    case DragInGrid:
+        ran = dragInGrid();
+        break;
+    case RoomSplit:
+        ran = roomSplit();
         break;
     case CloseNo:
     case ActionCount:
@@ -2144,23 +2186,27 @@ QList<int> tst_receptionistwalk::splitInGroup(int resNr, const char *mode, const
         m_failures << QStringLiteral("%1 split %2 into %3 parts").arg(resNr).arg(modeName).arg(parts.size());
         return {};
     }
-    // A split by persons keeps the stay in every part, the others share
-    // its nights out.
+    // A split by persons or rooms keeps the stay in every part, the others
+    // share its nights out; a room's part shares the extras by its persons.
     const bool byPersons = modeName == "radioButtonPersonen";
+    const bool byRooms = modeName == "radioButtonZimmer";
     QList<int> weights;
     int nights = 0;
     for (int part : qAsConst(parts)) {
         const int partNights = m_oracle->stay(part).nights;
         nights += partNights;
         weights << (modeName == "radioButtonAnkunft" ? partNights : 1);
-        if (byPersons && (partNights != stay.nights || serverPersons(part) != 1))
-            m_failures << QStringLiteral("%1 split by persons: part %2 of %3 persons for %4 nights")
+        if ((byPersons || byRooms) && (partNights != stay.nights || (byPersons && serverPersons(part) != 1)))
+            m_failures << QStringLiteral("%1 split %2: part %3 of %4 persons for %5 nights")
                               .arg(resNr)
+                              .arg(modeName)
                               .arg(part)
                               .arg(serverPersons(part))
                               .arg(partNights);
     }
-    if (nights != (byPersons ? stay.nights * parts.size() : stay.nights))
+    if (byRooms)
+        weights = roomWeights(parts, byBed.keys());
+    if (nights != (byPersons || byRooms ? stay.nights * parts.size() : stay.nights))
         m_failures << QStringLiteral("%1 of %2 nights split into parts of %3 nights").arg(resNr).arg(stay.nights).arg(nights);
     modelSplit(resNr, byBed, held, parts, weights);
     return parts;
@@ -2303,6 +2349,236 @@ bool tst_receptionistwalk::combinePair(int first, int second)
     classifyExtras(first);
     ++m_ran[CombinedAcrossDays];
     return true;
+}
+
+QList<int> tst_receptionistwalk::shuffled(QList<int> beds)
+{
+    for (int k = beds.size() - 1; k > 0; --k)
+        beds.swapItemsAt(k, int(m_random.bounded(k + 1)));
+    return beds;
+}
+
+tst_receptionistwalk::Candidates tst_receptionistwalk::nightsOf(const clMoneyOracle::Person &person) const
+{
+    const clMoneyOracle::Stay stay = m_oracle->stay(person.resNr);
+    Candidates nights;
+    for (const clMoneyOracle::Nights &agreed : storedCandidates(person))
+        nights << m_oracle->nightPrices(person, agreed, stay.arrival, stay.nights);
+    return nights;
+}
+
+void tst_receptionistwalk::followMove(const clMoneyOracle::Person &person, int target, int answer,
+                                      const Candidates &kept)
+{
+    const bool across = m_beds->priceCategoryOf(person.bed) != m_beds->priceCategoryOf(target);
+    const bool moved = !across || answer == QMessageBox::Ok;
+    int now = 0;
+    for (const clMoneyOracle::Person &stored : m_oracle->persons(person.resNr)) {
+        if (stored.id == person.id)
+            now = stored.bed;
+    }
+    if (now != (moved ? target : person.bed))
+        m_failures << QStringLiteral("person %1 of %2 on bed %3 after its move from %4 to %5, answered %6")
+                          .arg(person.id)
+                          .arg(person.resNr)
+                          .arg(now)
+                          .arg(person.bed)
+                          .arg(target)
+                          .arg(answer);
+    if (moved) {
+        const clMoneyOracle::Stay stay = m_oracle->stay(person.resNr);
+        m_agreed[keyOf(person)] = kept;
+        m_agreedStay[keyOf(person)] = {stay.arrival, stay.nights};
+    }
+    if (across)
+        ++m_ran[moved ? MovedAcrossCategories : MoveKeptAtCancel];
+}
+
+// In turn over a run's walks, Ok and Cancel to a move's question about
+// another price category.
+int tst_receptionistwalk::moveAnswer() const
+{
+    return m_ran.value(MoveKeptAtCancel) < m_ran.value(MovedAcrossCategories) ? QMessageBox::Cancel : QMessageBox::Ok;
+}
+
+// "Move bed" from the menu of a person of the member shown, to a free bed
+// of the stay; a bed of another price category asks first. The move is
+// stored at once.
+bool tst_receptionistwalk::moveBed()
+{
+    saveShown();
+    const int resNr = m_editor->reservationNumber();
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
+    const clMoneyOracle::Person person = persons.at(int(m_random.bounded(persons.size())));
+    const Candidates kept = nightsOf(person);
+    const int answer = moveAnswer();
+    const int target = m_beds->moveInEditor(m_editor, person.bed, shuffled(m_beds->freeBeds(stay.arrival, stay.nights)),
+                                            answer);
+    if (target == 0)
+        return false;
+    followMove(person, target, answer, kept);
+    return true;
+}
+
+// A person of a member not shown dragged in the grid to a free bed of its
+// stay, as the editor of another member stays open.
+bool tst_receptionistwalk::dragInGrid()
+{
+    saveShown();
+    QList<int> others = members();
+    others.removeAll(m_editor->reservationNumber());
+    if (others.isEmpty())
+        return false;
+    const int resNr = others.at(int(m_random.bounded(others.size())));
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
+    const clMoneyOracle::Person person = persons.at(int(m_random.bounded(persons.size())));
+    const QList<int> free = shuffled(m_beds->freeBeds(stay.arrival, stay.nights));
+    if (free.isEmpty())
+        return false;
+    const Candidates kept = nightsOf(person);
+    const int answer = moveAnswer();
+    const QString refused = m_beds->dragInGrid(person.bed, stay.arrival, free.first(), answer);
+    if (!refused.isEmpty()) {
+        m_failures << QStringLiteral("%1 not dragged: %2").arg(resNr).arg(refused);
+        return true;
+    }
+    followMove(person, free.first(), answer, kept);
+    return true;
+}
+
+// A free bed ticked in the bed list of the member shown, opened in turn by
+// "Add beds" and "Edit bed list", then Ok: stored at once, the new person
+// costs what the tables ask for the stored stay in the age group of the
+// person listed before it, and the extras keep their quantities.
+bool tst_receptionistwalk::addBed()
+{
+    saveShown();
+    const int resNr = m_editor->reservationNumber();
+    const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
+    QList<int> before;
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr))
+        before << person.id;
+    if (before.size() >= 4)
+        return false;
+    const clReservationDict &record = m_editor->reservationRecord();
+    const QString last = QString::number(before.size() - 1);
+    const int ageGroup = record.value("id_alterskat" + last).toInt();
+    const bool edit = m_ran.value(BedListEdited) < m_ran.value(BedsAdded);
+    const int ticked = m_beds->tickInBedList(m_editor, record.value("id_bett" + last).toInt(),
+                                             edit ? ReservationPersonenView::EditBedList : ReservationPersonenView::AddBed,
+                                             shuffled(m_beds->freeBeds(stay.arrival, stay.nights)));
+    if (ticked == 0)
+        return false;
+    QList<clMoneyOracle::Person> added;
+    for (const clMoneyOracle::Person &person : m_oracle->persons(resNr)) {
+        if (!before.contains(person.id))
+            added << person;
+    }
+    if (added.size() != 1 || added.first().bed != ticked || added.first().ageCategory != ageGroup) {
+        m_failures << QStringLiteral("bed %1 ticked for %2: %3 persons added, the first on bed %4 in age group %5,"
+                                     " the one before in %6")
+                          .arg(ticked)
+                          .arg(resNr)
+                          .arg(added.size())
+                          .arg(added.value(0).bed)
+                          .arg(added.value(0).ageCategory)
+                          .arg(ageGroup);
+        return true;
+    }
+    m_agreed[keyOf(added.first())] = {clMoneyOracle::Nights()};
+    m_agreedStay[keyOf(added.first())] = {stay.arrival, stay.nights};
+    m_following[resNr].clear();
+    ++m_ran[edit ? BedListEdited : BedsAdded];
+    return true;
+}
+
+// A member not shown whose persons sleep in two rooms split by rooms in the
+// group's dialog. Where no member sleeps so, a person of one is dragged in
+// the grid to a bed of another room first; where only the member shown has
+// two persons, the editor switches to another member.
+bool tst_receptionistwalk::roomSplit()
+{
+    if (members().size() > 6)
+        return false;
+    saveShown();
+    const int resNr = memberInRooms();
+    if (resNr == 0)
+        return false;
+    if (splitInGroup(resNr, "radioButtonZimmer").size() >= 2)
+        ++m_ran[SplitByRooms];
+    return true;
+}
+
+int tst_receptionistwalk::memberInRooms()
+{
+    const auto rooms = [this](int resNr) {
+        QSet<int> found;
+        for (const clMoneyOracle::Person &person : m_oracle->persons(resNr))
+            found << m_beds->roomOf(person.bed);
+        return found.size();
+    };
+    int shared = 0;
+    for (int resNr : members()) {
+        if (resNr == m_editor->reservationNumber() || serverPersons(resNr) < 2)
+            continue;
+        if (rooms(resNr) >= 2)
+            return resNr;
+        shared = resNr;
+    }
+    if (shared == 0) {
+        const int shown = m_editor->reservationNumber();
+        QList<int> others = members();
+        others.removeAll(shown);
+        if (serverPersons(shown) < 2 || others.isEmpty())
+            return 0;
+        switchTo(others.first());
+        if (m_editor->reservationNumber() == shown)
+            return 0;
+        shared = shown;
+    }
+    const clMoneyOracle::Stay stay = m_oracle->stay(shared);
+    const clMoneyOracle::Person person = m_oracle->persons(shared).last();
+    for (int bed : shuffled(m_beds->freeBeds(stay.arrival, stay.nights))) {
+        if (m_beds->roomOf(bed) == m_beds->roomOf(person.bed))
+            continue;
+        const Candidates kept = nightsOf(person);
+        const QString refused = m_beds->dragInGrid(person.bed, stay.arrival, bed, QMessageBox::Ok);
+        if (!refused.isEmpty()) {
+            m_failures << QStringLiteral("%1 not dragged to another room: %2").arg(shared).arg(refused);
+            return 0;
+        }
+        followMove(person, bed, QMessageBox::Ok, kept);
+        return rooms(shared) >= 2 ? shared : 0;
+    }
+    return 0;
+}
+
+QList<int> tst_receptionistwalk::roomWeights(const QList<int> &parts, const QList<int> &bedsBefore)
+{
+    QMap<QString, QList<int>> bedsOfRoom;
+    for (int bed : bedsBefore)
+        bedsOfRoom[QString::number(m_beds->roomOf(bed))] << bed;
+    QList<int> weights;
+    const QList<QList<int>> rooms = bedsOfRoom.values();
+    for (int k = 0; k < parts.size(); ++k) {
+        QList<int> beds;
+        for (const clMoneyOracle::Person &person : m_oracle->persons(parts.at(k)))
+            beds << person.bed;
+        std::sort(beds.begin(), beds.end());
+        QList<int> room = rooms.value(k);
+        std::sort(room.begin(), room.end());
+        if (beds != room)
+            m_failures << QStringLiteral("part %1 of a split by rooms holds %2 persons, its room %3")
+                              .arg(parts.at(k))
+                              .arg(beds.size())
+                              .arg(room.size());
+        weights << room.size();
+    }
+    if (parts.size() != rooms.size())
+        m_failures << QStringLiteral("split by rooms into %1 parts for %2 rooms").arg(parts.size()).arg(rooms.size());
+    return weights;
 }
 
 // The payments dialog of the prices panel: one or two amounts typed with
