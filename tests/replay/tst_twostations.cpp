@@ -127,6 +127,7 @@ private slots:
     void choiceShowsWhatKeepingStores();
     void choiceShowsWhatEachButtonStores_data();
     void choiceShowsWhatEachButtonStores();
+    void editorQuestionShowsThePaymentTakingTheirsBooks();
     void guestEditorOpenAcrossOffline();
     void guestDeletionMeetsChange_data();
     void guestDeletionMeetsChange();
@@ -3091,6 +3092,68 @@ void tst_twostations::choiceShowsWhatEachButtonStores()
     QCOMPARE(serverPayments(resNr), 1);
 }
 
+// The user changes the remark in the real editor and books the open amount
+// with "Bezahlt"; another station changed the remark meanwhile. The
+// question's "other station" column shows what its button stores: the
+// other remark, and this desk's payment, which it books all the same. No
+// row says that taking the other version drops the payment.
+void tst_twostations::editorQuestionShowsThePaymentTakingTheirsBooks()
+{
+    // A guest of the demo's: the editor saves only with a main guest.
+    clDict booked = m_station->newRecord(0, 3, 6 * ++m_round, 5,
+                                         m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
+    booked.insert("bemerkung", "booked online");
+    const int resNr = db()->UpdateReservation(booked, 0);
+    QVERIFY(resNr > 0);
+    m_station->applyServerChanges();
+    const QString payments = " FROM tzahlung JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?";
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + payments, {resNr}).toInt(), 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    clDict theirs = db()->GetReservation(resNr);
+    theirs.insert("bemerkung", "remark desk2");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    clEditorDriver::typeRemark(editor, " at the editor");
+    const QString due = editor->openAmount();
+    QVERIFY(due != "0.00");
+
+    QMap<QString, QStringList> shown;
+    QObject owner;
+    clEditorDriver::whenModal(&owner, "DlgRecordChanges", [&](QWidget *window) {
+        auto *table = window->findChild<QTableWidget *>("tableWidgetChanges");
+        for (int row = 0; row < table->rowCount(); ++row)
+            shown.insert(table->item(row, 0)->text() + ", " + table->item(row, 1)->text(),
+                         {table->item(row, 2)->text(), table->item(row, 3)->text(), table->item(row, 4)->text()});
+        QTest::mouseClick(window->findChild<QPushButton *>("pushButtonTakeTheirs"), Qt::LeftButton);
+    });
+    QStringList asked;
+    setMessageAnswerProvider([&asked](const clMessageQuestion &question) {
+        asked << question.title + ": " + question.text;
+        if (question.title == DlgRecordChanges::tr("Changed at another station"))
+            return kShowTheRealBox;
+        return question.title == clDB::tr("Offline Mode") ? int(QMessageBox::No) : int(QMessageBox::Ok);
+    });
+    editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QVERIFY(editor->findChild<QPushButton *>("pushButtonOk")->isEnabled());
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    m_editors->closeAll();
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+
+    QVERIFY2(!shown.isEmpty(), qPrintable(asked.join(" / ") + " / " + serverValue(resNr, "bemerkung").toString()));
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark desk2"));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + payments, {resNr}).toInt(), 1);
+    QCOMPARE(clDecimalString::roundDefault(m_station->serverValue("SELECT SUM(betrag)" + payments, {resNr}).toString()),
+             clDecimalString::roundDefault(due));
+    const QString remark = clReservationChanges::tr("Reservation") + ", " + clReservationChanges::tr("Remark");
+    QCOMPARE(shown.value(remark).value(1), QString("remark desk2"));
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        if (it.key().startsWith(clReservationChanges::tr("Payment")))
+            QVERIFY2(clDecimalString::roundDefault(it.value().at(1)) == clDecimalString::roundDefault(due),
+                     qPrintable(it.key() + ": " + it.value().join(" | ")));
+    }
+}
+
 // The guest editor read the guest; another station changed its remark,
 // which the update pass brought; the internet goes down and the editor
 // saves the first name. The replay measures the change against the guest
@@ -4374,6 +4437,13 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             break;
         for (const clOfflineConflict &conflict : conflicts) {
             dayReach()["conflict " + kindName(conflict.kind)]++;
+            // The day's server refuses nothing for a reason: a failure of
+            // the server (a failed handler, an error status) listed as a
+            // refusal would drop a change the server never looked at.
+            if (conflict.kind == clOfflineConflict::Refused || conflict.kind == clOfflineConflict::GuestRefused) {
+                QTest::qFail(qPrintable("listed as refused: " + conflict.explanation()), __FILE__, __LINE__);
+                return answers;
+            }
             const QString record = recordOf(conflict);
             const QString entry = QString("%1 %2").arg(kindName(conflict.kind)).arg(record.section(' ', 1));
             const int lostTurn = lostTurns.value(record, {-1, QString()}).first;
