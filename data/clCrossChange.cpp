@@ -127,7 +127,14 @@ int clCrossChange::resolve(clDB &db, clReservationDict &record, const clReservat
                                               + tr("NewPaymentsMayBePaidThere %1").arg(paymentsTotal(paying))
                               : paymentsAreTaken ? withPaymentsNote(explanation, paying)
                                                  : explanation;
-        choice = ask(parent, asked, clReservationChanges::compare(base, theirs, shown), held, kReservationStamp);
+        // Taking the other version books this change's new payments on it
+        // all the same: its column shows them as that button stores them.
+        const clReservationDict withPayments =
+            paymentsAreTaken && !paidThere ? clReservationMerge(base, theirs, mine).theirsWithMyPayments()
+                                           : clReservationDict();
+        const clReservationDict taken = withPayments.isEmpty() ? theirs : withPayments;
+        choice = ask(parent, asked, clReservationChanges::compareChoice(base, theirs, taken, shown), held,
+                     kReservationStamp);
         // Keeping this version of a reservation cancelled elsewhere opens it
         // again, which is asked in those words; otherwise it stays cancelled.
         if (choice == DlgRecordChanges::Overwrite && cancelledThere

@@ -77,6 +77,13 @@ clDict relistNote(const clDict &version, const QString &station)
     return note;
 }
 
+// Kept with a send of "take the other version", not sent: which of its
+// sends it was (the probe of what the server holds, or the restore), read
+// when its answer is read after it was lost.
+const QString kTheirsSend = QStringLiteral("theirs");
+const QString kProbe = QStringLiteral("probe");
+const QString kRestore = QStringLiteral("restore");
+
 bool answerHeld(const clDict &reply)
 {
     return reply.value(QStringLiteral("crosschange_held")).toBool();
@@ -617,6 +624,8 @@ void clOfflineConflict::markTold(clDB &db)
 
 bool clOfflineConflict::takeMine(clDB &db) const
 {
+    if (!readLostTheirs(db))
+        return false;
     if (kind == GuestChange || kind == GuestReplacedThere)
         return takeMineOfGuest(db);
     if (kind == GuestDeletion)
@@ -646,33 +655,46 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     clRemoteDB *remote = db.m_pRemoteDB;
     if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
         return TheirsTaken::NotReached;
-    // A lost "keep mine" left its key with the entry: what it booked is read
-    // first, then this choice goes onto what the server holds now, so a
-    // later "keep mine" is not answered as that earlier one. A deletion's
-    // key stays: the guest may be gone by it, which only the server tells,
-    // also after this choice's own answer is lost.
-    if (!chosen.isEmpty() && kind != GuestDeletion) {
+    // The entry's send whose answer was lost is read first, under its key.
+    // A lost "keep mine" goes again with a hold no version passes: the
+    // server answers what it stored then and stores nothing now, and what it
+    // booked is named by the server's numbers, so that no later choice books
+    // it twice. A restore of this choice the server took ends it, as that
+    // send would have (a guest deleted by a lost send is gone, which the
+    // probe tells).
+    const clReplayRequest lost = clReplaySender(db, *remote, false).kept(chosen);
+    if (lost.endpoint == QLatin1String("updatereservation.php") && !lost.note.contains(kTheirsSend)) {
         const std::optional<bool> renumbered = readLostKeepMine(db, chosen);
         if (!renumbered)
             return TheirsTaken::NotReached;
         renewChoiceKey(db);
         if (*renumbered)
             return listedNow(db).takeTheirs(db);
+    } else if (!lost.endpoint.isEmpty()) {
+        clDict reply;
+        if (!sendUnderKey(db, lost, reply))
+            return TheirsTaken::NotReached;
+        if (lost.note.value(kTheirsSend).toString() == kRestore && isStored(reply)) {
+            theirsStored(db, lost);
+            return TheirsTaken::Taken;
+        }
+        if (lost.endpoint == QLatin1String("stornoreservation.php") && isStored(reply))
+            rememberOwnCancellation(db, number);
+        renewChoiceKey(db);
     }
     // The first send goes with a stamp older than any the server holds: held,
     // it is answered with what the server holds now (a server that ignores
     // the hold stores the replica's version, which it then holds). What the
     // other version puts back goes onto that, with its stamp and the hold,
-    // until the server takes it.
+    // until the server takes it. Each send goes under the entry's key, kept
+    // until its answer is read.
     clReplayRequest request = probe(db);
     for (int attempt = 0; attempt < 5; ++attempt) {
+        request.key = choiceKey(db);
+        if (request.key.isEmpty())
+            return TheirsTaken::NotReached;
         request.params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
         const clDict reply = clReplaySender(db, *remote, false).send(request);
-        {
-            clLocalTransaction tx(db);
-            clReplaySender::settle(tx, request.key);
-            tx.commit();
-        }
         // The deletion chosen before took: the guest the user keeps can only
         // be stored again as a new one, which is asked.
         if (isGuest() && clDB::guestUnknown(reply)) {
@@ -692,6 +714,7 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
             theirsStored(db, request);
             return TheirsTaken::Taken;
         }
+        renewChoiceKey(db);
         clDict server = answerHeld(reply) ? serverVersion(reply, QStringLiteral("server_")) : request.params;
         if (isGuest())
             server = clOfflineBase::deciphered(db, server);
@@ -761,19 +784,24 @@ clOfflineConflict clOfflineConflict::listedNow(clDB &db) const
 // the record), with a stamp that every server version is newer than.
 clReplayRequest clOfflineConflict::probe(clDB &db) const
 {
+    clReplayRequest request;
     if (isGuest()) {
         const clGuestDict replica = clOfflineBase::guestWithCategories(db, number);
-        return clReplayRequest(QStringLiteral("updategast.php"),
-                               db.withEncipheredFields(replica.contains(QStringLiteral("gast_id")) ? replica : theirs),
-                               number, clRequestKey::create())
-            .holding(QStringLiteral("last_change"), QStringLiteral("0"));
+        request = clReplayRequest(QStringLiteral("updategast.php"),
+                                  db.withEncipheredFields(replica.contains(QStringLiteral("gast_id")) ? replica
+                                                                                                       : theirs),
+                                  number, QString());
+        request.holding(QStringLiteral("last_change"), QStringLiteral("0"));
+    } else {
+        clReservationDict replica = db.GetReservation(number);
+        if (!replica.contains(QStringLiteral("reservation_id")))
+            replica = theirs;
+        replica.insert(QStringLiteral("check_crosschange"), 1);
+        request = clReplayRequest(QStringLiteral("updatereservation.php"), replica, number, QString());
+        request.holding(QStringLiteral("last_update"), QStringLiteral("0"));
     }
-    clReservationDict replica = db.GetReservation(number);
-    if (!replica.contains(QStringLiteral("reservation_id")))
-        replica = theirs;
-    replica.insert(QStringLiteral("check_crosschange"), 1);
-    return clReplayRequest(QStringLiteral("updatereservation.php"), replica, number, clRequestKey::create())
-        .holding(QStringLiteral("last_update"), QStringLiteral("0"));
+    request.note = {{kTheirsSend, kProbe}};
+    return request;
 }
 
 // The user's earlier "store as a new guest" may have stored her, its answer
@@ -786,27 +814,23 @@ clOfflineConflict::TheirsTaken clOfflineConflict::leaveDeleted(clDB &db, const Q
     if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
         return TheirsTaken::NotReached;
     clReplaySender sender(db, *remote, false);
-    clReplayRequest stored = sender.kept(chosen);
-    clReplayRequest removal;
+    const clReplayRequest sent = sender.kept(chosen);
     clDict reply = {{QStringLiteral("res"), QStringLiteral("ok")}};
-    if (!stored.endpoint.isEmpty())
-        reply = sender.send(stored);
-    const int made = reply.value(QStringLiteral("gast_id")).toInt();
-    if (clDB::ReplyOk(reply) && made > 0) {
-        removal = clReplayRequest(QStringLiteral("deletegast.php"),
-                                  {{QStringLiteral("gast_id"), made},
-                                   {QStringLiteral("id_db_benutzer"), clCurrentUser::id()}},
-                                  made, clRequestKey::create());
-        reply = sender.send(removal);
-    }
-    clLocalTransaction tx(db);
-    clReplaySender::settle(tx, removal.key);
-    if (clDB::ReplyOk(reply))
-        clReplaySender::settle(tx, chosen);
-    tx.commit();
-    if (!clDB::ReplyOk(reply)) {
-        remote->SetOffline(stored.endpoint, QString::number(number), reply.value(QStringLiteral("rawData")).toString());
+    if (!sent.endpoint.isEmpty() && !sendUnderKey(db, sent, reply))
         return TheirsTaken::NotReached;
+    // The removal goes under a key of its own, kept with the entry until its
+    // answer is read; lost, it is what goes again (and makes nobody).
+    const int made =
+        sent.endpoint == QLatin1String("updategast.php") ? reply.value(QStringLiteral("gast_id")).toInt() : 0;
+    if (clDB::ReplyOk(reply) && made > 0) {
+        renewChoiceKey(db);
+        clReplayRequest removal(QStringLiteral("deletegast.php"),
+                                {{QStringLiteral("gast_id"), made},
+                                 {QStringLiteral("id_db_benutzer"), clCurrentUser::id()}},
+                                made, choiceKey(db));
+        removal.note = {{kTheirsSend, kRestore}};
+        if (removal.key.isEmpty() || !sendUnderKey(db, removal, reply))
+            return TheirsTaken::NotReached;
     }
     clUpdateWaiter::waitForPass();
     forget(db, id);
@@ -825,8 +849,9 @@ clOfflineConflict::TheirsTaken clOfflineConflict::leaveDeleted(clDB &db, const Q
 clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict &server, bool storedHere,
                                                          clReplayRequest &restore) const
 {
-    restore = clReplayRequest(QStringLiteral("updatereservation.php"), clDict(), number, clRequestKey::create());
+    restore = clReplayRequest(QStringLiteral("updatereservation.php"), clDict(), number, QString());
     restore.holding(QStringLiteral("last_update"), server.value(QStringLiteral("last_update")).toString());
+    restore.note = {{kTheirsSend, kRestore}};
     if (kind == GuestDeletion)
         return Restore::AlreadyThere;
     if (isGuest()) {
@@ -915,12 +940,57 @@ bool clOfflineConflict::restoresState() const
 // station's own again, an opening again is not.
 void clOfflineConflict::theirsStored(clDB &db, const clReplayRequest &restore) const
 {
+    stateRestored(db, restore);
+    clUpdateWaiter::waitForPass();
+    forget(db, id);
+}
+
+void clOfflineConflict::stateRestored(clDB &db, const clReplayRequest &restore) const
+{
     if (restore.endpoint == QLatin1String("stornoreservation.php"))
         rememberOwnCancellation(db, number);
     else if (!isGuest())
         forgetOwnCancellation(db, number);
-    clUpdateWaiter::waitForPass();
-    forget(db, id);
+}
+
+// "Keep mine" after a lost send of "take the other version": that send is
+// read first under its key, and what it stored is the server's version
+// this choice goes onto. False when the server could not be reached.
+bool clOfflineConflict::readLostTheirs(clDB &db) const
+{
+    const QString key =
+        db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {id}).toString();
+    if (key.isEmpty() || !db.m_pRemoteDB || !db.m_pRemoteDB->IsOnline(0))
+        return true;
+    const clReplayRequest lost = clReplaySender(db, *db.m_pRemoteDB, false).kept(key);
+    if (!lost.note.contains(kTheirsSend))
+        return true;
+    clDict reply;
+    if (!sendUnderKey(db, lost, reply))
+        return false;
+    if (lost.note.value(kTheirsSend).toString() == kRestore && isStored(reply))
+        stateRestored(db, lost);
+    renewChoiceKey(db);
+    return true;
+}
+
+// A send of the choice under its key, kept before it goes; a kept send goes
+// again exactly as it went, and the server answers from its key store what
+// it did then (or does it now). False when the server could not be
+// reached; the station then goes offline.
+bool clOfflineConflict::sendUnderKey(clDB &db, clReplayRequest request, clDict &reply) const
+{
+    reply = clReplaySender(db, *db.m_pRemoteDB, false).send(request);
+    if (clDB::ReplyOk(reply) || clDB::guestUnknown(reply))
+        return true;
+    db.m_pRemoteDB->SetOffline(request.endpoint, QString::number(number),
+                               reply.value(QStringLiteral("rawData")).toString());
+    return false;
+}
+
+bool clOfflineConflict::isStored(const clDict &reply)
+{
+    return clDB::ReplyOk(reply) && !answerHeld(reply) && !clReplaySender::isRefused(reply);
 }
 
 // The first send goes with the base's stamp, so that the server holds it and

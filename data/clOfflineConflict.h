@@ -168,6 +168,10 @@ public:
     // put back then onto the version named), for the user to be told and
     // asked again. A
     // guest stored as a new one by an earlier choice is deleted again.
+    // Every send goes under the entry's key, kept until its answer is read:
+    // one whose answer was lost goes again under that key before anything
+    // else goes for the entry (either choice), and a restore the server took
+    // ends this choice as it would have.
     enum class TheirsTaken { Taken, ListedAgain, NotReached };
     TheirsTaken takeTheirs(clDB &db) const;
     // Keeping this station's version opens again what the other station
@@ -186,6 +190,11 @@ private:
     clOfflineConflict listedNow(clDB &db) const;
     Restore theirsOnto(clDB &db, const clDict &server, bool storedHere, clReplayRequest &restore) const;
     void theirsStored(clDB &db, const clReplayRequest &restore) const;
+    void stateRestored(clDB &db, const clReplayRequest &restore) const;
+    bool readLostTheirs(clDB &db) const;
+    bool sendUnderKey(clDB &db, clReplayRequest request, clDict &reply) const;
+    // Taken: neither held nor refused.
+    static bool isStored(const clDict &reply);
     // Taking the other version cancels the reservation again or opens it again.
     bool restoresState() const;
     clReservationDict reopenedOnto(const clReservationDict &server) const;

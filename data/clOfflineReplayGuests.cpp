@@ -250,24 +250,56 @@ bool clOfflineReplay::listGuestRefused(Change &change, const clGuestDict &base, 
 }
 
 // A guest deleted here goes with the stamp of the version the deletion
-// started from. When another station changed the guest since, the server
-// deletes nothing: the guest comes back into the replica as the server holds
-// it, and the deletion is kept aside for the user. A deletion queued by an
-// earlier version kept no base, and one of a guest read without a change
-// stamp cannot tell a later change: they go as they always did.
+// started from, and the hold; one read without a change stamp (a queue of
+// an earlier version kept no version at all) goes with a stamp older than
+// any, so that the server answers with what it holds. When another station
+// changed the guest since, the server deletes nothing: the guest comes back
+// into the replica as the server holds it, and the deletion is kept aside
+// for the user. A version the server holds that differs from the one read
+// in no field is no such change: the deletion goes again onto it, through
+// the merge loop. Its sends whose answers a stopped replay lost are read
+// first.
 bool clOfflineReplay::sendGuestDeletion(Change &change)
 {
+    if (!readLostSends(change.number, QStringLiteral("deletegast.php")))
+        return false;
     const clGuestDict base = clOfflineBase::ofGuest(m_db, change.number);
+    clDict reply;
+    QString readKey;
+    const auto ends = [&reply, &readKey](const clDict &answer, const QString &key) {
+        reply = answer;
+        readKey = key;
+        return true;
+    };
+    Merging merging;
+    merging.request = [&change](const clDict &, const QString &key, const QString &stamp) {
+        clReplayRequest request(QStringLiteral("deletegast.php"), {{QStringLiteral("gast_id"), change.number}},
+                                change.number, key);
+        return request.holding(QStringLiteral("last_change"), stamp);
+    };
+    merging.send = [this](clReplayRequest &request) { return send(request); };
+    merging.early = [](const clReplayRequest &, const clDict &, const QString &) -> std::optional<bool> {
+        return std::nullopt;
+    };
+    merging.refused = ends;
+    merging.stored = [&ends](const clDict &, const clReplayRequest &, const clDict &answer, const QString &key) {
+        return ends(answer, key);
+    };
+    merging.held = [this, &base, &reply](const clDict &answer, clDict &, QString &stamp) -> std::optional<bool> {
+        const clGuestDict theirs =
+            clOfflineBase::deciphered(m_db, clOfflineConflict::serverVersion(answer, serverPrefix));
+        if (base.isEmpty() || !clGuestMerge::compare(base, theirs, theirs).isEmpty()) {
+            reply = answer;
+            return true;
+        }
+        stamp = theirs.value(QStringLiteral("last_change")).toString();
+        return std::nullopt;
+    };
     // The deletion's own row, queued after the saves it folded in.
-    clReplayRequest request(QStringLiteral("deletegast.php"), {{QStringLiteral("gast_id"), change.number}},
-                            change.number, change.rows.last());
-    const QString stamp = base.value(QStringLiteral("last_change")).toString();
-    if (!stamp.isEmpty() && stamp != QLatin1String("0"))
-        request.holding(QStringLiteral("last_change"), stamp);
-    const clDict reply = send(request);
-    if (!clDB::ReplyOk(reply))
+    if (!mergeOnto(change.rows.last(), clDict(), base.value(QStringLiteral("last_change")).toString(), merging))
         return false;
     clLocalTransaction tx(m_db);
+    clReplaySender::settle(tx, readKey);
     clGuestDict saved;
     const QMap<qlonglong, QString> saves = savesBeforeDeletion(tx, change, saved);
     const bool held = clReplaySender::isHeld(reply);

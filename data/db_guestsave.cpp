@@ -1,6 +1,7 @@
 #include "clDB.h"
 
 #include "clCurrentUser.h"
+#include "clGuestMerge.h"
 #include "clLocalTransaction.h"
 #include "clMsgBox.h"
 #include "clOfflineBase.h"
@@ -73,6 +74,29 @@ QString reservationsNaming(clDB &db, int gastId)
     for (int number : qAsConst(numbers))
         named << clRecordNames::reservation(db, number);
     return named.join(QStringLiteral(", "));
+}
+
+// The deletion goes with the stamp of the version read and the hold; one
+// read without a stamp (none, or the 0 of a row this station wrote offline)
+// with a stamp older than any, so that the server answers with what it
+// holds. A version there that differs from the one read in no field is no
+// change elsewhere: the deletion goes again onto its stamp, under a key of
+// its own.
+clDict sendDeletion(clDB &db, clDict params, const clGuestDict &read)
+{
+    const QString stamp = read.value(QStringLiteral("last_change")).toString();
+    params.insert(QStringLiteral("last_change"), stamp.isEmpty() ? QStringLiteral("0") : stamp);
+    params.insert(QStringLiteral("crosschange_hold"), 1);
+    const clDict reply = db.m_pRemoteDB->SendRequest(QStringLiteral("deletegast.php"), params);
+    if (!clDB::ReplyOk(reply) || !reply.value(QStringLiteral("crosschange_held")).toBool())
+        return reply;
+    const clGuestDict server =
+        clOfflineBase::deciphered(db, clOfflineConflict::serverVersion(reply, QStringLiteral("server_")));
+    if (!clGuestMerge::compare(clOfflineBase::deciphered(db, read), server, server).isEmpty())
+        return reply;
+    params.insert(QStringLiteral("last_change"), server.value(QStringLiteral("last_change")));
+    params.insert(clRequestKey::field(), clRequestKey::create());
+    return db.m_pRemoteDB->SendRequest(QStringLiteral("deletegast.php"), params);
 }
 
 } // namespace
@@ -222,15 +246,9 @@ bool clDB::DeleteGast(int gastId, const clGuestDict &base)
     clDict params = {{QStringLiteral("id_db_benutzer"), clCurrentUser::id()},
                      {QStringLiteral("gast_id"), gastId},
                      {clRequestKey::field(), key}};
-    // A guest read without a change stamp (none, or the 0 of a row this
-    // station wrote offline) cannot tell a later change.
-    const QString stamp = (base.isEmpty() ? GetGast(gastId) : base).value(QStringLiteral("last_change")).toString();
-    if (!stamp.isEmpty() && stamp != QLatin1String("0")) {
-        params.insert(QStringLiteral("last_change"), stamp);
-        params.insert(QStringLiteral("crosschange_hold"), 1);
-    }
     if (m_pRemoteDB && m_pRemoteDB->IsOnline(0)) {
-        const clDict reply = m_pRemoteDB->SendRequest(QStringLiteral("deletegast.php"), params);
+        const clDict reply =
+            sendDeletion(*this, params, base.isEmpty() ? clOfflineBase::guestWithCategories(*this, gastId) : base);
         if (ReplyOk(reply) && reply.value(QStringLiteral("crosschange_held")).toBool()) {
             clUpdateWaiter::waitForPass();
             showMessage(tr("GuestDeleteChangedElsewhere %1 %2 %3")

@@ -85,7 +85,7 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
 {
     clDB *db = clDB::instance();
     if (conflict.isNotice() && conflict.holdsData()) {
-        if (askKeeping(conflict.explanation() + QStringLiteral("\n\n") + tr("NoticeHoldsDataQuestion"),
+        if (askKeeping(conflict.explanation() + QStringLiteral("\n\n") + dropQuestion(conflict),
                        QMessageBox::Discard, QMessageBox::Cancel, QString(), QMessageBox::Warning)
             == QMessageBox::Discard)
             clOfflineConflict::forget(*db, conflict.id);
@@ -139,6 +139,20 @@ clOfflineConflict DlgResolveConflicts::listedAgain(const clOfflineConflict &conf
             again = listed;
     }
     return again;
+}
+
+// What Discard deletes for good, named as the entry holds it: a booking
+// that named a guest deleted elsewhere is typed again with another guest,
+// a refused change of a reservation or guest is typed again as it was.
+QString DlgResolveConflicts::dropQuestion(const clOfflineConflict &conflict)
+{
+    if (conflict.kind == clOfflineConflict::GuestRefused)
+        return tr("NoticeHoldsRefusedGuestQuestion");
+    if (conflict.kind != clOfflineConflict::Refused)
+        return tr("NoticeHoldsDataQuestion");
+    if (conflict.mine.value(QStringLiteral("status")).toInt() == 5)
+        return tr("NoticeHoldsRefusedCancellationQuestion");
+    return conflict.number > 0 ? tr("NoticeHoldsRefusedChangeQuestion") : tr("NoticeHoldsRefusedBookingQuestion");
 }
 
 // A server that deleted a guest before it kept who did names neither.

@@ -2897,6 +2897,22 @@ ODER </translation>
         <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Buchung; der Server hat sie nicht gespeichert. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Buchung mit einem anderen Gast neu erfasst werden kann.</translation>
     </message>
     <message>
+        <source>NoticeHoldsRefusedChangeQuestion</source>
+        <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Änderung dieser Reservierung; der Server hat sie abgelehnt. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Änderung neu erfasst werden kann.</translation>
+    </message>
+    <message>
+        <source>NoticeHoldsRefusedBookingQuestion</source>
+        <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Buchung; der Server hat sie abgelehnt. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Buchung neu erfasst werden kann.</translation>
+    </message>
+    <message>
+        <source>NoticeHoldsRefusedCancellationQuestion</source>
+        <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station vorgenommenen Stornierung dieser Reservierung; der Server hat sie abgelehnt. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Reservierung erneut storniert werden kann.</translation>
+    </message>
+    <message>
+        <source>NoticeHoldsRefusedGuestQuestion</source>
+        <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Änderung dieses Gastes; der Server hat sie abgelehnt. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Änderung neu erfasst werden kann.</translation>
+    </message>
+    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>

@@ -2897,6 +2897,22 @@ OR </translation>
         <translation>This entry holds the only copy of the booking typed at this station; the server did not store it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the booking can be typed again with another guest.</translation>
     </message>
     <message>
+        <source>NoticeHoldsRefusedChangeQuestion</source>
+        <translation>This entry holds the only copy of the change of this reservation typed at this station; the server refused it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the change can be typed again.</translation>
+    </message>
+    <message>
+        <source>NoticeHoldsRefusedBookingQuestion</source>
+        <translation>This entry holds the only copy of the booking typed at this station; the server refused it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the booking can be typed again.</translation>
+    </message>
+    <message>
+        <source>NoticeHoldsRefusedCancellationQuestion</source>
+        <translation>This entry holds the only copy of the cancellation of this reservation made at this station; the server refused it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the reservation can be cancelled again.</translation>
+    </message>
+    <message>
+        <source>NoticeHoldsRefusedGuestQuestion</source>
+        <translation>This entry holds the only copy of the change of this guest typed at this station; the server refused it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the change can be typed again.</translation>
+    </message>
+    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservation %1: same bed booked at another station</translation>
     </message>

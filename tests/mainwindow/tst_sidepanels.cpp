@@ -6,6 +6,7 @@
 #include "SelvarinMainWindow.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
+#include "clOfflineBase.h"
 #include "clOfflineConflict.h"
 #include "clPriceTables.h"
 #include "clProgramLanguage.h"
@@ -73,11 +74,14 @@ private slots:
     void keptAsideChangeNamesBothSides();
     void noticeHoldingABookingStays_data();
     void noticeHoldingABookingStays();
+    void dropQuestionNamesWhatItDrops_data();
+    void dropQuestionNamesWhatItDrops();
     void priceTablesOfEmptyBeds();
     void moneyDecimals_data();
     void moneyDecimals();
 
 private:
+    static QString answerLastEntry(DlgResolveConflicts &dialog, int answer);
     std::unique_ptr<clTestDB> m_test;
     QDate m_today;
 };
@@ -700,28 +704,93 @@ void tst_SidePanels::noticeHoldingABookingStays()
                            {{"kind", int(clOfflineConflict::GuestMissing)}, {"element", 104712}, {"other", 77},
                             {"my_station", "desk1"}, {"my_time", "2026-12-13T08:12:00.000Z"}}));
     const auto forget = qScopeGuard([this] { m_test->db()->ExecSQL(QStringLiteral("DELETE FROM ltconflict")); });
-    const clMessageAnswerProvider script = messageAnswerProvider();
-    setMessageAnswerProvider(clMessageAnswerProvider());
-    const auto restore = qScopeGuard([&script] { setMessageAnswerProvider(script); });
     DlgResolveConflicts dialog;
-    auto *list = dialog.findChild<QListView *>(QStringLiteral("listViewConflicts"));
     const int entries = dialog.entries().size();
-    list->setCurrentIndex(list->model()->index(entries - 1, 0));
-    QString asked;
-    whenShown<QMessageBox>([&](QMessageBox *box) {
-        asked = box->text();
-        QTest::keyClick(box->focusWidget(), static_cast<Qt::Key>(key));
-    });
-    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
+    const QString asked = answerLastEntry(dialog, key);
     QVERIFY2(asked.endsWith(DlgResolveConflicts::tr("NoticeHoldsDataQuestion")), qPrintable(asked));
     QCOMPARE(dialog.entries().size(), entries);
     QCOMPARE(m_test->db()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltconflict")).toInt(), 1);
 
-    list->setCurrentIndex(list->model()->index(entries - 1, 0));
-    whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
-    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
+    answerLastEntry(dialog, QMessageBox::Discard);
     QCOMPARE(dialog.entries().size(), entries - 1);
     QCOMPARE(m_test->db()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltconflict")).toInt(), 0);
+}
+
+// Opens the list's last entry and answers its real question with the key
+// pressed, or with the button named by a QMessageBox button; its text.
+QString tst_SidePanels::answerLastEntry(DlgResolveConflicts &dialog, int answer)
+{
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider(clMessageAnswerProvider());
+    const auto restore = qScopeGuard([&script] { setMessageAnswerProvider(script); });
+    auto *list = dialog.findChild<QListView *>(QStringLiteral("listViewConflicts"));
+    list->setCurrentIndex(list->model()->index(dialog.entries().size() - 1, 0));
+    QString asked;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        asked = box->text();
+        if (answer == QMessageBox::Discard)
+            box->button(QMessageBox::Discard)->click();
+        else
+            QTest::keyClick(box->focusWidget(), static_cast<Qt::Key>(answer));
+    });
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButtonOpen"))->click();
+    return asked;
+}
+
+void tst_SidePanels::dropQuestionNamesWhatItDrops_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("element");
+    QTest::addColumn<int>("status");
+    // What the question must name, and what it must not.
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("notNamed");
+
+    const int refused = int(clOfflineConflict::Refused);
+    QTest::newRow("en, booking naming a deleted guest")
+        << "en" << int(clOfflineConflict::GuestMissing) << -3 << 0 << "with another guest" << "refused";
+    QTest::newRow("en, refused change") << "en" << refused << 104712 << 0 << "change of this reservation"
+                                        << "another guest";
+    QTest::newRow("en, refused booking") << "en" << refused << -4 << 0 << "booking" << "another guest";
+    QTest::newRow("en, refused cancellation") << "en" << refused << 104712 << 5 << "cancellation of this reservation"
+                                              << "another guest";
+    QTest::newRow("en, refused guest change") << "en" << int(clOfflineConflict::GuestRefused) << 77 << 0
+                                              << "change of this guest" << "another guest";
+    QTest::newRow("de, booking naming a deleted guest")
+        << "de" << int(clOfflineConflict::GuestMissing) << -3 << 0 << "mit einem anderen Gast" << "abgelehnt";
+    QTest::newRow("de, refused change") << "de" << refused << 104712 << 0 << "Änderung dieser Reservierung"
+                                        << "anderen Gast";
+    QTest::newRow("de, refused booking") << "de" << refused << -4 << 0 << "Buchung" << "anderen Gast";
+    QTest::newRow("de, refused cancellation") << "de" << refused << 104712 << 5
+                                              << "Stornierung dieser Reservierung" << "anderen Gast";
+    QTest::newRow("de, refused guest change") << "de" << int(clOfflineConflict::GuestRefused) << 77 << 0
+                                              << "Änderung dieses Gastes" << "anderen Gast";
+}
+
+// The question before a notice that holds the only copy of what this
+// station typed is dropped says what Discard deletes: a booking to be typed
+// again with another guest only where its guest was deleted elsewhere.
+void tst_SidePanels::dropQuestionNamesWhatItDrops()
+{
+    QFETCH(QString, language);
+    QFETCH(int, kind);
+    QFETCH(int, element);
+    QFETCH(int, status);
+    QFETCH(QString, named);
+    QFETCH(QString, notNamed);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    QVERIFY(m_test->insert(QStringLiteral("ltconflict"),
+                           {{"kind", kind}, {"element", element}, {"other", 0},
+                            {"mine", clOfflineBase::pack({{"status", status}, {"ankunft", "20261213"}})},
+                            {"theirs", clOfflineBase::pack({{"error", "closed for the season"}})},
+                            {"my_station", "desk1"}, {"my_time", "2026-12-13T08:12:00.000Z"}}));
+    const auto forget = qScopeGuard([this] { m_test->db()->ExecSQL(QStringLiteral("DELETE FROM ltconflict")); });
+    DlgResolveConflicts dialog;
+    const QString asked = answerLastEntry(dialog, Qt::Key_Escape).section(QStringLiteral("\n\n"), -1);
+    QVERIFY2(asked.contains(named) && !asked.contains(notNamed), qPrintable(asked));
+    QCOMPARE(m_test->db()->QueryValue(QStringLiteral("SELECT COUNT(*) FROM ltconflict")).toInt(), 1);
 }
 
 void tst_SidePanels::priceTablesOfEmptyBeds()

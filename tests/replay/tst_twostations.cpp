@@ -112,6 +112,8 @@ private slots:
     void groupCancellationResumedAfterMember();
     void takeTheirsAfterLostKeepMine_data();
     void takeTheirsAfterLostKeepMine();
+    void takeTheirsWithLostAnswerChosenAgain_data();
+    void takeTheirsWithLostAnswerChosenAgain();
     void relistedEntryTakesEveryAnswer_data();
     void relistedEntryTakesEveryAnswer();
     void takeTheirsPutsBackOnlyTheDisputed_data();
@@ -125,9 +127,12 @@ private slots:
     void choiceShowsWhatKeepingStores();
     void choiceShowsWhatEachButtonStores_data();
     void choiceShowsWhatEachButtonStores();
+    void editorQuestionShowsThePaymentTakingTheirsBooks();
     void guestEditorOpenAcrossOffline();
     void guestDeletionMeetsChange_data();
     void guestDeletionMeetsChange();
+    void guestDeletionWithoutStampHolds_data();
+    void guestDeletionWithoutStampHolds();
     void guestSavedThenDeletedMeetsChange_data();
     void guestSavedThenDeletedMeetsChange();
     void guestDeletionMeetsDeletion_data();
@@ -191,7 +196,16 @@ private:
     void changeColumnOnServer(int resNr, const QString &column, const QVariant &value);
     void changeGuestOnServer(int guestNr, const QString &column, const QString &value);
     clGuestDict guestStoredOnline(const QString &name);
+    // Desk2 stores the guest as loaded with its remark; false when it could not.
+    bool guestRemarkAtDesk2(const clGuestDict &loaded, const QString &remark);
     void compareWithServer(int resNr);
+    // The entry of the record listed after this station's offline remark
+    // met another station's ("guest": of a guest; "cancel": this station's
+    // cancellation; "reopening": the other station cancelled), answered
+    // "keep mine" with the answer lost; 0 when a step failed.
+    int listedAfterLostKeepMine(const QString &what);
+    // The key of the last request to endpoint the journal holds.
+    QString lastKey(const QString &endpoint);
     // The records of one random day: three stays (the first two each
     // cancelled at one station and changed at the other, the third changed
     // at both), a group of two, and guests: one changed at both, two each
@@ -589,6 +603,13 @@ clGuestDict tst_twostations::guestStoredOnline(const QString &name)
         return clGuestDict();
     m_station->applyServerChanges();
     return clOfflineBase::deciphered(*db(), clOfflineBase::guestWithCategories(*db(), guestId));
+}
+
+bool tst_twostations::guestRemarkAtDesk2(const clGuestDict &loaded, const QString &remark)
+{
+    clDict theirs = db()->withEncipheredFields(loaded);
+    theirs.insert("bemerkungen", remark);
+    return clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs));
 }
 
 // The replica holds the reservation as the server does: head, persons with
@@ -2321,6 +2342,156 @@ void tst_twostations::takeTheirsAfterLostKeepMine()
     QVERIFY2(reopening ? stored.endsWith(remark) : stored == remark, qPrintable(stored));
 }
 
+int tst_twostations::listedAfterLostKeepMine(const QString &what)
+{
+    const bool guest = what == "guest";
+    const clGuestDict loaded = guest ? guestStoredOnline("Verlorengast") : clGuestDict();
+    const int number = guest ? loaded.value("gast_id").toInt() : bookOnline(++m_round);
+    if (number <= 0)
+        return 0;
+    m_station->goOffline("internet down");
+    if (guest) {
+        clDict record = db()->GetGast(number);
+        record.insert("bemerkungen", "note A");
+        record.insert("vorname", "Offline");
+        if (db()->UpdateGast(record) != number)
+            return 0;
+        changeGuestOnServer(number, "bemerkungen", "note B");
+    } else {
+        change(number, what == "cancel" ? what : "remark A");
+        changeOnServer(number, "remark B");
+        if (what == "reopening" && !m_station->serverExec("UPDATE treservation SET status=5 WHERE res_nr=?", {number}))
+            return 0;
+    }
+    if (!m_station->reconnect() || clOfflineConflict::all(*db()).size() != 1)
+        return 0;
+    // The first send is held (the other station changed it since the base);
+    // the second stores the choice, and its answer is lost.
+    const QString kept = guest ? "updategast.php" : what == "cancel" ? "stornoreservation.php" : "updatereservation.php";
+    m_station->loseAnswer(kept, 2);
+    choose(clOfflineConflict::all(*db()).first(), int(QMessageBox::Save), int(QMessageBox::Yes));
+    m_station->faults().clear();
+    return m_station->reconnect() && clOfflineConflict::all(*db()).size() == 1 ? number : 0;
+}
+
+QString tst_twostations::lastKey(const QString &endpoint)
+{
+    const auto entries = m_station->journal().entries(endpoint);
+    return entries.isEmpty() ? QString() : entries.last().fields.value("request_key");
+}
+
+void tst_twostations::takeTheirsWithLostAnswerChosenAgain_data()
+{
+    QTest::addColumn<QString>("what");
+    // The send of "take the other version" whose answer is lost: its
+    // endpoint and the how-manyth request to it of that choice.
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<int>("nth");
+    // "arrival": a third station changes the arrival time after the lost
+    // answer; "reopen": it opens the reservation again.
+    QTest::addColumn<QString>("third");
+
+    for (const char *third : {"", "arrival"}) {
+        const char *between = *third ? "a third station writes" : "nothing between";
+        QTest::addRow("change put back, %s", between) << "remark" << "updatereservation.php" << 3 << third;
+        QTest::addRow("cancellation opened again, %s", between) << "cancel" << "updatereservation.php" << 2 << third;
+        QTest::addRow("reopening cancelled again, %s", between) << "reopening" << "stornoreservation.php" << 1
+                                                                << third;
+        QTest::addRow("guest's remark put back, %s", between) << "guest" << "updategast.php" << 3 << third;
+    }
+    QTest::newRow("reopening cancelled again, reopened at a third station")
+        << "reopening" << "stornoreservation.php" << 1 << "reopen";
+}
+
+// After a lost "keep mine" the user takes the other version, and the
+// answer of the send that puts it back is lost too: the server stored it,
+// the entry stays listed. A third station may write then. Taken again, the
+// lost send goes first, again under its key, and its answer ends the
+// choice as it would have: nothing is sent over the third station's
+// change, no key carries two requests, nothing is left kept or queued. A
+// reservation cancelled again this way is this station's own cancellation:
+// opened again elsewhere, before or after, the user is told.
+void tst_twostations::takeTheirsWithLostAnswerChosenAgain()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, endpoint);
+    QFETCH(int, nth);
+    QFETCH(QString, third);
+
+    m_station->journal().clear();
+    const int number = listedAfterLostKeepMine(what);
+    QVERIFY(number > 0);
+    const bool guest = what == "guest";
+    const bool cancelsAgain = what == "reopening";
+    m_station->loseAnswer(endpoint, nth);
+    choose(clOfflineConflict::all(*db()).first(), int(QMessageBox::Discard));
+    m_station->faults().clear();
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 1);
+    if (guest)
+        QCOMPARE(serverGuestValue(number, "bemerkungen"), QString("note B"));
+    else
+        QCOMPARE(serverValue(number, "status").toInt(), cancelsAgain ? 5 : 0);
+    const QString lost = lastKey(endpoint);
+    QVERIFY(!lost.isEmpty());
+    QVERIFY(m_station->reconnect());
+    if (third == "arrival" && guest)
+        changeGuestOnServer(number, "geburtsdatum", "19790101");
+    else if (third == "arrival")
+        changeColumnOnServer(number, "ankunftszeit", "21:30");
+    const auto reopenAtDesk3 = [&] {
+        m_station->applyServerChanges();
+        clDict reopened = db()->GetReservation(number);
+        reopened.insert("status", 0);
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", reopened)));
+    };
+    if (third == "reopen")
+        reopenAtDesk3();
+    const int before = m_station->journal().entries().size();
+
+    choose(clOfflineConflict::all(*db()).first(), int(QMessageBox::Discard));
+    const QStringList writes = {"updatereservation.php", "stornoreservation.php", "updategast.php"};
+    auto sent = m_station->journal().entries().mid(before);
+    sent.erase(std::remove_if(sent.begin(), sent.end(),
+                              [&](const server::RequestJournal::Entry &entry) {
+                                  return !writes.contains(entry.endpoint);
+                              }),
+               sent.end());
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(sent.first().endpoint, endpoint);
+    QCOMPARE(sent.first().fields.value("request_key"), lost);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    QCOMPARE(db()->QueryValue("SELECT COUNT(*) FROM ltsent").toInt(), 0);
+    QCOMPARE(m_station->queueRows(), QStringList());
+    for (const QString &to : writes) {
+        QStringList shared = m_station->keysOfDifferentRequests(to);
+        shared.removeAll(QString());
+        QVERIFY2(shared.isEmpty(), qPrintable(to + ": " + shared.join(", ")));
+    }
+    if (guest) {
+        QCOMPARE(serverGuestValue(number, "bemerkungen"), QString("note B"));
+        QCOMPARE(serverGuestValue(number, "vorname"), QString("Offline"));
+        if (!third.isEmpty())
+            QCOMPARE(serverGuestValue(number, "geburtsdatum"), QString("19790101"));
+        return;
+    }
+    const QString remark = serverValue(number, "bemerkung").toString();
+    QVERIFY2(remark.endsWith("remark B") || cancelsAgain, qPrintable(remark));
+    QCOMPARE(remark.count("guest called"), what == "cancel" ? 1 : 0);
+    if (third == "arrival")
+        QCOMPARE(serverValue(number, "ankunftszeit").toString(), QString("21:30"));
+    QCOMPARE(serverValue(number, "status").toInt(), cancelsAgain && third != "reopen" ? 5 : 0);
+    if (!cancelsAgain)
+        return;
+    if (third != "reopen")
+        reopenAtDesk3();
+    m_station->applyServerChanges();
+    QVERIFY(clOfflineConflict::noteReopened(*db()));
+    const QList<clOfflineConflict> told = clOfflineConflict::all(*db());
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().kind, clOfflineConflict::ReopenedThere);
+    QCOMPARE(told.first().theirStation, QString("desk3"));
+}
+
 void tst_twostations::relistedEntryTakesEveryAnswer_data()
 {
     QTest::addColumn<QString>("mine");
@@ -2926,6 +3097,68 @@ void tst_twostations::choiceShowsWhatEachButtonStores()
     QCOMPARE(serverPayments(resNr), 1);
 }
 
+// The user changes the remark in the real editor and books the open amount
+// with "Bezahlt"; another station changed the remark meanwhile. The
+// question's "other station" column shows what its button stores: the
+// other remark, and this desk's payment, which it books all the same. No
+// row says that taking the other version drops the payment.
+void tst_twostations::editorQuestionShowsThePaymentTakingTheirsBooks()
+{
+    // A guest of the demo's: the editor saves only with a main guest.
+    clDict booked = m_station->newRecord(0, 3, 6 * ++m_round, 5,
+                                         m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt());
+    booked.insert("bemerkung", "booked online");
+    const int resNr = db()->UpdateReservation(booked, 0);
+    QVERIFY(resNr > 0);
+    m_station->applyServerChanges();
+    const QString payments = " FROM tzahlung JOIN treservation ON id_reservation=reservation_id WHERE res_nr=?";
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + payments, {resNr}).toInt(), 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    clDict theirs = db()->GetReservation(resNr);
+    theirs.insert("bemerkung", "remark desk2");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    clEditorDriver::typeRemark(editor, " at the editor");
+    const QString due = editor->openAmount();
+    QVERIFY(due != "0.00");
+
+    QMap<QString, QStringList> shown;
+    QObject owner;
+    clEditorDriver::whenModal(&owner, "DlgRecordChanges", [&](QWidget *window) {
+        auto *table = window->findChild<QTableWidget *>("tableWidgetChanges");
+        for (int row = 0; row < table->rowCount(); ++row)
+            shown.insert(table->item(row, 0)->text() + ", " + table->item(row, 1)->text(),
+                         {table->item(row, 2)->text(), table->item(row, 3)->text(), table->item(row, 4)->text()});
+        QTest::mouseClick(window->findChild<QPushButton *>("pushButtonTakeTheirs"), Qt::LeftButton);
+    });
+    QStringList asked;
+    setMessageAnswerProvider([&asked](const clMessageQuestion &question) {
+        asked << question.title + ": " + question.text;
+        if (question.title == DlgRecordChanges::tr("Changed at another station"))
+            return kShowTheRealBox;
+        return question.title == clDB::tr("Offline Mode") ? int(QMessageBox::No) : int(QMessageBox::Ok);
+    });
+    editor->findChild<QComboBox *>("comboBoxPreiseZahlungsart")->setCurrentIndex(0);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonPreiseBezahlt"), Qt::LeftButton);
+    QVERIFY(editor->findChild<QPushButton *>("pushButtonOk")->isEnabled());
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    m_editors->closeAll();
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+
+    QVERIFY2(!shown.isEmpty(), qPrintable(asked.join(" / ") + " / " + serverValue(resNr, "bemerkung").toString()));
+    QCOMPARE(serverValue(resNr, "bemerkung").toString(), QString("remark desk2"));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*)" + payments, {resNr}).toInt(), 1);
+    QCOMPARE(clDecimalString::roundDefault(m_station->serverValue("SELECT SUM(betrag)" + payments, {resNr}).toString()),
+             clDecimalString::roundDefault(due));
+    const QString remark = clReservationChanges::tr("Reservation") + ", " + clReservationChanges::tr("Remark");
+    QCOMPARE(shown.value(remark).value(1), QString("remark desk2"));
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        if (it.key().startsWith(clReservationChanges::tr("Payment")))
+            QVERIFY2(clDecimalString::roundDefault(it.value().at(1)) == clDecimalString::roundDefault(due),
+                     qPrintable(it.key() + ": " + it.value().join(" | ")));
+    }
+}
+
 // The guest editor read the guest; another station changed its remark,
 // which the update pass brought; the internet goes down and the editor
 // saves the first name. The replay measures the change against the guest
@@ -2992,10 +3225,8 @@ void tst_twostations::guestDeletionMeetsChange()
     const clGuestDict loaded = guestStoredOnline("Loeschgast");
     const int guestId = loaded.value("gast_id").toInt();
     QVERIFY(guestId > 0);
-    clDict theirs = db()->withEncipheredFields(loaded);
     const QString remark = QString("changed at desk2 %1").arg(m_round);
-    theirs.insert("bemerkungen", remark);
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs)));
+    QVERIFY(guestRemarkAtDesk2(loaded, remark));
     m_station->applyServerChanges();
     const auto serverRemark = [&] {
         return m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId});
@@ -3078,6 +3309,78 @@ void tst_twostations::guestDeletionMeetsChange()
     QCOMPARE(db()->GetGast(guestId).contains("bemerkungen"), !deleted);
     if (!deleted)
         QCOMPARE(serverRemark().toString(), remark);
+}
+
+void tst_twostations::guestDeletionWithoutStampHolds_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("baseKept");
+    QTest::addColumn<bool>("changedThere");
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("offline, read without a stamp, changed there") << true << true << true << false;
+    QTest::newRow("offline, read without a stamp, unchanged there") << true << true << false << true;
+    QTest::newRow("offline, queued without a base, changed there") << true << false << true << false;
+    QTest::newRow("online, read without a stamp, changed there") << false << true << true << false;
+    QTest::newRow("online, read without a stamp, unchanged there") << false << true << false << true;
+}
+
+// This station deletes a guest whose replica row carries no change stamp
+// (a row it wrote offline), or offline with the deletion queued without the
+// version read (an earlier version's queue); another station may have
+// changed her remark meanwhile. The deletion goes with the hold all the
+// same: over the other station's change nothing is deleted; online the user
+// is told, offline the guest is back in the replica as the server holds her
+// and the deletion is listed, naming that station. A guest the server holds
+// as this station read her is deleted.
+void tst_twostations::guestDeletionWithoutStampHolds()
+{
+    QFETCH(bool, offline);
+    QFETCH(bool, baseKept);
+    QFETCH(bool, changedThere);
+    QFETCH(bool, deleted);
+
+    const clGuestDict loaded = guestStoredOnline("Stempelgast");
+    const int guestId = loaded.value("gast_id").toInt();
+    QVERIFY(guestId > 0);
+    if (offline)
+        m_station->goOffline("internet down");
+    QVERIFY(db()->ExecSQL("UPDATE tgast SET last_change='0' WHERE gast_id=?", {guestId}));
+    const QString remark = QString("changed at desk2 %1").arg(m_round);
+    if (changedThere)
+        QVERIFY(guestRemarkAtDesk2(loaded, remark));
+    QStringList told;
+    setMessageAnswerProvider([&](const clMessageQuestion &question) {
+        told << question.text;
+        return int(QMessageBox::Ok);
+    });
+    QCOMPARE(db()->DeleteGast(guestId), deleted || offline);
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    if (!baseKept)
+        QVERIFY(db()->ExecSQL("DELETE FROM ltgastbase WHERE gast_id=?", {guestId}));
+    QVERIFY(m_station->reconnect());
+
+    QCOMPARE(m_station->queueRows(), QStringList());
+    const QVariant serverRemark = m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId});
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    if (deleted) {
+        QVERIFY(serverRemark.isNull());
+        QCOMPARE(listed.size(), 0);
+        return;
+    }
+    QCOMPARE(serverRemark.toString(), remark);
+    if (!offline) {
+        QVERIFY2(told.size() == 1 && told.first().startsWith("GuestDeleteChangedElsewhere")
+                     && told.first().contains("desk2"),
+                 qPrintable(told.join(" / ")));
+        return;
+    }
+    m_station->applyServerChanges();
+    QCOMPARE(db()->GetGast(guestId).value("bemerkungen").toString(), remark);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().kind, clOfflineConflict::GuestDeletion);
+    QCOMPARE(listed.first().number, guestId);
+    QCOMPARE(listed.first().theirStation, QString("desk2"));
 }
 
 void tst_twostations::guestSavedThenDeletedMeetsChange_data()
@@ -4108,8 +4411,9 @@ int tst_twostations::drawTurn(QRandomGenerator &random, quint32 seed, const clOf
 // rest of 3), so that the CI seeds together walk all. The stay changed at
 // both stations (1), or the guest changed at both (0), is answered keep
 // mine, take the other, keep mine, each reply lost after the server stored
-// the choice (its second send: the first is held to read the server's
-// version), a third station writing after the second, and at last take
+// the choice (keep mine's second send: the first is held to read the
+// server's version; after a lost answer the third, the lost send being read
+// again first), a third station writing after the second, and at last take
 // the other: that puts back the disputed fields only, over what the lost
 // keep mine stored and beside the third station's change. The stay the
 // first station cancelled and the later one changed is opened again (lost
@@ -4119,7 +4423,7 @@ int tst_twostations::drawTurn(QRandomGenerator &random, quint32 seed, const clOf
 // with No, which changes nothing, and then it is kept cancelled (0).
 tst_twostations::Steps tst_twostations::steeredAnswers(quint32 seed, const Day &day, bool aFirst)
 {
-    const QList<Step> twice = {{1, 2, false}, {0, 2, true}, {1, 2, false}, {0, 0, false}};
+    const QList<Step> twice = {{1, 2, false}, {0, 3, true}, {1, 3, false}, {0, 0, false}};
     const QString shared = QString("reservation %1").arg(day.stays.at(2));
     const QString cancelledThere = QString("reservation %1").arg(day.stays.at(aFirst ? 0 : 1));
     switch (seed % 3) {
@@ -4157,6 +4461,13 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             break;
         for (const clOfflineConflict &conflict : conflicts) {
             dayReach()["conflict " + kindName(conflict.kind)]++;
+            // The day's server refuses nothing for a reason: a failure of
+            // the server (a failed handler, an error status) listed as a
+            // refusal would drop a change the server never looked at.
+            if (conflict.kind == clOfflineConflict::Refused || conflict.kind == clOfflineConflict::GuestRefused) {
+                QTest::qFail(qPrintable("listed as refused: " + conflict.explanation()), __FILE__, __LINE__);
+                return answers;
+            }
             const QString record = recordOf(conflict);
             const QString entry = QString("%1 %2").arg(kindName(conflict.kind)).arg(record.section(' ', 1));
             const int lostTurn = lostTurns.value(record, {-1, QString()}).first;
