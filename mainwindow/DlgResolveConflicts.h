@@ -46,6 +46,7 @@ private:
     bool reopenAsked(const clOfflineConflict &conflict);
     void takeTheirs(const clOfflineConflict &conflict);
     static QString sideText(const QString &station, const QString &time);
+    static QString dropQuestion(const clOfflineConflict &conflict);
     static clOfflineConflict listedAgain(const clOfflineConflict &conflict);
 
     Ui::DlgResolveConflicts *ui;
