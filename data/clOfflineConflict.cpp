@@ -149,8 +149,9 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictCancellation %1").arg(reservation);
     case Overwritten:
         return tr("OfflineConflictOverwritten %1").arg(reservation);
+    // The other guest bears the same name: its number tells them apart.
     case Duplicate:
-        return tr("OfflineConflictDuplicate %1 %2").arg(guestNamed()).arg(otherGuestNamed());
+        return tr("OfflineConflictDuplicate %1 %2").arg(guestNamed()).arg(other);
     case GuestChange:
         return tr("OfflineConflictGuestChange %1").arg(guestNamed());
     case GuestOverwritten:
@@ -161,10 +162,9 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictReopenedThere %1 %2").arg(reservation, knownStation(theirStation));
     case GuestDeletion:
         return tr("OfflineConflictGuestDeletion %1").arg(guestNamed());
+    // The reservation names this guest: its number is enough beside her name.
     case GuestKept:
-        return tr("OfflineConflictGuestKept %1 %2")
-            .arg(guestNamed())
-            .arg(clRecordNames::reservation(*clDB::instance(), other));
+        return tr("OfflineConflictGuestKept %1 %2").arg(guestNamed()).arg(other);
     case GuestDeletedThere:
         return tr("OfflineConflictGuestDeletedThere %1").arg(guestNamed());
     case GuestReplacedThere:
@@ -199,11 +199,14 @@ QString clOfflineConflict::whatHappened() const
     case Overwritten:
         return tr("OfflineConflictOverwrittenText") + QLatin1Char('\n') + stations;
     case Duplicate:
-        return tr("OfflineConflictDuplicateText");
+        return tr("OfflineConflictDuplicateText") + QLatin1Char('\n') + documentsText();
     case GuestChange:
         return tr("OfflineConflictGuestChangeText") + QLatin1Char('\n') + stations;
     case GuestOverwritten:
-        return tr("OfflineConflictGuestOverwrittenText");
+        if (theirs.isEmpty())
+            return tr("OfflineConflictGuestOverwrittenText");
+        return tr("OfflineConflictGuestOverwrittenText") + QLatin1Char('\n') + stations + QLatin1Char('\n')
+            + tr("OfflineConflictOverwrittenValues") + fieldLines(theirs, mine);
     case CancelledThere:
         return tr("OfflineConflictCancelledThereText") + QLatin1Char('\n') + stations;
     case ReopenedThere:
@@ -227,7 +230,9 @@ QString clOfflineConflict::whatHappened() const
             return tr("OfflineConflictCancellationRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
         return tr("OfflineConflictRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
     case GuestRefused:
-        return tr("OfflineConflictGuestRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
+        return tr("OfflineConflictGuestRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString())
+            + QLatin1Char('\n') + tr("OfflineConflictTypedValues %1 %2").arg(myStation, timeText(myTime))
+            + fieldLines(base, mine);
     case ReplacedThere:
         return tr("OfflineConflictReplacedThereText %1 %2 %3 %4 %5 %6")
             .arg(theirStation, timeText(theirTime), theirs.value(QStringLiteral("bemerkung")).toString(), myStation,
@@ -240,6 +245,29 @@ QString clOfflineConflict::whatHappened() const
         break;
     }
     return tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations;
+}
+
+// A guest's fields in which to differs from from, a line each: the field,
+// its value in from and in to.
+QString clOfflineConflict::fieldLines(const clGuestDict &from, const clGuestDict &to)
+{
+    QString lines;
+    for (const clRecordChange &change : clGuestMerge::compare(from, from, to)) {
+        if (change.before != change.mine)
+            lines += QLatin1Char('\n')
+                + tr("OfflineConflictFieldValues %1 %2 %3").arg(change.field, change.before, change.mine);
+    }
+    return lines;
+}
+
+// Both guests of a possible duplicate bear the same name and birth date:
+// their documents are what the user compares.
+QString clOfflineConflict::documentsText() const
+{
+    clDB &db = *clDB::instance();
+    const QString document = QStringLiteral("pass_nummer");
+    return tr("OfflineConflictDuplicateDocuments %1 %2")
+        .arg(db.GetGast(number).value(document).toString(), db.GetGast(other).value(document).toString());
 }
 
 // The buttons of a choice say what each does: keeping this version, taking

@@ -216,6 +216,8 @@ private:
     static void listInstead(clDB &db, int id, clOfflineConflict again);
     static clOfflineConflict guestReplacedEntry(clDB &db, const QJsonObject &note, const clGuestDict &held);
     QString cancellationNote() const;
+    static QString fieldLines(const clGuestDict &from, const clGuestDict &to);
+    QString documentsText() const;
     QString arrivalText() const;
     QString whatHappened() const;
     static QString knownStation(const QString &station);

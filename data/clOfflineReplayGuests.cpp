@@ -231,6 +231,7 @@ bool clOfflineReplay::listGuestRefused(Change &change, const clGuestDict &base, 
     clOfflineConflict notice;
     notice.kind = clOfflineConflict::GuestRefused;
     notice.number = change.number;
+    notice.base = m_db.withEncipheredFields(base);
     notice.mine = m_db.withEncipheredFields(mine);
     notice.theirs = {{QStringLiteral("error"), reason}};
     notice.myStation = clDB::stationBaseName(m_db.GetValue(QStringLiteral("station_name")));

@@ -50,10 +50,14 @@ void DlgResolveConflicts::fillConflicts()
 }
 
 // The entries name the reservation and what happened, whole: the list grows
-// to its longest entry, up to the screen's width.
+// to its longest entry, up to the screen's width; on a narrower screen an
+// entry wraps instead of hiding its end behind a scroll bar.
 void DlgResolveConflicts::fitToEntries()
 {
     QListView *list = ui->listViewConflicts;
+    list->setWordWrap(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int wanted = list->sizeHintForColumn(0) + 2 * list->frameWidth()
                        + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QRect screen = list->screen()->availableGeometry();
@@ -111,6 +115,17 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
     }
     fillConflicts();
     emit signalChoiceMade();
+}
+
+// What discarding loses: a booking the server refused for its guest, the
+// reservation as saved here, or the guest's change as typed here.
+QString DlgResolveConflicts::dropQuestion(const clOfflineConflict &conflict)
+{
+    if (conflict.kind == clOfflineConflict::GuestRefused)
+        return tr("NoticeHoldsGuestChangeQuestion");
+    if (conflict.kind == clOfflineConflict::Refused)
+        return tr("NoticeHoldsReservationQuestion");
+    return tr("NoticeHoldsDataQuestion");
 }
 
 // The server may hold this station's version after all (an earlier "keep

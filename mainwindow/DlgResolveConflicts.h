@@ -47,6 +47,7 @@ private:
     void takeTheirs(const clOfflineConflict &conflict);
     static QString dropQuestion(const clOfflineConflict &conflict);
     static QString sideText(const QString &station, const QString &time);
+    static QString dropQuestion(const clOfflineConflict &conflict);
     static clOfflineConflict listedAgain(const clOfflineConflict &conflict);
 
     Ui::DlgResolveConflicts *ui;

@@ -2893,6 +2893,14 @@ ODER </translation>
 <context>
     <name>DlgResolveConflicts</name>
     <message>
+        <source>NoticeHoldsGuestChangeQuestion</source>
+        <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Änderung des Gastes; der Server hat sie nicht gespeichert. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Änderung neu erfasst werden kann.</translation>
+    </message>
+    <message>
+        <source>NoticeHoldsReservationQuestion</source>
+        <translation>Dieser Eintrag enthält die einzige Kopie der Reservierung, wie sie an dieser Station gespeichert wurde; der Server hat sie nicht gespeichert. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Reservierung neu erfasst werden kann.</translation>
+    </message>
+    <message>
         <source>NoticeHoldsDataQuestion</source>
         <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Buchung; der Server hat sie nicht gespeichert. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Buchung mit einem anderen Gast neu erfasst werden kann.</translation>
     </message>
@@ -4401,6 +4409,22 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
 <context>
     <name>clOfflineConflict</name>
     <message>
+        <source>OfflineConflictOverwrittenValues</source>
+        <translation>Die Werte der anderen Station, jeweils gefolgt von dem dieser Station, der ihn ersetzt hat:</translation>
+    </message>
+    <message>
+        <source>OfflineConflictTypedValues %1 %2</source>
+        <translation>Erfasst an Station %1 am %2, jeweils der Wert vorher und wie erfasst:</translation>
+    </message>
+    <message>
+        <source>OfflineConflictFieldValues %1 %2 %3</source>
+        <translation>%1: „%2“ → „%3“</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDuplicateDocuments %1 %2</source>
+        <translation>Ausweisnummer des hier erfassten Gastes: %1; des Gastes, den der Server hatte: %2.</translation>
+    </message>
+    <message>
         <source>ChoiceKeepMine</source>
         <translation>Meine Fassung behalten</translation>
     </message>
@@ -4530,7 +4554,7 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     </message>
     <message>
         <source>OfflineConflictDuplicate %1 %2</source>
-        <translation>Gast %1: vielleicht derselbe wie Gast %2</translation>
+        <translation>Gast %1: vielleicht derselbe wie Gast Nr. %2</translation>
     </message>
     <message>
         <source>OfflineConflictStations %1 %2 %3 %4</source>

@@ -2893,6 +2893,14 @@ OR </translation>
 <context>
     <name>DlgResolveConflicts</name>
     <message>
+        <source>NoticeHoldsGuestChangeQuestion</source>
+        <translation>This entry holds the only copy of the change of the guest typed at this station; the server did not store it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the change can be typed again.</translation>
+    </message>
+    <message>
+        <source>NoticeHoldsReservationQuestion</source>
+        <translation>This entry holds the only copy of the reservation as saved at this station; the server did not store it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the reservation can be entered again.</translation>
+    </message>
+    <message>
         <source>NoticeHoldsDataQuestion</source>
         <translation>This entry holds the only copy of the booking typed at this station; the server did not store it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the booking can be typed again with another guest.</translation>
     </message>
@@ -4394,6 +4402,22 @@ Yes reads the document again, No takes it with this expiry date.</translation>
 <context>
     <name>clOfflineConflict</name>
     <message>
+        <source>OfflineConflictOverwrittenValues</source>
+        <translation>The other station&apos;s values, each followed by this station&apos;s, which replaced it:</translation>
+    </message>
+    <message>
+        <source>OfflineConflictTypedValues %1 %2</source>
+        <translation>Typed at station %1 on %2, each value before and as typed:</translation>
+    </message>
+    <message>
+        <source>OfflineConflictFieldValues %1 %2 %3</source>
+        <translation>%1: &quot;%2&quot; → &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDuplicateDocuments %1 %2</source>
+        <translation>Document number of the guest entered here: %1; of the guest the server had: %2.</translation>
+    </message>
+    <message>
         <source>ChoiceKeepMine</source>
         <translation>Keep my version</translation>
     </message>
@@ -4523,7 +4547,7 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     </message>
     <message>
         <source>OfflineConflictDuplicate %1 %2</source>
-        <translation>Guest %1: perhaps the same as guest %2</translation>
+        <translation>Guest %1: perhaps the same as guest no. %2</translation>
     </message>
     <message>
         <source>OfflineConflictStations %1 %2 %3 %4</source>

@@ -33,6 +33,11 @@ void FaultInjector::answerFailure(int times, const QString &endpoint)
     add({Kind::ServerFailure, times, 0, 0, endpoint});
 }
 
+void FaultInjector::refuse(const QString &reason, int times, const QString &endpoint)
+{
+    add({Kind::Refusal, times, 0, 0, endpoint, 0, reason});
+}
+
 void FaultInjector::invalidSessionOnce(const QString &endpoint)
 {
     add({Kind::InvalidSession, 1, 0, 0, endpoint});

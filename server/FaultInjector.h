@@ -50,6 +50,10 @@ public:
         // The request is not handled; the answer is the one a handler that
         // failed gets ("res" "error", "internal error"): nothing is stored.
         ServerFailure,
+        // The request is not handled; the answer refuses it for reason
+        // ("res" "ok" with the reason under "error"), as a server that will
+        // not take the change says so: nothing is stored.
+        Refusal,
     };
 
     struct Fault
@@ -63,6 +67,7 @@ public:
         // Matching requests let through before the fault applies: the fault
         // hits the (skip + 1)-th.
         int skip = 0;
+        QString reason = {};
     };
 
     void add(const Fault &fault);
@@ -70,6 +75,7 @@ public:
     void delayAnswer(int delayMs, int times = 1, const QString &endpoint = QString());
     void answerStatus(int status, int times = 1, const QString &endpoint = QString());
     void answerFailure(int times = 1, const QString &endpoint = QString());
+    void refuse(const QString &reason, int times = 1, const QString &endpoint = QString());
     void invalidSessionOnce(const QString &endpoint = QString());
     // The nth request (of the endpoint, or of any) commits and loses its answer.
     void commitThenClose(int nth, const QString &endpoint = QString());

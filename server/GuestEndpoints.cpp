@@ -160,18 +160,12 @@ RecordReply unknownGuest(CheckedSql &sql, qint64 gastId)
     return withDeletion(reply, sql, gastId);
 }
 
-// Nothing was stored: another station changed the guest since the stamp the
-// station sent, and the station asked to be told. The answer carries the
-// guest as the server holds it, each key behind "server_": its columns,
+// The guest as the server holds it, each key behind "server_": its columns,
 // "detail" + type + "-" + field, "gastkat" + k, and "station", the station
 // that changed it last.
-RecordReply held(CheckedSql &sql, qint64 gastId)
+RecordReply withServerVersion(RecordReply reply, CheckedSql &sql, qint64 gastId)
 {
     const QString prefix = QStringLiteral("server_");
-    RecordReply reply = RecordReply::ok()
-                            .set(QStringLiteral("gast_id"), QString::number(gastId))
-                            .set(QStringLiteral("crosschange"), QStringLiteral("1"))
-                            .set(QStringLiteral("crosschange_held"), QStringLiteral("1"));
     QSqlQuery head = sql.query(QStringLiteral("SELECT * FROM tgast WHERE gast_id=?"), {gastId});
     if (head.next()) {
         const QSqlRecord record = head.record();
@@ -195,6 +189,18 @@ RecordReply held(CheckedSql &sql, qint64 gastId)
     reply.set(prefix + QStringLiteral("station"),
               sql.value(QStringLiteral("SELECT station_name FROM sgastchange WHERE gast_id=?"), {gastId}).toString());
     return reply;
+}
+
+// Nothing was stored: another station changed the guest since the stamp the
+// station sent, and the station asked to be told. The answer carries the
+// guest as the server holds it.
+RecordReply held(CheckedSql &sql, qint64 gastId)
+{
+    return withServerVersion(RecordReply::ok()
+                                 .set(QStringLiteral("gast_id"), QString::number(gastId))
+                                 .set(QStringLiteral("crosschange"), QStringLiteral("1"))
+                                 .set(QStringLiteral("crosschange_held"), QStringLiteral("1")),
+                             sql, gastId);
 }
 
 QString documentNumber(const QString &number)
@@ -290,6 +296,9 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
         if (gastId <= 0 && call.form.value(QStringLiteral("link_same_guest")) == QLatin1String("1"))
             same = sameGuest(sql, call.form, &possibleDuplicate);
         bool crossChange = false;
+        // A save without the hold over another station's change names the
+        // version it overwrites, for the station to tell its user.
+        RecordReply answer = RecordReply::ok();
         QSqlQuery row = sql.query(QStringLiteral("SELECT last_change FROM tgast WHERE gast_id=?"),
                                   {gastId});
         const bool stored = row.next();
@@ -309,6 +318,8 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
                     reply = held(sql, gastId);
                     return false;
                 }
+                if (crossChange)
+                    answer = withServerVersion(answer, sql, gastId);
             } else {
                 gastId = nextGuestNumber(sql);
                 sql.exec(QStringLiteral("INSERT INTO tgast (gast_id) VALUES (?)"), {gastId});
@@ -326,8 +337,7 @@ RecordReply GuestEndpoints::updateGuest(const EndpointCall &call) const
         ReplicaChange change(sql);
         describeGuest(change, gastId);
         change.append();
-        reply = RecordReply::ok()
-                    .set(QStringLiteral("gast_id"), QString::number(gastId))
+        reply = answer.set(QStringLiteral("gast_id"), QString::number(gastId))
                     .set(QStringLiteral("crosschange"), crossChange ? QStringLiteral("1") : QStringLiteral("0"));
         if (same > 0)
             reply.set(QStringLiteral("guest_linked"), QStringLiteral("1"));

@@ -198,6 +198,9 @@ bool RequestDispatcher::applyTransportFault(const FaultInjector::Fault &fault, h
     case FaultInjector::Kind::ServerFailure:
         send(handlerFailure(), response, entry);
         return true;
+    case FaultInjector::Kind::Refusal:
+        send(RecordReply::ok().set(QStringLiteral("error"), fault.reason), response, entry);
+        return true;
     case FaultInjector::Kind::Drop:
         cutOff(response);
         entry.outcome = dropOutcome();
