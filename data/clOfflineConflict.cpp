@@ -124,6 +124,15 @@ clGuestDict guestBaseAsStored(const clOfflineConflict &conflict)
     return clGuestMerge::withFields(conflict.base, conflict.mine, stored);
 }
 
+// A reservation the server knows names the guest (another station booked
+// her meanwhile, say): she stays, and the user is told why.
+void tellDeletionRefused(const clDict &reply)
+{
+    if (reply.contains(QStringLiteral("error")))
+        showMessage(clDB::tr("GuestDeleteRefused %1").arg(reply.value(QStringLiteral("error")).toString()),
+                    QMessageBox::Warning, QMessageBox::Ok);
+}
+
 int bedCount(const clDict &reservation)
 {
     int beds = 0;
@@ -754,6 +763,7 @@ clOfflineConflict::TheirsTaken clOfflineConflict::leaveDeleted(clDB &db, const Q
         remote->SetOffline(stored.endpoint, QString::number(number), reply.value(QStringLiteral("rawData")).toString());
         return TheirsTaken::NotReached;
     }
+    tellDeletionRefused(reply);
     clUpdateWaiter::waitForPass();
     forget(db, id);
     return TheirsTaken::Taken;
@@ -1006,10 +1016,7 @@ bool clOfflineConflict::deleteGuest(clDB &db) const
         if (reply.isEmpty())
             return false;
         if (!answerHeld(reply)) {
-            // A reservation the server knows names the guest: it stays.
-            if (reply.contains(QStringLiteral("error")))
-                showMessage(clDB::tr("GuestDeleteRefused %1").arg(reply.value(QStringLiteral("error")).toString()),
-                            QMessageBox::Warning, QMessageBox::Ok);
+            tellDeletionRefused(reply);
             finish(db, reply, key, clDict(), QString());
             return true;
         }
