@@ -131,6 +131,15 @@ clGuestDict guestBaseAsStored(const clOfflineConflict &conflict)
     return clGuestMerge::withFields(conflict.base, conflict.mine, stored);
 }
 
+// A reservation the server knows names the guest (another station booked
+// her meanwhile, say): she stays, and the user is told why.
+void tellDeletionRefused(const clDict &reply)
+{
+    if (reply.contains(QStringLiteral("error")))
+        showMessage(clDB::tr("GuestDeleteRefused %1").arg(reply.value(QStringLiteral("error")).toString()),
+                    QMessageBox::Warning, QMessageBox::Ok);
+}
+
 int bedCount(const clDict &reservation)
 {
     int beds = 0;
@@ -860,6 +869,7 @@ clOfflineConflict::TheirsTaken clOfflineConflict::leaveDeleted(clDB &db, const Q
         if (removal.key.isEmpty() || !sendUnderKey(db, removal, reply))
             return TheirsTaken::NotReached;
     }
+    tellDeletionRefused(reply);
     clUpdateWaiter::waitForPass();
     forget(db, id);
     return TheirsTaken::Taken;
@@ -1158,10 +1168,7 @@ bool clOfflineConflict::deleteGuest(clDB &db) const
         if (reply.isEmpty())
             return false;
         if (!answerHeld(reply)) {
-            // A reservation the server knows names the guest: it stays.
-            if (reply.contains(QStringLiteral("error")))
-                showMessage(clDB::tr("GuestDeleteRefused %1").arg(reply.value(QStringLiteral("error")).toString()),
-                            QMessageBox::Warning, QMessageBox::Ok);
+            tellDeletionRefused(reply);
             finish(db, reply, key, clDict(), QString());
             return true;
         }

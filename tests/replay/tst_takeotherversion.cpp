@@ -28,6 +28,7 @@ private slots:
     void guestKeepsLaterUndisputedChange();
     void keepMineOnReservationDeletedElsewhereIsTold_data();
     void keepMineOnReservationDeletedElsewhereIsTold();
+    void leaveDeletedOfGuestBookedSinceIsTold();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -296,6 +297,47 @@ void tst_takeotherversion::keepMineOnReservationDeletedElsewhereIsTold()
     for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
         told << entry.explanation();
     QVERIFY2(told.join("\n").contains("unknown reservation"), qPrintable(told.join(" / ")));
+}
+
+// This station changes a guest's note offline while desk2 deletes her; the
+// replay lists the change. "Store as a new guest" goes, the server makes
+// her, and the answer is lost. Desk2 then books the new guest. "Leave her
+// deleted" cannot delete a guest a reservation names: the server keeps her
+// and says why, and the user is told so.
+void tst_takeotherversion::leaveDeletedOfGuestBookedSinceIsTold()
+{
+    const QString name = QString("Neugast%1").arg(++m_round);
+    clGuestDict guest = {{"gast_id", 0},           {"name", name},        {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr > 0);
+    m_station->applyServerChanges();
+    m_station->goOffline("internet down");
+    clDict mine = db()->GetGast(guestNr);
+    mine.insert("bemerkungen", "note A");
+    QCOMPARE(db()->UpdateGast(mine), guestNr);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestNr}})));
+    QVERIFY(m_station->reconnect());
+    const clOfflineConflict listed = onlyConflict();
+    QCOMPARE(int(listed.kind), int(clOfflineConflict::GuestDeletedThere));
+
+    m_station->loseAnswer("updategast.php");
+    QVERIFY(!listed.takeMine(*db()));
+    const int made = m_station->serverValue("SELECT MAX(gast_id) FROM tgast WHERE name=?", {name}).toInt();
+    QVERIFY(made > guestNr);
+    QVERIFY(m_station->reconnect());
+    const clDict booked = m_station->newRecord(0, 1, 6 * ++m_round, 2, made);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", booked)));
+    const int shownBefore = m_station->answers().shown().size();
+
+    listed.takeTheirs(*db());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {made}).toInt(), 1);
+    QStringList told;
+    for (const clMessageQuestion &shown : m_station->answers().shown().mid(shownBefore))
+        told << shown.text;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
+        told << entry.explanation();
+    QVERIFY2(told.join("\n").contains("named by"), qPrintable(told.join(" / ")));
 }
 
 QTEST_MAIN(tst_takeotherversion)
