@@ -231,6 +231,10 @@ QString tst_exactlyonce::queueChange(const QString &kind, const QString &tag)
     if (kind == "deleted guest") {
         m_deletedGuest = serverCount("SELECT MAX(gast_id) FROM tgast WHERE gast_id NOT IN"
                                      " (SELECT id_gast FROM treservation UNION SELECT id_gast FROM tperson)");
+        // Read as the server holds her, change stamp and all (a guest this
+        // station made offline has none yet): the deletion's first send is
+        // the one that deletes.
+        m_station->applyServerChanges();
         db()->DeleteGast(m_deletedGuest);
         return "deletegast.php";
     }

@@ -198,6 +198,9 @@ private:
     clGuestDict guestStoredOnline(const QString &name);
     // Desk2 stores the guest as loaded with its remark; false when it could not.
     bool guestRemarkAtDesk2(const clGuestDict &loaded, const QString &remark);
+    // Deletes the guest as the guest windows do, from the version read
+    // (base); the messages shown, and whether the deletion was taken.
+    QStringList deleteGuestTold(int guestId, const clGuestDict &base, bool &taken);
     void compareWithServer(int resNr);
     // The entry of the record listed after this station's offline remark
     // met another station's ("guest": of a guest; "cancel": this station's
@@ -610,6 +613,18 @@ bool tst_twostations::guestRemarkAtDesk2(const clGuestDict &loaded, const QStrin
     clDict theirs = db()->withEncipheredFields(loaded);
     theirs.insert("bemerkungen", remark);
     return clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", theirs));
+}
+
+QStringList tst_twostations::deleteGuestTold(int guestId, const clGuestDict &base, bool &taken)
+{
+    QStringList told;
+    setMessageAnswerProvider([&](const clMessageQuestion &question) {
+        told << question.text;
+        return int(QMessageBox::Ok);
+    });
+    taken = db()->DeleteGast(guestId, base);
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    return told;
 }
 
 // The replica holds the reservation as the server does: head, persons with
@@ -3232,15 +3247,11 @@ void tst_twostations::guestDeletionMeetsChange()
         return m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestId});
     };
 
-    QStringList told;
-    setMessageAnswerProvider([&](const clMessageQuestion &question) {
-        told << question.text;
-        return int(QMessageBox::Ok);
-    });
     if (offline)
         m_station->goOffline("internet down");
-    QCOMPARE(db()->DeleteGast(guestId, loaded), offline);
-    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    bool taken = false;
+    const QStringList told = deleteGuestTold(guestId, loaded, taken);
+    QCOMPARE(taken, offline);
     if (!offline) {
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().startsWith("GuestDeleteChangedElsewhere") && told.first().contains("desk2"),
@@ -3349,13 +3360,9 @@ void tst_twostations::guestDeletionWithoutStampHolds()
     const QString remark = QString("changed at desk2 %1").arg(m_round);
     if (changedThere)
         QVERIFY(guestRemarkAtDesk2(loaded, remark));
-    QStringList told;
-    setMessageAnswerProvider([&](const clMessageQuestion &question) {
-        told << question.text;
-        return int(QMessageBox::Ok);
-    });
-    QCOMPARE(db()->DeleteGast(guestId), deleted || offline);
-    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    bool taken = false;
+    const QStringList told = deleteGuestTold(guestId, clGuestDict(), taken);
+    QCOMPARE(taken, deleted || offline);
     if (!baseKept)
         QVERIFY(db()->ExecSQL("DELETE FROM ltgastbase WHERE gast_id=?", {guestId}));
     QVERIFY(m_station->reconnect());
