@@ -117,17 +117,6 @@ void DlgResolveConflicts::resolveKeptAside(const clOfflineConflict &conflict)
     emit signalChoiceMade();
 }
 
-// What discarding loses: a booking the server refused for its guest, the
-// reservation as saved here, or the guest's change as typed here.
-QString DlgResolveConflicts::dropQuestion(const clOfflineConflict &conflict)
-{
-    if (conflict.kind == clOfflineConflict::GuestRefused)
-        return tr("NoticeHoldsGuestChangeQuestion");
-    if (conflict.kind == clOfflineConflict::Refused)
-        return tr("NoticeHoldsReservationQuestion");
-    return tr("NoticeHoldsDataQuestion");
-}
-
 // The server may hold this station's version after all (an earlier "keep
 // mine" whose answer was lost): then the user is told what it holds and
 // chooses again against that version.

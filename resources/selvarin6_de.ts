@@ -2893,14 +2893,6 @@ ODER </translation>
 <context>
     <name>DlgResolveConflicts</name>
     <message>
-        <source>NoticeHoldsGuestChangeQuestion</source>
-        <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Änderung des Gastes; der Server hat sie nicht gespeichert. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Änderung neu erfasst werden kann.</translation>
-    </message>
-    <message>
-        <source>NoticeHoldsReservationQuestion</source>
-        <translation>Dieser Eintrag enthält die einzige Kopie der Reservierung, wie sie an dieser Station gespeichert wurde; der Server hat sie nicht gespeichert. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Reservierung neu erfasst werden kann.</translation>
-    </message>
-    <message>
         <source>NoticeHoldsDataQuestion</source>
         <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Buchung; der Server hat sie nicht gespeichert. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Buchung mit einem anderen Gast neu erfasst werden kann.</translation>
     </message>

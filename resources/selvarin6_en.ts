@@ -2893,14 +2893,6 @@ OR </translation>
 <context>
     <name>DlgResolveConflicts</name>
     <message>
-        <source>NoticeHoldsGuestChangeQuestion</source>
-        <translation>This entry holds the only copy of the change of the guest typed at this station; the server did not store it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the change can be typed again.</translation>
-    </message>
-    <message>
-        <source>NoticeHoldsReservationQuestion</source>
-        <translation>This entry holds the only copy of the reservation as saved at this station; the server did not store it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the reservation can be entered again.</translation>
-    </message>
-    <message>
         <source>NoticeHoldsDataQuestion</source>
         <translation>This entry holds the only copy of the booking typed at this station; the server did not store it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the booking can be typed again with another guest.</translation>
     </message>
