@@ -171,19 +171,34 @@ void SelvarinMainWindow::tellWaitingChoices()
         showMessage(text, QMessageBox::Information, QMessageBox::Ok);
 }
 
-// What this station's replay left for a choice is told under the replay;
-// another station's reopening of what this station cancelled comes with an
+// What this station's replay left for a choice is told under the replay,
+// apart from what it only tells (a refused change, a possible duplicate,
+// ...), which waits for no choice; another station's reopening of what this
+// station cancelled, or its remark chosen over this station's, comes with an
 // update pass, whether or not this station sent anything, and stands alone.
 QStringList SelvarinMainWindow::waitingChoicesTexts(const QList<clOfflineConflict> &waiting)
 {
     QStringList fromReplay;
+    QStringList notices;
     QStringList fromOthers;
-    for (const clOfflineConflict &conflict : waiting)
-        (conflict.kind == clOfflineConflict::ReopenedThere ? fromOthers : fromReplay) << conflict.title();
+    QStringList replaced;
+    for (const clOfflineConflict &conflict : waiting) {
+        if (conflict.kind == clOfflineConflict::ReopenedThere)
+            fromOthers << conflict.title();
+        else if (conflict.kind == clOfflineConflict::ReplacedThere
+                 || conflict.kind == clOfflineConflict::GuestReplacedThere)
+            replaced << conflict.title();
+        else
+            (conflict.isNotice() ? notices : fromReplay) << conflict.title();
+    }
     QStringList texts;
     if (!fromReplay.isEmpty())
         texts << tr("OfflineChoicesWaiting %1").arg(fromReplay.join(QLatin1Char('\n')));
+    if (!notices.isEmpty())
+        texts << tr("OfflineNoticesWaiting %1").arg(notices.join(QLatin1Char('\n')));
     if (!fromOthers.isEmpty())
         texts << tr("ReopenedAtOtherStations %1").arg(fromOthers.join(QLatin1Char('\n')));
+    if (!replaced.isEmpty())
+        texts << tr("ReplacedAtOtherStations %1").arg(replaced.join(QLatin1Char('\n')));
     return texts;
 }

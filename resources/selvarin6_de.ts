@@ -3976,6 +3976,18 @@ Trotzdem verschieben?</translation>
 <context>
     <name>SelvarinMainWindow</name>
     <message>
+        <source>ReplacedAtOtherStations %1</source>
+        <translation>Eine andere Station hat ihre eigene Bemerkung statt einer dieser Station gewählt. Die Konfliktliste (Symbolleiste: Konflikt lösen) zeigt beide Bemerkungen; dort können Sie Ihre wiederherstellen:
+
+%1</translation>
+    </message>
+    <message>
+        <source>OfflineNoticesWaiting %1</source>
+        <translation>Die Offline-Änderungen dieser Station wurden gesendet. Was aus einigen von ihnen wurde, sagt die Konfliktliste (Symbolleiste: Konflikt lösen); jede bleibt dort, bis Sie sie gelesen haben:
+
+%1</translation>
+    </message>
+    <message>
         <source>ReopenedAtOtherStations %1</source>
         <translation>Eine andere Station hat wieder geöffnet, was diese Station storniert hatte. Die Konfliktliste (Symbolleiste: Konflikt lösen) zeigt es, bis Sie es gelesen haben:
 

@@ -3969,6 +3969,18 @@ Move it anyway?</translation>
 <context>
     <name>SelvarinMainWindow</name>
     <message>
+        <source>ReplacedAtOtherStations %1</source>
+        <translation>Another station chose its own remark over one this station had stored. The conflict list (toolbar: Resolve conflict) shows both remarks; there you can put yours back:
+
+%1</translation>
+    </message>
+    <message>
+        <source>OfflineNoticesWaiting %1</source>
+        <translation>This station&apos;s offline changes have been sent. The conflict list (toolbar: Resolve conflict) tells what became of some of them; each stays there until you have read it:
+
+%1</translation>
+    </message>
+    <message>
         <source>ReopenedAtOtherStations %1</source>
         <translation>Another station has opened again what this station had cancelled. The conflict list (toolbar: Resolve conflict) shows each until you have read it:
 

@@ -1,5 +1,6 @@
 #include "DlgResolveConflicts.h"
 #include "FaultInjector.h"
+#include "SelvarinMainWindow.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
@@ -217,6 +218,12 @@ void tst_conflictnotices::noticeReadsWhole()
     QCOMPARE(int(entry.kind), kind);
     QVERIFY(entry.id > 0);
     const QString name = QString("%1-kind%2").arg(language).arg(kind);
+    // Told after the replay or the update pass as what it is: news to read,
+    // not a change that waits for a choice.
+    const QStringList waiting = SelvarinMainWindow::waitingChoicesTexts({entry});
+    const QString choices = SelvarinMainWindow::tr("OfflineChoicesWaiting %1").section("%1", 0, 0);
+    QVERIFY2(waiting.size() == 1 && !waiting.first().startsWith(choices) && waiting.first().contains(entry.title()),
+             qPrintable(waiting.join('\n')));
 
     DlgResolveConflicts dialog;
     dialog.show();

@@ -6,6 +6,7 @@
 #include "FaultInjector.h"
 #include "RequestJournal.h"
 #include "ReservationSave.h"
+#include "SelvarinMainWindow.h"
 #include "SqlHelper.h"
 #include "clAnswerScript.h"
 #include "clCrossChange.h"
@@ -2815,6 +2816,12 @@ void tst_twostations::remarkReplacedByChoiceIsTold()
     QVERIFY(!entry.isNotice());
     QVERIFY(DlgResolveConflicts().entries().contains(entry.title()));
     QVERIFY(clOfflineConflict::waitingReservations(*db()).contains(resNr));
+    // Told after the update pass as B's choice, not as A's offline change sent just now.
+    const QStringList toldAfterPass = SelvarinMainWindow::waitingChoicesTexts({entry});
+    const QString replayed = SelvarinMainWindow::tr("OfflineChoicesWaiting %1").section("%1", 0, 0);
+    QVERIFY2(toldAfterPass.size() == 1 && !toldAfterPass.first().startsWith(replayed)
+                 && toldAfterPass.first().contains(entry.title()),
+             qPrintable(toldAfterPass.join('\n')));
     for (const QString &named : {remarkA, remarkB, clOfflineConflict::timeText(entry.theirTime)})
         QVERIFY2(entry.explanation().contains(named), qPrintable(entry.explanation()));
 
