@@ -2496,8 +2496,9 @@ bool tst_receptionistwalk::addBed()
 
 // A member not shown whose persons sleep in two rooms split by rooms in the
 // group's dialog. Where no member sleeps so, a person of one is dragged in
-// the grid to a bed of another room first; where only the member shown has
-// two persons, the editor switches to another member.
+// the grid to a bed of another room first; where no member but the one
+// shown has two persons (given a second from the bed list where it has
+// one), the editor switches to another member.
 bool tst_receptionistwalk::roomSplit()
 {
     if (members().size() > 6)
@@ -2531,6 +2532,9 @@ int tst_receptionistwalk::memberInRooms()
         const int shown = m_editor->reservationNumber();
         QList<int> others = members();
         others.removeAll(shown);
+        // The member shown of one person takes a second from the bed list.
+        if (serverPersons(shown) < 2)
+            addBed();
         if (serverPersons(shown) < 2 || others.isEmpty())
             return 0;
         switchTo(others.first());
