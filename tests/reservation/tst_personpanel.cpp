@@ -60,6 +60,10 @@ private:
     // with all the hostel asks of a main guest.
     int ownReservation(int bedIndex, int dayOffset, const QList<int> &guests);
     static void clickPerson(DlgEditReservation *editor, int row);
+    // Another editor comes up over the one typed into and takes the focus.
+    DlgEditReservation *anotherEditorOver(DlgEditReservation *editor, int otherNr);
+    // The other editor closed, the receptionist is back in the first one.
+    static bool backFrom(DlgEditReservation *other, DlgEditReservation *editor);
     static int rowOfGuest(DlgEditReservation *editor, int guest);
     QString serverGuest(int guest, const QString &column) const;
     void execBoth(const QString &sql, const QVariantList &values = {});
@@ -90,6 +94,24 @@ void tst_personpanel::clickPerson(DlgEditReservation *editor, int row)
     ReservationPersonenView *view = editor->personsTable();
     const QModelIndex person = view->model()->index(row, 0);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(person).center());
+}
+
+DlgEditReservation *tst_personpanel::anotherEditorOver(DlgEditReservation *editor, int otherNr)
+{
+    DlgEditReservation *other = m_editors->open(otherNr);
+    if (!other || other == editor)
+        return nullptr;
+    other->activateWindow();
+    return QTest::qWaitForWindowActive(other) ? other : nullptr;
+}
+
+bool tst_personpanel::backFrom(DlgEditReservation *other, DlgEditReservation *editor)
+{
+    QTest::mouseClick(field<QPushButton>(other, "pushButtonClose"), Qt::LeftButton);
+    if (!QTest::qWaitFor([other] { return !other->isVisible(); }))
+        return false;
+    editor->activateWindow();
+    return QTest::qWaitForWindowActive(editor);
 }
 
 int tst_personpanel::rowOfGuest(DlgEditReservation *editor, int guest)
@@ -352,21 +374,15 @@ void tst_personpanel::arrivalHalfTypedWaitsForAnotherWindow()
     const QString typed = moved.toString(typedFormat);
     QTest::keyClicks(arrivalText, typed);
 
-    DlgEditReservation *other = m_editors->open(otherNr);
-    QVERIFY(other && other != editor);
-    other->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(other));
+    DlgEditReservation *other = anotherEditorOver(editor, otherNr);
+    QVERIFY(other);
     QCOMPARE(arrivalText->text(), typed);
     QCOMPARE(departureText->text(), departureBefore);
     QCOMPARE(editor->windowTitle(), title);
     QVERIFY(!editor->isModified());
     QCOMPARE(editor->reservationRecord().value("ankunft").toString(), dateKeyText(arrival));
     QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseTotal")->text(), total);
-    QTest::mouseClick(field<QPushButton>(other, "pushButtonClose"), Qt::LeftButton);
-    QTRY_VERIFY(!other->isVisible());
-
-    editor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QVERIFY(backFrom(other, editor));
     QVERIFY(arrivalText->hasFocus());
     QTest::keyClicks(arrivalText, moved.toString(restFormat));
     QTest::keyClick(arrivalText, Qt::Key_Tab);
@@ -402,20 +418,14 @@ void tst_personpanel::nightsHalfTypedWaitForAnotherWindow()
     nights->selectAll();
     QTest::keyClicks(nights, "1");
 
-    DlgEditReservation *other = m_editors->open(otherNr);
-    QVERIFY(other && other != editor);
-    other->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(other));
+    DlgEditReservation *other = anotherEditorOver(editor, otherNr);
+    QVERIFY(other);
     QCOMPARE(nights->text(), QString("1"));
     QCOMPARE(departureText->text(), departureBefore);
     QVERIFY(!editor->isModified());
     QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 2);
     QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseTotal")->text(), total);
-    QTest::mouseClick(field<QPushButton>(other, "pushButtonClose"), Qt::LeftButton);
-    QTRY_VERIFY(!other->isVisible());
-
-    editor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QVERIFY(backFrom(other, editor));
     QVERIFY(nights->hasFocus());
     QTest::keyClicks(nights, "2");
     const QString question = DlgEditReservation::tr("MessageCheckSave");
