@@ -16,10 +16,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QSpinBox>
 
 namespace {
 
 const QString changeMark = QStringLiteral(" *");
+
+// The nights' text is not the number the stay has taken: typed and not yet
+// finished with Enter or by leaving the field.
+bool nightsTypedNotTaken(const QSpinBox *nights)
+{
+    return nights->cleanText() != nights->locale().toString(nights->value());
+}
 
 } // namespace
 
@@ -166,11 +174,12 @@ bool DlgEditReservation::isValidReservation() const
 }
 
 // A text in a date field that the field has not taken (no date, or typed
-// when another window took the focus) is typed input too: closing asks
-// about it as about any change.
+// when another window took the focus) is typed input too, and so are nights
+// not yet taken: closing asks about them as about any change.
 bool DlgEditReservation::hasTypedInput() const
 {
-    return modified || panelTypedFor.has_value() || clDateEditWithPopup::firstUntakenIn(this);
+    return modified || panelTypedFor.has_value() || clDateEditWithPopup::firstUntakenIn(this)
+           || nightsTypedNotTaken(ui->spinBoxDuration);
 }
 
 bool DlgEditReservation::askSaveChanges()
@@ -324,6 +333,13 @@ bool DlgEditReservation::eventFilter(QObject *watched, QEvent *event)
     // An empty arrival time is typed into like any other.
     if (event->type() == QEvent::FocusIn && watched == ui->timeEditArrival && !arrivalTimeGiven)
         ui->timeEditArrival->setSpecialValueText(QString());
+    // Nights half typed when another window takes the focus (a message, another
+    // editor) are not finished: the stay stays as it is until the user ends
+    // the typing here.
+    if (event->type() == QEvent::FocusOut && watched == ui->spinBoxDuration
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason
+        && nightsTypedNotTaken(ui->spinBoxDuration))
+        return true;
     if (event->type() == QEvent::Wheel && watched != ui->lineEditPersonPrice) {
         event->ignore();
         return true;

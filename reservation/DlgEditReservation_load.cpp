@@ -402,7 +402,10 @@ void DlgEditReservation::showStay(const clReservationDict &stored, bool keepType
     const int nights = stored.value(QStringLiteral("dauer")).toInt();
     if (nights > ui->spinBoxDuration->maximum())
         ui->spinBoxDuration->setMaximum(nights);
-    ui->spinBoxDuration->setValue(nights);
+    // The same nights read again leave nights being typed as they are:
+    // setting the value would show it over the typing.
+    if (!keepTyped || ui->spinBoxDuration->value() != nights)
+        ui->spinBoxDuration->setValue(nights);
     showDate(ui->dateEditDeparture, stored.value(QStringLiteral("abreise")), keepTyped);
 }
 

@@ -68,10 +68,12 @@ bool DlgEditReservation::saveReservation(bool syncAfterSave)
 {
     finishPersonActions();
     // A date field whose text is no date still holds its last date; one
-    // typed while another window had the focus moves the stay now.
+    // typed while another window had the focus moves the stay now, and so do
+    // nights typed then.
     if (clDateEditWithPopup::refuseInvalidIn(this))
         return false;
     clDateEditWithPopup::takeTypedIn(this);
+    ui->spinBoxDuration->interpretText();
     confirmSetPrices();
     if (!applyPersonPanel() || !headFieldsComplete()
         || !restoreDeletedGuests())

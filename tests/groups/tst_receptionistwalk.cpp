@@ -1058,7 +1058,8 @@ void tst_receptionistwalk::typeQuantity()
     m_typedQuantities.insert(m_editor->reservationRecord().value("zusatzleistung_id" + j).toInt(), typed);
 }
 
-// Other nights typed into the spin box and left with Tab.
+// Other nights typed into the spin box and left with Tab, in the editor's
+// window: the nights are taken only when the user leaves the field there.
 bool tst_receptionistwalk::changeStay()
 {
     auto *nights = m_editor->findChild<QSpinBox *>("spinBoxDuration");
@@ -1066,6 +1067,9 @@ bool tst_receptionistwalk::changeStay()
     others.removeAll(nights->value());
     const int typed = others.at(int(m_random.bounded(others.size())));
     const Outcome kind = typed < nights->value() ? NightsShortened : NightsLengthened;
+    QApplication::setActiveWindow(m_editor);
+    if (!QTest::qWaitForWindowActive(m_editor))
+        return false;
     nights->setFocus();
     nights->selectAll();
     QTest::keyClicks(nights, QString::number(typed));

@@ -346,6 +346,7 @@ void tst_editormoney::shortenedStayKeepsTheTablePrices()
     nights->setFocus();
     nights->selectAll();
     QTest::keyClicks(nights, "4");
+    QTest::keyClick(nights, Qt::Key_Return);
     QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseBrutto")->text(), fourNights);
     QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseNetto")->text(), fourNights);
     QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseProzent")->text(), QString("100%"));

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QtTest>
 
 // The person panel and the stay's dates of the reservation editor as a
@@ -40,6 +41,7 @@ private slots:
     void newBookingAsksForItsMainGuestFirst();
     void arrivalHalfTypedWaitsForAnotherWindow_data();
     void arrivalHalfTypedWaitsForAnotherWindow();
+    void nightsHalfTypedWaitForAnotherWindow();
     void birthDateHalfTypedStaysWithItsMember_data();
     void birthDateHalfTypedStaysWithItsMember();
     void escapeOverAnArrivalNotYetTakenAsks_data();
@@ -58,6 +60,10 @@ private:
     // with all the hostel asks of a main guest.
     int ownReservation(int bedIndex, int dayOffset, const QList<int> &guests);
     static void clickPerson(DlgEditReservation *editor, int row);
+    // Another editor comes up over the one typed into and takes the focus.
+    DlgEditReservation *anotherEditorOver(DlgEditReservation *editor, int otherNr);
+    // The other editor closed, the receptionist is back in the first one.
+    static bool backFrom(DlgEditReservation *other, DlgEditReservation *editor);
     static int rowOfGuest(DlgEditReservation *editor, int guest);
     QString serverGuest(int guest, const QString &column) const;
     void execBoth(const QString &sql, const QVariantList &values = {});
@@ -88,6 +94,24 @@ void tst_personpanel::clickPerson(DlgEditReservation *editor, int row)
     ReservationPersonenView *view = editor->personsTable();
     const QModelIndex person = view->model()->index(row, 0);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(person).center());
+}
+
+DlgEditReservation *tst_personpanel::anotherEditorOver(DlgEditReservation *editor, int otherNr)
+{
+    DlgEditReservation *other = m_editors->open(otherNr);
+    if (!other || other == editor)
+        return nullptr;
+    other->activateWindow();
+    return QTest::qWaitForWindowActive(other) ? other : nullptr;
+}
+
+bool tst_personpanel::backFrom(DlgEditReservation *other, DlgEditReservation *editor)
+{
+    QTest::mouseClick(field<QPushButton>(other, "pushButtonClose"), Qt::LeftButton);
+    if (!QTest::qWaitFor([other] { return !other->isVisible(); }))
+        return false;
+    editor->activateWindow();
+    return QTest::qWaitForWindowActive(editor);
 }
 
 int tst_personpanel::rowOfGuest(DlgEditReservation *editor, int guest)
@@ -350,21 +374,15 @@ void tst_personpanel::arrivalHalfTypedWaitsForAnotherWindow()
     const QString typed = moved.toString(typedFormat);
     QTest::keyClicks(arrivalText, typed);
 
-    DlgEditReservation *other = m_editors->open(otherNr);
-    QVERIFY(other && other != editor);
-    other->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(other));
+    DlgEditReservation *other = anotherEditorOver(editor, otherNr);
+    QVERIFY(other);
     QCOMPARE(arrivalText->text(), typed);
     QCOMPARE(departureText->text(), departureBefore);
     QCOMPARE(editor->windowTitle(), title);
     QVERIFY(!editor->isModified());
     QCOMPARE(editor->reservationRecord().value("ankunft").toString(), dateKeyText(arrival));
     QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseTotal")->text(), total);
-    QTest::mouseClick(field<QPushButton>(other, "pushButtonClose"), Qt::LeftButton);
-    QTRY_VERIFY(!other->isVisible());
-
-    editor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QVERIFY(backFrom(other, editor));
     QVERIFY(arrivalText->hasFocus());
     QTest::keyClicks(arrivalText, moved.toString(restFormat));
     QTest::keyClick(arrivalText, Qt::Key_Tab);
@@ -374,6 +392,50 @@ void tst_personpanel::arrivalHalfTypedWaitsForAnotherWindow()
     QTRY_VERIFY(!editor->isVisible());
     QCOMPARE(serverColumn(resNr, "ankunft").toString(), dateKeyText(moved));
     QCOMPARE(serverColumn(resNr, "abreise").toString(), dateKeyText(moved.addDays(2)));
+}
+
+// The first digit of twelve nights typed, and another editor comes up: the
+// stay neither moves nor is repriced, and the editor has no change. Back in
+// the field the receptionist types the second digit and presses Escape: the
+// nights not yet taken are asked about as a change, and Yes books them.
+void tst_personpanel::nightsHalfTypedWaitForAnotherWindow()
+{
+    const int dayOffset = 240;
+    const int guest = m_station->serverValue("SELECT MIN(gast_id) FROM tgast").toInt();
+    const int resNr = ownReservation(7, dayOffset, {guest});
+    const int otherNr = ownReservation(8, dayOffset, {guest});
+    QVERIFY(resNr > 0 && otherNr > 0);
+    const QDate arrival = m_station->firstDay().addDays(dayOffset);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QLineEdit *departureText = clDateTyping::textOf(field<QWidget>(editor, "dateEditDeparture"));
+    const QString departureBefore = departureText->text();
+    const QString total = field<QLineEdit>(editor, "lineEditPreiseTotal")->text();
+    auto *nights = field<QSpinBox>(editor, "spinBoxDuration");
+    nights->setFocus(Qt::TabFocusReason);
+    nights->selectAll();
+    QTest::keyClicks(nights, "1");
+
+    DlgEditReservation *other = anotherEditorOver(editor, otherNr);
+    QVERIFY(other);
+    QCOMPARE(nights->text(), QString("1"));
+    QCOMPARE(departureText->text(), departureBefore);
+    QVERIFY(!editor->isModified());
+    QCOMPARE(editor->reservationRecord().value("dauer").toInt(), 2);
+    QCOMPARE(field<QLineEdit>(editor, "lineEditPreiseTotal")->text(), total);
+    QVERIFY(backFrom(other, editor));
+    QVERIFY(nights->hasFocus());
+    QTest::keyClicks(nights, "2");
+    const QString question = DlgEditReservation::tr("MessageCheckSave");
+    m_station->answers().answers.insert(question, QMessageBox::Yes);
+    QTest::keyClick(nights, Qt::Key_Escape);
+    QTRY_VERIFY(!editor->isVisible());
+    QVERIFY(!m_station->answers().shown().isEmpty());
+    QVERIFY(m_station->answers().shown().first().text.startsWith(question));
+    QCOMPARE(serverColumn(resNr, "dauer").toInt(), 12);
+    QCOMPARE(serverColumn(resNr, "abreise").toString(), dateKeyText(arrival.addDays(12)));
 }
 
 void tst_personpanel::birthDateHalfTypedStaysWithItsMember_data()

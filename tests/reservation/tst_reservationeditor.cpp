@@ -657,13 +657,15 @@ int tst_reservationeditor::freshReservation(int bedIndex, int persons, int dayOf
     return db()->UpdateReservation(record, 0);
 }
 
-// The nights typed into the spin box as a user does.
+// The nights typed into the spin box and finished with Enter, as a user
+// does.
 void tst_reservationeditor::setNights(DlgEditReservation *editor, int nights)
 {
     auto *spin = field<QSpinBox>(editor, "spinBoxDuration");
     spin->setFocus();
     spin->selectAll();
     QTest::keyClicks(spin, QString::number(nights));
+    QTest::keyClick(spin, Qt::Key_Return);
 }
 
 // A payment typed in the payments dialog and the open amount marked paid
