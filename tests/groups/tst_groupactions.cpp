@@ -710,10 +710,11 @@ void tst_groupactions::recalculatingPricesSavesEveryMember()
         listPrice.insert(member, db()->CalcGrossPrice(record));
     }
     QVERIFY(!clDecimalString::isZero(listPrice.value(paid)) && listPrice.value(paid) != "60.00");
+    // The net the server stores: the persons' prices are each the rounded
+    // mean of their nights, so their sum times the nights is off by cents
+    // whenever the nights cost differently.
     const auto serverNet = [this](int member) {
-        return m_station->serverValue("SELECT SUM(preis) * 3 FROM tperson JOIN treservation"
-                                      " ON id_reservation=reservation_id WHERE res_nr=?",
-                                      {member}).toString();
+        return m_station->serverValue("SELECT netto FROM treservation WHERE res_nr=?", {member}).toString();
     };
     const QString noShowNet = serverNet(noShow);
 
