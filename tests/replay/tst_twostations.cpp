@@ -239,6 +239,7 @@ private:
         QDate arrival;
     };
     static Touch touchOf(const QStringList &edits, int resNr, const Day &day);
+    static bool readsBackLostKeepMine(const clOfflineConflict &conflict, int lostTurn, int turn);
     int paymentsBooked(const QStringList &firstEdits, const QStringList &laterEdits, int resNr,
                        const QMap<QString, QPair<int, int>> &answers, const Day &day) const;
     QStringList randomEdits(QRandomGenerator &random, const QString &station, const Day &day);
@@ -4421,6 +4422,17 @@ int tst_twostations::drawTurn(QRandomGenerator &random, quint32 seed, const clOf
     return int(random.bounded(2));
 }
 
+// Taking the other version of a stay after a "keep mine" (or a reopening)
+// whose answer was lost first reads back what that send stored: the sends
+// of the choice itself come one later. A cancellation kept anyway is read
+// by the next choice as it always was.
+bool tst_twostations::readsBackLostKeepMine(const clOfflineConflict &conflict, int lostTurn, int turn)
+{
+    const bool cancels = conflict.kind == clOfflineConflict::Cancellation
+        || (conflict.kind == clOfflineConflict::Overwritten && conflict.mine.value("status").toInt() == 5);
+    return turn == 0 && lostTurn > 0 && !conflict.isGuest() && !cancels;
+}
+
 // Answer sequences the draws reach too seldom, laid down by the seed (its
 // rest of 3), so that the CI seeds together walk all. The stay changed at
 // both stations (1), or the guest changed at both (0), is answered keep
@@ -4500,6 +4512,8 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 if (pass < 2 && random.bounded(3) > pass && !leavesTheEntry(conflict, step.turn))
                     step.lostSend = singleSend || random.bounded(4) == 0 ? 1 : 2;
             }
+            if (step.lostSend > 0 && readsBackLostKeepMine(conflict, lostTurn, step.turn))
+                step.lostSend++;
             const int turn = step.turn;
             if (leavesTheEntry(conflict, turn)) {
                 left << record;
