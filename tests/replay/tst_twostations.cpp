@@ -4512,7 +4512,8 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 if (pass < 2 && random.bounded(3) > pass && !leavesTheEntry(conflict, step.turn))
                     step.lostSend = singleSend || random.bounded(4) == 0 ? 1 : 2;
             }
-            if (step.lostSend > 0 && readsBackLostKeepMine(conflict, lostTurn, step.turn))
+            // The steered sequences name their sends as they fall already.
+            if (!isSteered && step.lostSend > 0 && readsBackLostKeepMine(conflict, lostTurn, step.turn))
                 step.lostSend++;
             const int turn = step.turn;
             if (leavesTheEntry(conflict, turn)) {
