@@ -47,6 +47,15 @@ QMap<QString, QString> defaultRules(const QString &text)
     return rules;
 }
 
+// The ids of a rule's comma list, each as the number it reads as.
+QStringList idList(const QString &text)
+{
+    QStringList ids = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString &id : ids)
+        id = QString::number(id.toInt());
+    return ids;
+}
+
 } // namespace
 
 clMoneyOracle::clMoneyOracle(clReplayStation &station)
@@ -231,8 +240,9 @@ clMoneyOracle::Nights clMoneyOracle::nightPrices(const Person &person, const Nig
     return prices;
 }
 
-// Only the rules of nights, persons and age groups: the walk's extras use
-// no other.
+// Only the rules of nights, persons, age groups and agents: the walk's
+// extras use no other. The agent is that of the persons' reservation; a
+// record not stored yet has none.
 qint64 clMoneyOracle::defaultQuantity(int extra, const QList<Person> &persons, int nights) const
 {
     const QStringList fields =
@@ -250,9 +260,7 @@ qint64 clMoneyOracle::defaultQuantity(int extra, const QList<Person> &persons, i
     int counted = nights;
     if (rules.contains(QStringLiteral("LimitNightsMax")))
         counted = qMin(counted, rules.value(QStringLiteral("LimitNightsMax")).toInt());
-    QStringList ages = rules.value(QStringLiteral("ConnectedAgecategories")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (QString &age : ages)
-        age = QString::number(age.toInt());
+    const QStringList ages = idList(rules.value(QStringLiteral("ConnectedAgecategories")));
     qint64 count = 0;
     for (const Person &person : persons)
         count += ages.isEmpty() || ages.contains(QString::number(person.ageCategory)) ? 1 : 0;
@@ -267,6 +275,17 @@ qint64 clMoneyOracle::defaultQuantity(int extra, const QList<Person> &persons, i
         quantity = 0;
     if (rules.contains(QStringLiteral("MaxNights")) && nights > rules.value(QStringLiteral("MaxNights")).toInt())
         quantity = 0;
+    const QStringList agents = idList(rules.value(QStringLiteral("ConnectedAgent")));
+    if (!agents.isEmpty()) {
+        const int resNr = persons.isEmpty() ? 0 : persons.first().resNr;
+        const int agent = m_station
+                              .serverValue(QStringLiteral("SELECT IFNULL(MAX(id_agent), 0) FROM treservation"
+                                                          " WHERE res_nr=?"),
+                                           {resNr})
+                              .toInt();
+        if (!agents.contains(QString::number(agent)))
+            quantity = 0;
+    }
     return quantity * 100;
 }
 

@@ -74,7 +74,7 @@ public:
     // The person's nights of the stay, agreed or from the table.
     Nights nightPrices(const Person &person, const Nights &agreed, const QDate &arrival, int nights) const;
     // The quantity in hundredths the extra's rule gives for the persons and
-    // nights.
+    // nights of their reservation.
     qint64 defaultQuantity(int extra, const QList<Person> &persons, int nights) const;
     qint64 extrasTotal(const QMap<int, qint64> &quantities, const QDate &arrival, int nights) const;
     // The price tables are read again: they changed.

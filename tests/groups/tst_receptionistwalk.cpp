@@ -320,6 +320,8 @@ private:
     QMap<int, qint64> m_cancelled;
     // The bed prices the office changed during this walk.
     int m_priceChanges = 0;
+    // The day the walk began: a walk may end after midnight.
+    QDate m_walkDay;
     QList<int> m_extraIds;
     // Whether a group payment of this walk met a table whose dues another
     // station had changed.
@@ -565,6 +567,7 @@ void tst_receptionistwalk::walk()
     QFETCH(quint32, seed);
     m_seed = seed;
     m_random.seed(seed);
+    m_walkDay = QDate::currentDate();
     // Every walk books the first six beds from the same day, at the same
     // prices; the last walk's group was cancelled when it ended.
     if (m_priceChanges > 0) {
@@ -2889,9 +2892,9 @@ void tst_receptionistwalk::changeBedPrices()
     m_oracle->forgetPrices();
 }
 
-// The day's takings list the walk's payments as stored: the money the
-// model confirmed, with the credit moved inside the group in lines of its
-// own that add up to nothing.
+// The takings of the walk's days list its payments as stored: the money
+// the model confirmed, with the credit moved inside the group in lines of
+// its own that add up to nothing.
 void tst_receptionistwalk::checkTakings(const QString &step)
 {
     QSet<QString> numbers;
@@ -2904,10 +2907,12 @@ void tst_receptionistwalk::checkTakings(const QString &step)
         numbers << number;
     qint64 money = 0;
     qint64 moved = 0;
-    for (const QStringList &row : m_station->serverPaymentsList(QDate::currentDate())) {
-        if (!numbers.contains(row.value(1)))
-            continue;
-        (row.value(3) == "Credit moved" ? moved : money) += clMoneyOracle::cents(row.value(4));
+    for (QDate day = m_walkDay; day <= QDate::currentDate(); day = day.addDays(1)) {
+        for (const QStringList &row : m_station->serverPaymentsList(day)) {
+            if (!numbers.contains(row.value(1)))
+                continue;
+            (row.value(3) == "Credit moved" ? moved : money) += clMoneyOracle::cents(row.value(4));
+        }
     }
     QVERIFY2(money == clMoneyOracle::cents(m_confirmed) && moved == 0,
              qPrintable(QStringLiteral("%1: the day's takings list %2 taken and %3 moved, model %4 and nothing")
