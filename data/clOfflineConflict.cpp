@@ -692,22 +692,14 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     clRemoteDB *remote = db.m_pRemoteDB;
     if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
         return TheirsTaken::NotReached;
-    // The entry's send whose answer was lost is read first, under its key.
-    // A lost "keep mine" goes again with a hold no version passes: the
-    // server answers what it stored then and stores nothing now, and what it
-    // booked is named by the server's numbers, so that no later choice books
-    // it twice. A restore of this choice the server took ends it, as that
-    // send would have (a guest deleted by a lost send is gone, which the
-    // probe tells).
+    // The entry's send whose answer was lost goes again first, as it went and
+    // under its key: the server answers what it did then (or does it now). A
+    // restore of this choice the server took ends it, as that send would
+    // have; what a "keep mine" booked is named by the server's numbers
+    // afterwards, so that no later choice books it twice (a guest deleted by
+    // a lost send is gone, which the probe tells).
     const clReplayRequest lost = clReplaySender(db, *remote, false).kept(chosen);
-    if (lost.endpoint == QLatin1String("updatereservation.php") && !lost.note.contains(kTheirsSend)) {
-        const std::optional<bool> renumbered = readLostKeepMine(db, chosen);
-        if (!renumbered)
-            return TheirsTaken::NotReached;
-        renewChoiceKey(db);
-        if (*renumbered)
-            return listedNow(db).takeTheirs(db);
-    } else if (!lost.endpoint.isEmpty()) {
+    if (!lost.endpoint.isEmpty()) {
         clDict reply;
         if (!sendUnderKey(db, lost, reply))
             return TheirsTaken::NotReached;
@@ -718,6 +710,8 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
         if (lost.endpoint == QLatin1String("stornoreservation.php") && isStored(reply))
             rememberOwnCancellation(db, number);
         renewChoiceKey(db);
+        if (keptMineRenumbered(db, lost, reply))
+            return listedNow(db).takeTheirs(db);
     }
     // The first send goes with a stamp older than any the server holds: held,
     // it is answered with what the server holds now (a server that ignores
@@ -774,36 +768,21 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     return TheirsTaken::NotReached;
 }
 
-// A "keep mine" whose answer was lost may have booked this station's new
-// persons and payments. Its send goes again under its key with a hold that
-// no version passes: the server answers from its key store what it stored
-// then, and stores nothing now if it never got it, for the user has chosen
-// otherwise since. What it booked, the entry names by the server's numbers
-// afterwards, so that no later choice books it a second time. True when
-// the entry was renumbered; none when the server did not answer.
-std::optional<bool> clOfflineConflict::readLostKeepMine(clDB &db, const QString &chosen) const
+// A "keep mine" whose send went again after its answer was lost booked
+// this station's new persons and payments: the entry names them by the
+// server's numbers from now on. True when it renumbered any.
+bool clOfflineConflict::keptMineRenumbered(clDB &db, const clReplayRequest &sent, const clDict &reply) const
 {
-    clReplaySender sender(db, *db.m_pRemoteDB, false);
-    clReplayRequest lookup = sender.kept(chosen);
-    if (lookup.endpoint != QLatin1String("updatereservation.php"))
+    if (sent.endpoint != QLatin1String("updatereservation.php") || sent.note.contains(kTheirsSend)
+        || !isStored(reply))
         return false;
-    for (const QString &hold : {QStringLiteral("check_crosschange"), QStringLiteral("crosschange_hold")})
-        lookup.params.insert(hold, 1);
-    lookup.params.insert(QStringLiteral("last_update"), QStringLiteral("0"));
-    // Kept so before it goes: the send as it was never goes again.
-    sender.keep(lookup);
-    lookup = sender.kept(chosen);
-    const clDict reply = sender.send(lookup);
-    if (!clReplaySender::isAnswer(reply)) {
-        db.m_pRemoteDB->SetOffline(lookup.endpoint, QString::number(number),
-                                   reply.value(QStringLiteral("rawData")).toString());
-        return std::nullopt;
-    }
-    if (!clReplaySender::isReplayed(reply))
+    QList<QPair<int, int>> persons = renumberedEntries(reply, QStringLiteral("person_id"));
+    QList<QPair<int, int>> payments = renumberedEntries(reply, QStringLiteral("zahlung_id"));
+    if (persons.isEmpty() && payments.isEmpty())
         return false;
     clLocalTransaction tx(db);
-    for (const QString &key : {QStringLiteral("person_id"), QStringLiteral("zahlung_id")})
-        renumber(db, tx, number, key, renumberedEntries(reply, key));
+    renumber(db, tx, number, QStringLiteral("person_id"), persons);
+    renumber(db, tx, number, QStringLiteral("zahlung_id"), payments);
     return tx.commit();
 }
 

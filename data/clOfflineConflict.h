@@ -10,8 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 class QJsonObject;
 class clDB;
 class clLocalTransaction;
@@ -186,7 +184,7 @@ private:
     // What taking the other version sends onto the server's version.
     enum class Restore { Send, AlreadyThere, ChangedElsewhere };
     clReplayRequest probe(clDB &db) const;
-    std::optional<bool> readLostKeepMine(clDB &db, const QString &chosen) const;
+    bool keptMineRenumbered(clDB &db, const clReplayRequest &sent, const clDict &reply) const;
     clOfflineConflict listedNow(clDB &db) const;
     Restore theirsOnto(clDB &db, const clDict &server, bool storedHere, clReplayRequest &restore) const;
     void theirsStored(clDB &db, const clReplayRequest &restore) const;
