@@ -27,17 +27,29 @@ private slots:
 
 private:
     void offlineDay(clReplayStation &station);
-    QString replayInChild(clReplayStation &station, int killAt, bool restartServer);
-    static QString serverData(clReplayStation &station);
+    QString replayInChild(clReplayStation &station, QDate day, int killAt, bool restartServer);
+    static QString serverData(clReplayStation &station, QDate day);
 
     QString m_undisturbed;
 };
 
 namespace {
 
-QString timesOut(QString text)
+// Time stamps go; dates are told as days from the offline day, so that a
+// run made after midnight compares with one made before it.
+QString timesOut(QString text, QDate day)
 {
-    return text.replace(QRegularExpression("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d"), "<time>");
+    text.replace(QRegularExpression("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d"), "<time>");
+    static const QRegularExpression date("\\d{4}-\\d\\d-\\d\\d");
+    QString told;
+    int from = 0;
+    for (auto match = date.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const qint64 days = day.daysTo(QDate::fromString(found.captured(), Qt::ISODate));
+        told += text.mid(from, found.capturedStart() - from) + QString("day%1%2").arg(days < 0 ? "" : "+").arg(days);
+        from = found.capturedEnd();
+    }
+    return told + text.mid(from);
 }
 
 } // namespace
@@ -46,8 +58,9 @@ void tst_replaykill::initTestCase()
 {
     clReplayStation station;
     QVERIFY(station.isReady());
+    const QDate day = QDate::currentDate();
     offlineDay(station);
-    m_undisturbed = replayInChild(station, 0, false);
+    m_undisturbed = replayInChild(station, day, 0, false);
     QVERIFY(!m_undisturbed.isEmpty());
 }
 
@@ -105,7 +118,7 @@ void tst_replaykill::offlineDay(clReplayStation &station)
 // Replays the day in a copy of the station's replica, on the server of the
 // station; with killAt > 0 the first run is killed while the server holds the
 // answer to its killAt-th request. Returns the server's data after the replay.
-QString tst_replaykill::replayInChild(clReplayStation &station, int killAt, bool restartServer)
+QString tst_replaykill::replayInChild(clReplayStation &station, QDate day, int killAt, bool restartServer)
 {
     QTemporaryDir folder;
     station.saveReplica(folder.filePath("velmarquist.db"));
@@ -124,12 +137,12 @@ QString tst_replaykill::replayInChild(clReplayStation &station, int killAt, bool
         qWarning("the queue was not emptied");
         return QString();
     }
-    return serverData(station);
+    return serverData(station, day);
 }
 
 // What the stations see of the hostel and the reports it got, without the
 // server's own time stamps and row numbers of persons and payments.
-QString tst_replaykill::serverData(clReplayStation &station)
+QString tst_replaykill::serverData(clReplayStation &station, QDate day)
 {
     const auto &files = station.server().context().database();
     server::DbConnection hostel(files.hostelPath(server::DemoAccounts::demoHostelId()));
@@ -141,7 +154,7 @@ QString tst_replaykill::serverData(clReplayStation &station)
             QStringList fields;
             for (int i = 0; i < rows.record().count(); ++i)
                 fields << rows.value(i).toString();
-            lines << timesOut(fields.join('|'));
+            lines << timesOut(fields.join('|'), day);
         }
     };
     add(hostel, "SELECT r.res_nr, r.id_parent, IFNULL(g.name, ''), r.ankunft, r.dauer, r.abreise, r.status,"
@@ -174,8 +187,9 @@ void tst_replaykill::killedReplayEndsAsAnUndisturbedOne()
     QFETCH(bool, restartServer);
     clReplayStation station;
     QVERIFY(station.isReady());
+    const QDate day = QDate::currentDate();
     offlineDay(station);
-    const QString replayed = replayInChild(station, killAt, restartServer);
+    const QString replayed = replayInChild(station, day, killAt, restartServer);
     QVERIFY(!replayed.isEmpty());
     if (replayed != m_undisturbed) {
         const QStringList got = replayed.split('\n');
