@@ -45,6 +45,8 @@ private slots:
     void failingServerKeepsTheChangeQueued_data();
     void failingServerKeepsTheChangeQueued();
     void lostCancellationSendIsReadBack();
+    void queuedDeletionHoldsOverChangeSince_data();
+    void queuedDeletionHoldsOverChangeSince();
     void groupCancellationOfNewHeadHasKeysOfItsOwn();
     void saveAfterQueuedCancellationWithoutBase_data();
     void saveAfterQueuedCancellationWithoutBase();
@@ -787,6 +789,55 @@ void tst_offlinereplay::failingServerKeepsTheChangeQueued()
                  "sent again after " + fault);
     else
         QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+}
+
+void tst_offlinereplay::queuedDeletionHoldsOverChangeSince_data()
+{
+    QTest::addColumn<bool>("changedSince");
+    QTest::addColumn<int>("which");
+
+    QTest::newRow("changed at desk3 since") << true << 26;
+    QTest::newRow("unchanged since") << false << 29;
+}
+
+// This station's deletion of a reservation waits in the queue while desk3
+// changes the reservation's remark. The replay deletes nothing over that
+// change: the reservation stays as desk3 stored it, and the deletion is
+// listed against desk3's version, naming desk3. Unchanged since, the
+// reservation is deleted.
+void tst_offlinereplay::queuedDeletionHoldsOverChangeSince()
+{
+    QFETCH(bool, changedSince);
+    QFETCH(int, which);
+    const int resNr = m_demo.at(which);
+    const int listedBefore = clOfflineConflict::all(*db()).size();
+    m_station->applyServerChanges();
+    m_station->goOffline("test");
+    queue("RD", resNr);
+    if (changedSince) {
+        clDict changed = db()->GetReservation(resNr);
+        changed.insert("bemerkung", "changed at desk3");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", changed)));
+    }
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    const QVariant remark = m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr});
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db()).mid(listedBefore);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {resNr}).toInt(),
+             changedSince ? 1 : 0);
+    if (!changedSince) {
+        QCOMPARE(listed.size(), 0);
+        return;
+    }
+    QCOMPARE(remark.toString(), QString("changed at desk3"));
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(int(listed.first().kind), int(clOfflineConflict::Deletion));
+    QCOMPARE(listed.first().number, resNr);
+    QCOMPARE(listed.first().theirStation, QString("desk3"));
+    QCOMPARE(listed.first().theirs.value("bemerkung").toString(), QString("changed at desk3"));
+    QCOMPARE(listed.first().theirTime,
+             m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr}).toString());
 }
 
 // A cancellation that went under a key of its own and whose answer was lost
