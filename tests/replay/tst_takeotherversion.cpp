@@ -357,18 +357,23 @@ void tst_takeotherversion::leaveDeletedOfGuestBookedSinceIsTold()
 void tst_takeotherversion::leaveDeletedHoldsOverChangeSince_data()
 {
     QTest::addColumn<bool>("changedSince");
+    QTest::addColumn<QString>("answer");
 
-    QTest::newRow("changed at desk3 since") << true;
-    QTest::newRow("unchanged since") << false;
+    QTest::newRow("unchanged since") << false << "";
+    QTest::newRow("changed at desk3 since") << true << "";
+    QTest::newRow("changed, deleted anyway") << true << "delete anyway";
+    QTest::newRow("changed, guest kept") << true << "keep";
 }
 
 // After the lost answer of "store as a new guest", desk3 changes the note of
 // the guest the server made. "Leave her deleted" does not delete her over
 // that change unseen: nothing is deleted, and the deletion is listed again
-// against desk3's version, naming desk3. Unchanged since, she is deleted.
+// against desk3's version, naming desk3; "Delete the guest anyway" then
+// deletes her, "Keep the guest" keeps her. Unchanged since, she is deleted.
 void tst_takeotherversion::leaveDeletedHoldsOverChangeSince()
 {
     QFETCH(bool, changedSince);
+    QFETCH(QString, answer);
 
     clOfflineConflict listed;
     const int made = storedAsNewAnswerLost(listed);
@@ -398,6 +403,15 @@ void tst_takeotherversion::leaveDeletedHoldsOverChangeSince()
     QCOMPARE(again.theirs.value("bemerkungen").toString(), QString("changed at desk3"));
     QCOMPARE(again.theirTime,
              m_station->serverValue("SELECT last_change FROM tgast WHERE gast_id=?", {made}).toString());
+    if (answer.isEmpty())
+        return;
+    if (answer == "keep")
+        QCOMPARE(int(again.takeTheirs(*db())), int(clOfflineConflict::TheirsTaken::Taken));
+    else
+        QVERIFY(again.takeMine(*db()));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {made}).toInt(),
+             answer == "keep" ? 1 : 0);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
 QTEST_MAIN(tst_takeotherversion)
