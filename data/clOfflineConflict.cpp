@@ -653,9 +653,9 @@ clOfflineConflict clOfflineConflict::guestReplacedEntry(clDB &db, const QJsonObj
 QSet<int> clOfflineConflict::waitingReservations(clDB &db)
 {
     QSet<int> numbers;
-    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?, ?, ?)"),
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?, ?, ?, ?)"),
                                   {int(Change), int(Cancellation), int(Overwritten), int(CancelledThere),
-                                   int(ReplacedThere)});
+                                   int(ReplacedThere), int(Deletion)});
     while (rows.next())
         numbers << rows.value(0).toInt();
     return numbers;

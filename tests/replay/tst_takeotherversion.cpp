@@ -403,6 +403,7 @@ void tst_takeotherversion::leaveDeletedHoldsOverChangeSince()
     QCOMPARE(again.theirs.value("bemerkungen").toString(), QString("changed at desk3"));
     QCOMPARE(again.theirTime,
              m_station->serverValue("SELECT last_change FROM tgast WHERE gast_id=?", {made}).toString());
+    QVERIFY2(again.listedAgainText().contains("desk3"), qPrintable(again.listedAgainText()));
     if (answer.isEmpty())
         return;
     if (answer == "keep")
