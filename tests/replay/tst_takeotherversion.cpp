@@ -1,3 +1,4 @@
+#include "DlgResolveConflicts.h"
 #include "clDB.h"
 #include "clAnswerScript.h"
 #include "clKeyIndex.h"
@@ -6,6 +7,8 @@
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 
+#include <QAbstractItemView>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -386,16 +389,28 @@ void tst_takeotherversion::leaveDeletedHoldsOverChangeSince()
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updategast.php", changed)));
     }
 
-    const clOfflineConflict::TheirsTaken taken = listed.takeTheirs(*db());
+    // "Leave her deleted" in the conflict list; what the user is told.
+    QStringList told;
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider([&told](const clMessageQuestion &question) {
+        told << question.text;
+        return int(question.buttons & QMessageBox::Discard ? QMessageBox::Discard : QMessageBox::Ok);
+    });
+    {
+        DlgResolveConflicts dialog;
+        auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
+        list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(listed.title()), 0));
+        QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    }
+    setMessageAnswerProvider(script);
     const QVariant note = m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {made});
     if (!changedSince) {
-        QCOMPARE(int(taken), int(clOfflineConflict::TheirsTaken::Taken));
         QVERIFY(note.isNull());
         QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
         return;
     }
-    QCOMPARE(int(taken), int(clOfflineConflict::TheirsTaken::ListedAgain));
     QCOMPARE(note.toString(), QString("changed at desk3"));
+    QVERIFY2(told.size() == 2 && told.last().contains("desk3"), qPrintable(told.join(" / ")));
     const clOfflineConflict again = onlyConflict();
     QCOMPARE(int(again.kind), int(clOfflineConflict::GuestDeletion));
     QCOMPARE(again.number, made);
@@ -403,7 +418,7 @@ void tst_takeotherversion::leaveDeletedHoldsOverChangeSince()
     QCOMPARE(again.theirs.value("bemerkungen").toString(), QString("changed at desk3"));
     QCOMPARE(again.theirTime,
              m_station->serverValue("SELECT last_change FROM tgast WHERE gast_id=?", {made}).toString());
-    QVERIFY2(again.listedAgainText().contains("desk3"), qPrintable(again.listedAgainText()));
+    QCOMPARE(told.last(), again.listedAgainText());
     if (answer.isEmpty())
         return;
     if (answer == "keep")
