@@ -84,6 +84,19 @@ const QString kTheirsSend = QStringLiteral("theirs");
 const QString kProbe = QStringLiteral("probe");
 const QString kRestore = QStringLiteral("restore");
 
+// Kept with the deletion of a guest that a lost "store as a new guest" made,
+// not sent: that guest as it was sent, so that a deletion whose answer was
+// lost and read later as held still knows what the user chose to delete.
+const QString kMade = QStringLiteral("made_");
+
+clDict madeNote(const clDict &made)
+{
+    clDict note = {{kTheirsSend, kRestore}};
+    for (auto it = made.cbegin(); it != made.cend(); ++it)
+        note.insert(kMade + it.key(), it.value());
+    return note;
+}
+
 bool answerHeld(const clDict &reply)
 {
     return reply.value(QStringLiteral("crosschange_held")).toBool();
@@ -186,6 +199,8 @@ QString clOfflineConflict::title() const
         return tr("OfflineConflictGuestRefused %1").arg(guestNamed());
     case ReplacedThere:
         return tr("OfflineConflictReplacedThere %1 %2").arg(reservation, theirStation);
+    case Deletion:
+        return tr("OfflineConflictDeletion %1").arg(reservation);
     case Change:
         break;
     }
@@ -250,6 +265,8 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictGuestReplacedThereText %1 %2 %3 %4 %5 %6")
             .arg(theirStation, timeText(theirTime), theirs.value(QStringLiteral("bemerkungen")).toString(), myStation,
                  timeText(myTime), mine.value(QStringLiteral("bemerkungen")).toString());
+    case Deletion:
+        return tr("OfflineConflictDeletionText") + QLatin1Char('\n') + stations;
     case Change:
         break;
     }
@@ -291,6 +308,8 @@ QStringList clOfflineConflict::choiceTexts() const
         return {tr("ChoiceOpenAgain"), tr("ChoiceKeepCancelled")};
     case GuestDeletion:
         return {tr("ChoiceDeleteGuestAnyway"), tr("ChoiceKeepGuest")};
+    case Deletion:
+        return {tr("ChoiceDeleteAnyway"), tr("ChoiceKeepReservation")};
     case GuestDeletedThere:
         return {tr("ChoiceStoreAsNewGuest"), tr("ChoiceLeaveDeleted")};
     case ReplacedThere:
@@ -309,9 +328,9 @@ clDict clOfflineConflict::mineAsKept() const
 {
     if (kind == GuestChange)
         return clGuestMerge(base, theirs, mine, theirs).merged();
-    // Deleted anyway, nothing of the guest stays: shown empty, as a guest
-    // deleted at the other station is.
-    if (kind == GuestDeletion)
+    // Deleted anyway, nothing of the guest (or reservation) stays: shown
+    // empty, as a guest deleted at the other station is.
+    if (kind == GuestDeletion || kind == Deletion)
         return clDict();
     // Cancelled anyway, the server's version is cancelled with this
     // station's note in front of its remark; its payments stay.
@@ -634,9 +653,9 @@ clOfflineConflict clOfflineConflict::guestReplacedEntry(clDB &db, const QJsonObj
 QSet<int> clOfflineConflict::waitingReservations(clDB &db)
 {
     QSet<int> numbers;
-    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?, ?, ?)"),
+    QSqlQuery rows = db.OpenQuery(QStringLiteral("SELECT element FROM ltconflict WHERE kind IN (?, ?, ?, ?, ?, ?)"),
                                   {int(Change), int(Cancellation), int(Overwritten), int(CancelledThere),
-                                   int(ReplacedThere)});
+                                   int(ReplacedThere), int(Deletion)});
     while (rows.next())
         numbers << rows.value(0).toInt();
     return numbers;
@@ -667,6 +686,8 @@ bool clOfflineConflict::takeMine(clDB &db) const
         return takeMineOfGuest(db);
     if (kind == GuestDeletion)
         return deleteGuest(db);
+    if (kind == Deletion)
+        return deleteReservation(db);
     if (kind == GuestDeletedThere)
         return storeAsNewGuest(db);
     return !isNotice() && takeMineOfReservation(db);
@@ -679,13 +700,14 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     if (kind == GuestDeletedThere && !chosen.isEmpty())
         return leaveDeleted(db, chosen);
     // Nothing of this station's can be on the server: the guest deleted
-    // elsewhere stays deleted, the guest deleted here only by a choice, the
-    // remark replaced at another station stays replaced unless a put-back
-    // whose answer was lost stored this station's; of a version a server
-    // overwrote without naming it nothing is known to put back.
+    // elsewhere stays deleted, a guest or reservation deleted here only by a
+    // choice, the remark replaced at another station stays replaced unless a
+    // put-back whose answer was lost stored this station's; of a version a
+    // server overwrote without naming it nothing is known to put back.
     const bool replaced = kind == ReplacedThere || kind == GuestReplacedThere;
     if (isNotice() || kind == GuestDeletedThere || (replaced && chosen.isEmpty())
-        || (kind == GuestDeletion && chosen.isEmpty()) || (kind == Overwritten && theirs.isEmpty())) {
+        || ((kind == GuestDeletion || kind == Deletion) && chosen.isEmpty())
+        || (kind == Overwritten && theirs.isEmpty())) {
         forget(db, id);
         return TheirsTaken::Taken;
     }
@@ -823,35 +845,76 @@ clReplayRequest clOfflineConflict::probe(clDB &db) const
 // The user's earlier "store as a new guest" may have stored her, its answer
 // lost: that send goes again under its key, so that the server answers
 // with the guest it made (or makes her now), and that guest is deleted, as
-// the user now chose.
+// the user now chose, unless another station changed her since.
 clOfflineConflict::TheirsTaken clOfflineConflict::leaveDeleted(clDB &db, const QString &chosen) const
 {
     clRemoteDB *remote = db.m_pRemoteDB;
     if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
         return TheirsTaken::NotReached;
-    clReplaySender sender(db, *remote, false);
-    const clReplayRequest sent = sender.kept(chosen);
+    const clReplayRequest sent = clReplaySender(db, *remote, false).kept(chosen);
     clDict reply = {{QStringLiteral("res"), QStringLiteral("ok")}};
     if (!sent.endpoint.isEmpty() && !sendUnderKey(db, sent, reply))
         return TheirsTaken::NotReached;
-    // The removal goes under a key of its own, kept with the entry until its
-    // answer is read; lost, it is what goes again (and makes nobody).
-    const int made =
-        sent.endpoint == QLatin1String("updategast.php") ? reply.value(QStringLiteral("gast_id")).toInt() : 0;
-    if (clDB::ReplyOk(reply) && made > 0) {
+    clGuestDict made;
+    if (sent.endpoint == QLatin1String("updategast.php") && clDB::ReplyOk(reply)
+        && reply.value(QStringLiteral("gast_id")).toInt() > 0) {
+        made = sent.params;
+        made.insert(QStringLiteral("gast_id"), reply.value(QStringLiteral("gast_id")));
+    } else if (sent.endpoint == QLatin1String("deletegast.php") && answerHeld(reply)) {
+        // The deletion went before and its answer was lost: it stored nothing.
+        made = serverVersion(sent.note, kMade);
+    }
+    if (!made.isEmpty()) {
         renewChoiceKey(db);
-        clReplayRequest removal(QStringLiteral("deletegast.php"),
-                                {{QStringLiteral("gast_id"), made},
-                                 {QStringLiteral("id_db_benutzer"), clCurrentUser::id()}},
-                                made, choiceKey(db));
-        removal.note = {{kTheirsSend, kRestore}};
-        if (removal.key.isEmpty() || !sendUnderKey(db, removal, reply))
-            return TheirsTaken::NotReached;
+        return removeMade(db, made);
     }
     tellDeletionRefused(reply);
     clUpdateWaiter::waitForPass();
     forget(db, id);
     return TheirsTaken::Taken;
+}
+
+// The guest made is deleted only as it was made. The first deletion goes
+// with a stamp older than any and the hold, so that the server answers with
+// the version it holds; one that differs from what was sent in no field is
+// deleted onto its stamp. Changed by another station since, the guest
+// stays and the deletion is listed again against that version, naming who
+// stored it. Each deletion goes under a key of its own, kept with the entry
+// until its answer is read; lost, it is what goes again (and makes nobody).
+clOfflineConflict::TheirsTaken clOfflineConflict::removeMade(clDB &db, const clGuestDict &made) const
+{
+    const int guest = made.value(QStringLiteral("gast_id")).toInt();
+    QString stamp = QStringLiteral("0");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        clReplayRequest removal(QStringLiteral("deletegast.php"),
+                                {{QStringLiteral("gast_id"), guest},
+                                 {QStringLiteral("id_db_benutzer"), clCurrentUser::id()}},
+                                guest, choiceKey(db));
+        removal.holding(QStringLiteral("last_change"), stamp).note = madeNote(made);
+        clDict reply;
+        if (removal.key.isEmpty() || !sendUnderKey(db, removal, reply))
+            return TheirsTaken::NotReached;
+        if (!answerHeld(reply)) {
+            tellDeletionRefused(reply);
+            clUpdateWaiter::waitForPass();
+            forget(db, id);
+            return TheirsTaken::Taken;
+        }
+        renewChoiceKey(db);
+        const clGuestDict server = clOfflineBase::deciphered(db, serverVersion(reply, QStringLiteral("server_")));
+        const clGuestDict sent = clOfflineBase::deciphered(db, made);
+        if (!clGuestMerge::changedFields(sent, server).isEmpty()) {
+            clOfflineConflict deletion = *this;
+            deletion.kind = GuestDeletion;
+            deletion.number = guest;
+            deletion.base = sent;
+            deletion.mine = sent;
+            deletion.listAgain(db, server, reply.value(QStringLiteral("server_station")).toString());
+            return TheirsTaken::ListedAgain;
+        }
+        stamp = server.value(QStringLiteral("last_change")).toString();
+    }
+    return TheirsTaken::NotReached;
 }
 
 // What taking the other version sends onto the server's version: exactly
@@ -1159,6 +1222,27 @@ bool clOfflineConflict::deleteGuest(clDB &db) const
         stamp = server.value(QStringLiteral("last_change")).toString();
     }
     return false;
+}
+
+// The reservation goes as the user saw it in the list, with that version's
+// stamp and the hold; when another station changed it once more, nothing is
+// deleted and the deletion is listed again against that version.
+bool clOfflineConflict::deleteReservation(clDB &db) const
+{
+    const QString key = choiceKey(db);
+    if (key.isEmpty())
+        return false;
+    const clDict reply = sendMine(db, QStringLiteral("deletereservation.php"), {{QStringLiteral("res_nr"), number}},
+                                  QStringLiteral("last_update"), theirs.value(QStringLiteral("last_update")).toString(),
+                                  key, clDict());
+    if (reply.isEmpty())
+        return false;
+    if (answerHeld(reply))
+        listAgain(db, serverVersion(reply, QStringLiteral("server_")),
+                  reply.value(QStringLiteral("server_station")).toString());
+    else
+        finish(db, reply, key, clDict(), QString());
+    return true;
 }
 
 // This station's version goes as a new guest, exactly as it was saved, with

@@ -42,7 +42,8 @@ public:
         Refused,           // the server refused this station's reservation for the reason it gave
         GuestRefused,      // the server refused this station's change of a guest for the reason it gave
         ReplacedThere,     // another station kept its remark over the one this station had stored
-        GuestReplacedThere // the same for a guest's remark
+        GuestReplacedThere, // the same for a guest's remark
+        Deletion            // this station's deletion of a reservation met another station's change
     };
 
     int id = 0;
@@ -198,8 +199,10 @@ private:
     clReservationDict reopenedOnto(const clReservationDict &server) const;
     bool names(const clDict &server) const;
     TheirsTaken leaveDeleted(clDB &db, const QString &chosen) const;
+    TheirsTaken removeMade(clDB &db, const clGuestDict &made) const;
     bool takeMineOfGuest(clDB &db) const;
     bool deleteGuest(clDB &db) const;
+    bool deleteReservation(clDB &db) const;
     bool storeAsNewGuest(clDB &db) const;
     QString choiceKey(clDB &db) const;
     void renewChoiceKey(clDB &db) const;

@@ -184,7 +184,7 @@ bool clOfflineReplay::sendChange(Change &change)
     if (code == QLatin1String("RS"))
         return sendCancellation(change);
     if (code == QLatin1String("RD"))
-        return sendRemoval(change, QStringLiteral("deletereservation.php"), QStringLiteral("res_nr"));
+        return sendRemoval(change);
     if (code == QLatin1String("MS"))
         return sendGroupCancellation(change);
     if (code == QLatin1String("LE"))

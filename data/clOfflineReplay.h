@@ -170,7 +170,7 @@ private:
 
     // Error reports and removals.
     bool sendErrorReport(Change &change);
-    bool sendRemoval(Change &change, const QString &endpoint, const QString &field);
+    bool sendRemoval(Change &change);
 
     static inline const QString guestSave = QStringLiteral("GU");
     static inline const QString reservationSave = QStringLiteral("RU");

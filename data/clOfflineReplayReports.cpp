@@ -2,14 +2,32 @@
 
 #include "clDB.h"
 #include "clLocalTransaction.h"
+#include "clOfflineBase.h"
 
-// Refused, the reservation is listed with the reason as any refused change.
-bool clOfflineReplay::sendRemoval(Change &change, const QString &endpoint, const QString &field)
+// A reservation deleted here goes with the stamp of the version the
+// deletion started from and the hold (one read without a stamp with a stamp
+// older than any, so that the server answers with what it holds). Changed
+// at another station since, the server deletes nothing: the deletion is
+// kept aside for the user, naming that station, and the replica takes the
+// server's version. Refused, the reservation is listed with the reason as
+// any refused change.
+bool clOfflineReplay::sendRemoval(Change &change)
 {
-    clReplayRequest request(endpoint, {{field, change.number}}, change.number, change.rows.first());
+    const clReservationDict read = m_db.GetReservation(change.number);
+    const clReservationDict base = clOfflineBase::of(m_db, change.number);
+    clReplayRequest request(QStringLiteral("deletereservation.php"), {{QStringLiteral("res_nr"), change.number}},
+                            change.number, change.rows.first());
+    request.holding(QStringLiteral("last_update"), stampOf(base.isEmpty() ? read : base));
     const clDict reply = send(request);
     if (clReplaySender::isRefused(reply))
-        return listRefused(change, m_db.GetReservation(change.number), reply);
+        return listRefused(change, read, reply);
+    if (clReplaySender::isHeld(reply)) {
+        logLine(QStringLiteral("deletion of %1 met a change at another station").arg(change.number));
+        clOfflineConflict conflict =
+            conflictOf(clOfflineConflict::Deletion, change.number, base.isEmpty() ? read : base, read, reply,
+                       serverPrefix);
+        return keepAside(change, conflict, true);
+    }
     return clDB::ReplyOk(reply) && done(change);
 }
 

@@ -134,12 +134,17 @@ void DlgResolveConflicts::takeTheirs(const clOfflineConflict &conflict)
     }
 }
 
-// The entry that took the place of conflict: the latest of its record.
+// The entry that took the place of conflict: the latest of its record. A
+// guest left deleted whom a lost "store as a new guest" made, changed
+// elsewhere since, is listed under the number the server gave her.
 clOfflineConflict DlgResolveConflicts::listedAgain(const clOfflineConflict &conflict)
 {
     clOfflineConflict again = conflict;
     for (const clOfflineConflict &listed : clOfflineConflict::all(*clDB::instance())) {
-        if (listed.number == conflict.number && listed.isGuest() == conflict.isGuest() && listed.id > again.id)
+        const bool madeHere = conflict.kind == clOfflineConflict::GuestDeletedThere
+            && listed.kind == clOfflineConflict::GuestDeletion;
+        if ((listed.number == conflict.number || madeHere) && listed.isGuest() == conflict.isGuest()
+            && listed.id > again.id)
             again = listed;
     }
     return again;

@@ -4461,6 +4461,22 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Gast behalten</translation>
     </message>
     <message>
+        <source>ChoiceDeleteAnyway</source>
+        <translation>Trotzdem löschen</translation>
+    </message>
+    <message>
+        <source>ChoiceKeepReservation</source>
+        <translation>Reservierung behalten</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDeletion %1</source>
+        <translation>Reservierung %1: hier gelöscht, an anderer Station geändert</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDeletionText</source>
+        <translation>Diese Station hat die Reservierung offline gelöscht, eine andere Station hat sie inzwischen geändert. Die Reservierung wurde nicht gelöscht. Fett gedruckt ist, was die andere Station geändert hat. „Trotzdem löschen“ löscht sie über diese Änderung hinweg; „Reservierung behalten“ behält die Fassung der anderen Station.</translation>
+    </message>
+    <message>
         <source>ChoiceDeleteGuestAnyway</source>
         <translation>Gast trotzdem löschen</translation>
     </message>

@@ -4454,6 +4454,22 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>Keep the guest</translation>
     </message>
     <message>
+        <source>ChoiceDeleteAnyway</source>
+        <translation>Delete it anyway</translation>
+    </message>
+    <message>
+        <source>ChoiceKeepReservation</source>
+        <translation>Keep the reservation</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDeletion %1</source>
+        <translation>Reservation %1: deleted here, changed at another station</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDeletionText</source>
+        <translation>This station deleted the reservation offline, and another station changed it meanwhile. The reservation was not deleted. Bold lines are what the other station changed. &quot;Delete it anyway&quot; deletes it over that change; &quot;Keep the reservation&quot; keeps the other station's version.</translation>
+    </message>
+    <message>
         <source>ChoiceDeleteGuestAnyway</source>
         <translation>Delete the guest anyway</translation>
     </message>

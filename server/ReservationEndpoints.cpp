@@ -258,18 +258,28 @@ RecordReply ReservationEndpoints::cancelGroup(const EndpointCall &call) const
     });
 }
 
+// A station that read the reservation before another station changed it
+// asks to be told ("crosschange_hold" = 1, with the change stamp it read as
+// "last_update") instead of deleting that change unseen; without the hold
+// the reservation is deleted as it stands.
 RecordReply ReservationEndpoints::deleteReservation(const EndpointCall &call) const
 {
     DbConnection connection(m_context.database().hostelPath(call.session->hostelId));
     CheckedSql sql(connection.db());
     const int resNr = call.form.value(QStringLiteral("res_nr")).toInt();
     return RequestKeys::once(sql, call, [&](RecordReply &reply) {
-        const qint64 reservationId = sql.value(QStringLiteral("SELECT reservation_id FROM treservation"
-                                                              " WHERE res_nr=?"),
-                                               {resNr})
-                                         .toLongLong();
-        if (reservationId == 0) {
+        QSqlQuery row = sql.query(QStringLiteral("SELECT reservation_id, last_update FROM treservation"
+                                                 " WHERE res_nr=?"),
+                                  {resNr});
+        if (!row.next()) {
             reply = refused(QStringLiteral("unknown reservation"));
+            return false;
+        }
+        const qint64 reservationId = row.value(0).toLongLong();
+        const QString stored = row.value(1).toString();
+        if (call.form.value(QStringLiteral("crosschange_hold")) == QLatin1String("1")
+            && ReservationSave::changedSince(call.form.value(QStringLiteral("last_update")), stored)) {
+            reply = held(sql, resNr, reservationId, stored);
             return false;
         }
         ReplicaChange change(sql);

@@ -45,6 +45,8 @@ private slots:
     void failingServerKeepsTheChangeQueued_data();
     void failingServerKeepsTheChangeQueued();
     void lostCancellationSendIsReadBack();
+    void queuedDeletionHoldsOverChangeSince_data();
+    void queuedDeletionHoldsOverChangeSince();
     void groupCancellationOfNewHeadHasKeysOfItsOwn();
     void saveAfterQueuedCancellationWithoutBase_data();
     void saveAfterQueuedCancellationWithoutBase();
@@ -787,6 +789,85 @@ void tst_offlinereplay::failingServerKeepsTheChangeQueued()
                  "sent again after " + fault);
     else
         QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+}
+
+void tst_offlinereplay::queuedDeletionHoldsOverChangeSince_data()
+{
+    QTest::addColumn<bool>("changedSince");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("which");
+
+    QTest::newRow("unchanged since") << false << "" << 29;
+    QTest::newRow("changed at desk3 since, listed") << true << "" << 26;
+    QTest::newRow("changed, deleted anyway") << true << "delete anyway" << 24;
+    QTest::newRow("changed, reservation kept") << true << "keep" << 19;
+    QTest::newRow("changed, deleted anyway after a change again") << true << "delete after a change again" << 18;
+}
+
+// This station's deletion of a reservation waits in the queue while desk3
+// changes the reservation's remark. The replay deletes nothing over that
+// change: the reservation stays as desk3 stored it, and the deletion is
+// listed against desk3's version, naming desk3. "Delete it anyway" deletes
+// the version listed; "Keep the reservation" keeps it; changed once more,
+// nothing is deleted and the deletion is listed again against that change.
+// Unchanged since, the reservation is deleted.
+void tst_offlinereplay::queuedDeletionHoldsOverChangeSince()
+{
+    QFETCH(bool, changedSince);
+    QFETCH(QString, answer);
+    QFETCH(int, which);
+    const int resNr = m_demo.at(which);
+    const int listedBefore = clOfflineConflict::all(*db()).size();
+    m_station->applyServerChanges();
+    m_station->goOffline("test");
+    queue("RD", resNr);
+    clDict changed = db()->GetReservation(resNr);
+    if (changedSince) {
+        changed.insert("bemerkung", "changed at desk3");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", changed)));
+    }
+
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    const auto kept = [this, resNr] {
+        return m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {resNr}).toInt() == 1;
+    };
+    QCOMPARE(kept(), changedSince);
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db()).mid(listedBefore);
+    if (!changedSince) {
+        QCOMPARE(listed.size(), 0);
+        return;
+    }
+    const auto listedAgainst = [&](const QString &station, const QString &remark) {
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(int(listed.first().kind), int(clOfflineConflict::Deletion));
+        QCOMPARE(listed.first().number, resNr);
+        QCOMPARE(listed.first().theirStation, station);
+        QCOMPARE(listed.first().theirs.value("bemerkung").toString(), remark);
+        QCOMPARE(listed.first().theirTime,
+                 m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {resNr}).toString());
+    };
+    listedAgainst("desk3", "changed at desk3");
+    if (answer.isEmpty())
+        return;
+    QCOMPARE(m_station->serverValue("SELECT bemerkung FROM treservation WHERE res_nr=?", {resNr}).toString(),
+             QString("changed at desk3"));
+    if (answer == "keep") {
+        QCOMPARE(int(listed.first().takeTheirs(*db())), int(clOfflineConflict::TheirsTaken::Taken));
+        QVERIFY(kept());
+    } else if (answer == "delete anyway") {
+        QVERIFY(listed.first().takeMine(*db()));
+        QVERIFY(!kept());
+    } else {
+        changed.insert("bemerkung", "changed at desk2");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", changed)));
+        QVERIFY(listed.first().takeMine(*db()));
+        QVERIFY(kept());
+        listed = clOfflineConflict::all(*db()).mid(listedBefore);
+        listedAgainst("desk2", "changed at desk2");
+        return;
+    }
+    QCOMPARE(clOfflineConflict::all(*db()).size(), listedBefore);
 }
 
 // A cancellation that went under a key of its own and whose answer was lost

@@ -1,3 +1,4 @@
+#include "DlgResolveConflicts.h"
 #include "clDB.h"
 #include "clAnswerScript.h"
 #include "clKeyIndex.h"
@@ -6,6 +7,8 @@
 #include "clRemoteDB.h"
 #include "clReplayStation.h"
 
+#include <QAbstractItemView>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -29,6 +32,8 @@ private slots:
     void keepMineOnReservationDeletedElsewhereIsTold_data();
     void keepMineOnReservationDeletedElsewhereIsTold();
     void leaveDeletedOfGuestBookedSinceIsTold();
+    void leaveDeletedHoldsOverChangeSince_data();
+    void leaveDeletedHoldsOverChangeSince();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -37,6 +42,7 @@ private:
     void setField(clDict &record, const QString &field, const QString &value);
     QString fieldOnServer(int resNr, const QString &field);
     clOfflineConflict onlyConflict();
+    int storedAsNewAnswerLost(clOfflineConflict &listed);
     clOfflineConflict listedAgainstDesk2(int resNr, const QString &mine, const QString &field = QString(),
                                          const QString &value = QString(), bool changedHere = false);
 
@@ -301,31 +307,42 @@ void tst_takeotherversion::keepMineOnReservationDeletedElsewhereIsTold()
 
 // This station changes a guest's note offline while desk2 deletes her; the
 // replay lists the change. "Store as a new guest" goes, the server makes
-// her, and the answer is lost. Desk2 then books the new guest. "Leave her
-// deleted" cannot delete a guest a reservation names: the server keeps her
-// and says why, and the user is told so.
-void tst_takeotherversion::leaveDeletedOfGuestBookedSinceIsTold()
+// her, and the answer is lost; back online. The guest the server made; 0
+// when a step failed.
+int tst_takeotherversion::storedAsNewAnswerLost(clOfflineConflict &listed)
 {
     const QString name = QString("Neugast%1").arg(++m_round);
     clGuestDict guest = {{"gast_id", 0},           {"name", name},        {"vorname", "Ida"},
                          {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
     const int guestNr = db()->UpdateGast(guest);
-    QVERIFY(guestNr > 0);
+    if (guestNr <= 0)
+        return 0;
     m_station->applyServerChanges();
     m_station->goOffline("internet down");
     clDict mine = db()->GetGast(guestNr);
     mine.insert("bemerkungen", "note A");
-    QCOMPARE(db()->UpdateGast(mine), guestNr);
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestNr}})));
-    QVERIFY(m_station->reconnect());
-    const clOfflineConflict listed = onlyConflict();
-    QCOMPARE(int(listed.kind), int(clOfflineConflict::GuestDeletedThere));
-
+    if (db()->UpdateGast(mine) != guestNr
+        || !clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "deletegast.php", {{"gast_id", guestNr}}))
+        || !m_station->reconnect())
+        return 0;
+    listed = onlyConflict();
+    if (listed.kind != clOfflineConflict::GuestDeletedThere)
+        return 0;
     m_station->loseAnswer("updategast.php");
-    QVERIFY(!listed.takeMine(*db()));
+    if (listed.takeMine(*db()))
+        return 0;
     const int made = m_station->serverValue("SELECT MAX(gast_id) FROM tgast WHERE name=?", {name}).toInt();
-    QVERIFY(made > guestNr);
-    QVERIFY(m_station->reconnect());
+    return made > guestNr && m_station->reconnect() ? made : 0;
+}
+
+// Desk2 then books the new guest. "Leave her deleted" cannot delete a guest
+// a reservation names: the server keeps her and says why, and the user is
+// told so.
+void tst_takeotherversion::leaveDeletedOfGuestBookedSinceIsTold()
+{
+    clOfflineConflict listed;
+    const int made = storedAsNewAnswerLost(listed);
+    QVERIFY(made > 0);
     const clDict booked = m_station->newRecord(0, 1, 6 * ++m_round, 2, made);
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", booked)));
     const int shownBefore = m_station->answers().shown().size();
@@ -338,6 +355,79 @@ void tst_takeotherversion::leaveDeletedOfGuestBookedSinceIsTold()
     for (const clOfflineConflict &entry : clOfflineConflict::all(*db()))
         told << entry.explanation();
     QVERIFY2(told.join("\n").contains("named by"), qPrintable(told.join(" / ")));
+}
+
+void tst_takeotherversion::leaveDeletedHoldsOverChangeSince_data()
+{
+    QTest::addColumn<bool>("changedSince");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("unchanged since") << false << "";
+    QTest::newRow("changed at desk3 since") << true << "";
+    QTest::newRow("changed, deleted anyway") << true << "delete anyway";
+    QTest::newRow("changed, guest kept") << true << "keep";
+}
+
+// After the lost answer of "store as a new guest", desk3 changes the note of
+// the guest the server made. "Leave her deleted" does not delete her over
+// that change unseen: nothing is deleted, and the deletion is listed again
+// against desk3's version, naming desk3; "Delete the guest anyway" then
+// deletes her, "Keep the guest" keeps her. Unchanged since, she is deleted.
+void tst_takeotherversion::leaveDeletedHoldsOverChangeSince()
+{
+    QFETCH(bool, changedSince);
+    QFETCH(QString, answer);
+
+    clOfflineConflict listed;
+    const int made = storedAsNewAnswerLost(listed);
+    QVERIFY(made > 0);
+    if (changedSince) {
+        m_station->applyServerChanges();
+        clGuestDict changed = db()->withEncipheredFields(db()->GetGast(made));
+        QCOMPARE(changed.value("gast_id").toInt(), made);
+        changed.insert("bemerkungen", "changed at desk3");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updategast.php", changed)));
+    }
+
+    // "Leave her deleted" in the conflict list; what the user is told.
+    QStringList told;
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider([&told](const clMessageQuestion &question) {
+        told << question.text;
+        return int(question.buttons & QMessageBox::Discard ? QMessageBox::Discard : QMessageBox::Ok);
+    });
+    {
+        DlgResolveConflicts dialog;
+        auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
+        list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(listed.title()), 0));
+        QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    }
+    setMessageAnswerProvider(script);
+    const QVariant note = m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {made});
+    if (!changedSince) {
+        QVERIFY(note.isNull());
+        QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+        return;
+    }
+    QCOMPARE(note.toString(), QString("changed at desk3"));
+    QVERIFY2(told.size() == 2 && told.last().contains("desk3"), qPrintable(told.join(" / ")));
+    const clOfflineConflict again = onlyConflict();
+    QCOMPARE(int(again.kind), int(clOfflineConflict::GuestDeletion));
+    QCOMPARE(again.number, made);
+    QCOMPARE(again.theirStation, QString("desk3"));
+    QCOMPARE(again.theirs.value("bemerkungen").toString(), QString("changed at desk3"));
+    QCOMPARE(again.theirTime,
+             m_station->serverValue("SELECT last_change FROM tgast WHERE gast_id=?", {made}).toString());
+    QCOMPARE(told.last(), again.listedAgainText());
+    if (answer.isEmpty())
+        return;
+    if (answer == "keep")
+        QCOMPARE(int(again.takeTheirs(*db())), int(clOfflineConflict::TheirsTaken::Taken));
+    else
+        QVERIFY(again.takeMine(*db()));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {made}).toInt(),
+             answer == "keep" ? 1 : 0);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
 QTEST_MAIN(tst_takeotherversion)

@@ -4025,7 +4025,7 @@ QString kindName(int kind)
     static const QStringList names = {"Change", "Cancellation", "Overwritten", "Duplicate", "GuestChange",
                                       "GuestOverwritten", "CancelledThere", "ReopenedThere", "GuestDeletion",
                                       "GuestKept", "GuestDeletedThere", "GuestMissing", "Refused", "GuestRefused",
-                                      "ReplacedThere", "GuestReplacedThere"};
+                                      "ReplacedThere", "GuestReplacedThere", "Deletion"};
     return names.value(kind, QString::number(kind));
 }
 
