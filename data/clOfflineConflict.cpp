@@ -97,6 +97,10 @@ clDict madeNote(const clDict &made)
     return note;
 }
 
+// Kept with the server's reason when the server refused the user's "keep
+// mine": the entry then tells of that choice, not of a refused replay.
+const QString kRefusedChoice = QStringLiteral("refused_choice");
+
 bool answerHeld(const clDict &reply)
 {
     return reply.value(QStringLiteral("crosschange_held")).toBool();
@@ -238,7 +242,7 @@ QString clOfflineConflict::whatHappened() const
     case GuestDeletion:
         return tr("OfflineConflictGuestDeletionText") + QLatin1Char('\n') + stations;
     case GuestKept:
-        return tr("OfflineConflictGuestKeptText");
+        return tr("OfflineConflictGuestKeptText %1 %2").arg(knownStation(theirStation), timeText(theirTime));
     case GuestDeletedThere:
         return tr("OfflineConflictGuestDeletedThereText") + QLatin1Char('\n')
             + tr("OfflineConflictDeletedStations %1 %2 %3 %4")
@@ -250,10 +254,14 @@ QString clOfflineConflict::whatHappened() const
             .arg(mine.value(QStringLiteral("dauer")).toInt())
             .arg(bedCount(mine));
     case Refused:
+        if (theirs.contains(kRefusedChoice))
+            return choiceRefusedText();
         if (mine.value(QStringLiteral("status")).toInt() == 5)
             return tr("OfflineConflictCancellationRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
         return tr("OfflineConflictRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString());
     case GuestRefused:
+        if (theirs.contains(kRefusedChoice))
+            return choiceRefusedText();
         return tr("OfflineConflictGuestRefusedText %1").arg(theirs.value(QStringLiteral("error")).toString())
             + QLatin1Char('\n') + tr("OfflineConflictTypedValues %1 %2").arg(myStation, timeText(myTime))
             + fieldLines(base, mine);
@@ -271,6 +279,15 @@ QString clOfflineConflict::whatHappened() const
         break;
     }
     return tr("OfflineConflictChangeText") + QLatin1Char('\n') + stations;
+}
+
+// The server kept what it held; this station's version stays listed as
+// it was before the choice.
+QString clOfflineConflict::choiceRefusedText() const
+{
+    return tr("OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5")
+        .arg(theirs.value(QStringLiteral("error")).toString(), knownStation(theirStation), timeText(theirTime),
+             myStation, timeText(myTime));
 }
 
 // A guest's fields in which to differs from from, a line each: the field,
@@ -327,7 +344,7 @@ QStringList clOfflineConflict::choiceTexts() const
 clDict clOfflineConflict::mineAsKept() const
 {
     if (kind == GuestChange)
-        return clGuestMerge(base, theirs, mine, theirs).merged();
+        return clGuestMerge(guestBaseAsStored(*this), guestNow(), mine, theirs).merged();
     // Deleted anyway, nothing of the guest (or reservation) stays: shown
     // empty, as a guest deleted at the other station is.
     if (kind == GuestDeletion || kind == Deletion)
@@ -352,8 +369,11 @@ clDict clOfflineConflict::mineAsKept() const
 
 clDict clOfflineConflict::theirsAsTaken() const
 {
-    if (kind == GuestChange)
-        return clGuestMerge(base, theirs, mine).merged();
+    if (kind == GuestChange) {
+        const QStringList disputed = clGuestMerge(base, theirs, mine).conflicts();
+        const clGuestMerge restored(mine, guestNow(), clGuestMerge::withFields(mine, theirs, disputed));
+        return restored.conflicts().isEmpty() ? restored.merged() : clGuestMerge(base, theirs, mine).merged();
+    }
     // The merge keeps the server's value where both changed, and puts on a
     // cancellation elsewhere only this station's payments: those the server
     // booked. One still under this station's own number waits for this
@@ -362,6 +382,15 @@ clDict clOfflineConflict::theirsAsTaken() const
     if (kind == Change || kind == CancelledThere)
         return clReservationMerge(base, theirs, clReservationMerge::withoutUnbookedPayments(mine)).merged();
     return theirs;
+}
+
+// The choices go onto the guest as the server holds her now, which is what
+// the update pass brought: with what this station saved of her since the
+// entry was listed.
+clGuestDict clOfflineConflict::guestNow() const
+{
+    const clGuestDict held = clOfflineBase::guestWithCategories(*clDB::instance(), number);
+    return held.contains(QStringLiteral("gast_id")) ? held : theirs;
 }
 
 // Told when a choice is listed again: what the server holds now, and who
@@ -760,7 +789,7 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
             return TheirsTaken::NotReached;
         }
         if (clReplaySender::isRefused(reply)) {
-            listRefused(db, reply);
+            listRefused(db, reply, false);
             return TheirsTaken::ListedAgain;
         }
         if (!answerHeld(reply) && attempt > 0) {
@@ -1136,7 +1165,7 @@ bool clOfflineConflict::takeMineOfReservation(clDB &db) const
         if (reply.isEmpty())
             return false;
         if (clReplaySender::isRefused(reply)) {
-            listRefused(db, reply);
+            listRefused(db, reply, true);
             return true;
         }
         if (!answerHeld(reply)) {
@@ -1179,7 +1208,7 @@ bool clOfflineConflict::takeMineOfGuest(clDB &db) const
             return true;
         }
         if (clReplaySender::isRefused(reply)) {
-            listRefused(db, reply);
+            listRefused(db, reply, true);
             return true;
         }
         if (!answerHeld(reply)) {
@@ -1366,12 +1395,15 @@ void clOfflineConflict::listAgainOnto(clDB &db, const clDict &server, const QStr
 }
 
 // The server refused the choice and stored nothing: the entry stays listed
-// with the server's reason, as the replay lists a change it refuses.
-void clOfflineConflict::listRefused(clDB &db, const clDict &reply) const
+// with the server's reason, as the replay lists a change it refuses, and
+// tells that it was the user's choice the server refused.
+void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine) const
 {
     clOfflineConflict again = *this;
     again.kind = isGuest() ? GuestRefused : Refused;
     again.theirs = {{QStringLiteral("error"), reply.value(QStringLiteral("error")).toString()}};
+    if (keptMine)
+        again.theirs.insert(kRefusedChoice, int(kind));
     listInstead(db, id, again);
 }
 

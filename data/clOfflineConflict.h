@@ -212,7 +212,7 @@ private:
     static void drop(clLocalTransaction &tx, int id);
     void listAgain(clDB &db, const clDict &theirsNow, const QString &station) const;
     void listAgainOnto(clDB &db, const clDict &server, const QString &station) const;
-    void listRefused(clDB &db, const clDict &reply) const;
+    void listRefused(clDB &db, const clDict &reply, bool keptMine) const;
     void listDeletedThere(clDB &db, const clDict &reply, const clDict &kept) const;
     static void listInstead(clDB &db, int id, clOfflineConflict again);
     static clOfflineConflict guestReplacedEntry(clDB &db, const QJsonObject &note, const clGuestDict &held);
@@ -221,6 +221,8 @@ private:
     QString documentsText() const;
     QString arrivalText() const;
     QString whatHappened() const;
+    QString choiceRefusedText() const;
+    clGuestDict guestNow() const;
     static QString knownStation(const QString &station);
     static bool isThisStation(clDB &db, const QString &station);
     QString reservationNamed() const;

@@ -419,6 +419,8 @@ void clOfflineReplay::keepNamedGuest(clLocalTransaction &tx, int number, const c
     notice.kind = clOfflineConflict::GuestKept;
     notice.number = number;
     notice.other = reply.value(QStringLiteral("named_by")).toString().section(QLatin1Char(','), 0, 0).toInt();
+    notice.theirStation = clDB::stationBaseName(reply.value(QStringLiteral("named_station")).toString());
+    notice.theirTime = reply.value(QStringLiteral("named_at")).toString();
     notice.keep(tx);
 }
 

@@ -4501,8 +4501,8 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Diese Station hat die Reservierung storniert; Station %1 hat sie am %2 wieder geöffnet. Sie ist wieder gebucht, in der Fassung jener Station.</translation>
     </message>
     <message>
-        <source>OfflineConflictGuestKeptText</source>
-        <translation>Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben genannte Reservierung ihn nennt; er ist wieder in der Gästeliste.</translation>
+        <source>OfflineConflictGuestKeptText %1 %2</source>
+        <translation>Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben genannte Reservierung ihn nennt, gespeichert von Station %1 am %2; er ist wieder in der Gästeliste.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletedThereText</source>
@@ -4555,6 +4555,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictGuestRefusedText %1</source>
         <translation>Der Server hat die offline gespeicherte Änderung des Gastes nicht gespeichert. Grund des Servers: %1. Der Gast ist hier so aufgeführt, wie er offline gespeichert wurde; bitte geben Sie die Änderung erneut ein.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5</source>
+        <translation>Der Server hat Ihre Wahl, die Fassung dieser Station zu behalten, abgelehnt und nichts davon gespeichert. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Die Fassung dieser Station (%4, %5) bleibt hier aufgeführt, wie sie war; bitte geben Sie sie erneut ein, wenn sie noch gilt.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>

@@ -4494,8 +4494,8 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>This station cancelled the reservation; station %1 opened it again on %2. It is booked again, with that station's version.</translation>
     </message>
     <message>
-        <source>OfflineConflictGuestKeptText</source>
-        <translation>This station deleted the guest offline. The server kept the guest because the reservation named above names the guest; the guest is back in the guest list.</translation>
+        <source>OfflineConflictGuestKeptText %1 %2</source>
+        <translation>This station deleted the guest offline. The server kept the guest because the reservation named above names the guest, saved by station %1 on %2; the guest is back in the guest list.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestDeletedThereText</source>
@@ -4548,6 +4548,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictGuestRefusedText %1</source>
         <translation>The server did not save the change of the guest made offline. The server&apos;s reason: %1. The guest is listed here as it was saved offline; please enter the change again.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5</source>
+        <translation>The server refused your choice to keep this station&apos;s version and stored nothing of it. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. This station&apos;s version (%4, %5) stays listed here as it was; enter it again if it is still wanted.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>

@@ -5,6 +5,7 @@
 #include "EndpointRegistry.h"
 #include "GuestChosenTexts.h"
 #include "ReplicaChange.h"
+#include "ReservationRecord.h"
 #include "RequestKeys.h"
 #include "ReservationSave.h"
 #include "ServerContext.h"
@@ -370,10 +371,19 @@ RecordReply GuestEndpoints::deleteGuest(const EndpointCall &call) const
             // replica from "sql", in the update feed's form.
             ReplicaChange kept(sql);
             describeGuest(kept, gastId);
+            // Who saved the first of them last, and when: the station told
+            // asks that desk why she stays.
+            QSqlQuery named = sql.query(QStringLiteral("SELECT reservation_id, last_update FROM treservation"
+                                                       " WHERE res_nr=?"),
+                                        {naming.first()});
+            named.next();
             reply = RecordReply::ok()
                         .set(QStringLiteral("error"),
                              QStringLiteral("guest named by reservations ") + naming.join(QStringLiteral(", ")))
                         .set(QStringLiteral("named_by"), naming.join(QLatin1Char(',')))
+                        .set(QStringLiteral("named_station"),
+                             ReservationRecord::lastStation(sql, named.value(0).toLongLong()))
+                        .set(QStringLiteral("named_at"), named.value(1).toString())
                         .set(QStringLiteral("sql"), kept.script());
             return false;
         }

@@ -2,6 +2,7 @@
 #include "FaultInjector.h"
 #include "SelvarinMainWindow.h"
 #include "clDB.h"
+#include "clGuestMerge.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
 #include "clProgramLanguage.h"
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -38,6 +40,12 @@ private slots:
     void init();
     void noticeReadsWhole_data();
     void noticeReadsWhole();
+    void refusedChoiceSaysWhatStays_data();
+    void refusedChoiceSaysWhatStays();
+    void guestKeptNamesStationAndTime_data();
+    void guestKeptNamesStationAndTime();
+    void yoursIsWhatKeepingStoresNow_data();
+    void yoursIsWhatKeepingStoresNow();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -48,12 +56,21 @@ private:
     clOfflineConflict reopenedThere();
     clOfflineConflict guestKept();
     clOfflineConflict guestRefused();
+    clOfflineConflict changedAtBothDesks(bool guest);
     void look(QWidget *window, const QString &name);
+    QModelIndex shownInList(DlgResolveConflicts &dialog, const clOfflineConflict &entry);
+    // Opens entry from the list; answer is given every modal window shown
+    // meanwhile, which it must close.
+    void openListed(const clOfflineConflict &entry, const std::function<void(QWidget *)> &answer);
+    // The text of the notice entry opens, which is then closed with Escape.
+    QString noticeOf(const clOfflineConflict &entry, const QString &name);
 
     std::unique_ptr<clReplayStation> m_station;
     int m_round = 0;
     // What the notice of the entry just made must tell besides its title.
     QStringList m_named;
+    // When the other desk stored its change of the entry just made.
+    QVariant m_storedThere;
 };
 
 void tst_conflictnotices::initTestCase()
@@ -226,12 +243,9 @@ void tst_conflictnotices::noticeReadsWhole()
              qPrintable(waiting.join('\n')));
 
     DlgResolveConflicts dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = dialog.findChild<QListView *>("listViewConflicts");
-    const int row = dialog.entries().indexOf(entry.title());
-    QVERIFY2(row >= 0, qPrintable(dialog.entries().join('\n')));
-    const QModelIndex index = list->model()->index(row, 0);
+    const QModelIndex index = shownInList(dialog, entry);
+    QVERIFY2(index.isValid(), qPrintable(dialog.entries().join('\n')));
     look(&dialog, name + "-list");
     // Whole in its place: the text as the list lays it out, wrapped where
     // the screen is narrower than the entry.
@@ -278,6 +292,214 @@ void tst_conflictnotices::noticeReadsWhole()
     if (kind == clOfflineConflict::GuestRefused)
         QVERIFY2(!told.contains(DlgResolveConflicts::tr("NoticeHoldsDataQuestion")), qPrintable(told));
     QVERIFY2(entryWhole, qPrintable(entry.title()));
+}
+
+// The remark changed by desk2 and offline here; the entry the replay lists.
+// The server then holds desk2's remark, saved when m_storedThere says.
+clOfflineConflict tst_conflictnotices::changedAtBothDesks(bool guest)
+{
+    clDict booked = m_station->newRecord(0, 2, 6 * ++m_round, 3);
+    const int number = guest ? guestStoredOnline("Zweigast") : db()->UpdateReservation(booked, 0);
+    clDict record = guest ? db()->GetGast(number) : db()->GetReservation(number);
+    const QString remark = guest ? "bemerkungen" : "bemerkung";
+    record.insert(remark, "desk2: wants the lower bed");
+    if (!clDB::ReplyOk(m_station->sendAsOtherStation("desk2", guest ? "updategast.php" : "updatereservation.php",
+                                                     record)))
+        return clOfflineConflict();
+    m_storedThere = guest ? m_station->serverValue("SELECT last_change FROM tgast WHERE gast_id=?", {number})
+                          : m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {number});
+    m_station->goOffline("internet down");
+    record.insert(remark, "here: pays by card");
+    if (guest ? db()->UpdateGast(record) == 0 : db()->UpdateReservation(record, 0) == 0)
+        return clOfflineConflict();
+    if (!m_station->reconnect())
+        return clOfflineConflict();
+    return listed(guest ? clOfflineConflict::GuestChange : clOfflineConflict::Change);
+}
+
+// Invalid when the list does not show entry.
+QModelIndex tst_conflictnotices::shownInList(DlgResolveConflicts &dialog, const clOfflineConflict &entry)
+{
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return QModelIndex();
+    const int row = dialog.entries().indexOf(entry.title());
+    const QAbstractItemModel *model = dialog.findChild<QListView *>("listViewConflicts")->model();
+    return row >= 0 ? model->index(row, 0) : QModelIndex();
+}
+
+void tst_conflictnotices::openListed(const clOfflineConflict &entry, const std::function<void(QWidget *)> &answer)
+{
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
+    DlgResolveConflicts dialog;
+    const QModelIndex index = shownInList(dialog, entry);
+    QVERIFY2(index.isValid(), qPrintable(dialog.entries().join('\n')));
+    dialog.findChild<QListView *>("listViewConflicts")->setCurrentIndex(index);
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != &dialog && modal->isVisible())
+            answer(modal);
+    });
+    poll.start(10);
+    dialog.findChild<QPushButton *>("pushButtonOpen")->click();
+    setMessageAnswerProvider(script);
+}
+
+QString tst_conflictnotices::noticeOf(const clOfflineConflict &entry, const QString &name)
+{
+    QString told;
+    openListed(entry, [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        told = box->text();
+        look(box, name);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+    });
+    return told;
+}
+
+void tst_conflictnotices::refusedChoiceSaysWhatStays_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("guest");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("question");
+    const QString de = "Der Server hat Ihre Wahl, die Fassung dieser Station zu behalten, abgelehnt und nichts davon"
+                       " gespeichert. Grund des Servers: record locked by the owner. Der Server behält die Fassung"
+                       " von Station desk2, gespeichert %1. Die Fassung dieser Station (%2, %3)"
+                       " bleibt hier aufgeführt, wie sie war; bitte geben Sie sie erneut ein, wenn sie noch gilt.";
+    const QString en = "The server refused your choice to keep this station's version and stored nothing of it."
+                       " The server's reason: record locked by the owner. The server keeps the version of station"
+                       " desk2, saved %1. This station's version (%2, %3) stays listed here as it"
+                       " was; enter it again if it is still wanted.";
+    QTest::newRow("de, reservation") << "de" << false << de << "NoticeHoldsRefusedChangeQuestion";
+    QTest::newRow("de, guest") << "de" << true << de << "NoticeHoldsRefusedGuestQuestion";
+    QTest::newRow("en, reservation") << "en" << false << en << "NoticeHoldsRefusedChangeQuestion";
+    QTest::newRow("en, guest") << "en" << true << en << "NoticeHoldsRefusedGuestQuestion";
+}
+
+// Another desk changed the remark this station changed offline; the user
+// keeps this station's version and the server refuses that save. The entry
+// then says that the choice was refused and which version the server keeps,
+// not what a refused replay says (a booking "saved offline" to book again).
+void tst_conflictnotices::refusedChoiceSaysWhatStays()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, guest);
+    QFETCH(QString, text);
+    QFETCH(QString, question);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const clOfflineConflict conflict = changedAtBothDesks(guest);
+    QVERIFY(conflict.id > 0);
+    const QString storedThere = m_storedThere.toString();
+    QCOMPARE(conflict.theirTime, storedThere);
+
+    m_station->faults().refuse("record locked by the owner", 1, guest ? "updategast.php" : "updatereservation.php");
+    openListed(conflict, [](QWidget *modal) {
+        if (modal->inherits("DlgRecordChanges"))
+            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonOverwrite"), Qt::LeftButton);
+    });
+    m_station->faults().clear();
+    const clOfflineConflict refused = listed(guest ? clOfflineConflict::GuestRefused : clOfflineConflict::Refused);
+    QVERIFY(refused.id > 0);
+    const QString told = noticeOf(refused, QString("%1-refusedchoice-%2").arg(language).arg(guest ? "guest" : "res"));
+    QCOMPARE(told, refused.title() + "\n\n"
+                 + text.arg(clOfflineConflict::timeText(storedThere), conflict.myStation,
+                            clOfflineConflict::timeText(conflict.myTime))
+                 + "\n\n" + DlgResolveConflicts::tr(qPrintable(question)));
+}
+
+void tst_conflictnotices::guestKeptNamesStationAndTime_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("de") << "de"
+                        << "Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben"
+                           " genannte Reservierung ihn nennt, gespeichert von Station desk2 am %1; er ist wieder in"
+                           " der Gästeliste.";
+    QTest::newRow("en") << "en"
+                        << "This station deleted the guest offline. The server kept the guest because the"
+                           " reservation named above names the guest, saved by station desk2 on %1; the guest is"
+                           " back in the guest list.";
+}
+
+// The notice of a guest the server kept names the station that booked her
+// on the reservation that kept her, and when, as the server stored it.
+void tst_conflictnotices::guestKeptNamesStationAndTime()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const clOfflineConflict kept = guestKept();
+    QVERIFY(kept.id > 0);
+    const QString savedAt =
+        m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {kept.other}).toString();
+    QCOMPARE(noticeOf(kept, language + "-guestkept"),
+             kept.title() + "\n\n" + text.arg(clOfflineConflict::timeText(savedAt)));
+}
+
+void tst_conflictnotices::yoursIsWhatKeepingStoresNow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("de") << "de" << "Ausweisnummer";
+    QTest::newRow("en") << "en" << "Document number";
+}
+
+// Another desk changed a guest's remark and document number while this
+// station changed the remark offline; after the replay listed that, the
+// user here types another document number. The choice's table shows, under
+// each button, what it stores now: both keep the number typed last.
+void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, field);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const int guestNr = guestStoredOnline("Jetztgast");
+    clDict guest = db()->GetGast(guestNr);
+    guest.insert("bemerkungen", "desk2: wants the lower bed");
+    guest.insert("pass_nummer", "P555");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", guest)));
+    guest = db()->GetGast(guestNr);
+    m_station->goOffline("internet down");
+    guest.insert("bemerkungen", "here: pays by card");
+    QVERIFY(db()->UpdateGast(guest) != 0);
+    QVERIFY(m_station->reconnect());
+    const clOfflineConflict conflict = listed(clOfflineConflict::GuestChange);
+    QVERIFY(conflict.id > 0);
+    guest = db()->GetGast(guestNr);
+    guest.insert("pass_nummer", "P777");
+    QCOMPARE(db()->UpdateGast(guest), guestNr);
+    m_station->applyServerChanges();
+
+    QList<QStringList> rows;
+    openListed(conflict, [&](QWidget *modal) {
+        auto *table = modal->findChild<QTableWidget *>("tableWidgetChanges");
+        if (!table)
+            return;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList texts;
+            for (int column = 1; column < table->columnCount(); ++column)
+                texts << table->item(row, column)->text();
+            rows << texts;
+        }
+        look(modal, language + "-yoursnow");
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    const QStringList remark = {clGuestMerge::tr("Remarks"), "online", "desk2: wants the lower bed",
+                                "here: pays by card"};
+    // The other desk's number is told as changed there, under the number
+    // both choices store now.
+    const QStringList document = {field, "P100", "P777", "P777"};
+    QCOMPARE(rows.size(), 2);
+    QVERIFY2(rows.contains(remark) && rows.contains(document), qPrintable(rows.value(0).join(" | ") + " / "
+                                                                            + rows.value(1).join(" | ")));
 }
 
 QTEST_MAIN(tst_conflictnotices)
