@@ -38,6 +38,12 @@ void FaultInjector::refuse(const QString &reason, int times, const QString &endp
     add({Kind::Refusal, times, 0, 0, endpoint, 0, reason});
 }
 
+void FaultInjector::refuseRecord(const QString &reason, const QString &endpoint, const QString &field,
+                                 const QString &value)
+{
+    add({Kind::Refusal, 1, 0, 0, endpoint, 0, reason, field, value});
+}
+
 void FaultInjector::invalidSessionOnce(const QString &endpoint)
 {
     add({Kind::InvalidSession, 1, 0, 0, endpoint});
@@ -124,9 +130,10 @@ std::optional<FaultInjector::Fault> FaultInjector::takeTransportFault(const QStr
     return take(endpoint, Stage::Transport);
 }
 
-std::optional<FaultInjector::Fault> FaultInjector::takePostFault(const QString &endpoint)
+std::optional<FaultInjector::Fault> FaultInjector::takePostFault(const QString &endpoint,
+                                                                 const QMap<QString, QString> &fields)
 {
-    return take(endpoint, Stage::Post);
+    return take(endpoint, Stage::Post, fields);
 }
 
 bool FaultInjector::takeInvalidSession(const QString &endpoint)
@@ -148,20 +155,23 @@ bool FaultInjector::belongsTo(Kind kind, Stage stage)
     }
 }
 
-bool FaultInjector::matches(const QString &endpoints, const QString &endpoint)
+bool FaultInjector::matches(const Fault &fault, const QString &endpoint, const QMap<QString, QString> &fields)
 {
-    return endpoints.isEmpty() || endpoints.split(QLatin1Char('|')).contains(endpoint);
+    if (!fault.field.isEmpty() && fields.value(fault.field) != fault.value)
+        return false;
+    return fault.endpoint.isEmpty() || fault.endpoint.split(QLatin1Char('|')).contains(endpoint);
 }
 
 // Every matching request counts for the faults that wait for a later one,
 // also a request that an earlier fault takes.
-std::optional<FaultInjector::Fault> FaultInjector::take(const QString &endpoint, Stage stage)
+std::optional<FaultInjector::Fault> FaultInjector::take(const QString &endpoint, Stage stage,
+                                                        const QMap<QString, QString> &fields)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::optional<Fault> taken;
     for (int i = 0; i < m_faults.size(); ++i) {
         Fault &fault = m_faults[i];
-        if (!belongsTo(fault.kind, stage) || !matches(fault.endpoint, endpoint))
+        if (!belongsTo(fault.kind, stage) || !matches(fault, endpoint, fields))
             continue;
         if (fault.skip > 0) {
             --fault.skip;

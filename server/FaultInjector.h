@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -68,6 +69,10 @@ public:
         // hits the (skip + 1)-th.
         int skip = 0;
         QString reason = {};
+        // When given, only a request whose form holds value under field
+        // (one record's sends among the endpoint's) matches.
+        QString field = {};
+        QString value = {};
     };
 
     void add(const Fault &fault);
@@ -76,6 +81,8 @@ public:
     void answerStatus(int status, int times = 1, const QString &endpoint = QString());
     void answerFailure(int times = 1, const QString &endpoint = QString());
     void refuse(const QString &reason, int times = 1, const QString &endpoint = QString());
+    // The endpoint's next request for one record (value under field) is refused for reason.
+    void refuseRecord(const QString &reason, const QString &endpoint, const QString &field, const QString &value);
     void invalidSessionOnce(const QString &endpoint = QString());
     // The nth request (of the endpoint, or of any) commits and loses its answer.
     void commitThenClose(int nth, const QString &endpoint = QString());
@@ -100,8 +107,9 @@ public:
 
     // The next close, delay or status fault for this endpoint, used up once.
     std::optional<Fault> takeTransportFault(const QString &endpoint);
-    // The same, and the faults that act after the handler has committed.
-    std::optional<Fault> takePostFault(const QString &endpoint);
+    // The same, and the faults that act after the handler has committed;
+    // fields are the request's form.
+    std::optional<Fault> takePostFault(const QString &endpoint, const QMap<QString, QString> &fields);
     bool takeInvalidSession(const QString &endpoint);
 
     // Waits out a delay; returns early once the server stops. False when
@@ -126,9 +134,10 @@ public:
 
 private:
     enum class Stage { Transport, Post, Session };
-    std::optional<Fault> take(const QString &endpoint, Stage stage);
+    std::optional<Fault> take(const QString &endpoint, Stage stage,
+                              const QMap<QString, QString> &fields = QMap<QString, QString>());
     static bool belongsTo(Kind kind, Stage stage);
-    static bool matches(const QString &endpoints, const QString &endpoint);
+    static bool matches(const Fault &fault, const QString &endpoint, const QMap<QString, QString> &fields);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -84,7 +84,7 @@ void RequestDispatcher::handlePost(const httplib::Request &request, httplib::Res
     entry.checksumValid = form.hasValidChecksum();
     const QString stationName = form.value(QStringLiteral("db_station_name"));
 
-    const auto fault = m_faults.takePostFault(endpoint);
+    const auto fault = m_faults.takePostFault(endpoint, entry.fields);
     if (fault && applyTransportFault(*fault, response, entry)) {
         finish(entry, stationName);
         dropIfScripted(*fault, request);

@@ -225,6 +225,10 @@ private:
         // A guest both stations change alike, which the server cannot write
         // during the first station's interrupted replays.
         int refused = 0;
+        // A guest one station changes offline while the hostel locks her:
+        // the server refuses that station's change during its replay.
+        int locked = 0;
+        QString lockedAt;
         int round2 = 0;
         QString twinName;
         QString groupCanceller;
@@ -248,7 +252,7 @@ private:
                                    const QSet<int> &cancelledHere);
     void countInterrupted(int from, int expected, const QSet<int> &cancelledHere);
     void replayStationInterrupted(QRandomGenerator &random, Station &station, const QSet<int> &cancelledHere,
-                                  bool cancelsGroup);
+                                  bool cancelsGroup, int lockedGuest);
     // One answer to an entry: its turn (as drawTurn's), the data send of the
     // choice whose reply is lost (0: none), and whether a third station
     // writes after a lost one.
@@ -267,6 +271,9 @@ private:
                                                    const StoredCheck &checkStored);
     QString serverFingerprint(const clOfflineConflict &conflict);
     void leaveReopenQuestion(const clOfflineConflict &conflict);
+    void checkRefusalPassed(int guestNr);
+    void answerRefusedGuest(const Day &day, const QStringList &edits);
+    QStringList openEntry(const clOfflineConflict &conflict, const clMessageAnswerProvider &answers);
     QPair<int, int> choiceSends(int from);
     static int drawTurn(QRandomGenerator &random, quint32 seed, const clOfflineConflict &conflict, int lostTurn,
                         bool afterLeft);
@@ -548,9 +555,7 @@ void tst_twostations::backOnline(Station &station)
 // questions asked.
 QStringList tst_twostations::choose(const clOfflineConflict &conflict, int answer, int reopen, int reopenKey)
 {
-    QStringList asked;
-    setMessageAnswerProvider([&](const clMessageQuestion &question) {
-        asked << question.text;
+    return openEntry(conflict, [&](const clMessageQuestion &question) {
         if (question.text.startsWith("ReopenCancelledReservation") && reopenKey) {
             clAnswerScript::pressInNextModal(reopenKey);
             return kShowTheRealBox;
@@ -562,6 +567,17 @@ QStringList tst_twostations::choose(const clOfflineConflict &conflict, int answe
         if (conflict.holdsData())
             return int(QMessageBox::Discard);
         return question.buttons & QMessageBox::Save ? answer : int(QMessageBox::No);
+    });
+}
+
+// Opens the entry in the conflict list; answers gives the answers to the
+// questions it asks. The texts asked.
+QStringList tst_twostations::openEntry(const clOfflineConflict &conflict, const clMessageAnswerProvider &answers)
+{
+    QStringList asked;
+    setMessageAnswerProvider([&](const clMessageQuestion &question) {
+        asked << question.text;
+        return answers(question);
     });
     DlgResolveConflicts dialog;
     auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
@@ -3993,8 +4009,9 @@ const QString dataSends = "updatereservation.php|stornoreservation.php|stornogro
 // interruption of each send that follows a held answer or ends a record, a
 // server error status and a handler that failed in a replay, every answer
 // whose reply was lost after the server stored it followed by another
-// answer, a choice answered twice, and a third station's change between a
-// lost answer and the next.
+// answer, a choice answered twice, a third station's change between a
+// lost answer and the next, and a guest change the server refuses with the
+// replay going on past it, its entry left and then dropped.
 const QStringList dayReachNeeded = {
     "conflict Change", "conflict Cancellation", "conflict CancelledThere", "conflict ReopenedThere",
     "conflict Duplicate", "conflict GuestChange", "conflict GuestDeletion", "conflict GuestKept",
@@ -4006,7 +4023,22 @@ const QStringList dayReachNeeded = {
     "reopen question left, entry kept",
     "lost guest keep mine, then another choice", "lost guest take the other, then another choice",
     "third station between a lost answer and the next choice",
+    "conflict GuestRefused", "replay went on after a refused guest change", "refused guest change left, entry kept",
+    "refused guest change dropped",
     "server error during the replay", "failed handler during the replay"};
+
+// The locked guest: the fields the station changes, the server's reason
+// for refusing it, and her values before the day.
+const QStringList lockedFields = {"bemerkungen", "detail1-1", "pass_nummer"};
+const QString lockReason = "guest locked by the hostel";
+const QMap<QString, QString> lockedOnline = {{"bemerkungen", "online"}, {"detail1-1", "0300000"}, {"pass_nummer", ""}};
+
+QString lockedValue(const QString &field, const QString &station)
+{
+    const QMap<QString, QString> values = {
+        {"bemerkungen", "locked " + station}, {"detail1-1", "0307777"}, {"pass_nummer", "L7" + station}};
+    return values.value(field);
+}
 
 QMap<QString, int> &dayReach()
 {
@@ -4170,6 +4202,10 @@ QStringList tst_twostations::randomEdits(QRandomGenerator &random, const QString
         edits << on(member) + QString("remark %1 member, pay 5%2.60").arg(station).arg(s) + drawn(5 + s, {11}, member);
     edits << QString("guest %1 bemerkungen note %2").arg(day.guest).arg(station);
     edits << QString("guest %1 bemerkungen refuse me").arg(day.refused);
+    if (station == day.lockedAt) {
+        for (const QString &field : lockedFields)
+            edits << QString("guest %1 %2 %3").arg(day.locked).arg(field, lockedValue(field, station));
+    }
     if (random.bounded(2))
         edits << QString("guest %1 detail1-1 030%2").arg(day.guest).arg(isA ? 3333 : 4444);
     if (random.bounded(3) == 0)
@@ -4292,8 +4328,9 @@ void tst_twostations::countInterrupted(int from, int expected, const QSet<int> &
 // cancellations (a group's with its member's payments first), then saves: a
 // save that meets the other station's change is sent again merged, or its
 // payments onto the other's cancellation, so the later saves are aimed at.
+// The change of the locked guest (if any) is refused in the first run.
 void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station &station,
-                                               const QSet<int> &cancelledHere, bool cancelsGroup)
+                                               const QSet<int> &cancelledHere, bool cancelsGroup, int lockedGuest)
 {
     QList<QPair<QString, int>> kills;
     if (cancelsGroup)
@@ -4301,11 +4338,17 @@ void tst_twostations::replayStationInterrupted(QRandomGenerator &random, Station
     kills << qMakePair(QString("stornoreservation.php"), 1);
     if (random.bounded(2))
         kills << qMakePair(QString("updatereservation.php"), 1 + int(random.bounded(8)));
+    if (lockedGuest > 0)
+        m_station->faults().refuseRecord(lockReason, "updategast.php", "gast_id", QString::number(lockedGuest));
     for (const auto &aim : qAsConst(kills)) {
         const int from = m_station->journal().entries().size();
         if (m_station->replayInChild(station.folder, aim.second, aim.first))
             countInterrupted(from, 1, cancelledHere);
     }
+    if (lockedGuest > 0)
+        checkRefusalPassed(lockedGuest);
+    if (QTest::currentTestFailed())
+        return;
     // The server answers a data send with an error status, then one of the
     // next run as a handler that failed: no refusal, each run ends, the next
     // goes on.
@@ -4487,9 +4530,10 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
             break;
         for (const clOfflineConflict &conflict : conflicts) {
             dayReach()["conflict " + kindName(conflict.kind)]++;
-            // The day's server refuses nothing for a reason: a failure of
-            // the server (a failed handler, an error status) listed as a
-            // refusal would drop a change the server never looked at.
+            // Beside the locked guest's change, answered before, the day's
+            // server refuses nothing for a reason: a failure of the server
+            // (a failed handler, an error status) listed as a refusal would
+            // drop a change the server never looked at.
             if (conflict.kind == clOfflineConflict::Refused || conflict.kind == clOfflineConflict::GuestRefused) {
                 QTest::qFail(qPrintable("listed as refused: " + conflict.explanation()), __FILE__, __LINE__);
                 return answers;
@@ -4602,6 +4646,87 @@ void tst_twostations::leaveReopenQuestion(const clOfflineConflict &conflict)
                          }),
              qPrintable(QString("entry of %1 not left as it was").arg(conflict.number)));
     dayReach()["reopen question left, entry kept"]++;
+}
+
+// The refusal of the locked guest's change did not end the replay: her one
+// send, and after it a send of a reservation before the next run logs in.
+void tst_twostations::checkRefusalPassed(int guestNr)
+{
+    const QVector<server::RequestJournal::Entry> entries = m_station->journal().entries();
+    QList<int> sends;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).endpoint == "updategast.php" && entries.at(i).fields.value("gast_id").toInt() == guestNr)
+            sends << i;
+    }
+    QCOMPARE(sends.size(), 1);
+    bool wentOn = false;
+    for (int i = sends.first() + 1; i < entries.size() && entries.at(i).endpoint != "login.php"; ++i)
+        wentOn |= entries.at(i).endpoint.contains("reservation");
+    QVERIFY2(wentOn, "the replay ended at the refused change of the guest");
+    dayReach()["replay went on after a refused guest change"]++;
+}
+
+// The locked guest's change is listed with the server's reason and each
+// value before and as typed, the replica and the server hold her as before
+// the day. Left with Escape, the entry stays as it was; dropped with
+// Discard, it goes; neither sends anything. Typed again, the change is
+// stored.
+void tst_twostations::answerRefusedGuest(const Day &day, const QStringList &edits)
+{
+    QList<clOfflineConflict> refused;
+    for (const clOfflineConflict &conflict : clOfflineConflict::all(*db())) {
+        if (conflict.kind == clOfflineConflict::GuestRefused)
+            refused << conflict;
+    }
+    QCOMPARE(refused.size(), 1);
+    dayReach()["conflict GuestRefused"]++;
+    const clOfflineConflict entry = refused.first();
+    QCOMPARE(entry.number, day.locked);
+    QCOMPARE(entry.theirs.value("error").toString(), lockReason);
+    QCOMPARE(entry.myStation, day.lockedAt);
+    const QStringList lines = entry.explanation().split('\n');
+    QVERIFY2(lines.filter(lockReason).size() == 1, qPrintable(lines.join('\n')));
+    const QStringList valueLines = lines.filter(QRegularExpression("^OfflineConflictFieldValues "));
+    QVERIFY2(valueLines.size() == lockedFields.size(), qPrintable(lines.join('\n')));
+    for (const QString &field : lockedFields) {
+        const QString typed = guestEdit(edits, day.locked, field);
+        QCOMPARE(entry.mine.value(field).toString(), typed);
+        QCOMPARE(entry.base.value(field).toString(), lockedOnline.value(field));
+        QVERIFY2(!valueLines.filter(QRegularExpression(QRegularExpression::escape(
+                                          QString(" %1 %2").arg(lockedOnline.value(field), typed)) + '$'))
+                      .isEmpty(),
+                 qPrintable(field + " not listed as typed: " + lines.join('\n')));
+        QCOMPARE(db()->GetGast(day.locked).value(field).toString(), lockedOnline.value(field));
+        QCOMPARE(serverGuestValue(day.locked, field), lockedOnline.value(field));
+    }
+    const QString before = serverFingerprint(entry);
+    int from = m_station->journal().entries().size();
+    QStringList asked = openEntry(entry, [](const clMessageQuestion &) {
+        clAnswerScript::pressInNextModal(Qt::Key_Escape);
+        return kShowTheRealBox;
+    });
+    QCOMPARE(asked.size(), 1);
+    const QList<clOfflineConflict> left = clOfflineConflict::all(*db());
+    QVERIFY2(std::any_of(left.cbegin(), left.cend(),
+                         [&](const clOfflineConflict &listed) {
+                             return listed.id == entry.id && listed.kind == entry.kind && listed.mine == entry.mine
+                                 && listed.theirs == entry.theirs;
+                         }),
+             "the refused change not left as it was");
+    QCOMPARE(choiceSends(from), qMakePair(0, 0));
+    dayReach()["refused guest change left, entry kept"]++;
+    from = m_station->journal().entries().size();
+    asked = openEntry(entry, [](const clMessageQuestion &) { return int(QMessageBox::Discard); });
+    QCOMPARE(asked.size(), 1);
+    for (const clOfflineConflict &listed : clOfflineConflict::all(*db()))
+        QVERIFY2(listed.id != entry.id, "the refused change still listed");
+    QCOMPARE(choiceSends(from), qMakePair(0, 0));
+    QCOMPARE(serverFingerprint(entry), before);
+    dayReach()["refused guest change dropped"]++;
+    auto guest = db()->GetGast(day.locked);
+    for (const QString &field : lockedFields)
+        guest.insert(field, guestEdit(edits, day.locked, field));
+    QCOMPARE(db()->UpdateGast(guest), day.locked);
 }
 
 // A third station changes a field no choice is about on the record of an
@@ -5031,7 +5156,7 @@ void tst_twostations::randomDay()
         QVERIFY(resNr > 0);
     day.twinName = QString("Zufallsgast%1").arg(round);
     QList<int> guests;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 7; ++k) {
         clDict guest = {{"gast_id", 0}, {"name", QString("Tagesgast%1x%2").arg(round).arg(k)}, {"vorname", "Ida"},
                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"},
                         {"detail1-1", "0300000"}, {"detail2-3", "4111111111111111"}};
@@ -5042,6 +5167,8 @@ void tst_twostations::randomDay()
     day.deleted = guests.mid(1, 2);
     day.booked = guests.mid(3, 2);
     day.refused = guests.at(5);
+    day.locked = guests.at(6);
+    day.lockedAt = seed % 2 ? "A" : "B";
     day.groupCanceller = random.bounded(2) ? "A" : "B";
     QMap<int, Base> bases;
     for (int resNr : day.stays + day.group)
@@ -5072,7 +5199,8 @@ void tst_twostations::randomDay()
                 cancelledHere << resNr;
         }
         m_station->journal().clear();
-        replayStationInterrupted(random, *station, cancelledHere, day.groupCanceller == station->name);
+        replayStationInterrupted(random, *station, cancelledHere, day.groupCanceller == station->name,
+                                 station->name == day.lockedAt ? day.locked : 0);
         if (QTest::currentTestFailed())
             return;
         // The guest change the server could not write stayed queued through
@@ -5104,6 +5232,10 @@ void tst_twostations::randomDay()
     for (Station *station : {&first, &later}) {
         conflictsOf(*station);
         QVERIFY(m_station->reconnect());
+        if (station->name == day.lockedAt)
+            answerRefusedGuest(day, edits.value(station->name));
+        if (QTest::currentTestFailed())
+            return;
         const QMap<QString, QPair<int, int>> answered =
             answerConflicts(random, seed, station == &later ? steeredAnswers(seed, day, aFirst) : Steps(), checkStored);
         for (auto it = answered.cbegin(); it != answered.cend(); ++it)
@@ -5167,6 +5299,8 @@ void tst_twostations::randomDay()
     checkGuests(day, edits, first.name, later.name, answers);
     if (QTest::currentTestFailed())
         return;
+    for (const QString &field : lockedFields)
+        QCOMPARE(serverGuestValue(day.locked, field), lockedValue(field, day.lockedAt));
     // What the third station changed stays, whatever the answers after it.
     for (int resNr : qAsConst(m_thirdReservations))
         QCOMPARE(serverValue(resNr, "ankunftszeit").toString(), QString("21:30"));
