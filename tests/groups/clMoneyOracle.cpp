@@ -185,6 +185,48 @@ qint64 clMoneyOracle::movedWithText(int resNr, const QString &text) const
     return moved;
 }
 
+// The record's pairs are "key":value, the amounts quoted. Only a
+// commission the interface deducted (between 0 and 45 percent) is given
+// back over the nights that remain; a negative one prices the nights
+// alike.
+qint64 clMoneyOracle::interfaceTotal(int resNr, int nights) const
+{
+    const QStringList record = rows(QStringLiteral("SELECT wert AS r FROM tresfeldwert JOIN treservation"
+                                                   " ON id_reservation=reservation_id"
+                                                   " WHERE res_nr=? AND id_resfeldtyp=4"),
+                                    {resNr});
+    if (record.size() != 1 || nights <= 0)
+        return kNoPrice;
+    QMap<QString, QString> values;
+    QString bare = record.first();
+    bare.remove(QRegularExpression(QStringLiteral("[{}\"]")));
+    for (const QString &pair : bare.split(QLatin1Char(',')))
+        values.insert(pair.section(QLatin1Char(':'), 0, 0), pair.section(QLatin1Char(':'), 1, 1));
+    const int paidNights = values.value(QStringLiteral("dauer")).toInt();
+    const qint64 net = cents(values.value(QStringLiteral("netto")));
+    const qint64 commission = cents(values.value(QStringLiteral("kommBetrag")));
+    const double percent = values.value(QStringLiteral("kommProzent")).toDouble();
+    if (paidNights < 1 || nights > paidNights)
+        return kNoPrice;
+    if (nights == paidNights)
+        return values.value(QStringLiteral("zahlungsart")).toInt() == -1 ? net - commission : net;
+    if (values.value(QStringLiteral("zahlungsart")).toInt() <= 0)
+        return kNoPrice;
+    if (percent < -0.001)
+        return roundedQuotient(net * nights, paidNights);
+    if (percent <= 0.001 || percent >= 45)
+        return kNoPrice;
+    return roundedQuotient((net - commission) * nights + commission * paidNights, paidNights);
+}
+
+clMoneyOracle::Nights clMoneyOracle::evenNights(qint64 share, int nights)
+{
+    Nights prices;
+    for (int night = 0; night < nights; ++night)
+        prices << share / nights + (night < share % nights ? 1 : 0);
+    return prices;
+}
+
 void clMoneyOracle::forgetPrices()
 {
     m_tablePrices.clear();

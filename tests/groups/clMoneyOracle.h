@@ -77,6 +77,15 @@ public:
     // nights of their reservation.
     qint64 defaultQuantity(int extra, const QList<Person> &persons, int nights) const;
     qint64 extrasTotal(const QMap<int, qint64> &quantities, const QDate &arrival, int nights) const;
+    // What a stay a booking interface paid costs for that many nights, by
+    // the interface's payment record: the net it paid for the nights it
+    // paid, a shorter stay that net less the commission's share of the
+    // nights cut off; kNoPrice where the tables price the stay (no record,
+    // a longer stay).
+    qint64 interfaceTotal(int resNr, int nights) const;
+    // A person's share of such a total over its nights: equal cents, the
+    // first nights one more.
+    static Nights evenNights(qint64 share, int nights);
     // The price tables are read again: they changed.
     void forgetPrices();
     // The age groups a person may be given, without the one of no price.

@@ -3,6 +3,7 @@
 #include "DlgZahlungen.h"
 #include "FaultInjector.h"
 #include "ReservationGroupModel.h"
+#include "ReservationPersonenModel.h"
 #include "ReservationPersonenView.h"
 #include "clAnswerScript.h"
 #include "clCardMenu.h"
@@ -60,8 +61,11 @@
 // charged from the editor or over the group, the confirmation put out as a
 // PDF, a night's bed prices changed by the office, a person moved to another
 // bed from its menu or dragged to one in the occupancy grid, a bed ticked in
-// the bed list, a member of two rooms split by rooms, some of them on a slow
-// server. Every walk takes every kind of action at least once, and ends with
+// the bed list, a member of two rooms split by rooms, two guests of one
+// name typed for two persons (of one member or of two) and each given a
+// passport number of her own, a member booked through the booking
+// interface and paid by its channel in full or in part, some of them on a
+// slow server. Every walk takes every kind of action at least once, and ends with
 // the day's takings.
 //
 // After every step the server's rows are held against a model of its own in
@@ -74,14 +78,17 @@
 // rest; the parts of a split in the group's dialog cost the slices of their
 // persons' nights and share the extras out by nights (by persons where
 // split by rooms, each part one room's); a person moved to another bed
-// keeps the prices of its nights; one added from the bed list costs the
+// keeps the prices of its nights; a stay the interface paid costs, wherever
+// it is repriced, what the interface's record gives for its nights, shared
+// out equally; one added from the bed list costs the
 // table's prices for the stored stay and leaves the extras as they were; a
 // combination joins the nights, adds up the extras and moves the payments
 // unchanged; the paid mark follows the model's dues; "Bezahlt" books what the
 // model says is due for what the editor shows; a group payment fills the
 // members' dues as the model holds them when it books, asking first when they
 // changed since the table showed them; a cancelled member's money stays as it
-// was; the group's payments are exactly those confirmed, and the day's takings
+// was; each guest keeps her number, her person and her passport number, and a
+// name typed twice makes two guests; the group's payments are exactly those confirmed, and the day's takings
 // list them; each payment typed or charged is stored once, as typed, and one
 // dropped nowhere; the printed total, paid and due are the model's. The
 // model's prices come from the price tables and the prices the
@@ -115,7 +122,7 @@ private:
                   SecondStationPays, GroupReprice, StayThenBackground, ChangeAgeGroup, MoveAndPay,
                   SecondStationPaysGroup, CancelMemberAndPay, GroupPaidMeanwhile, GroupSplit, Combine,
                   TypePayments, ChargeCard, PrintConfirmation, ChangeBedPrices, MoveBed, AddBed, DragInGrid,
-                  RoomSplit, ActionCount };
+                  RoomSplit, SameNameGuests, InterfacePaid, ActionCount };
     // Outcomes the CI seeds must meet besides the actions.
     enum Outcome { StayThenRemoval = ActionCount, StayThenSplit, FilledGroupPayment, DuesAskedYes,
                    DuesAskedNo, NightsShortened, NightsLengthened, SeasonCrossed, SplitOfThree,
@@ -123,7 +130,8 @@ private:
                    MeanwhileEscape, SplitByDate, SplitByNights, SplitByPersons, CombinedAcrossDays,
                    TakingsMatch, PaymentRefunded, PaymentsKeptAtEscape, PaymentsDroppedAtEscape,
                    ChargedInEditor, ChargedForGroup, MovedAcrossCategories, MoveKeptAtCancel, BedsAdded,
-                   BedListEdited, SplitByRooms, OutcomeCount };
+                   BedListEdited, SplitByRooms, SameNameInOneStay, SameNameAcrossStays, InterfacePaidFully,
+                   InterfacePaidPartly, OutcomeCount };
     using Candidates = QList<clMoneyOracle::Nights>;
     // A person by reservation and number: the server gives a removed
     // person's number to the next new one.
@@ -199,6 +207,20 @@ private:
     // beds the member had, the rooms in the order of their numbers as
     // texts; the parts' weights are their rooms' persons.
     QList<int> roomWeights(const QList<int> &parts, const QList<int> &bedsBefore);
+    // Two persons given guests of one name in the person panel, then each
+    // her own passport number; false when no member has the persons.
+    bool sameNameGuests();
+    // The guest of the person on the row, named in the panel: her member
+    // and her number.
+    QPair<int, int> nameGuest(int row, const QString &firstName);
+    void typeIntoPanel(const char *field, const QString &text);
+    void checkGuests();
+    // A member booked and paid through the booking interface, then opened
+    // and "Bezahlt" pressed; false when every member already was.
+    bool interfacePaid();
+    // The prices the interface's record gives each of the persons for
+    // the nights: equal shares, the first persons a cent more.
+    Candidates interfaceCandidates(int resNr, int persons, int nights) const;
     bool typePayments();
     // The dialog's amounts typed and listed, then Ok or Escape; the due it
     // offered.
@@ -328,6 +350,16 @@ private:
     bool m_staleDuesMet = false;
     int m_duesQuestions = 0;
     int m_paidQuestions = 0;
+    // Same-name guests and interface bookings of the run: every other one
+    // across two members, paid in part.
+    int m_sameNames = 0;
+    int m_interfaceBookings = 0;
+    // The guests the walk named, by number: their passport numbers, and
+    // the first name each pair shares.
+    QMap<int, QString> m_passports;
+    QMap<QString, QList<int>> m_namesakes;
+    // The members of this walk the interface booked.
+    QSet<int> m_interfaceMembers;
     int m_groupPayments = 0;
     // Since the last "-": the view takes a "-" within its key repeat's
     // cool-down for a repeat and drops it; a user's second press comes later,
@@ -592,6 +624,7 @@ void tst_receptionistwalk::walk()
     m_broughtAlong.clear();
     m_nets.clear();
     m_cancelled.clear();
+    m_interfaceMembers.clear();
     m_failures.clear();
     m_staleDuesMet = false;
     for (int resNr : members()) {
@@ -743,6 +776,12 @@ void tst_receptionistwalk::act(Action action)
         break;
     case RoomSplit:
         ran = roomSplit();
+        break;
+    case SameNameGuests:
+        ran = sameNameGuests();
+        break;
+    case InterfacePaid:
+        ran = interfacePaid();
         break;
     case CloseNo:
     case ActionCount:
@@ -1180,10 +1219,12 @@ void tst_receptionistwalk::stayTyped(const QDate &arrival, int nights)
         m_firstStay = {before, nightsBefore};
         m_firstAgreed.clear();
     }
-    for (const clMoneyOracle::Person &person : m_oracle->persons(m_editor->reservationNumber())) {
+    const QList<clMoneyOracle::Person> persons = m_oracle->persons(m_editor->reservationNumber());
+    for (const clMoneyOracle::Person &person : persons) {
         if (first)
             m_firstAgreed[person.id] = shownCandidates(person);
         Candidates candidates = {clMoneyOracle::Nights()};
+        candidates << interfaceCandidates(m_editor->reservationNumber(), persons.size(), nights);
         for (clMoneyOracle::Nights agreed : shownCandidates(person)) {
             // A price kept on a move keeps every night's price as it was.
             if (arrival != before && !agreed.isEmpty())
@@ -2592,6 +2633,179 @@ QList<int> tst_receptionistwalk::roomWeights(const QList<int> &parts, const QLis
     return weights;
 }
 
+// The desk types one name for two persons, one after the other: each gets
+// a guest of her own, for a person without a guest and for one whose guest
+// had other names alike. Then each is given her own passport number in the
+// panel, her row found by her guest's number. Neither number may go to the
+// other guest, and each person keeps hers, in one member or across two.
+bool tst_receptionistwalk::sameNameGuests()
+{
+    saveShown();
+    const bool acrossStays = m_sameNames % 2 == 1 && members().size() > 1;
+    if (!showMemberWithPersons(acrossStays ? 1 : 2))
+        return false;
+    const QString firstName = QStringLiteral("Walk%1n%2").arg(m_seed).arg(++m_sameNames);
+    const int rows = m_editor->personsTable()->model()->rowCount();
+    const int first = int(m_random.bounded(rows));
+    QList<QPair<int, int>> named = {nameGuest(first, firstName)};
+    if (acrossStays) {
+        QList<int> others = members();
+        others.removeAll(m_editor->reservationNumber());
+        switchTo(others.at(int(m_random.bounded(others.size()))));
+        const int otherRows = m_editor->personsTable()->model()->rowCount();
+        if (m_editor->reservationNumber() == named.first().first || otherRows == 0)
+            return false;
+        named << nameGuest(int(m_random.bounded(otherRows)), firstName);
+    } else {
+        named << nameGuest((first + 1 + int(m_random.bounded(rows - 1))) % rows, firstName);
+    }
+    saveShown();
+    if (named.first().second <= 0 || named.first().second == named.last().second) {
+        m_failures << QStringLiteral("two persons named %1 hold guests %2 and %3")
+                          .arg(firstName)
+                          .arg(named.first().second)
+                          .arg(named.last().second);
+        return true;
+    }
+    m_namesakes.insert(firstName, {named.first().second, named.last().second});
+    for (const auto &guest : qAsConst(named)) {
+        if (m_editor->reservationNumber() != guest.first)
+            switchTo(guest.first);
+        auto *persons = qobject_cast<ReservationPersonenModel *>(m_editor->personsTable()->model());
+        int row = 0;
+        while (row < persons->rowCount() && persons->guestId(row) != guest.second)
+            ++row;
+        if (m_editor->reservationNumber() != guest.first || row == persons->rowCount()) {
+            m_failures << QStringLiteral("guest %1 not shown on member %2").arg(guest.second).arg(guest.first);
+            return true;
+        }
+        clickPersonRow(row);
+        const QString passport = QStringLiteral("W%1P%2").arg(m_seed).arg(guest.second);
+        typeIntoPanel("lineEditPersonPassnummer", passport);
+        QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonPersonSet"), Qt::LeftButton);
+        m_passports.insert(guest.second, passport);
+    }
+    saveShown();
+    for (const auto &guest : qAsConst(named)) {
+        const int holding = m_station
+                                ->serverValue("SELECT COUNT(*) FROM tperson JOIN treservation ON"
+                                               " id_reservation=reservation_id WHERE res_nr=? AND tperson.id_gast=?",
+                                              {guest.first, guest.second})
+                                .toInt();
+        if (holding != 1)
+            m_failures << QStringLiteral("guest %1 held by %2 persons of member %3")
+                              .arg(guest.second)
+                              .arg(holding)
+                              .arg(guest.first);
+    }
+    ++m_ran[acrossStays ? SameNameAcrossStays : SameNameInOneStay];
+    return true;
+}
+
+// Names typed over a person's guest's name (or where she has none) and
+// set: a guest of those names for the person.
+QPair<int, int> tst_receptionistwalk::nameGuest(int row, const QString &firstName)
+{
+    clickPersonRow(row);
+    typeIntoPanel("lineEditPersonName", QStringLiteral("Zwilling"));
+    typeIntoPanel("lineEditPersonVorname", firstName);
+    QTest::mouseClick(m_editor->findChild<QPushButton *>("pushButtonPersonSet"), Qt::LeftButton);
+    auto *persons = qobject_cast<ReservationPersonenModel *>(m_editor->personsTable()->model());
+    return {m_editor->reservationNumber(), persons->guestId(m_editor->selectedPersonRow())};
+}
+
+void tst_receptionistwalk::typeIntoPanel(const char *field, const QString &text)
+{
+    auto *edit = m_editor->findChild<QLineEdit *>(field);
+    QVERIFY(clEditorDriver::enterField(edit, false));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+// Every guest the walk named has the passport number typed for her, and
+// each name the walk typed twice names two guests.
+void tst_receptionistwalk::checkGuests()
+{
+    for (auto it = m_passports.cbegin(); it != m_passports.cend(); ++it) {
+        const QString stored =
+            m_station->serverValue("SELECT IFNULL(pass_nummer, '') FROM tgast WHERE gast_id=?", {it.key()}).toString();
+        if (stored != it.value())
+            m_failures << QStringLiteral("guest %1: passport %2 stored, %3 typed").arg(it.key()).arg(stored, it.value());
+    }
+    for (auto it = m_namesakes.cbegin(); it != m_namesakes.cend(); ++it) {
+        const int guests =
+            m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE name='Zwilling' AND vorname=?", {it.key()}).toInt();
+        if (guests != it.value().size())
+            m_failures << QStringLiteral("%1 guests named %2, %3 typed").arg(guests).arg(it.key()).arg(it.value().size());
+    }
+}
+
+// The portal books a member through the interface: its payment record
+// holds the member's net for its nights as the model prices them, less a
+// commission of 15 percent, and the channel pays what the member owes, now
+// in full, now in part, with the paid mark the model gives it. The desk
+// opens the member and presses "Bezahlt", which owes only the rest.
+bool tst_receptionistwalk::interfacePaid()
+{
+    saveShown();
+    refreshModel();
+    QList<int> candidates;
+    for (int resNr : members()) {
+        if (!m_interfaceMembers.contains(resNr) && modelOpen(resNr) > 0)
+            candidates << resNr;
+    }
+    if (candidates.isEmpty())
+        return false;
+    const int resNr = candidates.at(int(m_random.bounded(candidates.size())));
+    const qint64 open = modelOpen(resNr);
+    const bool fully = m_interfaceBookings++ % 2 == 0;
+    const qint64 paid = fully ? open : qMax<qint64>(1, open * (2 + m_random.bounded(7)) / 10);
+    const qint64 net = m_nets.value(resNr);
+    const QString record =
+        QStringLiteral("{\"zahlungsart\":%1,\"dauer\":%2,\"netto\":\"%3\",\"kommProzent\":15,\"kommBetrag\":\"%4\"}")
+            .arg(m_station->serverValue("SELECT MIN(zahlungsart_id) FROM tzahlungsart").toInt())
+            .arg(m_oracle->stay(resNr).nights)
+            .arg(clMoneyOracle::text(net), clMoneyOracle::text((net * 15 + 50) / 100));
+    const QString insert = "INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
+                           " VALUES (?, 4, 0, ?)";
+    const QVariantList values = {m_oracle->stay(resNr).id, record};
+    if (!m_station->serverExec(insert, values) || !db()->ExecSQL(insert, values))
+        return false;
+    clDict booking = otherDeskPayment(resNr, clMoneyOracle::text(paid));
+    booking.insert("id_agent", m_station->serverValue("SELECT MIN(agent_id) FROM tagent WHERE interface>0"));
+    booking.insert("id_buchungskanal", 7);
+    booking.insert("bezahlt", fully ? 1 : 0);
+    if (!clDB::ReplyOk(m_station->sendAsOtherStation("portal", "updatereservation.php", booking))) {
+        m_failures << QStringLiteral("the portal's booking of %1 refused").arg(resNr);
+        return true;
+    }
+    m_station->applyServerChanges();
+    m_confirmed = clDecimalString::add(m_confirmed, clMoneyOracle::text(paid));
+    m_interfaceMembers << resNr;
+    ++m_ran[fully ? InterfacePaidFully : InterfacePaidPartly];
+    // The editor showing the member read it before the portal's booking.
+    if (m_editor->reservationNumber() == resNr)
+        close(false, QMessageBox::No);
+    if (m_editor->reservationNumber() != resNr)
+        switchTo(resNr);
+    if (m_editor->reservationNumber() != resNr)
+        m_failures << QStringLiteral("member %1 not shown after the portal's booking").arg(resNr);
+    else
+        bezahlt();
+    return true;
+}
+
+tst_receptionistwalk::Candidates tst_receptionistwalk::interfaceCandidates(int resNr, int persons, int nights) const
+{
+    const qint64 total = m_oracle->interfaceTotal(resNr, nights);
+    if (total == clMoneyOracle::kNoPrice || persons == 0)
+        return {};
+    Candidates shares = {clMoneyOracle::evenNights(total / persons, nights)};
+    if (total % persons != 0)
+        shares << clMoneyOracle::evenNights(total / persons + 1, nights);
+    return shares;
+}
+
 // The payments dialog of the prices panel: one or two amounts typed with
 // texts of their own, now and then a refund (a negative amount) and now and
 // then with the decimal comma; of two, the first is listed with "Store". The
@@ -2616,7 +2830,8 @@ bool tst_receptionistwalk::typePayments()
         amounts << entered;
         texts << QStringLiteral("typed %1").arg(++m_payments);
     }
-    const bool escape = m_ran.value(TypePayments) % 2 == 1;
+    // Of every three, one taken with Ok, two left at Escape: kept, dropped.
+    const bool escape = m_ran.value(TypePayments) % 3 != 0;
     const bool keep = !escape || m_ran.value(PaymentsKeptAtEscape) <= m_ran.value(PaymentsDroppedAtEscape);
     const QString listed = DlgZahlungen::tr("The payments listed here are not yet taken into the reservation.\n\n"
                                             "Take them into the reservation?");
@@ -2929,8 +3144,13 @@ void tst_receptionistwalk::checkReservation(int resNr)
     const clMoneyOracle::Stay stay = m_oracle->stay(resNr);
     const QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
     QList<qint64> nets = {0};
+    const Candidates interfaceShares = interfaceCandidates(resNr, persons.size(), stay.nights);
     for (const clMoneyOracle::Person &person : persons) {
         Candidates candidates = storedCandidates(person);
+        for (const clMoneyOracle::Nights &shares : interfaceShares) {
+            if (!candidates.contains(shares))
+                candidates << shares;
+        }
         const QPair<QDate, int> stored(stay.arrival, stay.nights);
         if (m_agreedStay.contains(keyOf(person)) && m_agreedStay.value(keyOf(person)) != stored
             && !candidates.contains(clMoneyOracle::Nights()))
@@ -3013,6 +3233,7 @@ void tst_receptionistwalk::checkInvariants(const QString &step)
             m_failures << QStringLiteral("reservation %1: %2").arg(resNr).arg(found);
     }
     checkPaymentTexts();
+    checkGuests();
     for (auto it = m_cancelled.cbegin(); it != m_cancelled.cend(); ++it) {
         if (m_oracle->payments(it.key()) != it.value())
             m_failures << QStringLiteral("cancelled member %1 paid %2, %3 when cancelled")
