@@ -40,6 +40,7 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     }
     for (clReservationDict &part : parts)
         price(part);
+    const QList<clReservationDict> asBuilt = parts;
     // The payments stay with the reservation; what it holds beyond its own
     // part moves on to the new parts as a credit.
     QList<clReservationDict *> newParts;
@@ -49,14 +50,17 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
 
     // Kept over another station's change, the parts share out the
     // quantities the server holds, and a part that cannot be made puts
-    // them back whole. A person that station added stays in the
-    // reservation for its nights there and goes with its later nights into
-    // the later parts. The credit is what the server's version holds beyond
-    // the part kept: a payment taken there meanwhile moves on with it.
+    // them back whole. A person that station added sleeps in the parts of
+    // her nights, or of her room. The credit is what the server's version
+    // holds beyond the part kept, shared out once she is in her parts, so
+    // that the money taken for her goes with her nights: a payment taken
+    // there meanwhile moves on with it. The question may come again over a
+    // newer change: each time the new parts start as the split built them.
     clReservationDict shortened = parts.at(0);
     clReservationDict whole = record;
-    clReservationDict theirsKept;
     const auto shareAsHeld = [&](const clReservationDict &theirs, clReservationDict &merged) {
+        for (int c = 1; c < parts.size(); ++c)
+            parts[c] = asBuilt.at(c);
         QList<clReservationDict *> shares = {&merged};
         for (int c = 1; c < parts.size(); ++c)
             shares << &parts[c];
@@ -64,8 +68,8 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
         clExtraQuantities::shareOut(theirs, weights, {&shortened});
         clExtraQuantities::shareOut(theirs, {1}, {&whole});
         priceAddedPersons(record, theirs, merged);
+        placePersonsAddedElsewhere(record, theirs, mode, merged, parts);
         clMovedCredit::shareOutSplitAsHeld(theirs, merged, newParts);
-        theirsKept = theirs;
     };
     clReservationDict sent = parts.at(0);
     bool otherKept = false;
@@ -74,8 +78,6 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
                                                           .arg(clRecordNames::reservation(m_db, resNr, record)),
                                                       otherKept, nullptr, shareAsHeld)))
         return otherKept ? ChangedElsewhere : SourceNotSaved;
-    if (mode == clSplitParts::ByArrival || mode == clSplitParts::ByNights)
-        addPersonsAddedElsewhere(record, theirsKept, parts);
     for (int c = 1; c < parts.size(); ++c) {
         clReservationDict part = parts.at(c);
         if (clHeldSave::saveHeld(m_db, part) == 0) {
@@ -147,24 +149,67 @@ void clReservationSplitter::priceAddedPersons(const clReservationDict &record, c
     price(merged);
 }
 
-// Such a person's later nights go into the later parts, priced for them as
-// the others are.
-void clReservationSplitter::addPersonsAddedElsewhere(const clReservationDict &record,
-                                                     const clReservationDict &theirs,
-                                                     QList<clReservationDict> &parts)
+// Such a person's later nights go into the later parts of a split by date
+// or nights; in a split by rooms she leaves the reservation for the part of
+// her room, when a part has it. Each part is priced for her as for the
+// others.
+void clReservationSplitter::placePersonsAddedElsewhere(const clReservationDict &record,
+                                                       const clReservationDict &theirs, clSplitParts::Mode mode,
+                                                       clReservationDict &merged, QList<clReservationDict> &parts)
 {
     const QList<int> added = addedEntries(record, theirs);
-    if (added.isEmpty())
+    if (added.isEmpty() || mode == clSplitParts::ByPersons)
         return;
-    for (int c = 1; c < parts.size(); ++c) {
-        int first = 0;
-        while (parts.at(c).contains(QStringLiteral("person_id") + QString::number(first)))
-            ++first;
-        for (int k = 0; k < added.size(); ++k)
-            clNightPrices::takePerson(theirs, added.at(k), parts[c], first + k);
-        clSplitParts::renumberNewPersons(parts[c], first);
-        price(parts[c]);
+    const bool byNights = mode == clSplitParts::ByArrival || mode == clSplitParts::ByNights;
+    for (int entry : added) {
+        if (byNights) {
+            for (int c = 1; c < parts.size(); ++c)
+                addPerson(theirs, entry, parts[c]);
+        } else if (mode == clSplitParts::ByRooms) {
+            // The server's version names her bed, not its room.
+            const QVariant bed = theirs.value(QStringLiteral("id_bett") + QString::number(entry));
+            const int c = partOfRoom(
+                parts, m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {bed}).toInt());
+            if (c > 0 && removePerson(merged, theirs, entry))
+                addPerson(theirs, entry, parts[c]);
+        }
     }
+    price(merged);
+    for (int c = 1; c < parts.size(); ++c)
+        price(parts[c]);
+}
+
+// Person entry of theirs as a new person at the end of the part.
+void clReservationSplitter::addPerson(const clReservationDict &theirs, int entry, clReservationDict &part)
+{
+    int last = 0;
+    while (part.contains(QStringLiteral("person_id") + QString::number(last)))
+        ++last;
+    clNightPrices::takePerson(theirs, entry, part, last);
+    clSplitParts::renumberNewPersons(part, last);
+}
+
+bool clReservationSplitter::removePerson(clReservationDict &merged, const clReservationDict &theirs, int entry)
+{
+    for (clKeyIndex i; merged.contains(QStringLiteral("person_id") + i.text()); i++) {
+        if (sameEntry(merged, i.text(), theirs, QString::number(entry))) {
+            clDB::RemovePerson(merged, i.number());
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first later part with a person in the room; 0 when none has one.
+int clReservationSplitter::partOfRoom(const QList<clReservationDict> &parts, int room)
+{
+    for (int c = 1; c < parts.size(); ++c) {
+        for (clKeyIndex i; parts.at(c).contains(QStringLiteral("id_zimmer") + i.text()); i++) {
+            if (parts.at(c).value(QStringLiteral("id_zimmer") + i.text()).toInt() == room)
+                return c;
+        }
+    }
+    return 0;
 }
 
 // The parts saved so far are cancelled, so that their persons let the beds

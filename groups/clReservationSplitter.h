@@ -44,8 +44,12 @@ private:
     void price(clReservationDict &part);
     void priceAddedPersons(const clReservationDict &record, const clReservationDict &theirs,
                            clReservationDict &merged);
-    void addPersonsAddedElsewhere(const clReservationDict &record, const clReservationDict &theirs,
-                                  QList<clReservationDict> &parts);
+    void placePersonsAddedElsewhere(const clReservationDict &record, const clReservationDict &theirs,
+                                    clSplitParts::Mode mode, clReservationDict &merged,
+                                    QList<clReservationDict> &parts);
+    static void addPerson(const clReservationDict &theirs, int entry, clReservationDict &part);
+    static bool removePerson(clReservationDict &merged, const clReservationDict &theirs, int entry);
+    static int partOfRoom(const QList<clReservationDict> &parts, int room);
     void undo(const clReservationDict &record, const clReservationDict &shortened, const clReservationDict &stored);
 
     clDB &m_db;

@@ -18,6 +18,8 @@
 
 namespace {
 const QString settingName = QStringLiteral("TagesListenSetting");
+// The program's language when the choices were kept.
+const QString programLanguageKey = QStringLiteral("ProgrammSprache");
 const QString timeFormat = QStringLiteral("HH:mm:ss");
 const int germanLanguage = 1;
 // Two calendar days apart are at most 48 hours plus a daylight-saving hour;
@@ -40,11 +42,15 @@ DlgDailyLists::~DlgDailyLists()
     delete ui;
 }
 
+QString DlgDailyLists::programLanguage()
+{
+    const QString language = moCommon::instance()->language();
+    return language.isEmpty() ? QStringLiteral("en") : language;
+}
+
 void DlgDailyLists::initDialog()
 {
-    QString language = moCommon::instance()->language();
-    if (language.isEmpty())
-        language = QStringLiteral("en");
+    const QString language = programLanguage();
     const QList<QComboBox *> lists{ui->comboBoxGuestListLanguage, ui->comboBoxBedListLanguage,
                                    ui->comboBoxPaymentsLanguage};
     int chosen = 0;
@@ -96,15 +102,19 @@ void DlgDailyLists::loadSettings()
         if (map.contains(key))
             edit->setTime(QTime::fromString(map.value(key).toString(), timeFormat));
     };
-    index(QStringLiteral("AnkunftSprache"), ui->comboBoxGuestListLanguage);
+    // A list's language was kept for the program's language of then: under
+    // another one every list starts in the program's language.
+    if (map.value(programLanguageKey).toString() == programLanguage()) {
+        index(QStringLiteral("AnkunftSprache"), ui->comboBoxGuestListLanguage);
+        index(QStringLiteral("BettenlisteSprache"), ui->comboBoxBedListLanguage);
+        index(QStringLiteral("ZahlungenSprache"), ui->comboBoxPaymentsLanguage);
+    }
     days(QStringLiteral("AnkunftDatum"), ui->dateEditGuestListDate);
-    index(QStringLiteral("BettenlisteSprache"), ui->comboBoxBedListLanguage);
     tick(QStringLiteral("BettenlisteKeinZeilenumbruch"), ui->checkBoxBedListNoTextWrap);
     days(QStringLiteral("BettenlisteDatum"), ui->dateEditBedListDate);
     tick(QStringLiteral("BettenlisteAnkunft"), ui->checkBoxBedListArrival);
     tick(QStringLiteral("BettenlisteAbreise"), ui->checkBoxBedListDeparture);
     tick(QStringLiteral("BettenlisteBleibt"), ui->checkBoxBedListStay);
-    index(QStringLiteral("ZahlungenSprache"), ui->comboBoxPaymentsLanguage);
     tick(QStringLiteral("ZahlungenKeinZeilenumbruch"), ui->checkBoxPaymentsNoTextWrap);
     days(QStringLiteral("ZahlungenStartDatum"), ui->dateEditPaymentsStartDate);
     days(QStringLiteral("ZahlungenEndDatum"), ui->dateEditPaymentsEndDate);
@@ -121,6 +131,7 @@ void DlgDailyLists::saveSettings()
     const QDate today = QDate::currentDate();
     QVariantMap map;
     map.insert(QStringLiteral("CurrentTab"), ui->tabWidget->currentIndex());
+    map.insert(programLanguageKey, programLanguage());
     map.insert(QStringLiteral("AnkunftSprache"), ui->comboBoxGuestListLanguage->currentIndex());
     map.insert(QStringLiteral("AnkunftDatum"), today.daysTo(ui->dateEditGuestListDate->takenDate()));
     map.insert(QStringLiteral("BettenlisteSprache"), ui->comboBoxBedListLanguage->currentIndex());

@@ -15,7 +15,8 @@ class DlgDailyLists;
 // The daily lists the server renders: arrivals, beds and payments, each as a
 // spreadsheet ("Excel") or a PDF ("Preview"). The fetched file lands in the
 // local folder and is handed to the desktop's program for it. The choices
-// made here come back at the next opening.
+// made here come back at the next opening, the lists' languages only while
+// the program speaks the language it spoke then.
 class DlgDailyLists : public QDialog
 {
     Q_OBJECT
@@ -48,6 +49,7 @@ private slots:
 
 private:
     static QVariant languageOf(QComboBox *box);
+    static QString programLanguage();
     static bool moreThanTwoDaysApart(const QDate &from, const QDate &to);
 
     Ui::DlgDailyLists *ui;

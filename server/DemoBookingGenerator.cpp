@@ -262,6 +262,13 @@ bool DemoBookingGenerator::planStay(const QDate &arrival, int nights, int person
         // Rooms sold without persons hold their beds with placeholders.
         person.gender = taken.roomGender == 3 ? 3 : (taken.roomGender < 2 ? taken.roomGender : pick(2));
         person.ageCategory = m_ageCategories[chance(80) ? 0 : 1 + pick(m_ageCategories.size() - 1)];
+        // A placeholder is an empty bed: nobody sleeps in it, it has no age
+        // group and is priced with the first. (Drawn all the same, so that
+        // the rest of the demo stays as it was.)
+        if (person.gender == 3) {
+            person.guest = 0;
+            person.ageCategory = -1;
+        }
         person.beds = QVector<int>(nights, beds[p]);
         person.agreedPrices = chance(8);
         stay.persons.append(person);

@@ -167,8 +167,10 @@ QStringList DocumentEndpoints::confirmationLines(const QSqlDatabase &db, int res
               + printed.time(res.value(4).toString()))
                  .trimmed();
     lines << printed.text("Abreise: ", "Departure: ") + printed.dateOfKey(res.value(2));
-    lines << printed.text("Nächte: %1, Personen: %2", "Nights: %1, persons: %2")
-                 .arg(res.value(3).toString(), res.value(8).toString());
+    // A room sold without persons holds only empty beds: nobody to count.
+    lines << (res.value(8).toInt() == 0 ? printed.text("Nächte: %1", "Nights: %1").arg(res.value(3).toString())
+                                         : printed.text("Nächte: %1, Personen: %2", "Nights: %1, persons: %2")
+                                               .arg(res.value(3).toString(), res.value(8).toString()));
     lines << amountLines(db, res.value(5).toLongLong(), printed);
     const QString formerArrival = call.form.value(QStringLiteral("alte_ankunft"));
     if (!formerArrival.isEmpty()) {

@@ -64,6 +64,8 @@ private slots:
     void keptOverAChangeExtrasAreTheServers();
     void splitKeepsThePersonAddedElsewhere_data();
     void splitKeepsThePersonAddedElsewhere();
+    void splitSharesTheCreditWithThePersonAddedElsewhere_data();
+    void splitSharesTheCreditWithThePersonAddedElsewhere();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -89,6 +91,7 @@ private:
     QStringList runMenu(DlgGroupingReservationBase *dialog, int resNr, const QString &choose);
     void clickRow(DlgGroupingReservationBase *dialog, int resNr,
                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    bool splitOverDeskB(const clReservationDict &changed, const QString &mode);
     QList<int> listed(DlgGroupingReservationBase *dialog) const;
 
     std::unique_ptr<clReplayStation> m_station;
@@ -235,6 +238,26 @@ void tst_groupactions::clickRow(DlgGroupingReservationBase *dialog, int resNr,
     const QModelIndex cell = dialog->groupModel()->indexOfResNr(resNr);
     QVERIFY(cell.isValid());
     QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, table->visualRect(cell).center());
+}
+
+// Desk B stores its change of the reservation; this station then splits the
+// reservation from the group dialog in the mode (the radio button's name)
+// and keeps its split over that change.
+bool tst_groupactions::splitOverDeskB(const clReservationDict &changed, const QString &mode)
+{
+    if (!clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updatereservation.php", changed)))
+        return false;
+    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Save);
+    const int resNr = changed.value("res_nr").toInt();
+    DlgGroupingReservationBase *dialog = openGroupDialog(resNr);
+    if (!dialog)
+        return false;
+    whenShown<DlgSplitReservation>([mode](DlgSplitReservation *split) {
+        split->findChild<QRadioButton *>(mode)->setChecked(true);
+        QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
+    });
+    runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+    return true;
 }
 
 QList<int> tst_groupactions::listed(DlgGroupingReservationBase *dialog) const
@@ -1213,16 +1236,7 @@ void tst_groupactions::splitKeepsThePersonAddedElsewhere()
         booked << m_station->serverValue("SELECT preis FROM tperson WHERE person_id=?",
                                          {changed.value("person_id" + QString::number(i))})
                       .toString();
-    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("Desk B", "updatereservation.php", changed)));
-    m_station->answers().answers.insert("ChangedAtStation", QMessageBox::Save);
-
-    DlgGroupingReservationBase *dialog = openGroupDialog(resNr);
-    QVERIFY(dialog);
-    whenShown<DlgSplitReservation>([mode](DlgSplitReservation *split) {
-        split->findChild<QRadioButton *>(mode)->setChecked(true);
-        QTest::mouseClick(split->findChild<QPushButton *>("pushButtonSplit"), Qt::LeftButton);
-    });
-    runMenu(dialog, resNr, DlgGroupingReservationBase::tr("Split"));
+    QVERIFY(splitOverDeskB(changed, mode));
 
     // Each part in the order of its nights: its nights, the added person's
     // prices by night, the part's net.
@@ -1269,6 +1283,108 @@ void tst_groupactions::splitKeepsThePersonAddedElsewhere()
                                {resNr, reservationId(resNr), bed})
                  .toInt(),
              4);
+}
+
+void tst_groupactions::splitSharesTheCreditWithThePersonAddedElsewhere_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("daysBeforeEnd");
+    // The beds of the two persons booked here and of the one added there
+    // (indexes into the station's beds: 0-7 one room, 8-13 the next).
+    QTest::addColumn<int>("firstBed");
+    QTest::addColumn<int>("addedBed");
+    // The parts the added person sleeps in, and for a split by rooms the bed
+    // of the booked person who shares her part (-1: none asked).
+    QTest::addColumn<int>("herParts");
+    QTest::addColumn<int>("roomMate");
+    QTest::newRow("split by date") << "radioButtonAnkunft" << 94 << 14 << 13 << 2 << -1;
+    QTest::newRow("split into single nights") << "radioButtonEveryNight" << 100 << 14 << 13 << 4 << -1;
+    QTest::newRow("split by rooms, she in the second room") << "radioButtonZimmer" << 106 << 7 << 9 << 1 << 8;
+    QTest::newRow("split by rooms, she in the first room") << "radioButtonZimmer" << 112 << 7 << 5 << 1 << 7;
+}
+
+// Desk B adds a third person at prices agreed by night and takes the money
+// for the whole stay, hers included, while this station's replica still
+// holds two persons; this station splits and keeps its split. The person
+// sleeps in the parts of her nights (of her room), once a night, and the
+// money taken is shared out so that no part owes anything nor holds more
+// than it costs: the parts' payments add up to what was paid, booked once.
+void tst_groupactions::splitSharesTheCreditWithThePersonAddedElsewhere()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, daysBeforeEnd);
+    QFETCH(int, firstBed);
+    QFETCH(int, addedBed);
+    QFETCH(int, herParts);
+    QFETCH(int, roomMate);
+    const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
+    const int resNr = book(firstBed, 2, dayOffset, 4);
+    QVERIFY(resNr > 0);
+    m_station->applyServerChanges();
+    const int bed = m_station->beds().at(addedBed);
+    const QStringList agreed = {"30.00", "31.00", "70.00", "32.00"};
+    clReservationDict changed = db()->GetReservation(resNr);
+    db()->SetPersonBed(changed, 2, bed, changed.value("id_gast").toInt(), -1, 1, 0);
+    changed.insert("preis2", "40.75");
+    changed.insert("pricePerNight2", "[" + agreed.join(',') + "]");
+    QString paid = "0.00";
+    for (int i : {0, 1}) {
+        const QString booked = m_station
+                                   ->serverValue("SELECT preis FROM tperson WHERE person_id=?",
+                                                 {changed.value("person_id" + QString::number(i))})
+                                   .toString();
+        paid = clDecimalString::add(paid, clDecimalString::multiply(booked, "4"));
+    }
+    for (const QString &price : agreed)
+        paid = clDecimalString::add(paid, price);
+    paid = clDecimalString::roundDefault(paid);
+    changed = m_station->withPayment(changed, paid, "paid at desk B");
+    QVERIFY(splitOverDeskB(changed, mode));
+    m_station->answers().answers.clear();
+
+    const QVariantList group = {resNr, reservationId(resNr)};
+    const QString active = " JOIN treservation r ON r.reservation_id=p.id_reservation"
+                           " WHERE (r.res_nr=? OR r.id_parent=?) AND r.status<>5";
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tbelegung JOIN tperson p ON id_person=person_id" + active
+                                        + " AND id_bett=?",
+                                    group + QVariantList{bed})
+                 .toInt(),
+             4);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(DISTINCT r.reservation_id) FROM tbelegung JOIN tperson p"
+                                    " ON id_person=person_id" + active + " AND id_bett=?",
+                                    group + QVariantList{bed})
+                 .toInt(),
+             herParts);
+    if (roomMate >= 0) {
+        QCOMPARE(m_station->serverValue("SELECT COUNT(DISTINCT p.id_reservation) FROM tbelegung"
+                                        " JOIN tperson p ON id_person=person_id" + active
+                                            + " AND id_bett IN (?, ?)",
+                                        group + QVariantList{bed, m_station->beds().at(roomMate)})
+                     .toInt(),
+                 1);
+    }
+    const QString owing =
+        m_station
+            ->serverValue("SELECT IFNULL(GROUP_CONCAT(owes, ', '), '') FROM (SELECT r.res_nr || ' owes '"
+                          " || printf('%.2f', r.netto - (SELECT IFNULL(SUM(betrag), 0) FROM tzahlung"
+                          " WHERE id_reservation=r.reservation_id)) AS owes, r.netto - (SELECT IFNULL(SUM(betrag),"
+                          " 0) FROM tzahlung WHERE id_reservation=r.reservation_id) AS due FROM treservation r"
+                          " WHERE (r.res_nr=? OR r.id_parent=?) AND r.status<>5) WHERE ABS(due) >= 0.005",
+                          group)
+            .toString();
+    QCOMPARE(owing, QString());
+    QCOMPARE(m_station->serverValue("SELECT printf('%.2f', SUM(betrag)) FROM tzahlung JOIN treservation r"
+                                    " ON id_reservation=reservation_id WHERE (r.res_nr=? OR r.id_parent=?)"
+                                    " AND r.status<>5",
+                                    group)
+                 .toString(),
+             paid);
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tzahlung JOIN treservation r"
+                                    " ON id_reservation=reservation_id WHERE (r.res_nr=? OR r.id_parent=?)"
+                                    " AND text='paid at desk B'",
+                                    group)
+                 .toInt(),
+             1);
 }
 
 QTEST_MAIN(tst_groupactions)

@@ -56,6 +56,8 @@ private slots:
     void aRefusalIsNotOpened();
     void paymentWindowStaysWithinTwoDays();
     void choicesComeBackAfterClosing();
+    void listsStartInTheProgramsLanguage_data();
+    void listsStartInTheProgramsLanguage();
     void halfTypedDateIsNoChoiceOnClosing_data();
     void halfTypedDateIsNoChoiceOnClosing();
     void onlyLanguagesThatPrintAreOffered_data();
@@ -583,6 +585,49 @@ void tst_DailyLists::choicesComeBackAfterClosing()
     QVERIFY(!child<QCheckBox>(&dialog, "checkBoxBedListArrival")->isChecked());
     QVERIFY(child<QCheckBox>(&dialog, "checkBoxBedListDeparture")->isChecked());
     QCOMPARE(child<QTimeEdit>(&dialog, "timeEditPaymentsEndTime")->time(), QTime(18, 45));
+}
+
+void tst_DailyLists::listsStartInTheProgramsLanguage_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("English, then German") << "en" << "de" << "Deutsch" << "1";
+    QTest::newRow("German, then English") << "de" << "en" << "English" << "2";
+}
+
+// The lists were looked at and one printed while the program spoke one
+// language, and the window was closed without a language picked. When the
+// program speaks the other language, every tab starts in that one and
+// prints in it.
+void tst_DailyLists::listsStartInTheProgramsLanguage()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, now);
+    QFETCH(QString, shown);
+    QFETCH(QString, sent);
+    const QStringList lists{"comboBoxGuestListLanguage", "comboBoxBedListLanguage", "comboBoxPaymentsLanguage"};
+    moCommon::instance()->setLanguage(before);
+    {
+        DlgDailyLists dialog;
+        auto *tabs = child<QTabWidget>(&dialog, "tabWidget");
+        for (int tab : {0, 1, 2})
+            tabs->setCurrentIndex(tab);
+        tabs->setCurrentIndex(1);
+        QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonPreview"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonCancel"), Qt::LeftButton);
+    }
+    m_server->journal().clear();
+    moCommon::instance()->setLanguage(now);
+    DlgDailyLists dialog;
+    for (const QString &name : lists)
+        QCOMPARE(child<QComboBox>(&dialog, qPrintable(name))->currentText(), shown);
+    child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(0);
+    QTest::mouseClick(child<QPushButton>(&dialog, "pushButtonPreview"), Qt::LeftButton);
+    const auto asked = m_server->journal().entries(QStringLiteral("getreport.php"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().fields.value("sprache"), sent);
 }
 
 void tst_DailyLists::halfTypedDateIsNoChoiceOnClosing_data()

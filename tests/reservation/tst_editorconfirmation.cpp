@@ -360,10 +360,12 @@ void tst_editorconfirmation::personsAreThoseOnTheBeds_data()
     QTest::newRow("three persons") << 100 << 0;
     QTest::newRow("two persons and an empty bed") << 110 << 1;
     QTest::newRow("one person and two empty beds") << 120 << 2;
+    QTest::newRow("empty beds only: a room sold without persons") << 130 << 3;
 }
 
 // Three beds booked for two nights, some of them kept as empty beds: the
-// confirmation counts the persons, as the editor does, not the beds.
+// confirmation counts the persons, as the editor does, not the beds; of
+// beds all empty it names no persons.
 void tst_editorconfirmation::personsAreThoseOnTheBeds()
 {
     QFETCH(int, dayOffset);
@@ -381,9 +383,12 @@ void tst_editorconfirmation::personsAreThoseOnTheBeds()
              emptyBeds);
     DlgEditReservation *editor = m_editors->open(resNr);
     QVERIFY(editor);
-    const QString persons = QString::number(3 - emptyBeds);
+    // Nobody to count: the line names the nights alone, no "persons: 0".
+    const QString persons = emptyBeds < 3 ? QString::number(3 - emptyBeds) : QString();
     const QStringList lines = confirmationLines(editor);
-    QVERIFY2(lines.contains("Nächte: 2, Personen: " + persons) || lines.contains("Nights: 2, persons: " + persons),
+    QVERIFY2(persons.isEmpty() ? lines.contains("Nächte: 2") || lines.contains("Nights: 2")
+                               : lines.contains("Nächte: 2, Personen: " + persons)
+                                     || lines.contains("Nights: 2, persons: " + persons),
              qPrintable(lines.join(" / ")));
 }
 

@@ -69,6 +69,7 @@ private slots:
     void noStampAfterTheDemoStarts();
     void casesTheFrontDeskMeets_data();
     void casesTheFrontDeskMeets();
+    void placeholdersHoldOnlyTheirBeds();
     void house();
     void userRowsVerify();
     void rights_data();
@@ -384,6 +385,18 @@ void TestServerDemoData::casesTheFrontDeskMeets()
     QVERIFY(SqlHelper::value(demo(), count).toInt() > 0);
 }
 
+// A room sold without persons holds its beds with placeholders: an empty
+// bed has no guest and no age group (it is priced with the first one), as
+// the front desk books it.
+void TestServerDemoData::placeholdersHoldOnlyTheirBeds()
+{
+    QVERIFY(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tperson WHERE geschlecht=3").toInt() > 0);
+    QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tperson WHERE geschlecht=3"
+                                      " AND (id_gast<>0 OR id_alterskat<>-1)")
+                 .toInt(),
+             0);
+}
+
 void TestServerDemoData::house()
 {
     QCOMPARE(SqlHelper::value(demo(), "SELECT COUNT(*) FROM tzimmer").toInt(), 12);
@@ -533,7 +546,7 @@ QString TestServerDemoData::fingerprint(const QString &path)
 
 void TestServerDemoData::sameDataWithEveryCompiler()
 {
-    QCOMPARE(fingerprint(m_demo->db().databaseName()), QStringLiteral("bb41b0ac6d5dd5ddecfe2ae1d2b9aab8"));
+    QCOMPARE(fingerprint(m_demo->db().databaseName()), QStringLiteral("e8a02714d684746122a8218809614601"));
 }
 
 void TestServerDemoData::secondHostelAndAdministrator()
