@@ -43,7 +43,7 @@ struct LoadRules
     QHash<int, QVariant> amounts;
     QHash<int, QVariant> blocks;
     QHash<int, QString> extrasCodes;
-    QHash<int, QVariantList> bookedExtras;
+    QHash<int, QVector<QVariant>> bookedExtras;
     QHash<int, QVariant> blockTitles;
     QHash<int, int> rooms;
     QHash<int, int> groupRooms;
@@ -105,7 +105,7 @@ struct BookedExtras
     }
 
     QString codes;
-    QVariantList extras;
+    QVector<QVariant> extras;
 };
 
 // A reservation's booked extras: the columns BookedExtras::add reads, and the tables.
