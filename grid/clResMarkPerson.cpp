@@ -80,8 +80,10 @@ void clResMarkPerson::readReservation(const clMarkRow &columns, const QDate &bus
     m_agentCode = columns.sharedText(clMarkRow::Agent);
     m_agentId = columns.number(clMarkRow::AgentId);
     m_arrivalTime = columns.sharedText(clMarkRow::Ankunftszeit);
-    m_netto = columns.text(clMarkRow::Netto);
-    m_payments = columns.text(clMarkRow::Payments);
+    // Nets and payments follow the price tables: many reservations hold the
+    // same ones.
+    m_netto = columns.sharedText(clMarkRow::Netto);
+    m_payments = columns.sharedText(clMarkRow::Payments);
     m_departureKey = columns.number(clMarkRow::Abreise);
 }
 
