@@ -233,12 +233,16 @@ QString clLocalStatement::sharedText(int column) const
     if (!asciiBytes(column, bytes, size) || !bytes)
         return text(column);
     // Looked up by the statement's own bytes, without a copy.
-    const auto known = m_shared.constFind(QByteArray::fromRawData(bytes, size));
+    const auto known = m_shared.find(std::string_view(bytes, size_t(size)));
     if (known != m_shared.cend())
-        return *known;
+        return known->second;
     const QString made = QString::fromLatin1(bytes, size);
-    if (m_shared.size() < sharedValues)
-        m_shared.insert(QByteArray(bytes, size), made);
+    if (m_shared.size() < sharedValues) {
+        // A QByteArray's bytes stay where they are when the array moves.
+        m_sharedBytes.emplace_back(bytes, size);
+        const QByteArray &kept = m_sharedBytes.back();
+        m_shared.emplace(std::string_view(kept.constData(), size_t(kept.size())), made);
+    }
     return made;
 }
 

@@ -6,6 +6,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 class clDB;
 struct sqlite3_stmt;
 
@@ -70,6 +74,9 @@ private:
     sqlite3_stmt *m_prepared = nullptr;
     bool m_first = true;
     int m_firstStep = 0;
-    // sharedText's texts by their stored bytes.
-    mutable QHash<QByteArray, QString> m_shared;
+    // sharedText's texts by their stored bytes, each key a view of a copy
+    // the statement keeps: a row's bytes are looked up as they stand, where a
+    // QByteArray made of them, even over the raw bytes, allocated once a row.
+    mutable std::unordered_map<std::string_view, QString> m_shared;
+    mutable std::vector<QByteArray> m_sharedBytes;
 };

@@ -118,7 +118,8 @@ void ReservationModel::readDayInfo()
     // In bed view every bar is a person whose gender the bars' statement has
     // just read: the day columns look up only the persons without a bar.
     clDayInfoReader::read(*db, m_days,
-                          m_view.roomView ? QHash<int, bool>() : m_marks.guestsOfPersonBars());
+                          m_view.roomView ? std::vector<clKnownGuest>()
+                                            : m_marks.guestsOfPersonBars());
 }
 
 void ReservationModel::loadRows(const Days &days, Rows &rows, Rows &allBeds) const

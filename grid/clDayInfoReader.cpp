@@ -60,7 +60,7 @@ QVector<int> staying(clDB &db, QVector<int> personIds)
 } // namespace
 
 void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days,
-                           const QHash<int, bool> &knownGuests)
+                           const std::vector<clKnownGuest> &knownGuests)
 {
     if (days.empty())
         return;
@@ -125,9 +125,11 @@ void clDayInfoReader::read(clDB &db, const std::vector<std::unique_ptr<clDay>> &
         if (taken.isNull(2))
             continue;
         const int personId = taken.number(2);
-        const auto guest = knownGuests.constFind(personId);
-        if (guest != knownGuests.cend()) {
-            day->persons += *guest ? 1 : 0;
+        const auto after = std::upper_bound(
+            knownGuests.cbegin(), knownGuests.cend(), personId,
+            [](int id, const clKnownGuest &guest) { return id < guest.first; });
+        if (after != knownGuests.cbegin() && (after - 1)->first == personId) {
+            day->persons += (after - 1)->second ? 1 : 0;
         } else {
             bedNights.append({day, personId});
             personIds.append(personId);

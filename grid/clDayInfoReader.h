@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QHash>
-
 #include <memory>
+#include <utility>
 #include <vector>
 
 class clDB;
 class clDay;
+
+// A person's id and whether the person counts as a staying guest (gender
+// below 3).
+using clKnownGuest = std::pair<int, bool>;
 
 // Fills the figures of the grid's day columns (persons, free beds, note,
 // price group) with a few statements for all days instead of the four per
@@ -15,9 +18,8 @@ class clDay;
 class clDayInfoReader
 {
 public:
-    // knownGuests: persons whose standing is already known (person id ->
-    // counts as a staying guest, gender below 3); only the others are
-    // looked up.
+    // knownGuests: persons whose standing is already known, sorted by id
+    // (of equal ids the last counts); only the others are looked up.
     static void read(clDB &db, const std::vector<std::unique_ptr<clDay>> &days,
-                     const QHash<int, bool> &knownGuests = QHash<int, bool>());
+                     const std::vector<clKnownGuest> &knownGuests = {});
 };

@@ -150,8 +150,9 @@ QString clResMarkBase::description() const
 {
     // One line for the status bar: parts that are empty leave no separator.
     QString text = QStringLiteral("ResNo ") + QString::number(resNr(0));
-    if (!m_arrivalTime.isEmpty() && m_arrivalTime != QLatin1String("00:00"))
-        text += QStringLiteral(" [") + m_arrivalTime + QLatin1Char(']');
+    const QString arrivalTime = m_arrivalTime.left(5);
+    if (!arrivalTime.isEmpty() && arrivalTime != QLatin1String("00:00"))
+        text += QStringLiteral(" [") + arrivalTime + QLatin1Char(']');
     text += QStringLiteral(" (") + clDecimalString::roundDefault(price()) + QLatin1Char(')');
     static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
     QStringList details{m_agentCode.trimmed(),

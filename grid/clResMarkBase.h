@@ -134,6 +134,8 @@ protected:
     // -1 until read.
     mutable int m_roomCount = -1;
     mutable int m_groupRoomCount = -1;
+    // As stored, shared by the bars of the same time: the description shows
+    // its hours and minutes.
     QString m_arrivalTime;
     moCommon *m_common;
     QString m_extrasCodes;

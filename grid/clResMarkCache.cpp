@@ -1,23 +1,42 @@
 #include "clResMarkCache.h"
 
-std::unordered_map<int, clResMarkCache> &clResMarkCache::map()
+#include <algorithm>
+
+namespace {
+using IndexEntry = std::pair<int, clResMarkCache *>;
+
+bool idBelow(const IndexEntry &entry, int id)
 {
-    static std::unordered_map<int, clResMarkCache> caches;
+    return entry.first < id;
+}
+} // namespace
+
+clResMarkCache::Store &clResMarkCache::store()
+{
+    static Store caches;
     return caches;
 }
 
 void clResMarkCache::clearAll()
 {
-    map().clear();
+    store().index.clear();
+    store().values.clear();
 }
 
 clResMarkCache *clResMarkCache::find(int reservationId)
 {
-    const auto it = map().find(reservationId);
-    return it == map().end() ? nullptr : &it->second;
+    const auto &index = store().index;
+    const auto it = std::lower_bound(index.cbegin(), index.cend(), reservationId, idBelow);
+    return it == index.cend() || it->first != reservationId ? nullptr : it->second;
 }
 
 void clResMarkCache::insert(int reservationId, clResMarkCache &&cache)
 {
-    map().emplace(reservationId, std::move(cache));
+    Store &caches = store();
+    const auto at
+        = std::lower_bound(caches.index.begin(), caches.index.end(), reservationId, idBelow);
+    if (at != caches.index.end() && at->first == reservationId)
+        return;
+    caches.values.push_back(std::move(cache));
+    caches.index.insert(at, {reservationId, &caches.values.back()});
 }

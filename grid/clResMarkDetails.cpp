@@ -43,7 +43,7 @@ struct LoadRules
     QHash<int, QVariant> amounts;
     QHash<int, QVariant> blocks;
     QHash<int, QString> extrasCodes;
-    QHash<int, QVariantList> bookedExtras;
+    QHash<int, QVector<QVariant>> bookedExtras;
     QHash<int, QVariant> blockTitles;
     QHash<int, int> rooms;
     QHash<int, int> groupRooms;
@@ -105,7 +105,7 @@ struct BookedExtras
     }
 
     QString codes;
-    QVariantList extras;
+    QVector<QVariant> extras;
 };
 
 // A reservation's booked extras: the columns BookedExtras::add reads, and the tables.
@@ -140,11 +140,12 @@ void readExtras(clDB *db, const QString &ids, LoadRules &rules)
                              " CROSS JOIN ")
             + extrasTables + QStringLiteral(" WHERE id_reservation=shown_id"),
         {ids});
+    // An extra's code is one of the hostel's few: its text is shared.
     std::vector<ListedExtra> rows;
     while (query.next())
         rows.push_back({query.number(ListedAt), !query.isNull(Position),
                         query.value(Position).toLongLong(), query.number(ReservationId),
-                        query.text(Code), query.value(ExtraId), query.value(Quantity)});
+                        query.sharedText(Code), query.value(ExtraId), query.value(Quantity)});
     std::stable_sort(rows.begin(), rows.end(), [](const ListedExtra &a, const ListedExtra &b) {
         if (a.listedAt != b.listedAt)
             return a.listedAt < b.listedAt;

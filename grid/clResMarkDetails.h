@@ -3,7 +3,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QVariantList>
+#include <QVariant>
+#include <QVector>
 
 class clResMarkBase;
 class clResMarkCache;
@@ -36,12 +37,13 @@ public:
     // What the open amount needs beside the inputs, read with the other
     // details: the reservation's open-amount field (hasField false when it
     // has none), which the amount takes then, and its booked extras: the
-    // extra's id and its quantity, one after the other.
+    // extra's id and its quantity, one after the other (in a vector: a list
+    // allocated each value on its own).
     struct AmountDetails
     {
         QString field;
         bool hasField = false;
-        QVariantList extras;
+        QVector<QVariant> extras;
     };
 
     // For a bar that works its open amount out when first asked for: the

@@ -118,12 +118,19 @@ QString clResMarkList::descriptionOf(clMarkKey key) const
     return mark ? mark->description() : QString();
 }
 
-QHash<int, bool> clResMarkList::guestsOfPersonBars() const
+std::vector<clKnownGuest> clResMarkList::guestsOfPersonBars() const
 {
-    QHash<int, bool> guests;
-    guests.reserve(count());
+    // In a vector, not a hash with a node for each of thousands of persons;
+    // a bed view's bars come by person already.
+    std::vector<clKnownGuest> guests;
+    guests.reserve(m_marks.size());
     for (const auto &mark : m_marks)
-        guests.insert(mark->personId(), mark->countsAsGuest());
+        guests.emplace_back(mark->personId(), mark->countsAsGuest());
+    const auto byPerson = [](const clKnownGuest &a, const clKnownGuest &b) {
+        return a.first < b.first;
+    };
+    if (!std::is_sorted(guests.cbegin(), guests.cend(), byPerson))
+        std::stable_sort(guests.begin(), guests.end(), byPerson);
     return guests;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clDayInfoReader.h"
 #include "clResMarkBase.h"
 
 #include <QHash>
@@ -36,8 +37,9 @@ public:
     QString labelOf(clMarkKey key, bool withInfo) const;
     QString descriptionOf(clMarkKey key) const;
     // Bed view: each bar's person and whether it counts as a staying guest,
-    // so that the day columns need not look the same persons up again.
-    QHash<int, bool> guestsOfPersonBars() const;
+    // so that the day columns need not look the same persons up again;
+    // sorted by person, of equal persons in list order.
+    std::vector<clKnownGuest> guestsOfPersonBars() const;
 
     // Walks the bars in list order: each step gives the key, the shown row
     // (index in rowOfBed's rows, -1 when not shown) and the first day.

@@ -79,9 +79,11 @@ void clResMarkPerson::readReservation(const clMarkRow &columns, const QDate &bus
     m_reminderDue = isReminderDue(columns.number(clMarkRow::Erinnerung), m_businessDate);
     m_agentCode = columns.sharedText(clMarkRow::Agent);
     m_agentId = columns.number(clMarkRow::AgentId);
-    m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
-    m_netto = columns.text(clMarkRow::Netto);
-    m_payments = columns.text(clMarkRow::Payments);
+    m_arrivalTime = columns.sharedText(clMarkRow::Ankunftszeit);
+    // Nets and payments follow the price tables: many reservations hold the
+    // same ones.
+    m_netto = columns.sharedText(clMarkRow::Netto);
+    m_payments = columns.sharedText(clMarkRow::Payments);
     m_departureKey = columns.number(clMarkRow::Abreise);
 }
 

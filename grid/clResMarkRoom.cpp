@@ -149,7 +149,7 @@ clResMarkRoom *clResMarkRoom::fromQuery(const clMarkRow &columns, const clBed *r
     mark->m_guestName = columns.joinedText(clMarkRow::Name, QLatin1Char(' '), clMarkRow::Vorname);
     mark->m_arrival = arrival;
     mark->m_nights = columns.number(clMarkRow::Dauer);
-    mark->m_arrivalTime = columns.text(clMarkRow::Ankunftszeit).left(5);
+    mark->m_arrivalTime = columns.sharedText(clMarkRow::Ankunftszeit);
     // The prices as stored, joined by "|", until price() sums them.
     mark->m_price = columns.text(clMarkRow::TotalPreis);
     mark->m_reminderDue

@@ -35,17 +35,29 @@ bool ServerProcess::start(const QString &dataFolder, int port)
     return true;
 }
 
-double ServerProcess::cpuSeconds() const
+QList<QByteArray> ServerProcess::statFields() const
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
     if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // The fields after the program's name, which may hold blanks: state is
-    // the first, user and system time the 12th and 13th.
+        return {};
+    // The program's name may hold blanks.
     const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+
+double ServerProcess::cpuSeconds() const
+{
+    // User and system time are the 12th and 13th fields.
+    const QList<QByteArray> fields = statFields();
     if (fields.size() < 13)
         return -1;
     const double ticks = fields.at(11).toDouble() + fields.at(12).toDouble();
     return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+long ServerProcess::minorFaults() const
+{
+    // The minor faults are the 8th field.
+    const QList<QByteArray> fields = statFields();
+    return fields.size() < 8 ? -1 : fields.at(7).toLong();
 }

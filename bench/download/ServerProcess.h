@@ -18,7 +18,14 @@ public:
     // Processor time the program has used so far, in seconds (its user and
     // system time, all threads); negative where the system does not tell.
     double cpuSeconds() const;
+    // Memory the program has touched for the first time so far (its minor
+    // page faults); negative where the system does not tell.
+    long minorFaults() const;
 
 private:
+    // The fields of /proc/<pid>/stat after the program's name, the state
+    // first; empty where the system does not tell.
+    QList<QByteArray> statFields() const;
+
     QProcess m_process;
 };

@@ -218,6 +218,7 @@ int main(int argc, char **argv)
         clearReplica(link.db());
         const rusage before = usageOfThisProcess();
         const double serverBefore = program.cpuSeconds();
+        const long serverFaultsBefore = program.minorFaults();
         QElapsedTimer clock;
         clock.start();
         CALLGRIND_START_INSTRUMENTATION;
@@ -232,7 +233,9 @@ int main(int argc, char **argv)
         client.cpu.add(stationCpu);
         serverCpu.add(serverSeconds);
         client.lines << roundLine(client, seconds, stationCpu, after.ru_minflt - before.ru_minflt)
-                            + QStringLiteral(", server's processor %1 s").arg(serverSeconds, 0, 'f', 2);
+                            + QStringLiteral(", server's processor %1 s, %2 page faults")
+                                  .arg(serverSeconds, 0, 'f', 2)
+                                  .arg(program.minorFaults() - serverFaultsBefore);
         shellRuns = shellRuns && runShell(shellFolder.path(), scriptFile, shell);
         if (shellRuns) {
             wallRatios.add(seconds / shell.lastSeconds);

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -138,13 +139,18 @@ void tst_DayInfoReader::barsPersonsGiveTheSameFigures()
                              false, true);
     clResMarkList bars;
     bars.load(clDay(first), nights, rows, QString(), false, false, true);
-    const QHash<int, bool> guests = bars.guestsOfPersonBars();
-    QCOMPARE(guests.value(6001, false), true);
-    QCOMPARE(guests.value(6008, false), true);
-    for (int person : {6003, 6006, 6007}) {
-        QVERIFY2(guests.contains(person), qPrintable(QString::number(person)));
-        QVERIFY2(!guests.value(person), qPrintable(QString::number(person)));
-    }
+    const std::vector<clKnownGuest> guests = bars.guestsOfPersonBars();
+    QVERIFY(std::is_sorted(guests.cbegin(), guests.cend()));
+    // 1 a guest, 0 none, -1 not among the bars' persons.
+    const auto standing = [&guests](int person) {
+        const auto it = std::find_if(guests.cbegin(), guests.cend(),
+                                     [person](const clKnownGuest &g) { return g.first == person; });
+        return it == guests.cend() ? -1 : int(it->second);
+    };
+    QCOMPARE(standing(6001), 1);
+    QCOMPARE(standing(6008), 1);
+    for (int person : {6003, 6006, 6007})
+        QVERIFY2(standing(person) == 0, qPrintable(QString::number(person)));
     const auto days = staleDays(first.addDays(-2), clGridFixture::lastDay().addDays(2));
     clDayInfoReader::read(*m_test->db(), days, guests);
     compareWithSingleDays(*m_test->db(), days);

@@ -58,6 +58,7 @@ private slots:
     void overdueRuleIsExact();
     void cacheIsClearedByEveryLoad();
     void cacheKeepsFirstValues();
+    void cacheFindsEachReservationWhateverTheOrder();
     void roomBarsMergeOnlyInOneRow();
     void roomKeysStayUniqueOverLongViews();
     void labels_data();
@@ -304,6 +305,32 @@ void tst_Marks::cacheKeepsFirstValues()
     clResMarkCache::insert(1, std::move(second));
     QCOMPARE(clResMarkCache::find(1), stored);
     QCOMPARE(stored->extrasCodes, QStringLiteral("first"));
+    clResMarkCache::clearAll();
+}
+
+// A load stores its reservations mostly, not always, in id order; each one
+// found keeps its place while more are stored.
+void tst_Marks::cacheFindsEachReservationWhateverTheOrder()
+{
+    clResMarkCache::clearAll();
+    QVector<int> ids;
+    for (int i = 0; i < 400; ++i)
+        ids << (i % 3 == 0 ? 5000 - i : 1000 + i);
+    QHash<int, const clResMarkCache *> placeOf;
+    for (int id : qAsConst(ids)) {
+        clResMarkCache cache;
+        cache.extrasCodes = QString::number(id);
+        clResMarkCache::insert(id, std::move(cache));
+        placeOf.insert(id, clResMarkCache::find(id));
+    }
+    for (int id : qAsConst(ids)) {
+        const clResMarkCache *found = clResMarkCache::find(id);
+        QVERIFY2(found, qPrintable(QString::number(id)));
+        QCOMPARE(found, placeOf.value(id));
+        QCOMPARE(found->extrasCodes, QString::number(id));
+    }
+    QVERIFY(!clResMarkCache::find(999));
+    QVERIFY(!clResMarkCache::find(5001));
     clResMarkCache::clearAll();
 }
 
