@@ -232,16 +232,21 @@ QString clLocalStatement::sharedText(int column) const
     int size = 0;
     if (!asciiBytes(column, bytes, size) || !bytes)
         return text(column);
+    // Each column keeps its own values: a column of many (a net) fills
+    // only its own, not those of a column of few read beside it (a price).
+    if (m_shared.size() <= size_t(column))
+        m_shared.resize(size_t(column) + 1);
+    auto &shared = m_shared[size_t(column)];
     // Looked up by the statement's own bytes, without a copy.
-    const auto known = m_shared.find(std::string_view(bytes, size_t(size)));
-    if (known != m_shared.cend())
+    const auto known = shared.find(std::string_view(bytes, size_t(size)));
+    if (known != shared.cend())
         return known->second;
     const QString made = QString::fromLatin1(bytes, size);
-    if (m_shared.size() < sharedValues) {
+    if (shared.size() < sharedValues) {
         // A QByteArray's bytes stay where they are when the array moves.
         m_sharedBytes.emplace_back(bytes, size);
         const QByteArray &kept = m_sharedBytes.back();
-        m_shared.emplace(std::string_view(kept.constData(), size_t(kept.size())), made);
+        shared.emplace(std::string_view(kept.constData(), size_t(kept.size())), made);
     }
     return made;
 }

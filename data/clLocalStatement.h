@@ -53,7 +53,8 @@ public:
     // text(column) for a column of few distinct values (a person's price):
     // an ASCII value's text is made once per statement and shared by the
     // later rows that hold it, without an allocation of its own. Up to
-    // sharedValues values are kept; others are read as text() reads them.
+    // sharedValues values are kept for each column; others are read as
+    // text() reads them.
     QString sharedText(int column) const;
     // text(first) + separator + text(second), made in one allocation where
     // both columns hold ASCII or NULL: a bar's name from its two parts.
@@ -74,9 +75,10 @@ private:
     sqlite3_stmt *m_prepared = nullptr;
     bool m_first = true;
     int m_firstStep = 0;
-    // sharedText's texts by their stored bytes, each key a view of a copy
-    // the statement keeps: a row's bytes are looked up as they stand, where a
-    // QByteArray made of them, even over the raw bytes, allocated once a row.
-    mutable std::unordered_map<std::string_view, QString> m_shared;
+    // sharedText's texts of each column by their stored bytes, each key a
+    // view of a copy the statement keeps: a row's bytes are looked up as
+    // they stand, where a QByteArray made of them, even over the raw bytes,
+    // allocated once a row.
+    mutable std::vector<std::unordered_map<std::string_view, QString>> m_shared;
     mutable std::vector<QByteArray> m_sharedBytes;
 };

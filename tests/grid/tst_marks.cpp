@@ -64,6 +64,7 @@ private slots:
     void labels_data();
     void labels();
     void description();
+    void barsSharePricesWhateverTheNetsAndPayments();
     void span_data();
     void span();
 
@@ -429,6 +430,33 @@ void tst_Marks::description()
     QVERIFY(bare.next());
     mark.reset(clResMarkBase::fromQuery(false, clMarkRow(bare), nullptr, QDate::currentDate()));
     QCOMPARE(mark->description(), QStringLiteral("ResNo 78 (25.50)"));
+}
+
+// A hostel's nets and payments take many values, its persons' prices few:
+// the bars of one price hold one text, also where the price first shows
+// after many reservations of their own net and payment.
+void tst_Marks::barsSharePricesWhateverTheNetsAndPayments()
+{
+    // 120 reservations of a person each; a new price every 40 of them.
+    clLocalStatement query(
+        *clDB::instance(),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                       " SELECT i + 1 AS person_id, 5000 + i AS reservation_id,"
+                       " (100 + i) || '.00' AS netto, (30 + i) || '.00|10.00' AS payments,"
+                       " (20 + i / 40) || '.50' AS preis FROM n"),
+        {119});
+    const clMarkRow columns(query);
+    QHash<QString, QString> firstOf;
+    while (query.next()) {
+        std::unique_ptr<clResMarkBase> mark(
+            clResMarkBase::fromQuery(false, columns, nullptr, QDate::currentDate()));
+        const QString price = mark->price();
+        if (firstOf.contains(price))
+            QVERIFY2(price.isSharedWith(firstOf.value(price)), qPrintable(price));
+        else
+            firstOf.insert(price, price);
+    }
+    QCOMPARE(firstOf.size(), 3);
 }
 
 void tst_Marks::span_data()
