@@ -133,6 +133,39 @@ QList<int> entriesNotIn(const clReservationDict &of, const clReservationDict &ot
     return entries;
 }
 
+// The persons another station moved to another bed meanwhile, each listed
+// once in both: pairs of her entry in record and in theirs.
+QList<QPair<int, int>> bedsMovedElsewhere(const clReservationDict &record, const clReservationDict &theirs)
+{
+    const auto onlyEntry = [](const clReservationDict &of, int person) {
+        int found = -1;
+        for (clKeyIndex i; of.contains(QStringLiteral("person_id") + i.text()); i++) {
+            if (of.value(QStringLiteral("person_id") + i.text()).toInt() != person)
+                continue;
+            if (found >= 0)
+                return -1;
+            found = i.number();
+        }
+        return found;
+    };
+    QList<QPair<int, int>> moved;
+    for (clKeyIndex i; record.contains(QStringLiteral("person_id") + i.text()); i++) {
+        const int person = record.value(QStringLiteral("person_id") + i.text()).toInt();
+        const int mine = onlyEntry(record, person);
+        const int there = person > 0 ? onlyEntry(theirs, person) : -1;
+        if (mine < 0 || there < 0)
+            continue;
+        for (const char *key : {"id_bett", "konflikt"}) {
+            if (record.value(QLatin1String(key) + i.text()).toInt()
+                != theirs.value(QLatin1String(key) + QString::number(there)).toInt()) {
+                moved << qMakePair(mine, there);
+                break;
+            }
+        }
+    }
+    return moved;
+}
+
 // One person on one bed in both records.
 bool sameEntry(const clReservationDict &a, const QString &i, const clReservationDict &b, const QString &k)
 {
@@ -163,7 +196,8 @@ void clReservationSplitter::priceAddedPersons(const clReservationDict &record, c
     price(merged);
 }
 
-// A person another station removed meanwhile leaves every part (a part of
+// A person another station moved to another bed meanwhile sleeps there in
+// every part. A person it removed meanwhile leaves every part (a part of
 // a split by persons or rooms left without persons is not made). A person
 // it added goes into the later parts of a split by date or nights; in a
 // split by rooms she goes to the part of her room, or to a part of her own
@@ -172,6 +206,11 @@ void clReservationSplitter::followPersonsChangedElsewhere(const clReservationDic
                                                           const clReservationDict &theirs, clSplitParts::Mode mode,
                                                           clReservationDict &merged, QList<clReservationDict> &parts)
 {
+    for (const auto &move : bedsMovedElsewhere(record, theirs)) {
+        moveBed(merged, record, move.first, theirs, move.second);
+        for (int c = 1; c < parts.size(); ++c)
+            moveBed(parts[c], record, move.first, theirs, move.second);
+    }
     const QList<int> removed = entriesNotIn(record, theirs);
     for (int entry : removed) {
         removeBed(merged, record, entry);
@@ -210,6 +249,27 @@ void clReservationSplitter::followPersonsChangedElsewhere(const clReservationDic
             if (parts.at(c).value(QStringLiteral("id_bett") + i.text()) == theirs.value(bed))
                 parts[c].insert(QStringLiteral("id_zimmer") + i.text(), room);
         }
+    }
+}
+
+// The entries of part on the bed of entry of record take the bed of entry
+// `there` of theirs, as removeBed finds them.
+void clReservationSplitter::moveBed(clReservationDict &part, const clReservationDict &record, int entry,
+                                    const clReservationDict &theirs, int there)
+{
+    const QString n = QString::number(entry);
+    const QString t = QString::number(there);
+    const QVariant bed = theirs.value(QStringLiteral("id_bett") + t);
+    for (clKeyIndex i; part.contains(QStringLiteral("person_id") + i.text()); i++) {
+        if (part.value(QStringLiteral("id_bett") + i.text()).toInt()
+                != record.value(QStringLiteral("id_bett") + n).toInt()
+            || part.value(QStringLiteral("konflikt") + i.text()).toInt()
+                   != record.value(QStringLiteral("konflikt") + n).toInt())
+            continue;
+        part.insert(QStringLiteral("id_bett") + i.text(), bed);
+        part.insert(QStringLiteral("konflikt") + i.text(), theirs.value(QStringLiteral("konflikt") + t));
+        part.insert(QStringLiteral("id_zimmer") + i.text(),
+                    m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {bed}));
     }
 }
 

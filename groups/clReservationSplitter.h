@@ -51,6 +51,8 @@ private:
     static bool removePerson(clReservationDict &merged, const clReservationDict &theirs, int entry);
     static int partOfRoom(const QList<clReservationDict> &parts, int room);
     static void removeBed(clReservationDict &part, const clReservationDict &record, int entry);
+    void moveBed(clReservationDict &part, const clReservationDict &record, int entry, const clReservationDict &theirs,
+                 int there);
     void undo(const clReservationDict &record, const clReservationDict &shortened, const clReservationDict &stored);
 
     clDB &m_db;

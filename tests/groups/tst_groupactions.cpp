@@ -1394,25 +1394,31 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn_data(
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("daysBeforeEnd");
-    // The beds of the two persons booked here, the bed of the person Desk B
-    // adds (-1: Desk B removes the second person instead), and the persons
-    // of each part a desk expects.
+    // The beds of the two persons booked here; what Desk B does: adds a
+    // person on the bed, removes the second person, or moves him to the bed;
+    // and the persons of each part a desk expects.
     QTest::addColumn<int>("firstBed");
-    QTest::addColumn<int>("addedBed");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("bed");
     QTest::addColumn<QList<int>>("partPersons");
     QTest::newRow("split by rooms, she in the second room")
-        << "radioButtonZimmer" << 118 << 7 << 9 << QList<int>{1, 2};
+        << "radioButtonZimmer" << 118 << 7 << "adds" << 9 << QList<int>{1, 2};
     QTest::newRow("split by rooms, she in the first room")
-        << "radioButtonZimmer" << 124 << 7 << 5 << QList<int>{1, 2};
-    QTest::newRow("split by persons") << "radioButtonPersonen" << 130 << 14 << 13 << QList<int>{1, 1, 1};
-    QTest::newRow("split by date, removed there") << "radioButtonAnkunft" << 136 << 14 << -1 << QList<int>{1, 1};
+        << "radioButtonZimmer" << 124 << 7 << "adds" << 5 << QList<int>{1, 2};
+    QTest::newRow("split by rooms, she in a room of her own")
+        << "radioButtonZimmer" << 148 << 7 << "adds" << 14 << QList<int>{1, 1, 1};
+    QTest::newRow("split by persons") << "radioButtonPersonen" << 130 << 14 << "adds" << 13 << QList<int>{1, 1, 1};
+    QTest::newRow("split by date, removed there")
+        << "radioButtonAnkunft" << 136 << 14 << "removes" << -1 << QList<int>{1, 1};
     QTest::newRow("split into single nights, removed there")
-        << "radioButtonEveryNight" << 142 << 14 << -1 << QList<int>{1, 1, 1, 1};
+        << "radioButtonEveryNight" << 142 << 14 << "removes" << -1 << QList<int>{1, 1, 1, 1};
+    QTest::newRow("split by date, moved there")
+        << "radioButtonAnkunft" << 154 << 14 << "moves" << 13 << QList<int>{2, 2};
 }
 
 // Two persons booked here for 4 nights with a breakfast each night each;
 // Desk B adds a third person with her breakfasts (or removes the second
-// person and his), while this station's replica still
+// person and his, or moves him to another bed), while this station's replica still
 // holds the two; this station splits and keeps its split. Each part holds
 // its own persons and a breakfast for each of them each of its nights, and
 // the parts' beds together cost what Desk B's stay's beds cost.
@@ -1421,7 +1427,8 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
     QFETCH(QString, mode);
     QFETCH(int, daysBeforeEnd);
     QFETCH(int, firstBed);
-    QFETCH(int, addedBed);
+    QFETCH(QString, change);
+    QFETCH(int, bed);
     QFETCH(QList<int>, partPersons);
     const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
     const QVariant breakfast =
@@ -1433,13 +1440,16 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
     QVERIFY(resNr > 0);
     m_station->applyServerChanges();
     clReservationDict changed = db()->GetReservation(resNr);
-    if (addedBed >= 0) {
-        db()->SetPersonBed(changed, 2, m_station->beds().at(addedBed), changed.value("id_gast").toInt(), -1, 1, 0);
+    if (change == "adds") {
+        db()->SetPersonBed(changed, 2, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
         changed.insert("preis2", "25.00");
+    } else if (change == "moves") {
+        db()->SetPersonBed(changed, 1, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
+        changed.insert("preis1", "20.00");
     } else {
         clDB::RemovePerson(changed, 1);
     }
-    const int persons = addedBed >= 0 ? 3 : 1;
+    const int persons = change == "adds" ? 3 : change == "moves" ? 2 : 1;
     changed.insert("z_anzahl" + clExtraQuantities::entryOf(changed, breakfast), QString::number(persons * 4));
     QVERIFY(splitOverDeskB(changed, mode));
     m_station->answers().answers.clear();
@@ -1469,13 +1479,23 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
     QCOMPARE(stored, expected);
     // The beds of the whole stay: 20.00 a night for each person booked
     // here, 25.00 for hers.
-    const QString whole = addedBed >= 0 ? "260.00" : "80.00";
+    const QString whole = change == "adds" ? "260.00" : change == "moves" ? "160.00" : "80.00";
     QCOMPARE(m_station
                  ->serverValue("SELECT printf('%.2f', SUM(netto)) FROM treservation"
                                " WHERE (res_nr=? OR id_parent=?) AND status<>5",
                                {resNr, reservationId(resNr)})
                  .toString(),
              whole);
+    // The bed Desk B gave is taken every night of the stay.
+    if (bed >= 0) {
+        QCOMPARE(m_station
+                     ->serverValue("SELECT COUNT(*) FROM tbelegung JOIN tperson p ON id_person=person_id"
+                                   " JOIN treservation r ON r.reservation_id=p.id_reservation"
+                                   " WHERE (r.res_nr=? OR r.id_parent=?) AND r.status<>5 AND id_bett=?",
+                                   {resNr, reservationId(resNr), m_station->beds().at(bed)})
+                     .toInt(),
+                 4);
+    }
 }
 
 QTEST_MAIN(tst_groupactions)
