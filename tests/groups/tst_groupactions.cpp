@@ -1304,6 +1304,7 @@ void tst_groupactions::splitSharesTheCreditWithThePersonAddedElsewhere_data()
     QTest::newRow("split into single nights") << "radioButtonEveryNight" << 100 << 14 << 13 << 4 << -1;
     QTest::newRow("split by rooms, she in the second room") << "radioButtonZimmer" << 106 << 7 << 9 << 1 << 8;
     QTest::newRow("split by rooms, she in the first room") << "radioButtonZimmer" << 112 << 7 << 5 << 1 << 7;
+    QTest::newRow("split by persons, she in a part of her own") << "radioButtonPersonen" << 160 << 14 << 13 << 1 << -1;
 }
 
 // Desk B adds a third person at prices agreed by night and takes the money
