@@ -51,24 +51,37 @@ clReservationSplitter::Outcome clReservationSplitter::split(int resNr, clSplitPa
     // Kept over another station's change, the parts share out the
     // quantities the server holds, and a part that cannot be made puts
     // them back whole. A person that station added sleeps in the parts of
-    // her nights, or of her room. The credit is what the server's version
-    // holds beyond the part kept, shared out once she is in her parts, so
-    // that the money taken for her goes with her nights: a payment taken
-    // there meanwhile moves on with it. The question may come again over a
-    // newer change: each time the new parts start as the split built them.
+    // her nights, or of her room, or in a part of her own in a split by
+    // persons; one it removed is in no part. The extras are shared out by
+    // the parts' nights, or by the persons each part then holds. The credit
+    // is what the server's version holds beyond the part kept, shared out
+    // once the persons are in their parts, so that the money taken for a
+    // person goes with her nights: a payment taken there meanwhile moves on
+    // with it. The question may come again over a newer change: each time
+    // the new parts start as the split built them.
     clReservationDict shortened = parts.at(0);
     clReservationDict whole = record;
     const auto shareAsHeld = [&](const clReservationDict &theirs, clReservationDict &merged) {
-        for (int c = 1; c < parts.size(); ++c)
-            parts[c] = asBuilt.at(c);
-        QList<clReservationDict *> shares = {&merged};
-        for (int c = 1; c < parts.size(); ++c)
-            shares << &parts[c];
-        clExtraQuantities::shareOut(theirs, weights, shares);
-        clExtraQuantities::shareOut(theirs, weights, {&shortened});
-        clExtraQuantities::shareOut(theirs, {1}, {&whole});
+        parts = asBuilt;
         priceAddedPersons(record, theirs, merged);
-        placePersonsAddedElsewhere(record, theirs, mode, merged, parts);
+        followPersonsChangedElsewhere(record, theirs, mode, merged, parts);
+        newParts.clear();
+        for (int c = 1; c < parts.size(); ++c)
+            newParts << &parts[c];
+        QList<int> held = weights;
+        if (mode == clSplitParts::ByPersons || mode == clSplitParts::ByRooms) {
+            held = {clSplitParts::persons(merged).size()};
+            for (int c = 1; c < parts.size(); ++c)
+                held << clSplitParts::persons(parts.at(c)).size();
+        }
+        QList<clReservationDict *> shares = {&merged};
+        shares << newParts;
+        clExtraQuantities::shareOut(theirs, held, shares);
+        clExtraQuantities::shareOut(theirs, held, {&shortened});
+        clExtraQuantities::shareOut(theirs, {1}, {&whole});
+        price(merged);
+        for (int c = 1; c < parts.size(); ++c)
+            price(parts[c]);
         clMovedCredit::shareOutSplitAsHeld(theirs, merged, newParts);
     };
     clReservationDict sent = parts.at(0);
@@ -103,20 +116,54 @@ void clReservationSplitter::price(clReservationDict &part)
 
 namespace {
 
-// The entries of theirs whose persons record does not know: persons
-// another station added meanwhile.
-QList<int> addedEntries(const clReservationDict &record, const clReservationDict &theirs)
+// The entries of `of` whose persons `other` does not hold: of theirs over
+// the record read, persons another station added meanwhile; of the record
+// over theirs, persons it removed.
+QList<int> entriesNotIn(const clReservationDict &of, const clReservationDict &other)
 {
     QSet<int> known;
-    for (clKeyIndex i; record.contains(QStringLiteral("person_id") + i.text()); i++)
-        known << record.value(QStringLiteral("person_id") + i.text()).toInt();
-    QList<int> added;
-    for (clKeyIndex i; theirs.contains(QStringLiteral("person_id") + i.text()); i++) {
-        const int person = theirs.value(QStringLiteral("person_id") + i.text()).toInt();
+    for (clKeyIndex i; other.contains(QStringLiteral("person_id") + i.text()); i++)
+        known << other.value(QStringLiteral("person_id") + i.text()).toInt();
+    QList<int> entries;
+    for (clKeyIndex i; of.contains(QStringLiteral("person_id") + i.text()); i++) {
+        const int person = of.value(QStringLiteral("person_id") + i.text()).toInt();
         if (person != 0 && !known.contains(person))
-            added << i.number();
+            entries << i.number();
     }
-    return added;
+    return entries;
+}
+
+// The persons another station moved to another bed meanwhile, each listed
+// once in both: pairs of her entry in record and in theirs.
+QList<QPair<int, int>> bedsMovedElsewhere(const clReservationDict &record, const clReservationDict &theirs)
+{
+    const auto onlyEntry = [](const clReservationDict &of, int person) {
+        int found = -1;
+        for (clKeyIndex i; of.contains(QStringLiteral("person_id") + i.text()); i++) {
+            if (of.value(QStringLiteral("person_id") + i.text()).toInt() != person)
+                continue;
+            if (found >= 0)
+                return -1;
+            found = i.number();
+        }
+        return found;
+    };
+    QList<QPair<int, int>> moved;
+    for (clKeyIndex i; record.contains(QStringLiteral("person_id") + i.text()); i++) {
+        const int person = record.value(QStringLiteral("person_id") + i.text()).toInt();
+        const int mine = onlyEntry(record, person);
+        const int there = person > 0 ? onlyEntry(theirs, person) : -1;
+        if (mine < 0 || there < 0)
+            continue;
+        for (const char *key : {"id_bett", "konflikt"}) {
+            if (record.value(QLatin1String(key) + i.text()).toInt()
+                != theirs.value(QLatin1String(key) + QString::number(there)).toInt()) {
+                moved << qMakePair(mine, there);
+                break;
+            }
+        }
+    }
+    return moved;
 }
 
 // One person on one bed in both records.
@@ -137,7 +184,7 @@ bool sameEntry(const clReservationDict &a, const QString &i, const clReservation
 void clReservationSplitter::priceAddedPersons(const clReservationDict &record, const clReservationDict &theirs,
                                               clReservationDict &merged)
 {
-    const QList<int> added = addedEntries(record, theirs);
+    const QList<int> added = entriesNotIn(theirs, record);
     if (added.isEmpty())
         return;
     for (clKeyIndex i; merged.contains(QStringLiteral("person_id") + i.text()); i++) {
@@ -149,34 +196,81 @@ void clReservationSplitter::priceAddedPersons(const clReservationDict &record, c
     price(merged);
 }
 
-// Such a person's later nights go into the later parts of a split by date
-// or nights; in a split by rooms she leaves the reservation for the part of
-// her room, when a part has it. Each part is priced for her as for the
-// others.
-void clReservationSplitter::placePersonsAddedElsewhere(const clReservationDict &record,
-                                                       const clReservationDict &theirs, clSplitParts::Mode mode,
-                                                       clReservationDict &merged, QList<clReservationDict> &parts)
+// A person another station moved to another bed meanwhile sleeps there in
+// every part. A person it removed meanwhile leaves every part (a part of
+// a split by persons or rooms left without persons is not made). A person
+// it added goes into the later parts of a split by date or nights; in a
+// split by rooms she goes to the part of her room, or to a part of her own
+// when no part has her room, and in a split by persons to a part of her own.
+void clReservationSplitter::followPersonsChangedElsewhere(const clReservationDict &record,
+                                                          const clReservationDict &theirs, clSplitParts::Mode mode,
+                                                          clReservationDict &merged, QList<clReservationDict> &parts)
 {
-    const QList<int> added = addedEntries(record, theirs);
-    if (added.isEmpty() || mode == clSplitParts::ByPersons)
-        return;
-    const bool byNights = mode == clSplitParts::ByArrival || mode == clSplitParts::ByNights;
-    for (int entry : added) {
-        if (byNights) {
-            for (int c = 1; c < parts.size(); ++c)
-                addPerson(theirs, entry, parts[c]);
-        } else if (mode == clSplitParts::ByRooms) {
-            // The server's version names her bed, not its room.
-            const QVariant bed = theirs.value(QStringLiteral("id_bett") + QString::number(entry));
-            const int c = partOfRoom(
-                parts, m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {bed}).toInt());
-            if (c > 0 && removePerson(merged, theirs, entry))
-                addPerson(theirs, entry, parts[c]);
+    for (const auto &move : bedsMovedElsewhere(record, theirs)) {
+        moveBed(merged, record, move.first, theirs, move.second);
+        for (int c = 1; c < parts.size(); ++c)
+            moveBed(parts[c], record, move.first, theirs, move.second);
+    }
+    const QList<int> removed = entriesNotIn(record, theirs);
+    for (int entry : removed) {
+        removeBed(merged, record, entry);
+        for (int c = parts.size() - 1; c >= 1; --c) {
+            removeBed(parts[c], record, entry);
+            if (mode != clSplitParts::ByArrival && mode != clSplitParts::ByNights
+                && !parts.at(c).contains(QStringLiteral("person_id0")))
+                parts.removeAt(c);
         }
     }
-    price(merged);
-    for (int c = 1; c < parts.size(); ++c)
-        price(parts[c]);
+    const QList<int> added = entriesNotIn(theirs, record);
+    for (int entry : added) {
+        if (mode == clSplitParts::ByArrival || mode == clSplitParts::ByNights) {
+            for (int c = 1; c < parts.size(); ++c)
+                addPerson(theirs, entry, parts[c]);
+            continue;
+        }
+        // The server's version names her bed, not its room.
+        const QString bed = QStringLiteral("id_bett") + QString::number(entry);
+        const QVariant room =
+            m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {theirs.value(bed)});
+        int c = mode == clSplitParts::ByRooms ? partOfRoom(parts, room.toInt()) : -1;
+        if (c == 0 || !removePerson(merged, theirs, entry))
+            continue;
+        if (c < 0) {
+            // A new part of the reservation's group, as the split built the others.
+            clReservationDict own = clSplitParts::newPart(record);
+            if (own.value(QStringLiteral("id_parent")).toInt() == 0)
+                own.insert(QStringLiteral("id_parent"), record.value(QStringLiteral("reservation_id")));
+            clSplitParts::removePersons(own);
+            parts << own;
+            c = parts.size() - 1;
+        }
+        addPerson(theirs, entry, parts[c]);
+        for (clKeyIndex i; parts.at(c).contains(QStringLiteral("person_id") + i.text()); i++) {
+            if (parts.at(c).value(QStringLiteral("id_bett") + i.text()) == theirs.value(bed))
+                parts[c].insert(QStringLiteral("id_zimmer") + i.text(), room);
+        }
+    }
+}
+
+// The entries of part on the bed of entry of record take the bed of entry
+// `there` of theirs, as removeBed finds them.
+void clReservationSplitter::moveBed(clReservationDict &part, const clReservationDict &record, int entry,
+                                    const clReservationDict &theirs, int there)
+{
+    const QString n = QString::number(entry);
+    const QString t = QString::number(there);
+    const QVariant bed = theirs.value(QStringLiteral("id_bett") + t);
+    for (clKeyIndex i; part.contains(QStringLiteral("person_id") + i.text()); i++) {
+        if (part.value(QStringLiteral("id_bett") + i.text()).toInt()
+                != record.value(QStringLiteral("id_bett") + n).toInt()
+            || part.value(QStringLiteral("konflikt") + i.text()).toInt()
+                   != record.value(QStringLiteral("konflikt") + n).toInt())
+            continue;
+        part.insert(QStringLiteral("id_bett") + i.text(), bed);
+        part.insert(QStringLiteral("konflikt") + i.text(), theirs.value(QStringLiteral("konflikt") + t));
+        part.insert(QStringLiteral("id_zimmer") + i.text(),
+                    m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {bed}));
+    }
 }
 
 // Person entry of theirs as a new person at the end of the part.
@@ -200,16 +294,34 @@ bool clReservationSplitter::removePerson(clReservationDict &merged, const clRese
     return false;
 }
 
-// The first later part with a person in the room; 0 when none has one.
+// The part with a person in the room, the reservation's own first; -1 when
+// none has one.
 int clReservationSplitter::partOfRoom(const QList<clReservationDict> &parts, int room)
 {
-    for (int c = 1; c < parts.size(); ++c) {
+    for (int c = 0; c < parts.size(); ++c) {
         for (clKeyIndex i; parts.at(c).contains(QStringLiteral("id_zimmer") + i.text()); i++) {
             if (parts.at(c).value(QStringLiteral("id_zimmer") + i.text()).toInt() == room)
                 return c;
         }
     }
-    return 0;
+    return -1;
+}
+
+// The entries of part on the bed (or, in conflict, asking for the bed) of
+// entry of record go; a person is on one bed a night, so the bed names her
+// also where a new part gave her a number of its own.
+void clReservationSplitter::removeBed(clReservationDict &part, const clReservationDict &record, int entry)
+{
+    const QString n = QString::number(entry);
+    for (clKeyIndex i; part.contains(QStringLiteral("person_id") + i.text());) {
+        if (part.value(QStringLiteral("id_bett") + i.text()).toInt()
+                == record.value(QStringLiteral("id_bett") + n).toInt()
+            && part.value(QStringLiteral("konflikt") + i.text()).toInt()
+                   == record.value(QStringLiteral("konflikt") + n).toInt())
+            clDB::RemovePerson(part, i.number());
+        else
+            i++;
+    }
 }
 
 // The parts saved so far are cancelled, so that their persons let the beds

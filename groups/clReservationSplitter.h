@@ -44,12 +44,15 @@ private:
     void price(clReservationDict &part);
     void priceAddedPersons(const clReservationDict &record, const clReservationDict &theirs,
                            clReservationDict &merged);
-    void placePersonsAddedElsewhere(const clReservationDict &record, const clReservationDict &theirs,
-                                    clSplitParts::Mode mode, clReservationDict &merged,
-                                    QList<clReservationDict> &parts);
+    void followPersonsChangedElsewhere(const clReservationDict &record, const clReservationDict &theirs,
+                                       clSplitParts::Mode mode, clReservationDict &merged,
+                                       QList<clReservationDict> &parts);
     static void addPerson(const clReservationDict &theirs, int entry, clReservationDict &part);
     static bool removePerson(clReservationDict &merged, const clReservationDict &theirs, int entry);
     static int partOfRoom(const QList<clReservationDict> &parts, int room);
+    static void removeBed(clReservationDict &part, const clReservationDict &record, int entry);
+    void moveBed(clReservationDict &part, const clReservationDict &record, int entry, const clReservationDict &theirs,
+                 int there);
     void undo(const clReservationDict &record, const clReservationDict &shortened, const clReservationDict &stored);
 
     clDB &m_db;

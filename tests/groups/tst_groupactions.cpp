@@ -8,6 +8,7 @@
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clDecimalString.h"
+#include "clExtraQuantities.h"
 #include "clDateEditWithPopup.h"
 #include "clGridWindow.h"
 #include "clRecordNames.h"
@@ -66,6 +67,8 @@ private slots:
     void splitKeepsThePersonAddedElsewhere();
     void splitSharesTheCreditWithThePersonAddedElsewhere_data();
     void splitSharesTheCreditWithThePersonAddedElsewhere();
+    void splitOverAnotherDesksPersonsPricesEachPartForItsOwn_data();
+    void splitOverAnotherDesksPersonsPricesEachPartForItsOwn();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -1301,6 +1304,7 @@ void tst_groupactions::splitSharesTheCreditWithThePersonAddedElsewhere_data()
     QTest::newRow("split into single nights") << "radioButtonEveryNight" << 100 << 14 << 13 << 4 << -1;
     QTest::newRow("split by rooms, she in the second room") << "radioButtonZimmer" << 106 << 7 << 9 << 1 << 8;
     QTest::newRow("split by rooms, she in the first room") << "radioButtonZimmer" << 112 << 7 << 5 << 1 << 7;
+    QTest::newRow("split by persons, she in a part of her own") << "radioButtonPersonen" << 160 << 14 << 13 << 1 << -1;
 }
 
 // Desk B adds a third person at prices agreed by night and takes the money
@@ -1385,6 +1389,114 @@ void tst_groupactions::splitSharesTheCreditWithThePersonAddedElsewhere()
                                     group)
                  .toInt(),
              1);
+}
+
+void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("daysBeforeEnd");
+    // The beds of the two persons booked here; what Desk B does: adds a
+    // person on the bed, removes the second person, or moves him to the bed;
+    // and the persons of each part a desk expects.
+    QTest::addColumn<int>("firstBed");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("bed");
+    QTest::addColumn<QList<int>>("partPersons");
+    QTest::newRow("split by rooms, she in the second room")
+        << "radioButtonZimmer" << 118 << 7 << "adds" << 9 << QList<int>{1, 2};
+    QTest::newRow("split by rooms, she in the first room")
+        << "radioButtonZimmer" << 124 << 7 << "adds" << 5 << QList<int>{1, 2};
+    QTest::newRow("split by rooms, she in a room of her own")
+        << "radioButtonZimmer" << 148 << 7 << "adds" << 14 << QList<int>{1, 1, 1};
+    QTest::newRow("split by persons") << "radioButtonPersonen" << 130 << 14 << "adds" << 13 << QList<int>{1, 1, 1};
+    QTest::newRow("split by date, removed there")
+        << "radioButtonAnkunft" << 136 << 14 << "removes" << -1 << QList<int>{1, 1};
+    QTest::newRow("split into single nights, removed there")
+        << "radioButtonEveryNight" << 142 << 14 << "removes" << -1 << QList<int>{1, 1, 1, 1};
+    QTest::newRow("split by date, moved there")
+        << "radioButtonAnkunft" << 154 << 14 << "moves" << 13 << QList<int>{2, 2};
+}
+
+// Two persons booked here for 4 nights with a breakfast each night each;
+// Desk B adds a third person with her breakfasts (or removes the second
+// person and his, or moves him to another bed), while this station's replica still
+// holds the two; this station splits and keeps its split. Each part holds
+// its own persons and a breakfast for each of them each of its nights, and
+// the parts' beds together cost what Desk B's stay's beds cost.
+void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, daysBeforeEnd);
+    QFETCH(int, firstBed);
+    QFETCH(QString, change);
+    QFETCH(int, bed);
+    QFETCH(QList<int>, partPersons);
+    const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
+    const QVariant breakfast =
+        m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'");
+    clDict record = m_station->newRecord(firstBed, 2, dayOffset, 4);
+    record.insert("zusatzleistung_id0", breakfast);
+    record.insert("z_anzahl0", "8");
+    const int resNr = db()->UpdateReservation(record, 0);
+    QVERIFY(resNr > 0);
+    m_station->applyServerChanges();
+    clReservationDict changed = db()->GetReservation(resNr);
+    if (change == "adds") {
+        db()->SetPersonBed(changed, 2, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
+        changed.insert("preis2", "25.00");
+    } else if (change == "moves") {
+        db()->SetPersonBed(changed, 1, m_station->beds().at(bed), changed.value("id_gast").toInt(), -1, 1, 0);
+        changed.insert("preis1", "20.00");
+    } else {
+        clDB::RemovePerson(changed, 1);
+    }
+    const int persons = change == "adds" ? 3 : change == "moves" ? 2 : 1;
+    changed.insert("z_anzahl" + clExtraQuantities::entryOf(changed, breakfast), QString::number(persons * 4));
+    QVERIFY(splitOverDeskB(changed, mode));
+    m_station->answers().answers.clear();
+
+    const int nights = mode == "radioButtonAnkunft" ? 2 : mode == "radioButtonEveryNight" ? 1 : 4;
+    QStringList expected;
+    for (int count : partPersons)
+        expected << QString("%1 persons, %2 breakfasts").arg(count).arg(count * nights);
+    QStringList stored = m_station
+                             ->serverValue(
+                                 "SELECT GROUP_CONCAT(part, '|') FROM (SELECT (SELECT COUNT(DISTINCT person_id)"
+                                 " FROM tperson JOIN tbelegung ON id_person=person_id WHERE"
+                                 " id_reservation=r.reservation_id) || ' persons, ' || (SELECT IFNULL(SUM(anzahl),"
+                                 " 0) FROM tzusatz_x_reservation WHERE id_reservation=r.reservation_id AND"
+                                 " id_zusatzleistung=?) || ' breakfasts' AS part FROM treservation r WHERE (r.res_nr=?"
+                                 " OR r.id_parent=?) AND r.status<>5)",
+                                 {breakfast, resNr, reservationId(resNr)})
+                             .toString()
+                             .split('|');
+    for (QString &part : stored) {
+        QStringList fields = part.split(", ");
+        fields[1] = clQuantity::of(fields[1].section(' ', 0, 0)) + " breakfasts";
+        part = fields.join(", ");
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(stored.begin(), stored.end());
+    QCOMPARE(stored, expected);
+    // The beds of the whole stay: 20.00 a night for each person booked
+    // here, 25.00 for hers.
+    const QString whole = change == "adds" ? "260.00" : change == "moves" ? "160.00" : "80.00";
+    QCOMPARE(m_station
+                 ->serverValue("SELECT printf('%.2f', SUM(netto)) FROM treservation"
+                               " WHERE (res_nr=? OR id_parent=?) AND status<>5",
+                               {resNr, reservationId(resNr)})
+                 .toString(),
+             whole);
+    // The bed Desk B gave is taken every night of the stay.
+    if (bed >= 0) {
+        QCOMPARE(m_station
+                     ->serverValue("SELECT COUNT(*) FROM tbelegung JOIN tperson p ON id_person=person_id"
+                                   " JOIN treservation r ON r.reservation_id=p.id_reservation"
+                                   " WHERE (r.res_nr=? OR r.id_parent=?) AND r.status<>5 AND id_bett=?",
+                                   {resNr, reservationId(resNr), m_station->beds().at(bed)})
+                     .toInt(),
+                 4);
+    }
 }
 
 QTEST_MAIN(tst_groupactions)
