@@ -485,8 +485,18 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("field");
-    QTest::newRow("de") << "de" << "Ausweisnummer";
-    QTest::newRow("en") << "en" << "Document number";
+    QTest::addColumn<QString>("offline");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("de") << "de" << "Ausweisnummer" << "P100" << "P777" << false << "";
+    QTest::newRow("en") << "en" << "Document number" << "P100" << "P777" << false << "";
+    // Kept: the server then holds what the column showed, field by field,
+    // also with the number typed back to the one both desks started from,
+    // or emptied offline here (nothing typed after the listing).
+    QTest::newRow("en, kept") << "en" << "Document number" << "P100" << "P777" << true << "P777";
+    QTest::newRow("en, typed back, kept") << "en" << "Document number" << "P100" << "P100" << true << "P100";
+    QTest::newRow("en, emptied here, kept") << "en" << "Document number" << "" << "" << true << "";
 }
 
 // Another desk changed a guest's remark and document number while this
@@ -497,6 +507,10 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
 {
     QFETCH(QString, language);
     QFETCH(QString, field);
+    QFETCH(QString, offline);
+    QFETCH(QString, typed);
+    QFETCH(bool, keep);
+    QFETCH(QString, kept);
     const clProgramLanguage speaking(language);
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     const int guestNr = guestStoredOnline("Jetztgast");
@@ -507,13 +521,16 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
     guest = db()->GetGast(guestNr);
     m_station->goOffline("internet down");
     guest.insert("bemerkungen", "here: pays by card");
+    guest.insert("pass_nummer", offline);
     QVERIFY(db()->UpdateGast(guest) != 0);
     QVERIFY(m_station->reconnect());
     const clOfflineConflict conflict = listed(clOfflineConflict::GuestChange);
     QVERIFY(conflict.id > 0);
     guest = db()->GetGast(guestNr);
-    guest.insert("pass_nummer", "P777");
-    QCOMPARE(db()->UpdateGast(guest), guestNr);
+    if (!typed.isEmpty()) {
+        guest.insert("pass_nummer", typed);
+        QCOMPARE(db()->UpdateGast(guest), guestNr);
+    }
     m_station->applyServerChanges();
 
     QList<QStringList> rows;
@@ -528,13 +545,29 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
             rows << texts;
         }
         look(modal, language + "-yoursnow");
-        QTest::keyClick(modal, Qt::Key_Escape);
+        if (keep)
+            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonOverwrite"), Qt::LeftButton);
+        else
+            QTest::keyClick(modal, Qt::Key_Escape);
     });
+    if (keep) {
+        const QStringList stored = {
+            m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestNr}).toString(),
+            m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestNr}).toString()};
+        QStringList yours = {kept, "here: pays by card"};
+        for (const QStringList &row : qAsConst(rows)) {
+            if (row.value(0) == field)
+                yours[0] = row.value(3);
+        }
+        QCOMPARE(stored, yours);
+        QCOMPARE(stored, QStringList({kept, "here: pays by card"}));
+        return;
+    }
     const QStringList remark = {clGuestMerge::tr("Remarks"), "online", "desk2: wants the lower bed",
                                 "here: pays by card"};
     // The other desk's number is told as changed there, under the number
     // both choices store now.
-    const QStringList document = {field, "P100", "P777", "P777"};
+    const QStringList document = {field, "P100", typed, typed};
     QCOMPARE(rows.size(), 2);
     QVERIFY2(rows.contains(remark) && rows.contains(document), qPrintable(rows.value(0).join(" | ") + " / "
                                                                             + rows.value(1).join(" | ")));
