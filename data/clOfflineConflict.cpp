@@ -100,6 +100,8 @@ clDict madeNote(const clDict &made)
 // Kept with the server's reason when the server refused the user's "keep
 // mine": the entry then tells of that choice, not of a refused replay.
 const QString kRefusedChoice = QStringLiteral("refused_choice");
+// Beside it when the choice refused was taking the other version.
+const QString kRefusedTheirs = QStringLiteral("refused_theirs");
 
 bool answerHeld(const clDict &reply)
 {
@@ -242,6 +244,9 @@ QString clOfflineConflict::whatHappened() const
     case GuestDeletion:
         return tr("OfflineConflictGuestDeletionText") + QLatin1Char('\n') + stations;
     case GuestKept:
+        // Kept from a server that named neither, or before they were kept.
+        if (theirTime.isEmpty())
+            return tr("OfflineConflictGuestKeptText");
         return tr("OfflineConflictGuestKeptText %1 %2").arg(knownStation(theirStation), timeText(theirTime));
     case GuestDeletedThere:
         return tr("OfflineConflictGuestDeletedThereText") + QLatin1Char('\n')
@@ -285,6 +290,10 @@ QString clOfflineConflict::whatHappened() const
 // it was before the choice.
 QString clOfflineConflict::choiceRefusedText() const
 {
+    if (theirs.contains(kRefusedTheirs))
+        return tr("OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5")
+            .arg(theirs.value(QStringLiteral("error")).toString(), knownStation(theirStation), timeText(theirTime),
+                 myStation, timeText(myTime));
     return tr("OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5")
         .arg(theirs.value(QStringLiteral("error")).toString(), knownStation(theirStation), timeText(theirTime),
              myStation, timeText(myTime));
@@ -1402,9 +1411,15 @@ void clOfflineConflict::listRefused(clDB &db, const clDict &reply, bool keptMine
     clOfflineConflict again = *this;
     again.kind = isGuest() ? GuestRefused : Refused;
     again.theirs = {{QStringLiteral("error"), reply.value(QStringLiteral("error")).toString()}};
-    if (keptMine)
-        again.theirs.insert(kRefusedChoice, int(kind));
+    again.theirs.insert(kRefusedChoice, int(kind));
+    if (!keptMine)
+        again.theirs.insert(kRefusedTheirs, true);
     listInstead(db, id, again);
+}
+
+bool clOfflineConflict::refusedChoice() const
+{
+    return (kind == Refused || kind == GuestRefused) && theirs.contains(kRefusedChoice);
 }
 
 // The guest is deleted on the server now: nothing was stored, and the

@@ -80,6 +80,8 @@ public:
     // A notice that holds the only copy of this station's change, which the
     // server did not store: it stays listed until the user drops it.
     bool holdsData() const { return kind == GuestMissing || kind == Refused || kind == GuestRefused; }
+    // A choice of the user's the server refused: it kept what it held.
+    bool refusedChoice() const;
     // What happened, with the station and time of each version.
     QString explanation() const;
     // The words of the choice's buttons, keeping this version and taking

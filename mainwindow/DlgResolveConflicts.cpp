@@ -125,9 +125,16 @@ void DlgResolveConflicts::takeTheirs(const clOfflineConflict &conflict)
     switch (conflict.takeTheirs(*clDB::instance())) {
     case clOfflineConflict::TheirsTaken::Taken:
         break;
-    case clOfflineConflict::TheirsTaken::ListedAgain:
-        showMessage(listedAgain(conflict).listedAgainText(), QMessageBox::Information, QMessageBox::Ok);
+    case clOfflineConflict::TheirsTaken::ListedAgain: {
+        // A refusal is told as the entry now tells it: there is nothing to
+        // choose again.
+        const clOfflineConflict again = listedAgain(conflict);
+        if (again.refusedChoice())
+            showMessage(again.explanation(), QMessageBox::Warning, QMessageBox::Ok);
+        else
+            showMessage(again.listedAgainText(), QMessageBox::Information, QMessageBox::Ok);
         break;
+    }
     case clOfflineConflict::TheirsTaken::NotReached:
         showMessage(tr("OfflineConflictNotStored"), QMessageBox::Warning, QMessageBox::Ok);
         break;
@@ -155,6 +162,10 @@ clOfflineConflict DlgResolveConflicts::listedAgain(const clOfflineConflict &conf
 // a refused change of a reservation or guest is typed again as it was.
 QString DlgResolveConflicts::dropQuestion(const clOfflineConflict &conflict)
 {
+    // The server keeps what it held: this station's version is not the
+    // only one, and Discard stores nothing.
+    if (conflict.refusedChoice())
+        return tr("NoticeHoldsRefusedChoiceQuestion");
     if (conflict.kind == clOfflineConflict::GuestRefused)
         return tr("NoticeHoldsRefusedGuestQuestion");
     if (conflict.kind != clOfflineConflict::Refused)

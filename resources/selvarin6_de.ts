@@ -2913,6 +2913,10 @@ ODER </translation>
         <translation>Dieser Eintrag enthält die einzige Kopie der an dieser Station erfassten Änderung dieses Gastes; der Server hat sie abgelehnt. „Verwerfen“ löscht diese Kopie endgültig. „Abbrechen“ behält den Eintrag in dieser Liste, damit die Änderung neu erfasst werden kann.</translation>
     </message>
     <message>
+        <source>NoticeHoldsRefusedChoiceQuestion</source>
+        <translation>Dieser Eintrag enthält die Fassung dieser Station zu einer Wahl, die der Server abgelehnt hat; der Server behält, was er hat. „Verwerfen“ entfernt den Eintrag aus dieser Liste und ändert nichts auf dem Server. „Abbrechen“ behält den Eintrag in dieser Liste.</translation>
+    </message>
+    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservierung %1: Bett auch an anderer Station gebucht</translation>
     </message>
@@ -4505,6 +4509,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben genannte Reservierung ihn nennt, gespeichert von Station %1 am %2; er ist wieder in der Gästeliste.</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestKeptText</source>
+        <translation>Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben genannte Reservierung ihn nennt; er ist wieder in der Gästeliste.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestDeletedThereText</source>
         <translation>Diese Station hat den Gast offline geändert; eine andere Station hat ihn inzwischen gelöscht. Der Server hat nichts gespeichert. „Als neuen Gast speichern“ speichert Ihre Eingaben als neuen Gast mit neuer Nummer; mit „Gast gelöscht lassen“ werden Ihre Eingaben verworfen.</translation>
     </message>
@@ -4559,6 +4567,10 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
     <message>
         <source>OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5</source>
         <translation>Der Server hat Ihre Wahl, die Fassung dieser Station zu behalten, abgelehnt und nichts davon gespeichert. Grund des Servers: %1. Der Server behält die Fassung von Station %2, gespeichert %3. Die Fassung dieser Station (%4, %5) bleibt hier aufgeführt, wie sie war; bitte geben Sie sie erneut ein, wenn sie noch gilt.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5</source>
+        <translation>Der Server hat Ihre Wahl, die Fassung von Station %2 (gespeichert %3) zu übernehmen, abgelehnt und nichts gespeichert. Grund des Servers: %1. Der Server behält, was er vor dieser Wahl hatte. Die Fassung dieser Station (%4, %5) bleibt hier aufgeführt; sie ist nicht gespeichert.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>

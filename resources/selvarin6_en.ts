@@ -2913,6 +2913,10 @@ OR </translation>
         <translation>This entry holds the only copy of the change of this guest typed at this station; the server refused it. &quot;Discard&quot; deletes this copy for good. &quot;Cancel&quot; keeps the entry in this list, so that the change can be typed again.</translation>
     </message>
     <message>
+        <source>NoticeHoldsRefusedChoiceQuestion</source>
+        <translation>This entry holds this station&apos;s version of a choice the server refused; the server keeps what it holds. &quot;Discard&quot; removes the entry from this list and changes nothing on the server. &quot;Cancel&quot; keeps the entry in this list.</translation>
+    </message>
+    <message>
         <source>BedConflictEntry %1</source>
         <translation>Reservation %1: same bed booked at another station</translation>
     </message>
@@ -4498,6 +4502,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>This station deleted the guest offline. The server kept the guest because the reservation named above names the guest, saved by station %1 on %2; the guest is back in the guest list.</translation>
     </message>
     <message>
+        <source>OfflineConflictGuestKeptText</source>
+        <translation>This station deleted the guest offline. The server kept the guest because the reservation named above names the guest; the guest is back in the guest list.</translation>
+    </message>
+    <message>
         <source>OfflineConflictGuestDeletedThereText</source>
         <translation>This station changed the guest offline; another station deleted the guest meanwhile. The server stored nothing. &quot;Store as a new guest&quot; stores your input as a new guest with a new number; with &quot;Leave the guest deleted&quot; your input is dropped.</translation>
     </message>
@@ -4552,6 +4560,10 @@ Yes reads the document again, No takes it with this expiry date.</translation>
     <message>
         <source>OfflineConflictKeepMineRefusedText %1 %2 %3 %4 %5</source>
         <translation>The server refused your choice to keep this station&apos;s version and stored nothing of it. The server&apos;s reason: %1. The server keeps the version of station %2, saved %3. This station&apos;s version (%4, %5) stays listed here as it was; enter it again if it is still wanted.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictTakeTheirsRefusedText %1 %2 %3 %4 %5</source>
+        <translation>The server refused your choice to take the version of station %2, saved %3, and stored nothing. The server&apos;s reason: %1. The server keeps what it held before this choice. This station&apos;s version (%4, %5) stays listed here; it is not stored.</translation>
     </message>
     <message>
         <source>OfflineConflictGuestMissing %1 %2</source>

@@ -365,8 +365,8 @@ void tst_conflictnotices::refusedChoiceSaysWhatStays_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("guest");
+    QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("question");
     const QString de = "Der Server hat Ihre Wahl, die Fassung dieser Station zu behalten, abgelehnt und nichts davon"
                        " gespeichert. Grund des Servers: record locked by the owner. Der Server behält die Fassung"
                        " von Station desk2, gespeichert %1. Die Fassung dieser Station (%2, %3)"
@@ -375,22 +375,35 @@ void tst_conflictnotices::refusedChoiceSaysWhatStays_data()
                        " The server's reason: record locked by the owner. The server keeps the version of station"
                        " desk2, saved %1. This station's version (%2, %3) stays listed here as it"
                        " was; enter it again if it is still wanted.";
-    QTest::newRow("de, reservation") << "de" << false << de << "NoticeHoldsRefusedChangeQuestion";
-    QTest::newRow("de, guest") << "de" << true << de << "NoticeHoldsRefusedGuestQuestion";
-    QTest::newRow("en, reservation") << "en" << false << en << "NoticeHoldsRefusedChangeQuestion";
-    QTest::newRow("en, guest") << "en" << true << en << "NoticeHoldsRefusedGuestQuestion";
+    const QString deTheirs = "Der Server hat Ihre Wahl, die Fassung von Station desk2 (gespeichert %1) zu übernehmen,"
+                             " abgelehnt und nichts gespeichert. Grund des Servers: record locked by the owner. Der"
+                             " Server behält, was er vor dieser Wahl hatte. Die Fassung dieser Station (%2, %3) bleibt"
+                             " hier aufgeführt; sie ist nicht gespeichert.";
+    const QString enTheirs = "The server refused your choice to take the version of station desk2, saved %1, and"
+                             " stored nothing. The server's reason: record locked by the owner. The server keeps what"
+                             " it held before this choice. This station's version (%2, %3) stays listed here; it is"
+                             " not stored.";
+    for (const bool guest : {false, true}) {
+        const char *what = guest ? "guest" : "reservation";
+        QTest::addRow("de, %s, keep mine", what) << "de" << guest << "pushButtonOverwrite" << de;
+        QTest::addRow("en, %s, keep mine", what) << "en" << guest << "pushButtonOverwrite" << en;
+        QTest::addRow("de, %s, take the other", what) << "de" << guest << "pushButtonTakeTheirs" << deTheirs;
+        QTest::addRow("en, %s, take the other", what) << "en" << guest << "pushButtonTakeTheirs" << enTheirs;
+    }
 }
 
 // Another desk changed the remark this station changed offline; the user
-// keeps this station's version and the server refuses that save. The entry
-// then says that the choice was refused and which version the server keeps,
-// not what a refused replay says (a booking "saved offline" to book again).
+// keeps this station's version, or takes the other, and the server refuses
+// that save. The entry then says that the choice was refused and what the
+// server keeps, not what a refused replay says (a booking "saved offline"
+// to book again); its Discard question does not call this station's version
+// the only copy of a change the server refused: the server keeps its own.
 void tst_conflictnotices::refusedChoiceSaysWhatStays()
 {
     QFETCH(QString, language);
     QFETCH(bool, guest);
+    QFETCH(QString, button);
     QFETCH(QString, text);
-    QFETCH(QString, question);
     const clProgramLanguage speaking(language);
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     const clOfflineConflict conflict = changedAtBothDesks(guest);
@@ -399,32 +412,52 @@ void tst_conflictnotices::refusedChoiceSaysWhatStays()
     QCOMPARE(conflict.theirTime, storedThere);
 
     m_station->faults().refuse("record locked by the owner", 1, guest ? "updategast.php" : "updatereservation.php");
-    openListed(conflict, [](QWidget *modal) {
-        if (modal->inherits("DlgRecordChanges"))
-            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonOverwrite"), Qt::LeftButton);
+    // What the desk is told at once, when anything.
+    QStringList shown;
+    openListed(conflict, [&](QWidget *modal) {
+        if (modal->inherits("DlgRecordChanges")) {
+            QTest::mouseClick(modal->findChild<QPushButton *>(button), Qt::LeftButton);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown << box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
     });
     m_station->faults().clear();
     const clOfflineConflict refused = listed(guest ? clOfflineConflict::GuestRefused : clOfflineConflict::Refused);
     QVERIFY(refused.id > 0);
-    const QString told = noticeOf(refused, QString("%1-refusedchoice-%2").arg(language).arg(guest ? "guest" : "res"));
-    QCOMPARE(told, refused.title() + "\n\n"
-                 + text.arg(clOfflineConflict::timeText(storedThere), conflict.myStation,
-                            clOfflineConflict::timeText(conflict.myTime))
-                 + "\n\n" + DlgResolveConflicts::tr(qPrintable(question)));
+    const QString refusal =
+        text.arg(clOfflineConflict::timeText(storedThere), conflict.myStation, clOfflineConflict::timeText(conflict.myTime));
+    for (const QString &message : qAsConst(shown))
+        QCOMPARE(message, refused.title() + "\n\n" + refusal);
+    const QString told = noticeOf(
+        refused, QString("%1-refused-%2-%3").arg(language, guest ? "guest" : "res", QString(button).remove("pushButton")));
+    QCOMPARE(told, refused.title() + "\n\n" + refusal + "\n\n"
+                       + DlgResolveConflicts::tr("NoticeHoldsRefusedChoiceQuestion"));
 }
 
 void tst_conflictnotices::guestKeptNamesStationAndTime_data()
 {
     QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("named");
     QTest::addColumn<QString>("text");
-    QTest::newRow("de") << "de"
+    QTest::newRow("de") << "de" << true
                         << "Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten, weil die oben"
                            " genannte Reservierung ihn nennt, gespeichert von Station desk2 am %1; er ist wieder in"
                            " der Gästeliste.";
-    QTest::newRow("en") << "en"
+    QTest::newRow("en") << "en" << true
                         << "This station deleted the guest offline. The server kept the guest because the"
                            " reservation named above names the guest, saved by station desk2 on %1; the guest is"
                            " back in the guest list.";
+    // Kept before station and time were kept with it, or from a server that
+    // answers neither: no empty name or time is shown.
+    QTest::newRow("de, neither known") << "de" << false
+                                       << "Diese Station hat den Gast offline gelöscht. Der Server hat ihn behalten,"
+                                          " weil die oben genannte Reservierung ihn nennt; er ist wieder in der"
+                                          " Gästeliste.";
+    QTest::newRow("en, neither known") << "en" << false
+                                       << "This station deleted the guest offline. The server kept the guest because"
+                                          " the reservation named above names the guest; the guest is back in the"
+                                          " guest list.";
 }
 
 // The notice of a guest the server kept names the station that booked her
@@ -432,14 +465,19 @@ void tst_conflictnotices::guestKeptNamesStationAndTime_data()
 void tst_conflictnotices::guestKeptNamesStationAndTime()
 {
     QFETCH(QString, language);
+    QFETCH(bool, named);
     QFETCH(QString, text);
     const clProgramLanguage speaking(language);
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
-    const clOfflineConflict kept = guestKept();
+    clOfflineConflict kept = guestKept();
     QVERIFY(kept.id > 0);
+    if (!named) {
+        db()->ExecSQL("UPDATE ltconflict SET their_station='', their_time=''");
+        kept = listed(clOfflineConflict::GuestKept);
+    }
     const QString savedAt =
         m_station->serverValue("SELECT last_update FROM treservation WHERE res_nr=?", {kept.other}).toString();
-    QCOMPARE(noticeOf(kept, language + "-guestkept"),
+    QCOMPARE(noticeOf(kept, language + (named ? "-guestkept" : "-guestkept-unnamed")),
              kept.title() + "\n\n" + text.arg(clOfflineConflict::timeText(savedAt)));
 }
 
@@ -447,8 +485,18 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("field");
-    QTest::newRow("de") << "de" << "Ausweisnummer";
-    QTest::newRow("en") << "en" << "Document number";
+    QTest::addColumn<QString>("offline");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("de") << "de" << "Ausweisnummer" << "P100" << "P777" << false << "";
+    QTest::newRow("en") << "en" << "Document number" << "P100" << "P777" << false << "";
+    // Kept: the server then holds what the column showed, field by field,
+    // also with the number typed back to the one both desks started from,
+    // or emptied offline here (nothing typed after the listing).
+    QTest::newRow("en, kept") << "en" << "Document number" << "P100" << "P777" << true << "P777";
+    QTest::newRow("en, typed back, kept") << "en" << "Document number" << "P100" << "P100" << true << "P100";
+    QTest::newRow("en, emptied here, kept") << "en" << "Document number" << "" << "" << true << "";
 }
 
 // Another desk changed a guest's remark and document number while this
@@ -459,6 +507,10 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
 {
     QFETCH(QString, language);
     QFETCH(QString, field);
+    QFETCH(QString, offline);
+    QFETCH(QString, typed);
+    QFETCH(bool, keep);
+    QFETCH(QString, kept);
     const clProgramLanguage speaking(language);
     QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
     const int guestNr = guestStoredOnline("Jetztgast");
@@ -469,13 +521,16 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
     guest = db()->GetGast(guestNr);
     m_station->goOffline("internet down");
     guest.insert("bemerkungen", "here: pays by card");
+    guest.insert("pass_nummer", offline);
     QVERIFY(db()->UpdateGast(guest) != 0);
     QVERIFY(m_station->reconnect());
     const clOfflineConflict conflict = listed(clOfflineConflict::GuestChange);
     QVERIFY(conflict.id > 0);
     guest = db()->GetGast(guestNr);
-    guest.insert("pass_nummer", "P777");
-    QCOMPARE(db()->UpdateGast(guest), guestNr);
+    if (!typed.isEmpty()) {
+        guest.insert("pass_nummer", typed);
+        QCOMPARE(db()->UpdateGast(guest), guestNr);
+    }
     m_station->applyServerChanges();
 
     QList<QStringList> rows;
@@ -490,13 +545,29 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
             rows << texts;
         }
         look(modal, language + "-yoursnow");
-        QTest::keyClick(modal, Qt::Key_Escape);
+        if (keep)
+            QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonOverwrite"), Qt::LeftButton);
+        else
+            QTest::keyClick(modal, Qt::Key_Escape);
     });
+    if (keep) {
+        const QStringList stored = {
+            m_station->serverValue("SELECT pass_nummer FROM tgast WHERE gast_id=?", {guestNr}).toString(),
+            m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestNr}).toString()};
+        QStringList yours = {kept, "here: pays by card"};
+        for (const QStringList &row : qAsConst(rows)) {
+            if (row.value(0) == field)
+                yours[0] = row.value(3);
+        }
+        QCOMPARE(stored, yours);
+        QCOMPARE(stored, QStringList({kept, "here: pays by card"}));
+        return;
+    }
     const QStringList remark = {clGuestMerge::tr("Remarks"), "online", "desk2: wants the lower bed",
                                 "here: pays by card"};
     // The other desk's number is told as changed there, under the number
     // both choices store now.
-    const QStringList document = {field, "P100", "P777", "P777"};
+    const QStringList document = {field, "P100", typed, typed};
     QCOMPARE(rows.size(), 2);
     QVERIFY2(rows.contains(remark) && rows.contains(document), qPrintable(rows.value(0).join(" | ") + " / "
                                                                             + rows.value(1).join(" | ")));
