@@ -278,8 +278,10 @@ QString clOfflineConflict::whatHappened() const
         return tr("OfflineConflictGuestReplacedThereText %1 %2 %3 %4 %5 %6")
             .arg(theirStation, timeText(theirTime), theirs.value(QStringLiteral("bemerkungen")).toString(), myStation,
                  timeText(myTime), mine.value(QStringLiteral("bemerkungen")).toString());
+    // When the deletion was made is not kept.
     case Deletion:
-        return tr("OfflineConflictDeletionText") + QLatin1Char('\n') + stations;
+        return tr("OfflineConflictDeletionText") + QLatin1Char('\n')
+            + tr("OfflineConflictDeletionStations %1 %2 %3").arg(theirStation, timeText(theirTime), myStation);
     case Change:
         break;
     }
@@ -737,6 +739,8 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
         db.QueryValue(QStringLiteral("SELECT request_key FROM ltconflict WHERE conflict_id=?"), {id}).toString();
     if (kind == GuestDeletedThere && !chosen.isEmpty())
         return leaveDeleted(db, chosen);
+    if (kind == Deletion && !chosen.isEmpty())
+        return keepReservation(db);
     // Nothing of this station's can be on the server: the guest deleted
     // elsewhere stays deleted, a guest or reservation deleted here only by a
     // choice, the remark replaced at another station stays replaced unless a
@@ -758,8 +762,12 @@ clOfflineConflict::TheirsTaken clOfflineConflict::takeTheirs(clDB &db) const
     // have; what a "keep mine" booked is named by the server's numbers
     // afterwards, so that no later choice books it twice (a guest deleted by
     // a lost send is gone, which the probe tells).
+    // A deletion of the guest chosen before is not sent again: it would
+    // delete now the guest the user keeps; the probe tells whether it took.
     const clReplayRequest lost = clReplaySender(db, *remote, false).kept(chosen);
-    if (!lost.endpoint.isEmpty()) {
+    if (lost.endpoint == QLatin1String("deletegast.php")) {
+        renewChoiceKey(db);
+    } else if (!lost.endpoint.isEmpty()) {
         clDict reply;
         if (!sendUnderKey(db, lost, reply))
             return TheirsTaken::NotReached;
@@ -953,6 +961,31 @@ clOfflineConflict::TheirsTaken clOfflineConflict::removeMade(clDB &db, const clG
         stamp = server.value(QStringLiteral("last_change")).toString();
     }
     return TheirsTaken::NotReached;
+}
+
+// "Keep the reservation" after a "Delete it anyway" that got no answer:
+// that deletion is not sent again, for it would delete now what the user
+// keeps. The server is asked what it holds, with a stamp older than any and
+// the hold (it stores nothing); whatever it holds is kept. A reservation no
+// longer there (that deletion took, or another station deleted it) is told.
+clOfflineConflict::TheirsTaken clOfflineConflict::keepReservation(clDB &db) const
+{
+    clRemoteDB *remote = db.m_pRemoteDB;
+    if (!remote || !remote->IsOnline(0) || !clCurrentUser::mayChange())
+        return TheirsTaken::NotReached;
+    renewChoiceKey(db);
+    clReplayRequest request = probe(db);
+    request.key = choiceKey(db);
+    request.params.insert(QStringLiteral("id_db_benutzer"), clCurrentUser::id());
+    clDict reply;
+    if (request.key.isEmpty() || !sendUnderKey(db, request, reply))
+        return TheirsTaken::NotReached;
+    if (clReplaySender::isRefused(reply))
+        showMessage(tr("OfflineConflictDeletedMeanwhile %1").arg(reservationNamed()), QMessageBox::Information,
+                    QMessageBox::Ok);
+    clUpdateWaiter::waitForPass();
+    forget(db, id);
+    return TheirsTaken::Taken;
 }
 
 // What taking the other version sends onto the server's version: exactly

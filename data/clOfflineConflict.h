@@ -202,6 +202,7 @@ private:
     bool names(const clDict &server) const;
     TheirsTaken leaveDeleted(clDB &db, const QString &chosen) const;
     TheirsTaken removeMade(clDB &db, const clGuestDict &made) const;
+    TheirsTaken keepReservation(clDB &db) const;
     bool takeMineOfGuest(clDB &db) const;
     bool deleteGuest(clDB &db) const;
     bool deleteReservation(clDB &db) const;

@@ -4481,6 +4481,14 @@ Ja liest das Dokument noch einmal, Nein übernimmt es mit diesem Ablaufdatum.</t
         <translation>Diese Station hat die Reservierung offline gelöscht, eine andere Station hat sie inzwischen geändert. Die Reservierung wurde nicht gelöscht. Fett gedruckt ist, was die andere Station geändert hat. „Trotzdem löschen“ löscht sie über diese Änderung hinweg; „Reservierung behalten“ behält die Fassung der anderen Station.</translation>
     </message>
     <message>
+        <source>OfflineConflictDeletionStations %1 %2 %3</source>
+        <translation>Andere Station: %1, gespeichert %2. Diese Station: %3, offline gelöscht.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDeletedMeanwhile %1</source>
+        <translation>%1 ist nicht mehr auf dem Server: Sie wurde gelöscht, durch das frühere „Trotzdem löschen“ dieser Station, dessen Antwort verloren ging, oder an einer anderen Station. Es wurde nichts gespeichert.</translation>
+    </message>
+    <message>
         <source>ChoiceDeleteGuestAnyway</source>
         <translation>Gast trotzdem löschen</translation>
     </message>

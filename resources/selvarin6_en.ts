@@ -4474,6 +4474,14 @@ Yes reads the document again, No takes it with this expiry date.</translation>
         <translation>This station deleted the reservation offline, and another station changed it meanwhile. The reservation was not deleted. Bold lines are what the other station changed. &quot;Delete it anyway&quot; deletes it over that change; &quot;Keep the reservation&quot; keeps the other station's version.</translation>
     </message>
     <message>
+        <source>OfflineConflictDeletionStations %1 %2 %3</source>
+        <translation>Other station: %1, saved %2. This station: %3, deleted offline.</translation>
+    </message>
+    <message>
+        <source>OfflineConflictDeletedMeanwhile %1</source>
+        <translation>%1 is no longer on the server: it was deleted, by this station's earlier &quot;Delete it anyway&quot;, whose answer was lost, or at another station. Nothing was stored.</translation>
+    </message>
+    <message>
         <source>ChoiceDeleteGuestAnyway</source>
         <translation>Delete the guest anyway</translation>
     </message>

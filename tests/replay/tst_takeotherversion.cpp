@@ -1,6 +1,8 @@
 #include "DlgResolveConflicts.h"
+#include "FaultInjector.h"
 #include "clDB.h"
 #include "clAnswerScript.h"
+#include "clProgramLanguage.h"
 #include "clKeyIndex.h"
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
@@ -8,7 +10,12 @@
 #include "clReplayStation.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +41,11 @@ private slots:
     void leaveDeletedOfGuestBookedSinceIsTold();
     void leaveDeletedHoldsOverChangeSince_data();
     void leaveDeletedHoldsOverChangeSince();
+    void deletionListedReadsWhole_data();
+    void deletionListedReadsWhole();
+    void keepAfterDeleteAnywayNotAnswered_data();
+    void keepAfterDeleteAnywayNotAnswered();
+    void keepGuestAfterDeleteAnywayNotReached();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -43,6 +55,7 @@ private:
     QString fieldOnServer(int resNr, const QString &field);
     clOfflineConflict onlyConflict();
     int storedAsNewAnswerLost(clOfflineConflict &listed);
+    clOfflineConflict deletionListed(int resNr, clDict &changed);
     clOfflineConflict listedAgainstDesk2(int resNr, const QString &mine, const QString &field = QString(),
                                          const QString &value = QString(), bool changedHere = false);
 
@@ -427,6 +440,177 @@ void tst_takeotherversion::leaveDeletedHoldsOverChangeSince()
         QVERIFY(again.takeMine(*db()));
     QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM tgast WHERE gast_id=?", {made}).toInt(),
              answer == "keep" ? 1 : 0);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+}
+
+// A reservation booked online whose deletion waits in the queue (a row of
+// an earlier version) while desk2 changes its remark; back online, the
+// replay lists the deletion. changed: desk2's version as sent.
+clOfflineConflict tst_takeotherversion::deletionListed(int resNr, clDict &changed)
+{
+    m_station->goOffline("internet down");
+    changed = db()->GetReservation(resNr);
+    changed.insert("bemerkung", "desk2: arrives late");
+    if (resNr <= 0 || !db()->ExecSQL("INSERT INTO ltqueue (id_element, action) VALUES (?, 'RD')", {resNr})
+        || !clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", changed))
+        || !m_station->reconnect())
+        return clOfflineConflict();
+    m_station->applyServerChanges();
+    return onlyConflict();
+}
+
+void tst_takeotherversion::deletionListedReadsWhole_data()
+{
+    addLanguageKeyRows();
+}
+
+// A queued deletion of a reservation that desk2 changed since is listed; the
+// desk opens it in the conflict list and reads it whole, in words, naming
+// desk2; the reservation stays in the replica as desk2 stored it, marked as
+// waiting. The keys pressed by habit on the question change nothing: the
+// reservation stays on the server and the entry stays listed.
+void tst_takeotherversion::deletionListedReadsWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(int, key);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const int resNr = bookWithBreakfast();
+    clDict changed;
+    const clOfflineConflict entry = deletionListed(resNr, changed);
+    QCOMPARE(int(entry.kind), int(clOfflineConflict::Deletion));
+    QCOMPARE(db()->GetReservation(resNr).value("bemerkung").toString(), QString("desk2: arrives late"));
+    QVERIFY(clOfflineConflict::waitingReservations(*db()).contains(resNr));
+
+    DlgResolveConflicts dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
+    const int row = dialog.entries().indexOf(entry.title());
+    QVERIFY2(row >= 0, qPrintable(dialog.entries().join('\n')));
+    const QString name = QString("deletion-%1").arg(language);
+    const QString folder = qEnvironmentVariable("SELVARIN_LOOK_DIR");
+    if (!folder.isEmpty())
+        dialog.grab().save(QDir(folder).filePath(name + "-list.png"));
+    list->setCurrentIndex(list->model()->index(row, 0));
+    QStringList texts;
+    const clMessageAnswerProvider script = messageAnswerProvider();
+    setMessageAnswerProvider([](const clMessageQuestion &) { return kShowTheRealBox; });
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *asked = QApplication::activeModalWidget();
+        if (!asked || !asked->inherits("DlgRecordChanges") || !asked->isVisible())
+            return;
+        poll.stop();
+        for (QLabel *label : asked->findChildren<QLabel *>())
+            texts << label->text();
+        for (QAbstractButton *button : asked->findChildren<QAbstractButton *>())
+            texts << button->text();
+        auto *table = asked->findChild<QTableWidget *>();
+        for (int column = 0; table && column < table->columnCount(); ++column)
+            texts << table->horizontalHeaderItem(column)->text();
+        if (!folder.isEmpty())
+            asked->grab().save(QDir(folder).filePath(name + "-question.png"));
+        QTest::keyClick(asked->focusWidget() ? asked->focusWidget() : asked, Qt::Key(key));
+        if (asked->isVisible())
+            QTest::keyClick(asked, Qt::Key_Escape);
+    });
+    poll.start(10);
+    dialog.findChild<QPushButton *>("pushButtonOpen")->click();
+    setMessageAnswerProvider(script);
+    QVERIFY(!texts.isEmpty());
+    // Words, not keys, and no time left out in front of a full stop.
+    for (const QString &text : qAsConst(texts))
+        QVERIFY2(!text.contains("OfflineConflict") && !text.contains("Choice") && !text.contains('%')
+                     && !text.contains(" ."),
+                 qPrintable(text));
+    QVERIFY2(texts.join('\n').contains("desk2"), qPrintable(texts.join('\n')));
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {resNr}).toInt(), 1);
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 1);
+}
+
+void tst_takeotherversion::keepAfterDeleteAnywayNotAnswered_data()
+{
+    QTest::addColumn<QString>("send");
+    QTest::addColumn<bool>("changedAgain");
+
+    QTest::newRow("deletion never reached the server") << "not reached" << false;
+    QTest::newRow("deletion stored, answer lost") << "answer lost" << false;
+    QTest::newRow("changed again at desk3, answer lost") << "answer lost" << true;
+}
+
+// A queued deletion met desk2's change and is listed. "Delete it anyway"
+// gets no answer: it never reached the server, or the server deleted the
+// reservation (or, desk3 having changed it once more, held it) and the
+// answer was lost. Back online the desk answers "Keep the reservation":
+// nothing is deleted by that answer and the entry ends; a reservation the
+// earlier answer deleted is told as deleted, never offered to be booked
+// again as a refused change.
+void tst_takeotherversion::keepAfterDeleteAnywayNotAnswered()
+{
+    QFETCH(QString, send);
+    QFETCH(bool, changedAgain);
+    const int resNr = bookWithBreakfast();
+    clDict changed;
+    const clOfflineConflict entry = deletionListed(resNr, changed);
+    QCOMPARE(int(entry.kind), int(clOfflineConflict::Deletion));
+    if (changedAgain) {
+        changed.insert("bemerkung", "desk3: arrives later");
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk3", "updatereservation.php", changed)));
+    }
+    if (send == "answer lost")
+        m_station->loseAnswer("deletereservation.php");
+    else
+        m_station->faults().closeConnection(4, "deletereservation.php");
+    QVERIFY(!entry.takeMine(*db()));
+    m_station->faults().clear();
+    const int onServer =
+        m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {resNr}).toInt();
+    QCOMPARE(onServer, send == "answer lost" && !changedAgain ? 0 : 1);
+    QVERIFY(m_station->reconnect());
+
+    const int shownBefore = m_station->answers().shown().size();
+    const clOfflineConflict::TheirsTaken kept = onlyConflict().takeTheirs(*db());
+    QCOMPARE(m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE res_nr=?", {resNr}).toInt(), onServer);
+    QCOMPARE(int(kept), int(clOfflineConflict::TheirsTaken::Taken));
+    QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
+    const QList<clMessageQuestion> told = m_station->answers().shown().mid(shownBefore);
+    QCOMPARE(told.size(), onServer == 0 ? 1 : 0);
+    if (onServer == 0)
+        QVERIFY2(told.first().text.contains(QString::number(resNr)), qPrintable(told.first().text));
+    if (changedAgain)
+        QCOMPARE(fieldOnServer(resNr, "bemerkung"), QString("desk3: arrives later"));
+}
+
+// The same for a guest: this station deleted her offline while desk2 changed
+// her note; "Delete the guest anyway" never reaches the server. "Keep the
+// guest" then deletes nothing: she stays as desk2 left her, and the entry
+// ends.
+void tst_takeotherversion::keepGuestAfterDeleteAnywayNotReached()
+{
+    const QString name = QString("Bleibgast%1").arg(++m_round);
+    clGuestDict guest = {{"gast_id", 0},           {"name", name},        {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", ""}, {"bemerkungen", "online"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr > 0);
+    m_station->applyServerChanges();
+    clGuestDict changed = db()->withEncipheredFields(db()->GetGast(guestNr));
+    changed.insert("bemerkungen", "desk2: vegetarian");
+    m_station->goOffline("internet down");
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updategast.php", changed)));
+    QVERIFY(db()->DeleteGast(guestNr));
+    QVERIFY(m_station->reconnect());
+    const clOfflineConflict entry = onlyConflict();
+    QCOMPARE(int(entry.kind), int(clOfflineConflict::GuestDeletion));
+    m_station->faults().closeConnection(4, "deletegast.php");
+    QVERIFY(!entry.takeMine(*db()));
+    m_station->faults().clear();
+    QVERIFY(m_station->reconnect());
+
+    const clOfflineConflict::TheirsTaken kept = onlyConflict().takeTheirs(*db());
+    QCOMPARE(m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {guestNr}).toString(),
+             QString("desk2: vegetarian"));
+    QCOMPARE(int(kept), int(clOfflineConflict::TheirsTaken::Taken));
     QCOMPARE(clOfflineConflict::all(*db()).size(), 0);
 }
 
