@@ -1281,15 +1281,33 @@ QList<qint64> tst_receptionistwalk::expectedOpen(int resNr, qint64 paid) const
     QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
     for (clMoneyOracle::Person &person : persons)
         person.ageCategory = m_shownAges.value(person.id, person.ageCategory);
-    QMap<int, qint64> quantities = m_quantities.value(resNr);
-    for (int extra : m_following.value(resNr))
-        quantities.insert(extra, m_oracle->defaultQuantity(extra, persons, nights));
-    for (auto it = m_typedQuantities.cbegin(); it != m_typedQuantities.cend(); ++it)
-        quantities.insert(it.key(), clMoneyOracle::cents(it.value()));
-    const qint64 rest = m_oracle->extrasTotal(quantities, arrival, nights) - paid;
-    for (qint64 &net : nets)
-        net += rest;
-    return nets;
+    // An extra at its default only since the editor's stay changed stands
+    // as the editor decided it at the change: at its quantity or, where it
+    // learnt the default since, at that.
+    const QSet<int> either = m_shownArrival.isValid() && resNr == m_editor->reservationNumber()
+                                 ? m_following.value(resNr) - m_firstFollowing
+                                 : QSet<int>();
+    QList<qint64> rests;
+    for (const bool follow : {true, false}) {
+        QMap<int, qint64> quantities = m_quantities.value(resNr);
+        for (int extra : m_following.value(resNr)) {
+            if (follow || !either.contains(extra))
+                quantities.insert(extra, m_oracle->defaultQuantity(extra, persons, nights));
+        }
+        for (auto it = m_typedQuantities.cbegin(); it != m_typedQuantities.cend(); ++it)
+            quantities.insert(it.key(), clMoneyOracle::cents(it.value()));
+        const qint64 rest = m_oracle->extrasTotal(quantities, arrival, nights) - paid;
+        if (!rests.contains(rest))
+            rests << rest;
+    }
+    QList<qint64> open;
+    for (qint64 net : qAsConst(nets)) {
+        for (qint64 rest : qAsConst(rests)) {
+            if (!open.contains(net + rest))
+                open << net + rest;
+        }
+    }
+    return open;
 }
 
 // The model's extras at their default for the persons and nights stored
