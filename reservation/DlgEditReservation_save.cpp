@@ -14,6 +14,7 @@
 #include "clUpdateWaiter.h"
 #include "sqlText.h"
 
+#include <QComboBox>
 #include <QTextEdit>
 
 namespace {
@@ -52,6 +53,16 @@ QString matchingPerson(const clReservationDict &in, const clReservationDict &of,
             found = j.text();
     }
     return found;
+}
+
+// A combo lists no item for a value the station's lists do not hold yet (an
+// agent the office added after they were read, one the booking interface
+// set): it shows none, and the user, who cannot choose none, has not
+// changed it, so the value stays as stored.
+void writeChosen(clReservationDict &record, const QString &key, const QComboBox *box)
+{
+    if (box->currentIndex() >= 0)
+        record.insert(key, box->currentData());
 }
 
 int personCount(const clReservationDict &record)
@@ -132,15 +143,15 @@ bool DlgEditReservation::headFieldsComplete()
 
 void DlgEditReservation::writeHeadFields()
 {
-    record.insert(QStringLiteral("id_agent"), ui->comboBoxAgent->currentData());
+    writeChosen(record, QStringLiteral("id_agent"), ui->comboBoxAgent);
     if (ui->comboBoxQexRate->isVisible())
-        record.insert(QStringLiteral("rate_id"), ui->comboBoxQexRate->currentData());
+        writeChosen(record, QStringLiteral("rate_id"), ui->comboBoxQexRate);
     record.insert(QStringLiteral("ankunft"), dateKeyText(ui->dateEditArrival->takenDate()));
     record.insert(QStringLiteral("ankunftszeit"), arrivalTimeText());
     record.insert(QStringLiteral("abreise"), dateKeyText(ui->dateEditDeparture->takenDate()));
     record.insert(QStringLiteral("dauer"), ui->spinBoxDuration->value());
     record.insert(QStringLiteral("status"), ui->comboBoxState->currentData());
-    record.insert(QStringLiteral("id_buchungskanal"), ui->comboBoxBookingChannel->currentData());
+    writeChosen(record, QStringLiteral("id_buchungskanal"), ui->comboBoxBookingChannel);
     record.insert(QStringLiteral("netto"), clDB::NetAsStored(record, storedRecord));
     // The server stores the mark as a number: 0, 1, or 2 for very important.
     record.insert(QStringLiteral("wichtig"),

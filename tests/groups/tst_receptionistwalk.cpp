@@ -320,10 +320,13 @@ private:
     QMap<int, int> m_shownAges;
     QDate m_shownArrival;
     int m_shownNights = 0;
-    // The stay before the first of the editor's unsaved stay changes, and
-    // the prices agreed for it.
+    // The stay before the first of the editor's unsaved stay changes, the
+    // prices agreed for it, and the extras then at their default: the
+    // editor brings along those it held at their default when the stay
+    // changed, not those a split or another desk put at it since.
     QPair<QDate, int> m_firstStay;
     QMap<int, Candidates> m_firstAgreed;
+    QSet<int> m_firstFollowing;
     // The model's quantities of each member's extras (none: not booked),
     // and those of them that follow their default for the persons and
     // nights: those that stood at it when the model last held them against
@@ -1145,7 +1148,8 @@ void tst_receptionistwalk::confirmPending(int resNr)
     }
     if (m_shownNights > 0 && m_shownNights != m_firstStay.second) {
         for (auto extra = m_quantities.value(resNr).cbegin(); extra != m_quantities.value(resNr).cend(); ++extra) {
-            if (!m_following.value(resNr).contains(extra.key()) && !m_typedQuantities.contains(extra.key()))
+            if (!m_typedQuantities.contains(extra.key())
+                && (!m_following.value(resNr).contains(extra.key()) || !m_firstFollowing.contains(extra.key())))
                 m_broughtAlong[resNr].insert(extra.key());
         }
     }
@@ -1218,6 +1222,7 @@ void tst_receptionistwalk::stayTyped(const QDate &arrival, int nights)
     if (first) {
         m_firstStay = {before, nightsBefore};
         m_firstAgreed.clear();
+        m_firstFollowing = m_following.value(m_editor->reservationNumber());
     }
     const QList<clMoneyOracle::Person> persons = m_oracle->persons(m_editor->reservationNumber());
     for (const clMoneyOracle::Person &person : persons) {
@@ -1276,15 +1281,33 @@ QList<qint64> tst_receptionistwalk::expectedOpen(int resNr, qint64 paid) const
     QList<clMoneyOracle::Person> persons = m_oracle->persons(resNr);
     for (clMoneyOracle::Person &person : persons)
         person.ageCategory = m_shownAges.value(person.id, person.ageCategory);
-    QMap<int, qint64> quantities = m_quantities.value(resNr);
-    for (int extra : m_following.value(resNr))
-        quantities.insert(extra, m_oracle->defaultQuantity(extra, persons, nights));
-    for (auto it = m_typedQuantities.cbegin(); it != m_typedQuantities.cend(); ++it)
-        quantities.insert(it.key(), clMoneyOracle::cents(it.value()));
-    const qint64 rest = m_oracle->extrasTotal(quantities, arrival, nights) - paid;
-    for (qint64 &net : nets)
-        net += rest;
-    return nets;
+    // An extra at its default only since the editor's stay changed stands
+    // as the editor decided it at the change: at its quantity or, where it
+    // learnt the default since, at that.
+    const QSet<int> either = m_shownArrival.isValid() && resNr == m_editor->reservationNumber()
+                                 ? m_following.value(resNr) - m_firstFollowing
+                                 : QSet<int>();
+    QList<qint64> rests;
+    for (const bool follow : {true, false}) {
+        QMap<int, qint64> quantities = m_quantities.value(resNr);
+        for (int extra : m_following.value(resNr)) {
+            if (follow || !either.contains(extra))
+                quantities.insert(extra, m_oracle->defaultQuantity(extra, persons, nights));
+        }
+        for (auto it = m_typedQuantities.cbegin(); it != m_typedQuantities.cend(); ++it)
+            quantities.insert(it.key(), clMoneyOracle::cents(it.value()));
+        const qint64 rest = m_oracle->extrasTotal(quantities, arrival, nights) - paid;
+        if (!rests.contains(rest))
+            rests << rest;
+    }
+    QList<qint64> open;
+    for (qint64 net : qAsConst(nets)) {
+        for (qint64 rest : qAsConst(rests)) {
+            if (!open.contains(net + rest))
+                open << net + rest;
+        }
+    }
+    return open;
 }
 
 // The model's extras at their default for the persons and nights stored
@@ -3196,8 +3219,9 @@ void tst_receptionistwalk::checkReservation(int resNr)
     const QSet<int> broughtAlong = m_broughtAlong.take(resNr);
     for (int extra : qAsConst(m_extraIds)) {
         const qint64 atDefault = m_oracle->defaultQuantity(extra, persons, stay.nights);
-        const qint64 quantity = m_following.value(resNr).contains(extra)
-                                        || (broughtAlong.contains(extra) && stored.value(extra) == atDefault)
+        const bool either = broughtAlong.contains(extra);
+        const qint64 quantity = (m_following.value(resNr).contains(extra) && !either)
+                                        || (either && stored.value(extra) == atDefault)
                                     ? atDefault
                                     : m_quantities.value(resNr).value(extra);
         if (quantity != 0)
