@@ -1,0 +1,180 @@
+#include "DlgResolveConflicts.h"
+#include "FaultInjector.h"
+#include "clDB.h"
+#include "clMessageQuestion.h"
+#include "clOfflineConflict.h"
+#include "clReplayStation.h"
+
+#include <QAbstractItemView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+// What the server refuses of a station's offline work or of its answers in
+// the conflict list, against the local booking server with a second desk:
+// a guest entered offline whose booking follows her in the queue keeps her
+// booking's guest (or the booking waits, listed), nothing is stored twice,
+// and the desk is told; an answer the server refuses stores nothing and
+// leaves the desk its choice.
+class tst_refusedofflinerecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void refusedNewGuestKeepsHerBooking();
+    void refusedAnswerLeavesTheChoice_data();
+    void refusedAnswerLeavesTheChoice();
+
+private:
+    clDB *db() const { return m_station->db(); }
+
+    std::unique_ptr<clReplayStation> m_station;
+    int m_round = 0;
+};
+
+void tst_refusedofflinerecords::initTestCase()
+{
+    m_station.reset(new clReplayStation);
+    QVERIFY(m_station->isReady());
+}
+
+void tst_refusedofflinerecords::cleanupTestCase()
+{
+    m_station.reset();
+}
+
+void tst_refusedofflinerecords::init()
+{
+    m_station->faults().ignoreCrossChangeHold(false);
+    QVERIFY(m_station->prepareTest());
+    db()->ExecSQL("DELETE FROM ltconflict");
+    ++m_round;
+}
+
+// Offline, a new guest is entered and booked for two nights; the server
+// refuses the guest. The booking is not stored without a guest unasked:
+// either it holds a guest of her name, or it waits listed for the desk.
+void tst_refusedofflinerecords::refusedNewGuestKeepsHerBooking()
+{
+    const QString name = QString("Abgewiesen%1").arg(m_round);
+    const QString remark = QString("booked offline for %1").arg(name);
+    m_station->goOffline("internet down");
+    clGuestDict guest = {{"gast_id", 0},          {"name", name},     {"vorname", "Ida"},
+                         {"geburtsdatum", "19800808"}, {"pass_nummer", "R100"}, {"bemerkungen", "offline"}};
+    const int guestNr = db()->UpdateGast(guest);
+    QVERIFY(guestNr < 0);
+    clReservationDict record = m_station->newRecord(0, 1, 6 * m_round, 2, guestNr);
+    record.insert("bemerkung", remark);
+    QVERIFY(db()->UpdateReservation(record, 0) < 0);
+    m_station->faults().refuse("document number not accepted", 1, "updategast.php");
+    QVERIFY(m_station->reconnect());
+    m_station->faults().clear();
+
+    const QVariant stored =
+        m_station->serverValue("SELECT COUNT(*) FROM treservation WHERE bemerkung=?", {remark});
+    QVERIFY2(stored.toInt() <= 1, "the booking stored twice");
+    const QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QVERIFY2(std::any_of(listed.cbegin(), listed.cend(),
+                         [](const clOfflineConflict &entry) {
+                             return entry.kind == clOfflineConflict::GuestRefused;
+                         }),
+             "the desk is not told that the guest was refused");
+    if (stored.toInt() == 1) {
+        const QString guestName = m_station
+                                      ->serverValue("SELECT g.name FROM treservation r LEFT JOIN tgast g ON "
+                                                    "g.gast_id=r.id_gast WHERE r.bemerkung=?",
+                                                    {remark})
+                                      .toString();
+        QVERIFY2(guestName == name,
+                 qPrintable(QString("the booking is stored with the guest \"%1\", not %2").arg(guestName, name)));
+    } else {
+        QVERIFY2(std::any_of(listed.cbegin(), listed.cend(),
+                             [](const clOfflineConflict &entry) {
+                                 return !entry.isGuest() && entry.holdsData();
+                             }),
+                 "the booking is neither stored nor listed");
+    }
+}
+
+void tst_refusedofflinerecords::refusedAnswerLeavesTheChoice_data()
+{
+    QTest::addColumn<bool>("guest");
+    QTest::newRow("reservation remark") << false;
+    QTest::newRow("guest remark") << true;
+}
+
+// Both desks change the remark; this one keeps its own in the conflict
+// list and the server refuses that answer. Nothing is stored, the desk is
+// told the reason, and the other desk's text is still there to be taken.
+void tst_refusedofflinerecords::refusedAnswerLeavesTheChoice()
+{
+    QFETCH(bool, guest);
+    const QString field = guest ? "bemerkungen" : "bemerkung";
+    const QString endpoint = guest ? "updategast.php" : "updatereservation.php";
+    const QString theirs = QString("desk2: late arrival %1").arg(m_round);
+    const QString mine = QString("here: pays cash %1").arg(m_round);
+    int number = 0;
+    clDict record;
+    if (guest) {
+        clGuestDict online = {{"gast_id", 0}, {"name", QString("Streitgast%1").arg(m_round)}, {"vorname", "Eva"},
+                              {"geburtsdatum", "19900101"}, {"pass_nummer", "S100"}, {"bemerkungen", "online"}};
+        number = db()->UpdateGast(online);
+        m_station->applyServerChanges();
+        record = db()->GetGast(number);
+    } else {
+        clReservationDict online = m_station->newRecord(0, 2, 6 * m_round, 3);
+        online.insert("bemerkung", "online");
+        number = db()->UpdateReservation(online, 0);
+        m_station->applyServerChanges();
+        record = db()->GetReservation(number);
+    }
+    QVERIFY(number > 0);
+    m_station->goOffline("internet down");
+    clDict there = record;
+    there.insert(field, theirs);
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", endpoint, there)));
+    record.insert(field, mine);
+    if (guest)
+        db()->UpdateGast(record);
+    else
+        db()->UpdateReservation(record, 0);
+    QVERIFY(m_station->reconnect());
+    QList<clOfflineConflict> listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    const clOfflineConflict entry = listed.first();
+
+    m_station->faults().refuse("record locked by the hostel", 1, endpoint);
+    setMessageAnswerProvider([](const clMessageQuestion &question) {
+        return question.buttons & QMessageBox::Save ? int(QMessageBox::Save) : int(QMessageBox::Ok);
+    });
+    {
+        DlgResolveConflicts dialog;
+        auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
+        list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(entry.title()), 0));
+        QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    }
+    setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
+    QCOMPARE(m_station->faults().pendingFaults(), 0);
+    m_station->faults().clear();
+
+    const QString table = guest ? "tgast" : "treservation";
+    const QString key = guest ? "gast_id" : "res_nr";
+    QCOMPARE(m_station->serverValue(QString("SELECT %1 FROM %2 WHERE %3=?").arg(field, table, key), {number})
+                 .toString(),
+             theirs);
+    listed = clOfflineConflict::all(*db());
+    QCOMPARE(listed.size(), 1);
+    const QString told = listed.first().explanation();
+    QVERIFY2(told.contains("record locked by the hostel"), qPrintable(told));
+    // The other desk's text is still offered: the desk may take it now.
+    QVERIFY2(told.contains(theirs), qPrintable(told));
+    QVERIFY2(listed.first().theirsAsTaken().value(field).toString() == theirs, qPrintable(told));
+}
+
+QTEST_MAIN(tst_refusedofflinerecords)
+#include "tst_refusedofflinerecords.moc"
