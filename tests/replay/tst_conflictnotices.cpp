@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -493,12 +494,18 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
     m_station->applyServerChanges();
 
     QMap<QString, QStringList> rows;
+    bool headersWhole = false;
     openListed(conflict, [&](QWidget *modal) {
         auto *table = modal->findChild<QTableWidget *>("tableWidgetChanges");
         if (!table || !rows.isEmpty())
             return;
         for (int row = 0; row < table->rowCount(); ++row)
             rows.insert(table->item(row, 1)->text(), {table->item(row, 3)->text(), table->item(row, 4)->text()});
+        // Every header reads whole, with no column beyond the window.
+        const QHeaderView *header = table->horizontalHeader();
+        headersWhole = header->length() <= table->viewport()->width();
+        for (int column = 0; column < table->columnCount(); ++column)
+            headersWhole &= header->sectionSize(column) >= header->sectionSizeHint(column);
         look(modal, QString("%1-yoursnow-%2").arg(language, guest ? "guest" : "res"));
         modal->findChild<QPushButton *>(keepMine ? "pushButtonOverwrite" : "pushButtonTakeTheirs")->click();
     });
@@ -508,6 +515,7 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
     // choices store now.
     QCOMPARE(rows.value(field), QStringList({shown, shown}));
     QCOMPARE(rows.size(), 2);
+    QVERIFY(headersWhole);
     const QString table = guest ? "tgast WHERE gast_id=?" : "treservation WHERE res_nr=?";
     const auto stored = [&](const QString &column) {
         return m_station->serverValue(QString("SELECT %1 FROM %2").arg(column, table), {conflict.number}).toString();
