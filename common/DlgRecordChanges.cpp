@@ -39,11 +39,8 @@ void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRec
 {
     ui->labelExplanation->setText(explanation);
     QTableWidget *table = ui->tableWidgetChanges;
-    const auto side = [](const QString &header, const QString &version) {
-        return version.isEmpty() ? header : header + QLatin1Char('\n') + version;
-    };
-    table->setHorizontalHeaderLabels({tr("Where"), tr("Field"), tr("Before"), side(tr("Other station"), theirSide),
-                                      side(tr("Yours"), mySide)});
+    m_sides = QStringList{theirSide, mySide};
+    setHeaders(false);
     table->setRowCount(changes.size());
     for (int row = 0; row < changes.size(); ++row) {
         const clRecordChange &change = changes.at(row);
@@ -60,32 +57,61 @@ void DlgRecordChanges::showChanges(const QString &explanation, const QList<clRec
     fitToColumns();
 }
 
+// Stacked, each side's station and time take a line each, so that the
+// headers read whole in a narrow window.
+void DlgRecordChanges::setHeaders(bool stacked)
+{
+    const auto side = [stacked](const QString &header, QString version) {
+        if (stacked)
+            version.replace(QLatin1String(", "), QLatin1String("\n"));
+        return version.isEmpty() ? header : header + QLatin1Char('\n') + version;
+    };
+    ui->tableWidgetChanges->setHorizontalHeaderLabels({tr("Where"), tr("Field"), tr("Before"),
+                                                       side(tr("Other station"), m_sides.value(0)),
+                                                       side(tr("Yours"), m_sides.value(1))});
+}
+
 // Every column shows its texts whole: the dialog grows to the table's
 // columns, up to the screen's width; beyond it the versions' columns share
 // the width left and their texts wrap. Each row is as high as its lines.
 void DlgRecordChanges::fitToColumns()
 {
     QTableWidget *table = ui->tableWidgetChanges;
-    const QAbstractItemView *view = table;
     // Measured in the fonts the window is shown with, not before its polish.
     ensurePolished();
     table->horizontalHeader()->ensurePolished();
     layout()->activate();
     QVector<int> wanted;
     QVector<int> headers;
+    const int columns = measure(wanted, headers);
+    const int frame = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int missing = columns + frame - table->width();
+    if (missing > 0)
+        resize(qMin(width() + missing, screen()->availableGeometry().width()), height());
+    layout()->activate();
+    const int room = table->width() - frame;
+    if (wanted.at(0) + wanted.at(1) + headers.at(2) + headers.at(3) + headers.at(4) > room) {
+        setHeaders(true);
+        measure(wanted, headers);
+    }
+    setColumnWidths(wanted, headers, room);
+    table->resizeRowsToContents();
+}
+
+// Each column's width for its texts whole, and its header's; their sum.
+int DlgRecordChanges::measure(QVector<int> &wanted, QVector<int> &headers) const
+{
+    const QTableWidget *table = ui->tableWidgetChanges;
+    const QAbstractItemView *view = table;
+    wanted.clear();
+    headers.clear();
     int columns = 0;
     for (int column = 0; column < table->columnCount(); ++column) {
         headers << table->horizontalHeader()->sectionSizeHint(column);
         wanted << qMax(view->sizeHintForColumn(column), headers.last());
         columns += wanted.last();
     }
-    const int frame = 2 * table->frameWidth() + table->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int missing = columns + frame - table->width();
-    if (missing > 0)
-        resize(qMin(width() + missing, screen()->availableGeometry().width()), height());
-    layout()->activate();
-    setColumnWidths(wanted, headers, table->width() - frame);
-    table->resizeRowsToContents();
+    return columns;
 }
 
 // Where and which field keep their width; of the versions' columns the

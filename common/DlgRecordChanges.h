@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 #include <QVector>
 
 namespace Ui {
@@ -44,9 +45,13 @@ private slots:
     void on_pushButtonBack_clicked();
 
 private:
+    void setHeaders(bool stacked);
     void fitToColumns();
+    int measure(QVector<int> &wanted, QVector<int> &headers) const;
     void setColumnWidths(const QVector<int> &wanted, const QVector<int> &headers, int room);
 
     Ui::DlgRecordChanges *ui;
     Choice m_choice = GoBack;
+    // The station and time of the other version and of this one.
+    QStringList m_sides;
 };

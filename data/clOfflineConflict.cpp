@@ -354,8 +354,11 @@ QStringList clOfflineConflict::choiceTexts() const
 
 clDict clOfflineConflict::mineAsKept() const
 {
-    if (kind == GuestChange)
-        return clGuestMerge(guestBaseAsStored(*this), guestNow(), mine, theirs).merged();
+    if (kind == GuestChange) {
+        const clGuestDict now = guestNow();
+        return now.isEmpty() ? clGuestMerge(base, theirs, mine, theirs).merged()
+                             : clGuestMerge(guestBaseAsStored(*this), now, mine, theirs).merged();
+    }
     // Deleted anyway, nothing of the guest (or reservation) stays: shown
     // empty, as a guest deleted at the other station is.
     if (kind == GuestDeletion || kind == Deletion)
@@ -375,15 +378,33 @@ clDict clOfflineConflict::mineAsKept() const
         return mine;
     if (reopens())
         return clReservationMerge::reopened(base, theirs, mine);
+    const clReservationDict now = kind == Change ? reservationNow() : clReservationDict();
+    if (!now.isEmpty())
+        return clReservationMerge(baseAsStored(*this), now, mine, theirs).merged();
     return clReservationMerge(base, theirs, mine, theirs).merged();
 }
 
 clDict clOfflineConflict::theirsAsTaken() const
 {
     if (kind == GuestChange) {
-        const QStringList disputed = clGuestMerge(base, theirs, mine).conflicts();
-        const clGuestMerge restored(mine, guestNow(), clGuestMerge::withFields(mine, theirs, disputed));
-        return restored.conflicts().isEmpty() ? restored.merged() : clGuestMerge(base, theirs, mine).merged();
+        const clGuestDict now = guestNow();
+        if (!now.isEmpty()) {
+            const QStringList disputed = clGuestMerge(base, theirs, mine).conflicts();
+            const clGuestMerge restored(mine, now, clGuestMerge::withFields(mine, theirs, disputed));
+            if (restored.conflicts().isEmpty())
+                return restored.merged();
+        }
+        return clGuestMerge(base, theirs, mine).merged();
+    }
+    // Of a change met there only what both changed goes back, onto the
+    // reservation as the server holds it now; a third change of it since
+    // is listed again instead, and shown as the entry lists it.
+    const clReservationDict now = kind == Change ? reservationNow() : clReservationDict();
+    if (!now.isEmpty()) {
+        const QStringList disputed = clReservationMerge(base, theirs, mine).conflicts();
+        const clReservationMerge restored(mine, now, clReservationMerge::withUnits(mine, theirs, disputed));
+        if (restored.conflicts().isEmpty())
+            return restored.merged();
     }
     // The merge keeps the server's value where both changed, and puts on a
     // cancellation elsewhere only this station's payments: those the server
@@ -395,13 +416,29 @@ clDict clOfflineConflict::theirsAsTaken() const
     return theirs;
 }
 
-// The choices go onto the guest as the server holds her now, which is what
-// the update pass brought: with what this station saved of her since the
-// entry was listed.
+// The choices go onto the record as the server holds it now: once the
+// update pass brought it after the replay, the replica's version, with what
+// this station saved of it since the entry was listed. Before that the
+// replica still holds a version the entry lists (the other station's, or
+// the base), while the server holds what the replay stored onto the other
+// station's version: empty then, and the choices are shown onto that.
+clDict clOfflineConflict::heldSinceListed(const clDict &held, const QString &stampKey) const
+{
+    const QString stamp = held.value(stampKey).toString();
+    if (stamp.isEmpty() || stamp == theirs.value(stampKey).toString() || stamp == base.value(stampKey).toString())
+        return clDict();
+    return held;
+}
+
 clGuestDict clOfflineConflict::guestNow() const
 {
-    const clGuestDict held = clOfflineBase::guestWithCategories(*clDB::instance(), number);
-    return held.contains(QStringLiteral("gast_id")) ? held : theirs;
+    return heldSinceListed(clOfflineBase::guestWithCategories(*clDB::instance(), number),
+                           QStringLiteral("last_change"));
+}
+
+clReservationDict clOfflineConflict::reservationNow() const
+{
+    return heldSinceListed(clDB::instance()->GetReservation(number), QStringLiteral("last_update"));
 }
 
 // Told when a choice is listed again: what the server holds now, and who

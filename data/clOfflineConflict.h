@@ -88,13 +88,16 @@ public:
     // the other, where they are the conflict's own (cancel anyway, delete
     // anyway, open again, ...); empty otherwise.
     QStringList choiceTexts() const;
-    // This station's version as keeping it stores it onto the other one,
-    // figures computed for what is stored: what the choice shows as yours.
+    // This station's version as keeping it stores it onto the other one
+    // (of a change met there: onto the record as this station holds it now,
+    // with what it saved since the entry was listed), figures computed for
+    // what is stored: what the choice shows as yours.
     clDict mineAsKept() const;
     // The version taking the other one stores, figures computed for what is
     // stored: what the choice shows as the other station's. Of a change met
-    // there only what both changed goes back, and this station's payments
-    // stay whatever is chosen.
+    // there only what both changed goes back, onto the record as this
+    // station holds it now, and this station's payments stay whatever is
+    // chosen.
     clDict theirsAsTaken() const;
     // This entry listed again after the user took the other version: what
     // the server holds now, said plainly.
@@ -225,7 +228,9 @@ private:
     QString arrivalText() const;
     QString whatHappened() const;
     QString choiceRefusedText() const;
+    clDict heldSinceListed(const clDict &held, const QString &stampKey) const;
     clGuestDict guestNow() const;
+    clReservationDict reservationNow() const;
     static QString knownStation(const QString &station);
     static bool isThisStation(clDB &db, const QString &station);
     QString reservationNamed() const;

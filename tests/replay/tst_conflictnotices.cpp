@@ -6,12 +6,14 @@
 #include "clMessageQuestion.h"
 #include "clOfflineConflict.h"
 #include "clProgramLanguage.h"
+#include "clReservationChanges.h"
 #include "clReplayStation.h"
 #include "clWholeWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,6 +48,8 @@ private slots:
     void guestKeptNamesStationAndTime();
     void yoursIsWhatKeepingStoresNow_data();
     void yoursIsWhatKeepingStoresNow();
+    void guestKeptAsItsColumnShowed_data();
+    void guestKeptAsItsColumnShowed();
 
 private:
     clDB *db() const { return m_station->db(); }
@@ -56,7 +60,7 @@ private:
     clOfflineConflict reopenedThere();
     clOfflineConflict guestKept();
     clOfflineConflict guestRefused();
-    clOfflineConflict changedAtBothDesks(bool guest);
+    clOfflineConflict changedAtBothDesks(bool guest, const clDict &alsoThere = clDict());
     void look(QWidget *window, const QString &name);
     QModelIndex shownInList(DlgResolveConflicts &dialog, const clOfflineConflict &entry);
     // Opens entry from the list; answer is given every modal window shown
@@ -294,15 +298,18 @@ void tst_conflictnotices::noticeReadsWhole()
     QVERIFY2(entryWhole, qPrintable(entry.title()));
 }
 
-// The remark changed by desk2 and offline here; the entry the replay lists.
+// The remark changed by desk2 (with alsoThere) and offline here; the entry
+// the replay lists.
 // The server then holds desk2's remark, saved when m_storedThere says.
-clOfflineConflict tst_conflictnotices::changedAtBothDesks(bool guest)
+clOfflineConflict tst_conflictnotices::changedAtBothDesks(bool guest, const clDict &alsoThere)
 {
     clDict booked = m_station->newRecord(0, 2, 6 * ++m_round, 3);
     const int number = guest ? guestStoredOnline("Zweigast") : db()->UpdateReservation(booked, 0);
     clDict record = guest ? db()->GetGast(number) : db()->GetReservation(number);
     const QString remark = guest ? "bemerkungen" : "bemerkung";
     record.insert(remark, "desk2: wants the lower bed");
+    for (auto it = alsoThere.cbegin(); it != alsoThere.cend(); ++it)
+        record.insert(it.key(), it.value());
     if (!clDB::ReplyOk(m_station->sendAsOtherStation("desk2", guest ? "updategast.php" : "updatereservation.php",
                                                      record)))
         return clOfflineConflict();
@@ -484,6 +491,82 @@ void tst_conflictnotices::guestKeptNamesStationAndTime()
 void tst_conflictnotices::yoursIsWhatKeepingStoresNow_data()
 {
     QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("guest");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("keepMine");
+    for (bool keepMine : {true, false}) {
+        const char *answer = keepMine ? "keep mine" : "take the other";
+        QTest::addRow("de, guest, %s", answer) << "de" << true << "pass_nummer" << "Ausweisnummer" << "P777" << "P777"
+                                               << keepMine;
+        QTest::addRow("en, guest, %s", answer) << "en" << true << "pass_nummer" << "Document number" << "P777"
+                                               << "P777" << keepMine;
+        QTest::addRow("de, reservation, %s", answer) << "de" << false << "ankunftszeit" << "Ankunftszeit"
+                                                     << "22:30:00" << "22:30" << keepMine;
+        QTest::addRow("en, reservation, %s", answer) << "en" << false << "ankunftszeit" << "Arrival time"
+                                                     << "22:30:00" << "22:30" << keepMine;
+    }
+}
+
+// Another desk changed the remark and one more field while this station
+// changed the remark offline; after the replay listed that, the user here
+// types another value into that field. The choice's table shows, under each
+// button, what it stores now: both keep the value typed last; and the
+// server holds, after the button is pressed, what its column showed.
+void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, guest);
+    QFETCH(QString, key);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, keepMine);
+    const clProgramLanguage speaking(language);
+    QVERIFY2(speaking.isLoaded(), qPrintable(speaking.path()));
+    const clOfflineConflict conflict = changedAtBothDesks(guest, {{key, guest ? "P555" : "20:00:00"}});
+    QVERIFY(conflict.id > 0);
+    clDict record = guest ? db()->GetGast(conflict.number) : db()->GetReservation(conflict.number);
+    record.insert(key, typed);
+    QCOMPARE(guest ? db()->UpdateGast(record) : db()->UpdateReservation(record, 0), conflict.number);
+    m_station->applyServerChanges();
+
+    QMap<QString, QStringList> rows;
+    bool headersWhole = false;
+    openListed(conflict, [&](QWidget *modal) {
+        auto *table = modal->findChild<QTableWidget *>("tableWidgetChanges");
+        if (!table || !rows.isEmpty())
+            return;
+        for (int row = 0; row < table->rowCount(); ++row)
+            rows.insert(table->item(row, 1)->text(), {table->item(row, 3)->text(), table->item(row, 4)->text()});
+        // Every header reads whole, with no column beyond the window.
+        const QHeaderView *header = table->horizontalHeader();
+        headersWhole = header->length() <= table->viewport()->width();
+        for (int column = 0; column < table->columnCount(); ++column)
+            headersWhole &= header->sectionSize(column) >= header->sectionSizeHint(column);
+        look(modal, QString("%1-yoursnow-%2").arg(language, guest ? "guest" : "res"));
+        modal->findChild<QPushButton *>(keepMine ? "pushButtonOverwrite" : "pushButtonTakeTheirs")->click();
+    });
+    const QString remark = guest ? clGuestMerge::tr("Remarks") : clReservationChanges::tr("Remark");
+    QCOMPARE(rows.value(remark), QStringList({"desk2: wants the lower bed", "here: pays by card"}));
+    // The other desk's value is told as changed there, under the value both
+    // choices store now.
+    QCOMPARE(rows.value(field), QStringList({shown, shown}));
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(headersWhole);
+    const QString table = guest ? "tgast WHERE gast_id=?" : "treservation WHERE res_nr=?";
+    const auto stored = [&](const QString &column) {
+        return m_station->serverValue(QString("SELECT %1 FROM %2").arg(column, table), {conflict.number}).toString();
+    };
+    QCOMPARE(stored(guest ? "bemerkungen" : "bemerkung"), rows.value(remark).at(keepMine ? 1 : 0));
+    QCOMPARE(stored(key), typed);
+}
+
+void tst_conflictnotices::guestKeptAsItsColumnShowed_data()
+{
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("offline");
     QTest::addColumn<QString>("typed");
@@ -503,7 +586,11 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow_data()
 // station changed the remark offline; after the replay listed that, the
 // user here types another document number. The choice's table shows, under
 // each button, what it stores now: both keep the number typed last.
-void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
+// A guest's document number changed at both desks, typed again here after
+// the listing (also back to where both started, or not at all after this
+// station emptied it offline): the column shows what each button stores, and
+// the server holds, field by field, what "Yours" showed once it is kept.
+void tst_conflictnotices::guestKeptAsItsColumnShowed()
 {
     QFETCH(QString, language);
     QFETCH(QString, field);
@@ -544,7 +631,7 @@ void tst_conflictnotices::yoursIsWhatKeepingStoresNow()
                 texts << table->item(row, column)->text();
             rows << texts;
         }
-        look(modal, language + "-yoursnow");
+        look(modal, language + "-guestkept-column");
         if (keep)
             QTest::mouseClick(modal->findChild<QPushButton *>("pushButtonOverwrite"), Qt::LeftButton);
         else

@@ -3063,7 +3063,10 @@ void tst_twostations::choiceShowsWhatEachButtonStores_data()
     // The rows the other station's changes and the choice itself give.
     QTest::addColumn<QStringList>("fields");
 
-    const QStringList person4 = {"Person 4, Bed", "Person 4, Guest", "Person 4, Gender", "Person 4, Price"};
+    // The other station's added person, numbered as this station lists the
+    // persons once the update pass brought both: by room and bed, after
+    // this station's own added one (bed D before bed G).
+    const QStringList person5 = {"Person 5, Bed", "Person 5, Guest", "Person 5, Gender", "Person 5, Price"};
     // The other station's payment, named by its type as the hostel names it.
     const QString paymentType =
         m_station->serverValue("SELECT bezeichnung FROM tzahlungsart ORDER BY zahlungsart_id LIMIT 1").toString();
@@ -3071,7 +3074,7 @@ void tst_twostations::choiceShowsWhatEachButtonStores_data()
         const char *name = answer == int(QMessageBox::Save) ? "keep mine" : "take the other";
         QTest::addRow("both changed the remark, each added a person, %s", name)
             << "remark A, add person 6" << "remark B and payment, add person 3" << true << answer
-            << (QStringList{"Reservation, Net amount", "Reservation, Remark"} + person4);
+            << (QStringList{"Reservation, Net amount", "Reservation, Remark"} + person5);
         QTest::addRow("changed and paid here, cancelled there, %s", name)
             << "cancel" << "remark B and payment" << true << answer
             << QStringList{"Reservation, State", "Reservation, Remark"};
