@@ -31,9 +31,8 @@ private slots:
 
 private:
     // What the desk does offline beside the payment, and the other desk's
-    // cancellation; false when a step failed. A night the server's calendar
-    // no longer holds goes into dropped.
-    bool changeOffline(const QString &path, int resNr, clDict &droppedNight);
+    // cancellation; false when a step failed.
+    bool changeOffline(const QString &path, int resNr);
     // The entries listed for the reservation that hold its payment for the
     // user's word.
     QList<clOfflineConflict> paymentEntries(int resNr) const;
@@ -71,7 +70,7 @@ void tst_replaypaidelsewhere::paymentTakenThereIsNotBookedAgainUnasked_data()
     QTest::newRow("cancelled there, not paid there") << 372 << "cancelled there" << false << 0 << "40.00" << false;
 }
 
-bool tst_replaypaidelsewhere::changeOffline(const QString &path, int resNr, clDict &droppedNight)
+bool tst_replaypaidelsewhere::changeOffline(const QString &path, int resNr)
 {
     if (path == QLatin1String("refused")) {
         // One night more, which the server's calendar no longer holds.
@@ -80,13 +79,7 @@ bool tst_replaypaidelsewhere::changeOffline(const QString &path, int resNr, clDi
         mine.insert("dauer", 3);
         mine.insert("abreise", arrival.addDays(3).toString("yyyyMMdd"));
         clDB::MarkPaid(mine);
-        if (db()->UpdateReservation(mine, 0) != resNr)
-            return false;
-        const QVariant night = arrival.addDays(2).toString("yyyyMMdd").toInt();
-        droppedNight = db()->QueryRecord("SELECT datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr,"
-                                         " id_online_gr FROM tdatum WHERE datum=?",
-                                         {night});
-        return !droppedNight.isEmpty() && m_station->serverExec("DELETE FROM tdatum WHERE datum=?", {night});
+        return db()->UpdateReservation(mine, 0) == resNr && m_station->dropCalendarNight(arrival.addDays(2));
     }
     if (path == QLatin1String("cancelled"))
         return db()->StornoReservation(resNr, "guest called",
@@ -166,16 +159,10 @@ void tst_replaypaidelsewhere::paymentTakenThereIsNotBookedAgainUnasked()
 
     if (paidThere)
         QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
-    clDict droppedNight;
-    QVERIFY(changeOffline(path, resNr, droppedNight));
+    QVERIFY(changeOffline(path, resNr));
     m_editors->closeAll();
     const bool online = m_station->reconnect();
-    if (!droppedNight.isEmpty())
-        QVERIFY(m_station->serverExec("INSERT INTO tdatum (datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr,"
-                                      " id_online_gr) VALUES (?, ?, ?, ?, ?, ?)",
-                                      {droppedNight.value("datum_id"), droppedNight.value("datum"),
-                                       droppedNight.value("id_zimmer_gr"), droppedNight.value("id_preis_gr"),
-                                       droppedNight.value("id_zusatz_gr"), droppedNight.value("id_online_gr")}));
+    QVERIFY(m_station->restoreCalendarNight());
     QVERIFY(online);
     QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
     if (!paidThere)

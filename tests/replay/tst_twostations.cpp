@@ -4111,9 +4111,16 @@ tst_twostations::Touch tst_twostations::touchOf(const QStringList &edits, int re
 int tst_twostations::paymentsBooked(const QStringList &firstEdits, const QStringList &laterEdits, int resNr,
                                     const QMap<QString, QPair<int, int>> &answers, const Day &day) const
 {
+    Q_UNUSED(laterEdits);
     const Touch theirs = touchOf(firstEdits, resNr, day);
-    if (!theirs.paid || theirs.cancelled || touchOf(laterEdits, resNr, day).cancelled)
+    if (!theirs.paid)
         return 1;
+    // Met by the first station's cancellation, the payment waits in that
+    // entry: only opening the stay again books it.
+    if (theirs.cancelled) {
+        const QPair<int, int> answer = answers.value(QString("CancelledThere %1").arg(resNr));
+        return answer.first == int(QMessageBox::Save) && answer.second == int(QMessageBox::Yes) ? 1 : 0;
+    }
     return answers.value(QString("Change %1").arg(resNr)).first == int(QMessageBox::Save)
             || m_keptByChoice.contains(resNr)
         ? 1
