@@ -28,6 +28,7 @@ class tst_replaypaidelsewhere : public clEditorTestCase
 private slots:
     void paymentTakenThereIsNotBookedAgainUnasked_data();
     void paymentTakenThereIsNotBookedAgainUnasked();
+    void ownPaymentWhoseAnswerWasLostIsNotListed();
 
 private:
     // What the desk does offline beside the payment, and the other desk's
@@ -174,6 +175,34 @@ void tst_replaypaidelsewhere::paymentTakenThereIsNotBookedAgainUnasked()
     QVERIFY2(lines.filter("40.00").size() >= 2, qPrintable(lines.join('\n')));
     QCOMPARE(serverPaid(resNr), paid);
     QCOMPARE(paymentEntries(resNr).size(), leftListed ? 1 : 0);
+}
+
+// The payment sent ahead of the cancellation reaches the server, but its
+// answer is lost. The money that came since is this station's own: the
+// next replay neither asks about it nor books it again, and the
+// cancellation goes.
+void tst_replaypaidelsewhere::ownPaymentWhoseAnswerWasLostIsNotListed()
+{
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int resNr = makeStay(0, 378);
+    QVERIFY(resNr > 0);
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    m_station->goOffline("test");
+    clEditorDriver::typePayment(editor, "40.00");
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QVERIFY(changeOffline("cancelled", resNr));
+    m_editors->closeAll();
+
+    m_station->loseAnswer("updatereservation.php");
+    QVERIFY(!m_station->reconnect());
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    QCOMPARE(paymentEntries(resNr).size(), 0);
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)
