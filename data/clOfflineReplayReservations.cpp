@@ -335,12 +335,14 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
 }
 
 // Payments booked at another station since the base may be the money
-// taken here: then this station's payments are not booked unasked.
+// taken here (a refund booked there the money given back here): then this
+// station's payments are not booked unasked.
 bool clOfflineReplay::paidThereSince(const clReservationDict &base, const clReservationDict &theirs,
                                      const clReservationDict &mine)
 {
-    return !clReservationMerge(base, theirs, mine).myPayments().isEmpty()
-        && clPaidSum::roseSince(clPaidSum::of(base), theirs);
+    const QList<clDict> myPayments = clReservationMerge(base, theirs, mine).myPayments();
+    return !myPayments.isEmpty()
+        && clPaidSum::movedAsTypedSince(clPaidSum::of(base), theirs, clPaidSum::of(myPayments));
 }
 
 // The payments taken here wait in the list as a change of their own, onto

@@ -29,6 +29,8 @@ private slots:
     void paymentTakenThereIsNotBookedAgainUnasked_data();
     void paymentTakenThereIsNotBookedAgainUnasked();
     void ownPaymentWhoseAnswerWasLostIsNotListed();
+    void refundTakenThereIsNotBookedAgainUnasked_data();
+    void refundTakenThereIsNotBookedAgainUnasked();
 
 private:
     // What the desk does offline beside the payment, and the other desk's
@@ -203,6 +205,43 @@ void tst_replaypaidelsewhere::ownPaymentWhoseAnswerWasLostIsNotListed()
     QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
     QCOMPARE(paymentEntries(resNr).size(), 0);
     QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+}
+
+void tst_replaypaidelsewhere::refundTakenThereIsNotBookedAgainUnasked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("saved") << 384 << "saved";
+    QTest::newRow("cancelled") << 390 << "cancelled";
+}
+
+// A stay paid 60.00 at this desk. Offline the desk gives 20.00 back in its
+// editor's payments dialog, and the other desk books the same refund: the
+// money left the till once, so the refund typed here waits in the list.
+void tst_replaypaidelsewhere::refundTakenThereIsNotBookedAgainUnasked()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, path);
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int resNr = makeStay(0, dayOffset, "60.00");
+    QVERIFY(resNr > 0);
+    QCOMPARE(serverPaid(resNr), QStringLiteral("60.00"));
+    const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "-20.00", "desk2");
+
+    DlgEditReservation *editor = m_editors->open(resNr);
+    QVERIFY(editor);
+    m_station->goOffline("test");
+    clEditorDriver::typePayment(editor, "-20.00");
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    if (path == QLatin1String("cancelled"))
+        QVERIFY(changeOffline(path, resNr));
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    QCOMPARE(paymentEntries(resNr).size(), 1);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)
