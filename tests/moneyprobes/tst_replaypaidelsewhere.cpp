@@ -33,6 +33,9 @@ private slots:
     void refundTakenThereIsNotBookedAgainUnasked();
 
 private:
+    // The amount typed into the editor's payments dialog offline and saved
+    // with Ok; false when the editor stayed open.
+    bool payOffline(int resNr, const QString &amount);
     // What the desk does offline beside the payment, and the other desk's
     // cancellation; false when a step failed.
     bool changeOffline(const QString &path, int resNr);
@@ -71,6 +74,17 @@ void tst_replaypaidelsewhere::paymentTakenThereIsNotBookedAgainUnasked_data()
     QTest::newRow("cancelled there, other version")
         << 366 << "cancelled there" << true << other << "40.00" << false;
     QTest::newRow("cancelled there, not paid there") << 372 << "cancelled there" << false << 0 << "40.00" << false;
+}
+
+bool tst_replaypaidelsewhere::payOffline(int resNr, const QString &amount)
+{
+    DlgEditReservation *editor = m_editors->open(resNr);
+    if (!editor)
+        return false;
+    m_station->goOffline("test");
+    clEditorDriver::typePayment(editor, amount);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    return !editor->isVisible();
 }
 
 bool tst_replaypaidelsewhere::changeOffline(const QString &path, int resNr)
@@ -152,12 +166,7 @@ void tst_replaypaidelsewhere::paymentTakenThereIsNotBookedAgainUnasked()
     QVERIFY(resNr > 0);
     const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "40.00", "desk2");
 
-    DlgEditReservation *editor = m_editors->open(resNr);
-    QVERIFY(editor);
-    m_station->goOffline("test");
-    clEditorDriver::typePayment(editor, "40.00");
-    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    QVERIFY(!editor->isVisible());
+    QVERIFY(payOffline(resNr, "40.00"));
     QVERIFY(!m_station->queueRows().isEmpty());
 
     if (paidThere)
@@ -188,12 +197,7 @@ void tst_replaypaidelsewhere::ownPaymentWhoseAnswerWasLostIsNotListed()
     db()->ExecSQL("DELETE FROM ltconflict");
     const int resNr = makeStay(0, 378);
     QVERIFY(resNr > 0);
-    DlgEditReservation *editor = m_editors->open(resNr);
-    QVERIFY(editor);
-    m_station->goOffline("test");
-    clEditorDriver::typePayment(editor, "40.00");
-    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    QVERIFY(!editor->isVisible());
+    QVERIFY(payOffline(resNr, "40.00"));
     QVERIFY(changeOffline("cancelled", resNr));
     m_editors->closeAll();
 
@@ -229,12 +233,7 @@ void tst_replaypaidelsewhere::refundTakenThereIsNotBookedAgainUnasked()
     QCOMPARE(serverPaid(resNr), QStringLiteral("60.00"));
     const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "-20.00", "desk2");
 
-    DlgEditReservation *editor = m_editors->open(resNr);
-    QVERIFY(editor);
-    m_station->goOffline("test");
-    clEditorDriver::typePayment(editor, "-20.00");
-    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
-    QVERIFY(!editor->isVisible());
+    QVERIFY(payOffline(resNr, "-20.00"));
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
     if (path == QLatin1String("cancelled"))
         QVERIFY(changeOffline(path, resNr));
