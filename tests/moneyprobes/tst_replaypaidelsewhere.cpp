@@ -215,23 +215,31 @@ void tst_replaypaidelsewhere::refundTakenThereIsNotBookedAgainUnasked_data()
 {
     QTest::addColumn<int>("dayOffset");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("theirAmount");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<int>("listed");
 
-    QTest::newRow("saved") << 384 << "saved";
-    QTest::newRow("cancelled") << 390 << "cancelled";
+    QTest::newRow("saved") << 384 << "saved" << "-20.00" << "40.00" << 1;
+    QTest::newRow("cancelled") << 390 << "cancelled" << "-20.00" << "40.00" << 1;
+    QTest::newRow("saved, paid there") << 396 << "saved" << "40.00" << "80.00" << 0;
 }
 
 // A stay paid 60.00 at this desk. Offline the desk gives 20.00 back in its
 // editor's payments dialog, and the other desk books the same refund: the
 // money left the till once, so the refund typed here waits in the list.
+// Money the other desk took is other money: the refund goes.
 void tst_replaypaidelsewhere::refundTakenThereIsNotBookedAgainUnasked()
 {
     QFETCH(int, dayOffset);
     QFETCH(QString, path);
+    QFETCH(QString, theirAmount);
+    QFETCH(QString, paid);
+    QFETCH(int, listed);
     db()->ExecSQL("DELETE FROM ltconflict");
     const int resNr = makeStay(0, dayOffset, "60.00");
     QVERIFY(resNr > 0);
     QCOMPARE(serverPaid(resNr), QStringLiteral("60.00"));
-    const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "-20.00", "desk2");
+    const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), theirAmount, "desk2");
 
     QVERIFY(payOffline(resNr, "-20.00"));
     QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
@@ -239,8 +247,8 @@ void tst_replaypaidelsewhere::refundTakenThereIsNotBookedAgainUnasked()
         QVERIFY(changeOffline(path, resNr));
     m_editors->closeAll();
     QVERIFY(m_station->reconnect());
-    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
-    QCOMPARE(paymentEntries(resNr).size(), 1);
+    QCOMPARE(serverPaid(resNr), paid);
+    QCOMPARE(paymentEntries(resNr).size(), listed);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)
