@@ -221,13 +221,16 @@ void tst_replaypaidelsewhere::refundTakenThereIsNotBookedAgainUnasked_data()
 
     QTest::newRow("saved") << 384 << "saved" << "-20.00" << "40.00" << 1;
     QTest::newRow("cancelled") << 390 << "cancelled" << "-20.00" << "40.00" << 1;
-    QTest::newRow("saved, paid there") << 396 << "saved" << "40.00" << "80.00" << 0;
+    QTest::newRow("saved, another refund there") << 396 << "saved" << "-5.00" << "55.00" << 1;
+    QTest::newRow("saved, paid there") << 402 << "saved" << "40.00" << "80.00" << 0;
 }
 
 // A stay paid 60.00 at this desk. Offline the desk gives 20.00 back in its
 // editor's payments dialog, and the other desk books the same refund: the
-// money left the till once, so the refund typed here waits in the list.
-// Money the other desk took is other money: the refund goes.
+// money left the till once, so the refund typed here waits in the list
+// (as it does when the other desk gave back a different amount: which is
+// the same money only the desk can tell). Money the other desk took is
+// other money: the refund goes.
 void tst_replaypaidelsewhere::refundTakenThereIsNotBookedAgainUnasked()
 {
     QFETCH(int, dayOffset);
