@@ -1077,13 +1077,18 @@ clOfflineConflict::Restore clOfflineConflict::theirsOnto(clDB &db, const clDict 
         }
         restore.params = reopenedOnto(server);
     } else {
-        if (cancelledNow)
-            return Restore::ChangedElsewhere;
         QStringList units = clReservationMerge(base, theirs, theirs).changedThere();
         if (kind == Change)
             units = clReservationMerge(base, theirs, mine).conflicts();
         else if (kind == ReplacedThere)
             units = clReservationMerge(mine, theirs, theirs).changedThere();
+        // Listed for its payments alone, the change has nothing to put
+        // back: the other version books none of them, whatever the server
+        // holds now (this station's own cancellation, say).
+        if (kind == Change && units.isEmpty())
+            return Restore::AlreadyThere;
+        if (cancelledNow)
+            return Restore::ChangedElsewhere;
         const clReservationMerge merge(mine, server, clReservationMerge::withUnits(mine, theirs, units));
         if (!merge.conflicts().isEmpty())
             return Restore::ChangedElsewhere;

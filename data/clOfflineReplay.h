@@ -127,6 +127,10 @@ private:
     bool sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
                         const clReservationDict &mine, bool listRefusal = true);
     bool sendPaymentsOntoBase(int number, bool listRefusal = true);
+    static bool paidThereSince(const clReservationDict &base, const clReservationDict &theirs,
+                               const clReservationDict &mine);
+    bool listPaymentsOnly(int number, const clReservationDict &base, const clReservationDict &mine,
+                          const clDict &reply);
     static void takeSentAsGuestBase(clLocalTransaction &tx, int number, clGuestDict sent, const clGuestDict &base);
     static void takeCreatedAsGuestBase(clLocalTransaction &tx, int serverNumber, clGuestDict created);
     clGuestDict guestBase(int number, const clGuestDict &mine);

@@ -204,9 +204,11 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
             return std::nullopt;
         return takeLostSave(request, reply, change.number);
     };
-    // The payments taken with the refused change are booked all the same.
-    merging.refused = [this, &change, &mine, resend](const clDict &reply, const QString &readKey) {
-        return sendPaymentsOntoBase(change.number, false)
+    // The payments taken with the refused change are booked all the same,
+    // unless they wait in the list with it (paid there, too).
+    bool paymentsListed = false;
+    merging.refused = [this, &change, &mine, resend, &paymentsListed](const clDict &reply, const QString &readKey) {
+        return (paymentsListed || sendPaymentsOntoBase(change.number, false))
             && listRefused(change, resend ? mine : m_db.GetReservation(change.number), reply, QStringList(readKey));
     };
     merging.stored = [this, &change, &base, &mine, resend](const clDict &, const clReplayRequest &,
@@ -222,8 +224,8 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
         }
         return storeReservationReply(change, reply, false, readKey);
     };
-    merging.held = [this, &change, &base, &mine, resend](const clDict &reply, clDict &record,
-                                                          QString &stamp) -> std::optional<bool> {
+    merging.held = [this, &change, &base, &mine, resend, &paymentsListed](const clDict &reply, clDict &record,
+                                                                           QString &stamp) -> std::optional<bool> {
         const clReservationDict theirs = clOfflineConflict::serverVersion(reply, serverPrefix);
         const clReservationMerge merge(base, theirs, mine);
         const bool cancelledThere = clReservationMerge::cancelledElsewhere(base, theirs, mine);
@@ -232,17 +234,18 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
                        base, mine, reply, serverPrefix);
         if (merge.cancellationMet()) {
             logLine(QStringLiteral("reservation %1 kept aside: changed at another station").arg(change.number));
-            // Its payments go all the same.
+            // Its payments go all the same, but for those that may be the
+            // money booked there: the entry holds them for the user's word.
             return (resend || keepAside(change, conflict, false))
-                && sendMyPayments(change.number, theirs, base, mine) && dropLocal(change);
+                && (paidThereSince(base, theirs, mine) || sendMyPayments(change.number, theirs, base, mine))
+                && dropLocal(change);
         }
         if (!merge.changedHere())
             return done(change);
-        // Payments booked there since the base may be the money taken here:
-        // this station's payments wait in the list for the user's word, the
+        // This station's payments wait in the list for the user's word, the
         // rest of its change goes (base and mine then hold the same payments).
-        const bool paidThere =
-            !merge.myPayments().isEmpty() && clPaidSum::roseSince(clPaidSum::of(base), theirs);
+        const bool paidThere = paidThereSince(base, theirs, mine);
+        paymentsListed = paidThere;
         const clReservationMerge unpaid(clReservationMerge(base, base, mine).theirsWithMyPayments(), theirs, mine);
         if (paidThere && !unpaid.changedHere()) {
             logLine(QStringLiteral("reservation %1 kept aside: paid at another station").arg(change.number));
@@ -272,9 +275,11 @@ bool clOfflineReplay::sendOntoServerVersion(Change &change, const clReservationD
 
 // The payments this station took since base, put onto the server's version
 // (onto) with the hold, each once: a payment is a fact, whatever becomes of
-// the change it came with. The replica and the kept conflicts name them by
-// the server's numbers afterwards, and what the server stored is the base
-// of what follows (the cancellation after them, say).
+// the change it came with. Held by a version paid there since the base,
+// they wait in the list instead (paidThereSince). The replica and the kept
+// conflicts name them by the server's numbers afterwards, and what the
+// server stored is the base of what follows (the cancellation after them,
+// say).
 bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const clReservationDict &base,
                                      const clReservationDict &mine, bool listRefusal)
 {
@@ -315,9 +320,11 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
         clReplaySender::settle(tx, readKey);
         return tx.commit();
     };
-    merging.held = [&withMyPayments, &onto](const clDict &reply, clDict &record,
-                                            QString &stamp) -> std::optional<bool> {
+    merging.held = [this, number, &withMyPayments, &onto, &base, &mine](const clDict &reply, clDict &record,
+                                                                         QString &stamp) -> std::optional<bool> {
         onto = clOfflineConflict::serverVersion(reply, serverPrefix);
+        if (paidThereSince(base, onto, mine))
+            return listPaymentsOnly(number, base, mine, reply);
         record = withMyPayments(onto);
         if (record.isEmpty())
             return true;
@@ -325,6 +332,30 @@ bool clOfflineReplay::sendMyPayments(int number, clReservationDict onto, const c
         return std::nullopt;
     };
     return mergeOnto(QString(), sent, stampOf(onto), merging);
+}
+
+// Payments booked at another station since the base may be the money
+// taken here (a refund booked there the money given back here): then this
+// station's payments are not booked unasked.
+bool clOfflineReplay::paidThereSince(const clReservationDict &base, const clReservationDict &theirs,
+                                     const clReservationDict &mine)
+{
+    const QList<clDict> myPayments = clReservationMerge(base, theirs, mine).myPayments();
+    return !myPayments.isEmpty()
+        && clPaidSum::movedAsTypedSince(clPaidSum::of(base), theirs, clPaidSum::of(myPayments));
+}
+
+// The payments taken here wait in the list as a change of their own, onto
+// the server's version in the reply: keeping it books them, the other
+// version books none of them. The rest of the change goes its own way.
+bool clOfflineReplay::listPaymentsOnly(int number, const clReservationDict &base, const clReservationDict &mine,
+                                       const clDict &reply)
+{
+    logLine(QStringLiteral("payments of reservation %1 kept aside: paid at another station").arg(number));
+    const clReservationDict payments = clReservationMerge(base, base, mine).theirsWithMyPayments();
+    clLocalTransaction tx(m_db);
+    conflictOf(clOfflineConflict::Change, number, base, payments, reply, serverPrefix).keep(tx);
+    return tx.commit();
 }
 
 // The payments taken here since the base, onto it (and, held, onto what the

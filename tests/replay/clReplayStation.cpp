@@ -275,6 +275,27 @@ bool clReplayStation::serverExec(const QString &sql, const QVariantList &values)
     return m_view->exec(sql, values);
 }
 
+bool clReplayStation::dropCalendarNight(const QDate &night)
+{
+    const QVariant day = night.toString(QStringLiteral("yyyyMMdd")).toInt();
+    m_droppedNight = db()->QueryRecord(QStringLiteral("SELECT datum_id, datum, id_zimmer_gr, id_preis_gr,"
+                                                      " id_zusatz_gr, id_online_gr FROM tdatum WHERE datum=?"),
+                                       {day});
+    return !m_droppedNight.isEmpty() && serverExec(QStringLiteral("DELETE FROM tdatum WHERE datum=?"), {day});
+}
+
+bool clReplayStation::restoreCalendarNight()
+{
+    const clDict night = m_droppedNight;
+    m_droppedNight.clear();
+    return night.isEmpty()
+        || serverExec(QStringLiteral("INSERT INTO tdatum (datum_id, datum, id_zimmer_gr, id_preis_gr,"
+                                     " id_zusatz_gr, id_online_gr) VALUES (?, ?, ?, ?, ?, ?)"),
+                      {night.value(QStringLiteral("datum_id")), night.value(QStringLiteral("datum")),
+                       night.value(QStringLiteral("id_zimmer_gr")), night.value(QStringLiteral("id_preis_gr")),
+                       night.value(QStringLiteral("id_zusatz_gr")), night.value(QStringLiteral("id_online_gr"))});
+}
+
 QString clReplayStation::lockHolder(const QString &table, int id)
 {
     return serverValue(QStringLiteral("SELECT station_name FROM slock WHERE table_name=? AND record_id=?"),

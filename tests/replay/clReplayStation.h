@@ -82,6 +82,10 @@ public:
     // such price.
     QString serverTablePrice(int bed, const QDate &night, int ageGroup = 0);
     bool serverExec(const QString &sql, const QVariantList &values = {});
+    // The server's calendar without the night (a stay over it is refused),
+    // and with it again; false when a step failed.
+    bool dropCalendarNight(const QDate &night);
+    bool restoreCalendarNight();
     // The rows of the server's payments list of a day (from its 00:00 to the
     // next day's), as the list prints them.
     QVector<QStringList> serverPaymentsList(const QDate &day);
@@ -182,4 +186,5 @@ private:
     QList<int> m_beds;
     QDate m_firstDay;
     std::function<void()> m_afterPass;
+    clDict m_droppedNight;
 };

@@ -77,20 +77,10 @@ void tst_refusedchangepayment::paymentOfRefusedChangeIsBooked()
     mine.insert("abreise", arrival.addDays(6).toString("yyyyMMdd"));
     clDB::MarkPaid(mine);
     QCOMPARE(db()->UpdateReservation(mine, 0), resNr);
-    const QVariant sixthNight = arrival.addDays(5).toString("yyyyMMdd").toInt();
-    const clDict calendarDay =
-        db()->QueryRecord("SELECT datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr, id_online_gr"
-                          " FROM tdatum WHERE datum=?",
-                          {sixthNight});
-    QVERIFY(!calendarDay.isEmpty());
-    QVERIFY(m_station->serverExec("DELETE FROM tdatum WHERE datum=?", {sixthNight}));
+    QVERIFY(m_station->dropCalendarNight(arrival.addDays(5)));
 
     const bool online = m_station->reconnect();
-    QVERIFY(m_station->serverExec("INSERT INTO tdatum (datum_id, datum, id_zimmer_gr, id_preis_gr, id_zusatz_gr,"
-                                  " id_online_gr) VALUES (?, ?, ?, ?, ?, ?)",
-                                  {calendarDay.value("datum_id"), calendarDay.value("datum"),
-                                   calendarDay.value("id_zimmer_gr"), calendarDay.value("id_preis_gr"),
-                                   calendarDay.value("id_zusatz_gr"), calendarDay.value("id_online_gr")}));
+    QVERIFY(m_station->restoreCalendarNight());
     QVERIFY(online);
     QCOMPARE(m_station->queueRows(), QStringList());
     QCOMPARE(m_station->serverValue("SELECT dauer FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);

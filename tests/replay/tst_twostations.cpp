@@ -244,8 +244,9 @@ private:
     };
     static Touch touchOf(const QStringList &edits, int resNr, const Day &day);
     static bool readsBackLostKeepMine(const clOfflineConflict &conflict, int lostTurn, int turn);
-    int paymentsBooked(const QStringList &firstEdits, const QStringList &laterEdits, int resNr,
-                       const QMap<QString, QPair<int, int>> &answers, const Day &day) const;
+    static bool paysOn(const QStringList &edits, int resNr);
+    int paymentsBooked(const QStringList &firstEdits, int resNr, const QMap<QString, QPair<int, int>> &answers,
+                       const Day &day) const;
     QStringList randomEdits(QRandomGenerator &random, const QString &station, const Day &day);
     void runEdits(const QStringList &edits, const Day &day);
     static QString interruptedSend(const QVector<server::RequestJournal::Entry> &entries, int index,
@@ -309,8 +310,9 @@ private:
     QSet<int> m_stateChangedBeforeThird;
     // Reservations a choice cancelled on the server though its answer was lost.
     QSet<int> m_cancelledByChoice;
-    // Reservations whose kept version the server stored though the answer
-    // was lost: the payments it booked stay, whatever the next answer.
+    // Reservations whose kept version (or reopening) the server stored
+    // though the answer was lost: the payments it booked stay, whatever
+    // the next answer.
     QSet<int> m_keptByChoice;
 };
 
@@ -4138,21 +4140,39 @@ tst_twostations::Touch tst_twostations::touchOf(const QStringList &edits, int re
     return touch;
 }
 
+// Whether the edits book a payment on the reservation: a cancellation
+// after it leaves the money on the server.
+bool tst_twostations::paysOn(const QStringList &edits, int resNr)
+{
+    for (const QString &edit : edits) {
+        if (edit.section(' ', 0, 0).toInt() != resNr)
+            continue;
+        for (const QString &part : edit.section(' ', 1).split(", ")) {
+            if (part.startsWith("pay "))
+                return true;
+        }
+    }
+    return false;
+}
+
 // How often each payment of the later station's edit is booked. One taken
-// on a stay the first station paid too, neither station cancelling it, may
-// be the same money: it waits in the list for the desk's word and is booked
-// once when the desk keeps this station's version (or a kept choice whose
-// answer was lost reached the server), else not at all.
-int tst_twostations::paymentsBooked(const QStringList &firstEdits, const QStringList &laterEdits, int resNr,
+// on a stay the first station paid too may be the same money: it waits in
+// the list for the desk's word and is booked once when the desk keeps this
+// station's version, or opens the stay again over the first station's
+// cancellation (or a kept choice whose answer was lost reached the
+// server), else not at all.
+int tst_twostations::paymentsBooked(const QStringList &firstEdits, int resNr,
                                     const QMap<QString, QPair<int, int>> &answers, const Day &day) const
 {
-    const Touch theirs = touchOf(firstEdits, resNr, day);
-    if (!theirs.paid || theirs.cancelled || touchOf(laterEdits, resNr, day).cancelled)
+    if (!paysOn(firstEdits, resNr))
         return 1;
-    return answers.value(QString("Change %1").arg(resNr)).first == int(QMessageBox::Save)
-            || m_keptByChoice.contains(resNr)
-        ? 1
-        : 0;
+    if (m_keptByChoice.contains(resNr))
+        return 1;
+    if (touchOf(firstEdits, resNr, day).cancelled) {
+        const QPair<int, int> answer = answers.value(QString("CancelledThere %1").arg(resNr));
+        return answer.first == int(QMessageBox::Save) && answer.second == int(QMessageBox::Yes) ? 1 : 0;
+    }
+    return answers.value(QString("Change %1").arg(resNr)).first == int(QMessageBox::Save) ? 1 : 0;
 }
 
 // Each station's offline day over the day's records; "S" stands for the
@@ -4598,7 +4618,8 @@ QMap<QString, QPair<int, int>> tst_twostations::answerConflicts(QRandomGenerator
                 const QString name = answerName(conflict, turn);
                 if (stored && conflict.kind == clOfflineConflict::Cancellation && turn > 0)
                     m_cancelledByChoice << conflict.number;
-                if (stored && conflict.kind == clOfflineConflict::Change && turn > 0)
+                if (stored && ((conflict.kind == clOfflineConflict::Change && turn > 0)
+                               || (conflict.kind == clOfflineConflict::CancelledThere && turn == 2)))
                     m_keptByChoice << conflict.number;
                 lostTurns[record] = {turn, stored || name == "keep cancelled" ? name : QString()};
                 qDebug() << "lost" << (stored ? "after the server stored it" : "before anything was stored");
@@ -5269,7 +5290,7 @@ void tst_twostations::randomDay()
         for (const QString &edit : edits.value(name)) {
             const int resNr = edit.section(' ', 0, 0).toInt();
             const int times = name == later.name
-                ? paymentsBooked(edits.value(first.name), edits.value(later.name), resNr, answers, day)
+                ? paymentsBooked(edits.value(first.name), resNr, answers, day)
                 : 1;
             for (const QString &part : edit.section(' ', 1).split(", ")) {
                 if (part.startsWith("pay "))

@@ -1,0 +1,258 @@
+#include "DlgEditReservation.h"
+#include "DlgResolveConflicts.h"
+#include "clAnswerScript.h"
+#include "clDB.h"
+#include "clEditorDriver.h"
+#include "clEditorTestCase.h"
+#include "clOfflineConflict.h"
+#include "clReplayStation.h"
+
+#include <QAbstractItemView>
+#include <QDate>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+// A payment typed into the editor while the station is offline, and the
+// same money booked by the other desk during the break. Whatever becomes of
+// the rest of this station's change when the line is back (the server
+// refuses it, it is cancelled here alone or with its group, the other desk
+// cancelled the stay), the payment is not booked a second time unasked: it
+// waits in the conflict list, whose table names it; keeping this station's
+// version books it once, the other version books nothing, and "Back" leaves
+// it listed. When the other desk took no money, the payment goes as before.
+class tst_replaypaidelsewhere : public clEditorTestCase
+{
+    Q_OBJECT
+
+private slots:
+    void paymentTakenThereIsNotBookedAgainUnasked_data();
+    void paymentTakenThereIsNotBookedAgainUnasked();
+    void ownPaymentWhoseAnswerWasLostIsNotListed();
+    void refundTakenThereIsNotBookedAgainUnasked_data();
+    void refundTakenThereIsNotBookedAgainUnasked();
+
+private:
+    // The amount typed into the editor's payments dialog offline and saved
+    // with Ok; false when the editor stayed open.
+    bool payOffline(int resNr, const QString &amount);
+    // What the desk does offline beside the payment, and the other desk's
+    // cancellation; false when a step failed.
+    bool changeOffline(const QString &path, int resNr);
+    // The entries listed for the reservation that hold its payment for the
+    // user's word.
+    QList<clOfflineConflict> paymentEntries(int resNr) const;
+    // The entry opened in the conflict list and answered with the window's
+    // button; the lines of its table, as "field, item: before | theirs | mine".
+    QStringList answerInWindow(const clOfflineConflict &entry, int answer);
+};
+
+void tst_replaypaidelsewhere::paymentTakenThereIsNotBookedAgainUnasked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("paidThere");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<bool>("leftListed");
+
+    const int save = QMessageBox::Save;
+    const int other = QMessageBox::Discard;
+    const int back = QMessageBox::Cancel;
+    QTest::newRow("refused, keep mine") << 300 << "refused" << true << save << "80.00" << false;
+    QTest::newRow("refused, other version") << 306 << "refused" << true << other << "40.00" << false;
+    QTest::newRow("refused, Back") << 312 << "refused" << true << back << "40.00" << true;
+    QTest::newRow("refused, not paid there") << 318 << "refused" << false << 0 << "40.00" << false;
+    QTest::newRow("cancelled, keep mine") << 324 << "cancelled" << true << save << "80.00" << false;
+    QTest::newRow("cancelled, other version") << 330 << "cancelled" << true << other << "40.00" << false;
+    QTest::newRow("cancelled, not paid there") << 336 << "cancelled" << false << 0 << "40.00" << false;
+    QTest::newRow("group cancelled, keep mine") << 342 << "group cancelled" << true << save << "80.00" << false;
+    QTest::newRow("group cancelled, other version")
+        << 348 << "group cancelled" << true << other << "40.00" << false;
+    QTest::newRow("group cancelled, not paid there") << 354 << "group cancelled" << false << 0 << "40.00" << false;
+    QTest::newRow("cancelled there, keep mine") << 360 << "cancelled there" << true << save << "80.00" << false;
+    QTest::newRow("cancelled there, other version")
+        << 366 << "cancelled there" << true << other << "40.00" << false;
+    QTest::newRow("cancelled there, not paid there") << 372 << "cancelled there" << false << 0 << "40.00" << false;
+}
+
+bool tst_replaypaidelsewhere::payOffline(int resNr, const QString &amount)
+{
+    DlgEditReservation *editor = m_editors->open(resNr);
+    if (!editor)
+        return false;
+    m_station->goOffline("test");
+    clEditorDriver::typePayment(editor, amount);
+    QTest::mouseClick(editor->findChild<QPushButton *>("pushButtonOk"), Qt::LeftButton);
+    return !editor->isVisible();
+}
+
+bool tst_replaypaidelsewhere::changeOffline(const QString &path, int resNr)
+{
+    if (path == QLatin1String("refused")) {
+        // One night more, which the server's calendar no longer holds.
+        clDict mine = db()->GetReservation(resNr);
+        const QDate arrival = QDate::fromString(mine.value("ankunft").toString(), "yyyyMMdd");
+        mine.insert("dauer", 3);
+        mine.insert("abreise", arrival.addDays(3).toString("yyyyMMdd"));
+        clDB::MarkPaid(mine);
+        return db()->UpdateReservation(mine, 0) == resNr && m_station->dropCalendarNight(arrival.addDays(2));
+    }
+    if (path == QLatin1String("cancelled"))
+        return db()->StornoReservation(resNr, "guest called",
+                                       db()->GetReservation(resNr).value("last_update").toString());
+    if (path == QLatin1String("group cancelled"))
+        return db()->StornoGroupReservation(resNr, "group gone");
+    return clDB::ReplyOk(m_station->sendAsOtherStation(
+        "desk2", "stornoreservation.php", {{"res_nr", resNr}, {"comment", "cancelled at desk2"}}));
+}
+
+QList<clOfflineConflict> tst_replaypaidelsewhere::paymentEntries(int resNr) const
+{
+    QList<clOfflineConflict> entries;
+    for (const clOfflineConflict &entry : clOfflineConflict::all(*db())) {
+        if (entry.number == resNr
+            && (entry.kind == clOfflineConflict::Change || entry.kind == clOfflineConflict::CancelledThere))
+            entries << entry;
+    }
+    return entries;
+}
+
+QStringList tst_replaypaidelsewhere::answerInWindow(const clOfflineConflict &entry, int answer)
+{
+    const QMap<int, const char *> buttons = {{int(QMessageBox::Save), "pushButtonOverwrite"},
+                                             {int(QMessageBox::Discard), "pushButtonTakeTheirs"},
+                                             {int(QMessageBox::Cancel), "pushButtonBack"}};
+    QStringList lines;
+    QObject owner;
+    clEditorDriver::whenModal(&owner, "DlgRecordChanges", [&](QWidget *window) {
+        auto *table = window->findChild<QTableWidget *>("tableWidgetChanges");
+        for (int row = 0; row < table->rowCount(); ++row)
+            lines << table->item(row, 0)->text() + ", " + table->item(row, 1)->text() + ": "
+                    + table->item(row, 2)->text() + " | " + table->item(row, 3)->text() + " | "
+                    + table->item(row, 4)->text();
+        QTest::mouseClick(window->findChild<QPushButton *>(buttons.value(answer)), Qt::LeftButton);
+    });
+    // Keeping this version of a stay cancelled there opens it again, asked so.
+    const clMessageAnswerProvider given = messageAnswerProvider();
+    setMessageAnswerProvider([](const clMessageQuestion &question) {
+        return question.buttons & QMessageBox::Save ? kShowTheRealBox
+            : question.buttons & QMessageBox::Yes   ? int(QMessageBox::Yes)
+                                                    : int(QMessageBox::No);
+    });
+    DlgResolveConflicts dialog;
+    auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
+    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(entry.title()), 0));
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    setMessageAnswerProvider(given);
+    return lines;
+}
+
+// One person for two nights (a member of a group of three for the group's
+// cancellation). Both desks read the stay; offline this desk takes 40.00 in
+// its editor's payments dialog and saves; the other desk books 40.00 on the
+// version it read.
+void tst_replaypaidelsewhere::paymentTakenThereIsNotBookedAgainUnasked()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, path);
+    QFETCH(bool, paidThere);
+    QFETCH(int, answer);
+    QFETCH(QString, paid);
+    QFETCH(bool, leftListed);
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int resNr = path == QLatin1String("group cancelled") ? makeGroupOfThree(dayOffset).value(0)
+                                                               : makeStay(0, dayOffset);
+    QVERIFY(resNr > 0);
+    const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "40.00", "desk2");
+
+    QVERIFY(payOffline(resNr, "40.00"));
+    QVERIFY(!m_station->queueRows().isEmpty());
+
+    if (paidThere)
+        QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    QVERIFY(changeOffline(path, resNr));
+    m_editors->closeAll();
+    const bool online = m_station->reconnect();
+    QVERIFY(m_station->restoreCalendarNight());
+    QVERIFY(online);
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    if (!paidThere)
+        return;
+
+    const QList<clOfflineConflict> entries = paymentEntries(resNr);
+    QCOMPARE(entries.size(), 1);
+    const QStringList lines = answerInWindow(entries.first(), answer);
+    QVERIFY2(lines.filter("40.00").size() >= 2, qPrintable(lines.join('\n')));
+    QCOMPARE(serverPaid(resNr), paid);
+    QCOMPARE(paymentEntries(resNr).size(), leftListed ? 1 : 0);
+}
+
+// The payment sent ahead of the cancellation reaches the server, but its
+// answer is lost. The money that came since is this station's own: the
+// next replay neither asks about it nor books it again, and the
+// cancellation goes.
+void tst_replaypaidelsewhere::ownPaymentWhoseAnswerWasLostIsNotListed()
+{
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int resNr = makeStay(0, 378);
+    QVERIFY(resNr > 0);
+    QVERIFY(payOffline(resNr, "40.00"));
+    QVERIFY(changeOffline("cancelled", resNr));
+    m_editors->closeAll();
+
+    m_station->loseAnswer("updatereservation.php");
+    QVERIFY(!m_station->reconnect());
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(m_station->queueRows(), QStringList());
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    QCOMPARE(paymentEntries(resNr).size(), 0);
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+}
+
+void tst_replaypaidelsewhere::refundTakenThereIsNotBookedAgainUnasked_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("theirAmount");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<int>("listed");
+
+    QTest::newRow("saved") << 384 << "saved" << "-20.00" << "40.00" << 1;
+    QTest::newRow("cancelled") << 390 << "cancelled" << "-20.00" << "40.00" << 1;
+    QTest::newRow("saved, another refund there") << 396 << "saved" << "-5.00" << "55.00" << 1;
+    QTest::newRow("saved, paid there") << 402 << "saved" << "40.00" << "80.00" << 0;
+}
+
+// A stay paid 60.00 at this desk. Offline the desk gives 20.00 back in its
+// editor's payments dialog, and the other desk books the same refund: the
+// money left the till once, so the refund typed here waits in the list
+// (as it does when the other desk gave back a different amount: which is
+// the same money only the desk can tell). Money the other desk took is
+// other money: the refund goes.
+void tst_replaypaidelsewhere::refundTakenThereIsNotBookedAgainUnasked()
+{
+    QFETCH(int, dayOffset);
+    QFETCH(QString, path);
+    QFETCH(QString, theirAmount);
+    QFETCH(QString, paid);
+    QFETCH(int, listed);
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int resNr = makeStay(0, dayOffset, "60.00");
+    QVERIFY(resNr > 0);
+    QCOMPARE(serverPaid(resNr), QStringLiteral("60.00"));
+    const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), theirAmount, "desk2");
+
+    QVERIFY(payOffline(resNr, "-20.00"));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    if (path == QLatin1String("cancelled"))
+        QVERIFY(changeOffline(path, resNr));
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+    QCOMPARE(serverPaid(resNr), paid);
+    QCOMPARE(paymentEntries(resNr).size(), listed);
+}
+
+QTEST_MAIN(tst_replaypaidelsewhere)
+#include "tst_replaypaidelsewhere.moc"
