@@ -1,6 +1,6 @@
 #include "DlgEditReservation.h"
 #include "DlgGroupingReservationBase.h"
-#include "DlgResolveConflicts.h"
+#include "clConflictListEntry.h"
 #include "FaultInjector.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
@@ -72,10 +72,7 @@ void tst_offlinegrouppaid::answerListed(const QList<int> &members, int answer)
     for (const clOfflineConflict &conflict : clOfflineConflict::all(*db())) {
         if (!members.contains(conflict.number))
             continue;
-        DlgResolveConflicts dialog;
-        auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
-        list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
-        QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+        clConflictListEntry::open(conflict.title());
     }
     m_station->answers().defaultAnswer = given;
 }

@@ -1,5 +1,5 @@
 #include "DlgEditReservation.h"
-#include "DlgResolveConflicts.h"
+#include "clConflictListEntry.h"
 #include "clAnswerScript.h"
 #include "clDB.h"
 #include "clEditorDriver.h"
@@ -140,10 +140,7 @@ QStringList tst_replaypaidelsewhere::answerInWindow(const clOfflineConflict &ent
             : question.buttons & QMessageBox::Yes   ? int(QMessageBox::Yes)
                                                     : int(QMessageBox::No);
     });
-    DlgResolveConflicts dialog;
-    auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
-    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(entry.title()), 0));
-    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    clConflictListEntry::open(entry.title());
     setMessageAnswerProvider(given);
     return lines;
 }

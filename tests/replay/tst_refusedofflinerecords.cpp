@@ -1,4 +1,4 @@
-#include "DlgResolveConflicts.h"
+#include "clConflictListEntry.h"
 #include "FaultInjector.h"
 #include "clDB.h"
 #include "clMessageQuestion.h"
@@ -153,10 +153,7 @@ void tst_refusedofflinerecords::refusedAnswerLeavesTheChoice()
         return question.buttons & QMessageBox::Save ? int(QMessageBox::Save) : int(QMessageBox::Ok);
     });
     {
-        DlgResolveConflicts dialog;
-        auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
-        list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(entry.title()), 0));
-        QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+        clConflictListEntry::open(entry.title());
     }
     setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
     QCOMPARE(m_station->faults().pendingFaults(), 0);

@@ -1,4 +1,5 @@
 #include "DlgResolveConflicts.h"
+#include "clConflictListEntry.h"
 #include "FaultInjector.h"
 #include "clDB.h"
 #include "clAnswerScript.h"
@@ -410,10 +411,7 @@ void tst_takeotherversion::leaveDeletedHoldsOverChangeSince()
         return int(question.buttons & QMessageBox::Discard ? QMessageBox::Discard : QMessageBox::Ok);
     });
     {
-        DlgResolveConflicts dialog;
-        auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
-        list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(listed.title()), 0));
-        QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+        clConflictListEntry::open(listed.title());
     }
     setMessageAnswerProvider(script);
     const QVariant note = m_station->serverValue("SELECT bemerkungen FROM tgast WHERE gast_id=?", {made});

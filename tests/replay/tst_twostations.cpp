@@ -3,6 +3,7 @@
 #include "DlgEditReservation.h"
 #include "DlgRecordChanges.h"
 #include "DlgResolveConflicts.h"
+#include "clConflictListEntry.h"
 #include "FaultInjector.h"
 #include "RequestJournal.h"
 #include "ReservationSave.h"
@@ -581,10 +582,7 @@ QStringList tst_twostations::openEntry(const clOfflineConflict &conflict, const 
         asked << question.text;
         return answers(question);
     });
-    DlgResolveConflicts dialog;
-    auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
-    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
-    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    clConflictListEntry::open(conflict.title());
     setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
     return asked;
 }
@@ -1504,10 +1502,7 @@ void tst_twostations::guestOnBothStations()
         asked << question.text;
         return question.buttons & QMessageBox::Save ? int(QMessageBox::Save) : int(QMessageBox::No);
     });
-    DlgResolveConflicts dialog;
-    auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
-    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
-    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    clConflictListEntry::open(conflict.title());
     setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
     QCOMPARE(asked.size(), 1);
     QVERIFY(asked.first().contains(mine));
@@ -3048,10 +3043,7 @@ QMap<QString, QStringList> tst_twostations::chooseInWindow(const clOfflineConfli
                : question.buttons & QMessageBox::Yes ? int(QMessageBox::Yes)
                                                      : int(QMessageBox::No);
     });
-    DlgResolveConflicts dialog;
-    auto *list = dialog.findChild<QAbstractItemView *>("listViewConflicts");
-    list->setCurrentIndex(list->model()->index(dialog.entries().indexOf(conflict.title()), 0));
-    QTest::mouseClick(dialog.findChild<QPushButton *>("pushButtonOpen"), Qt::LeftButton);
+    clConflictListEntry::open(conflict.title());
     setMessageAnswerProvider([](const clMessageQuestion &) { return int(QMessageBox::No); });
     return rows;
 }
