@@ -16,6 +16,8 @@ private slots:
     void cleanupTestCase();
 
     void agreedPriceWithoutNightlyListStays();
+    void stayPaidThroughTheInterfaceKeepsItsPrices_data();
+    void stayPaidThroughTheInterfaceKeepsItsPrices();
     void splitKeepsAnAgreedPriceWithoutNightlyList_data();
     void splitKeepsAnAgreedPriceWithoutNightlyList();
 
@@ -69,6 +71,62 @@ void tst_combineprices::agreedPriceWithoutNightlyListStays()
     QCOMPARE(m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?", {first})
                  .toString(),
              QString("104.10"));
+}
+
+void tst_combineprices::stayPaidThroughTheInterfaceKeepsItsPrices_data()
+{
+    QTest::addColumn<bool>("interfaceFirst");
+    QTest::addColumn<int>("day");
+    QTest::newRow("the interface's stay first") << true << 40;
+    QTest::newRow("the interface's stay later") << false << 50;
+}
+
+// Two persons booked through the booking interface for two nights, which
+// paid 90.00 for them (15 percent commission): 22.50 a person and night,
+// below the tables. Combined with the same beds' stay of the two nights
+// before or after it, priced from the tables, the combined stay costs the
+// interface's 90.00 and the tables' prices of the other nights: the
+// interface's record is no price and takes nothing off the stay.
+void tst_combineprices::stayPaidThroughTheInterfaceKeepsItsPrices()
+{
+    QFETCH(bool, interfaceFirst);
+    QFETCH(int, day);
+    const int persons = 2;
+    const QDate arrival = m_station->firstDay().addDays(m_day + day);
+    clDict paid = m_station->newRecord(3, persons, m_day + day + (interfaceFirst ? 0 : 2), 2);
+    clDict tables = m_station->newRecord(3, persons, m_day + day + (interfaceFirst ? 2 : 0), 2);
+    double expected = 90.00;
+    for (int i = 0; i < persons; ++i) {
+        const QString n = QString::number(i);
+        paid.insert("preis" + n, "22.50");
+        paid.insert("pricePerNight" + n, "[22.50,22.50]");
+        for (int night = 0; night < 2; ++night) {
+            const QString table = m_station->serverTablePrice(tables.value("id_bett" + n).toInt(),
+                                                              arrival.addDays(night + (interfaceFirst ? 2 : 0)));
+            QVERIFY2(!table.isEmpty() && table.toDouble() != 22.50, qPrintable(table));
+            expected += table.toDouble();
+        }
+    }
+    db()->CalcReservationPrices(tables, 0);
+    const int paidNr = db()->UpdateReservation(paid, 0);
+    const int tablesNr = db()->UpdateReservation(tables, 0);
+    QVERIFY(paidNr > 0 && tablesNr > 0);
+    const QString insert = "INSERT OR REPLACE INTO tresfeldwert (id_reservation, id_resfeldtyp, resfeldindex, wert)"
+                           " VALUES (?, 4, 0, ?)";
+    const QVariantList values = {db()->GetReservation(paidNr).value("reservation_id"),
+                                 "{\"zahlungsart\":1,\"dauer\":2,\"netto\":\"90.00\",\"kommProzent\":15,"
+                                 "\"kommBetrag\":\"13.50\"}"};
+    QVERIFY(m_station->serverExec(insert, values));
+    QVERIFY(db()->ExecSQL(insert, values));
+
+    clReservationCombine combine(*db());
+    QCOMPARE(combine.combine(db()->GetReservation(paidNr), db()->GetReservation(tablesNr)),
+             clReservationCombine::Combined);
+    QCOMPARE(combine.keptNumber(), interfaceFirst ? paidNr : tablesNr);
+    QCOMPARE(m_station->serverValue("SELECT printf('%.2f', netto) FROM treservation WHERE res_nr=?",
+                                    {combine.keptNumber()})
+                 .toString(),
+             QString::number(expected, 'f', 2));
 }
 
 void tst_combineprices::splitKeepsAnAgreedPriceWithoutNightlyList_data()
