@@ -197,7 +197,8 @@ void clReservationSplitter::priceAddedPersons(const clReservationDict &record, c
 }
 
 // A person another station moved to another bed meanwhile sleeps there in
-// every part. A person it removed meanwhile leaves every part (a part of
+// every part, and in a split by rooms in the part of the room she sleeps
+// in. A person it removed meanwhile leaves every part (a part of
 // a split by persons or rooms left without persons is not made). A person
 // it added goes into the later parts of a split by date or nights; in a
 // split by rooms she goes to the part of her room, or to a part of her own
@@ -210,6 +211,8 @@ void clReservationSplitter::followPersonsChangedElsewhere(const clReservationDic
         moveBed(merged, record, move.first, theirs, move.second);
         for (int c = 1; c < parts.size(); ++c)
             moveBed(parts[c], record, move.first, theirs, move.second);
+        if (mode == clSplitParts::ByRooms)
+            followRoomMovedTo(theirs, move.second, merged, parts);
     }
     const QList<int> removed = entriesNotIn(record, theirs);
     for (int entry : removed) {
@@ -271,6 +274,53 @@ void clReservationSplitter::moveBed(clReservationDict &part, const clReservation
         part.insert(QStringLiteral("id_zimmer") + i.text(),
                     m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {bed}));
     }
+}
+
+// In a split by rooms the person of entry of theirs, moved there to a room
+// another part holds, goes to that part with her nights and prices; a new
+// part she leaves without persons is not made. (The reservation kept keeps
+// her when she is its only person: it cannot be left empty.)
+void clReservationSplitter::followRoomMovedTo(const clReservationDict &theirs, int entry,
+                                              clReservationDict &merged, QList<clReservationDict> &parts)
+{
+    const QVariant bed = theirs.value(QStringLiteral("id_bett") + QString::number(entry));
+    const int room = m_db.QueryValue(QStringLiteral("SELECT id_zimmer FROM tbett WHERE bett_id=?"), {bed}).toInt();
+    const auto part = [&](int c) -> clReservationDict & { return c == 0 ? merged : parts[c]; };
+    int from = -1;
+    int to = -1;
+    for (int c = 0; c < parts.size(); ++c) {
+        const int hers = entryOnBed(part(c), bed);
+        if (hers >= 0)
+            from = c;
+        for (clKeyIndex i; part(c).contains(QStringLiteral("id_zimmer") + i.text()); i++) {
+            if (i.number() != hers && part(c).value(QStringLiteral("id_zimmer") + i.text()).toInt() == room)
+                to = c;
+        }
+    }
+    if (from < 0 || to < 0 || from == to || (from == 0 && !merged.contains(QStringLiteral("person_id1"))))
+        return;
+    clDB::RemovePerson(part(from), entryOnBed(part(from), bed));
+    if (to == 0) {
+        int last = 0;
+        while (merged.contains(QStringLiteral("person_id") + QString::number(last)))
+            ++last;
+        clNightPrices::takePerson(theirs, entry, merged, last);
+    } else {
+        addPerson(theirs, entry, parts[to]);
+    }
+    part(to).insert(QStringLiteral("id_zimmer") + QString::number(entryOnBed(part(to), bed)), room);
+    if (from > 0 && !parts.at(from).contains(QStringLiteral("person_id0")))
+        parts.removeAt(from);
+}
+
+// The entry of part on the bed, -1 when none is.
+int clReservationSplitter::entryOnBed(const clReservationDict &part, const QVariant &bed)
+{
+    for (clKeyIndex i; part.contains(QStringLiteral("person_id") + i.text()); i++) {
+        if (part.value(QStringLiteral("id_bett") + i.text()).toInt() == bed.toInt())
+            return i.number();
+    }
+    return -1;
 }
 
 // Person entry of theirs as a new person at the end of the part.

@@ -50,6 +50,9 @@ private:
     static void addPerson(const clReservationDict &theirs, int entry, clReservationDict &part);
     static bool removePerson(clReservationDict &merged, const clReservationDict &theirs, int entry);
     static int partOfRoom(const QList<clReservationDict> &parts, int room);
+    void followRoomMovedTo(const clReservationDict &theirs, int entry, clReservationDict &merged,
+                           QList<clReservationDict> &parts);
+    static int entryOnBed(const clReservationDict &part, const QVariant &bed);
     static void removeBed(clReservationDict &part, const clReservationDict &record, int entry);
     void moveBed(clReservationDict &part, const clReservationDict &record, int entry, const clReservationDict &theirs,
                  int there);

@@ -45,6 +45,14 @@ QDate requestedDay(const FormBody &form)
     return QDate::fromString(form.value(QStringLiteral("startdatum")), QStringLiteral("dd.MM.yyyy"));
 }
 
+// A stay of empty beds only (a room sold whole without persons, a no-show)
+// names no persons, as its confirmation does: "0" would read as nobody
+// coming to a room that is taken.
+QString personsText(int persons)
+{
+    return persons > 0 ? QString::number(persons) : QString();
+}
+
 // The group of a reservation that shares it with other reservations not
 // cancelled: its head's number and what the group owes in all ("44137:
 // 12.50"), for the desk that reads a member's credit or due. Empty for a
@@ -160,7 +168,7 @@ DailyListTable DailyListTable::arrivals(const QSqlDatabase &db, const FormBody &
         const ReservationAmounts amounts = ReservationAmounts::of(db, query.value(7).toLongLong(), decimals);
         table.rows << QStringList{query.value(0).toString(), guestName(query, 1),
                                   printed.time(query.value(3).toString()), query.value(4).toString(),
-                                  printed.dateOfKey(query.value(5)), query.value(6).toString(),
+                                  printed.dateOfKey(query.value(5)), personsText(query.value(6).toInt()),
                                   MoneyText::fromUnits(amounts.total(), decimals),
                                   MoneyText::fromUnits(amounts.paid, decimals),
                                   MoneyText::fromUnits(amounts.open(), decimals),

@@ -77,6 +77,8 @@ private:
     int bookWithLateCheckOuts(int bed, int persons, int dayOffset, const QString &quantity,
                               const QString &payment = QString());
     QVariant lateCheckOutId();
+    int bookWithBreakfasts(int bed, int dayOffset);
+    QVariant breakfastId();
     QString serverLateCheckOuts(int resNr);
     // One person on a free bed tonight, paid, with a main guest who may check in.
     int bookTonight(int status);
@@ -153,6 +155,20 @@ int tst_groupactions::bookWithLateCheckOuts(int bed, int persons, int dayOffset,
     record.insert("zusatzleistung_id0", lateCheckOutId());
     record.insert("z_anzahl0", quantity);
     return db()->UpdateReservation(record, 0);
+}
+
+// Two persons for 4 nights with a breakfast each night each.
+int tst_groupactions::bookWithBreakfasts(int bed, int dayOffset)
+{
+    clDict record = m_station->newRecord(bed, 2, dayOffset, 4);
+    record.insert("zusatzleistung_id0", breakfastId());
+    record.insert("z_anzahl0", "8");
+    return db()->UpdateReservation(record, 0);
+}
+
+QVariant tst_groupactions::breakfastId()
+{
+    return m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'");
 }
 
 QVariant tst_groupactions::lateCheckOutId()
@@ -1307,12 +1323,14 @@ void tst_groupactions::splitSharesTheCreditWithThePersonAddedElsewhere_data()
     QTest::newRow("split by persons, she in a part of her own") << "radioButtonPersonen" << 160 << 14 << 13 << 1 << -1;
 }
 
-// Desk B adds a third person at prices agreed by night and takes the money
-// for the whole stay, hers included, while this station's replica still
-// holds two persons; this station splits and keeps its split. The person
-// sleeps in the parts of her nights (of her room), once a night, and the
-// money taken is shared out so that no part owes anything nor holds more
-// than it costs: the parts' payments add up to what was paid, booked once.
+// Two persons with a breakfast each night each. Desk B adds a third person
+// at prices agreed by night, with her breakfasts, and takes the money for
+// the whole stay, hers included, while this station's replica still holds
+// two persons; this station splits and keeps its split. The person sleeps in
+// the parts of her nights (of her room), once a night, and the money taken
+// is shared out so that no part owes anything, extras included, nor holds
+// more than it costs: the parts' payments add up to what was paid, booked
+// once.
 void tst_groupactions::splitSharesTheCreditWithThePersonAddedElsewhere()
 {
     QFETCH(QString, mode);
@@ -1322,7 +1340,8 @@ void tst_groupactions::splitSharesTheCreditWithThePersonAddedElsewhere()
     QFETCH(int, herParts);
     QFETCH(int, roomMate);
     const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
-    const int resNr = book(firstBed, 2, dayOffset, 4);
+    const QVariant breakfast = breakfastId();
+    const int resNr = bookWithBreakfasts(firstBed, dayOffset);
     QVERIFY(resNr > 0);
     m_station->applyServerChanges();
     const int bed = m_station->beds().at(addedBed);
@@ -1331,7 +1350,17 @@ void tst_groupactions::splitSharesTheCreditWithThePersonAddedElsewhere()
     db()->SetPersonBed(changed, 2, bed, changed.value("id_gast").toInt(), -1, 1, 0);
     changed.insert("preis2", "40.75");
     changed.insert("pricePerNight2", "[" + agreed.join(',') + "]");
-    QString paid = "0.00";
+    changed.insert("z_anzahl" + clExtraQuantities::entryOf(changed, breakfast), "12");
+    // Three breakfasts a night, each night at the price its extras group
+    // sets for it.
+    QString paid = clDecimalString::multiply(
+        m_station
+            ->serverValue("SELECT printf('%.2f', SUM(zp.preis)) FROM tdatum d JOIN tzusatz_preis zp"
+                          " ON zp.id_zusatz_gr=d.id_zusatz_gr AND zp.id_zusatzleistung=? WHERE d.datum>=?"
+                          " AND d.datum<?",
+                          {breakfast, changed.value("ankunft"), changed.value("abreise")})
+            .toString(),
+        "3");
     for (int i : {0, 1}) {
         const QString booked = m_station
                                    ->serverValue("SELECT preis FROM tperson WHERE person_id=?",
@@ -1367,13 +1396,19 @@ void tst_groupactions::splitSharesTheCreditWithThePersonAddedElsewhere()
                      .toInt(),
                  1);
     }
+    // What a part owes: its beds, its extras (each at the mean of the prices
+    // of the part's own nights) and less what is paid on it.
+    const QString extras = "IFNULL((SELECT SUM(x.anzahl * (SELECT AVG(zp.preis) FROM tdatum d JOIN tzusatz_preis zp"
+                           " ON zp.id_zusatz_gr=d.id_zusatz_gr AND zp.id_zusatzleistung=x.id_zusatzleistung"
+                           " WHERE d.datum>=r.ankunft AND d.datum<r.abreise)) FROM tzusatz_x_reservation x"
+                           " WHERE x.id_reservation=r.reservation_id), 0)";
     const QString owing =
         m_station
-            ->serverValue("SELECT IFNULL(GROUP_CONCAT(owes, ', '), '') FROM (SELECT r.res_nr || ' owes '"
-                          " || printf('%.2f', r.netto - (SELECT IFNULL(SUM(betrag), 0) FROM tzahlung"
-                          " WHERE id_reservation=r.reservation_id)) AS owes, r.netto - (SELECT IFNULL(SUM(betrag),"
-                          " 0) FROM tzahlung WHERE id_reservation=r.reservation_id) AS due FROM treservation r"
-                          " WHERE (r.res_nr=? OR r.id_parent=?) AND r.status<>5) WHERE ABS(due) >= 0.005",
+            ->serverValue("SELECT IFNULL(GROUP_CONCAT(owes, ', '), '') FROM (SELECT res_nr || ' owes '"
+                          " || printf('%.2f', due) AS owes, due FROM (SELECT r.res_nr, r.netto + " + extras
+                              + " - (SELECT IFNULL(SUM(betrag), 0) FROM tzahlung WHERE id_reservation=r.reservation_id)"
+                                " AS due FROM treservation r WHERE (r.res_nr=? OR r.id_parent=?) AND r.status<>5))"
+                                " WHERE ABS(due) >= 0.005",
                           group)
             .toString();
     QCOMPARE(owing, QString());
@@ -1415,6 +1450,8 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn_data(
         << "radioButtonEveryNight" << 142 << 14 << "removes" << -1 << QList<int>{1, 1, 1, 1};
     QTest::newRow("split by date, moved there")
         << "radioButtonAnkunft" << 154 << 14 << "moves" << 13 << QList<int>{2, 2};
+    QTest::newRow("split by rooms, moved there into the other's room")
+        << "radioButtonZimmer" << 166 << 7 << "moves" << 5 << QList<int>{2};
 }
 
 // Two persons booked here for 4 nights with a breakfast each night each;
@@ -1432,12 +1469,8 @@ void tst_groupactions::splitOverAnotherDesksPersonsPricesEachPartForItsOwn()
     QFETCH(int, bed);
     QFETCH(QList<int>, partPersons);
     const int dayOffset = int(m_station->firstDay().daysTo(db()->lastDay())) - daysBeforeEnd;
-    const QVariant breakfast =
-        m_station->serverValue("SELECT zusatzleistung_id FROM tzusatzleistung WHERE kuerzel='BF'");
-    clDict record = m_station->newRecord(firstBed, 2, dayOffset, 4);
-    record.insert("zusatzleistung_id0", breakfast);
-    record.insert("z_anzahl0", "8");
-    const int resNr = db()->UpdateReservation(record, 0);
+    const QVariant breakfast = breakfastId();
+    const int resNr = bookWithBreakfasts(firstBed, dayOffset);
     QVERIFY(resNr > 0);
     m_station->applyServerChanges();
     clReservationDict changed = db()->GetReservation(resNr);

@@ -31,6 +31,7 @@ private slots:
     void ownPaymentWhoseAnswerWasLostIsNotListed();
     void refundTakenThereIsNotBookedAgainUnasked_data();
     void refundTakenThereIsNotBookedAgainUnasked();
+    void otherVersionOfPaymentsLeavesTheStayCancelledHere();
 
 private:
     // The amount typed into the editor's payments dialog offline and saved
@@ -249,6 +250,32 @@ void tst_replaypaidelsewhere::refundTakenThereIsNotBookedAgainUnasked()
     QVERIFY(m_station->reconnect());
     QCOMPARE(serverPaid(resNr), paid);
     QCOMPARE(paymentEntries(resNr).size(), listed);
+}
+
+// The payment typed offline waits listed beside the 40.00 the other desk
+// took; before the desk answers, it cancels the stay here. Taking the other
+// version of the payments books nothing and puts nothing back: the stay
+// stays cancelled, and nothing is listed again that could open it.
+void tst_replaypaidelsewhere::otherVersionOfPaymentsLeavesTheStayCancelledHere()
+{
+    db()->ExecSQL("DELETE FROM ltconflict");
+    const int resNr = makeStay(0, 408);
+    QVERIFY(resNr > 0);
+    const clDict theirs = m_station->withPayment(db()->GetReservation(resNr), "40.00", "desk2");
+    QVERIFY(payOffline(resNr, "40.00"));
+    QVERIFY(clDB::ReplyOk(m_station->sendAsOtherStation("desk2", "updatereservation.php", theirs)));
+    m_editors->closeAll();
+    QVERIFY(m_station->reconnect());
+    const QList<clOfflineConflict> entries = paymentEntries(resNr);
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(db()->StornoReservation(resNr, "guest called",
+                                    db()->GetReservation(resNr).value("last_update").toString()));
+    m_station->applyServerChanges();
+
+    answerInWindow(entries.first(), QMessageBox::Discard);
+    QCOMPARE(serverPaid(resNr), QStringLiteral("40.00"));
+    QCOMPARE(m_station->serverValue("SELECT status FROM treservation WHERE res_nr=?", {resNr}).toInt(), 5);
+    QCOMPARE(paymentEntries(resNr).size(), 0);
 }
 
 QTEST_MAIN(tst_replaypaidelsewhere)

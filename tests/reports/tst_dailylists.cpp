@@ -76,6 +76,8 @@ private slots:
     void spreadsheetDatesAreDates();
     void bedListsNameWhoSleepsInEachBed_data();
     void bedListsNameWhoSleepsInEachBed();
+    void arrivalsCountThePersonsNotTheEmptyBeds_data();
+    void arrivalsCountThePersonsNotTheEmptyBeds();
     void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
 
@@ -1327,6 +1329,62 @@ void tst_DailyLists::bedListsNameWhoSleepsInEachBed()
             listed.insert(row.at(0).text + QLatin1Char('|') + row.at(1).text, row.at(3).text);
     }
     QCOMPARE(listed, expected);
+}
+
+void tst_DailyLists::arrivalsCountThePersonsNotTheEmptyBeds_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("emptyBeds");
+    QTest::addColumn<QString>("persons");
+    QTest::newRow("PDF: two persons") << "pushButtonPreview" << 0 << "2";
+    QTest::newRow("PDF: a person and an empty bed") << "pushButtonPreview" << 1 << "1";
+    QTest::newRow("PDF: a room sold whole without persons") << "pushButtonPreview" << 2 << "";
+    QTest::newRow("spreadsheet: a person and an empty bed") << "pushButtonExcel" << 1 << "1";
+    QTest::newRow("spreadsheet: a room sold whole without persons") << "pushButtonExcel" << 2 << "";
+}
+
+// A stay of two beds, some kept as empty beds: the arrival list counts the
+// persons who come; of beds all empty it names no persons (as the stay's
+// confirmation does) rather than telling the desk that nobody comes.
+void tst_DailyLists::arrivalsCountThePersonsNotTheEmptyBeds()
+{
+    QFETCH(QString, button);
+    QFETCH(int, emptyBeds);
+    QFETCH(QString, persons);
+    server::DbConnection connection(m_server->server().context().database().hostelPath(44));
+    const QSqlDatabase db = connection.db();
+    QSqlQuery stay = server::SqlHelper::run(
+        db, QStringLiteral("SELECT r.res_nr, r.ankunft, r.reservation_id FROM treservation r "
+                           "WHERE r.status NOT IN (4, 5) AND r.res_nr <> ? AND (SELECT COUNT(*) FROM tperson p "
+                           "WHERE p.id_reservation = r.reservation_id) = 2 ORDER BY r.ankunft DESC, r.res_nr LIMIT 1"),
+        {m_resNr});
+    QVERIFY(stay.next());
+    const QString resNr = stay.value(0).toString();
+    const QDate day = QDate::fromString(stay.value(1).toString(), QStringLiteral("yyyyMMdd"));
+    QSqlQuery beds = server::SqlHelper::run(
+        db, QStringLiteral("SELECT person_id FROM tperson WHERE id_reservation = ? ORDER BY person_id"),
+        {stay.value(2)});
+    for (int bed = 0; beds.next(); ++bed) {
+        QVERIFY(server::SqlHelper::run(db, QStringLiteral("UPDATE tperson SET geschlecht = ? WHERE person_id = ?"),
+                                       {bed < 2 - emptyBeds ? 1 : 3, beds.value(0)})
+                    .isActive());
+    }
+
+    QString printed = QStringLiteral("(not listed)");
+    const QByteArray file = fetchedFile(0, 1, day, qPrintable(button));
+    if (button == QLatin1String("pushButtonPreview")) {
+        const clPdfTable table = clPdfReader(file).table();
+        for (int row = 1; row < table.rows.size(); ++row) {
+            if (table.rowTexts(row).value(0) == resNr)
+                printed = table.rowTexts(row).value(5);
+        }
+    } else {
+        for (const QVector<SheetCell> &row : sheetOf(file)) {
+            if (row.size() > 5 && row.at(0).text == resNr)
+                printed = row.at(5).text;
+        }
+    }
+    QCOMPARE(printed, persons);
 }
 
 QTEST_MAIN(tst_DailyLists)
